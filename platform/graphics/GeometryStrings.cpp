@@ -1,0 +1,80 @@
+#include "platform/graphics/Geometry.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Shortest text that reads back to the same double, the way property lists show numbers.
+std::string number(double v)
+{
+    return fmt::format("{}", v);
+}
+
+// Reads every number in order, skipping braces, commas and spaces. The C locale parser
+// (strtod) is used on purpose: a decimal comma in the user's locale must not change files.
+std::vector<double> numbersIn(const std::string& s)
+{
+    std::vector<double> out;
+    const char* p = s.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            double v = std::strtod(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            out.push_back(std::isfinite(v) ? v : 0.0);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+double at(const std::vector<double>& v, size_t i)
+{
+    return i < v.size() ? v[i] : 0.0;
+}
+
+} // namespace
+
+std::string stringFromPoint(Point p)
+{
+    return "{" + number(p.x) + ", " + number(p.y) + "}";
+}
+
+std::string stringFromSize(Size s)
+{
+    return "{" + number(s.width) + ", " + number(s.height) + "}";
+}
+
+std::string stringFromRect(const Rect& r)
+{
+    return "{" + stringFromPoint(r.origin) + ", " + stringFromSize(r.size) + "}";
+}
+
+Point pointFromString(const std::string& s)
+{
+    auto v = numbersIn(s);
+    return {at(v, 0), at(v, 1)};
+}
+
+Size sizeFromString(const std::string& s)
+{
+    auto v = numbersIn(s);
+    return {at(v, 0), at(v, 1)};
+}
+
+Rect rectFromString(const std::string& s)
+{
+    auto v = numbersIn(s);
+    return {at(v, 0), at(v, 1), at(v, 2), at(v, 3)};
+}
+
+} // namespace platform
