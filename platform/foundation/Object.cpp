@@ -1,0 +1,56 @@
+#include "platform/foundation/Object.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ObservationInfo.h"
+#include "platform/foundation/RuntimeDiagnostics.h"
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+std::int64_t nextSerialNumber()
+{
+    static std::atomic<std::int64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+Object::Object() : m_serialNumber(nextSerialNumber()) {}
+
+Object::Object(const Object&) : std::enable_shared_from_this<Object>(), m_serialNumber(nextSerialNumber()) {}
+
+Object::~Object()
+{
+    if (!m_observation)
+        return;
+    // Registrations on this object end with it; unlink them from the objects further along
+    // their paths so that nothing there points back here.
+    for (auto& observation : m_observation->owned)
+        observation->deactivate();
+}
+
+const ClassInfo& Object::classInfo()
+{
+    static const ClassInfo& info = ClassBuilder<Object>("Object", nullptr).registerClass();
+    return info;
+}
+
+std::shared_ptr<Object> Object::copy() const
+{
+    reportRuntimeProblem("class " + className() + " does not implement copy()");
+    return nullptr;
+}
+
+std::string Object::description() const { return "<" + className() + " #" + std::to_string(m_serialNumber) + ">"; }
+
+ObservationInfo& Object::observationInfo()
+{
+    if (!m_observation)
+        m_observation = std::make_unique<ObservationInfo>();
+    return *m_observation;
+}
+
+} // namespace platform
