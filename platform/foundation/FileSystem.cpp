@@ -1,0 +1,289 @@
+#include "platform/foundation/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string passwordHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry {};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
+        return result->pw_dir;
+    return "/";
+}
+
+Error errorFromCode(const std::error_code& code, const std::string& what)
+{
+    return Error {kPOSIXErrorDomain, code.value(), what + ": " + code.message(), {}};
+}
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FileSystem::homeFolder()
+{
+    std::string home = environment("MONDREL_HOME");
+    if (!home.empty())
+        return home;
+    home = environment("HOME");
+    if (!home.empty())
+        return home;
+    return passwordHome();
+}
+
+std::string FileSystem::realHomeFolder()
+{
+    std::string home = environment("MONDREL_HOME");
+    return home.empty() ? passwordHome() : home;
+}
+
+std::string FileSystem::configHome()
+{
+    if (environment("MONDREL_HOME").empty()) {
+        const std::string xdg = environment("XDG_CONFIG_HOME");
+        if (!xdg.empty() && xdg.front() == '/')
+            return xdg;
+    }
+    return appendingPathComponent(homeFolder(), ".config");
+}
+
+std::string FileSystem::dataHome()
+{
+    if (environment("MONDREL_HOME").empty()) {
+        const std::string xdg = environment("XDG_DATA_HOME");
+        if (!xdg.empty() && xdg.front() == '/')
+            return xdg;
+    }
+    return appendingPathComponent(homeFolder(), ".local/share");
+}
+
+std::string FileSystem::configFolder()
+{
+    return appendingPathComponent(configHome(), "Mondrel");
+}
+
+std::string FileSystem::applicationSupportFolder(std::string_view applicationName)
+{
+    return appendingPathComponent(dataHome(), applicationName);
+}
+
+Result<void> FileSystem::createDirectories(const std::string& path)
+{
+    std::error_code code;
+    fs::create_directories(path, code);
+    if (code)
+        return errorFromCode(code, "cannot create folder " + path);
+    if (!fs::is_directory(path, code))
+        return Error {kPOSIXErrorDomain, ENOTDIR, "not a folder: " + path, {}};
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> FileSystem::readFile(const std::string& path, std::uint64_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Error::fromErrno(errno, "cannot open " + path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        return Error::fromErrno(saved, "cannot read " + path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error {kPOSIXErrorDomain, EISDIR, "not a regular file: " + path, {}};
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return Error {kPOSIXErrorDomain, EFBIG, "file too large: " + path, {}};
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int saved = errno;
+            ::close(fd);
+            return Error::fromErrno(saved, "cannot read " + path);
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            return Error {kPOSIXErrorDomain, EFBIG, "file too large: " + path, {}};
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Result<void> FileSystem::writeFile(const std::string& path, const void* data, std::size_t length, bool atomically)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!atomically) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Error::fromErrno(errno, "cannot write " + path);
+        const bool written = writeAll(fd, bytes, length);
+        const int saved = errno;
+        if (::close(fd) != 0 || !written)
+            return Error::fromErrno(written ? errno : saved, "cannot write " + path);
+        return {};
+    }
+
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return Error::fromErrno(errno, "cannot write " + path);
+    // mkstemp makes the file private; keep the mode of the file we replace, or the usual one.
+    struct stat existing {};
+    mode_t mode = 0644;
+    if (::stat(path.c_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
+    ::fchmod(fd, mode);
+    bool ok = writeAll(fd, bytes, length) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return Error::fromErrno(saved, "cannot write " + path);
+    }
+    return {};
+}
+
+bool FileSystem::fileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool FileSystem::isDirectory(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Result<void> FileSystem::removeItem(const std::string& path)
+{
+    std::error_code code;
+    fs::remove_all(path, code);
+    if (code)
+        return errorFromCode(code, "cannot remove " + path);
+    return {};
+}
+
+Result<std::vector<std::string>> FileSystem::contentsOfDirectory(const std::string& path)
+{
+    std::error_code code;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(path, code), end; !code && it != end; it.increment(code))
+        names.push_back(it->path().filename().string());
+    if (code)
+        return errorFromCode(code, "cannot list " + path);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FileSystem::appendingPathComponent(std::string_view path, std::string_view component)
+{
+    std::string result(path);
+    while (!component.empty() && component.front() == '/')
+        component.remove_prefix(1);
+    if (result.empty())
+        return std::string(component);
+    if (result.back() != '/')
+        result += '/';
+    result += component;
+    return result;
+}
+
+std::string FileSystem::lastPathComponent(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || path.size() == 1)
+        return std::string(path);
+    return std::string(path.substr(slash + 1));
+}
+
+std::string FileSystem::pathExtension(std::string_view path)
+{
+    const std::string last = lastPathComponent(path);
+    const auto dot = last.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return {};
+    return last.substr(dot + 1);
+}
+
+std::string FileSystem::deletingPathExtension(std::string_view path)
+{
+    const std::string extension = pathExtension(path);
+    if (extension.empty())
+        return std::string(path);
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.remove_suffix(1);
+    return std::string(trimmed.substr(0, trimmed.size() - extension.size() - 1));
+}
+
+std::string FileSystem::deletingLastPathComponent(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    if (slash == 0)
+        return "/";
+    return std::string(path.substr(0, slash));
+}
+
+} // namespace platform

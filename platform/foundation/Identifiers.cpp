@@ -1,0 +1,108 @@
+#include "platform/foundation/Identifiers.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <random>
+
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+
+void fillRandom(std::uint8_t* bytes, std::size_t length)
+{
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t n = getrandom(bytes + filled, length - filled, 0);
+        if (n > 0) {
+            filled += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    if (filled == length)
+        return;
+    // No kernel entropy source (very old kernel or seccomp): fall back to a process generator.
+    static std::mutex mutex;
+    static std::mt19937_64 generator(std::random_device {}()
+                                     ^ static_cast<std::uint64_t>(
+                                         std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::lock_guard lock(mutex);
+    for (; filled < length; ++filled)
+        bytes[filled] = static_cast<std::uint8_t>(generator());
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::array<std::uint8_t, 16> Identifiers::makeUUIDBytes()
+{
+    std::array<std::uint8_t, 16> bytes {};
+    fillRandom(bytes.data(), bytes.size());
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
+    return bytes;
+}
+
+std::string Identifiers::uuidStringFromBytes(const std::array<std::uint8_t, 16>& b)
+{
+    return fmt::format("{:02X}{:02X}{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-"
+                       "{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}",
+                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                       b[14], b[15]);
+}
+
+std::string Identifiers::makeUUIDString()
+{
+    return uuidStringFromBytes(makeUUIDBytes());
+}
+
+std::optional<std::array<std::uint8_t, 16>> Identifiers::uuidBytesFromString(std::string_view text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    std::array<std::uint8_t, 16> bytes {};
+    std::size_t byteIndex = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-')
+                return std::nullopt;
+            ++i;
+            continue;
+        }
+        const int high = hexDigit(text[i]);
+        const int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[byteIndex++] = static_cast<std::uint8_t>(high * 16 + low);
+        i += 2;
+    }
+    return bytes;
+}
+
+std::string Identifiers::globallyUniqueString()
+{
+    static std::atomic<std::uint64_t> counter {0};
+    const std::uint64_t serial = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    return fmt::format("{}-{}-{:016X}", makeUUIDString(), static_cast<long>(getpid()), serial);
+}
+
+} // namespace platform
