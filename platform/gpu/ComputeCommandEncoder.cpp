@@ -1,0 +1,161 @@
+#include "platform/gpu/ComputeCommandEncoder.h"
+
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/ByteArena.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/ComputePipelineState.h"
+#include "platform/gpu/Diagnostics.h"
+#include "platform/gpu/StageBindings.h"
+#include "platform/gpu/Texture.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include <algorithm>
+
+namespace platform::gpu {
+
+struct ComputeCommandEncoder::Dispatch {
+    std::shared_ptr<ComputePipelineState> pipeline;
+    std::shared_ptr<const StageBindings> bindings;
+    GridSize groups;
+    GridSize threadsPerGroup;
+    GridSize threads;
+};
+
+struct ComputeCommandEncoder::Record {
+    std::vector<Dispatch> dispatches;
+    ByteArena arena;
+
+    void run() const
+    {
+        for (const Dispatch& d : dispatches) {
+            ShaderBindings bindings;
+            d.bindings->resolve(bindings);
+            const auto& body = d.pipeline->function().kernelBody();
+            const uint64_t groupsPerLayer = uint64_t(d.groups.width) * d.groups.height;
+            tbb::parallel_for(tbb::blocked_range<uint64_t>(0, d.groups.count()), [&](const tbb::blocked_range<uint64_t>& r) {
+                ThreadgroupContext group;
+                group.threadsPerThreadgroup = d.threadsPerGroup;
+                group.threadgroupsPerGrid = d.groups;
+                group.threadsPerGrid = d.threads;
+                for (uint64_t i = r.begin(); i != r.end(); ++i) {
+                    group.threadgroupPositionInGrid.z = uint32_t(i / groupsPerLayer);
+                    const uint64_t inLayer = i % groupsPerLayer;
+                    group.threadgroupPositionInGrid.y = uint32_t(inLayer / d.groups.width);
+                    group.threadgroupPositionInGrid.x = uint32_t(inLayer % d.groups.width);
+                    body(group, bindings);
+                }
+            });
+        }
+    }
+};
+
+ComputeCommandEncoder::ComputeCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer)
+    : commandBuffer_(std::move(commandBuffer)), record_(std::make_shared<Record>()),
+      bindings_(std::make_shared<StageBindings>())
+{
+}
+
+ComputeCommandEncoder::~ComputeCommandEncoder()
+{
+    if (!ended_) {
+        logDiagnostic("compute encoder %s dropped without endEncoding", label_.c_str());
+        endEncoding();
+    }
+}
+
+StageBindings& ComputeCommandEncoder::writable()
+{
+    if (bindings_.use_count() > 1)
+        bindings_ = std::make_shared<StageBindings>(*bindings_);
+    return *bindings_;
+}
+
+void ComputeCommandEncoder::setComputePipelineState(std::shared_ptr<ComputePipelineState> pipeline)
+{
+    pipeline_ = std::move(pipeline);
+}
+
+void ComputeCommandEncoder::setBytes(const void* bytes, size_t length, int index)
+{
+    if (ended_ || index < 0 || index >= kMaxBufferBindings)
+        return;
+    DataSlot& slot = writable().data[index];
+    slot = DataSlot{};
+    slot.bytes = bytes ? record_->arena.copy(bytes, length) : nullptr;
+    slot.length = bytes ? length : 0;
+}
+
+void ComputeCommandEncoder::setBuffer(std::shared_ptr<Buffer> buffer, size_t offset, int index)
+{
+    if (ended_ || index < 0 || index >= kMaxBufferBindings)
+        return;
+    DataSlot& slot = writable().data[index];
+    slot = DataSlot{};
+    slot.buffer = std::move(buffer);
+    slot.offset = offset;
+}
+
+void ComputeCommandEncoder::setBufferOffset(size_t offset, int index)
+{
+    if (ended_ || index < 0 || index >= kMaxBufferBindings)
+        return;
+    writable().data[index].offset = offset;
+}
+
+void ComputeCommandEncoder::setTexture(std::shared_ptr<Texture> texture, int index)
+{
+    if (ended_ || index < 0 || index >= kMaxTextureBindings)
+        return;
+    writable().textures[index] = std::move(texture);
+}
+
+void ComputeCommandEncoder::record(const GridSize& groups, const GridSize& threadsPerGroup, const GridSize& threads)
+{
+    if (ended_)
+        return;
+    if (!pipeline_) {
+        logDiagnostic("dispatch without a compute pipeline");
+        return;
+    }
+    const uint64_t perGroup = threadsPerGroup.count();
+    if (perGroup == 0 || perGroup > pipeline_->maxTotalThreadsPerThreadgroup()) {
+        logDiagnostic("dispatch with %llu threads per group refused", (unsigned long long)perGroup);
+        return;
+    }
+    if (groups.count() == 0)
+        return;
+    record_->dispatches.push_back(Dispatch{pipeline_, bindings_, groups, threadsPerGroup, threads});
+}
+
+void ComputeCommandEncoder::dispatchThreadgroups(const GridSize& threadgroups, const GridSize& threadsPerThreadgroup)
+{
+    auto product = [](uint32_t a, uint32_t b) { return uint32_t(std::min<uint64_t>(uint64_t(a) * b, UINT32_MAX)); };
+    const GridSize threads{product(threadgroups.width, threadsPerThreadgroup.width),
+                           product(threadgroups.height, threadsPerThreadgroup.height),
+                           product(threadgroups.depth, threadsPerThreadgroup.depth)};
+    record(threadgroups, threadsPerThreadgroup, threads);
+}
+
+void ComputeCommandEncoder::dispatchThreads(const GridSize& threads, const GridSize& threadsPerThreadgroup)
+{
+    auto groupsAlong = [](uint32_t n, uint32_t per) { return per == 0 ? 0u : uint32_t((uint64_t(n) + per - 1) / per); };
+    const GridSize groups{groupsAlong(threads.width, threadsPerThreadgroup.width),
+                          groupsAlong(threads.height, threadsPerThreadgroup.height),
+                          groupsAlong(threads.depth, threadsPerThreadgroup.depth)};
+    record(groups, threadsPerThreadgroup, threads);
+}
+
+void ComputeCommandEncoder::endEncoding()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    auto record = std::move(record_);
+    commandBuffer_->endEncoding([record] { record->run(); });
+    bindings_.reset();
+    pipeline_.reset();
+}
+
+} // namespace platform::gpu

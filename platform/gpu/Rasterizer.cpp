@@ -1,0 +1,735 @@
+#include "platform/gpu/Rasterizer.h"
+
+#include "platform/gpu/Diagnostics.h"
+#include "platform/gpu/Function.h"
+#include "platform/gpu/RenderPassRecord.h"
+#include "platform/gpu/RenderPipelineState.h"
+#include "platform/gpu/Texture.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+namespace platform::gpu {
+
+namespace {
+
+constexpr uint8_t kPositions1[] = {128, 128};
+constexpr uint8_t kPositions2[] = {192, 192, 64, 64};
+constexpr uint8_t kPositions4[] = {96, 32, 224, 96, 32, 160, 160, 224};
+
+// Vertices beyond this many pixels from the origin are clipped away first, so that the
+// 24.8 fixed-point edge functions stay well inside 64 bits.
+constexpr double kGuardBand = 524288.0;
+constexpr int kBandHeight = 16;
+// Span ends are first found in floating point, widened by this much, then decided exactly.
+constexpr double kSpanMargin = 0.125;
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+uint8_t unorm8(float v)
+{
+    v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; // NaN reads as 0
+    return uint8_t(v * 255.f + 0.5f);
+}
+
+// dst' = src + dst * inv / 255 on all four bytes, rounded exactly: two bytes per 32-bit lane.
+inline uint32_t sourceOver(uint32_t s, uint32_t d, uint32_t inv)
+{
+    uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+struct ClipVertex {
+    double x = 0, y = 0;
+    float v[kMaxVaryings] = {};
+};
+
+struct Triangle {
+    int64_t A[3], B[3], C[3]; // E(p) = A*x + B*y + C in 1/256 pixels, top-left bias folded into C
+    double invA256[3];
+    double minOffset[3], maxOffset[3];
+    int32_t x0, y0, x1, y1; // pixel bounds (end exclusive), within the scissor
+    uint32_t draw;
+    uint32_t plane; // first varying plane of this triangle in its draw's table
+};
+
+enum class BlendKind { Replace, SourceOver, Generic };
+
+struct PreparedDraw {
+    const DrawRecord* record = nullptr;
+    const Function* fragment = nullptr;
+    ShaderBindings fragmentBindings;
+    uint32_t varyingCount = 0;
+    bool uniform = false;
+    float uniformColor[4] = {0, 0, 0, 0};
+    BlendKind kind = BlendKind::Generic;
+    RenderPipelineColorAttachment attachment;
+    std::vector<double> planes; // per triangle and varying: a, b, c of v = a*x + b*y + c
+};
+
+struct Target {
+    Texture* texture;
+    PixelFormat format;
+    uint32_t width, height, samples;
+    size_t bpp;
+    const uint8_t* positions;
+    uint32_t fullMask;
+};
+
+// ---------------------------------------------------------------------------------------
+// Blending
+
+float blendFactor(BlendFactor f, int c, const float* s, const float* d)
+{
+    switch (f) {
+    case BlendFactor::Zero: return 0.f;
+    case BlendFactor::One: return 1.f;
+    case BlendFactor::SourceColor: return s[c];
+    case BlendFactor::OneMinusSourceColor: return 1.f - s[c];
+    case BlendFactor::SourceAlpha: return s[3];
+    case BlendFactor::OneMinusSourceAlpha: return 1.f - s[3];
+    case BlendFactor::DestinationColor: return d[c];
+    case BlendFactor::OneMinusDestinationColor: return 1.f - d[c];
+    case BlendFactor::DestinationAlpha: return d[3];
+    case BlendFactor::OneMinusDestinationAlpha: return 1.f - d[3];
+    case BlendFactor::SourceAlphaSaturated: return c < 3 ? std::min(s[3], 1.f - d[3]) : 1.f;
+    }
+    return 0.f;
+}
+
+float blendOperation(BlendOperation op, float s, float fs, float d, float fd)
+{
+    switch (op) {
+    case BlendOperation::Add: return s * fs + d * fd;
+    case BlendOperation::Subtract: return s * fs - d * fd;
+    case BlendOperation::ReverseSubtract: return d * fd - s * fs;
+    case BlendOperation::Min: return std::min(s, d);
+    case BlendOperation::Max: return std::max(s, d);
+    }
+    return 0.f;
+}
+
+// One sample, any format, any blend state. Channels are read as r, g, b, a; the channels a
+// format lacks read as 0 (colour) and 1 (alpha) and are not written.
+void blendGeneric(uint8_t* p, PixelFormat format, const RenderPipelineColorAttachment& a, const float* source)
+{
+    float s[4];
+    for (int c = 0; c < 4; ++c) {
+        const float v = source[c];
+        s[c] = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+    }
+    float d[4] = {0, 0, 0, 1};
+    switch (format) {
+    case PixelFormat::BGRA8Unorm:
+        d[0] = p[2] * (1.f / 255.f);
+        d[1] = p[1] * (1.f / 255.f);
+        d[2] = p[0] * (1.f / 255.f);
+        d[3] = p[3] * (1.f / 255.f);
+        break;
+    case PixelFormat::RG8Unorm:
+        d[1] = p[1] * (1.f / 255.f);
+        [[fallthrough]];
+    case PixelFormat::R8Unorm:
+        d[0] = p[0] * (1.f / 255.f);
+        break;
+    default:
+        return;
+    }
+    float o[4];
+    if (!a.blendingEnabled) {
+        std::memcpy(o, s, sizeof o);
+    } else {
+        for (int c = 0; c < 3; ++c)
+            o[c] = blendOperation(a.rgbBlendOperation, s[c], blendFactor(a.sourceRGBBlendFactor, c, s, d), d[c],
+                                  blendFactor(a.destinationRGBBlendFactor, c, s, d));
+        o[3] = blendOperation(a.alphaBlendOperation, s[3], blendFactor(a.sourceAlphaBlendFactor, 3, s, d), d[3],
+                              blendFactor(a.destinationAlphaBlendFactor, 3, s, d));
+    }
+    const uint32_t m = a.writeMask;
+    switch (format) {
+    case PixelFormat::BGRA8Unorm:
+        if (m & ColorWriteMaskBlue)
+            p[0] = unorm8(o[2]);
+        if (m & ColorWriteMaskGreen)
+            p[1] = unorm8(o[1]);
+        if (m & ColorWriteMaskRed)
+            p[2] = unorm8(o[0]);
+        if (m & ColorWriteMaskAlpha)
+            p[3] = unorm8(o[3]);
+        break;
+    case PixelFormat::RG8Unorm:
+        if (m & ColorWriteMaskGreen)
+            p[1] = unorm8(o[1]);
+        [[fallthrough]];
+    case PixelFormat::R8Unorm:
+        if (m & ColorWriteMaskRed)
+            p[0] = unorm8(o[0]);
+        break;
+    default:
+        break;
+    }
+}
+
+BlendKind classify(const RenderPipelineColorAttachment& a)
+{
+    if (a.pixelFormat != PixelFormat::BGRA8Unorm || a.writeMask != ColorWriteMaskAll)
+        return BlendKind::Generic;
+    if (!a.blendingEnabled)
+        return BlendKind::Replace;
+    if (a.rgbBlendOperation == BlendOperation::Add && a.alphaBlendOperation == BlendOperation::Add &&
+        a.sourceRGBBlendFactor == BlendFactor::One && a.sourceAlphaBlendFactor == BlendFactor::One &&
+        a.destinationRGBBlendFactor == BlendFactor::OneMinusSourceAlpha &&
+        a.destinationAlphaBlendFactor == BlendFactor::OneMinusSourceAlpha)
+        return BlendKind::SourceOver;
+    return BlendKind::Generic;
+}
+
+// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
+// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
+struct Packed {
+    uint32_t word;
+    uint32_t alpha;
+    bool valid;
+};
+
+Packed pack(const float* rgba, BlendKind kind)
+{
+    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
+    Packed p;
+    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
+    p.alpha = a;
+    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
+    return p;
+}
+
+// Blends a packed colour into `count` consecutive BGRA8 samples.
+inline void blendWords(uint32_t* w, size_t count, const Packed& p, BlendKind kind)
+{
+    if (kind == BlendKind::Replace || p.alpha == 255) {
+        std::fill(w, w + count, p.word);
+        return;
+    }
+    if (p.word == 0)
+        return;
+    const uint32_t inv = 255 - p.alpha;
+    const uint32_t s = p.word;
+    for (size_t i = 0; i < count; ++i)
+        w[i] = sourceOver(s, w[i], inv);
+}
+
+// Blends one colour into the samples of one pixel named by the mask.
+void blendPixel(uint8_t* pixel, uint32_t mask, const float* rgba, const PreparedDraw& d, const Target& t)
+{
+    if (d.kind != BlendKind::Generic) {
+        const Packed p = pack(rgba, d.kind);
+        if (p.valid) {
+            auto* words = reinterpret_cast<uint32_t*>(pixel);
+            if (mask == t.fullMask) {
+                blendWords(words, t.samples, p, d.kind);
+            } else {
+                for (uint32_t s = 0; s < t.samples; ++s)
+                    if (mask & (1u << s))
+                        blendWords(words + s, 1, p, d.kind);
+            }
+            return;
+        }
+    }
+    // Samples that held the same value before blend to the same value: blend once.
+    uint8_t before[4], after[4];
+    bool have = false;
+    for (uint32_t s = 0; s < t.samples; ++s) {
+        if (!(mask & (1u << s)))
+            continue;
+        uint8_t* p = pixel + s * t.bpp;
+        if (have && std::memcmp(p, before, t.bpp) == 0) {
+            std::memcpy(p, after, t.bpp);
+            continue;
+        }
+        std::memcpy(before, p, t.bpp);
+        blendGeneric(p, t.format, d.attachment, rgba);
+        std::memcpy(after, p, t.bpp);
+        have = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Triangle set-up
+
+void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex* v2, PreparedDraw& d,
+                   uint32_t drawIndex, const Target& t, std::vector<Triangle>& out)
+{
+    int64_t X[3], Y[3];
+    const ClipVertex* v[3] = {v0, v1, v2};
+    for (int i = 0; i < 3; ++i) {
+        X[i] = std::llround(v[i]->x * 256.0);
+        Y[i] = std::llround(v[i]->y * 256.0);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0)
+        return;
+    if (area < 0) {
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        std::swap(v[1], v[2]);
+    }
+    const ScissorRect& sc = d.record->scissor;
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int64_t bx0 = std::max<int64_t>(floorDiv(minX, 256), sc.x);
+    const int64_t bx1 = std::min<int64_t>(floorDiv(maxX, 256) + 1, int64_t(sc.x) + sc.width);
+    const int64_t by0 = std::max<int64_t>(floorDiv(minY, 256), sc.y);
+    const int64_t by1 = std::min<int64_t>(floorDiv(maxY, 256) + 1, int64_t(sc.y) + sc.height);
+    if (bx0 >= bx1 || by0 >= by1)
+        return;
+
+    Triangle tri;
+    tri.x0 = int32_t(bx0);
+    tri.x1 = int32_t(bx1);
+    tri.y0 = int32_t(by0);
+    tri.y1 = int32_t(by1);
+    tri.draw = drawIndex;
+    tri.plane = 0;
+    static constexpr int from[3] = {1, 2, 0}, to[3] = {2, 0, 1};
+    for (int e = 0; e < 3; ++e) {
+        const int a = from[e], b = to[e];
+        const int64_t A = Y[a] - Y[b];
+        const int64_t B = X[b] - X[a];
+        // Top-left rule: a sample exactly on the edge is inside only for a left edge (the
+        // inside lies towards +x) or a top edge (horizontal, inside below it, y down).
+        const bool topLeft = A > 0 || (A == 0 && B > 0);
+        tri.A[e] = A;
+        tri.B[e] = B;
+        tri.C[e] = -(A * X[a] + B * Y[a]) - (topLeft ? 0 : 1);
+        if (A != 0) {
+            tri.invA256[e] = 1.0 / (double(A) * 256.0);
+            double lo = INFINITY, hi = -INFINITY;
+            for (uint32_t s = 0; s < t.samples; ++s) {
+                const double off = -(double(A) * t.positions[2 * s] + double(B) * t.positions[2 * s + 1]) * tri.invA256[e];
+                lo = std::min(lo, off);
+                hi = std::max(hi, off);
+            }
+            tri.minOffset[e] = lo;
+            tri.maxOffset[e] = hi;
+        } else {
+            tri.invA256[e] = tri.minOffset[e] = tri.maxOffset[e] = 0;
+        }
+    }
+
+    if (!d.uniform && d.varyingCount > 0) {
+        // Varyings as planes over pixel coordinates.
+        const double x0 = X[0] / 256.0, y0 = Y[0] / 256.0;
+        const double dx1 = X[1] / 256.0 - x0, dy1 = Y[1] / 256.0 - y0;
+        const double dx2 = X[2] / 256.0 - x0, dy2 = Y[2] / 256.0 - y0;
+        const double det = dx1 * dy2 - dx2 * dy1;
+        tri.plane = uint32_t(d.planes.size());
+        for (uint32_t k = 0; k < d.varyingCount; ++k) {
+            const double f0 = v[0]->v[k], df1 = v[1]->v[k] - f0, df2 = v[2]->v[k] - f0;
+            const double pa = (df1 * dy2 - df2 * dy1) / det;
+            const double pb = (df2 * dx1 - df1 * dx2) / det;
+            d.planes.push_back(pa);
+            d.planes.push_back(pb);
+            d.planes.push_back(f0 - pa * x0 - pb * y0);
+        }
+    }
+    out.push_back(tri);
+}
+
+double planeDistance(const ClipVertex& v, int plane)
+{
+    switch (plane) {
+    case 0: return v.x + kGuardBand;
+    case 1: return kGuardBand - v.x;
+    case 2: return v.y + kGuardBand;
+    default: return kGuardBand - v.y;
+    }
+}
+
+// The point where edge p-q meets the plane, computed from the edge's endpoints in a fixed
+// order so that the two triangles sharing the edge get the identical point.
+ClipVertex intersect(const ClipVertex& p, const ClipVertex& q, int plane, uint32_t varyings)
+{
+    const ClipVertex* a = &p;
+    const ClipVertex* b = &q;
+    if (std::tie(b->x, b->y) < std::tie(a->x, a->y))
+        std::swap(a, b);
+    const double da = planeDistance(*a, plane), db = planeDistance(*b, plane);
+    const double t = da / (da - db);
+    ClipVertex r;
+    r.x = a->x + (b->x - a->x) * t;
+    r.y = a->y + (b->y - a->y) * t;
+    if (plane < 2)
+        r.x = plane == 0 ? -kGuardBand : kGuardBand;
+    else
+        r.y = plane == 2 ? -kGuardBand : kGuardBand;
+    for (uint32_t k = 0; k < varyings; ++k)
+        r.v[k] = float(a->v[k] + (b->v[k] - a->v[k]) * t);
+    return r;
+}
+
+void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, const Target& t,
+                  std::vector<Triangle>& out)
+{
+    std::vector<ClipVertex> polygon(tri, tri + 3), next;
+    for (int plane = 0; plane < 4 && !polygon.empty(); ++plane) {
+        next.clear();
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const ClipVertex& cur = polygon[i];
+            const ClipVertex& nxt = polygon[(i + 1) % polygon.size()];
+            const bool inCur = planeDistance(cur, plane) >= 0, inNext = planeDistance(nxt, plane) >= 0;
+            if (inCur)
+                next.push_back(cur);
+            if (inCur != inNext)
+                next.push_back(intersect(cur, nxt, plane, d.varyingCount));
+        }
+        polygon.swap(next);
+    }
+    for (size_t i = 1; i + 1 < polygon.size(); ++i)
+        setUpTriangle(&polygon[0], &polygon[i], &polygon[i + 1], d, drawIndex, t, out);
+}
+
+// Runs the vertex stage of one draw and sets up its triangles.
+void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
+                 std::vector<Triangle>& triangles)
+{
+    const auto& pipelineDescriptor = draw.pipeline->descriptor();
+    const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
+    d.record = &draw;
+    d.fragment = pipelineDescriptor.fragmentFunction.get();
+    d.attachment = pipelineDescriptor.colorAttachment;
+    d.kind = classify(d.attachment);
+    d.uniform = d.fragment->hasUniformOutput();
+    d.varyingCount = vertexFunction.varyingCount();
+    draw.fragmentBindings->resolve(d.fragmentBindings);
+    if (d.uniform) {
+        FragmentSpan span;
+        span.count = 1;
+        span.sampleCount = t.samples;
+        d.fragment->fragmentBody()(span, d.fragmentBindings, d.uniformColor);
+    }
+
+    ShaderBindings vertexBindings;
+    draw.vertexBindings->resolve(vertexBindings);
+    const uint32_t n = draw.vertexCount;
+    std::vector<VertexOutput> outputs(n);
+    const auto& body = vertexFunction.vertexBody();
+    auto run = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i)
+            body(draw.vertexStart + i, vertexBindings, outputs[i]);
+    };
+    if (n >= 4096)
+        tbb::parallel_for(tbb::blocked_range<uint32_t>(0, n, 1024),
+                          [&](const tbb::blocked_range<uint32_t>& r) { run(r.begin(), r.end()); });
+    else
+        run(0, n);
+
+    const Viewport& vp = draw.viewport;
+    auto toScreen = [&](uint32_t index, ClipVertex& out) {
+        const VertexOutput& o = outputs[index];
+        const double w = o.position[3];
+        // Nothing here draws behind the eye: w <= 0 (or not a number) drops the triangle.
+        if (!(w > 0))
+            return false;
+        const double x = o.position[0] / w, y = o.position[1] / w;
+        out.x = vp.originX + (x + 1.0) * 0.5 * vp.width;
+        out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
+        if (!std::isfinite(out.x) || !std::isfinite(out.y))
+            return false;
+        std::memcpy(out.v, o.varyings, sizeof(float) * d.varyingCount);
+        return true;
+    };
+    auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
+        ClipVertex v[3];
+        if (!toScreen(i0, v[0]) || !toScreen(i1, v[1]) || !toScreen(i2, v[2]))
+            return;
+        bool inside = true;
+        for (const auto& p : v)
+            inside = inside && std::abs(p.x) <= kGuardBand && std::abs(p.y) <= kGuardBand;
+        if (inside)
+            setUpTriangle(&v[0], &v[1], &v[2], d, drawIndex, t, triangles);
+        else
+            clipAndSetUp(v, d, drawIndex, t, triangles);
+    };
+    if (draw.primitiveType == PrimitiveType::TriangleStrip) {
+        for (uint32_t i = 0; i + 2 < n; ++i) {
+            if (i & 1)
+                emit(i + 1, i, i + 2);
+            else
+                emit(i, i + 1, i + 2);
+        }
+    } else {
+        for (uint32_t i = 0; i + 2 < n; i += 3)
+            emit(i, i + 1, i + 2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Scan conversion
+
+struct Scratch {
+    std::vector<float> rgba;
+    std::vector<uint8_t> masks;
+    float varyings[kMaxVaryings];
+    float steps[kMaxVaryings];
+};
+
+void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
+                      Scratch& scratch)
+{
+    const int32_t ys = std::max(tri.y0, rowBegin), ye = std::min(tri.y1, rowEnd);
+    const uint32_t S = t.samples;
+    const uint8_t* pos = t.positions;
+    const bool fast = d.uniform && d.kind != BlendKind::Generic;
+    const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
+    const bool packedFast = fast && packed.valid;
+    const size_t pixelStride = t.bpp * S;
+    int64_t A256[3];
+    for (int e = 0; e < 3; ++e)
+        A256[e] = tri.A[e] * 256;
+
+    for (int32_t py = ys; py < ye; ++py) {
+        int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
+        bool partialRow = false, empty = false;
+        const int64_t rowY = int64_t(py) * 256;
+        for (int e = 0; e < 3 && !empty; ++e) {
+            if (tri.A[e] == 0) {
+                uint32_t inside = 0;
+                for (uint32_t s = 0; s < S; ++s)
+                    inside += tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e] >= 0;
+                if (inside == 0)
+                    empty = true;
+                else if (inside < S)
+                    partialRow = true;
+                continue;
+            }
+            const double base = -double(tri.B[e] * rowY + tri.C[e]) * tri.invA256[e];
+            const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
+            auto clampToInt = [&](double v) { return int32_t(std::clamp(v, lowClamp, highClamp)); };
+            if (tri.A[e] > 0) {
+                L = std::max(L, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin)));
+                IL = std::max(IL, clampToInt(std::ceil(base + tri.maxOffset[e] + kSpanMargin)));
+            } else {
+                R = std::min(R, clampToInt(std::floor(base + tri.maxOffset[e] + kSpanMargin) + 1));
+                IR = std::min(IR, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin) + 1));
+            }
+        }
+        if (empty || L >= R)
+            continue;
+        IL = std::max(IL, L);
+        IR = std::min(IR, R);
+        if (partialRow || IL >= IR)
+            IL = IR = R;
+
+        // Exact per-sample edge values at pixel 0 of this row.
+        int64_t K[3][4];
+        for (int e = 0; e < 3; ++e)
+            for (uint32_t s = 0; s < S; ++s)
+                K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e];
+        auto maskAt = [&](int32_t px) {
+            uint32_t m = 0;
+            for (uint32_t s = 0; s < S; ++s) {
+                const bool in = K[0][s] + A256[0] * px >= 0 && K[1][s] + A256[1] * px >= 0 &&
+                                K[2][s] + A256[2] * px >= 0;
+                m |= uint32_t(in) << s;
+            }
+            return m;
+        };
+
+        uint8_t* row = t.texture->row(uint32_t(py));
+        if (packedFast) {
+            auto* words = reinterpret_cast<uint32_t*>(row);
+            auto edgePixel = [&](int32_t px) {
+                const uint32_t m = maskAt(px);
+                if (m == t.fullMask) {
+                    blendWords(words + size_t(px) * S, S, packed, d.kind);
+                } else if (m) {
+                    for (uint32_t s = 0; s < S; ++s)
+                        if (m & (1u << s))
+                            blendWords(words + size_t(px) * S + s, 1, packed, d.kind);
+                }
+            };
+            for (int32_t px = L; px < IL; ++px)
+                edgePixel(px);
+            if (IL < IR)
+                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind);
+            for (int32_t px = IR; px < R; ++px)
+                edgePixel(px);
+            continue;
+        }
+
+        // General path: masks for the row, one fragment call for the covered run, then blend.
+        uint8_t* masks = scratch.masks.data();
+        int32_t first = -1, last = -1;
+        auto note = [&](int32_t px, uint32_t m) {
+            masks[px - L] = uint8_t(m);
+            if (m) {
+                if (first < 0)
+                    first = px;
+                last = px;
+            }
+        };
+        for (int32_t px = L; px < IL; ++px)
+            note(px, maskAt(px));
+        if (IL < IR) {
+            std::memset(masks + (IL - L), int(t.fullMask), size_t(IR - IL));
+            if (first < 0)
+                first = IL;
+            last = IR - 1;
+        }
+        for (int32_t px = IR; px < R; ++px)
+            note(px, maskAt(px));
+        if (first < 0)
+            continue;
+        const float* colors = d.uniformColor;
+        if (!d.uniform) {
+            FragmentSpan span;
+            span.x = first;
+            span.y = py;
+            span.count = last - first + 1;
+            span.varyingCount = d.varyingCount;
+            span.sampleCount = S;
+            const double cx = first + 0.5, cy = py + 0.5;
+            const double* plane = d.planes.data() + tri.plane;
+            for (uint32_t k = 0; k < d.varyingCount; ++k) {
+                scratch.varyings[k] = float(plane[3 * k] * cx + plane[3 * k + 1] * cy + plane[3 * k + 2]);
+                scratch.steps[k] = float(plane[3 * k]);
+            }
+            span.varyings = scratch.varyings;
+            span.varyingStepX = scratch.steps;
+            d.fragment->fragmentBody()(span, d.fragmentBindings, scratch.rgba.data());
+            colors = scratch.rgba.data();
+        }
+        for (int32_t px = first; px <= last; ++px) {
+            const uint32_t m = masks[px - L];
+            if (m)
+                blendPixel(row + px * pixelStride, m, d.uniform ? colors : colors + 4 * (px - first), d, t);
+        }
+    }
+}
+
+} // namespace
+
+const uint8_t* Rasterizer::samplePositions(uint32_t sampleCount)
+{
+    switch (sampleCount) {
+    case 2: return kPositions2;
+    case 4: return kPositions4;
+    default: return kPositions1;
+    }
+}
+
+void Rasterizer::executePass(RenderPassRecord& pass)
+{
+    const auto& attachment = pass.descriptor.colorAttachment;
+    Texture& texture = *attachment.texture;
+    const bool clear = attachment.loadAction == LoadAction::Clear;
+    const bool resolving = texture.sampleCount() > 1 && (attachment.storeAction == StoreAction::MultisampleResolve ||
+                                                         attachment.storeAction == StoreAction::StoreAndMultisampleResolve);
+
+    Target t;
+    t.texture = &texture;
+    t.format = texture.pixelFormat();
+    t.width = texture.width();
+    t.height = texture.height();
+    t.samples = texture.sampleCount();
+    t.bpp = texture.bytesPerPixel();
+    t.positions = samplePositions(t.samples);
+    t.fullMask = (1u << t.samples) - 1;
+
+    std::vector<PreparedDraw> draws(pass.draws.size());
+    std::vector<Triangle> triangles;
+    for (size_t i = 0; i < pass.draws.size(); ++i)
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles);
+
+    // Each band of rows lists the triangles that reach it, in submission order.
+    const uint32_t bandCount = (t.height + kBandHeight - 1) / kBandHeight;
+    std::vector<std::vector<uint32_t>> bands(triangles.empty() ? 0 : bandCount);
+    for (uint32_t i = 0; i < triangles.size(); ++i) {
+        const Triangle& tri = triangles[i];
+        for (int32_t b = tri.y0 / kBandHeight; b <= (tri.y1 - 1) / kBandHeight; ++b)
+            bands[size_t(b)].push_back(i);
+    }
+    if (!clear && !resolving && triangles.empty())
+        return;
+    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, bandCount, 1), [&](const tbb::blocked_range<uint32_t>& r) {
+        Scratch scratch;
+        if (!triangles.empty()) {
+            scratch.rgba.resize(size_t(t.width) * 4);
+            scratch.masks.resize(t.width);
+        }
+        for (uint32_t b = r.begin(); b != r.end(); ++b) {
+            const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
+            if (clear)
+                texture.fillRows(attachment.clearColor, uint32_t(y0), uint32_t(y1));
+            if (!bands.empty())
+                for (uint32_t i : bands[b])
+                    drawTriangleRows(triangles[i], draws[triangles[i].draw], t, y0, y1, scratch);
+            if (resolving)
+                resolveRows(texture, *attachment.resolveTexture, uint32_t(y0), uint32_t(y1));
+        }
+    });
+}
+
+void Rasterizer::resolve(const Texture& multisample, Texture& target)
+{
+    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, multisample.height(), 8), [&](const tbb::blocked_range<uint32_t>& r) {
+        resolveRows(multisample, target, r.begin(), r.end());
+    });
+}
+
+void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32_t firstRow, uint32_t endRow)
+{
+    const uint32_t S = multisample.sampleCount();
+    if (target.width() != multisample.width() || target.height() != multisample.height() ||
+        target.pixelFormat() != multisample.pixelFormat() || target.sampleCount() != 1) {
+        logDiagnostic("resolve target unlike its multisample texture");
+        return;
+    }
+    const uint32_t width = multisample.width();
+    const size_t bpp = multisample.bytesPerPixel();
+    endRow = std::min(endRow, multisample.height());
+    for (uint32_t y = firstRow; y < endRow; ++y) {
+        const uint8_t* src = multisample.row(y);
+        uint8_t* dst = target.row(y);
+        if (S == 1) {
+            std::memcpy(dst, src, width * bpp);
+        } else if (bpp == 4 && (S == 4 || S == 2)) {
+            const auto* in = reinterpret_cast<const uint32_t*>(src);
+            auto* out = reinterpret_cast<uint32_t*>(dst);
+            const uint32_t shift = S == 4 ? 2 : 1;
+            const uint32_t round = S == 4 ? 0x00020002u : 0x00010001u;
+            for (uint32_t x = 0; x < width; ++x, in += S) {
+                uint32_t rb = round, ag = round;
+                for (uint32_t s = 0; s < S; ++s) {
+                    rb += in[s] & 0x00FF00FFu;
+                    ag += (in[s] >> 8) & 0x00FF00FFu;
+                }
+                out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
+            }
+        } else {
+            for (uint32_t x = 0; x < width; ++x)
+                for (size_t c = 0; c < bpp; ++c) {
+                    uint32_t sum = S / 2;
+                    for (uint32_t s = 0; s < S; ++s)
+                        sum += src[(size_t(x) * S + s) * bpp + c];
+                    dst[size_t(x) * bpp + c] = uint8_t(sum / S);
+                }
+        }
+    }
+}
+
+} // namespace platform::gpu

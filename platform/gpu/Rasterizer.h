@@ -1,0 +1,33 @@
+#pragma once
+
+// Runs recorded render passes: vertex stage, triangle set-up in 24.8 fixed point, coverage at
+// 1, 2 or 4 sample positions per pixel with the top-left rule (a sample on an edge shared by
+// two triangles belongs to exactly one of them, so a triangle mesh has neither seams nor
+// doubly blended samples), fragment stage per run of pixels, fixed-function blending per
+// sample, and the multisample resolve.
+//
+// Work is split into bands of rows that run in parallel; each band draws its triangles in
+// submission order, so overlapping triangles blend in the order they were drawn. A band is
+// cleared, drawn and resolved in one go while its rows are in the cache.
+
+#include <cstdint>
+
+namespace platform::gpu {
+
+class Texture;
+struct RenderPassRecord;
+
+class Rasterizer {
+public:
+    static void executePass(RenderPassRecord& pass);
+    // Averages the samples of each pixel (rounded to nearest) into the single-sample target,
+    // which must have the same size and format.
+    static void resolve(const Texture& multisample, Texture& target);
+    static void resolveRows(const Texture& multisample, Texture& target, uint32_t firstRow, uint32_t endRow);
+
+    // Sample positions in 1/256 of a pixel from the pixel's top-left corner: the standard
+    // positions for 2 and 4 samples, the centre for 1.
+    static const uint8_t* samplePositions(uint32_t sampleCount);
+};
+
+} // namespace platform::gpu

@@ -1,0 +1,77 @@
+#pragma once
+
+// Records the draws of one render pass. The pass starts with its load action (clear, load, or
+// don't care: the contents are kept) and ends with its store action: a multisample
+// attachment keeps its samples and, for a resolve action, is averaged into the resolve texture.
+//
+// The scissor rect is in the attachment's pixels (top-left origin) and defaults to the whole
+// attachment; a zero-sized scissor draws nothing. The viewport maps clip space (-1...1, y up)
+// onto the attachment and defaults to the whole attachment.
+
+#include "platform/gpu/GpuTypes.h"
+#include "platform/gpu/RenderPassDescriptor.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::gpu {
+
+class Buffer;
+class CommandBuffer;
+class RenderPipelineState;
+class Texture;
+struct RenderPassRecord;
+struct StageBindings;
+
+class RenderCommandEncoder {
+public:
+    // An attachment texture is required; a multisample one with a resolve store action needs
+    // a single-sample resolve texture of the same size and format.
+    static bool validate(const RenderPassDescriptor& descriptor);
+
+    RenderCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer, const RenderPassDescriptor& descriptor);
+    // An encoder dropped without endEncoding ends itself, so its command buffer is not left
+    // with an open encoder.
+    ~RenderCommandEncoder();
+    RenderCommandEncoder(const RenderCommandEncoder&) = delete;
+    RenderCommandEncoder& operator=(const RenderCommandEncoder&) = delete;
+
+    void setRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline);
+
+    void setVertexBytes(const void* bytes, size_t length, int index);
+    void setVertexBuffer(std::shared_ptr<Buffer> buffer, size_t offset, int index);
+    void setVertexBufferOffset(size_t offset, int index);
+    void setVertexTexture(std::shared_ptr<Texture> texture, int index);
+    void setFragmentBytes(const void* bytes, size_t length, int index);
+    void setFragmentBuffer(std::shared_ptr<Buffer> buffer, size_t offset, int index);
+    void setFragmentTexture(std::shared_ptr<Texture> texture, int index);
+
+    void setScissorRect(const ScissorRect& rect);
+    void setViewport(const Viewport& viewport);
+
+    // Triangles and triangle strips; other primitive types are refused. A draw whose pipeline
+    // does not match the attachment (sample count, pixel format) is refused.
+    void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount);
+
+    void endEncoding();
+    bool isEnded() const { return ended_; }
+
+    const std::string& label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+
+private:
+    StageBindings& writableVertex();
+    StageBindings& writableFragment();
+
+    std::shared_ptr<CommandBuffer> commandBuffer_;
+    std::shared_ptr<RenderPassRecord> record_;
+    std::shared_ptr<StageBindings> vertex_;
+    std::shared_ptr<StageBindings> fragment_;
+    std::shared_ptr<RenderPipelineState> pipeline_;
+    ScissorRect scissor_;
+    Viewport viewport_;
+    bool ended_ = false;
+    std::string label_;
+};
+
+} // namespace platform::gpu

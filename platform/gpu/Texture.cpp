@@ -1,0 +1,144 @@
+#include "platform/gpu/Texture.h"
+
+#include "platform/gpu/Diagnostics.h"
+#include "platform/gpu/MemoryAccount.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::gpu {
+
+namespace {
+
+uint8_t unorm8(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 1)
+        return 255;
+    return uint8_t(v * 255.0 + 0.5);
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, std::shared_ptr<MemoryAccount> deviceAccount,
+                                         std::shared_ptr<MemoryAccount> heapAccount)
+{
+    std::string why;
+    if (!descriptor.validate(&why)) {
+        logDiagnostic("texture refused: %s", why.c_str());
+        return nullptr;
+    }
+    // Zeroed memory: a new texture reads as transparent black, never as stale bytes.
+    auto* storage = static_cast<uint8_t*>(std::calloc(descriptor.byteLength(), 1));
+    if (!storage) {
+        logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)descriptor.byteLength());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(descriptor, storage, std::move(deviceAccount), std::move(heapAccount));
+}
+
+Texture::Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::shared_ptr<MemoryAccount> deviceAccount,
+                 std::shared_ptr<MemoryAccount> heapAccount)
+    : descriptor_(descriptor), storage_(storage), deviceAccount_(std::move(deviceAccount)),
+      heapAccount_(std::move(heapAccount))
+{
+    // The heap charged itself when it agreed to hold the texture; the device is charged here.
+    if (deviceAccount_)
+        deviceAccount_->charge(allocatedSize());
+}
+
+Texture::~Texture()
+{
+    if (deviceAccount_)
+        deviceAccount_->release(allocatedSize());
+    if (heapAccount_)
+        heapAccount_->release(allocatedSize());
+    std::free(storage_);
+}
+
+bool Texture::regionFits(const Region& region, uint32_t level, size_t strideBytes) const
+{
+    if (level != 0 || descriptor_.sampleCount != 1)
+        return false;
+    if (region.origin.z != 0 || region.size.depth != 1)
+        return false;
+    if (uint64_t(region.origin.x) + region.size.width > width() || uint64_t(region.origin.y) + region.size.height > height())
+        return false;
+    return strideBytes >= size_t(region.size.width) * bytesPerPixel();
+}
+
+bool Texture::replaceRegion(const Region& region, uint32_t level, const void* source, size_t sourceBytesPerRow)
+{
+    if (!source || !regionFits(region, level, sourceBytesPerRow)) {
+        logDiagnostic("replaceRegion refused");
+        return false;
+    }
+    const size_t bpp = bytesPerPixel();
+    const size_t rowLength = size_t(region.size.width) * bpp;
+    const auto* src = static_cast<const uint8_t*>(source);
+    for (uint32_t y = 0; y < region.size.height; ++y)
+        std::memcpy(row(region.origin.y + y) + region.origin.x * bpp, src + y * sourceBytesPerRow, rowLength);
+    return true;
+}
+
+bool Texture::getBytes(void* destination, size_t destinationBytesPerRow, const Region& region, uint32_t level) const
+{
+    if (!destination || !regionFits(region, level, destinationBytesPerRow)) {
+        logDiagnostic("getBytes refused");
+        return false;
+    }
+    const size_t bpp = bytesPerPixel();
+    const size_t rowLength = size_t(region.size.width) * bpp;
+    auto* dst = static_cast<uint8_t*>(destination);
+    for (uint32_t y = 0; y < region.size.height; ++y)
+        std::memcpy(dst + y * destinationBytesPerRow, row(region.origin.y + y) + region.origin.x * bpp, rowLength);
+    return true;
+}
+
+void Texture::fill(const ClearColor& color)
+{
+    fillRows(color, 0, height());
+}
+
+void Texture::fillRows(const ClearColor& color, uint32_t firstRow, uint32_t endRow)
+{
+    endRow = std::min(endRow, height());
+    if (firstRow >= endRow)
+        return;
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    switch (pixelFormat()) {
+    case PixelFormat::BGRA8Unorm:
+        pixel[0] = unorm8(color.blue);
+        pixel[1] = unorm8(color.green);
+        pixel[2] = unorm8(color.red);
+        pixel[3] = unorm8(color.alpha);
+        break;
+    case PixelFormat::RG8Unorm:
+        pixel[1] = unorm8(color.green);
+        [[fallthrough]];
+    case PixelFormat::R8Unorm:
+        pixel[0] = unorm8(color.red);
+        break;
+    default:
+        return;
+    }
+    const size_t bpp = bytesPerPixel();
+    uint8_t* start = row(firstRow);
+    const size_t total = size_t(endRow - firstRow) * bytesPerRow();
+    if (bpp == 1) {
+        std::memset(start, pixel[0], total);
+    } else if (bpp == 4) {
+        uint32_t value;
+        std::memcpy(&value, pixel, 4);
+        auto* words = reinterpret_cast<uint32_t*>(start);
+        std::fill(words, words + total / 4, value);
+    } else {
+        for (size_t i = 0; i < total; i += bpp)
+            std::memcpy(start + i, pixel, bpp);
+    }
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,79 @@
+#pragma once
+
+// A 2-D texture in main memory. Pixels are stored row by row, first row on top; a pixel's
+// samples lie next to each other (sample 0 first), so one row of a 4-sample BGRA8 texture is
+// 16 * width bytes and a fully covered run of pixels is one contiguous run of samples.
+// BGRA8 bytes are premultiplied B, G, R, A: the bitmap layout of the rest of the system.
+
+#include "platform/gpu/GpuTypes.h"
+#include "platform/gpu/TextureDescriptor.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::gpu {
+
+class MemoryAccount;
+
+class Texture {
+public:
+    // Null when the descriptor is invalid or the memory cannot be had. `heapAccount`, when
+    // given, is charged as well as the device (the texture came out of a heap).
+    static std::shared_ptr<Texture> create(const TextureDescriptor& descriptor,
+                                           std::shared_ptr<MemoryAccount> deviceAccount,
+                                           std::shared_ptr<MemoryAccount> heapAccount = nullptr);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const TextureDescriptor& descriptor() const { return descriptor_; }
+    uint32_t width() const { return descriptor_.width; }
+    uint32_t height() const { return descriptor_.height; }
+    PixelFormat pixelFormat() const { return descriptor_.pixelFormat; }
+    uint32_t sampleCount() const { return descriptor_.sampleCount; }
+    TextureType textureType() const { return descriptor_.textureType; }
+    uint32_t usage() const { return descriptor_.usage; }
+    StorageMode storageMode() const { return descriptor_.storageMode; }
+    bool isFromHeap() const { return heapAccount_ != nullptr; }
+    uint64_t allocatedSize() const { return descriptor_.byteLength(); }
+
+    size_t bytesPerPixel() const { return platform::gpu::bytesPerPixel(descriptor_.pixelFormat); }
+    // Bytes of one pixel with all its samples.
+    size_t bytesPerPixelWithSamples() const { return bytesPerPixel() * descriptor_.sampleCount; }
+    size_t bytesPerRow() const { return bytesPerPixelWithSamples() * descriptor_.width; }
+
+    // Raw storage, for kernels and adaptors; see the layout above.
+    uint8_t* bytes() { return storage_; }
+    const uint8_t* bytes() const { return storage_; }
+    uint8_t* row(uint32_t y) { return storage_ + size_t(y) * bytesPerRow(); }
+    const uint8_t* row(uint32_t y) const { return storage_ + size_t(y) * bytesPerRow(); }
+
+    // Copies between caller memory and a region of a single-sample texture (level 0). A region
+    // outside the texture, a multisample texture or a row stride shorter than the region's
+    // row is refused (false, nothing copied).
+    bool replaceRegion(const Region& region, uint32_t level, const void* source, size_t sourceBytesPerRow);
+    bool getBytes(void* destination, size_t destinationBytesPerRow, const Region& region, uint32_t level = 0) const;
+
+    // Every sample of every pixel set to the colour (components in 0...1, as given: no
+    // premultiplication). R8 keeps red, RG8 red and green.
+    void fill(const ClearColor& color);
+    // The same for the rows [firstRow, endRow).
+    void fillRows(const ClearColor& color, uint32_t firstRow, uint32_t endRow);
+
+    const std::string& label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+
+    Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::shared_ptr<MemoryAccount> deviceAccount,
+            std::shared_ptr<MemoryAccount> heapAccount);
+
+private:
+    bool regionFits(const Region& region, uint32_t level, size_t strideBytes) const;
+
+    TextureDescriptor descriptor_;
+    uint8_t* storage_;
+    std::shared_ptr<MemoryAccount> deviceAccount_;
+    std::shared_ptr<MemoryAccount> heapAccount_;
+    std::string label_;
+};
+
+} // namespace platform::gpu

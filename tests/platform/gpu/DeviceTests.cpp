@@ -1,0 +1,163 @@
+#include "GpuTestSupport.h"
+
+#include "platform/gpu/Heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace gputest;
+
+TEST(Device, NameBudgetAndSampleCounts)
+{
+    auto device = Device::systemDefault();
+    EXPECT_EQ(device->name(), "CPU");
+    EXPECT_EQ(Device::systemDefault(), device);
+    EXPECT_GE(device->recommendedMaxWorkingSetSize(), 256ull << 20);
+    for (uint32_t n : {1u, 2u, 4u})
+        EXPECT_TRUE(device->supportsTextureSampleCount(n)) << n;
+    for (uint32_t n : {0u, 3u, 8u, 16u})
+        EXPECT_FALSE(device->supportsTextureSampleCount(n)) << n;
+}
+
+TEST(Device, AllocatedSizeFollowsLiveBuffersAndTextures)
+{
+    auto device = Device::create("CPU", 1 << 30);
+    EXPECT_EQ(device->currentAllocatedSize(), 0u);
+    auto texture = device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 10, 5, 4));
+    auto mask = device->newTexture(TextureDescriptor::texture2D(PixelFormat::R8Unorm, 10, 5));
+    auto buffer = device->newBufferWithLength(1000);
+    EXPECT_EQ(device->currentAllocatedSize(), 10u * 5 * 4 * 4 + 50 + 1000);
+    texture.reset();
+    buffer.reset();
+    EXPECT_EQ(device->currentAllocatedSize(), 50u);
+    // A resource outliving its device still returns its bytes safely.
+    device.reset();
+    mask.reset();
+}
+
+TEST(Device, RefusesTexturesItCannotMake)
+{
+    auto device = Device::create();
+    auto make = [&](TextureDescriptor d) { return device->newTexture(d) != nullptr; };
+    auto base = TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 16, 16);
+    EXPECT_TRUE(make(base));
+    auto d = base;
+    d.width = 0;
+    EXPECT_FALSE(make(d));
+    d = base;
+    d.height = kMaximumTextureDimension + 1;
+    EXPECT_FALSE(make(d));
+    d = base;
+    d.pixelFormat = PixelFormat(70);
+    EXPECT_FALSE(make(d));
+    d = base;
+    d.sampleCount = 4; // a plain 2-D texture with samples
+    EXPECT_FALSE(make(d));
+    EXPECT_FALSE(make(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 4, 4, 3)));
+    d = base;
+    d.mipmapLevelCount = 2;
+    EXPECT_FALSE(make(d));
+    for (PixelFormat f : {PixelFormat::R8Unorm, PixelFormat::RG8Unorm, PixelFormat::BGRA8Unorm})
+        for (uint32_t s : {2u, 4u})
+            EXPECT_TRUE(make(TextureDescriptor::texture2DMultisample(f, 4, 4, s)));
+}
+
+TEST(Texture, KeepsUsageAndStorageAndCopiesRegions)
+{
+    auto device = Device::create();
+    auto d = TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 5, 3);
+    d.usage = TextureUsageShaderRead | TextureUsageShaderWrite | TextureUsageRenderTarget;
+    d.storageMode = StorageMode::Private;
+    auto t = device->newTexture(d);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->usage(), 7u);
+    EXPECT_EQ(t->storageMode(), StorageMode::Private);
+    EXPECT_EQ(t->bytesPerRow(), 20u);
+    EXPECT_EQ(pixelAt(*t, 4, 2), (std::array<uint8_t, 4>{0, 0, 0, 0})); // new textures are transparent
+
+    const uint8_t block[2 * 8] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    EXPECT_TRUE(t->replaceRegion(Region::make2D(3, 1, 2, 2), 0, block, 8));
+    EXPECT_EQ(pixelAt(*t, 4, 2), (std::array<uint8_t, 4>{13, 14, 15, 16}));
+    uint8_t back[16] = {};
+    EXPECT_TRUE(t->getBytes(back, 8, Region::make2D(3, 1, 2, 2)));
+    EXPECT_EQ(std::memcmp(back, block, 16), 0);
+
+    EXPECT_FALSE(t->replaceRegion(Region::make2D(4, 1, 2, 2), 0, block, 8)); // past the right edge
+    EXPECT_FALSE(t->replaceRegion(Region::make2D(0, 0, 2, 1), 0, block, 4)); // stride too short
+    EXPECT_FALSE(t->replaceRegion(Region::make2D(0, 0, 1, 1), 1, block, 4)); // no level 1
+    EXPECT_FALSE(t->getBytes(back, 8, Region::make2D(0, 2, 2, 2)));          // past the bottom
+    auto ms = device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 2, 2, 4));
+    EXPECT_FALSE(ms->getBytes(back, 8, Region::make2D(0, 0, 2, 2)));
+}
+
+TEST(Heap, AccountsItsTexturesAndFallsBackWhenFull)
+{
+    auto device = Device::create("CPU", 1 << 26);
+    const auto d = [] {
+        auto d = TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 16, 16); // 1,024 bytes
+        d.storageMode = StorageMode::Private;
+        return d;
+    }();
+    auto heap = device->newHeap(2048);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(heap->size(), 2048u);
+
+    bool fromHeap = false;
+    auto a = device->newTexture(d, heap.get(), &fromHeap);
+    EXPECT_TRUE(fromHeap);
+    EXPECT_TRUE(a->isFromHeap());
+    auto b = device->newTexture(d, heap.get(), &fromHeap);
+    EXPECT_TRUE(fromHeap);
+    EXPECT_EQ(heap->usedSize(), 2048u);
+    EXPECT_EQ(heap->newTexture(d), nullptr); // full
+
+    auto c = device->newTexture(d, heap.get(), &fromHeap); // falls back to the device
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(fromHeap);
+    EXPECT_FALSE(c->isFromHeap());
+
+    auto managed = d;
+    managed.storageMode = StorageMode::Managed; // a private heap takes private textures only
+    auto m = device->newTexture(managed, heap.get(), &fromHeap);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(fromHeap);
+
+    EXPECT_EQ(device->currentAllocatedSize(), 4u * 1024);
+    a.reset();
+    EXPECT_EQ(heap->usedSize(), 1024u);
+    EXPECT_EQ(heap->maxAvailableSize(), 1024u);
+    auto again = device->newTexture(d, heap.get(), &fromHeap);
+    EXPECT_TRUE(fromHeap);
+}
+
+TEST(Library, FindsFunctionsByExactName)
+{
+    registerTestFunctions();
+    auto& library = Library::defaultLibrary();
+    auto f = library.newFunctionWithName("test_fragment_color");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, library.newFunctionWithName("test_fragment_color"));
+    EXPECT_EQ(f->functionType(), FunctionType::Fragment);
+    EXPECT_TRUE(f->hasUniformOutput());
+    EXPECT_EQ(library.newFunctionWithName("test_fragment_colour"), nullptr);
+    EXPECT_EQ(library.newFunctionWithName(""), nullptr);
+
+    RenderPipelineDescriptor d;
+    d.vertexFunction = library.newFunctionWithName("test_vertex_pixels");
+    d.fragmentFunction = f;
+    d.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
+    auto device = Device::create();
+    EXPECT_NE(device->newRenderPipelineState(d), nullptr);
+    std::string error;
+    auto bad = d;
+    bad.fragmentFunction = nullptr;
+    EXPECT_EQ(device->newRenderPipelineState(bad, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    bad = d;
+    bad.vertexFunction = f; // a fragment function in the vertex stage
+    EXPECT_EQ(device->newRenderPipelineState(bad), nullptr);
+    bad = d;
+    bad.rasterSampleCount = 3;
+    EXPECT_EQ(device->newRenderPipelineState(bad), nullptr);
+}
