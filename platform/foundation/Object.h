@@ -26,6 +26,8 @@
 
 namespace platform {
 
+class KeyedArchiver;
+class KeyedUnarchiver;
 class ObservationInfo;
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -57,6 +59,15 @@ public:
     virtual bool isEqual(const Object& other) const { return this == &other; }
     // "<ClassName #serial>"
     virtual std::string description() const;
+
+    // --- Keyed archiving ---
+    // Writes the object's keys; each override calls the inherited one first. The default
+    // writes nothing.
+    virtual void encodeWithCoder(KeyedArchiver& coder) const {}
+    // Reads the keys back into an object made by its class factory (constructor values in
+    // place). Every key is optional: a missing key keeps the constructor's value. Calls the
+    // inherited one first; a fatal problem goes to coder.failWithError().
+    virtual void initWithCoder(KeyedUnarchiver& coder) {}
 
     // --- Key-value coding ---
     // An unknown key is a programming error: it is reported and answers null.

@@ -1,0 +1,468 @@
+#include "platform/foundation/BinaryPropertyList.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kTrailerSize = 32;
+
+// --- UTF-8 <-> UTF-16 -------------------------------------------------------------------
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes UTF-8; each invalid sequence becomes U+FFFD.
+std::vector<char32_t> codePoints(const std::string& s)
+{
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + k]);
+            if ((n & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (n & 0x3F);
+        }
+        constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// --- Writing ----------------------------------------------------------------------------
+
+class Writer
+{
+public:
+    explicit Writer(const PropertyList& list) : m_list(list)
+    {
+        auto count = list.objects.size();
+        m_refSize = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : 4;
+    }
+
+    ValueData run()
+    {
+        m_out.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+        std::vector<std::uint64_t> offsets;
+        offsets.reserve(m_list.objects.size());
+        for (const auto& object : m_list.objects) {
+            offsets.push_back(m_out.size());
+            writeObject(object);
+        }
+        std::uint64_t tableOffset = m_out.size();
+        int offsetSize = tableOffset <= 0xFF            ? 1
+                         : tableOffset <= 0xFFFF        ? 2
+                         : tableOffset <= 0xFFFFFFFFull ? 4
+                                                        : 8;
+        for (auto offset : offsets)
+            putBigEndian(offset, offsetSize);
+        for (int i = 0; i < 6; ++i)
+            m_out.push_back(0);
+        m_out.push_back(static_cast<std::uint8_t>(offsetSize));
+        m_out.push_back(static_cast<std::uint8_t>(m_refSize));
+        putBigEndian(m_list.objects.size(), 8);
+        putBigEndian(m_list.root, 8);
+        putBigEndian(tableOffset, 8);
+        return std::move(m_out);
+    }
+
+private:
+    void putBigEndian(std::uint64_t value, int bytes)
+    {
+        for (int i = bytes - 1; i >= 0; --i)
+            m_out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+
+    void putMarker(std::uint8_t high, std::uint64_t count)
+    {
+        if (count < 15) {
+            m_out.push_back(static_cast<std::uint8_t>(high | count));
+            return;
+        }
+        m_out.push_back(static_cast<std::uint8_t>(high | 0x0F));
+        putInteger(static_cast<std::int64_t>(count), false);
+    }
+
+    void putInteger(std::int64_t value, bool wide)
+    {
+        auto u = static_cast<std::uint64_t>(value);
+        if (wide || value < 0 || u > 0xFFFFFFFFull) {
+            m_out.push_back(0x13);
+            putBigEndian(u, 8);
+        } else if (u > 0xFFFF) {
+            m_out.push_back(0x12);
+            putBigEndian(u, 4);
+        } else if (u > 0xFF) {
+            m_out.push_back(0x11);
+            putBigEndian(u, 2);
+        } else {
+            m_out.push_back(0x10);
+            putBigEndian(u, 1);
+        }
+    }
+
+    void putReferences(const std::vector<std::uint32_t>& refs)
+    {
+        for (auto r : refs)
+            putBigEndian(r, m_refSize);
+    }
+
+    void writeObject(const PropertyListObject& o)
+    {
+        using T = PropertyListObject::Type;
+        switch (o.type) {
+        case T::Boolean:
+            m_out.push_back(o.boolean ? 0x09 : 0x08);
+            break;
+        case T::Integer:
+            putInteger(o.integer, o.wideInteger);
+            break;
+        case T::Real32:
+            m_out.push_back(0x22);
+            putBigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(o.real)), 4);
+            break;
+        case T::Real64:
+            m_out.push_back(0x23);
+            putBigEndian(std::bit_cast<std::uint64_t>(o.real), 8);
+            break;
+        case T::Date:
+            m_out.push_back(0x33);
+            putBigEndian(std::bit_cast<std::uint64_t>(o.real), 8);
+            break;
+        case T::Data:
+            putMarker(0x40, o.data.size());
+            m_out.insert(m_out.end(), o.data.begin(), o.data.end());
+            break;
+        case T::String:
+            writeString(o.text);
+            break;
+        case T::Uid: {
+            auto v = static_cast<std::uint64_t>(o.integer) & 0xFFFFFFFFull;
+            int bytes = v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : 4;
+            m_out.push_back(static_cast<std::uint8_t>(0x80 | (bytes - 1)));
+            putBigEndian(v, bytes);
+            break;
+        }
+        case T::Array:
+            putMarker(0xA0, o.references.size());
+            putReferences(o.references);
+            break;
+        case T::Dictionary:
+            putMarker(0xD0, o.dictionaryCount());
+            putReferences(o.references);
+            break;
+        }
+    }
+
+    void writeString(const std::string& s)
+    {
+        bool ascii =
+            std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            putMarker(0x50, s.size());
+            m_out.insert(m_out.end(), s.begin(), s.end());
+            return;
+        }
+        std::vector<std::uint16_t> units;
+        for (char32_t c : codePoints(s)) {
+            if (c >= 0x10000) {
+                c -= 0x10000;
+                units.push_back(static_cast<std::uint16_t>(0xD800 | (c >> 10)));
+                units.push_back(static_cast<std::uint16_t>(0xDC00 | (c & 0x3FF)));
+            } else {
+                units.push_back(static_cast<std::uint16_t>(c));
+            }
+        }
+        putMarker(0x60, units.size());
+        for (auto u : units)
+            putBigEndian(u, 2);
+    }
+
+    const PropertyList& m_list;
+    ValueData m_out;
+    int m_refSize = 1;
+};
+
+// --- Reading ----------------------------------------------------------------------------
+
+Error corrupt(std::string reason)
+{
+    return Error{kPropertyListErrorDomain, 1, "The property list is damaged: " + std::move(reason), {}};
+}
+
+class Reader
+{
+public:
+    Reader(const std::uint8_t* bytes, std::size_t size) : m_bytes(bytes), m_size(size) {}
+
+    Result<PropertyList> run()
+    {
+        if (m_size < kHeaderSize + kTrailerSize + 1 || std::memcmp(m_bytes, "bplist0", 7) != 0)
+            return Error{kPropertyListErrorDomain, 2, "The data is not a binary property list.", {}};
+        const std::uint8_t* trailer = m_bytes + m_size - kTrailerSize;
+        int offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        std::uint64_t count = bigEndian(trailer + 8, 8);
+        std::uint64_t root = bigEndian(trailer + 16, 8);
+        std::uint64_t tableOffset = bigEndian(trailer + 24, 8);
+        auto validWidth = [](int w) { return w == 1 || w == 2 || w == 4 || w == 8; };
+        if (!validWidth(offsetSize) || !validWidth(m_refSize))
+            return corrupt("invalid offset or reference width in the trailer");
+        std::uint64_t tableEnd = m_size - kTrailerSize;
+        if (count == 0 || count > tableEnd)
+            return corrupt("invalid object count " + std::to_string(count));
+        if (root >= count)
+            return corrupt("the root object is outside the object table");
+        if (tableOffset < kHeaderSize || tableOffset > tableEnd ||
+            (tableEnd - tableOffset) / offsetSize < count)
+            return corrupt("the offset table lies outside the data");
+        m_count = count;
+
+        // Objects may not share or overlap their bytes: each one ends before the next begins.
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+        order.reserve(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::uint64_t offset = bigEndian(m_bytes + tableOffset + i * offsetSize, offsetSize);
+            if (offset < kHeaderSize || offset >= tableOffset)
+                return corrupt("object " + std::to_string(i) + " lies outside the object area");
+            order.emplace_back(offset, static_cast<std::uint32_t>(i));
+        }
+        std::sort(order.begin(), order.end());
+        PropertyList list;
+        list.root = static_cast<std::uint32_t>(root);
+        list.objects.resize(count);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            std::uint64_t end = k + 1 < order.size() ? order[k + 1].first : tableOffset;
+            if (end == order[k].first)
+                return corrupt("two objects share one offset");
+            if (auto error = readObject(order[k].first, end, list.objects[order[k].second]))
+                return corrupt("object " + std::to_string(order[k].second) + ": " + *error);
+        }
+        return list;
+    }
+
+private:
+    std::uint64_t bigEndian(const std::uint8_t* p, int bytes) const
+    {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+    // Reads the count that follows a marker with low nibble 0xF.
+    std::optional<std::string> readCount(std::uint64_t& pos, std::uint64_t end, std::uint8_t low,
+                                         std::uint64_t& count)
+    {
+        if (low != 0x0F) {
+            count = low;
+            return std::nullopt;
+        }
+        if (pos >= end)
+            return "truncated count";
+        std::uint8_t marker = m_bytes[pos++];
+        if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3)
+            return "invalid count";
+        int bytes = 1 << (marker & 0x0F);
+        if (end - pos < static_cast<std::uint64_t>(bytes))
+            return "truncated count";
+        count = bigEndian(m_bytes + pos, bytes);
+        pos += bytes;
+        if (bytes == 8 && count > std::numeric_limits<std::int64_t>::max())
+            return "negative count";
+        return std::nullopt;
+    }
+
+    std::optional<std::string> readReferences(std::uint64_t& pos, std::uint64_t end, std::uint64_t n,
+                                              std::vector<std::uint32_t>& out)
+    {
+        if ((end - pos) / m_refSize < n)
+            return "count " + std::to_string(n) + " runs past the object";
+        out.resize(n);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            std::uint64_t r = bigEndian(m_bytes + pos, m_refSize);
+            pos += m_refSize;
+            if (r >= m_count)
+                return "reference " + std::to_string(r) + " outside the object table";
+            out[i] = static_cast<std::uint32_t>(r);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> readObject(std::uint64_t pos, std::uint64_t end, PropertyListObject& o)
+    {
+        using T = PropertyListObject::Type;
+        std::uint8_t marker = m_bytes[pos++];
+        std::uint8_t high = marker & 0xF0, low = marker & 0x0F;
+        auto need = [&](std::uint64_t n) { return end - pos >= n; };
+        std::uint64_t n = 0;
+        switch (high) {
+        case 0x00:
+            if (low != 0x08 && low != 0x09)
+                return "unsupported singleton";
+            o.type = T::Boolean;
+            o.boolean = low == 0x09;
+            return std::nullopt;
+        case 0x10: {
+            if (low > 4)
+                return "invalid integer width";
+            int bytes = 1 << low;
+            if (!need(bytes))
+                return "truncated integer";
+            o.type = T::Integer;
+            o.wideInteger = bytes >= 8;
+            if (bytes == 16) {
+                // Only the unsigned 64-bit range is written this way.
+                if (bigEndian(m_bytes + pos, 8) != 0)
+                    return "integer out of range";
+                o.integer = static_cast<std::int64_t>(bigEndian(m_bytes + pos + 8, 8));
+            } else {
+                o.integer = static_cast<std::int64_t>(bigEndian(m_bytes + pos, bytes));
+            }
+            return std::nullopt;
+        }
+        case 0x20:
+            if (low == 2 && need(4)) {
+                o.type = T::Real32;
+                o.real = std::bit_cast<float>(static_cast<std::uint32_t>(bigEndian(m_bytes + pos, 4)));
+                return std::nullopt;
+            }
+            if (low == 3 && need(8)) {
+                o.type = T::Real64;
+                o.real = std::bit_cast<double>(bigEndian(m_bytes + pos, 8));
+                return std::nullopt;
+            }
+            return "invalid or truncated real";
+        case 0x30:
+            if (low != 3 || !need(8))
+                return "invalid or truncated date";
+            o.type = T::Date;
+            o.real = std::bit_cast<double>(bigEndian(m_bytes + pos, 8));
+            return std::nullopt;
+        case 0x40:
+        case 0x50:
+            if (auto e = readCount(pos, end, low, n))
+                return e;
+            if (!need(n))
+                return "length " + std::to_string(n) + " runs past the object";
+            if (high == 0x40) {
+                o.type = T::Data;
+                o.data.assign(m_bytes + pos, m_bytes + pos + n);
+            } else {
+                o.type = T::String;
+                o.text.reserve(n);
+                for (std::uint64_t i = 0; i < n; ++i)
+                    appendUtf8(o.text, m_bytes[pos + i]);
+            }
+            return std::nullopt;
+        case 0x60: {
+            if (auto e = readCount(pos, end, low, n))
+                return e;
+            if ((end - pos) / 2 < n)
+                return "length " + std::to_string(n) + " runs past the object";
+            o.type = T::String;
+            o.text.reserve(n);
+            for (std::uint64_t i = 0; i < n; ++i) {
+                char32_t c = static_cast<char32_t>(bigEndian(m_bytes + pos + 2 * i, 2));
+                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
+                    char32_t d = static_cast<char32_t>(bigEndian(m_bytes + pos + 2 * i + 2, 2));
+                    if (d >= 0xDC00 && d <= 0xDFFF) {
+                        appendUtf8(o.text, 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
+                        ++i;
+                        continue;
+                    }
+                }
+                appendUtf8(o.text, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
+            }
+            return std::nullopt;
+        }
+        case 0x80: {
+            int bytes = low + 1;
+            if (!need(bytes))
+                return "truncated UID";
+            std::uint64_t v = bigEndian(m_bytes + pos, bytes);
+            if (v > 0xFFFFFFFFull)
+                return "UID out of range";
+            o.type = T::Uid;
+            o.integer = static_cast<std::int64_t>(v);
+            return std::nullopt;
+        }
+        case 0xA0:
+            if (auto e = readCount(pos, end, low, n))
+                return e;
+            o.type = T::Array;
+            return readReferences(pos, end, n, o.references);
+        case 0xD0:
+            if (auto e = readCount(pos, end, low, n))
+                return e;
+            if (n > std::numeric_limits<std::uint64_t>::max() / 2)
+                return "count out of range";
+            o.type = T::Dictionary;
+            return readReferences(pos, end, 2 * n, o.references);
+        default:
+            return "unsupported object type " + std::to_string(marker >> 4);
+        }
+    }
+
+    const std::uint8_t* m_bytes;
+    std::size_t m_size;
+    int m_refSize = 1;
+    std::uint64_t m_count = 0;
+};
+
+} // namespace
+
+ValueData BinaryPropertyList::write(const PropertyList& list)
+{
+    return Writer(list).run();
+}
+
+Result<PropertyList> BinaryPropertyList::read(const std::uint8_t* bytes, std::size_t size)
+{
+    if (!bytes)
+        size = 0;
+    return Reader(bytes, size).run();
+}
+
+} // namespace platform

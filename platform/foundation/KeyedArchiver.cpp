@@ -1,0 +1,532 @@
+#include "platform/foundation/KeyedArchiver.h"
+
+#include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/ClassInfo.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/Object.h"
+
+#include <charconv>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+using PType = PropertyListObject::Type;
+
+std::string escapedKey(std::string_view key)
+{
+    // Keys of our own that begin with "$" would collide with the layout's keys.
+    std::string k;
+    if (!key.empty() && key[0] == '$')
+        k += '$';
+    k += key;
+    return k;
+}
+
+ValueData colorComponentsText(const Color& c, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ' ';
+        char buffer[32];
+        auto r = std::to_chars(buffer, buffer + sizeof buffer, c.components[i]);
+        text.append(buffer, r.ptr);
+    }
+    ValueData bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+} // namespace
+
+class KeyedArchiverState
+{
+public:
+    struct Frame
+    {
+        std::vector<std::pair<std::string, std::uint32_t>> entries; // key -> property list object
+    };
+
+    KeyedArchiverState(KeyedArchiver& owner, bool secure) : owner(owner), secure(secure)
+    {
+        archive.push_back(add(stringNode("$null")));
+        frames.emplace_back();
+    }
+
+    std::uint32_t add(PropertyListObject o)
+    {
+        list.objects.push_back(std::move(o));
+        return static_cast<std::uint32_t>(list.objects.size() - 1);
+    }
+    static PropertyListObject stringNode(std::string text)
+    {
+        PropertyListObject o;
+        o.type = PType::String;
+        o.text = std::move(text);
+        return o;
+    }
+    static PropertyListObject integerNode(std::int64_t v, bool wide = false)
+    {
+        PropertyListObject o;
+        o.type = PType::Integer;
+        o.integer = v;
+        o.wideInteger = wide;
+        return o;
+    }
+    static PropertyListObject realNode(double v, PType type)
+    {
+        PropertyListObject o;
+        o.type = type;
+        o.real = v;
+        return o;
+    }
+    static PropertyListObject dataNode(ValueData bytes)
+    {
+        PropertyListObject o;
+        o.type = PType::Data;
+        o.data = std::move(bytes);
+        return o;
+    }
+
+    std::uint32_t keyString(const std::string& key)
+    {
+        auto it = keyStrings.find(key);
+        if (it != keyStrings.end())
+            return it->second;
+        auto index = add(stringNode(key));
+        keyStrings.emplace(key, index);
+        return index;
+    }
+    std::uint32_t uidNode(std::uint32_t uid)
+    {
+        auto it = uidNodes.find(uid);
+        if (it != uidNodes.end())
+            return it->second;
+        PropertyListObject o;
+        o.type = PType::Uid;
+        o.integer = uid;
+        auto index = add(std::move(o));
+        uidNodes.emplace(uid, index);
+        return index;
+    }
+    std::uint32_t reserveUid()
+    {
+        archive.push_back(0);
+        return static_cast<std::uint32_t>(archive.size() - 1);
+    }
+    std::uint32_t newUid(PropertyListObject o)
+    {
+        auto uid = reserveUid();
+        archive[uid] = add(std::move(o));
+        return uid;
+    }
+
+    void setEntry(Frame& frame, std::string key, std::uint32_t node)
+    {
+        for (auto& entry : frame.entries)
+            if (entry.first == key) {
+                entry.second = node;
+                return;
+            }
+        frame.entries.emplace_back(std::move(key), node);
+    }
+    void setEntry(std::string_view key, std::uint32_t node)
+    {
+        if (error || finished)
+            return;
+        setEntry(frames.back(), escapedKey(key), node);
+    }
+
+    std::uint32_t dictionaryNode(const Frame& frame)
+    {
+        PropertyListObject o;
+        o.type = PType::Dictionary;
+        for (const auto& entry : frame.entries)
+            o.references.push_back(keyString(entry.first));
+        for (const auto& entry : frame.entries)
+            o.references.push_back(entry.second);
+        return add(std::move(o));
+    }
+    std::uint32_t uidArrayNode(const std::vector<std::uint32_t>& uids)
+    {
+        PropertyListObject o;
+        o.type = PType::Array;
+        for (auto uid : uids)
+            o.references.push_back(uidNode(uid));
+        return add(std::move(o));
+    }
+
+    // A class record, written once per class name.
+    std::uint32_t classRecord(const std::string& name, const std::vector<std::string>& chain)
+    {
+        auto it = classUids.find(name);
+        if (it != classUids.end())
+            return it->second;
+        auto uid = reserveUid();
+        classUids.emplace(name, uid);
+        PropertyListObject classes;
+        classes.type = PType::Array;
+        for (const auto& c : chain)
+            classes.references.push_back(add(stringNode(c)));
+        Frame record;
+        record.entries.emplace_back("$classes", add(std::move(classes)));
+        record.entries.emplace_back("$classname", add(stringNode(name)));
+        archive[uid] = dictionaryNode(record);
+        return uid;
+    }
+    std::uint32_t standardClass(const char* name, const char* superclass = nullptr)
+    {
+        std::vector<std::string> chain{name};
+        if (superclass)
+            chain.emplace_back(superclass);
+        chain.emplace_back(ArchiveClass::Root);
+        return classRecord(name, chain);
+    }
+
+    // Writes a dictionary object of a standard class under a reserved uid.
+    void finishStandardObject(std::uint32_t uid, Frame& frame, std::uint32_t classUid)
+    {
+        setEntry(frame, "$class", uidNode(classUid));
+        archive[uid] = dictionaryNode(frame);
+    }
+
+    void fail(Error e)
+    {
+        if (!error)
+            error = std::move(e);
+    }
+
+    std::uint32_t encodeValue(const Value& v);
+    std::uint32_t encodeObject(const std::shared_ptr<Object>& object);
+    std::uint32_t encodeCollection(const ValueArray& elements, const char* className);
+
+    KeyedArchiver& owner;
+    bool secure;
+    bool finished = false;
+    std::optional<Error> error;
+    PropertyList list;
+    std::vector<std::uint32_t> archive; // uid -> property list object
+    std::unordered_map<const Object*, std::uint32_t> objectUids;
+    std::vector<std::shared_ptr<Object>> retained; // keeps addresses in objectUids unique
+    std::unordered_map<std::string, std::uint32_t> stringUids;
+    std::unordered_map<std::string, std::uint32_t> classUids;
+    std::unordered_map<std::string, std::uint32_t> keyStrings;
+    std::unordered_map<std::uint32_t, std::uint32_t> uidNodes;
+    std::optional<std::uint32_t> nullMarkerUid;
+    std::vector<Frame> frames; // frames[0] holds the top-level keys
+    std::size_t depth = 0;
+};
+
+namespace {
+
+struct DepthGuard
+{
+    explicit DepthGuard(std::size_t& depth) : depth(depth) { ++depth; }
+    ~DepthGuard() { --depth; }
+    std::size_t& depth;
+};
+
+} // namespace
+
+std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
+{
+    if (error)
+        return 0;
+    DepthGuard guard(depth);
+    if (depth > KeyedArchiver::kMaximumDepth) {
+        fail(keyedArchiveError(KeyedArchiveError::TooDeep, "The object graph is nested more than " +
+                                                               std::to_string(KeyedArchiver::kMaximumDepth) +
+                                                               " levels deep."));
+        return 0;
+    }
+    using K = Value::Kind;
+    switch (v.kind()) {
+    case K::Null:
+        return 0;
+    case K::Bool: {
+        PropertyListObject o;
+        o.type = PType::Boolean;
+        o.boolean = *v.asBool();
+        return newUid(std::move(o));
+    }
+    case K::Int32:
+        return newUid(integerNode(*v.asInt32()));
+    case K::Int64:
+        return newUid(integerNode(*v.asInt64(), true));
+    case K::Float:
+        return newUid(realNode(*v.asFloat(), PType::Real32));
+    case K::Double:
+        return newUid(realNode(*v.asDouble(), PType::Real64));
+    case K::String: {
+        auto it = stringUids.find(*v.asString());
+        if (it != stringUids.end())
+            return it->second;
+        auto uid = newUid(stringNode(*v.asString()));
+        stringUids.emplace(*v.asString(), uid);
+        return uid;
+    }
+    case K::Data:
+        return newUid(dataNode(*v.asData()));
+    case K::Date: {
+        auto uid = reserveUid();
+        Frame f;
+        f.entries.emplace_back("NS.time", add(realNode(*v.asDate(), PType::Real64)));
+        finishStandardObject(uid, f, standardClass(ArchiveClass::Date));
+        return uid;
+    }
+    case K::Point:
+    case K::Size:
+    case K::Rect:
+    case K::AffineTransform: {
+        auto uid = reserveUid();
+        Frame f;
+        int special = 0;
+        if (auto p = v.asPoint()) {
+            special = 1;
+            f.entries.emplace_back("NS.pointval", add(stringNode(ArchiveText::fromPoint(*p))));
+        } else if (auto s = v.asSize()) {
+            special = 2;
+            f.entries.emplace_back("NS.sizeval", add(stringNode(ArchiveText::fromSize(*s))));
+        } else if (auto r = v.asRect()) {
+            special = 3;
+            f.entries.emplace_back("NS.rectval", add(stringNode(ArchiveText::fromRect(*r))));
+        } else {
+            special = 12;
+            f.entries.emplace_back("NS.transformval",
+                                   add(stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform()))));
+        }
+        f.entries.insert(f.entries.begin(), {"NS.special", add(integerNode(special))});
+        finishStandardObject(uid, f, standardClass(ArchiveClass::GeometryValue));
+        return uid;
+    }
+    case K::Color: {
+        const Color& c = *v.asColor();
+        auto uid = reserveUid();
+        Frame f;
+        bool gray = c.space == ColorSpace::Gray;
+        int space = gray ? 3 : c.space == ColorSpace::DeviceRGB ? 2 : 1;
+        f.entries.emplace_back("NSColorSpace", add(integerNode(space)));
+        if (gray)
+            f.entries.emplace_back("NSWhite",
+                                   add(dataNode(colorComponentsText(
+                                       Color{c.space, {c.components[0], c.components[1], 0, 0}}, 2))));
+        else
+            f.entries.emplace_back("NSRGB", add(dataNode(colorComponentsText(c, 4))));
+        finishStandardObject(uid, f, standardClass(ArchiveClass::Color));
+        return uid;
+    }
+    case K::Array:
+        return encodeCollection(*v.asArray(), ArchiveClass::Array);
+    case K::Dictionary: {
+        auto uid = reserveUid();
+        std::vector<std::uint32_t> keys, values;
+        for (const auto& [key, value] : *v.asDictionary()) {
+            keys.push_back(encodeValue(Value(key)));
+            values.push_back(encodeValue(value.isNull() ? Value() : value));
+        }
+        // A null entry is the null marker, never a missing value.
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] == 0)
+                values[i] = encodeObject(nullptr);
+        Frame f;
+        f.entries.emplace_back("NS.keys", uidArrayNode(keys));
+        f.entries.emplace_back("NS.objects", uidArrayNode(values));
+        finishStandardObject(uid, f, standardClass(ArchiveClass::Dictionary));
+        return uid;
+    }
+    case K::Object:
+        return encodeObject(v.asObject());
+    }
+    return 0;
+}
+
+std::uint32_t KeyedArchiverState::encodeCollection(const ValueArray& elements, const char* className)
+{
+    auto uid = reserveUid();
+    std::vector<std::uint32_t> uids;
+    uids.reserve(elements.size());
+    for (const auto& element : elements) {
+        auto elementUid = encodeValue(element);
+        uids.push_back(elementUid == 0 ? encodeObject(nullptr) : elementUid);
+    }
+    Frame f;
+    f.entries.emplace_back("NS.objects", uidArrayNode(uids));
+    finishStandardObject(uid, f, standardClass(className));
+    return uid;
+}
+
+// A null object pointer writes the null marker object (used inside collections).
+std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& object)
+{
+    if (error)
+        return 0;
+    if (!object) {
+        if (nullMarkerUid)
+            return *nullMarkerUid;
+        auto uid = reserveUid();
+        Frame f;
+        finishStandardObject(uid, f, standardClass(ArchiveClass::Null));
+        nullMarkerUid = uid;
+        return uid;
+    }
+    auto known = objectUids.find(object.get());
+    if (known != objectUids.end())
+        return known->second;
+    const ClassInfo& cls = object->objectClass();
+    if (secure && !cls.supportsSecureCoding()) {
+        fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
+                               "The class " + cls.name() + " does not support secure coding."));
+        return 0;
+    }
+    // The uid is known before the object's keys are written, so back references to it from
+    // inside its own keys resolve to it.
+    auto uid = reserveUid();
+    objectUids.emplace(object.get(), uid);
+    retained.push_back(object);
+
+    std::vector<std::string> chain;
+    for (const ClassInfo* c = &cls; c; c = c->superclass())
+        chain.push_back(c->superclass() ? c->name() : std::string(ArchiveClass::Root));
+    auto classUid = classRecord(cls.name(), chain);
+
+    frames.emplace_back();
+    try {
+        object->encodeWithCoder(owner);
+    } catch (const std::exception& e) {
+        fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
+                               "Writing an object of class " + cls.name() + " failed: " + e.what()));
+    }
+    Frame frame = std::move(frames.back());
+    frames.pop_back();
+    setEntry(frame, "$class", uidNode(classUid));
+    archive[uid] = dictionaryNode(frame);
+    return uid;
+}
+
+KeyedArchiver::KeyedArchiver(bool requiresSecureCoding)
+    : m_state(std::make_unique<KeyedArchiverState>(*this, requiresSecureCoding))
+{
+}
+
+KeyedArchiver::~KeyedArchiver() = default;
+
+Result<ValueData> KeyedArchiver::archivedData(const Value& root, bool requiresSecureCoding)
+{
+    KeyedArchiver archiver(requiresSecureCoding);
+    archiver.encodeObject(root, kArchiveRootKey);
+    return archiver.finishEncoding();
+}
+
+bool KeyedArchiver::requiresSecureCoding() const
+{
+    return m_state->secure;
+}
+
+void KeyedArchiver::encodeObject(const Value& value, std::string_view key)
+{
+    auto& s = *m_state;
+    if (s.error || s.finished)
+        return;
+    auto uid = s.encodeValue(value);
+    s.setEntry(key, s.uidNode(uid));
+}
+
+void KeyedArchiver::encodeSet(const ValueArray& elements, std::string_view key)
+{
+    auto& s = *m_state;
+    if (s.error || s.finished)
+        return;
+    DepthGuard guard(s.depth);
+    auto uid = s.encodeCollection(elements, ArchiveClass::Set);
+    s.setEntry(key, s.uidNode(uid));
+}
+
+void KeyedArchiver::encodeBool(bool value, std::string_view key)
+{
+    PropertyListObject o;
+    o.type = PType::Boolean;
+    o.boolean = value;
+    m_state->setEntry(key, m_state->add(std::move(o)));
+}
+
+void KeyedArchiver::encodeInt32(std::int32_t value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::integerNode(value)));
+}
+
+void KeyedArchiver::encodeInt64(std::int64_t value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::integerNode(value, true)));
+}
+
+void KeyedArchiver::encodeFloat(float value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::realNode(value, PType::Real32)));
+}
+
+void KeyedArchiver::encodeDouble(double value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::realNode(value, PType::Real64)));
+}
+
+void KeyedArchiver::encodePoint(Point value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromPoint(value))));
+}
+
+void KeyedArchiver::encodeSize(Size value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromSize(value))));
+}
+
+void KeyedArchiver::encodeRect(const Rect& value, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromRect(value))));
+}
+
+void KeyedArchiver::encodeBytes(const ValueData& bytes, std::string_view key)
+{
+    m_state->setEntry(key, m_state->add(KeyedArchiverState::dataNode(bytes)));
+}
+
+void KeyedArchiver::encodeBytes(const void* bytes, std::size_t length, std::string_view key)
+{
+    auto p = static_cast<const std::uint8_t*>(bytes);
+    encodeBytes(p ? ValueData(p, p + length) : ValueData(), key);
+}
+
+void KeyedArchiver::failWithError(Error error)
+{
+    m_state->fail(std::move(error));
+}
+
+const std::optional<Error>& KeyedArchiver::error() const
+{
+    return m_state->error;
+}
+
+Result<ValueData> KeyedArchiver::finishEncoding()
+{
+    auto& s = *m_state;
+    if (s.error)
+        return *s.error;
+    if (s.finished)
+        return keyedArchiveError(KeyedArchiveError::ObjectFailed, "The archive was already finished.");
+    s.finished = true;
+    KeyedArchiverState::Frame top;
+    top.entries.emplace_back("$version", s.add(KeyedArchiverState::integerNode(100000)));
+    top.entries.emplace_back("$archiver", s.add(KeyedArchiverState::stringNode("NSKeyedArchiver")));
+    top.entries.emplace_back("$top", s.dictionaryNode(s.frames.front()));
+    PropertyListObject objects;
+    objects.type = PType::Array;
+    objects.references = s.archive;
+    top.entries.emplace_back("$objects", s.add(std::move(objects)));
+    s.list.root = s.dictionaryNode(top);
+    ValueData bytes = BinaryPropertyList::write(s.list);
+    s.list = PropertyList();
+    return bytes;
+}
+
+} // namespace platform

@@ -1,0 +1,865 @@
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/Object.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+using PType = PropertyListObject::Type;
+
+// The standard classes we read, with the class chains used for allowed-class tests (the chain
+// an archive records is not trusted for that).
+enum class Builtin
+{
+    String,
+    Number,
+    Data,
+    Array,
+    Dictionary,
+    Set,
+    Null,
+    Date,
+    GeometryValue,
+    Color,
+    None
+};
+
+struct BuiltinClass
+{
+    const char* name;
+    Builtin kind;
+    std::vector<const char*> chain;
+};
+
+const std::vector<BuiltinClass>& builtinClasses()
+{
+    namespace C = ArchiveClass;
+    static const std::vector<BuiltinClass> table = {
+        {C::String, Builtin::String, {C::String, C::Root}},
+        {C::MutableString, Builtin::String, {C::MutableString, C::String, C::Root}},
+        {C::Number, Builtin::Number, {C::Number, C::GeometryValue, C::Root}},
+        {C::Data, Builtin::Data, {C::Data, C::Root}},
+        {C::MutableData, Builtin::Data, {C::MutableData, C::Data, C::Root}},
+        {C::Array, Builtin::Array, {C::Array, C::Root}},
+        {C::MutableArray, Builtin::Array, {C::MutableArray, C::Array, C::Root}},
+        {C::Dictionary, Builtin::Dictionary, {C::Dictionary, C::Root}},
+        {C::MutableDictionary, Builtin::Dictionary, {C::MutableDictionary, C::Dictionary, C::Root}},
+        {C::Set, Builtin::Set, {C::Set, C::Root}},
+        {C::MutableSet, Builtin::Set, {C::MutableSet, C::Set, C::Root}},
+        {C::Null, Builtin::Null, {C::Null, C::Root}},
+        {C::Date, Builtin::Date, {C::Date, C::Root}},
+        {C::GeometryValue, Builtin::GeometryValue, {C::GeometryValue, C::Root}},
+        {C::Color, Builtin::Color, {C::Color, C::Root}},
+    };
+    return table;
+}
+
+const BuiltinClass* builtinNamed(std::string_view name)
+{
+    for (const auto& b : builtinClasses())
+        if (name == b.name)
+            return &b;
+    return nullptr;
+}
+
+const BuiltinClass* plainBuiltin(Builtin kind)
+{
+    return builtinNamed(kind == Builtin::String   ? ArchiveClass::String
+                        : kind == Builtin::Number ? ArchiveClass::Number
+                                                  : ArchiveClass::Data);
+}
+
+const char* typeName(PType t)
+{
+    switch (t) {
+    case PType::Boolean:
+        return "boolean";
+    case PType::Integer:
+        return "integer";
+    case PType::Real32:
+    case PType::Real64:
+        return "real";
+    case PType::Date:
+        return "date";
+    case PType::Data:
+        return "data";
+    case PType::String:
+        return "string";
+    case PType::Uid:
+        return "object reference";
+    case PType::Array:
+        return "array";
+    case PType::Dictionary:
+        return "dictionary";
+    }
+    return "value";
+}
+
+std::string joined(const KeyedUnarchiver::ClassList& names)
+{
+    std::string out;
+    for (const auto& n : names) {
+        if (!out.empty())
+            out += ", ";
+        out += n;
+    }
+    return out;
+}
+
+struct DepthGuard
+{
+    explicit DepthGuard(std::size_t& depth) : depth(depth) { ++depth; }
+    ~DepthGuard() { --depth; }
+    std::size_t& depth;
+};
+
+} // namespace
+
+class KeyedUnarchiverState
+{
+public:
+    enum class State : std::uint8_t
+    {
+        New,
+        InProgress,
+        Done
+    };
+    struct Entry
+    {
+        State state = State::New;
+        const BuiltinClass* builtin = nullptr;
+        const ClassInfo* cls = nullptr;
+        Value value;
+    };
+
+    KeyedUnarchiverState(KeyedUnarchiver& owner, const std::uint8_t* bytes, std::size_t size) : owner(owner)
+    {
+        auto parsed = BinaryPropertyList::read(bytes, size);
+        if (!parsed) {
+            fail(keyedArchiveError(KeyedArchiveError::NotAnArchive, "The data is not a keyed archive. " +
+                                                                        parsed.error().localizedDescription));
+            return;
+        }
+        list = std::move(parsed.value());
+        const auto& root = list.objects[list.root];
+        auto notArchive = [&](const std::string& why) {
+            fail(keyedArchiveError(KeyedArchiveError::NotAnArchive,
+                                   "The data is not a keyed archive: " + why + "."));
+        };
+        if (root.type != PType::Dictionary) {
+            notArchive("its top level is not a dictionary");
+            return;
+        }
+        auto archiver = lookup(root, "$archiver");
+        if (!archiver || archiver->type != PType::String || archiver->text != "NSKeyedArchiver") {
+            notArchive("\"$archiver\" is missing or wrong");
+            return;
+        }
+        auto version = lookup(root, "$version");
+        if (version && version->type != PType::Integer) {
+            notArchive("\"$version\" is not a number");
+            return;
+        }
+        auto top = lookupIndex(root, "$top");
+        auto objects = lookup(root, "$objects");
+        if (!top || list.objects[*top].type != PType::Dictionary) {
+            notArchive("\"$top\" is missing");
+            return;
+        }
+        if (!objects || objects->type != PType::Array || objects->references.empty()) {
+            notArchive("\"$objects\" is missing or empty");
+            return;
+        }
+        archive = objects->references;
+        entries.resize(archive.size());
+        frames.push_back(*top);
+    }
+
+    ~KeyedUnarchiverState()
+    {
+        // The objects of a failed read belong to nobody; a damaged file may have tied them into
+        // strong cycles, which teardown breaks.
+        if (!failed())
+            return;
+        for (auto& e : entries)
+            if (e.cls)
+                if (auto object = e.value.asObject())
+                    object->teardown();
+    }
+
+    // --- Property list access ---
+    std::optional<std::uint32_t> lookupIndex(const PropertyListObject& dict, std::string_view key) const
+    {
+        auto n = dict.dictionaryCount();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& k = list.objects[dict.references[i]];
+            if (k.type == PType::String && k.text == key)
+                return dict.references[n + i];
+        }
+        return std::nullopt;
+    }
+    const PropertyListObject* lookup(const PropertyListObject& dict, std::string_view key) const
+    {
+        auto index = lookupIndex(dict, key);
+        return index ? &list.objects[*index] : nullptr;
+    }
+    // A key of the object being read (the top-level keys outside any object).
+    const PropertyListObject* valueForKey(std::string_view key) const
+    {
+        if (failed() || frames.empty())
+            return nullptr;
+        if (!key.empty() && key[0] == '$') {
+            std::string escaped(1, '$');
+            escaped += key;
+            return lookup(list.objects[frames.back()], escaped);
+        }
+        return lookup(list.objects[frames.back()], key);
+    }
+
+    bool failed() const { return error.has_value(); }
+    void fail(Error e)
+    {
+        if (!error)
+            error = std::move(e);
+    }
+    void damaged(const std::string& why)
+    {
+        fail(keyedArchiveError(KeyedArchiveError::Damaged, "The archive is damaged: " + why + "."));
+    }
+
+    // --- Classes ---
+    bool isAllowed(const Entry& e, const KeyedUnarchiver::ClassList* allowed, const std::string& className)
+    {
+        if (!allowed)
+            return true;
+        bool ok = false;
+        for (const auto& name : *allowed) {
+            if (name == ArchiveClass::Root) {
+                ok = true;
+            } else if (e.builtin) {
+                for (const char* c : e.builtin->chain)
+                    ok = ok || name == c;
+            } else if (e.cls) {
+                ok = e.cls->isSubclassOf(name);
+            }
+            if (ok)
+                break;
+        }
+        if (!ok)
+            fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
+                                   "The archive contains an object of class " + className +
+                                       ", which is not among the allowed classes (" + joined(*allowed) +
+                                       ")."));
+        return ok;
+    }
+    std::string entryClassName(const Entry& e) const
+    {
+        return e.builtin ? std::string(e.builtin->name) : e.cls ? e.cls->name() : std::string("?");
+    }
+
+    Value decodeReference(std::uint64_t uid, const KeyedUnarchiver::ClassList* allowed);
+    Value decodeClassedObject(std::uint32_t uid, const PropertyListObject& dict,
+                              const KeyedUnarchiver::ClassList* allowed);
+    Value decodeBuiltin(Entry& e, std::uint32_t uid, const PropertyListObject& dict,
+                        const KeyedUnarchiver::ClassList* allowed);
+    std::optional<std::vector<std::uint64_t>> uidArray(const PropertyListObject& dict, const char* key);
+
+    KeyedUnarchiver& owner;
+    PropertyList list;
+    std::vector<std::uint32_t> archive; // uid -> property list object
+    std::vector<Entry> entries;         // uid -> what was read
+    std::vector<std::uint32_t> frames;  // the dictionaries whose keys are being read
+    std::optional<Error> error;
+    bool secure = true;
+    std::weak_ptr<KeyedUnarchiverDelegate> delegate;
+    std::size_t depth = 0;
+};
+
+Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarchiver::ClassList* allowed)
+{
+    if (failed() || uid == 0)
+        return {};
+    if (uid >= archive.size()) {
+        damaged("a reference names object " + std::to_string(uid) + " of " + std::to_string(archive.size()));
+        return {};
+    }
+    DepthGuard guard(depth);
+    if (depth > KeyedUnarchiver::kMaximumDepth) {
+        fail(keyedArchiveError(KeyedArchiveError::TooDeep,
+                               "The archive is nested more than " +
+                                   std::to_string(KeyedUnarchiver::kMaximumDepth) + " levels deep."));
+        return {};
+    }
+    auto index = static_cast<std::uint32_t>(uid);
+    Entry& e = entries[index];
+    if (e.state == State::Done)
+        return isAllowed(e, allowed, entryClassName(e)) ? e.value : Value();
+    if (e.state == State::InProgress) {
+        // An object that refers back to one still being read gets that same instance.
+        if (e.cls)
+            return isAllowed(e, allowed, entryClassName(e)) ? e.value : Value();
+        damaged("a collection contains itself (object " + std::to_string(uid) + ")");
+        return {};
+    }
+    const PropertyListObject& o = list.objects[archive[index]];
+    Value v;
+    switch (o.type) {
+    case PType::String:
+        e.builtin = plainBuiltin(Builtin::String);
+        v = Value(o.text);
+        break;
+    case PType::Boolean:
+        e.builtin = plainBuiltin(Builtin::Number);
+        v = Value(o.boolean);
+        break;
+    case PType::Integer: {
+        e.builtin = plainBuiltin(Builtin::Number);
+        bool fits = o.integer >= std::numeric_limits<std::int32_t>::min() &&
+                    o.integer <= std::numeric_limits<std::int32_t>::max();
+        // Int64 values are written 8 bytes wide; only a negative Int32 shares that width.
+        if (fits && !(o.wideInteger && o.integer >= 0))
+            v = Value(static_cast<std::int32_t>(o.integer));
+        else
+            v = Value(o.integer);
+        break;
+    }
+    case PType::Real32:
+        e.builtin = plainBuiltin(Builtin::Number);
+        v = Value(static_cast<float>(o.real));
+        break;
+    case PType::Real64:
+        e.builtin = plainBuiltin(Builtin::Number);
+        v = Value(o.real);
+        break;
+    case PType::Data:
+        e.builtin = plainBuiltin(Builtin::Data);
+        v = Value(o.data);
+        break;
+    case PType::Dictionary:
+        return decodeClassedObject(index, o, allowed);
+    default:
+        damaged("object " + std::to_string(uid) + " is a bare " + typeName(o.type));
+        return {};
+    }
+    if (!isAllowed(e, allowed, e.builtin->name))
+        return {};
+    e.value = std::move(v);
+    e.state = State::Done;
+    return e.value;
+}
+
+Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const PropertyListObject& dict,
+                                                const KeyedUnarchiver::ClassList* allowed)
+{
+    Entry& e = entries[uid];
+    auto classRef = lookup(dict, "$class");
+    if (!classRef || classRef->type != PType::Uid || classRef->integer == 0 ||
+        static_cast<std::uint64_t>(classRef->integer) >= archive.size()) {
+        damaged("object " + std::to_string(uid) + " has no valid \"$class\"");
+        return {};
+    }
+    const PropertyListObject& record = list.objects[archive[static_cast<std::size_t>(classRef->integer)]];
+    const PropertyListObject* nameNode =
+        record.type == PType::Dictionary ? lookup(record, "$classname") : nullptr;
+    if (!nameNode || nameNode->type != PType::String) {
+        damaged("the class record of object " + std::to_string(uid) + " has no class name");
+        return {};
+    }
+    const std::string& name = nameNode->text;
+
+    e.builtin = builtinNamed(name);
+    e.cls = nullptr;
+    if (!e.builtin) {
+        e.cls = ClassRegistry::shared().classNamed(name);
+        if (!e.cls) {
+            std::vector<std::string> chain;
+            if (auto classes = lookup(record, "$classes"); classes && classes->type == PType::Array)
+                for (auto r : classes->references)
+                    if (list.objects[r].type == PType::String)
+                        chain.push_back(list.objects[r].text);
+            ClassSubstitution answer;
+            if (auto d = delegate.lock())
+                answer = d->classForUnknownClassName(owner, name, chain);
+            if (failed())
+                return {};
+            if (answer.decodeAsNull)
+                e.builtin = builtinNamed(ArchiveClass::Null);
+            else
+                e.cls = answer.replacement;
+            if (!e.builtin && !e.cls) {
+                fail(keyedArchiveError(KeyedArchiveError::UnknownClass,
+                                       "The archive contains an object of class " + name +
+                                           ", which is unknown."));
+                return {};
+            }
+        }
+        if (e.cls && e.cls->isAbstract()) {
+            fail(keyedArchiveError(KeyedArchiveError::UnknownClass,
+                                   "The archive contains an object of class " + e.cls->name() +
+                                       ", which cannot be created."));
+            return {};
+        }
+    }
+    if (!isAllowed(e, allowed, e.builtin ? std::string(name) : e.cls->name()))
+        return {};
+    if (e.cls && secure && !e.cls->supportsSecureCoding()) {
+        fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
+                               "The class " + e.cls->name() + " does not support secure coding."));
+        return {};
+    }
+    if (e.builtin)
+        return decodeBuiltin(e, uid, dict, allowed);
+
+    auto object = e.cls->create();
+    if (!object) {
+        fail(keyedArchiveError(KeyedArchiveError::UnknownClass,
+                               "The class " + e.cls->name() + " cannot be created."));
+        return {};
+    }
+    e.value = Value(object);
+    e.state = State::InProgress;
+    frames.push_back(archive[uid]);
+    try {
+        object->initWithCoder(owner);
+    } catch (const std::exception& ex) {
+        fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
+                               "Reading an object of class " + e.cls->name() + " failed: " + ex.what()));
+    } catch (...) {
+        fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
+                               "Reading an object of class " + e.cls->name() + " failed."));
+    }
+    frames.pop_back();
+    // entries is never resized while reading, so e is still valid here.
+    e.state = State::Done;
+    return failed() ? Value() : e.value;
+}
+
+std::optional<std::vector<std::uint64_t>> KeyedUnarchiverState::uidArray(const PropertyListObject& dict,
+                                                                         const char* key)
+{
+    auto node = lookup(dict, key);
+    if (!node)
+        return std::vector<std::uint64_t>();
+    if (node->type != PType::Array) {
+        damaged(std::string("\"") + key + "\" is not an array");
+        return std::nullopt;
+    }
+    std::vector<std::uint64_t> uids;
+    uids.reserve(node->references.size());
+    for (auto r : node->references) {
+        const auto& element = list.objects[r];
+        if (element.type != PType::Uid) {
+            damaged(std::string("\"") + key + "\" holds a " + typeName(element.type) +
+                    " instead of a reference");
+            return std::nullopt;
+        }
+        uids.push_back(static_cast<std::uint64_t>(element.integer));
+    }
+    return uids;
+}
+
+Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const PropertyListObject& dict,
+                                          const KeyedUnarchiver::ClassList* allowed)
+{
+    auto finish = [&](Value v) {
+        if (failed())
+            return Value();
+        e.value = std::move(v);
+        e.state = State::Done;
+        return e.value;
+    };
+    auto number = [&](const char* key) -> std::optional<double> {
+        auto n = lookup(dict, key);
+        if (n && (n->type == PType::Real32 || n->type == PType::Real64))
+            return n->real;
+        if (n && n->type == PType::Integer)
+            return static_cast<double>(n->integer);
+        damaged(std::string("a ") + e.builtin->name + " has no number under \"" + key + "\"");
+        return std::nullopt;
+    };
+    switch (e.builtin->kind) {
+    case Builtin::Null:
+        return finish(Value());
+    case Builtin::Array:
+    case Builtin::Set: {
+        e.state = State::InProgress;
+        auto uids = uidArray(dict, "NS.objects");
+        if (!uids)
+            return {};
+        ValueArray elements;
+        elements.reserve(uids->size());
+        for (auto child : *uids) {
+            elements.push_back(decodeReference(child, allowed));
+            if (failed())
+                return {};
+        }
+        return finish(Value(std::move(elements)));
+    }
+    case Builtin::Dictionary: {
+        e.state = State::InProgress;
+        auto keys = uidArray(dict, "NS.keys");
+        auto values = keys ? uidArray(dict, "NS.objects") : std::nullopt;
+        if (!keys || !values)
+            return {};
+        if (keys->size() != values->size()) {
+            damaged("a dictionary has " + std::to_string(keys->size()) + " keys but " +
+                    std::to_string(values->size()) + " values");
+            return {};
+        }
+        ValueDictionary entriesOut;
+        for (std::size_t i = 0; i < keys->size(); ++i) {
+            Value key = decodeReference((*keys)[i], allowed);
+            if (failed())
+                return {};
+            if (!key.asString()) {
+                damaged("a dictionary key is not a string");
+                return {};
+            }
+            Value value = decodeReference((*values)[i], allowed);
+            if (failed())
+                return {};
+            entriesOut.insert_or_assign(*key.asString(), std::move(value));
+        }
+        return finish(Value(std::move(entriesOut)));
+    }
+    case Builtin::Date: {
+        auto t = number("NS.time");
+        return t ? finish(Value::date(*t)) : Value();
+    }
+    case Builtin::String: {
+        auto s = lookup(dict, "NS.string");
+        if (!s || s->type != PType::String) {
+            damaged("a string object has no text");
+            return {};
+        }
+        return finish(Value(s->text));
+    }
+    case Builtin::Data: {
+        auto d = lookup(dict, "NS.bytes");
+        if (!d || d->type != PType::Data) {
+            damaged("a data object has no bytes");
+            return {};
+        }
+        return finish(Value(d->data));
+    }
+    case Builtin::GeometryValue: {
+        auto special = number("NS.special");
+        if (!special)
+            return {};
+        auto text = [&](const char* key) -> std::string_view {
+            auto s = lookup(dict, key);
+            return s && s->type == PType::String ? std::string_view(s->text) : std::string_view();
+        };
+        std::optional<Value> v;
+        if (*special == 1) {
+            if (auto p = ArchiveText::toPoint(text("NS.pointval")))
+                v = Value(*p);
+        } else if (*special == 2) {
+            if (auto s = ArchiveText::toSize(text("NS.sizeval")))
+                v = Value(*s);
+        } else if (*special == 3) {
+            if (auto r = ArchiveText::toRect(text("NS.rectval")))
+                v = Value(*r);
+        } else if (*special == 12) {
+            if (auto t = ArchiveText::toAffineTransform(text("NS.transformval")))
+                v = Value(*t);
+        }
+        if (!v) {
+            damaged("a geometry value of kind " + std::to_string(*special) + " cannot be read");
+            return {};
+        }
+        return finish(*v);
+    }
+    case Builtin::Color: {
+        auto space = number("NSColorSpace");
+        if (!space)
+            return {};
+        bool gray = *space == 3 || *space == 4;
+        bool rgb = *space == 1 || *space == 2;
+        auto bytes = lookup(dict, gray ? "NSWhite" : "NSRGB");
+        if ((!gray && !rgb) || !bytes || bytes->type != PType::Data) {
+            damaged("a colour has no components it can be read from");
+            return {};
+        }
+        std::vector<double> parts;
+        const char* p = reinterpret_cast<const char*>(bytes->data.data());
+        const char* end = p + bytes->data.size();
+        while (p < end && parts.size() < 4) {
+            while (p < end && (*p == ' ' || *p == '\0' || *p == '\n'))
+                ++p;
+            if (p == end)
+                break;
+            double d = 0;
+            auto r = std::from_chars(p, end, d);
+            if (r.ec != std::errc() || r.ptr == p)
+                break;
+            parts.push_back(d);
+            p = r.ptr;
+        }
+        std::size_t need = gray ? 1 : 3;
+        if (parts.size() < need) {
+            damaged("a colour's components cannot be read");
+            return {};
+        }
+        Color c;
+        if (gray) {
+            c.space = ColorSpace::Gray;
+            c.components = {parts[0], parts.size() > 1 ? parts[1] : 1.0, 0, 0};
+        } else {
+            c.space = *space == 2 ? ColorSpace::DeviceRGB : ColorSpace::GenericRGB;
+            c.components = {parts[0], parts[1], parts[2], parts.size() > 3 ? parts[3] : 1.0};
+        }
+        return finish(Value(c));
+    }
+    default:
+        break;
+    }
+    damaged("object " + std::to_string(uid) + " has an unexpected class");
+    return {};
+}
+
+// --- KeyedUnarchiver --------------------------------------------------------------------
+
+KeyedUnarchiver::KeyedUnarchiver(const ValueData& bytes) : KeyedUnarchiver(bytes.data(), bytes.size()) {}
+
+KeyedUnarchiver::KeyedUnarchiver(const std::uint8_t* bytes, std::size_t size)
+    : m_state(std::make_unique<KeyedUnarchiverState>(*this, bytes, size))
+{
+}
+
+KeyedUnarchiver::~KeyedUnarchiver() = default;
+
+Result<Value> KeyedUnarchiver::unarchivedObject(const ValueData& bytes, const ClassList& allowedClasses,
+                                                std::weak_ptr<KeyedUnarchiverDelegate> delegate)
+{
+    KeyedUnarchiver unarchiver(bytes);
+    unarchiver.setDelegate(std::move(delegate));
+    return unarchiver.decodeTopLevelObjectOfClasses(allowedClasses, kArchiveRootKey);
+}
+
+void KeyedUnarchiver::setRequiresSecureCoding(bool yes)
+{
+    m_state->secure = yes;
+}
+
+bool KeyedUnarchiver::requiresSecureCoding() const
+{
+    return m_state->secure;
+}
+
+void KeyedUnarchiver::setDelegate(std::weak_ptr<KeyedUnarchiverDelegate> delegate)
+{
+    m_state->delegate = std::move(delegate);
+}
+
+Result<Value> KeyedUnarchiver::decodeTopLevelObjectOfClasses(const ClassList& allowedClasses,
+                                                             std::string_view key)
+{
+    Value v = decodeObjectOfClasses(allowedClasses, key);
+    if (m_state->error)
+        return *m_state->error;
+    return v;
+}
+
+bool KeyedUnarchiver::containsValueForKey(std::string_view key) const
+{
+    return m_state->valueForKey(key) != nullptr;
+}
+
+Value KeyedUnarchiver::decodeObject(std::string_view key)
+{
+    auto& s = *m_state;
+    if (s.secure) {
+        s.fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
+                                 "Secure decoding needs the allowed classes for key \"" + std::string(key) +
+                                     "\"."));
+        return {};
+    }
+    auto node = s.valueForKey(key);
+    if (!node)
+        return {};
+    if (node->type != PropertyListObject::Type::Uid) {
+        s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) +
+                  " instead of an object");
+        return {};
+    }
+    return s.decodeReference(static_cast<std::uint64_t>(node->integer), nullptr);
+}
+
+Value KeyedUnarchiver::decodeObjectOfClasses(const ClassList& allowedClasses, std::string_view key)
+{
+    auto& s = *m_state;
+    auto node = s.valueForKey(key);
+    if (!node)
+        return {};
+    if (node->type != PropertyListObject::Type::Uid) {
+        s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) +
+                  " instead of an object");
+        return {};
+    }
+    return s.decodeReference(static_cast<std::uint64_t>(node->integer), &allowedClasses);
+}
+
+std::optional<std::string> KeyedUnarchiver::decodeString(std::string_view key)
+{
+    Value v = decodeObjectOfClasses({ArchiveClass::String}, key);
+    if (auto s = v.asString())
+        return *s;
+    return std::nullopt;
+}
+
+namespace {
+
+// A numeric key as a double, with its integer when it is one; fails the read otherwise.
+struct NumberNode
+{
+    bool present = false;
+    bool isInteger = false;
+    std::int64_t integer = 0;
+    double real = 0;
+};
+
+NumberNode numberForKey(KeyedUnarchiverState& s, std::string_view key)
+{
+    NumberNode n;
+    auto node = s.valueForKey(key);
+    if (!node)
+        return n;
+    switch (node->type) {
+    case PType::Integer:
+        n.present = n.isInteger = true;
+        n.integer = node->integer;
+        n.real = static_cast<double>(node->integer);
+        return n;
+    case PType::Boolean:
+        n.present = n.isInteger = true;
+        n.integer = node->boolean ? 1 : 0;
+        n.real = static_cast<double>(n.integer);
+        return n;
+    case PType::Real32:
+    case PType::Real64:
+        n.present = true;
+        n.real = node->real;
+        return n;
+    default:
+        s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) +
+                  " instead of a number");
+        return n;
+    }
+}
+
+template <class I> I integerForKey(KeyedUnarchiverState& s, std::string_view key)
+{
+    auto n = numberForKey(s, key);
+    if (!n.present)
+        return 0;
+    constexpr auto lo = std::numeric_limits<I>::min();
+    constexpr auto hi = std::numeric_limits<I>::max();
+    if (n.isInteger) {
+        if (n.integer >= lo && n.integer <= hi)
+            return static_cast<I>(n.integer);
+    } else if (std::isfinite(n.real)) {
+        double t = std::trunc(n.real);
+        double limit = std::ldexp(1.0, static_cast<int>(sizeof(I) * 8 - 1));
+        if (t >= -limit && t < limit)
+            return static_cast<I>(t);
+    }
+    s.damaged("key \"" + std::string(key) + "\" holds a number out of range for a " +
+              std::to_string(sizeof(I) * 8) + "-bit integer");
+    return 0;
+}
+
+template <class G>
+G geometryForKey(KeyedUnarchiverState& s, std::string_view key, std::optional<G> (*parse)(std::string_view),
+                 const char* what)
+{
+    auto node = s.valueForKey(key);
+    if (!node)
+        return G();
+    if (node->type == PType::String)
+        if (auto g = parse(node->text))
+            return *g;
+    s.damaged("key \"" + std::string(key) + "\" does not hold a " + what);
+    return G();
+}
+
+} // namespace
+
+bool KeyedUnarchiver::decodeBool(std::string_view key)
+{
+    auto n = numberForKey(*m_state, key);
+    return n.present && n.real != 0;
+}
+
+std::int32_t KeyedUnarchiver::decodeInt32(std::string_view key)
+{
+    return integerForKey<std::int32_t>(*m_state, key);
+}
+
+std::int64_t KeyedUnarchiver::decodeInt64(std::string_view key)
+{
+    return integerForKey<std::int64_t>(*m_state, key);
+}
+
+float KeyedUnarchiver::decodeFloat(std::string_view key)
+{
+    return static_cast<float>(numberForKey(*m_state, key).real);
+}
+
+double KeyedUnarchiver::decodeDouble(std::string_view key)
+{
+    return numberForKey(*m_state, key).real;
+}
+
+Point KeyedUnarchiver::decodePoint(std::string_view key)
+{
+    return geometryForKey<Point>(*m_state, key, &ArchiveText::toPoint, "point");
+}
+
+Size KeyedUnarchiver::decodeSize(std::string_view key)
+{
+    return geometryForKey<Size>(*m_state, key, &ArchiveText::toSize, "size");
+}
+
+Rect KeyedUnarchiver::decodeRect(std::string_view key)
+{
+    return geometryForKey<Rect>(*m_state, key, &ArchiveText::toRect, "rectangle");
+}
+
+ValueData KeyedUnarchiver::decodeBytes(std::string_view key)
+{
+    auto& s = *m_state;
+    auto node = s.valueForKey(key);
+    if (!node)
+        return {};
+    if (node->type != PType::Data) {
+        s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) + " instead of bytes");
+        return {};
+    }
+    return node->data;
+}
+
+void KeyedUnarchiver::failWithError(Error error)
+{
+    m_state->fail(std::move(error));
+}
+
+bool KeyedUnarchiver::hasFailed() const
+{
+    return m_state->failed();
+}
+
+const std::optional<Error>& KeyedUnarchiver::error() const
+{
+    return m_state->error;
+}
+
+} // namespace platform
