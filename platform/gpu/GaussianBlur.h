@@ -1,0 +1,38 @@
+#pragma once
+
+// The one Gaussian blur of the system: the image kernel of the device and the named blur
+// filter of platform::imaging both call it.
+//
+// Contract: a separable Gaussian of standard deviation sigma (pixels), everything outside the
+// buffer being transparent (zero). Small sigma (below kExactTapsBelowSigma) uses the exact
+// sampled Gaussian truncated at ceil(4 sigma) and renormalised; larger sigma uses a fourth-order
+// recursive approximation (a causal plus an anti-causal pass per direction, so the cost per
+// pixel does not depend on sigma). Measured against the analytic Gaussian, the response to a
+// single point stays within 0.2 % of the analytic peak for sigma >= 0.8 (measured: under
+// 0.1 % from sigma 0.8 to 120; below 0.8 sampling itself departs from the analytic curve).
+// Sigma <= 0 or not finite leaves the pixels unchanged.
+//
+// Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
+// whole rows for the horizontal one.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::gpu {
+
+class GaussianBlur {
+public:
+    static constexpr double kExactTapsBelowSigma = 3.0;
+
+    // Premultiplied float RGBA (4 floats per pixel), rows of strideFloats floats, in place.
+    static void blurRGBAFloat(float* pixels, int width, int height, std::size_t strideFloats, double sigma);
+    // Premultiplied 8-bit pixels, 4 bytes per pixel in any channel order (every channel is
+    // blurred alike), rows of strideBytes bytes, in place. Results are rounded to nearest and
+    // keep colour <= alpha.
+    static void blurBGRA8(std::uint8_t* pixels, int width, int height, std::size_t strideBytes, double sigma);
+
+    // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
+    static int supportRadius(double sigma);
+};
+
+} // namespace platform::gpu

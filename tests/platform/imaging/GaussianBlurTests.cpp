@@ -1,0 +1,149 @@
+// The shared Gaussian (float and 8-bit forms) and the device's blur kernel.
+
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/GaussianBlur.h"
+#include "platform/gpu/ImageGaussianBlur.h"
+#include "platform/gpu/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using platform::gpu::GaussianBlur;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Largest error of the blurred unit point against the analytic 2-D Gaussian, relative to the
+// analytic peak 1 / (2 pi sigma^2).
+double pointResponseError(double sigma)
+{
+    const int half = int(std::ceil(6 * sigma)) + 2;
+    const int n = 2 * half + 1;
+    std::vector<float> pixels(size_t(n) * n * 4, 0.0f);
+    for (int c = 0; c < 4; ++c)
+        pixels[(size_t(half) * n + half) * 4 + c] = 1.0f;
+    GaussianBlur::blurRGBAFloat(pixels.data(), n, n, size_t(n) * 4, sigma);
+    const double peak = 1.0 / (2 * kPi * sigma * sigma);
+    double worst = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double dx = x - half, dy = y - half;
+            double expected = peak * std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(pixels[(size_t(y) * n + x) * 4 + c] - expected));
+        }
+    return worst / peak;
+}
+
+} // namespace
+
+// Small sigma (exact taps), the hand-over point and large sigma (recursive) all stay within
+// 0.2 % of the analytic peak.
+TEST(GaussianBlur, PointResponseMatchesAnalyticGaussian)
+{
+    for (double sigma : {0.8, 1.0, 1.5, 2.0, 2.9, 3.0, 4.0, 7.5, 20.0, 60.0, 120.0}) {
+        SCOPED_TRACE(sigma);
+        EXPECT_LT(pointResponseError(sigma), 0.002);
+    }
+}
+namespace {
+
+std::shared_ptr<platform::gpu::Texture> makeTexture(int w, int h)
+{
+    return platform::gpu::Texture::create(
+        platform::gpu::TextureDescriptor::texture2D(platform::gpu::PixelFormat::BGRA8Unorm, uint32_t(w), uint32_t(h)), nullptr);
+}
+
+std::shared_ptr<platform::gpu::CommandBuffer> makeCommandBuffer()
+{
+    return std::make_shared<platform::gpu::CommandBuffer>(std::weak_ptr<platform::gpu::CommandQueue>());
+}
+
+} // namespace
+
+// The device kernel on 8-bit pixels: a one-pixel opaque white column blurs into the 1-D
+// analytic profile 255 g(x) (within rounding), only when the buffer commits.
+TEST(ImageGaussianBlur, LineProfileMatchesAnalyticGaussianAfterCommit)
+{
+    for (double sigma : {1.5, 6.0, 20.0}) {
+        SCOPED_TRACE(sigma);
+        const int w = int(std::ceil(10 * sigma)) | 1, h = 9;
+        auto texture = makeTexture(w, h);
+        ASSERT_TRUE(texture);
+        for (int y = 0; y < h; ++y)
+            std::fill_n(texture->row(uint32_t(y)) + (w / 2) * 4, 4, uint8_t(255));
+        auto commandBuffer = makeCommandBuffer();
+        ASSERT_TRUE(platform::gpu::ImageGaussianBlur(float(sigma)).encodeToCommandBuffer(*commandBuffer, texture));
+        EXPECT_EQ(texture->row(4)[(w / 2) * 4 + 3], 255); // nothing runs before the commit
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+        // Middle row: vertical blur of a full-height column changes it only near the ends; with
+        // h = 9 and large sigma the column loses weight, so compare the shape normalised by the
+        // centre for the vertical factor and check the horizontal profile.
+        const uint8_t* row = texture->row(4);
+        const double centre = row[(w / 2) * 4 + 3];
+        ASSERT_GT(centre, 0);
+        for (int x = 0; x < w; ++x) {
+            double dx = x - w / 2;
+            double expected = centre * std::exp(-dx * dx / (2 * sigma * sigma));
+            EXPECT_NEAR(row[x * 4 + 3], expected, 1.5) << x;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LE(row[x * 4 + c], row[x * 4 + 3]);
+        }
+    }
+}
+
+TEST(ImageGaussianBlur, OpaqueImageStaysOpaqueInTheMiddleAndFadesAtTheEdges)
+{
+    auto texture = makeTexture(200, 160);
+    texture->fill({0.2, 0.4, 0.6, 1.0});
+    auto commandBuffer = makeCommandBuffer();
+    ASSERT_TRUE(platform::gpu::ImageGaussianBlur(10).encodeToCommandBuffer(*commandBuffer, texture));
+    commandBuffer->commit();
+    const uint8_t* middle = texture->row(80) + 100 * 4;
+    EXPECT_EQ(middle[3], 255);
+    EXPECT_NEAR(middle[0], 153, 1); // blue 0.6
+    EXPECT_NEAR(middle[2], 51, 1);  // red 0.2
+    // Transparent outside: the border pixel keeps about half its alpha (a bit more, since the
+    // pixel itself lies half a pixel inside).
+    EXPECT_NEAR(texture->row(80)[3], 132, 6);
+    EXPECT_NEAR(texture->row(0)[100 * 4 + 3], 132, 6);
+}
+
+TEST(ImageGaussianBlur, RefusesWhatItCannotDo)
+{
+    auto texture = makeTexture(8, 8);
+    texture->fill({1, 1, 1, 1});
+    auto committed = makeCommandBuffer();
+    committed->commit();
+    EXPECT_FALSE(platform::gpu::ImageGaussianBlur(2).encodeToCommandBuffer(*committed, texture));
+    auto r8 = platform::gpu::Texture::create(
+        platform::gpu::TextureDescriptor::texture2D(platform::gpu::PixelFormat::R8Unorm, 8, 8), nullptr);
+    auto buffer = makeCommandBuffer();
+    EXPECT_FALSE(platform::gpu::ImageGaussianBlur(2).encodeToCommandBuffer(*buffer, r8));
+    EXPECT_FALSE(platform::gpu::ImageGaussianBlur(2).encodeToCommandBuffer(*buffer, texture, makeTexture(4, 4)));
+    // Sigma 0 (and nonsense sigma) leaves the pixels alone.
+    for (float sigma : {0.0f, -3.0f, NAN}) {
+        auto b = makeCommandBuffer();
+        EXPECT_TRUE(platform::gpu::ImageGaussianBlur(sigma).encodeToCommandBuffer(*b, texture));
+        b->commit();
+        EXPECT_EQ(texture->row(0)[3], 255);
+    }
+}
+
+TEST(ImageGaussianBlur, TwoTextureFormLeavesTheSourceAlone)
+{
+    auto source = makeTexture(32, 32), destination = makeTexture(32, 32);
+    source->fill({1, 1, 1, 1});
+    auto b = makeCommandBuffer();
+    ASSERT_TRUE(platform::gpu::ImageGaussianBlur(3).encodeToCommandBuffer(*b, source, destination));
+    b->commit();
+    EXPECT_EQ(source->row(0)[3], 255);
+    EXPECT_LT(destination->row(0)[3], 200);
+    EXPECT_EQ(destination->row(16)[16 * 4 + 3], 255);
+}
