@@ -1,4 +1,5 @@
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,25 +15,6 @@ constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
 
 // --- UTF-8 <-> UTF-16 -------------------------------------------------------------------
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Decodes UTF-8; each invalid sequence becomes U+FFFD.
 std::vector<char32_t> codePoints(const std::string& s)
@@ -393,7 +375,7 @@ private:
                 o.type = T::String;
                 o.text.reserve(n);
                 for (std::uint64_t i = 0; i < n; ++i)
-                    appendUtf8(o.text, m_bytes[pos + i]);
+                    appendUTF8(o.text, m_bytes[pos + i]);
             }
             return std::nullopt;
         case 0x60: {
@@ -408,12 +390,12 @@ private:
                 if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
                     char32_t d = static_cast<char32_t>(bigEndian(m_bytes + pos + 2 * i + 2, 2));
                     if (d >= 0xDC00 && d <= 0xDFFF) {
-                        appendUtf8(o.text, 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
+                        appendUTF8(o.text, 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
                         ++i;
                         continue;
                     }
                 }
-                appendUtf8(o.text, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
+                appendUTF8(o.text, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
             }
             return std::nullopt;
         }

@@ -1,4 +1,5 @@
 #include "platform/foundation/Identifiers.h"
+#include "platform/foundation/TextEncoding.h"
 
 #include <atomic>
 #include <cerrno>
@@ -40,17 +41,6 @@ void fillRandom(std::uint8_t* bytes, std::size_t length)
         bytes[filled] = static_cast<std::uint8_t>(generator());
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::array<std::uint8_t, 16> Identifiers::makeUUIDBytes()
@@ -88,8 +78,8 @@ std::optional<std::array<std::uint8_t, 16>> Identifiers::uuidBytesFromString(std
             ++i;
             continue;
         }
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[byteIndex++] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,4 +1,5 @@
 #include "platform/foundation/StringTable.h"
+#include "platform/foundation/TextEncoding.h"
 
 #include "platform/foundation/FileSystem.h"
 
@@ -12,27 +13,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kMaximumTableBytes = 64u << 20;
-
-void appendUTF8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // UTF-16 text (after its byte-order mark) to UTF-8; lone surrogates become U+FFFD.
 std::string utf16ToUTF8(std::string_view bytes, bool bigEndian)
@@ -66,17 +46,6 @@ bool isWordCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
         || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class Parser {
@@ -224,7 +193,7 @@ private:
             return std::nullopt;
         char32_t value = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(m_text[m_pos + i]);
+            const int digit = hexDigitValue(m_text[m_pos + i]);
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + static_cast<char32_t>(digit);

@@ -1,18 +1,13 @@
 #include "platform/graphics/Geometry.h"
 
+#include "platform/foundation/KeyedArchiveFormat.h"
+
 #include <cstdlib>
-#include <fmt/format.h>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-// Shortest text that reads back to the same double, the way property lists show numbers.
-std::string number(double v)
-{
-    return fmt::format("{}", v);
-}
 
 // Reads every number in order, skipping braces, commas and spaces. The C locale parser
 // (strtod) is used on purpose: a decimal comma in the user's locale must not change files.
@@ -44,19 +39,20 @@ double at(const std::vector<double>& v, size_t i)
 
 } // namespace
 
+// One writer for every text form of geometry, the archive's, so files and property lists agree.
 std::string stringFromPoint(Point p)
 {
-    return "{" + number(p.x) + ", " + number(p.y) + "}";
+    return ArchiveText::fromPoint(p);
 }
 
 std::string stringFromSize(Size s)
 {
-    return "{" + number(s.width) + ", " + number(s.height) + "}";
+    return ArchiveText::fromSize(s);
 }
 
 std::string stringFromRect(const Rect& r)
 {
-    return "{" + stringFromPoint(r.origin) + ", " + stringFromSize(r.size) + "}";
+    return ArchiveText::fromRect(r);
 }
 
 Point pointFromString(const std::string& s)
