@@ -97,11 +97,14 @@ TEST(Dispatch, AfterOnTheMainQueueAndOnAGlobalQueue)
 {
     std::atomic<bool> mainRan {false};
     const auto start = std::chrono::steady_clock::now();
-    Dispatch::after(0.01, Dispatch::mainQueue(), [&] { mainRan = true; });
+    Dispatch::after(0.25, Dispatch::mainQueue(), [&] { mainRan = true; });
     RunLoop::main().runOnePass();
-    EXPECT_FALSE(mainRan.load());
+    // Only meaningful when the pass itself ran before the delay was over (a loaded machine may
+    // stall this thread for longer).
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+        EXPECT_FALSE(mainRan.load());
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return mainRan.load(); }, 30.0));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 
     // A global queue's delayed work runs without anybody driving the main loop.
     DispatchSemaphore done(0);

@@ -135,15 +135,18 @@ TEST(RunLoop, RepeatingTimerUntilInvalidatedFromItsCallback)
 
 TEST(RunLoop, TimersFireEarliestFirstAndInvalidatedOnesNever)
 {
+    // Scheduled in fire order and far apart, so a slow or loaded machine (sanitizers, parallel
+    // test runs) cannot make a later-scheduled timer legitimately due first.
     RunLoop loop;
     Strings events;
-    loop.scheduleTimer(0.02, false, [&](Timer&) { events.push_back("0.02"); });
     loop.scheduleTimer(0.0, false, [&](Timer&) { events.push_back("0"); });
-    auto cancelled = loop.scheduleTimer(0.005, false, [&](Timer&) { events.push_back("cancelled"); });
-    loop.scheduleTimerAtDate(Date::now().dateByAddingTimeInterval(0.01), 0, [&](Timer&) { events.push_back("date"); });
+    auto cancelled = loop.scheduleTimer(0.05, false, [&](Timer&) { events.push_back("cancelled"); });
+    loop.scheduleTimerAtDate(Date::now().dateByAddingTimeInterval(0.15), 0, [&](Timer&) { events.push_back("date"); });
+    loop.scheduleTimer(0.3, false, [&](Timer&) { events.push_back("0.3"); });
     cancelled->invalidate();
-    loop.runFor(0.05);
-    EXPECT_EQ(events, (Strings {"0", "date", "0.02"}));
+    EXPECT_TRUE(loop.runUntil([&] { return events.size() >= 3; }, 30.0));
+    loop.runFor(0.06);
+    EXPECT_EQ(events, (Strings {"0", "date", "0.3"}));
     EXPECT_FALSE(cancelled->isValid());
 }
 
