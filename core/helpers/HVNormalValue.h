@@ -1,0 +1,15 @@
+#pragma once
+
+// A direction vector (light directions, interpolated directions of the timeline).
+
+#include "core/helpers/HVVectorValue.h"
+
+class HVNormalValue : public HVVectorValue {
+public:
+    using HVVectorValue::HVVectorValue;
+    static HVNormalValue vectorWithXYZ(float x, float y, float z) { return HVNormalValue(x, y, z); }
+
+    // Divides by the length, taken with a fast reciprocal square root refined by one Newton
+    // step. The zero vector stays zero.
+    void normalize();
+};
