@@ -1,0 +1,46 @@
+#pragma once
+
+// Minimal form until the filter framework work lands.
+// The abstract filter: enabled flag, the style holding it, and the questions the base
+// object asks of its filters, with their default answers.
+
+#include "core/model/MNTimelineAnimateableObject.h"
+
+#include <memory>
+#include <vector>
+
+class MNBaseObject;
+class MNColorHandle;
+class MNFilterCollection;
+
+class MNBaseFilter : public MNTimelineAnimateableObject {
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static std::shared_ptr<MNBaseFilter> create() { return std::make_shared<MNBaseFilter>(); }
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    std::shared_ptr<MNFilterCollection> filterCollection() const { return m_filterCollection.lock(); }
+    void setFilterCollection(const std::shared_ptr<MNFilterCollection>& c) { m_filterCollection = c; }
+
+    // The class's answer, asked of an instance: YES for filters reading other objects' images.
+    virtual bool dependsOnCompositorImages() const { return false; }
+    virtual bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
+        const std::vector<std::shared_ptr<MNBaseFilter>>& ignored, const MNBaseObject& object) const
+    {
+        return false;
+    }
+    virtual bool returnsAdditionalPlanesAndIsNotJustReplacingMask() const { return false; }
+    virtual bool shouldUseEffectsScalingForPreviews() const { return true; }
+    virtual float hitTestOffsetForPathForObject(const MNBaseObject& object) const { return 0.0f; }
+    virtual std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const { return {}; }
+
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+
+private:
+    bool m_enabled = true;
+    std::weak_ptr<MNFilterCollection> m_filterCollection;
+};

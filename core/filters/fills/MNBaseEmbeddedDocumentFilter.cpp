@@ -1,0 +1,12 @@
+#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+
+#include "platform/foundation/ClassBuilder.h"
+
+const platform::ClassInfo& MNBaseEmbeddedDocumentFilter::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNBaseEmbeddedDocumentFilter>("MNBaseEmbeddedDocumentFilter", MNBaseFilter::classInfo())
+            .supportsSecureCoding()
+            .registerClass();
+    return info;
+}

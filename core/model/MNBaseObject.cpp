@@ -1,0 +1,768 @@
+// Life cycle, stored state with its change path, group relations, labels and dirty marking.
+
+#include "core/model/MNBaseObject.h"
+
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/helpers/HelperLog.h"
+#include "core/helpers/ProcessRandom.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/paint/MNColorsContainer.h"
+#include "core/paths_text/MNPathBrush.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+// Enclosing-group chains deeper than this are treated as damaged (a loop read from a file).
+constexpr int kMaximumGroupDepth = 256;
+
+// Unordered values (a NaN on either side) count as equal, so a NaN never enters a setter.
+bool floatsEqual(float a, float b)
+{
+    return !(a < b || a > b);
+}
+} // namespace
+
+const platform::ClassInfo& MNBaseObject::classInfo()
+{
+    using O = MNBaseObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNBaseObject", MNTimelineAnimateableObject::classInfo())
+            .supportsSecureCoding()
+            .property("uniqueIdentifier", &O::uniqueIdentifier, [](O& o, std::string v) { o.setUniqueIdentifier(v); })
+            .property("enabled", &O::enabled, &O::setEnabled)
+            .property("locked", &O::locked, &O::setLocked)
+            .property("opacity", &O::opacity, &O::setOpacity)
+            .property("effectsScaling", &O::effectsScaling, &O::setEffectsScaling)
+            .property("blendMode", &O::blendMode, &O::setBlendMode)
+            .property("enclosingGroupObjectCombineMode", &O::enclosingGroupObjectCombineMode,
+                      &O::setEnclosingGroupObjectCombineMode)
+            .valueProperty(
+                "userName", platform::Value::Kind::String,
+                [](const O& o) { return o.userName() ? platform::Value(*o.userName()) : platform::Value(); },
+                [](O& o, const platform::Value& v) {
+                    if (v.isNull()) {
+                        o.setUserName(std::nullopt);
+                        return true;
+                    }
+                    if (!v.asString())
+                        return false;
+                    o.setUserName(*v.asString());
+                    return true;
+                })
+            .property("brushEnabled", &O::brushEnabled, &O::setBrushEnabled)
+            .property("brushWidth", &O::brushWidth, &O::setBrushWidth)
+            .property("dropCollidingSegmentsWhenApplyingBrush", &O::dropCollidingSegmentsWhenApplyingBrush,
+                      &O::setDropCollidingSegmentsWhenApplyingBrush)
+            .property("reverseBrush", &O::reverseBrush, &O::setReverseBrush)
+            .property("visible", &O::visible)
+            .property("isInBrushMode", &O::isInBrushMode)
+            .property("isNotInBrushMode", &O::isNotInBrushMode)
+            .property("isInSingleObjectToolMode", &O::isInSingleObjectToolMode)
+            .property("isNotInSingleObjectToolMode", &O::isNotInSingleObjectToolMode)
+            .property("canAssignEnclosingGroupObjectCombineMode", &O::canAssignEnclosingGroupObjectCombineMode)
+            .property("doesNotHaveSpecialEnclosingGroupCombineMode", &O::doesNotHaveSpecialEnclosingGroupCombineMode)
+            .property("lockedOrAnyEnclosingGroupObjectLocked", &O::lockedOrAnyEnclosingGroupObjectLocked)
+            .property("isCurrentlyCopying", &O::isCurrentlyCopying)
+            .property("contentIsDirtyMagicNumber", &O::contentIsDirtyMagicNumber)
+            .property("geometryIsDirtyMagicNumber", &O::geometryIsDirtyMagicNumber)
+            .property("displayName", &O::displayName)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseObject)
+
+MNBaseObject::MNBaseObject() = default;
+MNBaseObject::~MNBaseObject() = default;
+
+std::shared_ptr<MNBaseObject> MNBaseObject::create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                   std::optional<std::string> uniqueIdentifier)
+{
+    auto object = std::make_shared<MNBaseObject>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    return object;
+}
+
+void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
+{
+    m_uniqueIdentifier = uniqueIdentifier && !uniqueIdentifier->empty()
+                             ? std::move(*uniqueIdentifier)
+                             : platform::Identifiers::globallyUniqueString();
+    m_objectsContainer = container;
+    if (container)
+        container->objectsContainerHasBeenAssignedToObject(sharedBaseObject());
+
+    m_creationDate = platform::Date::now();
+    m_changeDate = m_creationDate;
+
+    m_opacity = 1.0f;
+    m_effectsScaling = 1.0f;
+    m_enabled = true;
+    m_locked = false;
+    m_dropCollidingSegmentsWhenApplyingBrush = true;
+    m_brushWidth = 15.0f;
+    m_contentIsDirtyMagicNumber = kInitialMagicNumber;
+    m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
+    m_enclosingGroupObjectCombineMode = 0;
+    m_referencingInstanceObjects.clear();
+    {
+        std::lock_guard lock(m_propertyLock);
+        m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
+    }
+
+    if (m_filterCollection)
+        m_filterCollection->removeObjectFromUsedObjects(sharedBaseObject());
+    m_filterCollection = MNFilterCollection::createForSingleObject(container);
+    m_filterCollection->addObjectToUsedObjects(sharedBaseObject());
+
+    wantsObjectsChangedCallsValueHasBeenChanged();
+}
+
+void MNBaseObject::teardown()
+{
+    auto self = std::static_pointer_cast<MNBaseObject>(weak_from_this().lock());
+    m_objectsContainer.reset();
+    {
+        std::lock_guard lock(m_propertyLock);
+        m_cachedTransformedMaskRectsByAdditionalTransforms.reset();
+    }
+    m_brush.reset();
+    if (m_filterCollection) {
+        if (self)
+            m_filterCollection->removeObjectFromUsedObjects(self);
+        m_filterCollection.reset();
+    }
+    m_userName.reset();
+    m_referencingInstanceObjects.clear();
+    m_enclosingGroupObject.reset();
+    m_assignedLabel.reset();
+    m_labelUniqueIdentifierToRestoreAfterCopy.reset();
+    MNTimelineAnimateableObject::teardown();
+}
+
+// --- Change path ---------------------------------------------------------------------------
+
+void MNBaseObject::reportValueChange(std::string_view key, const platform::Value& oldValue,
+                                     const platform::Value& newValue, const std::function<void()>& store)
+{
+    auto manager = changeManager();
+    std::shared_ptr<MNChangeManagerAwareObject> self =
+        std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock());
+    if (manager && self)
+        manager->objectWillChangeValueForKeyFromValue(self, key, oldValue);
+    {
+        platform::ChangeAnnouncement announce(this, key);
+        store();
+    }
+    if (manager && self)
+        manager->objectDidChangeValueForKeyToValue(self, key, newValue);
+}
+
+void MNBaseObject::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    const bool old = m_enabled;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEnabled(old); });
+    willChangeValueForKey("visible");
+    reportValueChange("enabled", platform::Value(old), platform::Value(enabled), [&] { m_enabled = enabled; });
+    didChangeValueForKey("visible");
+    markGeometryAsDirty();
+    if (auto group = enclosingGroupObject())
+        group->markContentAsDirty();
+}
+
+void MNBaseObject::setLocked(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    const bool old = m_locked;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setLocked(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "locked");
+        m_locked = locked;
+    }
+    markGeometryAsDirty();
+}
+
+void MNBaseObject::setOpacity(float opacity)
+{
+    if (floatsEqual(opacity, m_opacity))
+        return;
+    const float old = m_opacity;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setOpacity(old); });
+    reportValueChange("opacity", platform::Value(old), platform::Value(opacity), [&] { m_opacity = opacity; });
+    // Leaving or reaching full opacity changes how the object is composed, not only its alpha.
+    if (old == 1.0f || opacity == 1.0f)
+        markContentAsDirty();
+    else
+        markGeometryAsDirty();
+}
+
+void MNBaseObject::setEffectsScaling(float scaling)
+{
+    if (floatsEqual(scaling, m_effectsScaling))
+        return;
+    const float old = m_effectsScaling;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEffectsScaling(old); });
+    reportValueChange("effectsScaling", platform::Value(old), platform::Value(scaling),
+                      [&] { m_effectsScaling = scaling; });
+    markContentAsDirty();
+}
+
+void MNBaseObject::setBlendMode(std::int32_t mode)
+{
+    if (mode == m_blendMode)
+        return;
+    const std::int32_t old = m_blendMode;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBlendMode(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "blendMode");
+        m_blendMode = mode;
+    }
+    markContentAsDirty();
+}
+
+void MNBaseObject::setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group)
+{
+    auto old = m_enclosingGroupObject.lock();
+    if (group == old)
+        return;
+    if (auto undo = undoManager()) {
+        std::weak_ptr<MNGroupObject> weakOld = old;
+        undo->registerUndo(*this, [weakOld](MNBaseObject& o) { o.setEnclosingGroupObject(weakOld.lock()); });
+    }
+    {
+        platform::ChangeAnnouncement announce(this, "enclosingGroupObject");
+        m_enclosingGroupObject = group;
+    }
+    markGeometryAsDirty();
+}
+
+void MNBaseObject::setEnclosingGroupObjectCombineMode(std::int32_t mode)
+{
+    if (mode == m_enclosingGroupObjectCombineMode)
+        return;
+    const std::int32_t old = m_enclosingGroupObjectCombineMode;
+    willChangeValueForKey("doesNotHaveSpecialEnclosingGroupCombineMode");
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEnclosingGroupObjectCombineMode(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "enclosingGroupObjectCombineMode");
+        m_enclosingGroupObjectCombineMode = mode;
+    }
+    markContentAsDirty();
+    didChangeValueForKey("doesNotHaveSpecialEnclosingGroupCombineMode");
+    // An object that combines with the ones below it is never blended as well.
+    if (mode != 0)
+        setBlendMode(0);
+}
+
+namespace {
+// The announcements around a brush change, in the order they open.
+std::vector<std::string> brushModeKeys(const MNBaseObject& object)
+{
+    std::vector<std::string> keys;
+    if (object.respondsToKey("isInStrokePathMode"))
+        keys.emplace_back("isInStrokePathMode");
+    keys.emplace_back("isInBrushMode");
+    keys.emplace_back("isNotInBrushMode");
+    return keys;
+}
+} // namespace
+
+void MNBaseObject::setBrushEnabled(bool enabled)
+{
+    if (enabled == m_brushEnabled)
+        return;
+    const bool old = m_brushEnabled;
+    const auto keys = brushModeKeys(*this);
+    for (const auto& key : keys)
+        willChangeValueForKey(key);
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrushEnabled(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "brushEnabled");
+        m_brushEnabled = enabled;
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        didChangeValueForKey(*it);
+    markContentAsDirty();
+    if (!m_brush && m_brushEnabled)
+        setBrush(MNPathBrush::defaultPresetBrush());
+}
+
+void MNBaseObject::setBrush(const std::shared_ptr<MNPathBrush>& brush)
+{
+    if (brush == m_brush)
+        return;
+    auto old = m_brush;
+    const auto keys = brushModeKeys(*this);
+    for (const auto& key : keys)
+        willChangeValueForKey(key);
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrush(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "brush");
+        m_brush = brush;
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        didChangeValueForKey(*it);
+    markContentAsDirty();
+    if (m_brush && !m_brushEnabled)
+        setBrushEnabled(true);
+}
+
+void MNBaseObject::setBrushWidth(float width)
+{
+    if (floatsEqual(width, m_brushWidth))
+        return;
+    const float old = m_brushWidth;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrushWidth(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "brushWidth");
+        m_brushWidth = width;
+    }
+    markContentAsDirty();
+}
+
+void MNBaseObject::setDropCollidingSegmentsWhenApplyingBrush(bool drop)
+{
+    if (drop == m_dropCollidingSegmentsWhenApplyingBrush)
+        return;
+    const bool old = m_dropCollidingSegmentsWhenApplyingBrush;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setDropCollidingSegmentsWhenApplyingBrush(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "dropCollidingSegmentsWhenApplyingBrush");
+        m_dropCollidingSegmentsWhenApplyingBrush = drop;
+    }
+    markContentAsDirty();
+}
+
+void MNBaseObject::setReverseBrush(bool reverse)
+{
+    if (reverse == m_reverseBrush)
+        return;
+    const bool old = m_reverseBrush;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReverseBrush(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "reverseBrush");
+        m_reverseBrush = reverse;
+    }
+    markContentAsDirty();
+}
+
+void MNBaseObject::setUserName(std::optional<std::string> name)
+{
+    // Two missing names are equal too: otherwise clearing an unnamed object would record an
+    // undo step that changes nothing.
+    if (name == m_userName)
+        return;
+    auto old = m_userName;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setUserName(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "userName");
+        m_userName = std::move(name);
+    }
+    markGeometryAsDirty();
+}
+
+void MNBaseObject::setUniqueIdentifier(const std::string& identifier)
+{
+    if (identifier == m_uniqueIdentifier)
+        return;
+    const std::string old = m_uniqueIdentifier;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setUniqueIdentifier(old); });
+    platform::ChangeAnnouncement announce(this, "uniqueIdentifier");
+    m_uniqueIdentifier = identifier;
+}
+
+void MNBaseObject::regenerateUniqueIdentifier()
+{
+    setUniqueIdentifier(platform::Identifiers::globallyUniqueString());
+}
+
+void MNBaseObject::updateChangeDateToNow()
+{
+    m_changeDate = platform::Date::now();
+}
+
+void MNBaseObject::setReferencingInstanceObjects(const ObjectList& instances)
+{
+    if (instances == m_referencingInstanceObjects)
+        return;
+    ObjectList old = m_referencingInstanceObjects;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
+    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
+    m_referencingInstanceObjects = instances;
+}
+
+void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
+{
+    if (!instance || std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance) !=
+                         m_referencingInstanceObjects.end())
+        return;
+    ObjectList old = m_referencingInstanceObjects;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
+    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
+    m_referencingInstanceObjects.push_back(instance);
+}
+
+void MNBaseObject::removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
+{
+    auto it = std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance);
+    if (it == m_referencingInstanceObjects.end())
+        return;
+    ObjectList old = m_referencingInstanceObjects;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
+    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
+    m_referencingInstanceObjects.erase(it);
+}
+
+std::optional<MNBaseObject::ObjectList> MNBaseObject::recursivelyCollectAllReferencingInstanceObjects() const
+{
+    if (m_referencingInstanceObjects.empty())
+        return std::nullopt;
+    ObjectList list;
+    recursivelyCollectAllReferencingInstanceObjectsInArray(list);
+    return list;
+}
+
+void MNBaseObject::recursivelyCollectAllReferencingInstanceObjectsInArray(ObjectList& list) const
+{
+    // Instances may show each other in a loop (a damaged or crafted file): an instance
+    // already collected is neither listed again nor walked again.
+    std::unordered_set<const MNBaseObject*> seen;
+    for (const auto& entry : list)
+        seen.insert(entry.get());
+    std::vector<const MNBaseObject*> pending{this};
+    while (!pending.empty()) {
+        const MNBaseObject* current = pending.front();
+        pending.erase(pending.begin());
+        for (const auto& instance : current->m_referencingInstanceObjects) {
+            if (!instance || !seen.insert(instance.get()).second)
+                continue;
+            list.push_back(instance);
+            pending.push_back(instance.get());
+        }
+    }
+}
+
+// --- Container and undo --------------------------------------------------------------------
+
+void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    auto self = sharedBaseObject();
+    auto current = m_objectsContainer.lock();
+    if (container != current) {
+        if (current)
+            current->objectsContainerHasBeenDeassignedToObject(self);
+        m_objectsContainer = container;
+        if (container)
+            container->objectsContainerHasBeenAssignedToObject(self);
+    }
+    if (container) {
+        if (auto undo = container->undoManager())
+            setLatestUndoManager(undo);
+    }
+    if (m_filterCollection)
+        m_filterCollection->filterCollectionHasBeenMovedByObjectToObjectsContainer(container);
+    validateIfLabelsAreValidForObjectsContainer();
+}
+
+std::shared_ptr<MNObjectsChangeManager> MNBaseObject::changeManager() const
+{
+    auto container = m_objectsContainer.lock();
+    return container ? container->changeManager() : nullptr;
+}
+
+std::shared_ptr<platform::UndoManager> MNBaseObject::undoManager() const
+{
+    return latestUndoManager();
+}
+
+// --- Group relations -------------------------------------------------------------------------
+
+bool MNBaseObject::lockedOrAnyEnclosingGroupObjectLocked() const
+{
+    if (m_locked)
+        return true;
+    auto group = enclosingGroupObject();
+    for (int depth = 0; group && depth < kMaximumGroupDepth; ++depth) {
+        if (group->locked())
+            return true;
+        group = group->enclosingGroupObject();
+    }
+    return false;
+}
+
+std::optional<std::vector<std::shared_ptr<MNGroupObject>>> MNBaseObject::allEnclosingGroupObjects() const
+{
+    auto group = enclosingGroupObject();
+    if (!group)
+        return std::nullopt;
+    std::vector<std::shared_ptr<MNGroupObject>> groups;
+    for (int depth = 0; group && depth < kMaximumGroupDepth; ++depth) {
+        if (std::find(groups.begin(), groups.end(), group) != groups.end())
+            break;
+        groups.push_back(group);
+        group = group->enclosingGroupObject();
+    }
+    return groups;
+}
+
+bool MNBaseObject::canAssignEnclosingGroupObjectCombineMode() const
+{
+    auto group = enclosingGroupObject();
+    if (!group || group->subObjects().empty())
+        return false;
+    return group->subObjects().front().get() != this;
+}
+
+// --- Labels and visibility -------------------------------------------------------------------
+
+void MNBaseObject::setAssignedLabel(const std::shared_ptr<MNLabel>& label)
+{
+    if (label)
+        label->assignLabelToObject(sharedBaseObject());
+    else if (m_assignedLabel)
+        m_assignedLabel->removeLabelFromObject(sharedBaseObject());
+}
+
+void MNBaseObject::labelHasBeenAssignedByLabelObject(const std::shared_ptr<MNLabel>& label)
+{
+    auto old = m_assignedLabel;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseObject& o) { o.labelHasBeenAssignedByLabelObject(old); });
+    willChangeValueForKey("visible");
+    willChangeValueForKey("assignedLabel");
+    m_assignedLabel = label;
+    didChangeValueForKey("assignedLabel");
+    didChangeValueForKey("visible");
+    markContentAsDirty();
+}
+
+std::shared_ptr<MNLabel> MNBaseObject::assignedLabelOrNearestLabelFromSuperObject() const
+{
+    if (m_assignedLabel)
+        return m_assignedLabel;
+    auto group = enclosingGroupObject();
+    for (int depth = 0; group && depth < kMaximumGroupDepth; ++depth) {
+        if (group->assignedLabel())
+            return group->assignedLabel();
+        group = group->enclosingGroupObject();
+    }
+    return nullptr;
+}
+
+void MNBaseObject::validateIfLabelsAreValidForObjectsContainer()
+{
+    auto container = objectsContainer();
+    if (!m_assignedLabel || !container)
+        return;
+    const auto& labels = container->availableLabels();
+    if (std::find(labels.begin(), labels.end(), m_assignedLabel) == labels.end())
+        setAssignedLabel(nullptr);
+}
+
+bool MNBaseObject::visible() const
+{
+    if (!m_enabled)
+        return false;
+    auto container = objectsContainer();
+    if (!container || !container->visibleLabelsOfObjects())
+        return true;
+    const auto& visibleLabels = *container->visibleLabelsOfObjects();
+    if (visibleLabels.count(assignedLabelOrNearestLabelFromSuperObject()))
+        return true;
+    return objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless();
+}
+
+// --- Tool mode ----------------------------------------------------------------------------------
+
+void MNBaseObject::setIsInSingleObjectToolMode(bool yes)
+{
+    willChangeValueForKey("isInSingleObjectToolMode");
+    willChangeValueForKey("isNotInSingleObjectToolMode");
+    m_isInSingleObjectToolMode = yes;
+    didChangeValueForKey("isInSingleObjectToolMode");
+    didChangeValueForKey("isNotInSingleObjectToolMode");
+}
+
+void MNBaseObject::didFinishMovingHandle(std::string_view)
+{
+    m_isCurrentlyMovingHandle = false;
+    markContentAsDirty();
+}
+
+// --- Dirty marking ---------------------------------------------------------------------------
+
+void MNBaseObject::markContentAsDirty()
+{
+    markDirty(true);
+}
+
+void MNBaseObject::markGeometryAsDirty()
+{
+    // Filters that read the images below the object must redraw its content when it moves.
+    if (hasFiltersDependingOnCompositorImages()) {
+        markContentAsDirty();
+        return;
+    }
+    markDirty(false);
+}
+
+void MNBaseObject::markDirty(bool content)
+{
+    if (m_isCurrentlySettingDirtyFlags)
+        return;
+    m_isCurrentlySettingDirtyFlags = true;
+    std::int64_t& number = content ? m_contentIsDirtyMagicNumber : m_geometryIsDirtyMagicNumber;
+    number = ProcessRandom::newMagicNumber(number);
+    clearCachedRects();
+    if (auto group = enclosingGroupObject()) {
+        if (content)
+            group->subObjectMarkedContentAsDirty();
+        else
+            group->subObjectMarkedGeometryAsDirty();
+    }
+    m_changeDate = platform::Date::now();
+    if (auto container = objectsContainer())
+        container->notifyDelegatesAboutChangedObject(sharedBaseObject());
+    m_isCurrentlySettingDirtyFlags = false;
+}
+
+void MNBaseObject::clearCachedRects()
+{
+    // Rendering threads read these under the lock, so the writer takes it too.
+    std::lock_guard lock(m_propertyLock);
+    if (m_cachedTransformedMaskRectsByAdditionalTransforms)
+        m_cachedTransformedMaskRectsByAdditionalTransforms->clear();
+    m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
+    m_cachedSizeInCanvasCacheIsValid = false;
+}
+
+platform::Rect MNBaseObject::cachedTransformedMaskRectWithoutAdditionalTransform() const
+{
+    std::lock_guard lock(m_propertyLock);
+    return m_cachedTransformedMaskRectWithoutAdditionalTransform;
+}
+
+void MNBaseObject::setCachedTransformedMaskRectWithoutAdditionalTransform(const platform::Rect& rect)
+{
+    std::lock_guard lock(m_propertyLock);
+    m_cachedTransformedMaskRectWithoutAdditionalTransform = rect;
+}
+
+bool MNBaseObject::cachedSizeInCanvasCacheIsValid() const
+{
+    std::lock_guard lock(m_propertyLock);
+    return m_cachedSizeInCanvasCacheIsValid;
+}
+
+// --- Display text ----------------------------------------------------------------------------
+
+namespace {
+// Cuts after `maximum` characters (code points, so a character is never split) and marks the
+// cut with an ellipsis.
+std::string cutToLength(const std::string& text, std::int64_t maximum)
+{
+    if (maximum < 0)
+        maximum = 0;
+    std::int64_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == maximum)
+            return text.substr(0, i) + "\u2026";
+        ++characters;
+    }
+    return text;
+}
+} // namespace
+
+std::string MNBaseObject::userNameOrDisplayNameToDisplayWithMaximumLength(std::int64_t maximumLength) const
+{
+    const std::string shownDisplayName = cutToLength(displayName(), maximumLength);
+    if (!m_userName || m_userName->empty())
+        return shownDisplayName;
+    return cutToLength(*m_userName, maximumLength) + " (" + shownDisplayName + ")";
+}
+
+// --- Timeline -----------------------------------------------------------------------------------
+
+std::shared_ptr<MNTimelineAnimateableObject> MNBaseObject::objectToGroupByInTimeline()
+{
+    return sharedBaseObject();
+}
+
+std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNBaseObject::animateableSubObjects() const
+{
+    auto list = MNTimelineAnimateableObject::animateableSubObjects();
+    if (m_filterCollection)
+        list.push_back(m_filterCollection);
+    return list;
+}
+
+void MNBaseObject::objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
+{
+    if (auto manager = changeManager()) {
+        platform::ValueArray filters;
+        if (m_filterCollection)
+            for (const auto& filter : m_filterCollection->filters())
+                filters.emplace_back(filter);
+        auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(sharedBaseObject());
+        manager->objectWillReplaceCollectionWithCollectionWithKey(self, filters, {}, "filters");
+        manager->objectDidReplaceCollectionWithCollectionWithKey(self, filters, {}, "filters");
+    }
+    MNTimelineAnimateableObject::objectHasBeenRemovedFromObject(formerOwner);
+}
+
+// --- Copy brackets ---------------------------------------------------------------------------
+
+void MNBaseObject::beginCopyWithZone()
+{
+    if (m_beginCopyingCallCount++ == 0) {
+        if (auto container = objectsContainer())
+            if (auto colors = container->colorsContainer())
+                colors->suspendCleaningUpColors();
+    }
+}
+
+void MNBaseObject::endCopyWithZone()
+{
+    if (m_beginCopyingCallCount < 1) {
+        // The count stays at 0: a stray end must not make later brackets skip the suspension
+        // of the colour clean-up.
+        HelperLog::logFromObject("MNBaseObject", 1, "endCopyWithZone called to many times!");
+        return;
+    }
+    if (--m_beginCopyingCallCount == 0) {
+        if (auto container = objectsContainer())
+            if (auto colors = container->colorsContainer())
+                colors->resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(true);
+    }
+}

@@ -1,0 +1,382 @@
+#pragma once
+
+// The root class of every object that lies on a canvas. It keeps the object's identity and
+// stored state, runs every setter through the change path (undo registration, change-manager
+// reports, dirty marking), keeps the magic numbers by which caches notice changes, and
+// defines the overridable object interface with its base answers.
+//
+// Creation: make the object with std::make_shared (or create()) and call
+// initWithObjectsContainerAndUniqueIdentifierIfAvailable() at once.
+//
+// Main thread, except the rect caches, which rendering threads read under propertyLock().
+
+#include "core/model/MNObjectCollections.h"
+#include "core/model/MNTimelineAnimateableObject.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class KeyedArchiver;
+class KeyedUnarchiver;
+class UndoManager;
+} // namespace platform
+
+class MNObjectsContainer;
+class MNObjectsChangeManager;
+class MNObjectsTimelineManager;
+class MNGroupObject;
+class MNFilterCollection;
+class MNBaseFilter;
+class MNPathBrush;
+class MNLabel;
+class MNPathDescriptor;
+class MNImageDescriptor;
+class MNColorHandle;
+class MNBaseSnappingGeometry;
+class MNBaseCompositor;
+
+class MNBaseObject : public MNTimelineAnimateableObject {
+public:
+    using ObjectList = MNBaseObjectList;
+
+    // Magic numbers of a new object; never drawn again after the first change.
+    static constexpr std::int64_t kInitialMagicNumber = INT64_MAX;
+
+    MNBaseObject();
+    ~MNBaseObject() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
+
+    // make_shared + the designated initialiser.
+    static std::shared_ptr<MNBaseObject> create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                std::optional<std::string> uniqueIdentifier = std::nullopt);
+
+    // --- Creation, copy, archive, teardown ---
+    // The designated initialiser of every subclass: a fresh identifier when none is given;
+    // registers the object with the container (objectsContainerHasBeenAssignedToObject).
+    virtual void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier);
+    // Breaks every link; subclasses extend it and call this one last. Idempotent.
+    void teardown() override;
+    // A copy with the source's identifier, no container, no group, no label (re-assigned from
+    // labelUniqueIdentifierToRestoreAfterCopy once inserted) and a copied style.
+    std::shared_ptr<platform::Object> copy() const override;
+    // Copy brackets: the outermost one suspends the colour clean-up of the container.
+    void beginCopyWithZone();
+    void endCopyWithZone();
+    bool isCurrentlyCopying() const { return m_beginCopyingCallCount > 0; }
+    std::int64_t beginCopyingCallCount() const { return m_beginCopyingCallCount; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+
+    // --- Identity and container ---
+    const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
+    void setUniqueIdentifier(const std::string& identifier); // undoable
+    void regenerateUniqueIdentifier();                         // undoable
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
+    // Moves the object to a canvas (none: out of every canvas; the undo manager stays).
+    virtual void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
+    // The latest undo manager (the one of the last canvas the object was placed in).
+    std::shared_ptr<platform::UndoManager> undoManager() const override;
+
+    // --- Group relations ---
+    std::shared_ptr<MNGroupObject> enclosingGroupObject() const { return m_enclosingGroupObject.lock(); }
+    void setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group); // undoable
+    // 0 add, 1 subtract, 2 intersect, 3 exclude.
+    std::int32_t enclosingGroupObjectCombineMode() const { return m_enclosingGroupObjectCombineMode; }
+    // A mode other than 0 also sets the blend mode to 0.
+    void setEnclosingGroupObjectCombineMode(std::int32_t mode); // undoable
+    bool lockedOrAnyEnclosingGroupObjectLocked() const;
+    // Direct group first, outermost last; none at top level.
+    std::optional<std::vector<std::shared_ptr<MNGroupObject>>> allEnclosingGroupObjects() const;
+    bool canAssignEnclosingGroupObjectCombineMode() const;
+    bool doesNotHaveSpecialEnclosingGroupCombineMode() const { return m_enclosingGroupObjectCombineMode == 0; }
+
+    // --- Stored state ---
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+    float opacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    float effectsScaling() const { return m_effectsScaling; }
+    void setEffectsScaling(float scaling);
+    // The platform's blend-mode number.
+    std::int32_t blendMode() const { return m_blendMode; }
+    void setBlendMode(std::int32_t mode);
+    const std::optional<std::string>& userName() const { return m_userName; }
+    void setUserName(std::optional<std::string> name);
+    platform::Date creationDate() const { return m_creationDate; }
+    platform::Date changeDate() const { return m_changeDate; }
+    void updateChangeDateToNow();
+
+    // --- Style ---
+    const std::shared_ptr<MNFilterCollection>& filterCollection() const { return m_filterCollection; }
+    // Undoable: detaches the old style, attaches the new one to this object's canvas and users.
+    void setFilterCollection(const std::shared_ptr<MNFilterCollection>& collection);
+
+    // --- Brush ---
+    bool brushEnabled() const { return m_brushEnabled; }
+    void setBrushEnabled(bool enabled);
+    const std::shared_ptr<MNPathBrush>& brush() const { return m_brush; }
+    void setBrush(const std::shared_ptr<MNPathBrush>& brush);
+    float brushWidth() const { return m_brushWidth; }
+    void setBrushWidth(float width);
+    bool dropCollidingSegmentsWhenApplyingBrush() const { return m_dropCollidingSegmentsWhenApplyingBrush; }
+    void setDropCollidingSegmentsWhenApplyingBrush(bool drop);
+    bool reverseBrush() const { return m_reverseBrush; }
+    void setReverseBrush(bool reverse);
+    bool isInBrushMode() const { return m_brush && m_brushEnabled; }
+    bool isNotInBrushMode() const { return !isInBrushMode(); }
+
+    // --- Instances showing this object ---
+    const ObjectList& referencingInstanceObjects() const { return m_referencingInstanceObjects; }
+    void setReferencingInstanceObjects(const ObjectList& instances); // undoable
+    void addReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance);
+    void removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance);
+    // None when no instance refers to the object.
+    std::optional<ObjectList> recursivelyCollectAllReferencingInstanceObjects() const;
+    void recursivelyCollectAllReferencingInstanceObjectsInArray(ObjectList& list) const;
+
+    // --- Labels ---
+    const std::shared_ptr<MNLabel>& assignedLabel() const { return m_assignedLabel; }
+    // Asks the label to take the object (or the current label to let it go).
+    void setAssignedLabel(const std::shared_ptr<MNLabel>& label);
+    // Called by the label; undoable, announces "assignedLabel" and "visible".
+    void labelHasBeenAssignedByLabelObject(const std::shared_ptr<MNLabel>& label);
+    std::shared_ptr<MNLabel> assignedLabelOrNearestLabelFromSuperObject() const;
+    const std::optional<std::string>& labelUniqueIdentifierToRestoreAfterCopy() const
+    {
+        return m_labelUniqueIdentifierToRestoreAfterCopy;
+    }
+    void setLabelUniqueIdentifierToRestoreAfterCopy(std::optional<std::string> identifier)
+    {
+        m_labelUniqueIdentifierToRestoreAfterCopy = std::move(identifier);
+    }
+    // Drops a label the canvas does not know.
+    void validateIfLabelsAreValidForObjectsContainer();
+    bool visible() const;
+
+    // --- Tool mode and handles ---
+    bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
+    bool isNotInSingleObjectToolMode() const { return !m_isInSingleObjectToolMode; }
+    void setIsInSingleObjectToolMode(bool yes); // not undoable
+    bool isCurrentlyMovingHandle() const { return m_isCurrentlyMovingHandle; }
+    void setIsCurrentlyMovingHandle(bool yes) { m_isCurrentlyMovingHandle = yes; }
+
+    // --- Dirty marking and magic numbers ---
+    // Draw a new magic number, clear the rect caches, tell the enclosing group, set the change
+    // date and report the object to its canvas. A call while the object is already marking
+    // itself returns at once.
+    virtual void markContentAsDirty();
+    virtual void markGeometryAsDirty();
+    std::int64_t contentIsDirtyMagicNumber() const { return m_contentIsDirtyMagicNumber; }
+    std::int64_t geometryIsDirtyMagicNumber() const { return m_geometryIsDirtyMagicNumber; }
+    bool isCurrentlySettingDirtyFlags() const { return m_isCurrentlySettingDirtyFlags; }
+
+    // --- Rect caches (read by rendering threads under the lock) ---
+    std::mutex& propertyLock() const { return m_propertyLock; }
+    // Empties the caches; takes propertyLock itself.
+    void clearCachedRects();
+    platform::Rect cachedTransformedMaskRectWithoutAdditionalTransform() const;
+    void setCachedTransformedMaskRectWithoutAdditionalTransform(const platform::Rect& rect);
+    bool cachedSizeInCanvasCacheIsValid() const;
+
+    // --- Display text ---
+    std::string userNameOrDisplayNameToDisplayWithMaximumLength(std::int64_t maximumLength) const;
+
+    // --- Timeline ---
+    std::string displayNameInTimeline() const override { return displayName(); }
+    std::shared_ptr<MNTimelineAnimateableObject> objectToGroupByInTimeline() override;
+    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
+    // Reports that the style's filters were replaced by none (the timeline drops them).
+    void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+
+    // ------------------------------------------------------------------------------------
+    // The object interface: what subclasses override, with the base answers.
+    // ------------------------------------------------------------------------------------
+
+    // Mask and geometry (the geometry work fills in the computed defaults).
+    virtual bool supportsPathDescriptor() const { return false; }
+    virtual std::shared_ptr<MNPathDescriptor>
+    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
+                                                                      const platform::AffineTransform& transform);
+    virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const platform::AffineTransform& t) const;
+    virtual platform::Rect
+    transformedMaskRectForControlPointsWithAdditionalSuperTransform(const platform::AffineTransform& t) const;
+    virtual platform::Size transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
+        const platform::AffineTransform& t, double contentsScale, MNBaseCompositor* compositor) const;
+    virtual platform::AffineTransform maskTransform() const { return platform::AffineTransform::identity(); }
+    virtual float hitTestOffsetForPath() const;
+    virtual platform::AffineTransform maskTransformToAlignFiltersToObject() const { return maskTransform(); }
+    virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForRotation() const;
+    virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForScale() const;
+    virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForShear() const;
+    virtual bool includeInSizeToFitOfCanvas() const { return true; }
+    virtual std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const;
+    virtual void transformUsingAffineTransform(const platform::AffineTransform& transform) {}
+    virtual bool objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const { return false; }
+    // NO with a reason when the object cannot be drawn.
+    virtual bool objectIsValid(std::string* reason) const;
+    virtual bool hasAnyContentToPreview() const { return true; }
+    virtual bool contentIsTooComplexToPreview() const { return false; }
+
+    // Dragging on the canvas.
+    virtual void willBeginDraggingWithPoint(platform::Point point) {}
+    virtual void draggedToPoint(platform::Point point) {}
+    virtual void didEndDraggingWithPoint(platform::Point point) {}
+
+    // Insertion, removal and reordering, told by the container and the groups.
+    virtual void willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    virtual void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    virtual void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) {}
+    virtual void didReorderInObjectContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    virtual void willBeAddedToGroupObject(const std::shared_ptr<MNGroupObject>& group);
+    virtual void willBeRemovedFromGroupObject(const std::shared_ptr<MNGroupObject>& group);
+    virtual void didReorderInGroupObject(const std::shared_ptr<MNGroupObject>& group);
+    virtual void objectsContainerChangedSize(const std::shared_ptr<MNObjectsContainer>& container) {}
+
+    // Newly created objects.
+    virtual void insertDefaultPropertiesInTimelineManager(const std::shared_ptr<MNObjectsTimelineManager>& manager);
+    virtual void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) {}
+    virtual double preferredBoundsInsetForStandardSize() const { return 0.3; }
+    virtual void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other);
+
+    // Changes of other objects (only for objects whose wantsObjectsChangedCalls is YES).
+    virtual void objectsChangedInObjectsContainer(const ObjectList& changed,
+                                                  const std::shared_ptr<MNObjectsContainer>& container);
+    virtual void objectsDeletedInObjectsContainer(const ObjectList& deleted,
+                                                  const std::shared_ptr<MNObjectsContainer>& container);
+    virtual bool wantsObjectsChangedCalls() const { return hasFiltersDependingOnCompositorImages(); }
+    // Asks the container to rebuild its list of objects to notify.
+    virtual void wantsObjectsChangedCallsValueHasBeenChanged();
+
+    // Filters.
+    virtual bool supportsFilterClass(std::string_view filterClassName) const { return true; }
+    virtual bool needsToDrawMaskIfNoCompletelyOpaqueMaskReplaceFilterIsPresent() const { return false; }
+    // Any filter of the style (enabled or not) whose class reads compositor images.
+    virtual bool hasFiltersDependingOnCompositorImages() const;
+    virtual bool resultsInPathOrCombinePlanesAfterApplyingFiltersIgnoringFiltersInSet(
+        bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const;
+    virtual bool resultsInPurePathPlanesAfterApplyingFiltersIgnoringFiltersInSet(
+        bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const;
+    virtual bool canMakeEducatedGuessAboutFinalOutlineOfObject() const { return true; }
+    virtual bool supportsDistorter() const;
+    virtual bool supportsGenerators() const { return canMakeEducatedGuessAboutFinalOutlineOfObject(); }
+    virtual bool supportsBrush() const { return supportsPathDescriptor(); }
+    virtual bool shouldUseEffectsScalingForPreviews() const;
+    virtual std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const;
+
+    // Canvas view, menus, presets.
+    virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}
+    // The kind's localised name; the class name here.
+    virtual std::string displayName() const;
+    virtual platform::ValueArray customPropertyEditDictionaries() const { return {}; }
+    virtual bool canBeIncludedAsSubObjectInGroup(const std::shared_ptr<MNGroupObject>& group) const { return true; }
+    virtual std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const { return {}; }
+    virtual void mirrorHorizontal() {}
+    virtual void mirrorVertical() {}
+    virtual bool isCompatibleToFilterPresetCategory(std::string_view category) const;
+    virtual bool isCompatibleToStylePreset(const platform::ValueDictionary& objectPropertiesOfPreset) const;
+    virtual std::optional<platform::ValueDictionary> objectPropertiesDictionaryForStylePresets() const
+    {
+        return std::nullopt;
+    }
+    virtual void applyObjectPropertiesDictionaryFromStylePreset(const platform::ValueDictionary& properties) {}
+    virtual void globalTimeDidChange() {}
+
+    // After reading and after structure edits.
+    virtual void postProcessAfterLoadingFromFile();
+    // Restores the remembered label; answers a map of replaced identifiers (none here).
+    virtual std::optional<MNIdentifierReplacementMap>
+    postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+
+    // Exporting contents.
+    virtual bool canExportContentsAsFile() const { return false; }
+    virtual std::optional<std::string> fileSuffixForExportContents() const { return std::nullopt; }
+    virtual bool exportContentsToURL(const std::string& path) { return false; }
+
+    // Handles (the handle work fills these in).
+    virtual void willBeginMovingHandle(std::string_view handle) { m_isCurrentlyMovingHandle = true; }
+    virtual void didFinishMovingHandle(std::string_view handle);
+
+    // Class operations of the interface.
+    static bool supportsEffectScaling() { return false; }
+    static bool canMirrorObject() { return true; }
+    // The class operation of the same selector (C++ cannot overload it with the instance one).
+    static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
+    static bool providesObjectPropertiesDictionaryForStylePresets() { return false; }
+    // The class answers above, asked of an instance's class.
+    virtual bool classSupportsEffectScaling() const { return supportsEffectScaling(); }
+
+protected:
+    // Both marking operations share these steps; `content` picks the number and group call.
+    void markDirty(bool content);
+    // Stores without the change path (decoding, copying into a fresh object).
+    void storeUniqueIdentifier(std::string identifier) { m_uniqueIdentifier = std::move(identifier); }
+    std::shared_ptr<MNBaseObject> sharedBaseObject() { return std::static_pointer_cast<MNBaseObject>(shared_from_this()); }
+    std::shared_ptr<const MNBaseObject> sharedBaseObject() const
+    {
+        return std::static_pointer_cast<const MNBaseObject>(shared_from_this());
+    }
+    // The change-manager will-report, `store` inside the key's announcement, the did-report.
+    void reportValueChange(std::string_view key, const platform::Value& oldValue, const platform::Value& newValue,
+                           const std::function<void()>& store);
+
+private:
+    void readLegacyFilterKeys(platform::KeyedUnarchiver& coder);
+    void attachFilterCollection();
+
+    std::weak_ptr<MNObjectsContainer> m_objectsContainer;
+    std::int64_t m_contentIsDirtyMagicNumber = kInitialMagicNumber;
+    std::int64_t m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
+    bool m_isCurrentlySettingDirtyFlags = false;
+    std::string m_uniqueIdentifier;
+    std::int32_t m_blendMode = 0;
+    std::weak_ptr<MNGroupObject> m_enclosingGroupObject;
+    std::int32_t m_enclosingGroupObjectCombineMode = 0;
+    ObjectList m_referencingInstanceObjects;
+    bool m_enabled = true;
+    bool m_locked = false;
+    float m_opacity = 1.0f;
+    std::optional<std::string> m_userName;
+    float m_effectsScaling = 1.0f;
+    platform::Date m_creationDate;
+    platform::Date m_changeDate;
+    std::shared_ptr<MNFilterCollection> m_filterCollection;
+    bool m_brushEnabled = false;
+    std::shared_ptr<MNPathBrush> m_brush;
+    float m_brushWidth = 15.0f;
+    bool m_dropCollidingSegmentsWhenApplyingBrush = true;
+    bool m_reverseBrush = false;
+    bool m_isCurrentlyMovingHandle = false;
+    std::shared_ptr<MNLabel> m_assignedLabel;
+    std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
+    bool m_isInSingleObjectToolMode = false;
+    std::int64_t m_beginCopyingCallCount = 0;
+
+    // Guarded by m_propertyLock.
+    mutable std::mutex m_propertyLock;
+    platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
+    std::unique_ptr<std::map<std::string, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
+    bool m_cachedSizeInCanvasCacheIsValid = false;
+    platform::Size m_cachedSizeInCanvas;
+    platform::AffineTransform m_cachedSizeInCanvasTransform;
+};

@@ -1,0 +1,318 @@
+// The base answers of the object interface that subclasses override.
+
+#include "core/model/MNBaseObject.h"
+
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/model/MNObjectsTimelineManager.h"
+#include "core/paths_text/MNPathBrush.h"
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+bool isIgnored(const std::shared_ptr<MNBaseFilter>& filter, const std::vector<std::shared_ptr<MNBaseFilter>>& ignored)
+{
+    return std::find(ignored.begin(), ignored.end(), filter) != ignored.end();
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+} // namespace
+
+// --- Mask and geometry ----------------------------------------------------------------------------
+
+std::shared_ptr<MNPathDescriptor>
+MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
+                                                                                const platform::AffineTransform&)
+{
+    return nullptr;
+}
+
+platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const platform::AffineTransform&) const
+{
+    return platform::Rect();
+}
+
+platform::Rect
+MNBaseObject::transformedMaskRectForControlPointsWithAdditionalSuperTransform(const platform::AffineTransform&) const
+{
+    return platform::Rect();
+}
+
+platform::Size MNBaseObject::transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
+    const platform::AffineTransform& t, double, MNBaseCompositor*) const
+{
+    return untransformedMaskRectWithAdditionalSuperTransform(t).size;
+}
+
+float MNBaseObject::hitTestOffsetForPath() const
+{
+    float largest = 0.0f;
+    if (m_filterCollection)
+        for (const auto& filter : m_filterCollection->filters())
+            if (filter && filter->enabled())
+                largest = std::max(largest, filter->hitTestOffsetForPathForObject(*this));
+    return 7.0f + largest;
+}
+
+platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForRotation() const
+{
+    const platform::Rect rect = untransformedMaskRectWithAdditionalSuperTransform(platform::AffineTransform::identity());
+    return platform::Point(platform::rectMidX(rect), platform::rectMidY(rect));
+}
+
+platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForScale() const
+{
+    return pointInUntransformedMaskRectToUseAsCenterForRotation();
+}
+
+platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForShear() const
+{
+    return pointInUntransformedMaskRectToUseAsCenterForRotation();
+}
+
+std::optional<std::vector<platform::Point>> MNBaseObject::boundingPointsToUseForGroupScaling() const
+{
+    return std::nullopt;
+}
+
+bool MNBaseObject::objectIsValid(std::string*) const
+{
+    return true;
+}
+
+// --- Insertion and removal -------------------------------------------------------------------------
+
+void MNBaseObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
+{
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
+{
+    auto undo = undoManager();
+    const bool replaying = undo && (undo->isUndoing() || undo->isRedoing());
+    if (!replaying && m_filterCollection && m_filterCollection->isSharedFilterCollection())
+        setFilterCollection(nullptr);
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+void MNBaseObject::didReorderInObjectContainer(const std::shared_ptr<MNObjectsContainer>&)
+{
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+void MNBaseObject::willBeAddedToGroupObject(const std::shared_ptr<MNGroupObject>&)
+{
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+void MNBaseObject::willBeRemovedFromGroupObject(const std::shared_ptr<MNGroupObject>&)
+{
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+void MNBaseObject::didReorderInGroupObject(const std::shared_ptr<MNGroupObject>&)
+{
+    platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
+}
+
+// --- Newly created objects -------------------------------------------------------------------------
+
+void MNBaseObject::insertDefaultPropertiesInTimelineManager(const std::shared_ptr<MNObjectsTimelineManager>& manager)
+{
+    if (!manager)
+        return;
+    const float now = manager->currentTime();
+    auto self = std::static_pointer_cast<MNTimelineAnimateableObject>(sharedBaseObject());
+    if (!(now > 0.0f) || manager->findPropertyForObjectAndPropertyName(self, "enabled"))
+        return;
+    // An object made later in the animation appears at the time it was made.
+    auto property = manager->findOrCreatePropertyForObjectAndPropertyName(self, "enabled");
+    auto start = property->findOrCreateTimelinePropertyChangeForTimeWithTimeThreshold(0.0f, 0.0f);
+    auto current = property->findOrCreateTimelinePropertyChangeForTimeWithTimeThreshold(now, 0.0f);
+    start->setValue(platform::Value(false));
+    current->setValue(platform::Value(true));
+}
+
+void MNBaseObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    if (!other || !supportsBrush())
+        return;
+    setBrush(other->brush() ? platform::copyAs<MNPathBrush>(other->brush()) : nullptr);
+    setBrushEnabled(other->brushEnabled());
+    setBrushWidth(other->brushWidth());
+    setDropCollidingSegmentsWhenApplyingBrush(other->dropCollidingSegmentsWhenApplyingBrush());
+    setReverseBrush(other->reverseBrush());
+}
+
+// --- Changes of other objects ----------------------------------------------------------------------
+
+void MNBaseObject::objectsChangedInObjectsContainer(const ObjectList& changed,
+                                                    const std::shared_ptr<MNObjectsContainer>& container)
+{
+    if (!container || !hasFiltersDependingOnCompositorImages())
+        return;
+    const ObjectList flat = container->allObjectsIncludingSubObjects();
+    auto indexOf = [&flat](const MNBaseObject* object) -> std::int64_t {
+        for (std::size_t i = 0; i < flat.size(); ++i)
+            if (flat[i].get() == object)
+                return static_cast<std::int64_t>(i);
+        return -1;
+    };
+    const std::int64_t own = indexOf(this);
+    if (own < 0)
+        return;
+    for (const auto& other : changed) {
+        if (!other || other.get() == this)
+            continue;
+        const std::int64_t index = indexOf(other.get());
+        // A changed object drawn before this one (lower in the flat order) shows through it.
+        if (index >= 0 && index - own < 0) {
+            markContentAsDirty();
+            return;
+        }
+    }
+}
+
+void MNBaseObject::objectsDeletedInObjectsContainer(const ObjectList&, const std::shared_ptr<MNObjectsContainer>&)
+{
+    if (hasFiltersDependingOnCompositorImages())
+        markContentAsDirty();
+}
+
+void MNBaseObject::wantsObjectsChangedCallsValueHasBeenChanged()
+{
+    if (auto container = objectsContainer())
+        container->updateObjectsToNotify();
+}
+
+// --- Filters ---------------------------------------------------------------------------------------
+
+bool MNBaseObject::hasFiltersDependingOnCompositorImages() const
+{
+    if (!m_filterCollection)
+        return false;
+    for (const auto& filter : m_filterCollection->filters())
+        if (filter && filter->dependsOnCompositorImages())
+            return true;
+    return false;
+}
+
+bool MNBaseObject::resultsInPathOrCombinePlanesAfterApplyingFiltersIgnoringFiltersInSet(
+    bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const
+{
+    if (!supportsPathDescriptor())
+        return false;
+    if (!applyingFilters || !m_filterCollection)
+        return true;
+    for (const auto& filter : m_filterCollection->filters()) {
+        if (!filter || !filter->enabled() || isIgnored(filter, ignoredFilters))
+            continue;
+        if (filter->canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(ignoredFilters,
+                                                                                                       *this))
+            return false;
+    }
+    return true;
+}
+
+bool MNBaseObject::resultsInPurePathPlanesAfterApplyingFiltersIgnoringFiltersInSet(
+    bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const
+{
+    if (!supportsPathDescriptor())
+        return false;
+    if (!applyingFilters || !m_filterCollection)
+        return true;
+    bool addsPlanes = false;
+    for (const auto& filter : m_filterCollection->filters()) {
+        if (!filter || !filter->enabled() || isIgnored(filter, ignoredFilters))
+            continue;
+        if (filter->canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(ignoredFilters,
+                                                                                                       *this))
+            return false;
+        if (!addsPlanes)
+            addsPlanes = filter->returnsAdditionalPlanesAndIsNotJustReplacingMask();
+    }
+    return !(m_opacity < 1.0f && addsPlanes);
+}
+
+bool MNBaseObject::supportsDistorter() const
+{
+    return resultsInPathOrCombinePlanesAfterApplyingFiltersIgnoringFiltersInSet(false, {});
+}
+
+bool MNBaseObject::shouldUseEffectsScalingForPreviews() const
+{
+    if (!classSupportsEffectScaling())
+        return false;
+    if (!m_filterCollection || m_filterCollection->filters().empty())
+        return true;
+    for (const auto& filter : m_filterCollection->filters())
+        if (filter && filter->enabled() && !filter->shouldUseEffectsScalingForPreviews())
+            return false;
+    return true;
+}
+
+std::vector<std::shared_ptr<MNColorHandle>> MNBaseObject::collectAllUsedColorHandles() const
+{
+    std::vector<std::shared_ptr<MNColorHandle>> handles;
+    if (!m_filterCollection)
+        return handles;
+    for (const auto& filter : m_filterCollection->filters()) {
+        if (!filter || !filter->enabled())
+            continue;
+        auto own = filter->collectAllUsedColorHandles();
+        handles.insert(handles.end(), own.begin(), own.end());
+    }
+    return handles;
+}
+
+// --- Canvas view, menus, presets -------------------------------------------------------------------
+
+std::string MNBaseObject::displayName() const
+{
+    return className();
+}
+
+bool MNBaseObject::isCompatibleToFilterPresetCategory(std::string_view category) const
+{
+    return !(category == "Extrude" && !supportsPathDescriptor());
+}
+
+bool MNBaseObject::classIsCompatibleToFilterPresetCategory(std::string_view category)
+{
+    return !(startsWith(category, "Background") || startsWith(category, "Image") || startsWith(category, "Lens Flares"));
+}
+
+bool MNBaseObject::isCompatibleToStylePreset(const platform::ValueDictionary& objectPropertiesOfPreset) const
+{
+    return objectPropertiesOfPreset.find("MNLenseFlareObject") == objectPropertiesOfPreset.end();
+}
+
+// --- After reading and after structure edits -------------------------------------------------------
+
+void MNBaseObject::postProcessAfterLoadingFromFile()
+{
+    if (m_filterCollection)
+        m_filterCollection->postProcessAfterLoadingFromFile();
+}
+
+std::optional<MNIdentifierReplacementMap>
+MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers()
+{
+    if (m_labelUniqueIdentifierToRestoreAfterCopy) {
+        if (auto container = objectsContainer())
+            if (auto label = container->labelForUniqueIdentifier(*m_labelUniqueIdentifierToRestoreAfterCopy))
+                label->assignLabelToObject(sharedBaseObject());
+        m_labelUniqueIdentifierToRestoreAfterCopy.reset();
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,361 @@
+#pragma once
+
+// One canvas (artboard) of a document: the ordered root objects and everything that belongs
+// to the canvas as a whole (size and place, palette, shared styles, smart grid, rulers and
+// guides, labels, snapping settings, and the undo, change and timeline managers that every
+// object reaches through its back pointer).
+//
+// Objects report their changes here; the canvas collects them and tells its delegates once
+// per pass of the main run loop (MNObjectsContainer_Notification.cpp). Every edit of the
+// object tree runs inside a structure-change bracket and is undoable by restoring the
+// previous root list (MNObjectsContainer_TreeEdits.cpp).
+//
+// Source split by topic: MNObjectsContainer.cpp (life cycle, settings, archive, copy),
+// _Geometry.cpp (size, origin, bounding rects), _Notification.cpp, _TreeEdits.cpp,
+// _Labels.cpp (labels and ruler guides).
+
+#include "core/model/MNChangeManagerAwareObject.h"
+#include "core/model/MNObjectCollections.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoopObserverSlot.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+class Timer;
+class UndoManager;
+class KeyedArchiver;
+class KeyedUnarchiver;
+} // namespace platform
+
+class MNBaseObject;
+class MNBaseSmartGrid;
+class MNColorsContainer;
+class MNGroupObject;
+class MNFilterCollectionsContainer;
+class MNLabel;
+class MNObjectsChangeManager;
+class MNObjectsContainerDelegate;
+class MNObjectsContainerRulerGuide;
+class MNObjectsTimelineManager;
+
+// Posted when an embedded document leaves a canvas (object: the canvas; user info
+// "deletedObject": the object or filter that showed it).
+extern const char* const MNObjectsContainerDidRemoveEmbeddedDocumentObjectNotificationName;
+
+// The user default that decides whether new canvases clip to their bounds.
+extern const char* const MNObjectsContainerClipToBoundsDefaultsKey;
+
+class MNObjectsContainer : public MNChangeManagerAwareObject {
+public:
+    // The label set entry that stands for "objects without a label".
+    using LabelSet = std::unordered_set<std::shared_ptr<MNLabel>>;
+
+    MNObjectsContainer();
+    ~MNObjectsContainer() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // A new canvas with the defaults of init().
+    static std::shared_ptr<MNObjectsContainer> create();
+
+    // --- Life cycle and copying ---
+    void init();
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // Starts from init() and overrides what the archive holds; every key is optional.
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    void postProcessAfterLoadingFromFile();
+    // A new, independent canvas (fresh identifier, own change manager, no undo manager, no
+    // timeline, no delegates).
+    std::shared_ptr<platform::Object> copy() const override;
+    void teardown() override;
+
+    // --- Managers ---
+    std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
+    std::shared_ptr<platform::UndoManager> undoManager() const override;
+    void setUndoManager(const std::shared_ptr<platform::UndoManager>& undoManager);
+    const std::shared_ptr<MNObjectsTimelineManager>& timelineManager() const { return m_timelineManager; }
+    void setTimelineManager(const std::shared_ptr<MNObjectsTimelineManager>& manager);
+
+    // Every undo and redo step is one structure change.
+    void willUndo();
+    void didUndo();
+    void willRedo();
+    void didRedo();
+
+    // --- Plain accessors ---
+    const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
+    void setUniqueIdentifier(const std::string& identifier) { m_uniqueIdentifier = identifier; }
+    // Root objects in drawing order: index 0 the back-most. Empty after teardown.
+    const MNBaseObjectList& objects() const { return m_objects; }
+    bool hasObjectList() const { return m_hasObjectList; }
+    const std::shared_ptr<MNColorsContainer>& colorsContainer() const { return m_colorsContainer; }
+    void setColorsContainer(const std::shared_ptr<MNColorsContainer>& container);
+    const std::shared_ptr<MNFilterCollectionsContainer>& sharedFilterCollectionsContainer() const
+    {
+        return m_sharedFilterCollectionsContainer;
+    }
+    void setSharedFilterCollectionsContainer(const std::shared_ptr<MNFilterCollectionsContainer>& container);
+    const std::shared_ptr<MNBaseSmartGrid>& grid() const { return m_grid; }
+    void setGrid(const std::shared_ptr<MNBaseSmartGrid>& grid);
+
+    std::int64_t contentIsDirtyMagicNumber() const { return m_contentIsDirtyMagicNumber; }
+    void setContentIsDirtyMagicNumber(std::int64_t number) { m_contentIsDirtyMagicNumber = number; }
+    void markContentAsDirty();
+
+    bool loggingEnabled() const { return m_loggingEnabled; }
+    void setLoggingEnabled(bool yes) { m_loggingEnabled = yes; }
+    const std::optional<std::string>& lastPastedObjectUniqueIdentifier() const { return m_lastPastedObjectUniqueIdentifier; }
+    void setLastPastedObjectUniqueIdentifier(const std::optional<std::string>& identifier)
+    {
+        m_lastPastedObjectUniqueIdentifier = identifier;
+    }
+    bool beginCalledBeforeCalculatingDeltaForSnappingGeometry() const { return m_beginCalledBeforeCalculatingDeltaForSnappingGeometry; }
+    void setBeginCalledBeforeCalculatingDeltaForSnappingGeometry(bool yes) { m_beginCalledBeforeCalculatingDeltaForSnappingGeometry = yes; }
+
+    // --- Settings (MNObjectsContainer.cpp); each ignores an unchanged value ---
+    bool showRulers() const { return m_showRulers; }
+    void setShowRulers(bool yes);
+    float rulerOpacity() const { return m_rulerOpacity; }
+    void setRulerOpacity(float opacity);
+    bool showRulerGuides() const { return m_showRulerGuides; }
+    void setShowRulerGuides(bool yes);
+    const platform::Color& rulerGuideColor() const { return m_rulerGuideColor; }
+    void setRulerGuideColor(const platform::Color& color);
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool yes);
+    const platform::Color& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const platform::Color& color);
+    bool tintSelectionAndHighlightColorsAccordingToAssignedLabels() const
+    {
+        return m_tintSelectionAndHighlightColorsAccordingToAssignedLabels;
+    }
+    void setTintSelectionAndHighlightColorsAccordingToAssignedLabels(bool yes);
+
+    bool snappingEnabled() const { return m_snappingEnabled; }
+    void setSnappingEnabled(bool yes);
+    bool snapToCanvasBorders() const { return m_snapToCanvasBorders; }
+    void setSnapToCanvasBorders(bool yes);
+    float snappingAggressiveness() const { return m_snappingAggressiveness; }
+    void setSnappingAggressiveness(float value);
+    bool snapToObjects() const { return m_snapToObjects; }
+    void setSnapToObjects(bool yes);
+    bool snapToGrid() const { return m_snapToGrid; }
+    void setSnapToGrid(bool yes);
+    float snappingThreshold() const { return m_snappingThreshold; }
+    void setSnappingThreshold(float value);
+    std::int32_t snappingGroupMode() const { return m_snappingGroupMode; }
+    void setSnappingGroupMode(std::int32_t mode);
+    bool distanceSnappingEnabled() const { return m_distanceSnappingEnabled; }
+    void setDistanceSnappingEnabled(bool yes);
+    bool rotationSnappingEnabled() const { return m_rotationSnappingEnabled; }
+    void setRotationSnappingEnabled(bool yes);
+    bool rotationSnappingToOtherObjectsEnabled() const { return m_rotationSnappingToOtherObjectsEnabled; }
+    void setRotationSnappingToOtherObjectsEnabled(bool yes);
+    bool hideHandlesDuringObjectModifications() const { return m_hideHandlesDuringObjectModifications; }
+    void setHideHandlesDuringObjectModifications(bool yes);
+
+    bool isCollapsed() const { return m_isCollapsed; }
+    void setIsCollapsed(bool yes);
+    const std::optional<std::string>& title() const { return m_title; }
+    void setTitle(const std::optional<std::string>& title);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool yes);
+    bool locked() const { return m_locked; }
+    void setLocked(bool yes);
+
+    // --- Size and place (MNObjectsContainer_Geometry.cpp) ---
+    platform::Point originOnCanvas() const { return m_originOnCanvas; }
+    void setOriginOnCanvas(platform::Point origin);
+    platform::Size size() const { return m_size; }
+    double width() const { return m_size.width; }
+    double height() const { return m_size.height; }
+    // Resizes keeping the content centred (moves root objects and guides by half the change).
+    void setSize(platform::Size size);
+    void setSizeWithoutMovingObjects(platform::Size size);
+    // Values of 1 or less are ignored.
+    void setWidth(double width);
+    void setHeight(double height);
+
+    static platform::Rect rectOfObjectsIncludingAllControlPointsOrOnlyIncludeControlPointsForObjectsReturnObjectContainerSizeForBackgroundObjects(
+        const MNBaseObjectList& objects, bool includingAllControlPoints, const MNBaseObjectList* onlyControlPointsFor,
+        bool returnObjectContainerSizeForBackgroundObjects);
+    platform::Rect rectOfAllObjectsIncludingAllControlPointsOrOnlyIncludeControlPointsForObjects(
+        bool includingAllControlPoints, const MNBaseObjectList* onlyControlPointsFor);
+    platform::Rect rectOfAllObjectsIncludingControlPoints();
+    platform::Rect rectOfAllObjects();
+    void invalidateRectOfAllObjectsCaches();
+    void sizeToFitWithBorderSpacingUseIntegralRectOfObjects(float spacing, bool integral);
+    void sizeToFit();
+
+    // --- Labels and ruler guides (MNObjectsContainer_Labels.cpp) ---
+    const std::vector<std::shared_ptr<MNLabel>>& availableLabels() const { return m_availableLabels; }
+    void setAvailableLabels(const std::vector<std::shared_ptr<MNLabel>>& labels);
+    void addLabel(const std::shared_ptr<MNLabel>& label);
+    void addStandardLabelsIfNoneAvailable();
+    void validateAllAssignedLabelsInObjects();
+    std::shared_ptr<MNLabel> labelForUniqueIdentifier(const std::string& identifier) const;
+    // nullopt: no label filter. A null entry stands for objects without a label.
+    const std::optional<LabelSet>& visibleLabelsOfObjects() const { return m_visibleLabelsOfObjects; }
+    void setVisibleLabelsOfObjects(const std::optional<LabelSet>& labels);
+
+    const std::vector<std::shared_ptr<MNObjectsContainerRulerGuide>>& rulerGuides() const { return m_rulerGuides; }
+    void addRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide);
+    void removeRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide);
+    void notifyDelegatesAboutChangedRulerGuides();
+    void removeAllGuidesOutsideOfCanvas();
+
+    // --- Delegates and change delivery (MNObjectsContainer_Notification.cpp) ---
+    // Not retained; the same delegate added twice is listed twice.
+    void addDelegate(const std::shared_ptr<MNObjectsContainerDelegate>& delegate);
+    void removeDelegate(const std::shared_ptr<MNObjectsContainerDelegate>& delegate);
+    void removeAllDelegates();
+    void resortDelegates();
+    // The live delegates in list order.
+    std::vector<std::shared_ptr<MNObjectsContainerDelegate>> delegates() const;
+
+    void notifyDelegatesAboutAddedObjects(const MNBaseObjectSet& objects);
+    void notifyDelegatesAboutAddedObject(const std::shared_ptr<MNBaseObject>& object);
+    void notifyDelegatesAboutRemovedObjects(const MNBaseObjectSet& objects);
+    void notifyDelegatesAboutRemovedObject(const std::shared_ptr<MNBaseObject>& object);
+    void notifyDelegatesAboutChangedObjects(const MNBaseObjectSet& objects);
+    void notifyDelegatesAboutChangedObject(const std::shared_ptr<MNBaseObject>& object);
+    // Sent at once (not collected).
+    void notifyDelegatesAboutChangedGrid(const std::shared_ptr<MNBaseSmartGrid>& grid);
+    void notifyDelegatesAboutChangesToObjectNotRegisteredWithUndoManagerButRequiringSaveOfObjectsContainer(
+        const std::shared_ptr<MNBaseObject>& object);
+
+    bool anyPendingChangePresentNotYetPostedToDelegates() const;
+    bool delayedNotifyDelegatesNecessary() const;
+    void notifyDelegates();
+    void delayedNotifyDelegates();
+    void updateObjectsToNotify();
+    const MNBaseObjectList& objectsToNotify() const { return m_objectsToNotify; }
+    bool changeTrackingIsActive() const { return m_changeTrackingIsActive; }
+    void setChangeTrackingIsActive(bool yes) { m_changeTrackingIsActive = yes; }
+    const MNBaseObjectSet& changedObjectsForDelegates() const { return m_changedObjectsForDelegates; }
+    const MNBaseObjectSet& addedObjectsForDelegates() const { return m_addedObjectsForDelegates; }
+    const MNBaseObjectSet& removedObjectsForDelegates() const { return m_removedObjectsForDelegates; }
+
+    // --- Object tree edits (MNObjectsContainer_TreeEdits.cpp) ---
+    void beginAlteringObjectStructure();
+    // The identifier replacement map when the outermost bracket closes; nullopt for inner ones.
+    std::optional<MNIdentifierReplacementMap> endAlteringObjectStructure();
+    std::int64_t beginEndAlteringObjectStructureCount() const { return m_beginEndAlteringObjectStructureCount; }
+    void beginAlteringObjects();
+    void endAlteringObjects();
+    bool isCurrentlyAlteringObjects() const { return m_beginEndAlteringObjectCount > 0; }
+
+    void setObjects(const MNBaseObjectList& objects);
+    void addObject(const std::shared_ptr<MNBaseObject>& object);
+    void addObjects(const MNBaseObjectList& objects);
+    void removeObject(const std::shared_ptr<MNBaseObject>& object);
+    void removeObjects(const MNBaseObjectList& objects);
+    void deleteObject(const std::shared_ptr<MNBaseObject>& object);
+    void deleteObjects(const MNBaseObjectList& objects);
+    // Into a group (behind its other sub-objects) or, with a null group, to the front of the
+    // root list.
+    void moveObjectToGroup(const std::shared_ptr<MNBaseObject>& object, const std::shared_ptr<MNGroupObject>& group);
+    // For root objects of this canvas; answers YES when the object moved towards the front.
+    bool reorderObjectToIndex(const std::shared_ptr<MNBaseObject>& object, std::uint64_t index);
+    void exchangeObjectWithObject(const std::shared_ptr<MNBaseObject>& inTree, const std::shared_ptr<MNBaseObject>& replacement);
+
+    // --- Identifier map ---
+    std::shared_ptr<MNBaseObject> objectWithUniqueIdentifier(const std::string& identifier) const;
+    void objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object);
+    void objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object);
+    void regenerateUniqueIdentifierToObjectMap();
+    std::size_t uniqueIdentifierToObjectMapCount() const { return m_uniqueIdentifierToObjectMap.size(); }
+
+    // --- Flat views (depth first, each object followed by its sub-objects) ---
+    MNBaseObjectList allObjectsIncludingSubObjects() const;
+    MNBaseObjectList allUnlockedObjectsIncludingSubObjects() const;
+    static MNBaseObjectList collectAllObjectsAndSubObjectsFromObjects(const MNBaseObjectList& objects);
+    static MNBaseObjectList recursivelyCollectAllObjectsIncludingSubObjectsFromGroupObject(
+        const std::shared_ptr<MNGroupObject>& group);
+    static MNBaseObjectList rootObjectsOfObjects(const MNBaseObjectList& objects);
+
+private:
+    enum class ReportKind { Added, Removed, Changed };
+    std::shared_ptr<MNObjectsContainer> self();
+    void registerUndoOfRootList();
+    void recordReport(const MNBaseObjectSet& objects, ReportKind kind);
+    // Calls every live delegate of a snapshot of the list, in list order.
+    void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
+    static void moveObjectByDelta(const std::shared_ptr<MNBaseObject>& object, double dx, double dy);
+    void postEmbeddedDocumentNoticeForObjects(const MNBaseObjectList& objects);
+    void moveRootObjectsBy(double dx, double dy);
+    void observeUndoManager();
+    void stopObservingUndoManager();
+    void cancelDelayedDelivery();
+    static void appendObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object, MNBaseObjectList& out, int depth);
+
+    std::string m_uniqueIdentifier;
+    MNBaseObjectList m_objects;
+    bool m_hasObjectList = false;
+    std::unordered_map<std::string, std::shared_ptr<MNBaseObject>> m_uniqueIdentifierToObjectMap;
+    std::int64_t m_beginEndAlteringObjectCount = 0;
+    std::optional<MNBaseObjectSet> m_changedObjectsInBeginEndAlteringBlock;
+    std::int64_t m_beginEndAlteringObjectStructureCount = 0;
+    platform::Point m_originOnCanvas{0, 0};
+    platform::Size m_size{500, 500};
+    platform::Color m_backgroundColor = platform::Color::rgb(1, 1, 1, 0);
+    platform::Rect m_cachedObjectsContainerSizeIncludingControlPoints{};
+    platform::Rect m_cachedObjectsContainerSizeExcludingControlPoints{};
+    std::int64_t m_contentIsDirtyMagicNumber = 0;
+    std::shared_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;
+    std::shared_ptr<MNColorsContainer> m_colorsContainer;
+    std::shared_ptr<MNBaseSmartGrid> m_grid;
+    std::vector<std::shared_ptr<MNLabel>> m_availableLabels;
+    std::optional<LabelSet> m_visibleLabelsOfObjects;
+    bool m_tintSelectionAndHighlightColorsAccordingToAssignedLabels = true;
+    bool m_showRulers = true;
+    float m_rulerOpacity = 0.4f;
+    bool m_showRulerGuides = true;
+    platform::Color m_rulerGuideColor = platform::Color::rgb(1.0, double(0.3f), double(0.1f), 1.0);
+    std::vector<std::shared_ptr<MNObjectsContainerRulerGuide>> m_rulerGuides;
+    bool m_snappingEnabled = true;
+    bool m_snapToCanvasBorders = true;
+    float m_snappingAggressiveness = 0.5f;
+    bool m_snapToObjects = true;
+    bool m_snapToGrid = true;
+    float m_snappingThreshold = 5.0f;
+    std::int32_t m_snappingGroupMode = 1;
+    bool m_distanceSnappingEnabled = true;
+    bool m_rotationSnappingEnabled = true;
+    bool m_rotationSnappingToOtherObjectsEnabled = true;
+    bool m_hideHandlesDuringObjectModifications = true;
+    bool m_beginCalledBeforeCalculatingDeltaForSnappingGeometry = false;
+    bool m_clipsToBounds = false;
+    std::shared_ptr<platform::UndoManager> m_undoManager;
+    std::vector<platform::ObserverToken> m_undoObservers;
+    std::shared_ptr<MNObjectsChangeManager> m_changeManager;
+    std::shared_ptr<MNObjectsTimelineManager> m_timelineManager;
+    MNBaseObjectList m_objectsToNotify;
+    std::vector<std::weak_ptr<MNObjectsContainerDelegate>> m_delegates;
+    MNBaseObjectSet m_changedObjectsForDelegates;
+    MNBaseObjectSet m_addedObjectsForDelegates;
+    MNBaseObjectSet m_removedObjectsForDelegates;
+    std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
+    platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;
+    std::int64_t m_delayedNotifyDelegatesRecursionDepth = 0;
+    std::optional<MNBaseObjectSet> m_alreadyNotifiedObjectsInDelayedNotifiedDelegates;
+    bool m_changeTrackingIsActive = true;
+    std::optional<std::string> m_lastPastedObjectUniqueIdentifier;
+    bool m_loggingEnabled = true;
+    bool m_isCollapsed = false;
+    bool m_enabled = true;
+    bool m_locked = false;
+    std::optional<std::string> m_title;
+};

@@ -1,0 +1,270 @@
+#include "core/model/MNObjectsContainer.h"
+
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsContainerDelegate.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+
+#include <algorithm>
+
+namespace {
+// A cascade of objects-changed calls between dependent objects is cut after this many walks.
+constexpr int kMaximumObjectsChangedCascade = 50;
+// Delegates that report a change every time they are told would otherwise nest deliveries
+// without end; past this depth the rest waits for the next run-loop pass.
+constexpr std::int64_t kMaximumNestedDeliveries = 50;
+
+MNBaseObjectList listFromSet(const MNBaseObjectSet& set)
+{
+    return MNBaseObjectList(set.begin(), set.end());
+}
+} // namespace
+
+// --- Delegate list ---
+
+void MNObjectsContainer::addDelegate(const std::shared_ptr<MNObjectsContainerDelegate>& delegate)
+{
+    if (!delegate)
+        return;
+    m_delegates.push_back(delegate);
+    resortDelegates();
+}
+
+void MNObjectsContainer::removeDelegate(const std::shared_ptr<MNObjectsContainerDelegate>& delegate)
+{
+    // Dead entries go too: they can never be told anything again.
+    std::erase_if(m_delegates, [&](const std::weak_ptr<MNObjectsContainerDelegate>& entry) {
+        auto live = entry.lock();
+        return !live || live == delegate;
+    });
+}
+
+void MNObjectsContainer::removeAllDelegates()
+{
+    m_delegates.clear();
+}
+
+void MNObjectsContainer::resortDelegates()
+{
+    std::vector<std::pair<std::int64_t, std::weak_ptr<MNObjectsContainerDelegate>>> ranked;
+    for (const auto& entry : m_delegates)
+        if (auto delegate = entry.lock())
+            ranked.emplace_back(delegate->priorityOfObjectsContainerDelegateForObjectsContainer(*this).value_or(0), entry);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    m_delegates.clear();
+    for (auto& [priority, entry] : ranked)
+        m_delegates.push_back(std::move(entry));
+}
+
+std::vector<std::shared_ptr<MNObjectsContainerDelegate>> MNObjectsContainer::delegates() const
+{
+    std::vector<std::shared_ptr<MNObjectsContainerDelegate>> live;
+    live.reserve(m_delegates.size());
+    for (const auto& entry : m_delegates)
+        if (auto delegate = entry.lock())
+            live.push_back(std::move(delegate));
+    return live;
+}
+
+// --- Reports ---
+
+void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind kind)
+{
+    invalidateRectOfAllObjectsCaches();
+    if (!m_changeTrackingIsActive)
+        return;
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        switch (kind) {
+        case ReportKind::Added:
+            m_addedObjectsForDelegates.insert(object);
+            m_removedObjectsForDelegates.erase(object);
+            m_changedObjectsForDelegates.erase(object);
+            break;
+        case ReportKind::Removed:
+            m_removedObjectsForDelegates.insert(object);
+            m_addedObjectsForDelegates.erase(object);
+            m_changedObjectsForDelegates.erase(object);
+            break;
+        case ReportKind::Changed:
+            m_changedObjectsForDelegates.insert(object);
+            break;
+        }
+        if (m_changedObjectsInBeginEndAlteringBlock)
+            m_changedObjectsInBeginEndAlteringBlock->insert(object);
+    }
+    notifyDelegates();
+}
+
+void MNObjectsContainer::notifyDelegatesAboutAddedObjects(const MNBaseObjectSet& objects)
+{
+    recordReport(objects, ReportKind::Added);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutAddedObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    recordReport(MNBaseObjectSet{object}, ReportKind::Added);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutRemovedObjects(const MNBaseObjectSet& objects)
+{
+    recordReport(objects, ReportKind::Removed);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutRemovedObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    recordReport(MNBaseObjectSet{object}, ReportKind::Removed);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutChangedObjects(const MNBaseObjectSet& objects)
+{
+    recordReport(objects, ReportKind::Changed);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutChangedObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    recordReport(MNBaseObjectSet{object}, ReportKind::Changed);
+}
+
+void MNObjectsContainer::notifyDelegatesAboutChangedGrid(const std::shared_ptr<MNBaseSmartGrid>&)
+{
+    if (!m_changeTrackingIsActive)
+        return;
+    forEachDelegate([this](MNObjectsContainerDelegate& d) { d.gridDidChangeInObjectsContainer(*this); });
+}
+
+void MNObjectsContainer::notifyDelegatesAboutChangesToObjectNotRegisteredWithUndoManagerButRequiringSaveOfObjectsContainer(
+    const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!m_changeTrackingIsActive)
+        return;
+    forEachDelegate([&](MNObjectsContainerDelegate& d) {
+        d.objectDidChangeWithoutAnUndoRegistrationButRequiringObjectsContainerToBeSaved(object, *this);
+    });
+}
+
+// --- Scheduling and delivery ---
+
+bool MNObjectsContainer::anyPendingChangePresentNotYetPostedToDelegates() const
+{
+    return !m_changedObjectsForDelegates.empty();
+}
+
+bool MNObjectsContainer::delayedNotifyDelegatesNecessary() const
+{
+    const bool pending = !m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty() ||
+                         !m_removedObjectsForDelegates.empty();
+    if (!pending)
+        return false;
+    if (!m_objectsToNotify.empty())
+        return true;
+    return std::any_of(m_delegates.begin(), m_delegates.end(), [](const auto& d) { return !d.expired(); });
+}
+
+void MNObjectsContainer::notifyDelegates()
+{
+    if (!m_hasObjectList) {
+        m_changedObjectsForDelegates.clear();
+        return;
+    }
+    if (!delayedNotifyDelegatesNecessary())
+        return;
+    // Off the main thread (a document read in the background) reports are delivered at once.
+    if (!platform::isMainThread()) {
+        delayedNotifyDelegates();
+        return;
+    }
+    platform::RunLoop& loop = platform::RunLoop::main();
+    std::weak_ptr<MNObjectsContainer> weak = self();
+    if (!m_changedObjectsRunLoopObserver.isInstalled()) {
+        loop.addEndOfPassObserver(
+            m_changedObjectsRunLoopObserver,
+            [weak] {
+                if (auto container = weak.lock())
+                    container->delayedNotifyDelegates();
+            },
+            false, 0);
+    }
+    if (!m_delayedNotifyDelegatesTimer) {
+        m_delayedNotifyDelegatesTimer = loop.scheduleTimer(0, true, [weak](platform::Timer&) {
+            if (auto container = weak.lock())
+                container->delayedNotifyDelegates();
+        });
+    }
+}
+
+void MNObjectsContainer::delayedNotifyDelegates()
+{
+    cancelDelayedDelivery();
+    if (!delayedNotifyDelegatesNecessary())
+        return;
+    // Delegates may drop the last reference to the canvas while being told.
+    auto keepAlive = self();
+
+    if (m_delayedNotifyDelegatesRecursionDepth == 0)
+        m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.emplace();
+    ++m_delayedNotifyDelegatesRecursionDepth;
+
+    markContentAsDirty();
+
+    MNBaseObjectSet changed;
+    MNBaseObjectSet added;
+    MNBaseObjectSet removed;
+    changed.swap(m_changedObjectsForDelegates);
+    added.swap(m_addedObjectsForDelegates);
+    removed.swap(m_removedObjectsForDelegates);
+    changed.insert(added.begin(), added.end());
+    changed.insert(removed.begin(), removed.end());
+
+    MNBaseObjectSet pass = changed;
+    int cascade = 0;
+    while (!pass.empty()) {
+        const MNBaseObjectList passList = listFromSet(pass);
+        for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
+            auto& notified = *m_alreadyNotifiedObjectsInDelayedNotifiedDelegates;
+            if (notified.count(object))
+                continue;
+            object->objectsChangedInObjectsContainer(passList, keepAlive);
+            notified.insert(object);
+        }
+        pass.clear();
+        pass.swap(m_changedObjectsForDelegates);
+        changed.insert(pass.begin(), pass.end());
+        if (++cascade >= kMaximumObjectsChangedCascade)
+            break;
+    }
+
+    const auto snapshot = delegates();
+    if (!added.empty())
+        for (const auto& delegate : snapshot)
+            delegate->objectsContainerDidAddObjects(*this, added);
+    if (!changed.empty()) {
+        const MNBaseObjectList changedList = listFromSet(changed);
+        for (const auto& delegate : snapshot)
+            delegate->objectsDidChangeInObjectsContainer(changedList, *this);
+    }
+    if (!removed.empty())
+        for (const auto& delegate : snapshot)
+            delegate->objectsContainerDidRemoveObjects(*this, removed);
+    if (!changed.empty() || !added.empty() || !removed.empty()) {
+        if (m_delayedNotifyDelegatesRecursionDepth < kMaximumNestedDeliveries)
+            delayedNotifyDelegates();
+        else if (platform::isMainThread())
+            notifyDelegates();
+    }
+
+    if (--m_delayedNotifyDelegatesRecursionDepth == 0)
+        m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
+}
+
+void MNObjectsContainer::updateObjectsToNotify()
+{
+    if (m_beginEndAlteringObjectStructureCount > 0)
+        return;
+    m_objectsToNotify.clear();
+    for (const auto& object : allObjectsIncludingSubObjects())
+        if (object->wantsObjectsChangedCalls())
+            m_objectsToNotify.push_back(object);
+}

@@ -1,0 +1,491 @@
+#include "core/model/MNObjectsContainer.h"
+
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectsContainerDelegate.h"
+#include "core/model/ModelSupport.h"
+#include "core/paint/MNColorsContainer.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+// Nested groups deeper than this are not walked, so a damaged tree cannot recurse for ever.
+constexpr int kMaximumTreeDepth = 256;
+
+constexpr const char* kObjectsKey = "objects";
+constexpr const char* kMoveToGroupUndoLabel = "Objects Container Move To Group";
+
+platform::Value boxed(const std::shared_ptr<MNBaseObject>& object)
+{
+    return platform::Value(std::shared_ptr<platform::Object>(object));
+}
+
+MNBaseObjectSet setFromList(const MNBaseObjectList& list)
+{
+    return MNBaseObjectSet(list.begin(), list.end());
+}
+
+MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
+{
+    MNBaseObjectList out;
+    std::unordered_set<MNBaseObject*> seen;
+    for (const auto& object : list)
+        if (object && seen.insert(object.get()).second)
+            out.push_back(object);
+    return out;
+}
+} // namespace
+
+// --- Brackets ---
+
+void MNObjectsContainer::beginAlteringObjectStructure()
+{
+    if (m_beginEndAlteringObjectStructureCount++ == 0 && m_colorsContainer)
+        m_colorsContainer->suspendCleaningUpColors();
+}
+
+std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectStructure()
+{
+    // An unpaired end must not drive the depth negative: the next outermost bracket would
+    // then never close, and colour clean-up would stay suspended for good.
+    if (m_beginEndAlteringObjectStructureCount <= 0)
+        return std::nullopt;
+    if (--m_beginEndAlteringObjectStructureCount != 0)
+        return std::nullopt;
+
+    MNIdentifierReplacementMap replacements;
+    if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
+        MNBaseObjectSet concerned = m_changedObjectsForDelegates;
+        concerned.insert(m_addedObjectsForDelegates.begin(), m_addedObjectsForDelegates.end());
+        for (const auto& object : concerned) {
+            auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+            if (!answer)
+                continue;
+            for (const auto& [identifier, replacement] : *answer)
+                if (!replacement.empty())
+                    replacements[identifier] = replacement;
+        }
+    }
+    updateObjectsToNotify();
+    if (m_colorsContainer)
+        m_colorsContainer->resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(true);
+    return replacements;
+}
+
+void MNObjectsContainer::beginAlteringObjects()
+{
+    if (m_beginEndAlteringObjectCount == 0) {
+        if (!m_changedObjectsInBeginEndAlteringBlock)
+            m_changedObjectsInBeginEndAlteringBlock.emplace();
+        forEachDelegate([this](MNObjectsContainerDelegate& d) { d.objectsContainerWillBeginChangingObjects(*this); });
+    }
+    ++m_beginEndAlteringObjectCount;
+}
+
+void MNObjectsContainer::endAlteringObjects()
+{
+    if (m_beginEndAlteringObjectCount <= 0)
+        return;
+    if (--m_beginEndAlteringObjectCount != 0)
+        return;
+    const MNBaseObjectSet all = m_changedObjectsInBeginEndAlteringBlock.value_or(MNBaseObjectSet());
+    forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidEndChangingObjectsWithAllChangedObjects(*this, all); });
+    m_changedObjectsInBeginEndAlteringBlock.reset();
+}
+
+// --- Edits ---
+
+void MNObjectsContainer::registerUndoOfRootList()
+{
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_objects](MNObjectsContainer& c) { c.setObjects(old); });
+}
+
+void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
+{
+    auto container = self();
+    beginAlteringObjectStructure();
+    registerUndoOfRootList();
+
+    const MNBaseObjectList oldRoot = m_objects;
+    m_objects = withoutDuplicates(objects);
+    m_hasObjectList = true;
+    updateObjectsToNotify();
+
+    const MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
+    const MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
+    std::unordered_map<MNBaseObject*, std::size_t> newIndex;
+    std::unordered_map<MNBaseObject*, std::size_t> oldIndex;
+    for (std::size_t i = 0; i < newFlat.size(); ++i)
+        newIndex.emplace(newFlat[i].get(), i);
+    for (std::size_t i = 0; i < oldFlat.size(); ++i)
+        oldIndex.emplace(oldFlat[i].get(), i);
+
+    MNBaseObjectList removed;
+    for (const auto& object : oldFlat) {
+        if (newIndex.count(object.get()))
+            continue;
+        removed.push_back(object);
+        if (object->objectsContainer())
+            object->willBeRemovedFromObjectsContainer(container);
+        object->setObjectsContainer(nullptr);
+    }
+    MNBaseObjectList added;
+    MNBaseObjectList moved;
+    for (std::size_t i = 0; i < newFlat.size(); ++i) {
+        const auto& object = newFlat[i];
+        auto old = oldIndex.find(object.get());
+        if (old == oldIndex.end()) {
+            if (object->objectsContainer() != container)
+                object->willBeAddedToObjectsContainer(container);
+            object->setObjectsContainer(container);
+            added.push_back(object);
+        } else if (old->second != i) {
+            moved.push_back(object);
+        }
+    }
+    for (const auto& object : removed)
+        object->markContentAsDirty();
+    for (const auto& object : added)
+        object->markContentAsDirty();
+
+    notifyDelegatesAboutRemovedObjects(setFromList(removed));
+    notifyDelegatesAboutAddedObjects(setFromList(added));
+    notifyDelegatesAboutChangedObjects(setFromList(moved));
+
+    const MNBaseObjectList root = m_objects;
+    forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });
+    for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
+        object->objectsChangedInObjectsContainer(added, container);
+        object->objectsDeletedInObjectsContainer(removed, container);
+    }
+    postEmbeddedDocumentNoticeForObjects(removed);
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!object || std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end())
+        return;
+    auto container = self();
+    beginAlteringObjectStructure();
+    if (m_changeManager)
+        m_changeManager->objectWillAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
+    registerUndoOfRootList();
+    object->setObjectsContainer(container);
+    object->willBeAddedToObjectsContainer(container);
+    m_objects.push_back(object);
+    updateObjectsToNotify();
+    if (m_changeManager)
+        m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
+    object->markContentAsDirty();
+    notifyDelegatesAboutAddedObject(object);
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::addObjects(const MNBaseObjectList& objects)
+{
+    beginAlteringObjectStructure();
+    for (const auto& object : objects)
+        addObject(object);
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
+{
+    const MNBaseObjectList objects = withoutDuplicates(list);
+    if (objects.empty())
+        return;
+    auto container = self();
+    beginAlteringObjectStructure();
+    registerUndoOfRootList();
+    for (const auto& object : objects) {
+        if (m_changeManager)
+            m_changeManager->objectWillRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
+        object->willBeRemovedFromObjectsContainer(container);
+        auto it = std::find(m_objects.begin(), m_objects.end(), object);
+        if (it != m_objects.end())
+            m_objects.erase(it);
+        else if (auto group = object->enclosingGroupObject())
+            group->removeSubObject(object);
+        object->setObjectsContainer(nullptr);
+        if (m_changeManager)
+            m_changeManager->objectDidRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
+        notifyDelegatesAboutRemovedObject(object);
+    }
+    updateObjectsToNotify();
+    for (const auto& object : objects)
+        object->markContentAsDirty();
+    notifyDelegatesAboutChangedObjects(setFromList(objects));
+    for (const auto& object : MNBaseObjectList(m_objectsToNotify))
+        object->objectsDeletedInObjectsContainer(objects, container);
+    postEmbeddedDocumentNoticeForObjects(objects);
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::removeObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (object)
+        removeObjects({object});
+}
+
+void MNObjectsContainer::deleteObjects(const MNBaseObjectList& objects)
+{
+    auto container = self();
+    beginAlteringObjectStructure();
+    for (const auto& object : objects)
+        if (object)
+            object->willBeDeletedFromObjectsContainer(container);
+    removeObjects(objects);
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::deleteObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (object)
+        deleteObjects({object});
+}
+
+void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& object,
+                                           const std::shared_ptr<MNGroupObject>& group)
+{
+    if (!object)
+        return;
+    const auto current = object->enclosingGroupObject();
+    if (group ? group == current : !current)
+        return;
+    // A group moved into itself or into one of its own sub-groups would make the tree a cycle.
+    if (group) {
+        if (std::static_pointer_cast<MNBaseObject>(group) == object)
+            return;
+        if (auto movedGroup = std::dynamic_pointer_cast<MNGroupObject>(object))
+            if (movedGroup->checkIfObjectIsSubObjectRecursively(group))
+                return;
+    }
+    auto container = self();
+    beginAlteringObjectStructure();
+    const auto undoManager = m_undoManager;
+    if (undoManager)
+        ModelSupport::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
+
+    if (current) {
+        current->removeSubObjectForMove(object);
+    } else {
+        registerUndoOfRootList();
+        auto it = std::find(m_objects.begin(), m_objects.end(), object);
+        if (it != m_objects.end())
+            m_objects.erase(it);
+    }
+    if (group) {
+        group->addSubObjectFromMoveAtIndex(object, 0);
+    } else {
+        registerUndoOfRootList();
+        object->willBeAddedToObjectsContainer(container);
+        m_objects.push_back(object);
+        object->markGeometryAsDirty();
+    }
+
+    if (undoManager)
+        ModelSupport::endUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
+    endAlteringObjectStructure();
+}
+
+bool MNObjectsContainer::reorderObjectToIndex(const std::shared_ptr<MNBaseObject>& object, std::uint64_t index)
+{
+    beginAlteringObjectStructure();
+    registerUndoOfRootList();
+    bool movedTowardsFront = false;
+    auto it = std::find(m_objects.begin(), m_objects.end(), object);
+    // Only root objects of this canvas can be reordered here; anything else changes nothing.
+    if (it != m_objects.end()) {
+        const std::uint64_t oldIndex = static_cast<std::uint64_t>(it - m_objects.begin());
+        if (index != oldIndex) {
+            m_objects.erase(it);
+            const std::uint64_t shift = oldIndex < index ? 1 : 0;
+            const std::uint64_t target = index - shift;
+            if (target < m_objects.size())
+                m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(target), object);
+            else
+                m_objects.push_back(object);
+            object->didReorderInObjectContainer(self());
+            for (const auto& root : MNBaseObjectList(m_objects))
+                root->markGeometryAsDirty();
+            movedTowardsFront = oldIndex < index;
+        }
+    }
+    endAlteringObjectStructure();
+    return movedTowardsFront;
+}
+
+void MNObjectsContainer::exchangeObjectWithObject(const std::shared_ptr<MNBaseObject>& inTree,
+                                                  const std::shared_ptr<MNBaseObject>& replacement)
+{
+    if (!inTree || !replacement || inTree == replacement)
+        return;
+    beginAlteringObjectStructure();
+    registerUndoOfRootList();
+    if (auto group = inTree->enclosingGroupObject()) {
+        const auto& subObjects = group->subObjects();
+        auto it = std::find(subObjects.begin(), subObjects.end(), inTree);
+        const std::int64_t index = it == subObjects.end() ? static_cast<std::int64_t>(subObjects.size())
+                                                          : static_cast<std::int64_t>(it - subObjects.begin());
+        group->addSubObjectAtIndex(replacement, index);
+        group->removeSubObject(inTree);
+    } else {
+        auto it = std::find(m_objects.begin(), m_objects.end(), inTree);
+        if (it != m_objects.end()) {
+            const std::uint64_t index = static_cast<std::uint64_t>(it - m_objects.begin());
+            addObject(replacement);
+            reorderObjectToIndex(replacement, index);
+            removeObject(inTree);
+        }
+    }
+    endAlteringObjectStructure();
+}
+
+void MNObjectsContainer::postEmbeddedDocumentNoticeForObjects(const MNBaseObjectList& objects)
+{
+    if (objects.empty())
+        return;
+    bool wanted = false;
+    for (const auto& delegate : delegates()) {
+        if (delegate->objectsContainerShouldSendNotificationConcerningDeletedEmbeddedDocuments(*this).value_or(false)) {
+            wanted = true;
+            break;
+        }
+    }
+    if (!wanted)
+        return;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto container = self();
+    auto post = [&](const std::shared_ptr<platform::Object>& deleted) {
+        center.post(MNObjectsContainerDidRemoveEmbeddedDocumentObjectNotificationName, container,
+                    platform::ValueDictionary{{"deletedObject", platform::Value(deleted)}});
+    };
+    for (const auto& object : objects) {
+        if (object->isKindOfClass("MNEmbeddedDocumentObject"))
+            post(object);
+        if (const auto& style = object->filterCollection())
+            for (const auto& filter : style->filters())
+                if (auto embedded = std::dynamic_pointer_cast<MNBaseEmbeddedDocumentFilter>(filter))
+                    if (embedded->embeddedDocument())
+                        post(embedded);
+    }
+}
+
+// --- Identifier map ---
+
+std::shared_ptr<MNBaseObject> MNObjectsContainer::objectWithUniqueIdentifier(const std::string& identifier) const
+{
+    if (identifier.empty())
+        return nullptr;
+    auto it = m_uniqueIdentifierToObjectMap.find(identifier);
+    return it == m_uniqueIdentifierToObjectMap.end() ? nullptr : it->second;
+}
+
+void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!object)
+        return;
+    auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
+    if (it != m_uniqueIdentifierToObjectMap.end()) {
+        // Re-assigned to the same canvas: the map is right already.
+        if (it->second == object)
+            return;
+        // Two objects never share an identifier: the arriving one takes a new one.
+        object->regenerateUniqueIdentifier();
+    }
+    m_uniqueIdentifierToObjectMap[object->uniqueIdentifier()] = object;
+}
+
+void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!object)
+        return;
+    auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
+    // A different object under this identifier, or none, stays as it is.
+    if (it != m_uniqueIdentifierToObjectMap.end() && it->second == object)
+        m_uniqueIdentifierToObjectMap.erase(it);
+}
+
+void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
+{
+    m_uniqueIdentifierToObjectMap.clear();
+    for (const auto& object : allObjectsIncludingSubObjects()) {
+        auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
+        if (it != m_uniqueIdentifierToObjectMap.end() && it->second != object)
+            object->regenerateUniqueIdentifier();
+        m_uniqueIdentifierToObjectMap[object->uniqueIdentifier()] = object;
+    }
+}
+
+// --- Flat views ---
+
+void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object, MNBaseObjectList& out,
+                                                   int depth)
+{
+    if (!object)
+        return;
+    out.push_back(object);
+    if (depth >= kMaximumTreeDepth)
+        return;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        for (const auto& sub : group->subObjects())
+            appendObjectAndSubObjects(sub, out, depth + 1);
+}
+
+MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const
+{
+    return collectAllObjectsAndSubObjectsFromObjects(m_objects);
+}
+
+MNBaseObjectList MNObjectsContainer::allUnlockedObjectsIncludingSubObjects() const
+{
+    MNBaseObjectList out = allObjectsIncludingSubObjects();
+    std::erase_if(out, [](const std::shared_ptr<MNBaseObject>& o) { return o->lockedOrAnyEnclosingGroupObjectLocked(); });
+    return out;
+}
+
+MNBaseObjectList MNObjectsContainer::collectAllObjectsAndSubObjectsFromObjects(const MNBaseObjectList& objects)
+{
+    MNBaseObjectList out;
+    for (const auto& object : objects)
+        appendObjectAndSubObjects(object, out, 0);
+    return out;
+}
+
+MNBaseObjectList
+MNObjectsContainer::recursivelyCollectAllObjectsIncludingSubObjectsFromGroupObject(const std::shared_ptr<MNGroupObject>& group)
+{
+    MNBaseObjectList out;
+    if (group)
+        for (const auto& sub : group->subObjects())
+            appendObjectAndSubObjects(sub, out, 1);
+    return out;
+}
+
+MNBaseObjectList MNObjectsContainer::rootObjectsOfObjects(const MNBaseObjectList& objects)
+{
+    std::unordered_set<MNBaseObject*> listed;
+    for (const auto& object : objects)
+        listed.insert(object.get());
+    MNBaseObjectList out;
+    for (const auto& object : objects) {
+        bool inside = false;
+        if (auto groups = object->allEnclosingGroupObjects())
+            for (const auto& group : *groups)
+                if (listed.count(group.get())) {
+                    inside = true;
+                    break;
+                }
+        if (!inside)
+            out.push_back(object);
+    }
+    return out;
+}
