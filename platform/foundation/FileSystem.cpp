@@ -1,5 +1,7 @@
 #include "platform/foundation/FileSystem.h"
 
+#include "platform/foundation/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -171,31 +173,12 @@ Result<void> FileSystem::writeFile(const std::string& path, const void* data, st
         return {};
     }
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return Error::fromErrno(errno, "cannot write " + path);
-    // mkstemp makes the file private; keep the mode of the file we replace, or the usual one.
-    struct stat existing {};
-    mode_t mode = 0644;
-    if (::stat(path.c_str(), &existing) == 0)
-        mode = existing.st_mode & 07777;
-    ::fchmod(fd, mode);
-    bool ok = writeAll(fd, bytes, length) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return Error::fromErrno(saved, "cannot write " + path);
-    }
-    return {};
+    AtomicFileWriter writer;
+    if (auto opened = writer.open(path); !opened)
+        return opened;
+    if (auto written = writer.write(bytes, length); !written)
+        return written;
+    return writer.commit();
 }
 
 bool FileSystem::fileExists(const std::string& path)

@@ -1,0 +1,44 @@
+#pragma once
+
+// Writes a file so that the destination only ever holds the old file or the whole new one:
+// bytes go to a temporary file in the same folder, which is flushed and renamed over the
+// destination on commit, and removed on failure or when the writer is dropped. The file gets
+// the user's normal permissions (0666 less the umask), as any newly created file would; a
+// replaced file keeps its own.
+
+#include "platform/foundation/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    Result<void> open(const std::string& path);
+    // Appends bytes; after a failure every later call fails with the first error.
+    Result<void> write(const void* bytes, std::size_t length);
+    // Flushes, closes and renames over the destination.
+    Result<void> commit();
+    // Removes the temporary file; the destination is untouched.
+    void discard();
+    bool isOpen() const { return m_fd >= 0; }
+
+    // The whole sequence for bytes already in memory.
+    static Result<void> writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+private:
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_errno = 0;
+};
+
+} // namespace platform

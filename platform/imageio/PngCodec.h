@@ -1,0 +1,23 @@
+#pragma once
+
+// PNG through libpng. libpng reports errors by longjmp, so the library calls live in plain
+// functions whose frames hold no C++ objects with destructors; pixels are malloc'd.
+
+#include "platform/foundation/Error.h"
+#include "platform/imageio/ImageIOTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class PngCodec {
+public:
+    static Result<DecodedImage> decode(const std::uint8_t* bytes, std::size_t length, const ImageDecodeOptions& options);
+    // 8-bit RGBA (RGB when every pixel is opaque), straight alpha, an sRGB chunk, and a pHYs
+    // chunk when options.dpi is set.
+    static Result<std::vector<std::uint8_t>> encode(const Image& image, const PNGEncodeOptions& options);
+};
+
+} // namespace platform

@@ -1,0 +1,210 @@
+#include "ImageIOTestSupport.h"
+
+#include "platform/imageio/HeifCodec.h"
+#include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/ImageEncoder.h"
+#include "platform/imageio/ImageIOError.h"
+#include "platform/imageio/JpegCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sys/stat.h>
+
+using namespace platform;
+using namespace imageiotest;
+
+namespace {
+
+// Smooth gradients with a transparent corner and half-transparent band.
+Image artwork(int w, int h)
+{
+    return makeImage(w, h, [w, h](int x, int y) {
+        const int a = x < w / 4 && y < h / 4 ? 0 : y > h / 2 ? 160 : 255;
+        return std::array<int, 4> {x * 255 / w, y * 255 / h, (x + y) * 127 / (w + h), a};
+    });
+}
+
+// Busy pixels so that JPEG quality has something to spend bits on.
+Image noise(int w, int h)
+{
+    return makeImage(w, h, [](int x, int y) {
+        const unsigned v = unsigned(x * 7919 + y * 104729) * 2654435761u;
+        return std::array<int, 4> {int(v >> 24), int(v >> 16 & 255), int(v >> 8 & 255), 255};
+    });
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(ImageEncoderPNG, RoundTripKeepsPixelsAndDpi)
+{
+    const Image image = artwork(33, 21);
+    struct Case {
+        std::optional<double> dpi;
+        double expected; // 0: no resolution stored
+    };
+    // 72 dpi is stored as 2835 px/m (rounded), which reads back as 72.009.
+    const Case cases[] = {{72.0, 72.009}, {300.0, 299.999}, {std::nullopt, 0}};
+    for (const Case& c : cases) {
+        auto png = ImageEncoder::pngData(image, {.dpi = c.dpi});
+        ASSERT_TRUE(png) << png.error().description();
+        auto decoded = ImageDecoder::decodeData(*png);
+        ASSERT_TRUE(decoded) << decoded.error().description();
+        EXPECT_NEAR(decoded->dpiX, c.expected, 0.01);
+        EXPECT_NEAR(decoded->dpiY, c.expected, 0.01);
+        // Straight alpha in the file: un-premultiplying and premultiplying again moves a
+        // component by at most one step.
+        EXPECT_LE(maxDifference(decoded->image, image), 1);
+        EXPECT_EQ(pixelAt(decoded->image, 0, 0).a, 0);
+        EXPECT_EQ(pixelAt(decoded->image, 32, 20).a, 160);
+    }
+}
+
+TEST(ImageEncoderPNG, OpaqueAndGreyImagesRoundTripExactly)
+{
+    const Image opaque = artwork(16, 16).croppedToRect(Rect(4, 4, 12, 4)).convertedToBGRA();
+    ASSERT_FALSE(opaque.isNull());
+    auto png = ImageEncoder::pngData(opaque, {});
+    ASSERT_TRUE(png);
+    auto decoded = ImageDecoder::decodeData(*png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(maxDifference(decoded->image, opaque), 0);
+
+    std::vector<std::uint8_t> grey(12 * 3);
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        grey[i] = std::uint8_t(i * 7);
+    const Image mask = Image::createGrayFromBytes(grey.data(), 12, 3);
+    auto greyPng = ImageEncoder::pngData(mask, {});
+    ASSERT_TRUE(greyPng);
+    auto greyDecoded = ImageDecoder::decodeData(*greyPng);
+    ASSERT_TRUE(greyDecoded);
+    EXPECT_EQ(pixelAt(greyDecoded->image, 5, 1).g, grey[12 + 5]);
+    EXPECT_EQ(pixelAt(greyDecoded->image, 5, 1).a, 255);
+
+    EXPECT_FALSE(ImageEncoder::pngData(Image(), {}));
+}
+
+TEST(ImageEncoderJPEG, QualityChangesTheSizeAndDpiReadsBack)
+{
+    const Image image = noise(64, 48);
+    std::size_t previous = 0;
+    for (float quality : {0.1f, 0.5f, 0.8f, 1.0f}) {
+        auto jpeg = ImageEncoder::jpegData(image, {.quality = quality, .dpi = 300});
+        ASSERT_TRUE(jpeg) << jpeg.error().description();
+        EXPECT_GT(jpeg->size(), previous) << quality;
+        previous = jpeg->size();
+        auto decoded = ImageDecoder::decodeData(*jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->fileType, ImageFileType::JPEG);
+        EXPECT_EQ(decoded->dpiX, 300);
+        EXPECT_EQ(decoded->dpiY, 300);
+        EXPECT_EQ(decoded->image.width(), 64);
+    }
+    // The resolution is the dpi truncated to a whole number.
+    auto truncated = ImageEncoder::jpegData(image, {.quality = 0.8f, .dpi = 72.9});
+    ASSERT_TRUE(truncated);
+    EXPECT_EQ(ImageDecoder::decodeData(*truncated)->dpiX, 72);
+}
+
+TEST(ImageEncoderJPEG, QualityMappingAndFlatteningOntoWhite)
+{
+    EXPECT_EQ(JpegCodec::libjpegQuality(0.0f), 1);
+    EXPECT_EQ(JpegCodec::libjpegQuality(0.005f), 1);
+    EXPECT_EQ(JpegCodec::libjpegQuality(0.8f), 80);
+    EXPECT_EQ(JpegCodec::libjpegQuality(1.0f), 100);
+    EXPECT_EQ(JpegCodec::libjpegQuality(7.0f), 100);
+
+    const Image clear = makeImage(16, 16, [](int, int) { return std::array<int, 4> {255, 0, 0, 0}; });
+    auto jpeg = ImageEncoder::jpegData(clear, {.quality = 1.0f, .dpi = 72});
+    ASSERT_TRUE(jpeg);
+    auto decoded = ImageDecoder::decodeData(*jpeg);
+    ASSERT_TRUE(decoded);
+    const Rgba p = pixelAt(decoded->image, 8, 8);
+    EXPECT_GE(p.r, 250);
+    EXPECT_GE(p.g, 250);
+    EXPECT_GE(p.b, 250);
+    EXPECT_EQ(p.a, 255);
+}
+
+TEST(ImageEncoderHEIF, RoundTripKeepsAlpha)
+{
+    EXPECT_EQ(HeifCodec::libheifQuality(0.0f), 1);
+    EXPECT_EQ(HeifCodec::libheifQuality(0.5f), 51);
+    EXPECT_EQ(HeifCodec::libheifQuality(1.0f), 100);
+    if (!ImageEncoder::supportsHEIFImageEncode()) {
+        auto refused = ImageEncoder::heifData(artwork(8, 8), 0.5f);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().code, std::int64_t(ImageIOErrorCode::UnsupportedFormat));
+        GTEST_SKIP() << "no HEVC encoder on this machine";
+    }
+    const Image image = artwork(40, 32);
+    auto heif = ImageEncoder::heifData(image, 0.9f);
+    ASSERT_TRUE(heif) << heif.error().description();
+    EXPECT_EQ(ImageDecoder::sniffFileType(heif->data(), heif->size()), ImageFileType::HEIF);
+    ASSERT_TRUE(ImageDecoder::supportsHEIFImageDecode());
+    auto decoded = ImageDecoder::decodeData(*heif);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    EXPECT_EQ(decoded->fileType, ImageFileType::HEIF);
+    ASSERT_EQ(decoded->image.width(), 40);
+    ASSERT_EQ(decoded->image.height(), 32);
+    // Lossy, but the alpha plane keeps the transparent corner and the translucent band.
+    EXPECT_LE(pixelAt(decoded->image, 1, 1).a, 4);
+    EXPECT_NEAR(pixelAt(decoded->image, 20, 28).a, 160, 6);
+    EXPECT_GE(pixelAt(decoded->image, 30, 10).a, 250);
+    EXPECT_LE(maxDifference(decoded->image, image), 40);
+
+    // Lower quality gives a smaller file.
+    auto small = ImageEncoder::heifData(noise(64, 64), 0.0f);
+    auto large = ImageEncoder::heifData(noise(64, 64), 1.0f);
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    EXPECT_LT(small->size(), large->size());
+}
+
+TEST(ImageEncoderFiles, FilesGetNormalPermissionsAndNoTemporaryIsLeft)
+{
+    TemporaryFolder folder;
+    const Image image = artwork(10, 10);
+    for (mode_t mask : {mode_t(022), mode_t(002), mode_t(077)}) {
+        const mode_t old = ::umask(mask);
+        const std::string path = folder.file("out-" + std::to_string(mask) + ".png");
+        auto written = ImageEncoder::writePNGFile(path, image, {.dpi = 72.0});
+        ::umask(old);
+        ASSERT_TRUE(written) << written.error().description();
+        EXPECT_EQ(modeOf(path), 0666 & ~mask);
+    }
+    ASSERT_TRUE(ImageEncoder::writeJPEGFile(folder.file("out.jpg"), image, {}));
+    EXPECT_EQ(folder.names().size(), 4u);
+    EXPECT_TRUE(ImageDecoder::decodeFile(folder.file("out.jpg")));
+}
+
+TEST(ImageEncoderFiles, FailedWritesLeaveTheDestinationAlone)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("keep.png");
+    ASSERT_TRUE(ImageEncoder::writePNGFile(path, artwork(6, 6), {}));
+    const auto before = readBytes(path);
+
+    // Encoding fails: nothing is touched.
+    EXPECT_FALSE(ImageEncoder::writePNGFile(path, Image(), {}));
+    EXPECT_EQ(readBytes(path), before);
+    // The folder does not exist: a POSIX error.
+    auto missing = ImageEncoder::writeJPEGFile(folder.file("no/such/folder.jpg"), artwork(6, 6), {});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().domain, kPOSIXErrorDomain);
+    EXPECT_EQ(folder.names(), std::vector<std::string> {"keep.png"});
+}
+
+// x265 keeps a few process-wide allocations (its primitive tables) that it never frees; they
+// are not ours and do not grow with use. LeakSanitizer asks this hook for suppressions.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libx265.so\n";
+}
