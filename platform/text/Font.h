@@ -117,4 +117,15 @@ private:
     bool isSubstitute_ = false;
 };
 
+// --- Fonts in keyed archives: an object of class "NSFont" with "NSName" (the archive name, a
+// PostScript name) and "NSSize" (double). Reading also accepts the text "<name>;<size>" that
+// older archives hold under the key. A font that is not installed reads as the default font
+// remembering the name asked for, so writing it again keeps the name.
+class KeyedArchiver;
+class KeyedUnarchiver;
+inline constexpr const char* kFontArchiveClassName = "NSFont";
+void encodeFont(KeyedArchiver& coder, const Font& font, std::string_view key);
+// None when the key is absent or holds neither form (a class outside the two fails the read).
+std::optional<Font> decodeFont(KeyedUnarchiver& coder, std::string_view key);
+
 } // namespace platform

@@ -1,0 +1,289 @@
+#include "core/helpers/HVImageHelper.h"
+
+#include "core/helpers/HVContextHelper.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kBytesPerPixel = 4;
+
+// A new image in the system layout whose bytes `fill` writes completely.
+template <class Fill>
+platform::Image makeBGRA(int width, int height, Fill&& fill)
+{
+    const std::size_t bytesPerRow = std::size_t(width) * kBytesPerPixel;
+    auto* memory = static_cast<std::uint8_t*>(std::malloc(bytesPerRow * std::size_t(height)));
+    if (!memory)
+        return {};
+    std::shared_ptr<const std::uint8_t> bytes(memory, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
+    fill(memory, bytesPerRow);
+    return platform::Image::createWithBytes(width, height, bytesPerRow, platform::ImageFormat::bgraPremultiplied(),
+                                            std::move(bytes));
+}
+
+platform::Image releaseContext(HVContextHelper::Context context)
+{
+    return HVContextHelper::releaseCGContextAndCreateImageAndResetPlatformContextAndReleaseContextBytes(
+        std::move(context), true, false, true);
+}
+
+HVContextHelper::Context plainContext(platform::Size size)
+{
+    return HVContextHelper::beginCGContextWithSizeAndBytesWithColorSpaceAndFlippedAndSetPlatformContextWithAlpha(
+        size, nullptr, std::nullopt, false, false, true);
+}
+
+std::uint32_t fourCharacters(const char (&text)[5])
+{
+    return (std::uint32_t(std::uint8_t(text[0])) << 24) | (std::uint32_t(std::uint8_t(text[1])) << 16) |
+           (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
+}
+
+} // namespace
+
+// --- Premultiplication
+
+void HVImageHelper::premultiplyARGBImageWidthHeightInto(const std::uint8_t* source, std::uint32_t width,
+                                                        std::uint32_t height, std::uint8_t* destination)
+{
+    if (!source || !destination || width == 0 || height == 0)
+        return;
+    const std::size_t bytesPerRow = std::size_t(width) * kBytesPerPixel;
+    platform::Dispatch::apply(height, [&](std::size_t y) {
+        const std::uint8_t* in = source + y * bytesPerRow;
+        std::uint8_t* out = destination + y * bytesPerRow;
+        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
+            const std::uint8_t a = in[0];
+            out[0] = a;
+            out[1] = platform::premultiplyComponent(in[1], a);
+            out[2] = platform::premultiplyComponent(in[2], a);
+            out[3] = platform::premultiplyComponent(in[3], a);
+        }
+    });
+}
+
+void HVImageHelper::unpremultiplyARGBImageWidthHeightInto(const std::uint8_t* source, std::uint32_t width,
+                                                          std::uint32_t height, std::uint8_t* destination)
+{
+    if (!source || !destination || width == 0 || height == 0)
+        return;
+    const std::size_t bytesPerRow = std::size_t(width) * kBytesPerPixel;
+    platform::Dispatch::apply(height, [&](std::size_t y) {
+        const std::uint8_t* in = source + y * bytesPerRow;
+        std::uint8_t* out = destination + y * bytesPerRow;
+        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
+            const std::uint8_t a = in[0];
+            out[0] = a;
+            out[1] = platform::unpremultiplyComponent(in[1], a);
+            out[2] = platform::unpremultiplyComponent(in[2], a);
+            out[3] = platform::unpremultiplyComponent(in[3], a);
+        }
+    });
+}
+
+// --- Masks
+
+platform::Image HVImageHelper::combineMasks(const platform::Image& maskA, const platform::Image& maskB,
+                                            const platform::AffineTransform& transform, platform::BlendMode mode)
+{
+    if (maskB.isNull())
+        return {};
+    auto context = plainContext(maskB.size());
+    if (!context)
+        return {};
+    context->setBlendMode(platform::BlendMode::Copy);
+    context->drawImage(platform::Rect(0, 0, maskB.width(), maskB.height()), maskB);
+    if (!maskA.isNull()) {
+        context->setBlendMode(mode);
+        context->concatCTM(transform);
+        context->drawImage(platform::Rect(0, 0, maskA.width(), maskA.height()), maskA);
+    }
+    return releaseContext(std::move(context));
+}
+
+platform::Image HVImageHelper::addMaskToMaskWithAddMaskTransform(const platform::Image& maskA,
+                                                                 const platform::Image& maskB,
+                                                                 const platform::AffineTransform& transform)
+{
+    return combineMasks(maskA, maskB, transform, platform::BlendMode::Normal);
+}
+
+platform::Image HVImageHelper::substractMaskFromMaskWithSubstractMaskTransform(const platform::Image& maskA,
+                                                                               const platform::Image& maskB,
+                                                                               const platform::AffineTransform& transform)
+{
+    return combineMasks(maskA, maskB, transform, platform::BlendMode::DestinationOut);
+}
+
+platform::Image HVImageHelper::intersectMaskWithMaskWithIntersectMaskTransform(const platform::Image& maskA,
+                                                                               const platform::Image& maskB,
+                                                                               const platform::AffineTransform& transform)
+{
+    return combineMasks(maskA, maskB, transform, platform::BlendMode::SourceIn);
+}
+
+platform::Image HVImageHelper::xorMaskWithMaskWithxorMaskTransform(const platform::Image& maskA,
+                                                                   const platform::Image& maskB,
+                                                                   const platform::AffineTransform& transform)
+{
+    return combineMasks(maskA, maskB, transform, platform::BlendMode::XOR);
+}
+
+platform::Image HVImageHelper::deantialiasMask(const platform::Image& mask)
+{
+    const platform::Image source = mask.convertedToBGRA();
+    if (source.isNull())
+        return {};
+    const int width = source.width(), height = source.height();
+    const std::uint8_t* in = source.data();
+    const std::size_t inRow = source.bytesPerRow();
+    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
+        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* p = in + std::size_t(y) * inRow + x * 4;
+                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
+                // The coverage is the alpha byte (byte 3 of B G R A), not blue.
+                q[0] = q[1] = q[2] = 0;
+                q[3] = p[3] != 0 ? 255 : 0;
+            }
+        });
+    });
+}
+
+platform::Image HVImageHelper::invertMask(const platform::Image& mask)
+{
+    const platform::Image source = mask.convertedToBGRA();
+    if (source.isNull())
+        return {};
+    const int width = source.width(), height = source.height();
+    const std::uint8_t* in = source.data();
+    const std::size_t inRow = source.bytesPerRow();
+    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
+        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* p = in + std::size_t(y) * inRow + x * 4;
+                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
+                for (int i = 0; i < 4; ++i)
+                    q[i] = static_cast<std::uint8_t>(~p[i]);
+            }
+        });
+    });
+}
+
+// --- Other pixel operations
+
+platform::Image HVImageHelper::pinchSideOfImageWithStrength(std::int64_t, const platform::Image& image, float)
+{
+    const platform::Image source = image.convertedToBGRA();
+    if (source.isNull())
+        return {};
+    const int width = source.width(), height = source.height();
+    const std::uint8_t* in = source.data();
+    const std::size_t inRow = source.bytesPerRow();
+    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
+        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
+            const float fraction = static_cast<float>(x) / static_cast<float>(width);
+            for (int y = 0; y < height; ++y) {
+                const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
+                const float row = static_cast<float>(y) + (edge - static_cast<float>(y)) * fraction;
+                int sourceRow = static_cast<int>(row);
+                sourceRow = sourceRow < 0 ? 0 : (sourceRow > height - 1 ? height - 1 : sourceRow);
+                const std::uint8_t* p = in + std::size_t(sourceRow) * inRow + x * 4;
+                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+                q[3] = p[3];
+            }
+        });
+    });
+}
+
+platform::Image HVImageHelper::colorizeMaskWithPlattformColor(const platform::Image& mask, const platform::Color& color)
+{
+    if (mask.isNull())
+        return {};
+    auto context = plainContext(mask.size());
+    if (!context)
+        return {};
+    const platform::Rect all(0, 0, mask.width(), mask.height());
+    context->clipToMask(all, mask);
+    context->setFillColor(color);
+    context->fillRect(all);
+    return releaseContext(std::move(context));
+}
+
+platform::Image HVImageHelper::outsetImageRefByXByY(const platform::Image& image, std::int64_t x, std::int64_t y)
+{
+    if (image.isNull() || x < 0 || y < 0 || x > kMaximumSide || y > kMaximumSide)
+        return {};
+    const double width = double(image.width()) + 2.0 * double(x);
+    const double height = double(image.height()) + 2.0 * double(y);
+    if (width > kMaximumSide || height > kMaximumSide || width * height > double(kMaximumPixels))
+        return {};
+    auto context = plainContext(platform::Size(width, height));
+    if (!context)
+        return {};
+    context->setInterpolationQuality(platform::InterpolationQuality::None);
+    context->drawImage(platform::Rect(double(x), double(y), image.width(), image.height()), image);
+    return releaseContext(std::move(context));
+}
+
+std::uint32_t HVImageHelper::photoshopPSDBlendModeForBlendingMode(std::int64_t blendMode)
+{
+    switch (blendMode) {
+    case 1: return fourCharacters("mul ");
+    case 2: return fourCharacters("scrn");
+    case 3: return fourCharacters("over");
+    case 4: return fourCharacters("dark");
+    case 5: return fourCharacters("lite");
+    case 6: return fourCharacters("div ");
+    case 7: return fourCharacters("idiv");
+    case 8: return fourCharacters("sLit");
+    case 9: return fourCharacters("hLit");
+    case 10: return fourCharacters("diff");
+    case 11: return fourCharacters("smud");
+    case 12: return fourCharacters("hue ");
+    case 13: return fourCharacters("sat ");
+    case 14: return fourCharacters("colr");
+    case 15: return fourCharacters("lum ");
+    default: return fourCharacters("norm");
+    }
+}
+
+platform::Image HVImageHelper::repairPremultiplied(const platform::Image& image)
+{
+    const platform::Image source = image.convertedToBGRA();
+    if (source.isNull())
+        return {};
+    const int width = source.width(), height = source.height();
+    const std::uint8_t* in = source.data();
+    const std::size_t inRow = source.bytesPerRow();
+    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
+        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
+            const std::uint8_t* p = in + y * inRow;
+            std::uint8_t* q = out + y * outRow;
+            for (int x = 0; x < width; ++x, p += 4, q += 4) {
+                // Alpha is byte 3 of B G R A; bytes 0 to 2 are the colour.
+                const std::uint8_t alpha = p[3];
+                if (alpha == 0) {
+                    q[0] = q[1] = q[2] = q[3] = 0;
+                    continue;
+                }
+                const float a = static_cast<float>(alpha) * 0.003921569f;
+                for (int i = 0; i < 3; ++i) {
+                    const float v = static_cast<float>(p[i]) * 0.003921569f;
+                    q[i] = v / a > 0.999f ? static_cast<std::uint8_t>(static_cast<float>(alpha) * 0.0039176475f * 255.0f)
+                                          : static_cast<std::uint8_t>(v * 255.0f);
+                }
+                q[3] = alpha;
+            }
+        });
+    });
+}

@@ -1,0 +1,135 @@
+#include "core/helpers/HVTextDrawingHelper.h"
+
+#include "core/helpers/HVContextHelper.h"
+
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextStyle.h"
+
+#include <limits>
+
+namespace {
+
+platform::TextAlignment alignmentFor(std::int64_t alignment)
+{
+    if (alignment == 1)
+        return platform::TextAlignment::Right;
+    if (alignment == 2)
+        return platform::TextAlignment::Center;
+    return platform::TextAlignment::Left;
+}
+
+platform::LineBreakMode lineBreakModeFor(std::int64_t wordWrap)
+{
+    if (wordWrap >= 1 && wordWrap <= 5)
+        return static_cast<platform::LineBreakMode>(wordWrap);
+    return platform::LineBreakMode::WordWrap;
+}
+
+} // namespace
+
+void HVTextDrawingHelper::drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font,
+    const std::optional<platform::Color>& color, std::int64_t alignment, std::int64_t wordWrap)
+{
+    platform::GraphicsContext* context = HVContextHelper::currentPlatformContext();
+    if (!context || string.empty())
+        return;
+    platform::TextDrawing::drawString(*context, string, rect, font, color, alignmentFor(alignment),
+                                      lineBreakModeFor(wordWrap));
+}
+
+void HVTextDrawingHelper::drawStringInRectWithPlattformFont(const std::u16string& string, const platform::Rect& rect,
+                                                            const platform::Font& font)
+{
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(string, rect, font, std::nullopt, 0, 0);
+}
+
+void HVTextDrawingHelper::drawStringInRectWithPlattformFontWithAlignment(const std::u16string& string,
+                                                                         const platform::Rect& rect,
+                                                                         const platform::Font& font,
+                                                                         std::int64_t alignment)
+{
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(string, rect, font, std::nullopt,
+                                                                                 alignment, 0);
+}
+
+void HVTextDrawingHelper::drawStringInRectWithPlattformFontWithAlignmentWithWordWrap(const std::u16string& string,
+                                                                                     const platform::Rect& rect,
+                                                                                     const platform::Font& font,
+                                                                                     std::int64_t alignment,
+                                                                                     std::int64_t wordWrap)
+{
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(string, rect, font, std::nullopt,
+                                                                                 alignment, wordWrap);
+}
+
+platform::Size HVTextDrawingHelper::sizeOfStringWithPlattformFont(const std::optional<std::u16string>& string,
+                                                                  const platform::Font& font)
+{
+    const double largest = std::numeric_limits<float>::max();
+    return sizeOfStringWithPlattformFontConstrainedToSize(string, font, platform::Size(largest, largest));
+}
+
+platform::Size HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(
+    const std::optional<std::u16string>& string, const platform::Font& font, platform::Size size)
+{
+    if (!string)
+        return platform::Size(0, 0);
+    return platform::TextDrawing::sizeOfString(*string, font, size);
+}
+
+void HVTextDrawingHelper::drawBlackEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap, double embossStrength, double opacity)
+{
+    platform::Rect above = rect;
+    above.origin.y += 1;
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
+        string, above, font, platform::Color::rgb(1, 1, 1, embossStrength * opacity), alignment, wordWrap);
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
+        string, rect, font, platform::Color::rgb(0, 0, 0, opacity), alignment, wordWrap);
+}
+
+void HVTextDrawingHelper::drawBlackEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrap(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap)
+{
+    drawBlackEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+        string, rect, font, alignment, wordWrap, 0.75, 1.0);
+}
+
+void HVTextDrawingHelper::drawBlackEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrength(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap, double embossStrength)
+{
+    drawBlackEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+        string, rect, font, alignment, wordWrap, embossStrength, 1.0);
+}
+
+void HVTextDrawingHelper::drawWhiteEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap, double embossStrength, double opacity)
+{
+    platform::Rect below = rect;
+    below.origin.y -= 1;
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
+        string, below, font, platform::Color::rgb(0, 0, 0, embossStrength * opacity), alignment, wordWrap);
+    drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
+        string, rect, font, platform::Color::rgb(1, 1, 1, opacity), alignment, wordWrap);
+}
+
+void HVTextDrawingHelper::drawWhiteEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrap(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap)
+{
+    drawWhiteEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+        string, rect, font, alignment, wordWrap, 0.75, 1.0);
+}
+
+void HVTextDrawingHelper::drawWhiteEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrength(
+    const std::u16string& string, const platform::Rect& rect, const platform::Font& font, std::int64_t alignment,
+    std::int64_t wordWrap, double embossStrength)
+{
+    drawWhiteEmbossedStringInRectWithPlattformFontWithAlignmentWithWordWrapWithEmbossStrengthWithOpacity(
+        string, rect, font, alignment, wordWrap, embossStrength, 1.0);
+}
