@@ -201,10 +201,3 @@ TEST(ImageEncoderFiles, FailedWritesLeaveTheDestinationAlone)
     EXPECT_EQ(missing.error().domain, kPOSIXErrorDomain);
     EXPECT_EQ(folder.names(), std::vector<std::string> {"keep.png"});
 }
-
-// x265 keeps a few process-wide allocations (its primitive tables) that it never frees; they
-// are not ours and do not grow with use. LeakSanitizer asks this hook for suppressions.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libx265.so\n";
-}
