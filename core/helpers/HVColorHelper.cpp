@@ -1,6 +1,10 @@
 #include "core/helpers/HVColorHelper.h"
 
 #include "core/helpers/HelperLog.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <fmt/format.h>
@@ -201,4 +205,51 @@ void HVColorHelper::setPlatformSelectedTextBackgroundColor(const Color& color)
 {
     std::lock_guard lock(selectionMutex());
     selectedTextBackground() = color;
+}
+
+// --- Archiving ---
+
+namespace {
+
+constexpr const char* kColorHandleClassName = "MNColorHandle";
+
+std::string colorStringKey(std::string_view key)
+{
+    return std::string(key) + "_ColorString";
+}
+
+} // namespace
+
+bool HVColorHelper::archiverContainsColorForKey(platform::KeyedUnarchiver& coder, std::string_view key)
+{
+    return coder.containsValueForKey(key) || coder.containsValueForKey(colorStringKey(key));
+}
+
+void HVColorHelper::archivePlatformColorForKeyWithCoder(const std::optional<Color>& color, std::string_view key,
+                                                        platform::KeyedArchiver& coder)
+{
+    coder.encodeString(stringFromPlatformColor(color.value_or(Color::rgb(0, 0, 0, 0))), colorStringKey(key));
+}
+
+platform::Value HVColorHelper::unarchivePlatformColorOrColorHandleForKeyWithCoder(std::string_view key,
+                                                                                 platform::KeyedUnarchiver& coder)
+{
+    if (coder.containsValueForKey(key)) {
+        platform::Value value = coder.decodeObjectOfClasses({platform::ArchiveClass::Color, kColorHandleClassName}, key);
+        if (!value.isNull())
+            return value;
+    }
+    if (std::optional<std::string> text = coder.decodeString(colorStringKey(key)))
+        if (std::optional<Color> color = platformColorFromString(*text))
+            return platform::Value(*color);
+    return platform::Value();
+}
+
+std::optional<Color> HVColorHelper::unarchivePlatformColorForKeyWithCoder(std::string_view key,
+                                                                         platform::KeyedUnarchiver& coder)
+{
+    const platform::Value value = unarchivePlatformColorOrColorHandleForKeyWithCoder(key, coder);
+    if (const Color* color = value.asColor())
+        return *color;
+    return std::nullopt;
 }

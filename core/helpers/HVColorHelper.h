@@ -16,7 +16,10 @@
 
 namespace platform {
 class GraphicsContext;
-}
+class KeyedArchiver;
+class KeyedUnarchiver;
+class Value;
+} // namespace platform
 
 class HVColorHelper {
 public:
@@ -48,6 +51,21 @@ public:
     // None for empty text or a wrong number of parts (logged).
     static std::optional<platform::Color> platformColorFromString(std::string_view text);
     static std::string stringFromPlatformColor(const platform::Color& color);
+
+    // --- Archiving a colour under a key K: the colour string under K + "_ColorString". Older
+    // archives hold the colour (or a colour handle) itself under K, which wins when present.
+    static bool archiverContainsColorForKey(platform::KeyedUnarchiver& coder, std::string_view key);
+    // None is written as four zero components.
+    static void archivePlatformColorForKeyWithCoder(const std::optional<platform::Color>& color, std::string_view key,
+                                                    platform::KeyedArchiver& coder);
+    // The platform colour under K, else the one parsed from K + "_ColorString", else none
+    // (also when K holds a colour handle: its owner reads it with the form below).
+    static std::optional<platform::Color> unarchivePlatformColorForKeyWithCoder(std::string_view key,
+                                                                               platform::KeyedUnarchiver& coder);
+    // The value under K unchanged (a colour or a colour handle object), else the parsed
+    // colour string as a colour value, else null.
+    static platform::Value unarchivePlatformColorOrColorHandleForKeyWithCoder(std::string_view key,
+                                                                              platform::KeyedUnarchiver& coder);
 
     static platform::Color platformSelectionColor();
     static platform::Color platformSelectionColorPreventingColorsWithNoSaturation(bool preventNoSaturation);

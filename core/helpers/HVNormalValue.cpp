@@ -1,7 +1,31 @@
 #include "core/helpers/HVNormalValue.h"
 
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/ClassBuilder.h"
+
 #include <bit>
 #include <cstdint>
+
+const platform::ClassInfo& HVNormalValue::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<HVNormalValue>("HVNormalValue", HVVectorValue::classInfo())
+            .supportsSecureCoding()
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(HVNormalValue)
+
+std::shared_ptr<HVNormalValue> HVNormalValue::create(float x, float y, float z)
+{
+    return std::make_shared<HVNormalValue>(x, y, z);
+}
+
+std::shared_ptr<platform::Object> HVNormalValue::copy() const
+{
+    return std::make_shared<HVNormalValue>(*this);
+}
 
 void HVNormalValue::normalize()
 {

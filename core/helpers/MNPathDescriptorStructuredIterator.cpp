@@ -1,8 +1,10 @@
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
 
 #include "core/helpers/HVPathsHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIteratorRun.h"
 
+#include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <cmath>
@@ -30,6 +32,8 @@ const platform::ClassInfo& MNPathDescriptorStructuredIterator::classInfo()
     return info;
 }
 
+MONDREL_REGISTER_CLASS_AT_LOAD(MNPathDescriptorStructuredIterator)
+
 MNPathDescriptorStructuredIterator::~MNPathDescriptorStructuredIterator()
 {
     // Runs hold only weak links back here; tearing them down breaks the parent links too.
@@ -48,6 +52,24 @@ std::shared_ptr<MNPathDescriptorStructuredIterator> MNPathDescriptorStructuredIt
 void MNPathDescriptorStructuredIterator::initWithPathToIterate(const platform::Path& fillOutline)
 {
     m_originalPath = fillOutline;
+    m_runs.clear();
+}
+
+std::shared_ptr<MNPathDescriptorStructuredIterator> MNPathDescriptorStructuredIterator::create(
+    const std::shared_ptr<MNPathDescriptor>& descriptor)
+{
+    auto iterator = std::make_shared<MNPathDescriptorStructuredIterator>();
+    iterator->initWithPathDescriptorToIterate(descriptor);
+    return iterator;
+}
+
+void MNPathDescriptorStructuredIterator::initWithPathDescriptorToIterate(const std::shared_ptr<MNPathDescriptor>& descriptor)
+{
+    m_originalPathDescriptor = platform::copyAs<MNPathDescriptor>(descriptor);
+    std::optional<platform::Path> outline;
+    if (m_originalPathDescriptor)
+        outline = m_originalPathDescriptor->createPathRefWithStrockedElementsAsPath();
+    m_originalPath = outline.value_or(platform::Path());
     m_runs.clear();
 }
 
@@ -115,6 +137,9 @@ void MNPathDescriptorStructuredIterator::startIterate()
 void MNPathDescriptorStructuredIterator::teardown()
 {
     m_originalPath = platform::Path();
+    if (m_originalPathDescriptor)
+        m_originalPathDescriptor->teardown();
+    m_originalPathDescriptor.reset();
     for (const RunPointer& run : m_runs)
         run->teardown();
     m_runs.clear();

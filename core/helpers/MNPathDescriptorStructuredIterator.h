@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class MNPathDescriptor;
 class MNPathDescriptorStructuredIteratorRun;
 
 class MNPathDescriptorStructuredIterator : public platform::Object {
@@ -42,6 +43,13 @@ public:
     static std::shared_ptr<MNPathDescriptorStructuredIterator> create(const platform::Path& fillOutline);
     void initWithPathToIterate(const platform::Path& fillOutline);
     const platform::Path& originalPath() const { return m_originalPath; }
+
+    // An iterator over the fill outline of a copy of the descriptor (later changes of the
+    // descriptor do not reach it). No descriptor, or one without outline, iterates nothing.
+    static std::shared_ptr<MNPathDescriptorStructuredIterator> create(const std::shared_ptr<MNPathDescriptor>& descriptor);
+    void initWithPathDescriptorToIterate(const std::shared_ptr<MNPathDescriptor>& descriptor);
+    // The kept copy; null when the iterator was made from a path.
+    const std::shared_ptr<MNPathDescriptor>& originalPathDescriptor() const { return m_originalPathDescriptor; }
 
     // --- Thresholds (0 or less turns each off)
     double deltaDifferenceThresholdForDroppingPoints() const { return m_deltaDifferenceThresholdForDroppingPoints; }
@@ -86,6 +94,7 @@ public:
 
 private:
     platform::Path m_originalPath;
+    std::shared_ptr<MNPathDescriptor> m_originalPathDescriptor; // owned copy
     std::vector<RunPointer> m_runs;
     double m_deltaDifferenceThresholdForDroppingPoints = 0;
     double m_maximumLengthBetweenDeltaDifferenceThresholdForDroppingPoints = 0;

@@ -3,6 +3,7 @@
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
 
+#include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <polyclipping/clipper.hpp>
@@ -21,6 +22,8 @@ const platform::ClassInfo& MNPathDescriptorStructuredIteratorRun::classInfo()
             .registerClass();
     return info;
 }
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNPathDescriptorStructuredIteratorRun)
 
 MNPathDescriptorStructuredIteratorRun::~MNPathDescriptorStructuredIteratorRun() = default;
 

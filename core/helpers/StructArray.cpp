@@ -2,6 +2,7 @@
 
 #include "core/helpers/HelperLog.h"
 
+#include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ const platform::ClassInfo& StructArray::classInfo()
         platform::ClassBuilder<StructArray>("StructArray", platform::Object::classInfo()).registerClass();
     return info;
 }
+
+MONDREL_REGISTER_CLASS_AT_LOAD(StructArray)
 
 StructArray::StructArray(const StructArray& other)
     : platform::Object(other)

@@ -1,0 +1,29 @@
+#include "core/helpers/HVUndoManagerHelper.h"
+
+#include "core/model/MNLogging.h"
+
+#include "platform/foundation/UndoManager.h"
+
+#include <string>
+
+void HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(
+    const std::shared_ptr<platform::UndoManager>& undoManager, std::string_view label)
+{
+    if (!undoManager) {
+        MNLogging::logFromObjectTypeMessage("HVUndoManagerHelper", 1,
+                                            "Begin Undo Group called without undo manager " + std::string(label));
+        return;
+    }
+    undoManager->beginUndoGrouping();
+}
+
+void HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
+    const std::shared_ptr<platform::UndoManager>& undoManager, std::string_view label)
+{
+    if (!undoManager) {
+        MNLogging::logFromObjectTypeMessage("HVUndoManagerHelper", 1,
+                                            "End Undo Group called without undo manager " + std::string(label));
+        return;
+    }
+    undoManager->endUndoGrouping();
+}
