@@ -5,6 +5,7 @@
 // object asks of its filters, with their default answers.
 
 #include "core/model/MNTimelineAnimateableObject.h"
+#include "platform/graphics/Geometry.h"
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,14 @@ public:
     virtual bool returnsAdditionalPlanesAndIsNotJustReplacingMask() const { return false; }
     virtual bool shouldUseEffectsScalingForPreviews() const { return true; }
     virtual float hitTestOffsetForPathForObject(const MNBaseObject& object) const { return 0.0f; }
+    virtual bool willConvertCombinePlanesToBitmapPlanes() const { return true; }
+    // Writes the rects the filter's output covers; both places start as the given rects, so a
+    // filter that changes neither leaves them as they were.
+    virtual void approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
+        const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
+        platform::Rect& newFilterRect, const MNBaseObject& object) const
+    {
+    }
     virtual std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const { return {}; }
 
     std::shared_ptr<platform::Object> copy() const override;

@@ -58,6 +58,16 @@ const platform::ClassInfo& MNBaseObject::classInfo()
                     o.setUserName(*v.asString());
                     return true;
                 })
+            .valueProperty(
+                "assignedLabel", platform::Value::Kind::Object,
+                [](const O& o) { return platform::Value(o.assignedLabel()); },
+                [](O& o, const platform::Value& v) {
+                    auto label = v.objectAs<MNLabel>();
+                    if (!label && !v.isNull())
+                        return false;
+                    o.setAssignedLabel(label);
+                    return true;
+                })
             .property("brushEnabled", &O::brushEnabled, &O::setBrushEnabled)
             .property("brushWidth", &O::brushWidth, &O::setBrushWidth)
             .property("dropCollidingSegmentsWhenApplyingBrush", &O::dropCollidingSegmentsWhenApplyingBrush,
@@ -75,6 +85,7 @@ const platform::ClassInfo& MNBaseObject::classInfo()
             .property("contentIsDirtyMagicNumber", &O::contentIsDirtyMagicNumber)
             .property("geometryIsDirtyMagicNumber", &O::geometryIsDirtyMagicNumber)
             .property("displayName", &O::displayName)
+            .property("hasValidMaskRect", &O::hasValidMaskRect)
             .registerClass();
     return info;
 }
@@ -116,7 +127,7 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     m_enclosingGroupObjectCombineMode = 0;
     m_referencingInstanceObjects.clear();
     {
-        std::lock_guard lock(m_propertyLock);
+        PropertyLockScope lock(*this);
         m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
     }
 
@@ -133,7 +144,7 @@ void MNBaseObject::teardown()
     auto self = std::static_pointer_cast<MNBaseObject>(weak_from_this().lock());
     m_objectsContainer.reset();
     {
-        std::lock_guard lock(m_propertyLock);
+        PropertyLockScope lock(*this);
         m_cachedTransformedMaskRectsByAdditionalTransforms.reset();
     }
     m_brush.reset();
@@ -658,7 +669,7 @@ void MNBaseObject::markDirty(bool content)
 void MNBaseObject::clearCachedRects()
 {
     // Rendering threads read these under the lock, so the writer takes it too.
-    std::lock_guard lock(m_propertyLock);
+    PropertyLockScope lock(*this);
     if (m_cachedTransformedMaskRectsByAdditionalTransforms)
         m_cachedTransformedMaskRectsByAdditionalTransforms->clear();
     m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
@@ -667,19 +678,19 @@ void MNBaseObject::clearCachedRects()
 
 platform::Rect MNBaseObject::cachedTransformedMaskRectWithoutAdditionalTransform() const
 {
-    std::lock_guard lock(m_propertyLock);
+    PropertyLockScope lock(*this);
     return m_cachedTransformedMaskRectWithoutAdditionalTransform;
 }
 
 void MNBaseObject::setCachedTransformedMaskRectWithoutAdditionalTransform(const platform::Rect& rect)
 {
-    std::lock_guard lock(m_propertyLock);
+    PropertyLockScope lock(*this);
     m_cachedTransformedMaskRectWithoutAdditionalTransform = rect;
 }
 
 bool MNBaseObject::cachedSizeInCanvasCacheIsValid() const
 {
-    std::lock_guard lock(m_propertyLock);
+    PropertyLockScope lock(*this);
     return m_cachedSizeInCanvasCacheIsValid;
 }
 

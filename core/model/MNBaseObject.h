@@ -17,6 +17,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,12 +26,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
 class KeyedArchiver;
 class KeyedUnarchiver;
 class UndoManager;
+class XMLElement;
 } // namespace platform
 
 class MNObjectsContainer;
@@ -46,10 +49,12 @@ class MNImageDescriptor;
 class MNColorHandle;
 class MNBaseSnappingGeometry;
 class MNBaseCompositor;
+class MNSVGImporter;
 
 class MNBaseObject : public MNTimelineAnimateableObject {
 public:
     using ObjectList = MNBaseObjectList;
+    using OptionalTransform = std::optional<platform::AffineTransform>;
 
     // Magic numbers of a new object; never drawn again after the first change.
     static constexpr std::int64_t kInitialMagicNumber = INT64_MAX;
@@ -101,6 +106,9 @@ public:
     std::int32_t enclosingGroupObjectCombineMode() const { return m_enclosingGroupObjectCombineMode; }
     // A mode other than 0 also sets the blend mode to 0.
     void setEnclosingGroupObjectCombineMode(std::int32_t mode); // undoable
+    // Store without the change path: for readers restoring what a file says.
+    void storeEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group) { m_enclosingGroupObject = group; }
+    void storeEnclosingGroupObjectCombineMode(std::int32_t mode) { m_enclosingGroupObjectCombineMode = mode; }
     bool lockedOrAnyEnclosingGroupObjectLocked() const;
     // Direct group first, outermost last; none at top level.
     std::optional<std::vector<std::shared_ptr<MNGroupObject>>> allEnclosingGroupObjects() const;
@@ -197,6 +205,32 @@ public:
     void setCachedTransformedMaskRectWithoutAdditionalTransform(const platform::Rect& rect);
     bool cachedSizeInCanvasCacheIsValid() const;
 
+    // --- Canvas geometry (computed from the interface's answers) ---
+    // The bounding rect of the mask on the canvas, cached per additional transform.
+    platform::Rect transformedMaskRectWithAdditionalTransformToApply(const OptionalTransform& transform) const;
+    virtual platform::Rect
+    approximateTransformedRectOfObjectWithFiltersAppliedWithAdditionalSuperTransform(const OptionalTransform& transform) const;
+    platform::Rect approximateRectWhenApplyingFiltersToMaskRect(const platform::Rect& maskRect) const;
+    // A canvas rect (no additional transform) with both sides above 0 and below
+    // kMaximumValidMaskRectSide and no NaN.
+    bool hasValidMaskRect() const;
+    static constexpr double kMaximumValidMaskRectSide = 12800.0;
+    // Entries of the per-transform cache beyond which it is emptied before the next store.
+    static constexpr std::size_t kMaximumCachedRectsByAdditionalTransforms = 10000;
+    std::size_t numberOfCachedTransformedMaskRectsByAdditionalTransforms() const;
+
+    // --- Transformations by delta: each builds one transform about a canvas centre and hands
+    // it to transformUsingAffineTransform.
+    virtual void moveByDelta(double dx, double dy);
+    virtual void rotateByDelta(float degrees);
+    virtual void scaleByDelta(double sx, double sy);
+    virtual void shearXByDelta(float shear);
+
+    // --- Property descriptions for the inspector ---
+    platform::ValueArray propertyEditDictionaries() const override;
+    // The TextDescription of the first top-level description editing `key`.
+    std::string displayNameInTimelineForPropertyKey(std::string_view key) const override;
+
     // --- Display text ---
     std::string userNameOrDisplayNameToDisplayWithMaximumLength(std::int64_t maximumLength) const;
 
@@ -211,27 +245,44 @@ public:
     // The object interface: what subclasses override, with the base answers.
     // ------------------------------------------------------------------------------------
 
-    // Mask and geometry (the geometry work fills in the computed defaults).
+    // Mask and geometry. "Additional transform" is an optional transform applied after the
+    // mask transform; none is not the same as the identity for the rect caches.
     virtual bool supportsPathDescriptor() const { return false; }
+    // The outline in mask-pixel coordinates, a fresh descriptor the caller may change.
     virtual std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const platform::AffineTransform& transform);
-    virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const platform::AffineTransform& t) const;
+                                                                      const OptionalTransform& transform) const;
+    virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     virtual platform::Rect
-    transformedMaskRectForControlPointsWithAdditionalSuperTransform(const platform::AffineTransform& t) const;
+    transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     virtual platform::Size transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
-        const platform::AffineTransform& t, double contentsScale, MNBaseCompositor* compositor) const;
+        const OptionalTransform& transform, double contentsScale, MNBaseCompositor* compositor) const;
+    // Mask pixels to local coordinates.
+    virtual platform::AffineTransform
+    transformFromRequestedMaskSizeToLocalUntransformedMaskRectWithTransformedSizeToRequestMaskWithAdditionalTransformAndContentsScaleForCompositor(
+        const platform::Rect& localRect, platform::Size requestedSize, const OptionalTransform& transform,
+        double contentsScale, MNBaseCompositor* compositor) const;
+    // Local coordinates to the frame of the canvas rect.
+    virtual platform::AffineTransform
+    transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
+        const platform::Rect& localRect, const OptionalTransform& objectMaskTransform,
+        const OptionalTransform& additionalTransform, double contentsScale, MNBaseCompositor* compositor) const;
     virtual platform::AffineTransform maskTransform() const { return platform::AffineTransform::identity(); }
+    // 7 plus the largest filter offset, each cut to a whole number.
     virtual float hitTestOffsetForPath() const;
     virtual platform::AffineTransform maskTransformToAlignFiltersToObject() const { return maskTransform(); }
     virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForRotation() const;
     virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForScale() const;
     virtual platform::Point pointInUntransformedMaskRectToUseAsCenterForShear() const;
+    // The marker's size and (through `transform`, when given) the transform that places a
+    // rect of that size at the origin onto the canvas. Cached until the next dirty marking.
+    virtual platform::Size sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const;
     virtual bool includeInSizeToFitOfCanvas() const { return true; }
     virtual std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const;
+    // Applies the transform to the object itself; the base owns no transform.
     virtual void transformUsingAffineTransform(const platform::AffineTransform& transform) {}
     virtual bool objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const { return false; }
-    // NO with a reason when the object cannot be drawn.
+    // NO with a reason when the object cannot be drawn: hasValidMaskRect here.
     virtual bool objectIsValid(std::string* reason) const;
     virtual bool hasAnyContentToPreview() const { return true; }
     virtual bool contentIsTooComplexToPreview() const { return false; }
@@ -288,11 +339,12 @@ public:
     virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}
     // The kind's localised name; the class name here.
     virtual std::string displayName() const;
-    virtual platform::ValueArray customPropertyEditDictionaries() const { return {}; }
+    // The general group, then the brush group when supportsBrush answers YES.
+    virtual platform::ValueArray customPropertyEditDictionaries() const;
     virtual bool canBeIncludedAsSubObjectInGroup(const std::shared_ptr<MNGroupObject>& group) const { return true; }
     virtual std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const { return {}; }
-    virtual void mirrorHorizontal() {}
-    virtual void mirrorVertical() {}
+    virtual void mirrorHorizontal();
+    virtual void mirrorVertical();
     virtual bool isCompatibleToFilterPresetCategory(std::string_view category) const;
     virtual bool isCompatibleToStylePreset(const platform::ValueDictionary& objectPropertiesOfPreset) const;
     virtual std::optional<platform::ValueDictionary> objectPropertiesDictionaryForStylePresets() const
@@ -301,6 +353,11 @@ public:
     }
     virtual void applyObjectPropertiesDictionaryFromStylePreset(const platform::ValueDictionary& properties) {}
     virtual void globalTimeDidChange() {}
+    // Reads the object's properties from an element during SVG import; nothing here.
+    virtual void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
+                                                               MNSVGImporter& importer)
+    {
+    }
 
     // After reading and after structure edits.
     virtual void postProcessAfterLoadingFromFile();
@@ -327,6 +384,30 @@ public:
     virtual bool classSupportsEffectScaling() const { return supportsEffectScaling(); }
 
 protected:
+    // Holds propertyLock for a scope. A second scope on the thread that already holds it
+    // (code run under the lock asking the same object again) does not lock again: that is a
+    // programming error, reported by an assertion in debug builds, and it must not deadlock
+    // a release build.
+    class PropertyLockScope {
+    public:
+        explicit PropertyLockScope(const MNBaseObject& object);
+        ~PropertyLockScope();
+        PropertyLockScope(const PropertyLockScope&) = delete;
+        PropertyLockScope& operator=(const PropertyLockScope&) = delete;
+        bool isReentry() const { return !m_locked; }
+
+    private:
+        const MNBaseObject& m_object;
+        bool m_locked = false;
+    };
+
+    // The selection-marker cache, for subclasses that compute the marker themselves.
+    bool cachedSelectionMarker(platform::Size& size, platform::AffineTransform& transform) const;
+    void storeCachedSelectionMarker(platform::Size size, const platform::AffineTransform& transform) const;
+    // Applies a transform built about `center`: translation by -center, `transform`, then
+    // translation by center.
+    void transformAboutCanvasPoint(const platform::AffineTransform& transform, platform::Point center);
+
     // Both marking operations share these steps; `content` picks the number and group call.
     void markDirty(bool content);
     // Stores without the change path (decoding, copying into a fresh object).
@@ -374,9 +455,13 @@ private:
 
     // Guarded by m_propertyLock.
     mutable std::mutex m_propertyLock;
-    platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
-    std::unique_ptr<std::map<std::string, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
-    bool m_cachedSizeInCanvasCacheIsValid = false;
-    platform::Size m_cachedSizeInCanvas;
-    platform::AffineTransform m_cachedSizeInCanvasTransform;
+    // The thread inside m_propertyLock, so that a re-entry on that thread is caught instead
+    // of deadlocking.
+    mutable std::atomic<std::thread::id> m_propertyLockOwner{};
+    mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
+    mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
+    // The selection-marker cache: main thread, outside the lock.
+    mutable bool m_cachedSizeInCanvasCacheIsValid = false;
+    mutable platform::Size m_cachedSizeInCanvas;
+    mutable platform::AffineTransform m_cachedSizeInCanvasTransform;
 };

@@ -27,66 +27,11 @@ bool startsWith(std::string_view text, std::string_view prefix)
 }
 } // namespace
 
-// --- Mask and geometry ----------------------------------------------------------------------------
-
-std::shared_ptr<MNPathDescriptor>
-MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
-                                                                                const platform::AffineTransform&)
-{
-    return nullptr;
-}
-
-platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const platform::AffineTransform&) const
-{
-    return platform::Rect();
-}
-
-platform::Rect
-MNBaseObject::transformedMaskRectForControlPointsWithAdditionalSuperTransform(const platform::AffineTransform&) const
-{
-    return platform::Rect();
-}
-
-platform::Size MNBaseObject::transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
-    const platform::AffineTransform& t, double, MNBaseCompositor*) const
-{
-    return untransformedMaskRectWithAdditionalSuperTransform(t).size;
-}
-
-float MNBaseObject::hitTestOffsetForPath() const
-{
-    float largest = 0.0f;
-    if (m_filterCollection)
-        for (const auto& filter : m_filterCollection->filters())
-            if (filter && filter->enabled())
-                largest = std::max(largest, filter->hitTestOffsetForPathForObject(*this));
-    return 7.0f + largest;
-}
-
-platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForRotation() const
-{
-    const platform::Rect rect = untransformedMaskRectWithAdditionalSuperTransform(platform::AffineTransform::identity());
-    return platform::Point(platform::rectMidX(rect), platform::rectMidY(rect));
-}
-
-platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForScale() const
-{
-    return pointInUntransformedMaskRectToUseAsCenterForRotation();
-}
-
-platform::Point MNBaseObject::pointInUntransformedMaskRectToUseAsCenterForShear() const
-{
-    return pointInUntransformedMaskRectToUseAsCenterForRotation();
-}
+// --- Mask and geometry (the computed defaults are in MNBaseObject_Geometry.cpp) ---------------------
 
 std::optional<std::vector<platform::Point>> MNBaseObject::boundingPointsToUseForGroupScaling() const
 {
     return std::nullopt;
-}
-
-bool MNBaseObject::objectIsValid(std::string*) const
-{
-    return true;
 }
 
 // --- Insertion and removal -------------------------------------------------------------------------

@@ -1,21 +1,70 @@
+// The group's state, the edits of its sub-object list, recursive queries, copy, archive,
+// teardown and the hooks it passes on to its sub-objects.
+
 #include "core/model/MNGroupObject.h"
 
+#include "core/helpers/HVUndoManagerHelper.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+constexpr const char* kSubObjectsKey = "subObjects";
+constexpr const char* kGroupDragUndoLabel = "Group Drag";
+
+platform::ValueArray boxedList(const MNBaseObjectList& list)
+{
+    platform::ValueArray out;
+    out.reserve(list.size());
+    for (const auto& object : list)
+        out.emplace_back(std::shared_ptr<platform::Object>(object));
+    return out;
+}
+
+bool listContains(const MNBaseObjectList& list, const std::shared_ptr<MNBaseObject>& object)
+{
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// Depth of the dirty propagation running on this thread: a loop of enclosing groups (only a
+// damaged tree has one) ends here instead of recursing for ever.
+thread_local int t_dirtyPropagationDepth = 0;
+} // namespace
 
 const platform::ClassInfo& MNGroupObject::classInfo()
 {
+    using G = MNGroupObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNGroupObject>("MNGroupObject", MNBaseObject::classInfo())
+        platform::ClassBuilder<G>("MNGroupObject", MNBaseObject::classInfo())
             .supportsSecureCoding()
+            .valueProperty("subObjects", platform::Value::Kind::Array,
+                           [](const G& g) { return platform::Value(boxedList(g.subObjects())); })
+            .property("rotationForHandles", &G::rotationForHandles,
+                      [](G& g, double degrees) { g.setRotationForHandles(degrees); })
+            .property("isAntiAliasingGroup", &G::isAntiAliasingGroup, &G::setIsAntiAliasingGroup)
+            .property("isCollapsed", &G::isCollapsed, &G::setIsCollapsed)
+            .property("hasAnyContentToPreview", &G::cachedHasAnyContentToPreview)
+            .property("contentIsTooComplexToPreview", &G::contentIsTooComplexToPreview)
             .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNGroupObject)
+
+MNGroupObject::MNGroupObject() = default;
+MNGroupObject::~MNGroupObject() = default;
 
 std::shared_ptr<MNGroupObject> MNGroupObject::create(const std::shared_ptr<MNObjectsContainer>& container,
                                                      std::optional<std::string> uniqueIdentifier)
@@ -25,124 +74,288 @@ std::shared_ptr<MNGroupObject> MNGroupObject::create(const std::shared_ptr<MNObj
     return group;
 }
 
-void MNGroupObject::setSubObjects(const ObjectList& subObjects)
+void MNGroupObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
+    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    m_subObjects.clear();
+}
+
+// --- Edit brackets -----------------------------------------------------------------------------
+
+bool MNGroupObject::contains(const std::shared_ptr<MNBaseObject>& object) const
+{
+    return listContains(m_subObjects, object);
+}
+
+void MNGroupObject::beginEdit(bool registerUndo)
+{
+    if (auto container = objectsContainer())
+        container->beginAlteringObjectStructure();
+    if (registerUndo)
+        if (auto undo = undoManager())
+            undo->registerUndo(*this, [old = m_subObjects](MNGroupObject& g) { g.setSubObjects(old); });
+    m_oldListsOfOpenEdits.push_back(m_subObjects);
+    willChangeValueForKey(kSubObjectsKey);
+}
+
+void MNGroupObject::endEdit()
+{
+    ObjectList old;
+    if (!m_oldListsOfOpenEdits.empty()) {
+        old = std::move(m_oldListsOfOpenEdits.back());
+        m_oldListsOfOpenEdits.pop_back();
+    }
+    // The timeline hears which members came and went.
+    if (auto manager = changeManager()) {
+        auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(sharedGroup());
+        const platform::ValueArray before = boxedList(old);
+        const platform::ValueArray after = boxedList(m_subObjects);
+        manager->objectWillReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
+        manager->objectDidReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
+    }
+    if (auto container = objectsContainer())
+        container->endAlteringObjectStructure();
+}
+
+// --- Edits of the list -------------------------------------------------------------------------
+
+void MNGroupObject::setSubObjects(const ObjectList& requested)
+{
+    auto self = sharedGroup();
+    // A group cannot hold itself, an object twice, or a group that holds this one: each would
+    // make the tree a cycle that every recursive walk follows for ever.
+    ObjectList subObjects;
+    for (const auto& object : requested) {
+        if (!object || object.get() == this || listContains(subObjects, object))
+            continue;
+        if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+            if (group->checkIfObjectIsSubObjectRecursively(self))
+                continue;
+        subObjects.push_back(object);
+    }
     if (subObjects == m_subObjects)
         return;
-    auto self = std::static_pointer_cast<MNGroupObject>(shared_from_this());
-    for (const auto& old : m_subObjects)
-        if (std::find(subObjects.begin(), subObjects.end(), old) == subObjects.end() && old->enclosingGroupObject() == self)
-            old->setEnclosingGroupObject(nullptr);
-    {
-        platform::ChangeAnnouncement announce(this, "subObjects");
-        m_subObjects = subObjects;
+
+    const ObjectList old = m_subObjects;
+    const auto container = objectsContainer();
+    MNBaseObjectSet added;
+    MNBaseObjectSet removed;
+    const MNBaseObjectList topLevel = container ? container->objects() : MNBaseObjectList();
+
+    for (const auto& object : subObjects) {
+        if (listContains(topLevel, object))
+            continue;
+        auto currentGroup = object->enclosingGroupObject();
+        if (currentGroup && currentGroup->objectsContainer() == container)
+            continue;
+        added.insert(object);
+        if (container && object->objectsContainer() != container)
+            object->willBeAddedToObjectsContainer(container);
+        object->setObjectsContainer(container);
     }
-    for (const auto& object : m_subObjects) {
-        if (object->objectsContainer() != objectsContainer())
-            object->setObjectsContainer(objectsContainer());
+    for (const auto& object : old) {
+        if (listContains(subObjects, object))
+            continue;
+        removed.insert(object);
+        if (auto own = object->objectsContainer())
+            object->willBeRemovedFromObjectsContainer(own);
+        object->willBeRemovedFromGroupObject(self);
+        object->setObjectsContainer(nullptr);
+        if (object->enclosingGroupObject() == self)
+            object->setEnclosingGroupObject(nullptr);
+    }
+
+    beginEdit(true);
+    m_subObjects = subObjects;
+    for (const auto& object : ObjectList(m_subObjects)) {
+        if (object->objectsContainer() != container)
+            object->setObjectsContainer(container);
         object->didReorderInGroupObject(self);
         if (object->enclosingGroupObject() != self) {
             object->willBeAddedToGroupObject(self);
             object->setEnclosingGroupObject(self);
         }
     }
+    didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
+    endEdit();
+    if (container) {
+        if (!added.empty())
+            container->notifyDelegatesAboutAddedObjects(added);
+        if (!removed.empty())
+            container->notifyDelegatesAboutRemovedObjects(removed);
+    }
 }
 
 void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
 {
-    if (!object || object.get() == this ||
-        std::find(m_subObjects.begin(), m_subObjects.end(), object) != m_subObjects.end())
+    auto self = sharedGroup();
+    if (!object || object.get() == this || contains(object))
         return;
-    addSubObjectFromMoveAtIndex(object, index);
-    if (object->objectsContainer() != objectsContainer())
-        object->setObjectsContainer(objectsContainer());
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        if (group->checkIfObjectIsSubObjectRecursively(self))
+            return;
+    const auto container = objectsContainer();
+    bool known = false;
+    if (auto currentGroup = object->enclosingGroupObject())
+        known = currentGroup->objectsContainer() == container;
+    else
+        known = container && listContains(container->objects(), object);
+
+    beginEdit(true);
+    const auto count = static_cast<std::int64_t>(m_subObjects.size());
+    index = std::clamp<std::int64_t>(index, 0, count);
+    if (container && object->objectsContainer() != container)
+        object->willBeAddedToObjectsContainer(container);
+    object->setObjectsContainer(container);
+    object->setEnclosingGroupObject(self);
+    object->setEnclosingGroupObjectCombineMode(0);
+    m_subObjects.insert(m_subObjects.begin() + index, object);
+    for (const auto& sub : ObjectList(m_subObjects))
+        sub->didReorderInGroupObject(self);
+    object->willBeAddedToGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
+    object->setObjectsContainer(container);
+    markContentAsDirty();
+    endEdit();
+    if (container && !known)
+        container->notifyDelegatesAboutAddedObject(object);
 }
 
 void MNGroupObject::removeSubObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    if (std::find(m_subObjects.begin(), m_subObjects.end(), object) == m_subObjects.end())
+    if (!object || !contains(object))
         return;
-    removeSubObjectForMove(object);
+    auto self = sharedGroup();
+    beginEdit(true);
+    object->setEnclosingGroupObject(nullptr);
+    const auto ownContainer = object->objectsContainer();
+    if (ownContainer)
+        object->willBeRemovedFromObjectsContainer(ownContainer);
     object->setObjectsContainer(nullptr);
+    m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
+    for (const auto& sub : ObjectList(m_subObjects))
+        sub->didReorderInGroupObject(self);
+    object->willBeRemovedFromGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
+    markContentAsDirty();
+    if (auto container = objectsContainer())
+        container->notifyDelegatesAboutRemovedObject(object);
+    endEdit();
 }
 
 void MNGroupObject::addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
 {
-    auto self = std::static_pointer_cast<MNGroupObject>(shared_from_this());
+    auto self = sharedGroup();
     if (!object || object.get() == this)
         return;
-    if (std::find(m_subObjects.begin(), m_subObjects.end(), object) != m_subObjects.end()) {
+    if (contains(object)) {
         if (object->enclosingGroupObject() != self)
             object->setEnclosingGroupObject(self);
         return;
     }
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        if (group->checkIfObjectIsSubObjectRecursively(self))
+            return;
+    beginEdit(true);
     const auto count = static_cast<std::int64_t>(m_subObjects.size());
     index = std::clamp<std::int64_t>(index, 0, count);
     object->setEnclosingGroupObject(self);
     object->setEnclosingGroupObjectCombineMode(0);
-    {
-        platform::ChangeAnnouncement announce(this, "subObjects");
-        m_subObjects.insert(m_subObjects.begin() + index, object);
-    }
-    for (const auto& sub : m_subObjects)
+    m_subObjects.insert(m_subObjects.begin() + index, object);
+    for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
     object->willBeAddedToGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
+    endEdit();
 }
 
 void MNGroupObject::removeSubObjectForMove(const std::shared_ptr<MNBaseObject>& object)
 {
-    auto it = std::find(m_subObjects.begin(), m_subObjects.end(), object);
-    if (it == m_subObjects.end())
+    if (!object || !contains(object))
         return;
-    auto self = std::static_pointer_cast<MNGroupObject>(shared_from_this());
+    auto self = sharedGroup();
+    beginEdit(true);
     object->setEnclosingGroupObject(nullptr);
-    {
-        platform::ChangeAnnouncement announce(this, "subObjects");
-        m_subObjects.erase(it);
-    }
-    for (const auto& sub : m_subObjects)
+    m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
+    for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
     object->willBeRemovedFromGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
+    endEdit();
 }
 
 bool MNGroupObject::reorderSubObjectToIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
 {
     auto it = std::find(m_subObjects.begin(), m_subObjects.end(), object);
-    if (it == m_subObjects.end())
+    if (!object || it == m_subObjects.end())
         return false;
     const auto j = static_cast<std::int64_t>(it - m_subObjects.begin());
-    if (index == j)
+    index = std::max<std::int64_t>(index, 0);
+    // Inserting before itself or right after itself leaves the order as it is: no undo step,
+    // no announcement.
+    if (index == j || index == j + 1)
         return false;
-    auto self = std::static_pointer_cast<MNGroupObject>(shared_from_this());
-    bool answer = false;
-    {
-        platform::ChangeAnnouncement announce(this, "subObjects");
-        m_subObjects.erase(it);
-        if (j < index) {
-            answer = true;
-            --index;
-        }
-        if (index < 0)
-            index = 0;
-        if (index < static_cast<std::int64_t>(m_subObjects.size()))
-            m_subObjects.insert(m_subObjects.begin() + index, object);
-        else
-            m_subObjects.push_back(object);
-        for (const auto& sub : m_subObjects)
-            sub->didReorderInGroupObject(self);
-    }
-    for (const auto& sub : m_subObjects)
+    auto self = sharedGroup();
+    beginEdit(true);
+    m_subObjects.erase(it);
+    const bool towardsTop = j < index;
+    if (towardsTop)
+        --index;
+    if (index < static_cast<std::int64_t>(m_subObjects.size()))
+        m_subObjects.insert(m_subObjects.begin() + index, object);
+    else
+        m_subObjects.push_back(object);
+    for (const auto& sub : ObjectList(m_subObjects))
+        sub->didReorderInGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
+    for (const auto& sub : ObjectList(m_subObjects))
         sub->markGeometryAsDirty();
-    return answer;
+    endEdit();
+    return towardsTop;
 }
+
+void MNGroupObject::sendSubObjectToBack(const std::shared_ptr<MNBaseObject>& object)
+{
+    reorderSubObjectToIndex(object, 0);
+}
+
+void MNGroupObject::bringSubObjectToFront(const std::shared_ptr<MNBaseObject>& object)
+{
+    reorderSubObjectToIndex(object, static_cast<std::int64_t>(m_subObjects.size()));
+}
+
+void MNGroupObject::moveSubObjectOneStepToBack(const std::shared_ptr<MNBaseObject>& object)
+{
+    auto it = std::find(m_subObjects.begin(), m_subObjects.end(), object);
+    if (it == m_subObjects.end())
+        return;
+    const auto j = static_cast<std::int64_t>(it - m_subObjects.begin());
+    if (j >= 1)
+        reorderSubObjectToIndex(object, j - 1);
+}
+
+void MNGroupObject::moveSubObjectOneStepToFront(const std::shared_ptr<MNBaseObject>& object)
+{
+    auto it = std::find(m_subObjects.begin(), m_subObjects.end(), object);
+    if (it == m_subObjects.end())
+        return;
+    const auto j = static_cast<std::int64_t>(it - m_subObjects.begin());
+    // Position j + 2 counts before the object leaves, so it lands just above the next one.
+    if (j + 1 < static_cast<std::int64_t>(m_subObjects.size()))
+        reorderSubObjectToIndex(object, j + 2);
+}
+
+// --- Recursive queries -------------------------------------------------------------------------
 
 bool MNGroupObject::checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MNBaseObject>& object) const
 {
-    const ObjectList all = collectAllSubObjectsRecursively();
-    return std::find(all.begin(), all.end(), object) != all.end();
+    if (!object)
+        return false;
+    return listContains(collectAllSubObjectsRecursively(), object);
 }
 
 MNBaseObject::ObjectList MNGroupObject::collectAllSubObjectsRecursively() const
@@ -170,33 +383,319 @@ std::int64_t MNGroupObject::recursiveCountOfAllSubObjects() const
     return static_cast<std::int64_t>(collectAllSubObjectsRecursively().size());
 }
 
-void MNGroupObject::subObjectMarkedContentAsDirty()
+bool MNGroupObject::subObjectsFormATree() const
 {
-    // Walked outward without recursion and with a depth limit, so a loop of groups read from
-    // a damaged file cannot run for ever.
-    clearCachedRects();
+    std::unordered_set<const MNBaseObject*> seen{this};
+    std::vector<std::pair<const MNGroupObject*, int>> pending{{this, 0}};
+    while (!pending.empty()) {
+        auto [group, depth] = pending.back();
+        pending.pop_back();
+        if (depth >= kMaximumDepth)
+            return false;
+        for (const auto& sub : group->m_subObjects) {
+            if (!sub || !seen.insert(sub.get()).second)
+                return false;
+            if (auto inner = dynamic_cast<const MNGroupObject*>(sub.get()))
+                pending.emplace_back(inner, depth + 1);
+        }
+    }
+    return true;
+}
+
+void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
+{
+    for (const auto& sub : ObjectList(m_subObjects))
+        if (sub)
+            call(*sub);
+}
+
+// --- Flags -------------------------------------------------------------------------------------
+
+void MNGroupObject::setIsAntiAliasingGroup(bool yes)
+{
+    if (yes == m_isAntiAliasingGroup)
+        return;
+    const bool old = m_isAntiAliasingGroup;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setIsAntiAliasingGroup(old); });
+    reportValueChange("isAntiAliasingGroup", platform::Value(old), platform::Value(yes),
+                      [&] { m_isAntiAliasingGroup = yes; });
+    markContentAsDirty();
+}
+
+void MNGroupObject::setRotationForHandles(double degrees)
+{
+    const double current = m_rotationForHandles;
+    // Neither less nor greater: equal, or a NaN that must not enter the handle frame.
+    if (!(degrees < current || degrees > current))
+        return;
+    const float old = m_rotationForHandles;
+    const float stored = static_cast<float>(degrees);
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setRotationForHandles(old); });
+    reportValueChange("rotationForHandles", platform::Value(old), platform::Value(stored),
+                      [&] { m_rotationForHandles = stored; });
+    markContentAsDirty();
+}
+
+double MNGroupObject::cummulativeRotationForHandlesFromSelfAndAllEnclosingGroupObjects() const
+{
+    double sum = m_rotationForHandles;
     auto group = enclosingGroupObject();
     for (int depth = 0; group && group.get() != this && depth < kMaximumDepth; ++depth) {
-        group->clearCachedRects();
+        sum += group->rotationForHandles();
         group = group->enclosingGroupObject();
     }
+    return sum;
+}
+
+// --- Dirty propagation and preview state ---------------------------------------------------------
+
+void MNGroupObject::subObjectMarkedContentAsDirty()
+{
+    if (t_dirtyPropagationDepth >= kMaximumDepth)
+        return;
+    ++t_dirtyPropagationDepth;
+    clearCachedRects();
+    if (auto group = enclosingGroupObject(); group && group.get() != this)
+        group->subObjectMarkedContentAsDirty();
+    delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange();
+    --t_dirtyPropagationDepth;
 }
 
 void MNGroupObject::subObjectMarkedGeometryAsDirty()
 {
-    subObjectMarkedContentAsDirty();
+    if (t_dirtyPropagationDepth >= kMaximumDepth)
+        return;
+    ++t_dirtyPropagationDepth;
+    clearCachedRects();
+    if (auto group = enclosingGroupObject(); group && group.get() != this)
+        group->subObjectMarkedGeometryAsDirty();
+    delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange();
+    --t_dirtyPropagationDepth;
+}
+
+void MNGroupObject::markContentAsDirty()
+{
+    MNBaseObject::markContentAsDirty();
+    updateHasAnyContentToPreview();
+}
+
+bool MNGroupObject::hasAnyContentToPreview() const
+{
+    for (const auto& sub : m_subObjects)
+        if (sub && sub->hasAnyContentToPreview() && sub->visible())
+            return true;
+    return false;
+}
+
+void MNGroupObject::updateHasAnyContentToPreview()
+{
+    const bool answer = hasAnyContentToPreview();
+    if (answer == m_hasAnyContentToPreview)
+        return;
+    platform::ChangeAnnouncement announce(this, "hasAnyContentToPreview");
+    m_hasAnyContentToPreview = answer;
+}
+
+bool MNGroupObject::contentIsTooComplexToPreview() const
+{
+    return recursiveCountOfAllSubObjects() > kMaximumCountForPreview || MNBaseObject::contentIsTooComplexToPreview();
+}
+
+bool MNGroupObject::canCreateGroupFromObjects(const ObjectList& objects)
+{
+    const ObjectList all = MNObjectsContainer::collectAllObjectsAndSubObjectsFromObjects(objects);
+    const bool hasInstance = std::any_of(all.begin(), all.end(), [](const std::shared_ptr<MNBaseObject>& object) {
+        return object && object->isKindOfClass("MNInstanceObject");
+    });
+    if (hasInstance) {
+        // An instance must stay in the group of its siblings: a group across groups would tear
+        // instances from the groups they were made in.
+        const ObjectList roots = MNObjectsContainer::rootObjectsOfObjects(objects);
+        if (!roots.empty()) {
+            const auto first = roots.front()->enclosingGroupObject();
+            for (const auto& root : roots)
+                if (root->enclosingGroupObject() != first)
+                    return false;
+        }
+    }
+    for (const auto& object : objects)
+        if (object && !object->canBeIncludedAsSubObjectInGroup(nullptr))
+            return false;
+    return true;
+}
+
+// --- Hooks -------------------------------------------------------------------------------------
+
+std::string MNGroupObject::displayName() const
+{
+    return platform::Bundle::named("core")->localizedStringForKey("_GroupDisplayName", "");
 }
 
 void MNGroupObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::setObjectsContainer(container);
-    for (const auto& sub : m_subObjects)
-        if (sub && sub.get() != this)
-            sub->setObjectsContainer(container);
+    sendToEverySubObject([&](MNBaseObject& sub) { sub.setObjectsContainer(container); });
+}
+
+void MNGroupObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    MNBaseObject::willBeAddedToObjectsContainer(container);
+    sendToEverySubObject([&](MNBaseObject& sub) { sub.willBeAddedToObjectsContainer(container); });
+}
+
+void MNGroupObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    MNBaseObject::willBeRemovedFromObjectsContainer(container);
+    sendToEverySubObject([&](MNBaseObject& sub) { sub.willBeRemovedFromObjectsContainer(container); });
+}
+
+void MNGroupObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    MNBaseObject::willBeDeletedFromObjectsContainer(container);
+    sendToEverySubObject([&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
+}
+
+bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const
+{
+    auto container = objectsContainer();
+    if (!container || !container->visibleLabelsOfObjects())
+        return false;
+    const auto& visibleLabels = *container->visibleLabelsOfObjects();
+    for (const auto& object : collectAllSubObjectsRecursively())
+        if (object->assignedLabel() && visibleLabels.count(object->assignedLabel()))
+            return true;
+    return false;
+}
+
+void MNGroupObject::willBeginDraggingWithPoint(platform::Point point)
+{
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
+    m_lastDragPoint = point;
+}
+
+void MNGroupObject::draggedToPoint(platform::Point point)
+{
+    moveByDelta(point.x - m_lastDragPoint.x, point.y - m_lastDragPoint.y);
+    m_lastDragPoint = point;
+}
+
+void MNGroupObject::didEndDraggingWithPoint(platform::Point)
+{
+    m_lastDragPoint = platform::Point();
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
+}
+
+void MNGroupObject::postProcessAfterLoadingFromFile()
+{
+    MNBaseObject::postProcessAfterLoadingFromFile();
+    auto self = sharedGroup();
+    // Reading is no user action: the back references are stored, not recorded for undo.
+    sendToEverySubObject([&](MNBaseObject& sub) {
+        if (sub.enclosingGroupObject() != self)
+            sub.storeEnclosingGroupObject(self);
+    });
+    updateHasAnyContentToPreview();
+}
+
+std::optional<MNIdentifierReplacementMap>
+MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers()
+{
+    std::optional<MNIdentifierReplacementMap> merged =
+        MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+    for (const auto& sub : ObjectList(m_subObjects)) {
+        if (!sub)
+            continue;
+        auto answer =
+            sub->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+        if (!answer || answer->empty())
+            continue;
+        if (!merged)
+            merged.emplace();
+        for (const auto& [identifier, replacement] : *answer)
+            (*merged)[identifier] = replacement;
+    }
+    updateHasAnyContentToPreview();
+    return merged;
+}
+
+// --- Copy, archive, teardown ---------------------------------------------------------------------
+
+std::shared_ptr<platform::Object> MNGroupObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNGroupObject>(MNBaseObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    ObjectList copies;
+    for (const auto& sub : m_subObjects) {
+        auto copied = sub ? platform::copyAs<MNBaseObject>(sub) : nullptr;
+        if (!copied)
+            continue;
+        copied->setEnclosingGroupObjectCombineMode(sub->enclosingGroupObjectCombineMode());
+        copies.push_back(copied);
+    }
+    made->setSubObjects(copies);
+    made->setRotationForHandles(m_rotationForHandles);
+    made->setIsCollapsed(m_isCollapsed);
+    made->setIsAntiAliasingGroup(m_isAntiAliasingGroup);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNGroupObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseObject::encodeWithCoder(coder);
+    coder.encodeObjects(m_subObjects, kSubObjectsKey);
+    coder.encodeFloat(m_rotationForHandles, "rotationForHandles");
+    coder.encodeBool(m_isCollapsed, "isCollapsed");
+    coder.encodeBool(m_isAntiAliasingGroup, "isAntiAliasingGroup");
+}
+
+void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseObject::initWithCoder(coder);
+    auto self = sharedGroup();
+    if (!coder.containsValueForKey("combineObjects")) {
+        if (coder.containsValueForKey(kSubObjectsKey))
+            m_subObjects = coder.decodeObjectsOfClass<MNBaseObject>(kSubObjectsKey);
+        m_rotationForHandles = coder.decodeFloat("rotationForHandles");
+        m_isCollapsed = coder.decodeBool("isCollapsed");
+        m_isAntiAliasingGroup = coder.decodeBool("isAntiAliasingGroup");
+    } else {
+        // The older form: a root object and the objects combined with it.
+        const std::int32_t type = coder.decodeInt32("type");
+        auto root = coder.decodeObjectOfClass<MNBaseObject>("rootObject");
+        auto combined = coder.decodeObjectsOfClass<MNBaseObject>("combineObjects");
+        m_subObjects.clear();
+        if (root)
+            m_subObjects.push_back(root);
+        for (const auto& object : combined) {
+            if (type != 1)
+                object->storeEnclosingGroupObjectCombineMode(1);
+            m_subObjects.push_back(object);
+        }
+        for (const auto& object : m_subObjects)
+            if (object.get() != this)
+                object->storeEnclosingGroupObject(self);
+    }
+    if (!std::isfinite(m_rotationForHandles))
+        m_rotationForHandles = 0.0f;
+    // A file that puts a group inside itself or one object into two groups would send every
+    // walk of the tree round for ever: such a file is damaged.
+    if (!subObjectsFormATree()) {
+        // Dropping the list also breaks the ownership loop the damaged file described.
+        m_subObjects.clear();
+        coder.failWithError(platform::keyedArchiveError(
+            platform::KeyedArchiveError::Damaged,
+            "The archive is damaged: a group contains itself or shares a member with another group."));
+    }
 }
 
 void MNGroupObject::teardown()
 {
+    m_cachedSnappingGeometryForCurrentRotate.reset();
     auto subObjects = std::move(m_subObjects);
     m_subObjects.clear();
     for (const auto& sub : subObjects)

@@ -1,54 +1,195 @@
 #pragma once
 
-// Minimal form until the groups work lands.
-// An object holding ordered sub-objects (the first at the bottom). Only the list operations
-// and notifications that the canvas and the base object rely on are here; the group's
-// brackets, undo steps, transforms, rects and archive come with the groups work.
+// An object that owns ordered sub-objects (the first at the bottom, the last on top). Each
+// sub-object after the first joins the ones below it by its combine mode (add, subtract,
+// intersect, exclude), so a group is also how boolean shape combinations are built. A group
+// has no transform of its own: it hands every transform to its sub-objects and keeps only the
+// rotation of its handle frame.
+//
+// Every edit of the sub-object list runs inside the canvas's structure bracket, registers the
+// old list for undo and announces "subObjects".
+//
+// Sources: MNGroupObject.cpp (state, list edits, copy, archive), _Transform.cpp (moving,
+// rotating, scaling), _Rects.cpp (extent, rect with filters, marker, plane answers),
+// _CenterOperations.cpp (rotation centre and bound points).
 
 #include "core/model/MNBaseObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class MNGroupObject : public MNBaseObject {
 public:
+    MNGroupObject();
+    ~MNGroupObject() override;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
 
     static std::shared_ptr<MNGroupObject> create(const std::shared_ptr<MNObjectsContainer>& container,
                                                  std::optional<std::string> uniqueIdentifier = std::nullopt);
 
+    // Nested groups deeper than this are neither walked nor read from a file.
+    static constexpr int kMaximumDepth = 256;
+    // Groups with more objects than this at any depth are not previewed live.
+    static constexpr std::int64_t kMaximumCountForPreview = 100;
+
+    // --- Creation, copy, archive, teardown ---
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                std::optional<std::string> uniqueIdentifier) override;
+    // Copies of the sub-objects (with their combine modes, without canvas) and the flags.
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // Reads the current form ("subObjects") and the older one ("rootObject", "combineObjects",
+    // "type"). A file whose groups contain themselves or share a member fails the read.
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    void teardown() override;
+
+    // --- The sub-object list ---
     const ObjectList& subObjects() const { return m_subObjects; }
+    // Replaces the list; objects that arrive join this group's canvas, objects that leave lose
+    // canvas and group.
     virtual void setSubObjects(const ObjectList& subObjects);
     void addSubObject(const std::shared_ptr<MNBaseObject>& object) { addSubObjectAtIndex(object, INT64_MAX); }
+    // The index is clamped; the object starts with combine mode 0. The caller takes the object
+    // out of its previous group or the top level first.
     virtual void addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index);
     virtual void removeSubObject(const std::shared_ptr<MNBaseObject>& object);
     // The halves of a move between groups or a group and the top level: the object keeps its
     // canvas and the canvas's delegates are not told.
     virtual void addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index);
     virtual void removeSubObjectForMove(const std::shared_ptr<MNBaseObject>& object);
-    // `index` counts positions before the object is taken out; NO when nothing moves.
+    // `index` is an insertion position counted before the object is taken out; at or past the
+    // end puts it on top. YES when the object moved towards the top.
     virtual bool reorderSubObjectToIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index);
+    void sendSubObjectToBack(const std::shared_ptr<MNBaseObject>& object);
+    void bringSubObjectToFront(const std::shared_ptr<MNBaseObject>& object);
+    void moveSubObjectOneStepToBack(const std::shared_ptr<MNBaseObject>& object);
+    void moveSubObjectOneStepToFront(const std::shared_ptr<MNBaseObject>& object);
 
+    // --- Recursive queries ---
     bool checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MNBaseObject>& object) const;
     // Depth first, each sub-object followed by its own sub-objects.
     ObjectList collectAllSubObjectsRecursively() const;
     std::int64_t recursiveCountOfAllSubObjects() const;
 
-    // Sent by a sub-object's dirty marking: clears this group's rect caches and passes the
-    // call outward.
+    // --- Flags ---
+    bool isAntiAliasingGroup() const { return m_isAntiAliasingGroup; }
+    void setIsAntiAliasingGroup(bool yes); // undoable, animatable
+    // Degrees; the negated sum of the rotations applied to the group.
+    float rotationForHandles() const { return m_rotationForHandles; }
+    void setRotationForHandles(double degrees); // undoable, animatable, stored as a float
+    double cummulativeRotationForHandlesFromSelfAndAllEnclosingGroupObjects() const;
+    bool isCollapsed() const { return m_isCollapsed; }
+    void setIsCollapsed(bool yes) { m_isCollapsed = yes; } // layers-list state: no undo, no marking
+
+    // --- Dirty propagation, sent by a sub-object's dirty marking ---
     virtual void subObjectMarkedContentAsDirty();
     virtual void subObjectMarkedGeometryAsDirty();
+    void markContentAsDirty() override;
 
+    // --- Preview state ---
+    bool hasAnyContentToPreview() const override;
+    // Announces "hasAnyContentToPreview" when the answer changed.
+    void updateHasAnyContentToPreview();
+    bool cachedHasAnyContentToPreview() const { return m_hasAnyContentToPreview; }
+    bool contentIsTooComplexToPreview() const override;
+
+    // Whether a group may be made of these objects: instances only from one group (or all from
+    // the top level), and every object must allow it.
+    static bool canCreateGroupFromObjects(const ObjectList& objects);
+
+    // --- Overrides of the object interface ---
+    std::string displayName() const override;
     void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
+    void willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
+    void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
+    void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
+    bool objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const override;
+    void willBeginDraggingWithPoint(platform::Point point) override;
+    void draggedToPoint(platform::Point point) override;
+    void didEndDraggingWithPoint(platform::Point point) override;
+    void postProcessAfterLoadingFromFile() override;
+    std::optional<MNIdentifierReplacementMap>
+    postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
     bool supportsPathDescriptor() const override { return true; }
     bool supportsBrush() const override { return false; }
-    void teardown() override;
+
+    // --- Transforming the sub-objects (MNGroupObject_Transform.cpp) ---
+    // Moves every sub-object, also by (0, 0), and announces "positionForProperties".
+    void moveByDelta(double dx, double dy) override;
+    // Turns the content about pointToUseAsCenterForRotation and lowers rotationForHandles by
+    // the angle.
+    void rotateByDelta(float degrees) override;
+    // Keeps the corner of the canvas rect with the smallest x and y in place.
+    void scaleByDelta(double sx, double sy) override;
+    // Scales in the group's own rotated frame about `point`.
+    void scaleByDeltaWithReferencePoint(double sx, double sy, platform::Point point);
+    void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
+    platform::AffineTransform maskTransformToAlignFiltersToObject() const override;
+
+    // --- Rects and plane answers (MNGroupObject_Rects.cpp) ---
+    // The extent of the counting sub-objects: visible, valid, and the bottom one or one that
+    // adds or excludes. Already in canvas coordinates.
+    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    platform::Rect approximateTransformedRectOfObjectWithFiltersAppliedWithAdditionalSuperTransform(
+        const OptionalTransform& transform) const override;
+    platform::Size sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const override;
+    // The box of the bound points turned back by rotationForHandles about `center`.
+    platform::Rect unrotatedRectOfSubObjectsWithCenter(platform::Point center) const;
+    bool resultsInPathOrCombinePlanesAfterApplyingFiltersIgnoringFiltersInSet(
+        bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const override;
+    bool resultsInPurePathPlanesAfterApplyingFiltersIgnoringFiltersInSet(
+        bool applyingFilters, const std::vector<std::shared_ptr<MNBaseFilter>>& ignoredFilters) const override;
+    bool needsToDrawMaskIfNoCompletelyOpaqueMaskReplaceFilterIsPresent() const override;
+    bool supportsDistorter() const override;
+    bool hasFiltersDependingOnCompositorImages() const override;
+
+    // --- Centre operations (MNGroupObject_CenterOperations.cpp) ---
+    // The canvas point about which the group turns and scales.
+    platform::Point pointToUseAsCenterForRotation() const;
+    // The bounding points of every object at any depth that is not a group.
+    std::vector<platform::Point> allBoundsPointsOfSubObjects() const;
+    // Refreshes the group's editors after sub-objects changed.
+    void delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange();
+
+    // Kept for the group's handles and snapping.
+    platform::Point lastDragPoint() const { return m_lastDragPoint; }
+    platform::Rect handleDragStartRect() const { return m_handleDragStartRect; }
+    void setHandleDragStartRect(const platform::Rect& rect) { m_handleDragStartRect = rect; }
+    platform::Point handleDragStartCenterPoint() const { return m_handleDragStartCenterPoint; }
+    void setHandleDragStartCenterPoint(platform::Point point) { m_handleDragStartCenterPoint = point; }
 
 private:
-    // Walks nested groups at most this deep, so a damaged tree cannot recurse for ever.
-    static constexpr int kMaximumDepth = 256;
+    std::shared_ptr<MNGroupObject> sharedGroup()
+    {
+        return std::static_pointer_cast<MNGroupObject>(shared_from_this());
+    }
+    bool contains(const std::shared_ptr<MNBaseObject>& object) const;
+    // The edit bracket: structure bracket, undo step with the old list, change-manager report
+    // and the "subObjects" announcement around `edit`.
+    void beginEdit(bool registerUndo);
+    void endEdit();
     void collect(ObjectList& into, int depth) const;
+    void sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const;
+    // Whether the sub-objects form a tree: no group reached twice, none containing this one,
+    // and no deeper than kMaximumDepth.
+    bool subObjectsFormATree() const;
 
     ObjectList m_subObjects;
+    float m_rotationForHandles = 0.0f;
+    bool m_isAntiAliasingGroup = false;
+    bool m_isCollapsed = false;
+    bool m_hasAnyContentToPreview = false;
+    platform::Point m_lastDragPoint;
+    platform::Rect m_handleDragStartRect;
+    platform::Point m_handleDragStartCenterPoint;
+    std::optional<std::vector<std::shared_ptr<platform::Object>>> m_cachedSnappingGeometryForCurrentRotate;
+
+    // The open edit's old list, for the change-manager report at its end.
+    std::vector<ObjectList> m_oldListsOfOpenEdits;
 };

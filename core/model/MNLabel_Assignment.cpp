@@ -2,40 +2,54 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNLabel.h"
+#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
 
-namespace {
-bool listsObject(const std::vector<std::weak_ptr<MNBaseObject>>& list, const std::shared_ptr<MNBaseObject>& object)
+MNBaseObjectList MNLabel::labeledObjects() const
 {
-    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.lock() == object; });
+    MNBaseObjectList objects;
+    for (const auto& entry : m_labeledObjects)
+        if (auto live = entry.lock())
+            objects.push_back(live);
+    return objects;
 }
-} // namespace
+
+void MNLabel::registerUndoOfLabeledObjects()
+{
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old = labeledObjects()](MNLabel& label) { label.setLabeledObjects(old); });
+}
+
+void MNLabel::setLabeledObjects(const MNBaseObjectList& objects)
+{
+    if (objects == labeledObjects())
+        return;
+    registerUndoOfLabeledObjects();
+    platform::ChangeAnnouncement announce(this, "labeledObjects");
+    m_labeledObjects.assign(objects.begin(), objects.end());
+}
 
 void MNLabel::assignLabelToObject(const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object || object->assignedLabel().get() == this)
         return;
-    if (auto undo = undoManager()) {
-        auto old = m_labeledObjects;
-        undo->registerUndo(*this, [old](MNLabel& label) { label.restoreLabeledObjects(old); });
-    }
+    registerUndoOfLabeledObjects();
     if (auto previous = object->assignedLabel())
         previous->removeLabelFromObject(object);
-    if (!listsObject(m_labeledObjects, object))
+    const auto listed = std::any_of(m_labeledObjects.begin(), m_labeledObjects.end(),
+                                    [&](const auto& entry) { return entry.lock() == object; });
+    if (!listed)
         m_labeledObjects.push_back(object);
-    object->labelHasBeenAssignedByLabelObject(std::static_pointer_cast<MNLabel>(shared_from_this()));
+    object->labelHasBeenAssignedByLabelObject(selfLabel());
 }
 
 void MNLabel::removeLabelFromObject(const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object || object->assignedLabel().get() != this)
         return;
-    if (auto undo = undoManager()) {
-        auto old = m_labeledObjects;
-        undo->registerUndo(*this, [old](MNLabel& label) { label.restoreLabeledObjects(old); });
-    }
+    registerUndoOfLabeledObjects();
     std::erase_if(m_labeledObjects, [&](const auto& entry) {
         auto live = entry.lock();
         return !live || live == object;
@@ -43,20 +57,17 @@ void MNLabel::removeLabelFromObject(const std::shared_ptr<MNBaseObject>& object)
     object->labelHasBeenAssignedByLabelObject(nullptr);
 }
 
-std::vector<std::shared_ptr<MNBaseObject>> MNLabel::labeledObjects() const
+void MNLabel::removeLabelFromAllObjects()
 {
-    std::vector<std::shared_ptr<MNBaseObject>> objects;
-    for (const auto& entry : m_labeledObjects)
-        if (auto live = entry.lock())
-            objects.push_back(live);
-    return objects;
+    for (const auto& object : labeledObjects())
+        removeLabelFromObject(object);
 }
 
-void MNLabel::restoreLabeledObjects(const std::vector<std::weak_ptr<MNBaseObject>>& objects)
+MNLabel::LabelSet MNLabel::allAssignedLabelsOfObjects(const MNBaseObjectList& objects)
 {
-    if (auto undo = undoManager()) {
-        auto old = m_labeledObjects;
-        undo->registerUndo(*this, [old](MNLabel& label) { label.restoreLabeledObjects(old); });
-    }
-    m_labeledObjects = objects;
+    LabelSet labels;
+    for (const auto& object : objects)
+        if (object)
+            labels.insert(object->assignedLabel());
+    return labels;
 }

@@ -28,7 +28,8 @@
 
 const char* const MNObjectsContainerDidRemoveEmbeddedDocumentObjectNotificationName =
     "MNObjectsContainerDidRemoveEmbeddedDocumentObjectNotification";
-const char* const MNObjectsContainerClipToBoundsDefaultsKey = "MondrelPreference_ObjectContainersClipToBoundsByDefault";
+// The stored key of MondrelPreference_ObjectContainersClipToBoundsByDefault.
+const char* const MNObjectsContainerClipToBoundsDefaultsKey = "MNObjectContainersClipToBoundsByDefault";
 
 namespace {
 // Floats compare as the platform's numbers do: unordered (NaN) values count as equal.

@@ -19,6 +19,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoopObserverSlot.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -48,6 +49,14 @@ class MNObjectsChangeManager;
 class MNObjectsContainerDelegate;
 class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
+class MNDocumentCanvasView;
+namespace platform {
+class Clipboard;
+class ClassInfo;
+} // namespace platform
+
+// The clipboard type of copied canvas objects.
+extern const char* const MNBaseObjectsPasteboardType;
 
 // Posted when an embedded document leaves a canvas (object: the canvas; user info
 // "deletedObject": the object or filter that showed it).
@@ -203,14 +212,21 @@ public:
     const std::vector<std::shared_ptr<MNLabel>>& availableLabels() const { return m_availableLabels; }
     void setAvailableLabels(const std::vector<std::shared_ptr<MNLabel>>& labels);
     void addLabel(const std::shared_ptr<MNLabel>& label);
+    // Takes the label from all its objects and out of the list.
+    void removeLabel(const std::shared_ptr<MNLabel>& label);
     void addStandardLabelsIfNoneAvailable();
     void validateAllAssignedLabelsInObjects();
     std::shared_ptr<MNLabel> labelForUniqueIdentifier(const std::string& identifier) const;
+    // "<NULL>" stands for the null entry in both directions.
+    std::optional<LabelSet> labelsForUniqueIdentifiers(const std::optional<std::vector<std::string>>& identifiers) const;
+    static std::optional<std::vector<std::string>> uniqueIdentifiersForLabels(const std::optional<LabelSet>& labels);
     // nullopt: no label filter. A null entry stands for objects without a label.
     const std::optional<LabelSet>& visibleLabelsOfObjects() const { return m_visibleLabelsOfObjects; }
+    // Marks the objects that appear or disappear (and their groups) and announces "visible".
     void setVisibleLabelsOfObjects(const std::optional<LabelSet>& labels);
 
     const std::vector<std::shared_ptr<MNObjectsContainerRulerGuide>>& rulerGuides() const { return m_rulerGuides; }
+    void setRulerGuides(const std::vector<std::shared_ptr<MNObjectsContainerRulerGuide>>& guides);
     void addRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide);
     void removeRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide);
     void notifyDelegatesAboutChangedRulerGuides();
@@ -286,6 +302,52 @@ public:
         const std::shared_ptr<MNGroupObject>& group);
     static MNBaseObjectList rootObjectsOfObjects(const MNBaseObjectList& objects);
 
+    // --- Find and sort (MNObjectsContainer_FindSort.cpp); flat order, back-most first ---
+    // Front-most first; objects outside the canvas come before all others.
+    MNBaseObjectList sortObjectsAccordingToSortOrderInObjectsContainer(const MNBaseObjectList& objects) const;
+    std::shared_ptr<MNBaseObject> findFirstObjectWithUserName(const std::string& name) const;
+    // None (not an empty list) when no object is of the class.
+    std::optional<MNBaseObjectList> findObjectsOfClass(const platform::ClassInfo& cls) const;
+    // Flat index of `to` minus flat index of `from`; INT64_MAX when either is not here.
+    std::int64_t relativeSortingOfObjectToObject(const std::shared_ptr<MNBaseObject>& from,
+                                                 const std::shared_ptr<MNBaseObject>& to) const;
+    std::shared_ptr<MNBaseObject> findMostRecentlyCreatedObjectOfClassType(const platform::ClassInfo& cls) const;
+    std::shared_ptr<MNBaseObject> findMostRecentlyCreatedObject() const;
+    // Objects whose label is in the set (the null entry: no label) with all their groups.
+    MNBaseObjectList findObjectsWithAssignedLabels(const LabelSet& labels) const;
+
+    // --- Adding newly created objects (MNObjectsContainer_Placement.cpp) ---
+    // Answers YES when the object was moved to the pointer or into the visible area.
+    bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        bool setStandardSize, bool scaleAccordingToCanvasZoom, bool centerInVisibleRect, bool slightlyOffsetIfNotCenterable,
+        bool copyPropertiesFromRecentObject);
+    void addNewlyCreatedObject(const std::shared_ptr<MNBaseObject>& object);
+    void addNewlyCreatedObjectWithDocumentCanvasView(const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view);
+    void addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSize(const std::shared_ptr<MNBaseObject>& object,
+                                                                       const MNDocumentCanvasView* view, bool setStandardSize);
+    bool addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSizeAndCenterInCanvasVisibleRect(
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool setStandardSize, bool center);
+    bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        bool setStandardSize, bool center, bool copyProperties);
+    bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        bool setStandardSize, bool scaleAccordingToCanvasZoom, bool center, bool copyProperties);
+
+    // --- Copy and paste (MNObjectsContainer_CopyPaste.cpp) ---
+    // The clipboard bytes of the selection's root objects, or none when there is nothing.
+    static std::optional<platform::ValueData> dataToWriteToPasteboardForCopyingObjects(const MNBaseObjectList& objects);
+    // The inserted objects; none when the data is none or holds nothing readable.
+    std::optional<MNBaseObjectList> insertObjectsFromPasteboardFromDataWithDocumentCanvasView(
+        const std::optional<platform::ValueData>& data, const MNDocumentCanvasView* view);
+    // Old identifier -> new identifier, for every object at every depth.
+    static std::map<std::string, std::string> reassignUniqueIDForPasteOrDuplicateInObjects(const MNBaseObjectList& objects);
+    // The same through a clipboard, under MNBaseObjectsPasteboardType. Copying answers NO
+    // (and leaves the clipboard alone) when there is nothing to copy.
+    static bool copyObjectsToClipboard(const MNBaseObjectList& objects, platform::Clipboard& clipboard);
+    std::optional<MNBaseObjectList> pasteObjectsFromClipboard(platform::Clipboard& clipboard, const MNDocumentCanvasView* view);
+
 private:
     enum class ReportKind { Added, Removed, Changed };
     std::shared_ptr<MNObjectsContainer> self();
@@ -294,6 +356,8 @@ private:
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
     static void moveObjectByDelta(const std::shared_ptr<MNBaseObject>& object, double dx, double dy);
+    // The rectangle placement and pasting centre objects by.
+    static platform::Rect placementRectOfObject(const std::shared_ptr<MNBaseObject>& object);
     void postEmbeddedDocumentNoticeForObjects(const MNBaseObjectList& objects);
     void moveRootObjectsBy(double dx, double dy);
     void observeUndoManager();

@@ -97,18 +97,14 @@ platform::Rect MNObjectsContainer::
         bool returnObjectContainerSizeForBackgroundObjects)
 {
     platform::Rect result = kZeroRect;
-    const platform::AffineTransform identity = platform::AffineTransform::identity();
     for (const auto& object : objects) {
-        if (object->includeInSizeToFitOfCanvas() && object->objectIsValid(nullptr)) {
-            // Until filter extents are known, the control-point rectangle stands for the
-            // rectangle with filters applied.
-            const platform::Rect rect = object->transformedMaskRectForControlPointsWithAdditionalSuperTransform(identity);
-            addRect(result, rect);
+        if (object->includeInSizeToFitOfCanvas() && object->hasValidMaskRect()) {
+            addRect(result, object->approximateTransformedRectOfObjectWithFiltersAppliedWithAdditionalSuperTransform(std::nullopt));
             const bool listed = onlyControlPointsFor &&
                                 std::find(onlyControlPointsFor->begin(), onlyControlPointsFor->end(), object) !=
                                     onlyControlPointsFor->end();
             if (includingAllControlPoints || listed)
-                addRect(result, rect);
+                addRect(result, object->transformedMaskRectForControlPointsWithAdditionalSuperTransform(std::nullopt));
         } else if (returnObjectContainerSizeForBackgroundObjects && object->isKindOfClass("MNBackgroundObject")) {
             if (auto container = object->objectsContainer())
                 addRect(result, platform::Rect(platform::Point(0, 0), container->size()));

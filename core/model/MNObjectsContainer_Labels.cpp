@@ -4,10 +4,23 @@
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr const char* kNullLabelIdentifier = "<NULL>";
+
+std::string localized(std::string_view key)
+{
+    if (auto bundle = platform::Bundle::named("core"))
+        return bundle->localizedStringForKey(key);
+    return std::string(key);
+}
+} // namespace
 
 void MNObjectsContainer::setAvailableLabels(const std::vector<std::shared_ptr<MNLabel>>& labels)
 {
@@ -28,19 +41,35 @@ void MNObjectsContainer::addLabel(const std::shared_ptr<MNLabel>& label)
 {
     if (!label || std::find(m_availableLabels.begin(), m_availableLabels.end(), label) != m_availableLabels.end())
         return;
-    auto labels = m_availableLabels;
-    labels.push_back(label);
-    setAvailableLabels(labels);
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_availableLabels](MNObjectsContainer& c) { c.setAvailableLabels(old); });
+    platform::ChangeAnnouncement announcement(this, "availableLabels");
+    label->setLatestUndoManager(m_undoManager);
+    m_availableLabels.push_back(label);
+}
+
+void MNObjectsContainer::removeLabel(const std::shared_ptr<MNLabel>& label)
+{
+    if (!label)
+        return;
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_availableLabels](MNObjectsContainer& c) { c.setAvailableLabels(old); });
+    {
+        platform::ChangeAnnouncement announcement(this, "availableLabels");
+        label->removeLabelFromAllObjects();
+        std::erase(m_availableLabels, label);
+    }
+    validateAllAssignedLabelsInObjects();
 }
 
 void MNObjectsContainer::addStandardLabelsIfNoneAvailable()
 {
     if (!m_availableLabels.empty())
         return;
-    addLabel(MNLabel::create("Title Artwork", platform::Color::rgb(1, 0, 0, 1)));
-    addLabel(MNLabel::create("Front Artwork", platform::Color::rgb(0, 1, 0, 1)));
-    addLabel(MNLabel::create("Background Artwork", platform::Color::rgb(0, 0, 1, 1)));
-    addLabel(MNLabel::create("Auxiliary Artwork", platform::Color::rgb(1, 1, 0, 1)));
+    addLabel(MNLabel::create(localized("_Labels_StandardLabels_TitleArtwork"), platform::Color::rgb(1, 0, 0, 1)));
+    addLabel(MNLabel::create(localized("_Labels_StandardLabels_FrontArtwork"), platform::Color::rgb(0, 1, 0, 1)));
+    addLabel(MNLabel::create(localized("_Labels_StandardLabels_BackgroundArtwork"), platform::Color::rgb(0, 0, 1, 1)));
+    addLabel(MNLabel::create(localized("_Labels_StandardLabels_AuxiliaryArtwork"), platform::Color::rgb(1, 1, 0, 1)));
 }
 
 void MNObjectsContainer::validateAllAssignedLabelsInObjects()
@@ -57,33 +86,94 @@ std::shared_ptr<MNLabel> MNObjectsContainer::labelForUniqueIdentifier(const std:
     return nullptr;
 }
 
+std::optional<MNObjectsContainer::LabelSet>
+MNObjectsContainer::labelsForUniqueIdentifiers(const std::optional<std::vector<std::string>>& identifiers) const
+{
+    if (!identifiers)
+        return std::nullopt;
+    LabelSet labels;
+    for (const auto& label : m_availableLabels)
+        if (std::find(identifiers->begin(), identifiers->end(), label->uniqueIdentifier()) != identifiers->end())
+            labels.insert(label);
+    if (std::find(identifiers->begin(), identifiers->end(), kNullLabelIdentifier) != identifiers->end())
+        labels.insert(nullptr);
+    return labels;
+}
+
+std::optional<std::vector<std::string>> MNObjectsContainer::uniqueIdentifiersForLabels(const std::optional<LabelSet>& labels)
+{
+    if (!labels)
+        return std::nullopt;
+    std::vector<std::string> identifiers;
+    const auto add = [&](const std::string& identifier) {
+        if (std::find(identifiers.begin(), identifiers.end(), identifier) == identifiers.end())
+            identifiers.push_back(identifier);
+    };
+    for (const auto& label : *labels) {
+        if (!label)
+            add(kNullLabelIdentifier);
+        else if (!label->uniqueIdentifier().empty())
+            add(label->uniqueIdentifier());
+    }
+    std::sort(identifiers.begin(), identifiers.end());
+    return identifiers;
+}
+
 void MNObjectsContainer::setVisibleLabelsOfObjects(const std::optional<LabelSet>& labels)
 {
-    platform::ChangeAnnouncement announcement(this, "visibleLabelsOfObjects");
-    m_visibleLabelsOfObjects = labels;
+    if (labels && m_visibleLabelsOfObjects && *labels == *m_visibleLabelsOfObjects)
+        return;
+    LabelSet everything{nullptr};
+    everything.insert(m_availableLabels.begin(), m_availableLabels.end());
+    const LabelSet oldSet = m_visibleLabelsOfObjects ? *m_visibleLabelsOfObjects : everything;
+    {
+        platform::ChangeAnnouncement announcement(this, "visibleLabelsOfObjects");
+        m_visibleLabelsOfObjects = labels;
+    }
+    const LabelSet newSet = labels ? *labels : everything;
+    LabelSet changed;
+    for (const auto& label : newSet)
+        if (!oldSet.count(label))
+            changed.insert(label);
+    for (const auto& label : oldSet)
+        if (!newSet.count(label))
+            changed.insert(label);
+    if (changed.empty())
+        return;
+    for (const auto& object : findObjectsWithAssignedLabels(changed)) {
+        object->markGeometryAsDirty();
+        platform::ChangeAnnouncement visible(object.get(), "visible");
+    }
 }
 
 // --- Ruler guides ---
+
+void MNObjectsContainer::setRulerGuides(const std::vector<std::shared_ptr<MNObjectsContainerRulerGuide>>& guides)
+{
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_rulerGuides](MNObjectsContainer& c) { c.setRulerGuides(old); });
+    m_rulerGuides = guides;
+    notifyDelegatesAboutChangedRulerGuides();
+}
 
 void MNObjectsContainer::addRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide)
 {
     if (!guide || std::find(m_rulerGuides.begin(), m_rulerGuides.end(), guide) != m_rulerGuides.end())
         return;
     if (m_undoManager)
-        m_undoManager->registerUndo(*this, [guide](MNObjectsContainer& c) { c.removeRulerGuide(guide); });
-    guide->setObjectsContainer(self());
+        m_undoManager->registerUndo(*this, [old = m_rulerGuides](MNObjectsContainer& c) { c.setRulerGuides(old); });
+    // A guide added without a canvas would change silently; it belongs to this one now.
+    if (!guide->objectsContainer())
+        guide->setObjectsContainer(self());
     m_rulerGuides.push_back(guide);
     notifyDelegatesAboutChangedRulerGuides();
 }
 
 void MNObjectsContainer::removeRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide)
 {
-    auto it = std::find(m_rulerGuides.begin(), m_rulerGuides.end(), guide);
-    if (it == m_rulerGuides.end())
-        return;
     if (m_undoManager)
-        m_undoManager->registerUndo(*this, [guide](MNObjectsContainer& c) { c.addRulerGuide(guide); });
-    m_rulerGuides.erase(it);
+        m_undoManager->registerUndo(*this, [old = m_rulerGuides](MNObjectsContainer& c) { c.setRulerGuides(old); });
+    std::erase(m_rulerGuides, guide);
     notifyDelegatesAboutChangedRulerGuides();
 }
 
@@ -96,7 +186,8 @@ void MNObjectsContainer::removeAllGuidesOutsideOfCanvas()
 {
     for (const auto& guide : std::vector(m_rulerGuides)) {
         const double limit = guide->isHorizontal() ? m_size.width : m_size.height;
-        if (guide->position() < 0 || guide->position() > limit)
+        const double position = guide->position();
+        if (std::isnan(position) || position < 0 || position > limit)
             removeRulerGuide(guide);
     }
 }

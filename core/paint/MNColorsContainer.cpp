@@ -1,44 +1,381 @@
 #include "core/paint/MNColorsContainer.h"
 
-#include "platform/foundation/ClassRegistration.h"
+#include "core/helpers/HelperLog.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/paint/MNColorsContainerDelegate.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
 
 const platform::ClassInfo& MNColorsContainer::classInfo()
 {
     static const platform::ClassInfo& info =
         platform::ClassBuilder<MNColorsContainer>("MNColorsContainer", platform::Object::classInfo())
             .supportsSecureCoding()
+            .property("mergeDuplicateColorsDuringCleanUp", &MNColorsContainer::mergeDuplicateColorsDuringCleanUp,
+                      &MNColorsContainer::setMergeDuplicateColorsDuringCleanUp)
             .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNColorsContainer)
 
+namespace {
+
+bool contains(const MNColorsContainer::ColorList& colors, const std::shared_ptr<MNColor>& color)
+{
+    return std::find(colors.begin(), colors.end(), color) != colors.end();
+}
+
+// Components compared at 1/1000: x 1000 rounded half away from zero.
+double thousandths(double component)
+{
+    return std::round(component * 1000.0);
+}
+
+template <class Key>
+MNColorsContainer::ColorList sortedDescending(MNColorsContainer::ColorList colors, Key key)
+{
+    std::stable_sort(colors.begin(), colors.end(),
+                     [&](const std::shared_ptr<MNColor>& a, const std::shared_ptr<MNColor>& b) { return key(*a) > key(*b); });
+    return colors;
+}
+
+} // namespace
+
 std::shared_ptr<MNColorsContainer> MNColorsContainer::create()
 {
     return std::make_shared<MNColorsContainer>();
 }
 
-void MNColorsContainer::encodeWithCoder(platform::KeyedArchiver&) const {}
+// --- Archiving, copying, teardown --------------------------------------------------------------
 
-void MNColorsContainer::initWithCoder(platform::KeyedUnarchiver&) {}
+void MNColorsContainer::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    platform::Object::encodeWithCoder(coder);
+    coder.encodeObjects(m_colors, "colors");
+}
+
+void MNColorsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    platform::Object::initWithCoder(coder);
+    m_colors = coder.decodeObjectsOfClass<MNColor>("colors");
+}
 
 std::shared_ptr<platform::Object> MNColorsContainer::copy() const
 {
-    return create();
+    auto copy = create();
+    copy->m_mergeDuplicateColorsDuringCleanUp = m_mergeDuplicateColorsDuringCleanUp;
+    ColorList colors;
+    colors.reserve(m_colors.size());
+    for (const auto& color : m_colors)
+        if (auto colorCopy = platform::copyAs<MNColor>(color))
+            colors.push_back(std::move(colorCopy));
+    copy->setColors(colors);
+    return copy;
 }
 
 void MNColorsContainer::teardown()
 {
     m_undoManager.reset();
+    auto colors = std::move(m_colors);
+    m_colors.clear();
+    m_delegates.clear();
+    m_changedColorsWhileSuspendedCleanup.reset();
+    for (const auto& color : colors)
+        color->teardown();
     platform::Object::teardown();
+}
+
+void MNColorsContainer::setUndoManager(const std::shared_ptr<platform::UndoManager>& undoManager)
+{
+    m_undoManager = undoManager;
+    for (const auto& color : m_colors) {
+        color->setLatestUndoManager(undoManager);
+        for (const auto& handle : color->colorHandles())
+            handle->setLatestUndoManager(undoManager);
+    }
+}
+
+void MNColorsContainer::addDelegate(const std::shared_ptr<MNColorsContainerDelegate>& delegate)
+{
+    if (!delegate)
+        return;
+    for (const auto& existing : m_delegates)
+        if (existing.lock() == delegate)
+            return;
+    m_delegates.push_back(delegate);
+}
+
+void MNColorsContainer::removeDelegate(const std::shared_ptr<MNColorsContainerDelegate>& delegate)
+{
+    std::erase_if(m_delegates, [&](const std::weak_ptr<MNColorsContainerDelegate>& existing) {
+        return existing.expired() || existing.lock() == delegate;
+    });
+}
+
+// --- Colours -----------------------------------------------------------------------------------
+
+void MNColorsContainer::registerUndoOfColors()
+{
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_colors](MNColorsContainer& c) { c.setColors(old); });
+}
+
+void MNColorsContainer::storeColors(ColorList colors)
+{
+    willChangeValueForKey("colors");
+    m_colors = std::move(colors);
+    didChangeValueForKey("colors");
+}
+
+void MNColorsContainer::setColors(const ColorList& colors)
+{
+    if (colors == m_colors)
+        return;
+    registerUndoOfColors();
+    storeColors(colors);
+}
+
+std::shared_ptr<MNColor> MNColorsContainer::newColor()
+{
+    auto color = MNColor::create(std::static_pointer_cast<MNColorsContainer>(shared_from_this()));
+    addColor(color);
+    return color;
+}
+
+void MNColorsContainer::addColor(const std::shared_ptr<MNColor>& color)
+{
+    if (!color || contains(m_colors, color))
+        return;
+    registerUndoOfColors();
+    auto colors = m_colors;
+    colors.push_back(color);
+    storeColors(std::move(colors));
+}
+
+void MNColorsContainer::removeColor(const std::shared_ptr<MNColor>& color)
+{
+    if (!color || !contains(m_colors, color))
+        return;
+    registerUndoOfColors();
+    auto colors = m_colors;
+    std::erase(colors, color);
+    storeColors(std::move(colors));
+}
+
+std::shared_ptr<MNColor>
+MNColorsContainer::newColorInContainerIfContainerIsAvailable(const std::shared_ptr<MNColorsContainer>& container)
+{
+    if (container)
+        return container->newColor();
+    return MNColor::create(nullptr);
+}
+
+std::shared_ptr<MNColor> MNColorsContainer::findColorWithRAndGAndBAndANotContainedInColors(double r, double g, double b,
+                                                                                          double a,
+                                                                                          const ColorList& skip) const
+{
+    const double R = thousandths(r), G = thousandths(g), B = thousandths(b), A = thousandths(a);
+    for (const auto& color : m_colors) {
+        if (thousandths(color->r()) == R && thousandths(color->g()) == G && thousandths(color->b()) == B &&
+            thousandths(color->a()) == A && !contains(skip, color))
+            return color;
+    }
+    return nullptr;
+}
+
+bool MNColorsContainer::replaceColorWithColor(const std::shared_ptr<MNColor>& oldColor,
+                                              const std::shared_ptr<MNColor>& newColor)
+{
+    if (!oldColor || !newColor)
+        return false;
+    const std::string identifier = oldColor->permanentIdentifier();
+    std::shared_ptr<MNColor> found;
+    for (const auto& color : m_colors)
+        if (color->permanentIdentifier() == identifier) {
+            found = color;
+            break;
+        }
+    if (!found)
+        return false;
+    const auto handles = found->colorHandles();
+    for (const auto& handle : handles)
+        handle->setColor(newColor);
+    if (found != newColor)
+        removeColor(found);
+    addColor(newColor);
+    return true;
+}
+
+void MNColorsContainer::tellDelegates(const ColorList& colors)
+{
+    auto self = std::static_pointer_cast<MNColorsContainer>(shared_from_this());
+    const auto delegates = m_delegates;
+    for (const auto& weak : delegates)
+        if (auto delegate = weak.lock())
+            delegate->colorsContainerDidChangeColors(self, colors);
+}
+
+void MNColorsContainer::colorDidChange(const std::shared_ptr<MNColor>& color)
+{
+    cleanUp();
+    logColors();
+    if (!color)
+        return;
+    if (m_changedColorsWhileSuspendedCleanup) {
+        // By identity: two distinct colours of equal value are two changes.
+        if (!contains(*m_changedColorsWhileSuspendedCleanup, color))
+            m_changedColorsWhileSuspendedCleanup->push_back(color);
+        return;
+    }
+    tellDelegates({color});
+}
+
+// --- Clean-up ----------------------------------------------------------------------------------
+
+void MNColorsContainer::cleanUp()
+{
+    ++m_cleanUpCount;
+    if (m_isCurrentlyCleaningUp || m_suspendCleaningUpColorsCounter != 0)
+        return;
+    // Undo and redo restore removed colours; removing them again would undo the undo.
+    if (m_undoManager && (m_undoManager->isUndoing() || m_undoManager->isRedoing()))
+        return;
+    m_isCurrentlyCleaningUp = true;
+
+    for (std::size_t index = 0; index < m_colors.size();) {
+        const auto color = m_colors[index];
+        if (!color->isUserCreated() && color->numberOfColorHandles() == 0)
+            removeColor(color);
+        else
+            ++index;
+    }
+
+    std::set<std::string> identifiers;
+    const auto colors = m_colors;
+    for (const auto& color : colors) {
+        std::string identifier = color->permanentIdentifier();
+        if (identifiers.count(identifier)) {
+            identifier = platform::Identifiers::globallyUniqueString();
+            color->setPermanentIdentifier(identifier);
+        }
+        identifiers.insert(identifier);
+    }
+
+    if (m_mergeDuplicateColorsDuringCleanUp) {
+        ColorList ordered = m_colors;
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [](const std::shared_ptr<MNColor>& color) { return color->isUserCreated(); });
+        std::map<std::string, std::shared_ptr<MNColor>> byHash;
+        for (const auto& color : ordered) {
+            if (color->isUserCreated())
+                continue;
+            const std::string hash = color->colorHash();
+            auto it = byHash.find(hash);
+            if (it == byHash.end()) {
+                byHash.emplace(hash, color);
+                continue;
+            }
+            const auto handles = color->colorHandles();
+            for (const auto& handle : handles)
+                handle->setColor(it->second);
+            removeColor(color);
+        }
+    }
+
+    logColors();
+    m_isCurrentlyCleaningUp = false;
+}
+
+void MNColorsContainer::suspendCleaningUpColors()
+{
+    ++m_suspendCleaningUpColorsCounter;
+    if (m_suspendCleaningUpColorsCounter != 0 && !m_changedColorsWhileSuspendedCleanup)
+        m_changedColorsWhileSuspendedCleanup.emplace();
 }
 
 void MNColorsContainer::resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(bool cleanUpIfZero)
 {
+    // An unmatched resume is ignored: a counter below 0 would stop every later clean-up.
     if (m_suspendCleaningUpColorsCounter > 0)
         --m_suspendCleaningUpColorsCounter;
-    if (m_suspendCleaningUpColorsCounter == 0 && cleanUpIfZero)
-        cleanUp();
+    if (m_suspendCleaningUpColorsCounter != 0 || !cleanUpIfZero)
+        return;
+    cleanUp();
+    if (m_changedColorsWhileSuspendedCleanup) {
+        const ColorList changed = std::move(*m_changedColorsWhileSuspendedCleanup);
+        m_changedColorsWhileSuspendedCleanup.reset();
+        if (!changed.empty())
+            tellDelegates(changed);
+    }
+}
+
+// --- Sorted views ------------------------------------------------------------------------------
+
+MNColorsContainer::ColorList MNColorsContainer::colorsSortedByUsage() const
+{
+    return sortedDescending(m_colors, [](const MNColor& c) { return c.numberOfColorHandles(); });
+}
+
+MNColorsContainer::ColorList MNColorsContainer::colorsSortedByHue() const
+{
+    return sortedDescending(m_colors, [](const MNColor& c) { return c.hueForSorting(); });
+}
+
+MNColorsContainer::ColorList MNColorsContainer::colorsSortedBySaturation() const
+{
+    return sortedDescending(m_colors, [](const MNColor& c) { return c.saturationForSorting(); });
+}
+
+MNColorsContainer::ColorList MNColorsContainer::colorsSortedByLightness() const
+{
+    return sortedDescending(m_colors, [](const MNColor& c) { return c.lightnessForSorting(); });
+}
+
+MNColorsContainer::ColorList MNColorsContainer::autogeneratedColors() const
+{
+    ColorList colors;
+    std::copy_if(m_colors.begin(), m_colors.end(), std::back_inserter(colors),
+                 [](const std::shared_ptr<MNColor>& c) { return !c->isUserCreated(); });
+    return colors;
+}
+
+MNColorsContainer::ColorList MNColorsContainer::userCreatedColors() const
+{
+    ColorList colors;
+    std::copy_if(m_colors.begin(), m_colors.end(), std::back_inserter(colors),
+                 [](const std::shared_ptr<MNColor>& c) { return c->isUserCreated(); });
+    return colors;
+}
+
+MNColorsContainer::ColorList MNColorsContainer::autogeneratedColorsSortedByUsage() const
+{
+    return sortedDescending(autogeneratedColors(), [](const MNColor& c) { return c.numberOfColorHandles(); });
+}
+
+MNColorsContainer::ColorList MNColorsContainer::userCreatedColorsSortedByUsage() const
+{
+    return sortedDescending(userCreatedColors(), [](const MNColor& c) { return c.numberOfColorHandles(); });
+}
+
+void MNColorsContainer::delayedLogColors() const
+{
+    HelperLog::systemLog(fmt::format("Container {}", serialNumber()));
+    for (const auto& color : m_colors)
+        HelperLog::systemLog(fmt::format("COLOR {:.2f} {:.2f} {:.2f} Dels: {} Con: {}", color->r(), color->g(),
+                                         color->b(), color->numberOfColorHandles(),
+                                         color->colorsContainer() ? color->colorsContainer()->serialNumber() : 0));
 }

@@ -24,6 +24,13 @@ std::shared_ptr<MNPathBrush> MNPathBrush::defaultPresetBrush()
     return brush;
 }
 
+platform::Rect MNPathBrush::expandPathRectForBrushWithBrushWidth(const platform::Rect& rect, float width) const
+{
+    if (!isValid())
+        return rect;
+    return platform::rectInset(rect, -width, -width);
+}
+
 std::shared_ptr<platform::Object> MNPathBrush::copy() const
 {
     auto made = std::dynamic_pointer_cast<MNPathBrush>(objectClass().create());

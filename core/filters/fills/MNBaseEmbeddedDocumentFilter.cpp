@@ -1,5 +1,6 @@
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
 
+#include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
 
 const platform::ClassInfo& MNBaseEmbeddedDocumentFilter::classInfo()
@@ -10,3 +11,5 @@ const platform::ClassInfo& MNBaseEmbeddedDocumentFilter::classInfo()
             .registerClass();
     return info;
 }
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseEmbeddedDocumentFilter)

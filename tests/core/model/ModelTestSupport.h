@@ -56,7 +56,11 @@ public:
         rect = platform::rectApplyTransform(rect, t);
         markGeometryAsDirty();
     }
-    platform::Rect transformedMaskRectForControlPointsWithAdditionalSuperTransform(const platform::AffineTransform&) const override
+    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const override
+    {
+        return rect;
+    }
+    platform::Rect transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform&) const override
     {
         return rect;
     }

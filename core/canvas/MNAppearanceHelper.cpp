@@ -1,0 +1,17 @@
+#include "core/canvas/MNAppearanceHelper.h"
+
+std::shared_ptr<MNAppearanceHelper> MNAppearanceHelper::sharedAppearanceHelper()
+{
+    static const std::shared_ptr<MNAppearanceHelper> shared = std::make_shared<MNAppearanceHelper>();
+    return shared;
+}
+
+platform::Color MNAppearanceHelper::placeholderBorderColor() const
+{
+    return m_dark ? platform::Color::rgb(1, 1, 1, 0.35) : platform::Color::rgb(0, 0, 0, 0.35);
+}
+
+platform::Color MNAppearanceHelper::lineArtworkColor() const
+{
+    return m_dark ? platform::Color::rgb(1, 1, 1, 0.8) : platform::Color::rgb(0, 0, 0, 0.8);
+}

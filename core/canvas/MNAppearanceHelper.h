@@ -1,0 +1,25 @@
+#pragma once
+
+// Minimal form until the canvas view work lands.
+// The shared appearance: the colours of interface drawing that follow the light or dark look.
+
+#include "platform/graphics/Color.h"
+
+#include <atomic>
+#include <memory>
+
+class MNAppearanceHelper {
+public:
+    static std::shared_ptr<MNAppearanceHelper> sharedAppearanceHelper();
+
+    // The outline of empty and bordered colour indicators.
+    platform::Color placeholderBorderColor() const;
+    // Guide lines drawn over the artwork.
+    platform::Color lineArtworkColor() const;
+
+    bool isDarkAppearance() const { return m_dark.load(); }
+    void setDarkAppearance(bool dark) { m_dark.store(dark); }
+
+private:
+    std::atomic<bool> m_dark{false};
+};

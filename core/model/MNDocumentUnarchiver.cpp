@@ -1,0 +1,377 @@
+#include "core/model/MNDocumentUnarchiver.h"
+
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNLogging.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/presets/MNStylePreset.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+constexpr const char* kErrorDomain = "MNDocumentUnarchiver";
+
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<std::thread::id, std::shared_ptr<MNDocumentUnarchiver>> readers;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+// Old class name -> the class that reads it now; "" reads the object as the null marker.
+constexpr std::pair<const char*, const char*> kRetiredClasses[] = {
+    {"MNFilterPreset", "MNStylePreset"},
+    {"MNCombineObject", "MNGroupObject"},
+    {"MNStrokedPathObject", "MNPathObject"},
+    {"MNMoveToPathElement", "MNPathObjectPathElement"},
+    {"MNLineToPathElement", "MNPathObjectPathElement"},
+    {"MNCurveToPathElement", "MNPathObjectPathElement"},
+    {"MNQuadCurveToPathElement", "MNPathObjectPathElement"},
+    {"MNBlurMaskFilter", ""},
+    {"MNFlipFilter", ""},
+    {"MNZoomBlurFilter", "MNDistortZoomBlurFilter"},
+    {"MNBevelFilter", "MNInnerBevelFilter"},
+    {"MNDottedMaskFilter", "MNRegularHolesPathGeneratorFilter"},
+    {"MNRectsMaskFilter", "MNRegularRectHolesPathGeneratorFilter"},
+    {"MNScanlineMaskFilter", "MNScanlinePathGeneratorFilter"},
+    {"MNBarrelDistorter", "MNBarrelPathDistorterFilter"},
+    {"MNBridgeDistorter", "MNBridgePathDistorterFilter"},
+    {"MNCircleDistorter", "MNCirclePathDistorterFilter"},
+    {"MNDiamondDistorter", "MNDiamondPathDistorterFilter"},
+    {"MNEdgePinchDistorter", "MNEdgePinchPathDistorterFilter"},
+    {"MNOffsetDistorter", "MNOffsetPathDistorterFilter"},
+    {"MNPinchDistorter", "MNPinchPathDistorterFilter"},
+    {"MNRoofDistorter", "MNRoofPathDistorterFilter"},
+    {"MNSheerDistorter", "MNSheerPathDistorterFilter"},
+    {"MNSideBarrelDistorter", "MNSideBarrelPathDistorterFilter"},
+    {"MNWaveDistorter", "MNWavePathDistorterFilter"},
+    {"MNInvertedRoofDistorter", ""},
+};
+
+std::string stackKey(const std::string& name)
+{
+    return "STACK_" + name;
+}
+
+void logError(const platform::Error& error)
+{
+    MNLogging::logFromObjectTypeMessage("MNDocumentUnarchiver", 1, error.description());
+}
+
+platform::Error makeError(std::int64_t code, std::string text)
+{
+    return platform::Error{kErrorDomain, code, std::move(text), ""};
+}
+
+MNBaseObjectList subObjectsOf(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        return group->subObjects();
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<MNDocumentUnarchiver> MNDocumentUnarchiver::create()
+{
+    return std::make_shared<MNDocumentUnarchiver>();
+}
+
+std::optional<std::string> MNDocumentUnarchiver::replacementClassNameForRetiredClassName(std::string_view className)
+{
+    for (const auto& [retired, current] : kRetiredClasses)
+        if (className == retired)
+            return std::string(current);
+    return std::nullopt;
+}
+
+platform::ClassSubstitution MNDocumentUnarchiver::classForUnknownClassName(platform::KeyedUnarchiver&, const std::string& className,
+                                                                           const std::vector<std::string>&)
+{
+    m_lastReplacedClassNameDuringDecode = className;
+    const auto replacement = replacementClassNameForRetiredClassName(className);
+    if (!replacement)
+        return platform::ClassSubstitution::none();
+    if (replacement->empty())
+        return platform::ClassSubstitution::nullMarker();
+    // Only registered classes read documents; a replacement this build lacks fails the read.
+    if (const platform::ClassInfo* cls = platform::ClassRegistry::shared().classNamed(*replacement))
+        return platform::ClassSubstitution::with(*cls);
+    return platform::ClassSubstitution::none();
+}
+
+// --- Reads ---
+
+bool MNDocumentUnarchiver::beginRead()
+{
+    if (m_usageCount >= kMaximumNestedReads)
+        return false;
+    if (m_usageCount == 0) {
+        {
+            auto& r = registry();
+            std::lock_guard guard(r.lock);
+            r.readers[std::this_thread::get_id()] = shared_from_this();
+        }
+        m_informationStoreDuringDecode = platform::ValueDictionary();
+    }
+    ++m_usageCount;
+    return true;
+}
+
+void MNDocumentUnarchiver::endRead()
+{
+    if (m_usageCount == 1) {
+        m_informationStoreDuringDecode.reset();
+        auto& r = registry();
+        std::shared_ptr<MNDocumentUnarchiver> keep; // released after the lock
+        std::lock_guard guard(r.lock);
+        auto it = r.readers.find(std::this_thread::get_id());
+        if (it != r.readers.end() && it->second.get() == this) {
+            keep = std::move(it->second);
+            r.readers.erase(it);
+        }
+    }
+    --m_usageCount;
+}
+
+platform::Result<platform::Value> MNDocumentUnarchiver::decodeRoot(const platform::ValueData& bytes,
+                                                                   const std::vector<std::string>& classes)
+{
+    platform::KeyedUnarchiver unarchiver(bytes);
+    unarchiver.setDelegate(weak_from_this());
+    unarchiver.setRequiresSecureCoding(true);
+    return unarchiver.decodeTopLevelObjectOfClasses(classes, platform::kArchiveRootKey);
+}
+
+platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarchiveWithDataReportingError(const platform::ValueData& bytes)
+{
+    if (!beginRead()) {
+        auto error = makeError(2, "Documents are nested too deeply");
+        logError(error);
+        return error;
+    }
+    struct EndRead {
+        MNDocumentUnarchiver* reader;
+        ~EndRead() { reader->endRead(); }
+    } endRead{this};
+
+    std::shared_ptr<platform::Object> root;
+    try {
+        auto decoded = decodeRoot(bytes, {MNStylePreset::classInfo().name(), MNDocument::classInfo().name(),
+                                          MNObjectsContainer::classInfo().name()});
+        if (!decoded) {
+            logError(decoded.error());
+            return decoded.error();
+        }
+        root = decoded->asObject();
+    } catch (const std::exception& exception) {
+        auto error = makeError(3, std::string("The document could not be read: ") + exception.what());
+        logError(error);
+        return error;
+    }
+    if (!root) {
+        auto error = makeError(4, "The document is empty");
+        logError(error);
+        return error;
+    }
+
+    std::shared_ptr<MNDocument> document = std::dynamic_pointer_cast<MNDocument>(root);
+    if (!document)
+        if (auto container = std::dynamic_pointer_cast<MNObjectsContainer>(root)) {
+            document = MNDocument::configuredDocumentWithObjectsContainer(container);
+            document->setDocumentVersion(0);
+            root = document;
+        }
+
+    if (document) {
+        MNBaseObjectList roots;
+        for (const auto& container : document->objectsContainers())
+            roots.insert(roots.end(), container->objects().begin(), container->objects().end());
+        std::string reason;
+        if (!objectTreeIsSound(roots, &reason)) {
+            document->teardown();
+            auto error = makeError(5, "The document's objects do not form a tree: " + reason);
+            logError(error);
+            return error;
+        }
+    }
+
+    try {
+        if (document) {
+            for (const auto& container : MNDocument::ObjectsContainerList(document->objectsContainers()))
+                container->postProcessAfterLoadingFromFile();
+        } else if (auto preset = std::dynamic_pointer_cast<MNStylePreset>(root)) {
+            preset->postProcessAfterLoadingFromFile();
+        }
+    } catch (const std::exception& exception) {
+        // The root is complete; what it holds may not be. The caller gets it, marked.
+        logError(makeError(6, std::string("Post-processing the document failed: ") + exception.what()));
+        if (document)
+            document->setIsDamaged(true);
+    }
+    return root;
+}
+
+std::shared_ptr<platform::Object> MNDocumentUnarchiver::unarchiveWithData(const platform::ValueData& bytes)
+{
+    auto result = unarchiveWithDataReportingError(bytes);
+    return result ? *result : nullptr;
+}
+
+platform::Result<MNBaseObjectList> MNDocumentUnarchiver::unarchiveObjectListWithData(const platform::ValueData& bytes)
+{
+    if (!beginRead())
+        return makeError(2, "Archives are nested too deeply");
+    struct EndRead {
+        MNDocumentUnarchiver* reader;
+        ~EndRead() { reader->endRead(); }
+    } endRead{this};
+
+    MNBaseObjectList objects;
+    try {
+        auto decoded = decodeRoot(bytes, {platform::ArchiveClass::Array, MNBaseObject::classInfo().name()});
+        if (!decoded)
+            return decoded.error();
+        const platform::ValueArray* list = decoded->asArray();
+        if (!list)
+            return makeError(7, "The archive holds no list of objects");
+        std::unordered_set<MNBaseObject*> seen;
+        for (const auto& element : *list)
+            if (auto object = element.objectAs<MNBaseObject>())
+                if (seen.insert(object.get()).second)
+                    objects.push_back(std::move(object));
+    } catch (const std::exception& exception) {
+        return makeError(3, std::string("The objects could not be read: ") + exception.what());
+    }
+    std::string reason;
+    if (!objectTreeIsSound(objects, &reason)) {
+        for (const auto& object : objects)
+            object->teardown();
+        return makeError(5, "The objects do not form a tree: " + reason);
+    }
+    return objects;
+}
+
+// --- Tree check ---
+
+bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std::string* reason)
+{
+    const auto fail = [&](const char* text) {
+        if (reason)
+            *reason = text;
+        return false;
+    };
+    // Everything reachable, and which objects some group lists (roots listed by a group as
+    // well are an older layout that post-processing folds into the group).
+    std::unordered_set<MNBaseObject*> reachable;
+    std::unordered_set<MNBaseObject*> listedByGroups;
+    std::vector<std::shared_ptr<MNBaseObject>> pending(roots.begin(), roots.end());
+    while (!pending.empty()) {
+        auto object = std::move(pending.back());
+        pending.pop_back();
+        if (!object || !reachable.insert(object.get()).second)
+            continue;
+        for (const auto& sub : subObjectsOf(object)) {
+            if (!sub)
+                return fail("a group lists an empty entry");
+            listedByGroups.insert(sub.get());
+            pending.push_back(sub);
+        }
+    }
+
+    std::unordered_set<MNBaseObject*> placed;
+    std::vector<std::pair<std::shared_ptr<MNBaseObject>, std::size_t>> walk;
+    for (const auto& root : roots)
+        if (root && !listedByGroups.count(root.get()))
+            walk.emplace_back(root, 1);
+    while (!walk.empty()) {
+        auto [object, depth] = std::move(walk.back());
+        walk.pop_back();
+        if (depth > platform::KeyedUnarchiver::kMaximumDepth)
+            return fail("groups are nested too deeply");
+        if (!placed.insert(object.get()).second)
+            return fail("an object is listed twice");
+        for (const auto& sub : subObjectsOf(object))
+            walk.emplace_back(sub, depth + 1);
+    }
+    if (placed.size() != reachable.size())
+        return fail("groups contain each other");
+    return true;
+}
+
+// --- The reader of the current thread ---
+
+std::shared_ptr<MNDocumentUnarchiver> MNDocumentUnarchiver::unarchiverForCurrentThreadIfAvailable()
+{
+    auto& r = registry();
+    std::lock_guard guard(r.lock);
+    auto it = r.readers.find(std::this_thread::get_id());
+    return it != r.readers.end() ? it->second : nullptr;
+}
+
+std::optional<std::string> MNDocumentUnarchiver::lastReplacedClassNameDuringDecodeOnCurentThread()
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    return reader ? reader->m_lastReplacedClassNameDuringDecode : std::nullopt;
+}
+
+void MNDocumentUnarchiver::storeInformationOnCurentThreadDuringDecodeForKey(const platform::Value& value, const std::string& key)
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (reader && reader->m_informationStoreDuringDecode)
+        (*reader->m_informationStoreDuringDecode)[key] = value;
+}
+
+platform::Value MNDocumentUnarchiver::informationStoredDuringDecodeOnCurentThreadForKey(const std::string& key)
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (!reader || !reader->m_informationStoreDuringDecode)
+        return {};
+    auto it = reader->m_informationStoreDuringDecode->find(key);
+    return it != reader->m_informationStoreDuringDecode->end() ? it->second : platform::Value();
+}
+
+void MNDocumentUnarchiver::pushInfoOnCurentThreadDuringDecodeForKey(const platform::Value& value, const std::string& stackName)
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (!reader || !reader->m_informationStoreDuringDecode)
+        return;
+    platform::Value& slot = (*reader->m_informationStoreDuringDecode)[stackKey(stackName)];
+    platform::ValueArray stack = slot.asArray() ? *slot.asArray() : platform::ValueArray();
+    stack.push_back(value);
+    slot = platform::Value(std::move(stack));
+}
+
+void MNDocumentUnarchiver::popInfoOnCurentThreadDuringDecodeForKey(const std::string& stackName)
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (!reader || !reader->m_informationStoreDuringDecode)
+        return;
+    platform::Value& slot = (*reader->m_informationStoreDuringDecode)[stackKey(stackName)];
+    platform::ValueArray stack = slot.asArray() ? *slot.asArray() : platform::ValueArray();
+    if (!stack.empty())
+        stack.pop_back();
+    slot = platform::Value(std::move(stack));
+}
+
+std::optional<platform::ValueArray> MNDocumentUnarchiver::stackInfoOnCurrentThreadDuringDecodeForKey(const std::string& stackName)
+{
+    const platform::Value value = informationStoredDuringDecodeOnCurentThreadForKey(stackKey(stackName));
+    if (const platform::ValueArray* stack = value.asArray())
+        return *stack;
+    return std::nullopt;
+}

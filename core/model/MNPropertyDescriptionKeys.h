@@ -1,0 +1,36 @@
+#pragma once
+
+// The keys of a property description (the dictionary from which the inspector builds one
+// editor) and the names of the editor kinds it knows. Every object kind that describes its
+// properties uses these names.
+
+namespace MNPropertyDescriptionKeys {
+inline constexpr const char* kPropertyEditorClassName = "PropertyEditorClassName";
+inline constexpr const char* kValueTargetKey = "ValueTargetKey";
+inline constexpr const char* kValueEnabledKey = "ValueEnabledKey";
+inline constexpr const char* kTextDescription = "TextDescription";
+inline constexpr const char* kTitle = "Title";
+inline constexpr const char* kGroupValueDescriptionProperties = "GroupValueDescriptionProperties";
+inline constexpr const char* kIdentifier = "Identifier";
+inline constexpr const char* kOrder = "Order";
+inline constexpr const char* kMinValue = "MinValue";
+inline constexpr const char* kMaxValue = "MaxValue";
+inline constexpr const char* kIsAnimateable = "IsAnimateable";
+inline constexpr const char* kPopUpMenuTitles = "PopUpMenuTitles";
+inline constexpr const char* kPopUpMenuTags = "PopUpMenuTags";
+inline constexpr const char* kUsageIdentifier = "UsageIdentifier";
+inline constexpr const char* kPlaceholderType = "PlaceholderType";
+} // namespace MNPropertyDescriptionKeys
+
+namespace MNPropertyEditorClassNames {
+inline constexpr const char* kGroupValueEditor = "GroupValueEditor";
+inline constexpr const char* kSliderValueEditor = "SliderValueEditor";
+inline constexpr const char* kStringValueEditor = "StringValueEditor";
+inline constexpr const char* kPopUpValueEditor = "PopUpValueEditor";
+inline constexpr const char* kBoolValueEditor = "BoolValueEditor";
+inline constexpr const char* kAssignedLabelValueEditor = "AssignedLabelValueEditor";
+// Not an editor: the inspector puts the button that opens the brush editor in its place.
+inline constexpr const char* kEditBrushButtonPlaceholder = "EditBrushButtonPlaceholder";
+// The title of a separator entry in a pop-up; its tag is -1.
+inline constexpr const char* kPopUpSeparatorTitle = "---";
+} // namespace MNPropertyEditorClassNames
