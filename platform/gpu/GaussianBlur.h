@@ -13,7 +13,10 @@
 // Sigma <= 0 or not finite leaves the pixels unchanged.
 //
 // Work is spread over the cores with oneTBB: columns in strips for the vertical direction,
-// whole rows for the horizontal one.
+// rows in groups of four for the horizontal one. The 4 channels of a pixel times 4 columns or
+// rows are filtered as one vector; the kernel is picked at run time from the widest the
+// processor has (AVX-512, AVX2 + FMA, or 4-float vectors anywhere), so the build itself needs
+// no particular processor.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,13 @@ public:
     // blurred alike), rows of strideBytes bytes, in place. Results are rounded to nearest and
     // keep colour <= alpha.
     static void blurBGRA8(std::uint8_t* pixels, int width, int height, std::size_t strideBytes, double sigma);
+
+    // Floats per vector of the kernel the blurs use now (16, 8 or 4).
+    static int vectorLanes();
+    // Caps the vector width used from now on, for every thread (0 lifts the cap; below 4 means
+    // 4): lets tests and benchmarks run the narrower kernels on a processor that has the wider
+    // ones. Every width gives the same result within float rounding.
+    static void limitVectorLanes(int lanes);
 
     // How far the blur reaches, in pixels, for the accuracy above: ceil(4 sigma), 0 for no blur.
     static int supportRadius(double sigma);

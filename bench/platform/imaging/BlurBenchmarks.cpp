@@ -10,14 +10,23 @@
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kSide = 2048;
+
+// The machine is often shared: with --benchmark_repetitions the fastest run says most about the
+// code itself.
+double fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 std::vector<std::uint8_t> makeImage()
 {
@@ -45,7 +54,7 @@ void BM_CopyBGRA8(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
-BENCHMARK(BM_CopyBGRA8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyBGRA8)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
 
 void BM_GaussianBlurBGRA8(benchmark::State& state)
 {
@@ -57,7 +66,12 @@ void BM_GaussianBlurBGRA8(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
 }
-BENCHMARK(BM_GaussianBlurBGRA8)->Arg(20)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussianBlurBGRA8)
+    ->Arg(20)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
 
 // The same on one core: the cost of the method itself, free of how busy the machine is.
 void BM_GaussianBlurBGRA8OneCore(benchmark::State& state)
@@ -65,6 +79,48 @@ void BM_GaussianBlurBGRA8OneCore(benchmark::State& state)
     tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
     BM_GaussianBlurBGRA8(state);
 }
-BENCHMARK(BM_GaussianBlurBGRA8OneCore)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussianBlurBGRA8OneCore)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
+
+// One core, sigma 20, with the vector width capped (16: AVX-512, 8: AVX2 + FMA, 4: any
+// processor); a cap above what the processor has runs its widest kernel.
+void BM_GaussianBlurBGRA8OneCoreLanes(benchmark::State& state)
+{
+    tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
+    platform::gpu::GaussianBlur::limitVectorLanes(int(state.range(0)));
+    state.SetLabel(std::to_string(platform::gpu::GaussianBlur::vectorLanes()) + " lanes");
+    std::vector<std::uint8_t> pixels = makeImage();
+    for (auto _ : state) {
+        platform::gpu::GaussianBlur::blurBGRA8(pixels.data(), kSide, kSide, size_t(kSide) * 4, 20.0);
+        benchmark::ClobberMemory();
+    }
+    platform::gpu::GaussianBlur::limitVectorLanes(0);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+}
+BENCHMARK(BM_GaussianBlurBGRA8OneCoreLanes)
+    ->Arg(16)
+    ->Arg(8)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
+
+// The float form the blur filters use (premultiplied RGBA, 16 bytes a pixel), sigma 20.
+void BM_GaussianBlurRGBAFloat(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = makeImage();
+    std::vector<float> pixels(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        pixels[i] = bytes[i] / 255.0f;
+    for (auto _ : state) {
+        platform::gpu::GaussianBlur::blurRGBAFloat(pixels.data(), kSide, kSide, size_t(kSide) * 4, 20.0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size() * sizeof(float)));
+}
+BENCHMARK(BM_GaussianBlurRGBAFloat)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
 
 } // namespace

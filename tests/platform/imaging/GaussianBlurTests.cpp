@@ -51,6 +51,21 @@ TEST(GaussianBlur, PointResponseMatchesAnalyticGaussian)
         EXPECT_LT(pointResponseError(sigma), 0.002);
     }
 }
+// The processor picks the widest kernel it has; the narrower ones (older processors) must meet
+// the same accuracy.
+TEST(GaussianBlur, EveryVectorWidthMeetsTheSameAccuracy)
+{
+    for (int lanes : {8, 4}) {
+        SCOPED_TRACE(lanes);
+        GaussianBlur::limitVectorLanes(lanes);
+        for (double sigma : {1.5, 3.0, 20.0, 60.0}) {
+            SCOPED_TRACE(sigma);
+            EXPECT_LT(pointResponseError(sigma), 0.002);
+        }
+    }
+    GaussianBlur::limitVectorLanes(0);
+}
+
 namespace {
 
 std::shared_ptr<platform::gpu::Texture> makeTexture(int w, int h)

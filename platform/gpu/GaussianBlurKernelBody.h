@@ -1,0 +1,665 @@
+// The blur kernels, written once for any vector width and compiled by each
+// GaussianBlurKernels*.cpp under its own target pragma. That file sets MONDREL_BLUR_LANES (16
+// floats with AVX-512, 8 with AVX2 + FMA, 4 otherwise: g++ does not update the instruction-set
+// macros under a target pragma in C++) and includes the library and intrinsics headers before
+// its pragma, so no library code is compiled for the wider instruction set. Everything here has
+// internal linkage, so the copies never meet at link time.
+//
+// The unit of work is a block of 16 floats: 4 adjacent pixels of one row in the vertical pass
+// (a strip of columns walks down the rows, so memory is read row by row), and one pixel of 4
+// rows in the horizontal pass (4 rows are filtered side by side; 4 x 4 pixels are transposed
+// on the way in and out). Either way the 4 channels x 4 independent lines fill the vectors.
+//
+// A few helpers use intrinsics where g++ 12 makes poor code of the generic vector form, and the
+// AVX-512 ones take the masked form with a full mask: the plain ones start from an "undefined"
+// register that g++ 12 warns about.
+
+#if !defined(MONDREL_BLUR_LANES)
+#error "the including file sets MONDREL_BLUR_LANES (4, 8 with AVX2 + FMA, 16 with AVX-512)"
+#endif
+
+// g++ -O2 would leave some of these calls and small loops as they are, and the blocks would
+// then go through memory: everything on the way of a pixel is inlined and unrolled.
+#define MONDREL_BLUR_INLINE inline __attribute__((always_inline))
+
+namespace platform::gpu {
+namespace {
+
+constexpr int kLanes = MONDREL_BLUR_LANES;
+constexpr int kVectorsPerBlock = 16 / kLanes;
+
+typedef float V __attribute__((vector_size(kLanes * 4)));
+typedef std::int32_t VI __attribute__((vector_size(kLanes * 4)));
+typedef float F4 __attribute__((vector_size(16)));
+typedef std::uint8_t B16 __attribute__((vector_size(16)));
+typedef std::uint32_t U4 __attribute__((vector_size(16)));
+
+struct Block {
+    V v[kVectorsPerBlock];
+};
+
+MONDREL_BLUR_INLINE V splat(float f) { return V{} + f; }
+
+// c + a b and c - a b, fused where the processor can (the build does not contract a * b + c).
+MONDREL_BLUR_INLINE V madd(V a, V b, V c)
+{
+#if MONDREL_BLUR_LANES == 16
+    return V(_mm512_fmadd_ps(__m512(a), __m512(b), __m512(c)));
+#elif MONDREL_BLUR_LANES == 8
+    return V(_mm256_fmadd_ps(__m256(a), __m256(b), __m256(c)));
+#else
+    return a * b + c;
+#endif
+}
+
+MONDREL_BLUR_INLINE V nmadd(V a, V b, V c)
+{
+#if MONDREL_BLUR_LANES == 16
+    return V(_mm512_fnmadd_ps(__m512(a), __m512(b), __m512(c)));
+#elif MONDREL_BLUR_LANES == 8
+    return V(_mm256_fnmadd_ps(__m256(a), __m256(b), __m256(c)));
+#else
+    return c - a * b;
+#endif
+}
+
+// Plain minimum and maximum: the vector ?: of the two compiles to a compare and a blend, as it
+// must keep NaN's way through.
+MONDREL_BLUR_INLINE V vmin(V a, V b)
+{
+#if MONDREL_BLUR_LANES == 16
+    return V(_mm512_maskz_min_ps(__mmask16(0xffff), __m512(a), __m512(b)));
+#elif MONDREL_BLUR_LANES == 8
+    return V(_mm256_min_ps(__m256(a), __m256(b)));
+#elif defined(__SSE2__)
+    return V(_mm_min_ps(__m128(a), __m128(b)));
+#else
+    return a < b ? a : b;
+#endif
+}
+
+MONDREL_BLUR_INLINE V vmax(V a, V b)
+{
+#if MONDREL_BLUR_LANES == 16
+    return V(_mm512_maskz_max_ps(__mmask16(0xffff), __m512(a), __m512(b)));
+#elif MONDREL_BLUR_LANES == 8
+    return V(_mm256_max_ps(__m256(a), __m256(b)));
+#elif defined(__SSE2__)
+    return V(_mm_max_ps(__m128(a), __m128(b)));
+#else
+    return a > b ? a : b;
+#endif
+}
+
+// 16 bytes (4 pixels) to a block of floats 0...255. Widened with the processor's zero-extending
+// moves or unpacks: g++ turns __builtin_convertvector from bytes into scalar code.
+MONDREL_BLUR_INLINE Block blockFromBytes(B16 b)
+{
+    Block r;
+#if MONDREL_BLUR_LANES == 16
+    r.v[0] = __builtin_convertvector(VI(_mm512_maskz_cvtepu8_epi32(__mmask16(0xffff), __m128i(b))), V);
+#elif MONDREL_BLUR_LANES == 8
+    const B16 high = __builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+    r.v[0] = __builtin_convertvector(VI(_mm256_cvtepu8_epi32(__m128i(b))), V);
+    r.v[1] = __builtin_convertvector(VI(_mm256_cvtepu8_epi32(__m128i(high))), V);
+#elif defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    const __m128i lo = _mm_unpacklo_epi8(__m128i(b), z), hi = _mm_unpackhi_epi8(__m128i(b), z);
+    r.v[0] = __builtin_convertvector(VI(_mm_unpacklo_epi16(lo, z)), V);
+    r.v[1] = __builtin_convertvector(VI(_mm_unpackhi_epi16(lo, z)), V);
+    r.v[2] = __builtin_convertvector(VI(_mm_unpacklo_epi16(hi, z)), V);
+    r.v[3] = __builtin_convertvector(VI(_mm_unpackhi_epi16(hi, z)), V);
+#else
+    #pragma GCC unroll 16
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = V{float(b[4 * i]), float(b[4 * i + 1]), float(b[4 * i + 2]), float(b[4 * i + 3])};
+#endif
+    return r;
+}
+
+// Rounds to nearest, clamps to 0...255 and keeps every colour at most its pixel's alpha.
+MONDREL_BLUR_INLINE VI roundToLevels(V v)
+{
+    v = vmin(vmax(v + 0.5f, splat(0.0f)), splat(255.0f));
+#if MONDREL_BLUR_LANES == 16
+    const V alpha = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+#elif MONDREL_BLUR_LANES == 8
+    const V alpha = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+#else
+    const V alpha = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+#endif
+    return __builtin_convertvector(vmin(v, alpha), VI);
+}
+
+// The levels are 0...255 already, so the saturating packs only narrow them (g++ makes scalar
+// code of a narrowing __builtin_convertvector except for AVX-512's vpmovdb).
+MONDREL_BLUR_INLINE B16 bytesFromBlock(const Block& b)
+{
+#if MONDREL_BLUR_LANES == 16
+    typedef std::uint8_t VB __attribute__((vector_size(16)));
+    return __builtin_convertvector(roundToLevels(b.v[0]), VB);
+#elif MONDREL_BLUR_LANES == 8
+    const __m256i i0 = __m256i(roundToLevels(b.v[0])), i1 = __m256i(roundToLevels(b.v[1]));
+    const __m128i w0 = _mm_packs_epi32(_mm256_castsi256_si128(i0), _mm256_extracti128_si256(i0, 1));
+    const __m128i w1 = _mm_packs_epi32(_mm256_castsi256_si128(i1), _mm256_extracti128_si256(i1, 1));
+    return B16(_mm_packus_epi16(w0, w1));
+#elif defined(__SSE2__)
+    const __m128i w0 = _mm_packs_epi32(__m128i(roundToLevels(b.v[0])), __m128i(roundToLevels(b.v[1])));
+    const __m128i w1 = _mm_packs_epi32(__m128i(roundToLevels(b.v[2])), __m128i(roundToLevels(b.v[3])));
+    return B16(_mm_packus_epi16(w0, w1));
+#else
+    typedef std::uint8_t VB __attribute__((vector_size(4)));
+    const auto lo = __builtin_shufflevector(__builtin_convertvector(roundToLevels(b.v[0]), VB),
+                                            __builtin_convertvector(roundToLevels(b.v[1]), VB), 0, 1, 2, 3, 4, 5, 6, 7);
+    const auto hi = __builtin_shufflevector(__builtin_convertvector(roundToLevels(b.v[2]), VB),
+                                            __builtin_convertvector(roundToLevels(b.v[3]), VB), 0, 1, 2, 3, 4, 5, 6, 7);
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#endif
+}
+
+// Four float pixels (one per row in the horizontal pass) to a block, and back.
+MONDREL_BLUR_INLINE Block blockFromPixels(const F4 q[4])
+{
+    Block r;
+#if MONDREL_BLUR_LANES == 16
+    r.v[0] = __builtin_shufflevector(__builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7),
+                                     __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3, 4, 5, 6, 7), 0, 1, 2, 3, 4, 5, 6, 7,
+                                     8, 9, 10, 11, 12, 13, 14, 15);
+#elif MONDREL_BLUR_LANES == 8
+    r.v[0] = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7);
+    r.v[1] = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3, 4, 5, 6, 7);
+#else
+    #pragma GCC unroll 16
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = q[i];
+#endif
+    return r;
+}
+
+MONDREL_BLUR_INLINE void pixelsFromBlock(const Block& b, F4 q[4])
+{
+#if MONDREL_BLUR_LANES == 16
+    q[0] = __builtin_shufflevector(b.v[0], b.v[0], 0, 1, 2, 3);
+    q[1] = __builtin_shufflevector(b.v[0], b.v[0], 4, 5, 6, 7);
+    q[2] = __builtin_shufflevector(b.v[0], b.v[0], 8, 9, 10, 11);
+    q[3] = __builtin_shufflevector(b.v[0], b.v[0], 12, 13, 14, 15);
+#elif MONDREL_BLUR_LANES == 8
+    q[0] = __builtin_shufflevector(b.v[0], b.v[0], 0, 1, 2, 3);
+    q[1] = __builtin_shufflevector(b.v[0], b.v[0], 4, 5, 6, 7);
+    q[2] = __builtin_shufflevector(b.v[1], b.v[1], 0, 1, 2, 3);
+    q[3] = __builtin_shufflevector(b.v[1], b.v[1], 4, 5, 6, 7);
+#else
+    #pragma GCC unroll 16
+    for (int i = 0; i < 4; ++i)
+        q[i] = b.v[i];
+#endif
+}
+
+// 4 x 4 pixels of 4 bytes: rows in, columns out (and the reverse, being its own inverse).
+MONDREL_BLUR_INLINE void transpose(U4& a, U4& b, U4& c, U4& d)
+{
+    const U4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const U4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// Pixel formats. A span is 4 adjacent pixels of a row; columns are pixels x...x+3 of 4 rows,
+// one block per pixel. Both are 16 elements of T.
+struct BytePixels {
+    using T = std::uint8_t;
+    MONDREL_BLUR_INLINE static Block loadSpan(const T* p)
+    {
+        B16 b;
+        std::memcpy(&b, p, 16);
+        return blockFromBytes(b);
+    }
+    MONDREL_BLUR_INLINE static void storeSpan(T* p, const Block& v)
+    {
+        const B16 b = bytesFromBlock(v);
+        std::memcpy(p, &b, 16);
+    }
+    MONDREL_BLUR_INLINE static void loadColumns(const T* const rows[4], std::size_t x, Block out[4])
+    {
+        U4 r[4];
+        #pragma GCC unroll 16
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&r[i], rows[i] + 4 * x, 16);
+        transpose(r[0], r[1], r[2], r[3]);
+        #pragma GCC unroll 16
+        for (int i = 0; i < 4; ++i)
+            out[i] = blockFromBytes(B16(r[i]));
+    }
+    MONDREL_BLUR_INLINE static void storeColumns(T* const rows[4], std::size_t x, const Block in[4])
+    {
+        U4 r[4];
+        #pragma GCC unroll 16
+        for (int i = 0; i < 4; ++i)
+            r[i] = U4(bytesFromBlock(in[i]));
+        transpose(r[0], r[1], r[2], r[3]);
+        #pragma GCC unroll 16
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(rows[i] + 4 * x, &r[i], 16);
+    }
+};
+
+struct FloatPixels {
+    using T = float;
+    MONDREL_BLUR_INLINE static Block loadSpan(const T* p)
+    {
+        Block b;
+        std::memcpy(&b, p, sizeof b);
+        return b;
+    }
+    MONDREL_BLUR_INLINE static void storeSpan(T* p, const Block& v) { std::memcpy(p, &v, sizeof v); }
+    MONDREL_BLUR_INLINE static void loadColumns(const T* const rows[4], std::size_t x, Block out[4])
+    {
+        #pragma GCC unroll 16
+        for (int j = 0; j < 4; ++j) {
+            F4 q[4];
+            #pragma GCC unroll 16
+            for (int i = 0; i < 4; ++i)
+                std::memcpy(&q[i], rows[i] + 4 * (x + j), 16);
+            out[j] = blockFromPixels(q);
+        }
+    }
+    MONDREL_BLUR_INLINE static void storeColumns(T* const rows[4], std::size_t x, const Block in[4])
+    {
+        #pragma GCC unroll 16
+        for (int j = 0; j < 4; ++j) {
+            F4 q[4];
+            pixelsFromBlock(in[j], q);
+            #pragma GCC unroll 16
+            for (int i = 0; i < 4; ++i)
+                std::memcpy(rows[i] + 4 * (x + j), &q[i], 16);
+        }
+    }
+};
+
+// Per-thread scratch, kept between blurs: fresh buffers of this size would cost page faults
+// every time.
+float* scratchFloats(std::size_t count)
+{
+    struct Buffer {
+        float* data = nullptr;
+        std::size_t size = 0;
+        ~Buffer() { std::free(data); }
+    };
+    thread_local Buffer buffer;
+    if (buffer.size < count) {
+        std::free(buffer.data);
+        buffer.data = nullptr;
+        buffer.size = 0;
+        const std::size_t bytes = (count * sizeof(float) + 63) / 64 * 64;
+        buffer.data = static_cast<float*>(std::aligned_alloc(64, bytes));
+        if (!buffer.data)
+            throw std::bad_alloc();
+        buffer.size = count;
+    }
+    return buffer.data;
+}
+
+struct Sections {
+    V n0[2], n1[2], m1[2], m2[2], d1[2], d2[2];
+    explicit Sections(const GaussianBlurJob& j)
+    {
+        #pragma GCC unroll 16
+        for (int k = 0; k < 2; ++k) {
+            n0[k] = splat(j.n0[k]);
+            n1[k] = splat(j.n1[k]);
+            m1[k] = splat(j.m1[k]);
+            m2[k] = splat(j.m2[k]);
+            d1[k] = splat(j.d1[k]);
+            d2[k] = splat(j.d2[k]);
+        }
+    }
+};
+
+// The state of M vectors of independent lines, both sections. The causal half keeps its inputs
+// and outputs (the term with the previous output goes last: it is the only one on the chain from
+// one step to the next). The anti-causal half is in transposed form, whose two partial sums per
+// section are all the state it needs: with 4 instead of 6 vectors per line, a strip's state
+// stays in the registers.
+template <int M>
+struct Recursion {
+    V x1[M], p1[M], p2[M], q1[M], q2[M]; // causal
+    V p[M], pp[M], q[M], qq[M];          // anti-causal partial sums
+    MONDREL_BLUR_INLINE void reset()
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m)
+            x1[m] = p1[m] = p2[m] = q1[m] = q2[m] = p[m] = pp[m] = q[m] = qq[m] = splat(0);
+    }
+    MONDREL_BLUR_INLINE void causal(const Sections& s, const V* x0, V* out)
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m) {
+            const V p0 = nmadd(s.d1[0], p1[m], nmadd(s.d2[0], p2[m], madd(s.n1[0], x1[m], s.n0[0] * x0[m])));
+            const V q0 = nmadd(s.d1[1], q1[m], nmadd(s.d2[1], q2[m], madd(s.n1[1], x1[m], s.n0[1] * x0[m])));
+            out[m] = p0 + q0;
+            x1[m] = x0[m];
+            p2[m] = p1[m], p1[m] = p0;
+            q2[m] = q1[m], q1[m] = q0;
+        }
+    }
+    // Adds the anti-causal response at this position to sum (it depends on the positions after
+    // it only), then takes in this position's input x0 for the positions before it:
+    // z[n] = p, p' = m1 x[n] + pp - d1 z[n], pp' = m2 x[n] - d2 z[n].
+    MONDREL_BLUR_INLINE void antiCausal(const Sections& s, const V* x0, V* sum)
+    {
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m) {
+            const V z0 = p[m], z1 = q[m];
+            sum[m] += z0 + z1;
+            p[m] = nmadd(s.d1[0], z0, madd(s.m1[0], x0[m], pp[m]));
+            pp[m] = nmadd(s.d2[0], z0, s.m2[0] * x0[m]);
+            q[m] = nmadd(s.d1[1], z1, madd(s.m1[1], x0[m], qq[m]));
+            qq[m] = nmadd(s.d2[1], z1, s.m2[1] * x0[m]);
+        }
+    }
+};
+
+// Strip width: 16 pixels, a 64-byte line of 8-bit pixels. Narrower strips spill less of the
+// recursion's state to the stack, but touch every page of the image more often: 8 pixels
+// measured slower with AVX-512 and 4-float vectors and no faster with AVX2.
+constexpr int kStripPixels = 16;
+constexpr int kStripBlocks = kStripPixels / 4;
+constexpr int kStripVectors = kStripBlocks * kVectorsPerBlock;
+constexpr int kPrefetchRows = 16;
+
+// One strip of columns: rows are read and written kStripPixels pixels at a time
+// (through `spare` when the strip is narrower, at the right edge).
+template <class Format>
+struct Strip {
+    using T = typename Format::T;
+    T* first;
+    std::size_t stride;
+    int pixels;
+    T* spare;
+
+    // The first walk down a strip reads one row span per image row, far apart: asking for the
+    // rows ahead keeps the loads from waiting on memory one at a time.
+    MONDREL_BLUR_INLINE void prefetch(int y) const
+    {
+        const T* p = first + std::size_t(y) * stride;
+        __builtin_prefetch(p);
+        if (sizeof(T) * 4 * kStripPixels > 64) {
+            for (std::size_t offset = 64; offset < sizeof(T) * 4 * kStripPixels; offset += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(p) + offset);
+        }
+    }
+    MONDREL_BLUR_INLINE void load(int y, V* x) const
+    {
+        const T* p = first + std::size_t(y) * stride;
+        if (pixels < kStripPixels) {
+            std::memset(spare, 0, sizeof(T) * 4 * kStripPixels);
+            std::memcpy(spare, p, sizeof(T) * 4 * std::size_t(pixels));
+            p = spare;
+        }
+        #pragma GCC unroll 16
+        for (int b = 0; b < kStripBlocks; ++b) {
+            const Block block = Format::loadSpan(p + 16 * b);
+            #pragma GCC unroll 16
+            for (int k = 0; k < kVectorsPerBlock; ++k)
+                x[b * kVectorsPerBlock + k] = block.v[k];
+        }
+    }
+    MONDREL_BLUR_INLINE void store(int y, const V* x) const
+    {
+        T* p = first + std::size_t(y) * stride;
+        T* target = pixels < kStripPixels ? spare : p;
+        #pragma GCC unroll 16
+        for (int b = 0; b < kStripBlocks; ++b) {
+            Block block;
+            #pragma GCC unroll 16
+            for (int k = 0; k < kVectorsPerBlock; ++k)
+                block.v[k] = x[b * kVectorsPerBlock + k];
+            Format::storeSpan(target + 16 * b, block);
+        }
+        if (target != p)
+            std::memcpy(p, spare, sizeof(T) * 4 * std::size_t(pixels));
+    }
+};
+
+template <class Format>
+void blurStrip(const GaussianBlurJob& job, const Strip<Format>& strip)
+{
+    constexpr int M = kStripVectors;
+    const int height = job.height;
+    V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(height) * M * kLanes));
+    if (job.recursive) {
+        const Sections s(job);
+        Recursion<M> r;
+        r.reset();
+        for (int y = 0; y < height; ++y) {
+            V x[M];
+            if (y + kPrefetchRows < height)
+                strip.prefetch(y + kPrefetchRows);
+            strip.load(y, x);
+            r.causal(s, x, buffer + std::size_t(y) * M);
+        }
+        r.reset();
+        for (int y = height - 1; y >= 0; --y) {
+            V x[M];
+            strip.load(y, x);
+            V* sum = buffer + std::size_t(y) * M;
+            r.antiCausal(s, x, sum);
+            strip.store(y, sum);
+        }
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        if (y + kPrefetchRows < height)
+            strip.prefetch(y + kPrefetchRows);
+        strip.load(y, buffer + std::size_t(y) * M);
+    }
+    const V t0 = splat(job.taps[0]);
+    for (int y = 0; y < height; ++y) {
+        V acc[M];
+        const V* centre = buffer + std::size_t(y) * M;
+        #pragma GCC unroll 16
+        for (int m = 0; m < M; ++m)
+            acc[m] = t0 * centre[m];
+        for (int t = 1; t <= job.radius; ++t) {
+            const V w = splat(job.taps[t]);
+            const bool up = y - t >= 0, down = y + t < height;
+            const V* u = centre - std::size_t(t) * M;
+            const V* d = centre + std::size_t(t) * M;
+            if (up && down) {
+                #pragma GCC unroll 16
+                for (int m = 0; m < M; ++m)
+                    acc[m] = madd(w, u[m] + d[m], acc[m]);
+            } else if (up) {
+                #pragma GCC unroll 16
+                for (int m = 0; m < M; ++m)
+                    acc[m] = madd(w, u[m], acc[m]);
+            } else if (down) {
+                #pragma GCC unroll 16
+                for (int m = 0; m < M; ++m)
+                    acc[m] = madd(w, d[m], acc[m]);
+            } else {
+                break;
+            }
+        }
+        strip.store(y, acc);
+    }
+}
+
+template <class Format>
+void blurStrips(const GaussianBlurJob& job, int first, int last)
+{
+    using T = typename Format::T;
+    alignas(64) T spare[4 * kStripPixels];
+    for (int i = first; i < last; ++i) {
+        const int x0 = i * kStripPixels;
+        const Strip<Format> strip{static_cast<T*>(job.pixels) + 4 * std::size_t(x0), job.stride,
+                                  std::min(kStripPixels, job.width - x0), spare};
+        blurStrip(job, strip);
+    }
+}
+
+// Four rows, walked 4 pixels at a time; rows past the image read zeros and are not written,
+// and the last pixels of a width that is no multiple of 4 go through a zero-padded copy.
+template <class Format>
+struct RowGroup {
+    using T = typename Format::T;
+    const T* in[4];
+    T* out[4];
+    int rows;
+    int width;
+    T (*tail)[16]; // 4 rows of 4 pixels
+
+    int chunks() const { return (width - 1) / 4 + 1; }
+    MONDREL_BLUR_INLINE void load(int c, Block b[4]) const
+    {
+        const int x = 4 * c;
+        if (x + 4 <= width) {
+            Format::loadColumns(in, std::size_t(x), b);
+            return;
+        }
+        const T* rowsOfTail[4];
+        #pragma GCC unroll 16
+        for (int r = 0; r < 4; ++r) {
+            std::memset(tail[r], 0, sizeof tail[r]);
+            std::memcpy(tail[r], in[r] + 4 * std::size_t(x), sizeof(T) * 4 * std::size_t(width - x));
+            rowsOfTail[r] = tail[r];
+        }
+        Format::loadColumns(rowsOfTail, 0, b);
+    }
+    MONDREL_BLUR_INLINE void store(int c, const Block b[4]) const
+    {
+        const int x = 4 * c;
+        if (x + 4 <= width && rows == 4) {
+            Format::storeColumns(out, std::size_t(x), b);
+            return;
+        }
+        T* rowsOfTail[4] = {tail[0], tail[1], tail[2], tail[3]};
+        Format::storeColumns(rowsOfTail, 0, b);
+        const int n = std::min(4, width - x);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(out[r] + 4 * std::size_t(x), tail[r], sizeof(T) * 4 * std::size_t(n));
+    }
+};
+
+template <class Format>
+void blurRowGroup(const GaussianBlurJob& job, const RowGroup<Format>& g)
+{
+    constexpr int K = kVectorsPerBlock;
+    const int chunks = g.chunks();
+    if (job.recursive) {
+        V* buffer = reinterpret_cast<V*>(scratchFloats(std::size_t(chunks) * 4 * 16));
+        const Sections s(job);
+        Recursion<K> r;
+        r.reset();
+        for (int c = 0; c < chunks; ++c) {
+            Block b[4];
+            g.load(c, b);
+            #pragma GCC unroll 16
+            for (int j = 0; j < 4; ++j)
+                r.causal(s, b[j].v, buffer + (std::size_t(c) * 4 + j) * K);
+        }
+        r.reset();
+        for (int c = chunks - 1; c >= 0; --c) {
+            Block b[4], out[4];
+            g.load(c, b);
+            #pragma GCC unroll 16
+            for (int j = 3; j >= 0; --j) {
+                V* sum = buffer + (std::size_t(c) * 4 + j) * K;
+                r.antiCausal(s, b[j].v, sum);
+                #pragma GCC unroll 16
+                for (int k = 0; k < K; ++k)
+                    out[j].v[k] = sum[k];
+            }
+            g.store(c, out);
+        }
+        return;
+    }
+    // Exact taps over a copy of the line with `radius` zero blocks on both sides.
+    const int radius = job.radius;
+    const std::size_t blocks = std::size_t(chunks) * 4 + 2 * std::size_t(radius);
+    Block* line = reinterpret_cast<Block*>(scratchFloats(blocks * 16));
+    for (int i = 0; i < radius; ++i) {
+        #pragma GCC unroll 16
+        for (int k = 0; k < K; ++k)
+            line[i].v[k] = line[blocks - 1 - i].v[k] = splat(0);
+    }
+    for (int c = 0; c < chunks; ++c)
+        g.load(c, line + radius + 4 * std::size_t(c));
+    const V t0 = splat(job.taps[0]);
+    for (int c = 0; c < chunks; ++c) {
+        Block out[4];
+        #pragma GCC unroll 16
+        for (int j = 0; j < 4; ++j) {
+            const Block* centre = line + radius + 4 * std::size_t(c) + j;
+            #pragma GCC unroll 16
+            for (int k = 0; k < K; ++k)
+                out[j].v[k] = t0 * centre->v[k];
+            for (int t = 1; t <= radius; ++t) {
+                const V w = splat(job.taps[t]);
+                #pragma GCC unroll 16
+                for (int k = 0; k < K; ++k)
+                    out[j].v[k] = madd(w, centre[-t].v[k] + centre[t].v[k], out[j].v[k]);
+            }
+        }
+        g.store(c, out);
+    }
+}
+
+template <class Format>
+void blurRowGroups(const GaussianBlurJob& job, int first, int last)
+{
+    using T = typename Format::T;
+    alignas(64) T tail[4][16];
+    // Rows past the bottom read from a line of zeros (and are never written).
+    std::unique_ptr<T[]> zero;
+    for (int i = first; i < last; ++i) {
+        const int y0 = i * kGaussianBlurRowGroup;
+        const int rows = std::min(kGaussianBlurRowGroup, job.height - y0);
+        RowGroup<Format> g;
+        #pragma GCC unroll 16
+        for (int r = 0; r < 4; ++r) {
+            if (r < rows) {
+                T* row = static_cast<T*>(job.pixels) + std::size_t(y0 + r) * job.stride;
+                g.in[r] = row;
+                g.out[r] = row;
+            } else {
+                if (!zero)
+                    zero.reset(new T[4 * std::size_t(job.width)]());
+                g.in[r] = zero.get();
+                g.out[r] = nullptr;
+            }
+        }
+        g.rows = rows;
+        g.width = job.width;
+        g.tail = tail;
+        blurRowGroup(job, g);
+    }
+}
+
+const GaussianBlurKernelSet& kernelSet()
+{
+    static const GaussianBlurKernelSet set = {
+        [](const GaussianBlurJob& job, int first, int last) {
+            if (job.bytes)
+                blurRowGroups<BytePixels>(job, first, last);
+            else
+                blurRowGroups<FloatPixels>(job, first, last);
+        },
+        [](const GaussianBlurJob& job, int first, int last) {
+            if (job.bytes)
+                blurStrips<BytePixels>(job, first, last);
+            else
+                blurStrips<FloatPixels>(job, first, last);
+        },
+        kLanes,
+        kStripPixels};
+    return set;
+}
+
+} // namespace
+} // namespace platform::gpu
+
+#undef MONDREL_BLUR_INLINE
+#undef MONDREL_BLUR_LANES

@@ -1,0 +1,47 @@
+#pragma once
+
+// Inside of GaussianBlur: the work of one pass, and the kernels that do it, compiled once per
+// vector width (GaussianBlurKernelsPortable/Avx2/Avx512.cpp). GaussianBlur picks the widest
+// set the processor runs and spreads the rows and column strips over the cores.
+
+#include <cstddef>
+
+namespace platform::gpu {
+
+struct GaussianBlurJob {
+    void* pixels = nullptr;   // std::uint8_t (4 per pixel) or float (4 per pixel)
+    bool bytes = true;        // 8-bit pixels, rounded when stored
+    int width = 0, height = 0;
+    std::size_t stride = 0;   // in bytes or floats, as the pixels
+    // Exact taps: weights of offsets 0...radius; recursive: two second-order sections added,
+    // causal y[n] = n0 x[n] + n1 x[n-1] - d1 y[n-1] - d2 y[n-2] and anti-causal
+    // z[n] = m1 x[n+1] + m2 x[n+2] - d1 z[n+1] - d2 z[n+2].
+    bool recursive = false;
+    const float* taps = nullptr;
+    int radius = 0;
+    float n0[2] = {}, n1[2] = {}, m1[2] = {}, m2[2] = {}, d1[2] = {}, d2[2] = {};
+};
+
+// Rows are blurred in groups of kGaussianBlurRowGroup, columns in strips of stripPixels; each
+// function does the groups or strips [first, last).
+constexpr int kGaussianBlurRowGroup = 4;
+
+struct GaussianBlurKernelSet {
+    void (*rows)(const GaussianBlurJob&, int first, int last);
+    void (*strips)(const GaussianBlurJob&, int first, int last);
+    int lanes; // floats per vector register
+    int stripPixels;
+};
+
+// The wider kernels need g++'s target pragmas and the x86-64 intrinsics.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MONDREL_BLUR_X86_KERNELS 1
+#endif
+
+const GaussianBlurKernelSet& gaussianBlurKernelsPortable();
+#if defined(MONDREL_BLUR_X86_KERNELS)
+const GaussianBlurKernelSet& gaussianBlurKernelsAvx2();
+const GaussianBlurKernelSet& gaussianBlurKernelsAvx512();
+#endif
+
+} // namespace platform::gpu
