@@ -10,7 +10,7 @@
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
 #include "core/model/MNObjectsTimelineManager.h"
-#include "core/model/ModelSupport.h"
+#include "core/helpers/HVColorHelper.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -390,9 +390,9 @@ void MNObjectsContainer::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_sharedFilterCollectionsContainer)),
                        "sharedFilterCollectionsContainer");
     coder.encodeSize(m_size, "size");
-    ModelSupport::archivePlatformColorForKeyWithCoder(m_backgroundColor, "backgroundColor", coder);
+    HVColorHelper::archivePlatformColorForKeyWithCoder(m_backgroundColor, "backgroundColor", coder);
     coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_grid)), "grid");
-    ModelSupport::archivePlatformColorForKeyWithCoder(m_rulerGuideColor, "rulerGuideColor", coder);
+    HVColorHelper::archivePlatformColorForKeyWithCoder(m_rulerGuideColor, "rulerGuideColor", coder);
     coder.encodeBool(m_showRulers, "showRulers");
     coder.encodeFloat(m_rulerOpacity, "rulerOpacity");
     coder.encodeBool(m_clipsToBounds, "clipsToBounds");
@@ -456,7 +456,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
             setSharedFilterCollectionsContainer(styles);
             styles->setObjectsContainer(self());
         }
-    if (auto color = ModelSupport::unarchivePlatformColorForKeyWithCoder("backgroundColor", coder))
+    if (auto color = HVColorHelper::unarchivePlatformColorForKeyWithCoder("backgroundColor", coder))
         m_backgroundColor = *color;
     if (coder.containsValueForKey("grid"))
         setGrid(coder.decodeObjectOfClass<MNBaseSmartGrid>("grid"));
@@ -482,8 +482,8 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
         m_rotationSnappingToOtherObjectsEnabled = coder.decodeBool("rotationSnappingToOtherObjectsEnabled");
     if (coder.containsValueForKey("clipsToBounds"))
         m_clipsToBounds = coder.decodeBool("clipsToBounds");
-    if (ModelSupport::archiverContainsColorForKey(coder, "rulerGuideColor"))
-        if (auto color = ModelSupport::unarchivePlatformColorForKeyWithCoder("rulerGuideColor", coder))
+    if (HVColorHelper::archiverContainsColorForKey(coder, "rulerGuideColor"))
+        if (auto color = HVColorHelper::unarchivePlatformColorForKeyWithCoder("rulerGuideColor", coder))
             m_rulerGuideColor = *color;
     if (coder.containsValueForKey("showRulers"))
         m_showRulers = coder.decodeBool("showRulers");

@@ -6,7 +6,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
-#include "core/model/ModelSupport.h"
+#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -272,7 +272,7 @@ void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& 
     beginAlteringObjectStructure();
     const auto undoManager = m_undoManager;
     if (undoManager)
-        ModelSupport::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
+        HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
 
     if (current) {
         current->removeSubObjectForMove(object);
@@ -292,7 +292,7 @@ void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& 
     }
 
     if (undoManager)
-        ModelSupport::endUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
+        HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kMoveToGroupUndoLabel);
     endAlteringObjectStructure();
 }
 
