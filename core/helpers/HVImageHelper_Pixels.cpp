@@ -1,12 +1,14 @@
 #include "core/helpers/HVImageHelper.h"
 
 #include "core/helpers/HVContextHelper.h"
+#include "core/helpers/HVImageHelperMaskPixels.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -18,13 +20,12 @@ template <class Fill>
 platform::Image makeBGRA(int width, int height, Fill&& fill)
 {
     const std::size_t bytesPerRow = std::size_t(width) * kBytesPerPixel;
-    auto* memory = static_cast<std::uint8_t*>(std::malloc(bytesPerRow * std::size_t(height)));
-    if (!memory)
+    std::shared_ptr<std::uint8_t> bytes = hvimagepixels::allocatePixelBytes(bytesPerRow * std::size_t(height));
+    if (!bytes)
         return {};
-    std::shared_ptr<const std::uint8_t> bytes(memory, [](const std::uint8_t* p) { std::free(const_cast<std::uint8_t*>(p)); });
-    fill(memory, bytesPerRow);
+    fill(bytes.get(), bytesPerRow);
     return platform::Image::createWithBytes(width, height, bytesPerRow, platform::ImageFormat::bgraPremultiplied(),
-                                            std::move(bytes));
+                                            std::shared_ptr<const std::uint8_t>(std::move(bytes)));
 }
 
 platform::Image releaseContext(HVContextHelper::Context context)
@@ -94,6 +95,10 @@ platform::Image HVImageHelper::combineMasks(const platform::Image& maskA, const 
 {
     if (maskB.isNull())
         return {};
+    // Whole-pixel placements (the usual case) are composited straight on the bytes; anything
+    // that resamples A goes through a drawing context.
+    if (platform::Image fast = hvimagepixels::compositeMaskOnPixels(maskA, maskB, transform, mode); !fast.isNull())
+        return fast;
     auto context = plainContext(maskB.size());
     if (!context)
         return {};
@@ -144,10 +149,11 @@ platform::Image HVImageHelper::deantialiasMask(const platform::Image& mask)
     const std::uint8_t* in = source.data();
     const std::size_t inRow = source.bytesPerRow();
     return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
-            for (int y = 0; y < height; ++y) {
-                const std::uint8_t* p = in + std::size_t(y) * inRow + x * 4;
-                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
+        // Rows rather than columns: each item then walks memory in order.
+        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
+            const std::uint8_t* p = in + y * inRow;
+            std::uint8_t* q = out + y * outRow;
+            for (int x = 0; x < width; ++x, p += 4, q += 4) {
                 // The coverage is the alpha byte (byte 3 of B G R A), not blue.
                 q[0] = q[1] = q[2] = 0;
                 q[3] = p[3] != 0 ? 255 : 0;
@@ -165,13 +171,11 @@ platform::Image HVImageHelper::invertMask(const platform::Image& mask)
     const std::uint8_t* in = source.data();
     const std::size_t inRow = source.bytesPerRow();
     return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
-            for (int y = 0; y < height; ++y) {
-                const std::uint8_t* p = in + std::size_t(y) * inRow + x * 4;
-                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
-                for (int i = 0; i < 4; ++i)
-                    q[i] = static_cast<std::uint8_t>(~p[i]);
-            }
+        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
+            const std::uint8_t* p = in + y * inRow;
+            std::uint8_t* q = out + y * outRow;
+            for (std::size_t i = 0; i < std::size_t(width) * 4; ++i)
+                q[i] = static_cast<std::uint8_t>(~p[i]);
         });
     });
 }
@@ -187,19 +191,18 @@ platform::Image HVImageHelper::pinchSideOfImageWithStrength(std::int64_t, const 
     const std::uint8_t* in = source.data();
     const std::size_t inRow = source.bytesPerRow();
     return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        platform::Dispatch::apply(std::size_t(width), [&](std::size_t x) {
-            const float fraction = static_cast<float>(x) / static_cast<float>(width);
-            for (int y = 0; y < height; ++y) {
-                const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
+        // Rows rather than columns, so that each item writes memory in order; the per-pixel
+        // arithmetic is unchanged.
+        platform::Dispatch::apply(std::size_t(height), [&](std::size_t yIndex) {
+            const int y = static_cast<int>(yIndex);
+            const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
+            std::uint8_t* q = out + yIndex * outRow;
+            for (int x = 0; x < width; ++x, q += 4) {
+                const float fraction = static_cast<float>(x) / static_cast<float>(width);
                 const float row = static_cast<float>(y) + (edge - static_cast<float>(y)) * fraction;
                 int sourceRow = static_cast<int>(row);
                 sourceRow = sourceRow < 0 ? 0 : (sourceRow > height - 1 ? height - 1 : sourceRow);
-                const std::uint8_t* p = in + std::size_t(sourceRow) * inRow + x * 4;
-                std::uint8_t* q = out + std::size_t(y) * outRow + x * 4;
-                q[0] = p[0];
-                q[1] = p[1];
-                q[2] = p[2];
-                q[3] = p[3];
+                std::memcpy(q, in + std::size_t(sourceRow) * inRow + std::size_t(x) * 4, 4);
             }
         });
     });
