@@ -16,7 +16,8 @@ class PngCodec {
 public:
     static Result<DecodedImage> decode(const std::uint8_t* bytes, std::size_t length, const ImageDecodeOptions& options);
     // 8-bit RGBA (RGB when every pixel is opaque), straight alpha, an sRGB chunk, and a pHYs
-    // chunk when options.dpi is set.
+    // chunk when options.dpi is set. Levels up to 6 use the "Up" filter on every row (the
+    // default is 5); 7-9 use libpng's adaptive filter choice.
     static Result<std::vector<std::uint8_t>> encode(const Image& image, const PNGEncodeOptions& options);
 };
 
