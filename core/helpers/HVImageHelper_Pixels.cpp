@@ -50,8 +50,13 @@ std::uint32_t fourCharacters(const char (&text)[5])
 
 // --- Premultiplication
 
-void HVImageHelper::premultiplyARGBImageWidthHeightInto(const std::uint8_t* source, std::uint32_t width,
-                                                        std::uint32_t height, std::uint8_t* destination)
+namespace {
+
+// Alpha-first pixels: byte 0 is alpha and passes through; the three colour bytes go through
+// `component`. Rows run in parallel.
+template <class Component>
+void convertAlphaFirstPixels(const std::uint8_t* source, std::uint32_t width, std::uint32_t height,
+                             std::uint8_t* destination, Component component)
 {
     if (!source || !destination || width == 0 || height == 0)
         return;
@@ -62,30 +67,27 @@ void HVImageHelper::premultiplyARGBImageWidthHeightInto(const std::uint8_t* sour
         for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
             const std::uint8_t a = in[0];
             out[0] = a;
-            out[1] = platform::premultiplyComponent(in[1], a);
-            out[2] = platform::premultiplyComponent(in[2], a);
-            out[3] = platform::premultiplyComponent(in[3], a);
+            out[1] = component(in[1], a);
+            out[2] = component(in[2], a);
+            out[3] = component(in[3], a);
         }
     });
+}
+
+} // namespace
+
+void HVImageHelper::premultiplyARGBImageWidthHeightInto(const std::uint8_t* source, std::uint32_t width,
+                                                        std::uint32_t height, std::uint8_t* destination)
+{
+    convertAlphaFirstPixels(source, width, height, destination,
+                            [](std::uint8_t c, std::uint8_t a) { return platform::premultiplyComponent(c, a); });
 }
 
 void HVImageHelper::unpremultiplyARGBImageWidthHeightInto(const std::uint8_t* source, std::uint32_t width,
                                                           std::uint32_t height, std::uint8_t* destination)
 {
-    if (!source || !destination || width == 0 || height == 0)
-        return;
-    const std::size_t bytesPerRow = std::size_t(width) * kBytesPerPixel;
-    platform::Dispatch::apply(height, [&](std::size_t y) {
-        const std::uint8_t* in = source + y * bytesPerRow;
-        std::uint8_t* out = destination + y * bytesPerRow;
-        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
-            const std::uint8_t a = in[0];
-            out[0] = a;
-            out[1] = platform::unpremultiplyComponent(in[1], a);
-            out[2] = platform::unpremultiplyComponent(in[2], a);
-            out[3] = platform::unpremultiplyComponent(in[3], a);
-        }
-    });
+    convertAlphaFirstPixels(source, width, height, destination,
+                            [](std::uint8_t c, std::uint8_t a) { return platform::unpremultiplyComponent(c, a); });
 }
 
 // --- Masks

@@ -154,19 +154,17 @@ bool UndoManager::canRedo() const
 
 bool UndoManager::undo()
 {
-    if (m_state != State::Idle)
-        return false;
-    if (m_autoGroupOpen && groupingLevel() == 1)
-        closeGroup();
-    if (groupingLevel() > 0)
-        return false;
-    post(kWillUndoNotification);
-    bool done = playBack(m_undoStack, State::Undoing);
-    post(kDidUndoNotification);
-    return done;
+    return step(m_undoStack, State::Undoing, kWillUndoNotification, kDidUndoNotification);
 }
 
 bool UndoManager::redo()
+{
+    return step(m_redoStack, State::Redoing, kWillRedoNotification, kDidRedoNotification);
+}
+
+// An open automatic group of this pass is closed first so that the step includes it; an explicit
+// group still open refuses the step.
+bool UndoManager::step(std::vector<Group>& stack, State state, const char* willName, const char* didName)
 {
     if (m_state != State::Idle)
         return false;
@@ -174,9 +172,9 @@ bool UndoManager::redo()
         closeGroup();
     if (groupingLevel() > 0)
         return false;
-    post(kWillRedoNotification);
-    bool done = playBack(m_redoStack, State::Redoing);
-    post(kDidRedoNotification);
+    post(willName);
+    bool done = playBack(stack, state);
+    post(didName);
     return done;
 }
 

@@ -141,6 +141,7 @@ private:
     void closeGroup();
     void endOfPass();
     bool playBack(std::vector<Group>& from, State state);
+    bool step(std::vector<Group>& stack, State state, const char* willName, const char* didName);
     void trim(std::vector<Group>& stack) const;
     void post(const char* name);
 
