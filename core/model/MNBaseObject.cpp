@@ -623,10 +623,21 @@ void MNBaseObject::setIsInSingleObjectToolMode(bool yes)
     didChangeValueForKey("isNotInSingleObjectToolMode");
 }
 
-void MNBaseObject::didFinishMovingHandle(std::string_view)
+void MNBaseObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&)
 {
     m_isCurrentlyMovingHandle = false;
     markContentAsDirty();
+}
+
+bool MNBaseObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView&,
+                                                                               bool* evenIfCursorIsNotInCanvasView)
+{
+    if (evenIfCursorIsNotInCanvasView)
+        *evenIfCursorIsNotInCanvasView = false;
+    if (lockedOrAnyEnclosingGroupObjectLocked())
+        return false;
+    auto container = objectsContainer();
+    return !(container && container->locked());
 }
 
 // --- Dirty marking ---------------------------------------------------------------------------

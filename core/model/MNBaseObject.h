@@ -10,6 +10,7 @@
 //
 // Main thread, except the rect caches, which rendering threads read under propertyLock().
 
+#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/model/MNObjectCollections.h"
 #include "core/model/MNTimelineAnimateableObject.h"
 #include "platform/foundation/Date.h"
@@ -51,7 +52,7 @@ class MNBaseSnappingGeometry;
 class MNBaseCompositor;
 class MNSVGImporter;
 
-class MNBaseObject : public MNTimelineAnimateableObject {
+class MNBaseObject : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider {
 public:
     using ObjectList = MNBaseObjectList;
     using OptionalTransform = std::optional<platform::AffineTransform>;
@@ -370,9 +371,29 @@ public:
     virtual std::optional<std::string> fileSuffixForExportContents() const { return std::nullopt; }
     virtual bool exportContentsToURL(const std::string& path) { return false; }
 
-    // Handles (the handle work fills these in).
-    virtual void willBeginMovingHandle(std::string_view handle) { m_isCurrentlyMovingHandle = true; }
-    virtual void didFinishMovingHandle(std::string_view handle);
+    // Handles: none here; a drag marks the object as moving a handle and, when it ends, as
+    // changed.
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override { return {}; }
+    std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override
+    {
+        return objectsContainer();
+    }
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
+    {
+        m_isCurrentlyMovingHandle = true;
+    }
+    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier) override
+    {
+    }
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void selectedHandlesDidChange(const HandleList& selectedHandles) override {}
+    void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override {}
+    // Not while the object, an enclosing group or its canvas is locked; never with the
+    // pointer outside the view.
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+                                                                     bool* evenIfCursorIsNotInCanvasView) override;
 
     // Class operations of the interface.
     static bool supportsEffectScaling() { return false; }
