@@ -19,7 +19,8 @@ constexpr std::size_t kInitialObjectCacheCapacity = 30;
 constexpr std::int64_t kNvidiaMaximumVertexBufferBytes = 65536;
 
 // Everything the class keeps for the whole process, set up on first use.
-struct SharedDrawingState {
+struct SharedDrawingState
+{
     std::mutex mutex;
     bool initialised = false;
     std::shared_ptr<platform::gpu::Device> device;
@@ -54,8 +55,8 @@ void logFromProvider(std::string_view message)
     MNLogging::logFromObjectTypeMessage("MNDrawingContextProvider", 0, message);
 }
 
-std::shared_ptr<MNDrawingContextProviderMetalHeap> makeHeapLocked(SharedDrawingState& s, const std::string& identifier,
-                                                                  std::uint64_t size)
+std::shared_ptr<MNDrawingContextProviderMetalHeap>
+makeHeapLocked(SharedDrawingState& s, const std::string& identifier, std::uint64_t size)
 {
     if (!s.device)
         return nullptr;
@@ -96,7 +97,8 @@ void adoptDeviceLocked(SharedDrawingState& s, std::shared_ptr<platform::gpu::Dev
     s.recommendedWorkingSetSize = s.device->recommendedMaxWorkingSetSize();
     s.commandQueue = s.device->newCommandQueue();
     if (!s.isIntelGMADevice && !s.isAppleDevice)
-        makeHeapLocked(s, MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier, s.recommendedWorkingSetSize / 4);
+        makeHeapLocked(s, MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier,
+                       s.recommendedWorkingSetSize / 4);
 }
 
 SharedDrawingState& initialisedState(std::unique_lock<std::mutex>& lock)
@@ -112,9 +114,9 @@ SharedDrawingState& initialisedState(std::unique_lock<std::mutex>& lock)
 
 const platform::ClassInfo& MNDrawingContextProvider::classInfo()
 {
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDrawingContextProvider>("MNDrawingContextProvider", platform::Object::classInfo())
-            .registerClass();
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDrawingContextProvider>(
+                                                 "MNDrawingContextProvider", platform::Object::classInfo())
+                                                 .registerClass();
     return info;
 }
 
@@ -267,14 +269,15 @@ double MNDrawingContextProvider::gpuMemoryPressure()
     return static_cast<double>(device->currentAllocatedSize()) / static_cast<double>(budget);
 }
 
-void MNDrawingContextProvider::createHeapForIdentifierWithSize(const std::string& identifier, std::uint64_t size)
+void MNDrawingContextProvider::createHeapForIdentifierWithSize(const std::string& identifier,
+                                                               std::uint64_t size)
 {
     std::unique_lock<std::mutex> lock;
     makeHeapLocked(initialisedState(lock), identifier, size);
 }
 
-std::shared_ptr<MNDrawingContextProviderMetalHeap> MNDrawingContextProvider::heapForIdentifier(
-    const std::string& identifier)
+std::shared_ptr<MNDrawingContextProviderMetalHeap>
+MNDrawingContextProvider::heapForIdentifier(const std::string& identifier)
 {
     std::unique_lock<std::mutex> lock;
     SharedDrawingState& s = initialisedState(lock);
@@ -285,8 +288,9 @@ std::shared_ptr<MNDrawingContextProviderMetalHeap> MNDrawingContextProvider::hea
 std::shared_ptr<platform::gpu::Texture> MNDrawingContextProvider::
     createRetainedMetalTextureForTextureTypeForWidthAndHeightAndPixelFormatAndSampleCountAndStorageModeAndUsageFromHeapWithIdentifierIfPossible(
         platform::gpu::TextureType textureType, std::uint32_t width, std::uint32_t height,
-        platform::gpu::PixelFormat pixelFormat, std::uint32_t sampleCount, platform::gpu::StorageMode storageMode,
-        std::uint32_t usage, const std::optional<std::string>& heapIdentifier)
+        platform::gpu::PixelFormat pixelFormat, std::uint32_t sampleCount,
+        platform::gpu::StorageMode storageMode, std::uint32_t usage,
+        const std::optional<std::string>& heapIdentifier)
 {
     auto device = metalDevice();
     if (!device)

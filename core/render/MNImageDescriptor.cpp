@@ -1,20 +1,23 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "core/helpers/HVContextHelper.h"
-#include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
 
 const platform::ClassInfo& MNImageDescriptor::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNImageDescriptor>("MNImageDescriptor", MNBaseDescriptor::classInfo()).registerClass();
+        platform::ClassBuilder<MNImageDescriptor>("MNImageDescriptor", MNBaseDescriptor::classInfo())
+            .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNImageDescriptor)
 
-std::shared_ptr<MNImageDescriptor> MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
-    std::int64_t width, std::int64_t height, void* bytes, std::optional<platform::ColorSpace> space, bool flipped)
+std::shared_ptr<MNImageDescriptor>
+MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+    std::int64_t width, std::int64_t height, void* bytes, std::optional<platform::ColorSpace> space,
+    bool flipped)
 {
     auto descriptor = std::make_shared<MNImageDescriptor>();
     descriptor->m_context = HVContextHelper::beginCGContextWithSizeAndBytesWithColorSpaceAndFlipped(

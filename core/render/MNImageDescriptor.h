@@ -15,7 +15,8 @@
 #include <memory>
 #include <optional>
 
-class MNImageDescriptor : public MNBaseDescriptor {
+class MNImageDescriptor : public MNBaseDescriptor
+{
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -24,10 +25,9 @@ public:
     // std::malloc, which the descriptor then frees). A side below 1 gives a descriptor without
     // content.
     static std::shared_ptr<MNImageDescriptor>
-    initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(std::int64_t width, std::int64_t height,
-                                                                             void* bytes,
-                                                                             std::optional<platform::ColorSpace> space,
-                                                                             bool flipped);
+    initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+        std::int64_t width, std::int64_t height, void* bytes, std::optional<platform::ColorSpace> space,
+        bool flipped);
     // A descriptor whose content is a bitmap holding the image's pixels.
     static std::shared_ptr<MNImageDescriptor> initWithCGImageRef(const platform::Image& image);
 
@@ -36,7 +36,10 @@ public:
     // The bitmap context (null without content) until endAccessingCGContext.
     platform::GraphicsContext* beginAccessingCGContext();
     void endAccessingCGContext();
-    platform::GraphicsContext* contextRefDuringBeginEndCalls() const { return m_accessing ? m_context.get() : nullptr; }
+    platform::GraphicsContext* contextRefDuringBeginEndCalls() const
+    {
+        return m_accessing ? m_context.get() : nullptr;
+    }
     // A copy of the current pixels; the null image without content.
     platform::Image createCGImageRef() const;
 
