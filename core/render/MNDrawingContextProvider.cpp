@@ -10,7 +10,9 @@
 #include "platform/gpu/Heap.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/Texture.h"
+#include "platform/graphics/GraphicsContext.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -181,6 +183,15 @@ platform::Size MNDrawingContextProvider::maximumDrawingContextSizeForType(std::i
     if (type == 1)
         return platform::Size(kMaximumAcceleratedContextSide, kMaximumAcceleratedContextSide);
     return platform::Size(kMaximumContextSide, kMaximumContextSide);
+}
+
+platform::Size MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(std::int32_t type)
+{
+    const platform::Size maximum = maximumDrawingContextSizeForType(type);
+    if (type == 1)
+        return maximum;
+    const double bitmap = platform::GraphicsContext::kMaximumBitmapSide;
+    return platform::Size(std::min(maximum.width, bitmap), std::min(maximum.height, bitmap));
 }
 
 std::shared_ptr<platform::gpu::Device> MNDrawingContextProvider::metalDevice()

@@ -106,6 +106,9 @@ public:
     // --- Process-wide
     // 16,368 x 16,368 pixels for type 1, 65,536 x 65,536 for every other type.
     static platform::Size maximumDrawingContextSizeForType(std::int32_t type);
+    // What a context of the type can really be made at: the maximum above, and for the cairo
+    // family no more than the platform's largest bitmap (32,767 pixels a side).
+    static platform::Size largestMakeableDrawingContextSizeForType(std::int32_t type);
 
     // The device, made on first use; null when there is none.
     static std::shared_ptr<platform::gpu::Device> metalDevice();
