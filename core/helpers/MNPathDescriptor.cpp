@@ -3,7 +3,7 @@
 #include "core/helpers/HVColorHelper.h"
 #include "core/paths_text/MNLineDashDescriptor.h"
 #include "core/render/MNDrawingContextProvider.h"
-#include "core/render/PathFillLock.h"
+#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -347,7 +347,7 @@ void MNPathDescriptor::drawInContext(platform::GraphicsContext& context) const
     context.setLineJoin(lineJoinFromNumber(lineJoin()));
     if (!outline)
         return;
-    std::lock_guard fillLock(pathFillLock());
+    std::lock_guard fillLock(MNBaseCoreGraphicsDrawingContext::pathFillLock());
     context.fillPath(*outline, platform::FillRule::NonZero);
 }
 

@@ -5,7 +5,7 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradientStep.h"
-#include "core/render/PathFillLock.h"
+#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Gradient.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -77,7 +77,7 @@ void MNGradient::drawThroughRoute(const platform::Rect& rect, platform::Graphics
             // A nearly invisible base inside the rect gives the blend something to blend with.
             context.setBlendMode(platform::BlendMode::SourceAtop);
             context.setFillColor(platform::Color::rgb(0, 0, 0, 0.003921568859368563));
-            std::lock_guard lock(pathFillLock());
+            std::lock_guard lock(MNBaseCoreGraphicsDrawingContext::pathFillLock());
             context.fillRect(rect);
         }
         context.setBlendMode(blendMode);

@@ -35,7 +35,8 @@ bool hasDrawableSize(const platform::Rect& rect)
     return w != 0 && h != 0 && !std::isnan(w) && !std::isnan(h);
 }
 
-platform::AffineTransform unitSquareTransform(const platform::AffineTransform& saved, const platform::Rect& rect)
+platform::AffineTransform unitSquareTransform(const platform::AffineTransform& saved,
+                                              const platform::Rect& rect)
 {
     return platform::transformScale(platform::transformTranslate(saved, rect.origin.x, rect.origin.y),
                                     rect.size.width, rect.size.height);
@@ -54,7 +55,8 @@ const platform::ClassInfo& MNBaseDrawingContext::classInfo()
 MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseDrawingContext)
 
 void MNBaseDrawingContext::initWithContextProviderAndWidthAndHeightAndContentsScale(
-    std::shared_ptr<MNDrawingContextProvider> provider, std::int64_t width, std::int64_t height, double contentsScale)
+    std::shared_ptr<MNDrawingContextProvider> provider, std::int64_t width, std::int64_t height,
+    double contentsScale)
 {
     m_contextProvider = std::move(provider);
     m_width = width;
@@ -83,7 +85,8 @@ void MNBaseDrawingContext::fillRectWithPlatformColorWithAdditionalMultipliedAlph
         return;
     const platform::AffineTransform saved = m_transform;
     m_transform = unitSquareTransform(saved, rect);
-    fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(unitSquareForFills(), color, alpha, blendMode);
+    fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(unitSquareForFills(), color, alpha,
+                                                                        blendMode);
     m_transform = saved;
 }
 
@@ -101,21 +104,23 @@ void MNBaseDrawingContext::
 {
 }
 
-void MNBaseDrawingContext::strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-    const std::shared_ptr<MNPathDescriptor>&, double, const platform::Color&, double, std::int32_t)
+void MNBaseDrawingContext::
+    strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const std::shared_ptr<MNPathDescriptor>&, double, const platform::Color&, double, std::int32_t)
 {
 }
 
-void MNBaseDrawingContext::strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-    const platform::Rect& rect, double strokeWidth, const platform::Color& color, double alpha, std::int32_t blendMode)
+void MNBaseDrawingContext::
+    strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const platform::Rect& rect, double strokeWidth, const platform::Color& color, double alpha,
+        std::int32_t blendMode)
 {
     if (!hasDrawableSize(rect))
         return;
     const platform::AffineTransform saved = m_transform;
     m_transform = unitSquareTransform(saved, rect);
-    strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(unitSquareForOutlines(),
-                                                                                         strokeWidth, color, alpha,
-                                                                                         blendMode);
+    strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        unitSquareForOutlines(), strokeWidth, color, alpha, blendMode);
     m_transform = saved;
 }
 
@@ -139,6 +144,9 @@ void MNBaseDrawingContext::endTransparencyLayer() {}
 
 void MNBaseDrawingContext::addClipToPath(const std::shared_ptr<MNPathDescriptor>&) {}
 
-void MNBaseDrawingContext::addClipToImageWithRect(const std::shared_ptr<MNImageDescriptor>&, const platform::Rect&) {}
+void MNBaseDrawingContext::addClipToImageWithRect(const std::shared_ptr<MNImageDescriptor>&,
+                                                  const platform::Rect&)
+{
+}
 
 void MNBaseDrawingContext::removeLastClip() {}

@@ -38,7 +38,8 @@ namespace platform::gpu {
 class CommandBuffer;
 }
 
-class MNBaseDrawingContext : public platform::Object {
+class MNBaseDrawingContext : public platform::Object
+{
 public:
     // Context types (the `type` answer) and the provider's size limits per type.
     static constexpr std::int32_t kTypeCoreGraphics = 0;
@@ -71,45 +72,50 @@ public:
     // 5. Nothing for a zero (or not-a-number) width or height; a negative size is drawn. The
     // transform is the same afterwards.
     void fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(const platform::Rect& rect,
-                                                                          const platform::Color& color, double alpha,
-                                                                          std::int32_t blendMode);
+                                                                             const platform::Color& color,
+                                                                             double alpha,
+                                                                             std::int32_t blendMode);
     // 6.
     virtual void
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
         const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
-        const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint, double alpha,
-        std::int32_t blendMode, const MNColorModifierList& colorModifiers);
+        const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint,
+        double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers);
     // 7.
     virtual void
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
         const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
-        const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter, double startRadius,
-        double endRadius, double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers);
+        const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter,
+        double startRadius, double endRadius, double alpha, std::int32_t blendMode,
+        const MNColorModifierList& colorModifiers);
     // 8.
     virtual void strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-        const std::shared_ptr<MNPathDescriptor>& path, double strokeWidth, const platform::Color& color, double alpha,
-        std::int32_t blendMode);
+        const std::shared_ptr<MNPathDescriptor>& path, double strokeWidth, const platform::Color& color,
+        double alpha, std::int32_t blendMode);
     // 9. As 5, through the family's stroke; the width is passed unchanged.
     void strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
         const platform::Rect& rect, double strokeWidth, const platform::Color& color, double alpha,
         std::int32_t blendMode);
     // 10.
-    virtual void strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-        platform::Point from, platform::Point to, double strokeWidth, const platform::Color& color, double alpha,
-        std::int32_t blendMode);
+    virtual void
+    strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        platform::Point from, platform::Point to, double strokeWidth, const platform::Color& color,
+        double alpha, std::int32_t blendMode);
     // 11.
     virtual void drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(
         const std::shared_ptr<MNImageDescriptor>& image, const platform::Rect& rect, std::int32_t blendMode,
         float alpha, bool interpolate);
     // 12. The layer is composited with the transparency as alpha and the blend mode at its end.
-    virtual void beginTransparencyLayerWithTransparencyWithBlendModeInRect(double transparency, std::int32_t blendMode,
+    virtual void beginTransparencyLayerWithTransparencyWithBlendModeInRect(double transparency,
+                                                                           std::int32_t blendMode,
                                                                            const platform::Rect& rect);
     // 13.
     virtual void endTransparencyLayer();
     // 14.
     virtual void addClipToPath(const std::shared_ptr<MNPathDescriptor>& path);
     // 15. The image drawn into the rect masks by its alpha.
-    virtual void addClipToImageWithRect(const std::shared_ptr<MNImageDescriptor>& image, const platform::Rect& rect);
+    virtual void addClipToImageWithRect(const std::shared_ptr<MNImageDescriptor>& image,
+                                        const platform::Rect& rect);
     // 16.
     virtual void removeLastClip();
     // 17.

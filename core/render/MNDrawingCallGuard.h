@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <mutex>
 
-class MNDrawingCallGuard {
+class MNDrawingCallGuard
+{
 public:
     // How long the quit waits for running drawing calls before it gives up (and logs).
     static constexpr double kDefaultQuitWaitSeconds = 10.0;
@@ -43,7 +44,8 @@ public:
     std::int64_t runningDrawingCalls() const;
 
     // Enters on construction when calls are available and leaves on destruction.
-    class Scope {
+    class Scope
+    {
     public:
         explicit Scope(MNDrawingCallGuard& guard = MNDrawingCallGuard::shared())
             : m_guard(guard), m_entered(guard.tryBeginExecutingDrawingCalls())

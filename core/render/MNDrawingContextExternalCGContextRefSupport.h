@@ -3,7 +3,8 @@
 // Adopted by drawing contexts that draw into a graphics context owned by the caller (PDF, EPS,
 // printing). Ask for it with dynamic_cast.
 
-class MNDrawingContextExternalCGContextRefSupport {
+class MNDrawingContextExternalCGContextRefSupport
+{
 public:
     virtual ~MNDrawingContextExternalCGContextRefSupport() = default;
 

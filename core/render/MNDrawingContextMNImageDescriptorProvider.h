@@ -7,7 +7,8 @@
 
 class MNImageDescriptor;
 
-class MNDrawingContextMNImageDescriptorProvider {
+class MNDrawingContextMNImageDescriptorProvider
+{
 public:
     virtual ~MNDrawingContextMNImageDescriptorProvider() = default;
 

@@ -10,7 +10,9 @@
 #include "platform/gpu/Heap.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/Texture.h"
+#include "platform/graphics/GraphicsContext.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -19,7 +21,8 @@ constexpr std::size_t kInitialObjectCacheCapacity = 30;
 constexpr std::int64_t kNvidiaMaximumVertexBufferBytes = 65536;
 
 // Everything the class keeps for the whole process, set up on first use.
-struct SharedDrawingState {
+struct SharedDrawingState
+{
     std::mutex mutex;
     bool initialised = false;
     std::shared_ptr<platform::gpu::Device> device;
@@ -54,8 +57,8 @@ void logFromProvider(std::string_view message)
     MNLogging::logFromObjectTypeMessage("MNDrawingContextProvider", 0, message);
 }
 
-std::shared_ptr<MNDrawingContextProviderMetalHeap> makeHeapLocked(SharedDrawingState& s, const std::string& identifier,
-                                                                  std::uint64_t size)
+std::shared_ptr<MNDrawingContextProviderMetalHeap>
+makeHeapLocked(SharedDrawingState& s, const std::string& identifier, std::uint64_t size)
 {
     if (!s.device)
         return nullptr;
@@ -96,7 +99,8 @@ void adoptDeviceLocked(SharedDrawingState& s, std::shared_ptr<platform::gpu::Dev
     s.recommendedWorkingSetSize = s.device->recommendedMaxWorkingSetSize();
     s.commandQueue = s.device->newCommandQueue();
     if (!s.isIntelGMADevice && !s.isAppleDevice)
-        makeHeapLocked(s, MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier, s.recommendedWorkingSetSize / 4);
+        makeHeapLocked(s, MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier,
+                       s.recommendedWorkingSetSize / 4);
 }
 
 SharedDrawingState& initialisedState(std::unique_lock<std::mutex>& lock)
@@ -112,9 +116,9 @@ SharedDrawingState& initialisedState(std::unique_lock<std::mutex>& lock)
 
 const platform::ClassInfo& MNDrawingContextProvider::classInfo()
 {
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDrawingContextProvider>("MNDrawingContextProvider", platform::Object::classInfo())
-            .registerClass();
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDrawingContextProvider>(
+                                                 "MNDrawingContextProvider", platform::Object::classInfo())
+                                                 .registerClass();
     return info;
 }
 
@@ -179,6 +183,15 @@ platform::Size MNDrawingContextProvider::maximumDrawingContextSizeForType(std::i
     if (type == 1)
         return platform::Size(kMaximumAcceleratedContextSide, kMaximumAcceleratedContextSide);
     return platform::Size(kMaximumContextSide, kMaximumContextSide);
+}
+
+platform::Size MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(std::int32_t type)
+{
+    const platform::Size maximum = maximumDrawingContextSizeForType(type);
+    if (type == 1)
+        return maximum;
+    const double bitmap = platform::GraphicsContext::kMaximumBitmapSide;
+    return platform::Size(std::min(maximum.width, bitmap), std::min(maximum.height, bitmap));
 }
 
 std::shared_ptr<platform::gpu::Device> MNDrawingContextProvider::metalDevice()
@@ -267,14 +280,15 @@ double MNDrawingContextProvider::gpuMemoryPressure()
     return static_cast<double>(device->currentAllocatedSize()) / static_cast<double>(budget);
 }
 
-void MNDrawingContextProvider::createHeapForIdentifierWithSize(const std::string& identifier, std::uint64_t size)
+void MNDrawingContextProvider::createHeapForIdentifierWithSize(const std::string& identifier,
+                                                               std::uint64_t size)
 {
     std::unique_lock<std::mutex> lock;
     makeHeapLocked(initialisedState(lock), identifier, size);
 }
 
-std::shared_ptr<MNDrawingContextProviderMetalHeap> MNDrawingContextProvider::heapForIdentifier(
-    const std::string& identifier)
+std::shared_ptr<MNDrawingContextProviderMetalHeap>
+MNDrawingContextProvider::heapForIdentifier(const std::string& identifier)
 {
     std::unique_lock<std::mutex> lock;
     SharedDrawingState& s = initialisedState(lock);
@@ -285,8 +299,9 @@ std::shared_ptr<MNDrawingContextProviderMetalHeap> MNDrawingContextProvider::hea
 std::shared_ptr<platform::gpu::Texture> MNDrawingContextProvider::
     createRetainedMetalTextureForTextureTypeForWidthAndHeightAndPixelFormatAndSampleCountAndStorageModeAndUsageFromHeapWithIdentifierIfPossible(
         platform::gpu::TextureType textureType, std::uint32_t width, std::uint32_t height,
-        platform::gpu::PixelFormat pixelFormat, std::uint32_t sampleCount, platform::gpu::StorageMode storageMode,
-        std::uint32_t usage, const std::optional<std::string>& heapIdentifier)
+        platform::gpu::PixelFormat pixelFormat, std::uint32_t sampleCount,
+        platform::gpu::StorageMode storageMode, std::uint32_t usage,
+        const std::optional<std::string>& heapIdentifier)
 {
     auto device = metalDevice();
     if (!device)

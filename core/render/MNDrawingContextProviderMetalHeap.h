@@ -10,7 +10,8 @@ namespace platform::gpu {
 class Heap;
 }
 
-class MNDrawingContextProviderMetalHeap {
+class MNDrawingContextProviderMetalHeap
+{
 public:
     MNDrawingContextProviderMetalHeap(std::shared_ptr<platform::gpu::Heap> heap, std::string identifier)
         : m_metalHeap(std::move(heap)), m_identifier(std::move(identifier))

@@ -6,9 +6,9 @@
 
 #include "core/render/MNBaseDrawingContext.h"
 
-std::shared_ptr<MNBaseDrawingContext>
-MNDrawingContextProvider::newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
-    std::int64_t width, std::int64_t height, double contentsScale)
+std::shared_ptr<MNBaseDrawingContext> MNDrawingContextProvider::
+    newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+        std::int64_t width, std::int64_t height, double contentsScale)
 {
     return newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
         width, height, contentsScale, std::nullopt);
@@ -22,9 +22,9 @@ std::shared_ptr<MNBaseDrawingContext> MNDrawingContextProvider::
     return nullptr;
 }
 
-std::shared_ptr<MNBaseDrawingContext>
-MNDrawingContextProvider::newDrawingContextForMetalTextureBackedMNImageDescriptorToDirectlyDrawToAndContentsScale(
-    std::shared_ptr<MNImageDescriptor>, double)
+std::shared_ptr<MNBaseDrawingContext> MNDrawingContextProvider::
+    newDrawingContextForMetalTextureBackedMNImageDescriptorToDirectlyDrawToAndContentsScale(
+        std::shared_ptr<MNImageDescriptor>, double)
 {
     return nullptr;
 }

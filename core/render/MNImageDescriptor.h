@@ -1,48 +1,219 @@
 #pragma once
 
-// Minimal form until the rendering work lands.
-// The shared image type of rendering. Here it holds only a bitmap drawing context in the
-// system's pixel layout, opened for drawing between begin and end of access; every end of
-// access renews the content magic number.
+// The one image type that planes, drawing contexts, filters and exports exchange. It holds one
+// image in whichever of four forms its producer made it, and converts it on demand into the
+// form a consumer asks for, so that device results stay on the device and bitmap results stay
+// in memory until someone needs them elsewhere:
+// - an immutable pixel image (`imageRef`, platform::Image);
+// - a filter image with an extent (`ciImage`, platform::imaging::FilterImage), a recipe that
+//   is evaluated only when rendered;
+// - a bitmap drawing context (`contextRef`), for drawing into it;
+// - a device texture (`metalTexture`) with the command buffer whose work must finish before
+//   its bytes are read.
+// After a conversion only the target form is held. Pixels in memory are the system layout
+// (premultiplied B, G, R, A; rows of exactly 4 x width bytes, top row first).
+//
+// Copies never see in-place changes of the original: pixel images and filter images are
+// immutable; a bitmap context belongs to one descriptor; a texture shared by copies is
+// duplicated by the first writer (metalTextureForWriting).
+//
+// Sizes: conversions to a texture shrink what exceeds the accelerated context's maximum, and
+// conversions into memory shrink what exceeds the cairo family's maximum or the pixel budget
+// of one bitmap; both are logged and the descriptor's size follows. A descriptor with no form
+// answers null results.
+//
+// Writers change pixels through the bitmap context (between beginAccessingCGContext and
+// endAccessingCGContext), through the filter wrappers or by resizing; each renews the content
+// magic number, which caches compare instead of the pixels. Device kernels writing the texture
+// leave the number to their caller.
+//
+// A descriptor is used by one thread at a time.
 
 #include "core/helpers/MNBaseDescriptor.h"
+#include "core/helpers/PlatformImage.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/imaging/FilterImage.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class MNImageDescriptor : public MNBaseDescriptor {
+class MNBaseDrawingContext;
+
+namespace platform {
+namespace gpu {
+class CommandBuffer;
+class Texture;
+} // namespace gpu
+namespace imaging {
+class Filter;
+}
+} // namespace platform
+
+class MNImageDescriptor : public MNBaseDescriptor
+{
 public:
+    using TexturePointer = std::shared_ptr<platform::gpu::Texture>;
+    using CommandBufferPointer = std::shared_ptr<platform::gpu::CommandBuffer>;
+
+    MNImageDescriptor() = default;
+    ~MNImageDescriptor() override;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    // A new bitmap of the size (zeroed, or over `bytes`: 4 x width x height bytes from
-    // std::malloc, which the descriptor then frees). A side below 1 gives a descriptor without
-    // content.
-    static std::shared_ptr<MNImageDescriptor>
-    initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(std::int64_t width, std::int64_t height,
-                                                                             void* bytes,
-                                                                             std::optional<platform::ColorSpace> space,
-                                                                             bool flipped);
-    // A descriptor whose content is a bitmap holding the image's pixels.
+    // --- Creation. A missing colour space is generic RGB; sizes are in pixels.
+    // Keeps the image (no copy); the size is its pixel size. A null image gives no form.
     static std::shared_ptr<MNImageDescriptor> initWithCGImageRef(const platform::Image& image);
+    static std::shared_ptr<MNImageDescriptor>
+    initWithCIImageAndSizeAndColorSpace(const platform::imaging::FilterImage& image, platform::Size size,
+                                        std::optional<platform::ColorSpace> colorSpace);
+    static std::shared_ptr<MNImageDescriptor>
+    initWithBlankCIImageWithSizeAndColorSpace(platform::Size size,
+                                              std::optional<platform::ColorSpace> colorSpace);
+    // A bitmap of the size (zeroed, or over `bytes`: 4 x width x height bytes from std::malloc,
+    // which the descriptor then frees). A side below 1 gives no form; a bitmap beyond the
+    // maximum is made smaller (without bytes) or refused (with bytes, which are freed).
+    static std::shared_ptr<MNImageDescriptor>
+    initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+        std::int64_t width, std::int64_t height, void* bytes, std::optional<platform::ColorSpace> space,
+        bool flipped);
+    // Generic RGB; the size is the texture's.
+    static std::shared_ptr<MNImageDescriptor>
+    initWithMetalTextureAndOptionalCommandBufferToWaitBeforeAccessingData(TexturePointer texture,
+                                                                          CommandBufferPointer commandBuffer);
 
-    // In pixels; (0, 0) without content.
-    platform::Size size() const;
-    // The bitmap context (null without content) until endAccessingCGContext.
+    // --- The forms as held (nothing is converted)
+    const platform::Image& imageRef() const { return m_imageRef; }
+    const platform::imaging::FilterImage& ciImage() const { return m_ciImage; }
+    platform::GraphicsContext* contextRef() const { return m_contextRef.get(); }
+    TexturePointer metalTexture() const;
+    const CommandBufferPointer& metalCommandBufferToWaitForBeforeAccessingMetalTextureBytes() const
+    {
+        return m_commandBufferToWaitFor;
+    }
+    bool hasAnyForm() const;
+
+    platform::Size size() const { return m_size; }
+    platform::ColorSpace colorSpaceRef() const { return m_colorSpace; }
+
+    // --- Conversions: each does nothing when the target form is held, takes the first source
+    // form present (in the order of the Parts: see the source), and logs and leaves the
+    // descriptor unchanged when there is none.
+    void convertToInternalCIImage();
+    void convertToInternalCGImage();
+    void
+    convertToInternalMetalTextureWithMetalCommandBufferForTextureAndDrawingContextToSuspendWhenCreatingMetalImage(
+        const CommandBufferPointer& commandBuffer, MNBaseDrawingContext* drawingContext);
+
+    // --- Access (each converts first)
+    // The pixel image (shared, immutable); null when there is no form.
+    platform::Image createCGImageRef();
+    platform::imaging::FilterImage createCIImage();
+    TexturePointer
+    createMetalTextureWithMetalCommandBufferForTextureAndDrawingContextToSuspendWhenCreatingMetalImage(
+        const CommandBufferPointer& commandBuffer, MNBaseDrawingContext* drawingContext);
+    // The texture for a kernel that writes it in place: converted first, waited for, and
+    // duplicated when a copy of this descriptor still shares it.
+    TexturePointer metalTextureForWriting();
+    PlatformImage createPlatformImage();
+    // The bitmap context for drawing; null (after "Tried to access contextRef and could not
+    // recover" in the system log) when there is no form.
     platform::GraphicsContext* beginAccessingCGContext();
+    platform::GraphicsContext* contextRefDuringBeginEndCalls() const
+    {
+        return m_accessing ? m_contextRef.get() : nullptr;
+    }
+    // Renews the content magic number.
     void endAccessingCGContext();
-    platform::GraphicsContext* contextRefDuringBeginEndCalls() const { return m_accessing ? m_context.get() : nullptr; }
-    // A copy of the current pixels; the null image without content.
-    platform::Image createCGImageRef() const;
 
+    // A descriptor of the same content from the first form present (pixel image shared, filter
+    // image with size and colour space, bitmap through a new image of it, texture shared with
+    // the same command buffer) and the same content magic number; null when there is no form.
+    std::shared_ptr<platform::Object> copy() const override;
+    // Releases every form. The texture and its command buffer are released only while drawing
+    // calls are available (the device may be gone once the quit has begun); otherwise they
+    // are kept for the rest of the process.
     void teardown() override;
 
+    // --- Bytes and derived images
+    // 4 x width x height bytes of the texture (waited for). False without a texture.
+    bool getBytesFromMetalTexture(std::uint8_t* buffer);
+    // The pixels unpremultiplied, B G R A, rows top first; empty without a form.
+    std::vector<std::uint8_t> getUnpremultipliedBGRABytesFromCGImageRef();
+    void convertCGImageRefToBGRAByteOrder();
+    // An 8-bit grey mask (width bytes per row) whose value per pixel is the pixel's first byte
+    // times the factor (clamped to a byte), or 255 minus that when inverting; null without a
+    // form.
+    platform::Image createMaskImageWithMaximumOpacityAndInvert(double maximumOpacity, bool invert);
+    platform::Image createMaskImage() { return createMaskImageWithMaximumOpacityAndInvert(1.0, false); }
+    // Resamples in place (high quality); the size becomes the truncated new size.
+    void resizeImageUsingVImageToSize(platform::Size size);
+    // The image itself when both sides fit the accelerated maximum, else a proportionally
+    // shrunk copy (the sides rounded down), with the descriptor's size set to it.
+    platform::Image
+    resizeCGImageRefIfTooLargeForMetalTextePriorToUploadAndAssignNewSize(const platform::Image& image);
+
+    // --- Named filters on the filter-image form; each renews the content magic number.
+    // The filter's output replaces the image (a filter without output leaves no form, logged).
+    void applyCIFilter(const std::shared_ptr<platform::imaging::Filter>& filter);
+    // Centre from -1 to 1 across the image.
+    void useCIFilterToZoomBlurImageWithAmountAndCenterXAndCenterY(float amount, float centerX, float centerY);
+    static platform::Rect
+    extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(const platform::Rect& rect, float amount,
+                                                               float centerX, float centerY);
+    // Corners in pixels. The bottom corners are laid on the bottom edge: the bottom-left one
+    // at the origin, the bottom-right one at its own x.
+    void useCIFilterToPerspectiveDistortWithTopLeftAndBottomLeftAndTopRightAndBottomRight(
+        platform::Point topLeft, platform::Point bottomLeft, platform::Point topRight,
+        platform::Point bottomRight);
+    // The cut-out moves to the origin; the size is left to the caller.
+    void useCIFilterToCropToRect(const platform::Rect& rect);
+    // The image over an opaque background of the colour.
+    void useCIFilterToFillBackgroundWithRGBA(double red, double green, double blue, double alpha);
+    // 0 clears, below 1 multiplies, 1 changes nothing (not even the magic number), above 1
+    // composites the image over itself once per whole unit above 1 and once more for the rest.
+    void useCIFilterToSetAlphaValue(double alpha);
+
+    // --- Rendering of filter images
+    // Prepares filter-image rendering for the process. The renderer keeps no per-context state,
+    // so there is nothing to pool; kept for the callers that announce their first use.
+    static void initCIImageDrawing();
+    // Into bytes (4 x width per row) or into a texture of at least the rect's size (upright,
+    // as bitmaps hold it); nothing when the rect is below one pixel or not a number, or when
+    // neither destination is given. Without a colour space, generic RGB.
+    static bool
+    renderCIImageToBytesOrToMetalTextureWithMetalCommandBufferForTextureAndDrawingContextToSuspendWhenCreatingMetalImageFromRectWithColorSpaceRef(
+        const platform::imaging::FilterImage& image, std::uint8_t* bytes, platform::gpu::Texture* texture,
+        const CommandBufferPointer& commandBuffer, MNBaseDrawingContext* drawingContext,
+        const platform::Rect& rect, std::optional<platform::ColorSpace> colorSpace);
+
 private:
-    std::unique_ptr<platform::GraphicsContext> m_context;
+    struct TextureStore
+    {
+        TexturePointer texture;
+    };
+
+    void releaseAllForms();
+    void dropContext();
+    void releaseTexture();
+    void waitForCommandBufferIfNeeded() const;
+    // The first form present as a pixel image, without changing the forms; null for none.
+    platform::Image imageFromContext();
+    bool convertToInternalCGContext();
+    void replaceCIImage(platform::imaging::FilterImage image);
+
+    platform::Image m_imageRef;
+    platform::imaging::FilterImage m_ciImage;
+    std::unique_ptr<platform::GraphicsContext> m_contextRef;
+    std::shared_ptr<TextureStore> m_textureStore;
+    CommandBufferPointer m_commandBufferToWaitFor;
+    platform::ColorSpace m_colorSpace = platform::ColorSpace::GenericRGB;
+    platform::Size m_size{0, 0};
     bool m_accessing = false;
 };

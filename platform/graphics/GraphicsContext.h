@@ -50,6 +50,8 @@ public:
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
     // --- Bitmap contexts
+    // The largest side of a bitmap context (cairo's image surfaces stop there).
+    static constexpr int kMaximumBitmapSide = 32767;
     // A zero-filled bitmap of the size truncated to whole pixels; null (and a "CONTEXT FAILED"
     // log line) when a side is below 1 or not a number. RGB spaces need alpha; grey needs no
     // alpha (one byte per pixel): other combinations give null.

@@ -212,7 +212,9 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
     cairo_matrix_multiply(&deviceToPixel, &deviceToUser, &userToPixel);
     cairo_pattern_set_matrix(pattern.get(), &deviceToPixel);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
+    // Edge pixels are repeated, as for images, so that a scaled mask does not fade at its
+    // border; the rect clip below bounds it.
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     impl_->state().masks.push_back(MaskClip{pattern});
     // Nothing outside the mask's rect is drawn either.
     clipToRect(rect);

@@ -15,9 +15,11 @@ using platform::Point;
 using platform::Rect;
 
 // Records where each fill and stroke of the base rect operations would land.
-class RecordingContext : public MNBaseDrawingContext {
+class RecordingContext : public MNBaseDrawingContext
+{
 public:
-    struct Call {
+    struct Call
+    {
         bool stroke;
         Rect rectInCanvas; // the unit square under the transform at the time of the call
         double width;
@@ -25,17 +27,19 @@ public:
     };
     std::vector<Call> calls;
 
-    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(const std::shared_ptr<MNPathDescriptor>& path,
-                                                                             const platform::Color&, double,
-                                                                             std::int32_t blendMode) override
+    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const std::shared_ptr<MNPathDescriptor>& path, const platform::Color&, double,
+        std::int32_t blendMode) override
     {
-        calls.push_back({false, platform::rectApplyTransform(path->boundsOfPath(), transform()), 0, blendMode});
+        calls.push_back(
+            {false, platform::rectApplyTransform(path->boundsOfPath(), transform()), 0, blendMode});
     }
     void strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
         const std::shared_ptr<MNPathDescriptor>& path, double width, const platform::Color&, double,
         std::int32_t blendMode) override
     {
-        calls.push_back({true, platform::rectApplyTransform(path->boundsOfPath(), transform()), width, blendMode});
+        calls.push_back(
+            {true, platform::rectApplyTransform(path->boundsOfPath(), transform()), width, blendMode});
     }
 };
 
@@ -68,7 +72,8 @@ TEST(BaseDrawingContext, RectFillsAndOutlinesGoThroughTheUnitSquareAndRestoreThe
     context.setTransform(start);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
+    struct Case
+    {
         Rect rect;
         bool drawn;
         Rect expected; // in the space after `start`
@@ -83,14 +88,16 @@ TEST(BaseDrawingContext, RectFillsAndOutlinesGoThroughTheUnitSquareAndRestoreThe
     };
     for (const Case& c : cases) {
         for (bool stroke : {false, true}) {
-            SCOPED_TRACE(testing::Message() << platform::stringFromRect(c.rect) << (stroke ? " stroke" : " fill"));
+            SCOPED_TRACE(testing::Message()
+                         << platform::stringFromRect(c.rect) << (stroke ? " stroke" : " fill"));
             context.calls.clear();
             if (stroke)
-                context.strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-                    c.rect, 1.5, platform::Color::black(), 1, 3);
+                context
+                    .strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                        c.rect, 1.5, platform::Color::black(), 1, 3);
             else
-                context.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(c.rect, platform::Color::black(),
-                                                                                         1, 3);
+                context.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                    c.rect, platform::Color::black(), 1, 3);
             EXPECT_EQ(context.transform(), start);
             ASSERT_EQ(context.calls.size(), c.drawn ? 1u : 0u);
             if (!c.drawn)

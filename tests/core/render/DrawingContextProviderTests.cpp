@@ -18,7 +18,8 @@ using platform::gpu::StorageMode;
 using platform::gpu::TextureType;
 
 // Puts a device of its own in place for one test and the previous one back afterwards.
-class ProviderDevice : public ::testing::Test {
+class ProviderDevice : public ::testing::Test
+{
 protected:
     void SetUp() override { m_previous = MNDrawingContextProvider::metalDevice(); }
     void TearDown() override { MNDrawingContextProvider::setMetalDevice(m_previous); }
@@ -46,13 +47,15 @@ private:
 
 TEST(DrawingContextProvider, MaximumContextSizePerType)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t type;
         double side;
     };
     for (const Case& c : {Case{0, 65536}, Case{1, 16368}, Case{2, 65536}, Case{-256, 65536}}) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(MNDrawingContextProvider::maximumDrawingContextSizeForType(c.type), platform::Size(c.side, c.side));
+        EXPECT_EQ(MNDrawingContextProvider::maximumDrawingContextSizeForType(c.type),
+                  platform::Size(c.side, c.side));
     }
 }
 
@@ -101,7 +104,8 @@ TEST(DrawingContextProvider, FunctionsAreMadeOncePerNameAndUnknownNamesAreNotCac
 
 TEST_F(ProviderDevice, QuirksAndTheTemporaryHeapFollowTheDeviceName)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool apple, intel, nvidia, r8, heap;
         std::int64_t vertexLimit;
@@ -120,7 +124,9 @@ TEST_F(ProviderDevice, QuirksAndTheTemporaryHeapFollowTheDeviceName)
         EXPECT_EQ(MNDrawingContextProvider::isAppleDevice(), c.apple);
         EXPECT_EQ(MNDrawingContextProvider::isIntelGMADevice(), c.intel);
         EXPECT_EQ(MNDrawingContextProvider::isNvidiaDevice(), c.nvidia);
-        EXPECT_EQ(MNDrawingContextProvider::isDeviceThatDoesNotSupportR8TexturesBelow32kbIfSampleCountIsMoreThan1(), c.r8);
+        EXPECT_EQ(
+            MNDrawingContextProvider::isDeviceThatDoesNotSupportR8TexturesBelow32kbIfSampleCountIsMoreThan1(),
+            c.r8);
         EXPECT_EQ(MNDrawingContextProvider::maximumBytesLengthOfVertexBuffers(), c.vertexLimit);
         EXPECT_FALSE(MNDrawingContextProvider::hasLowPowerDeviceAndRealGPU());
         EXPECT_TRUE(MNDrawingContextProvider::sharedMetalCommandQueue());
@@ -183,7 +189,9 @@ TEST_F(ProviderDevice, MemoryPressureIsAllocatedBytesOverTheBudget)
 TEST(DrawingContextProvider, TheAcceleratedFamilyIsNotOfferedYet)
 {
     auto provider = MNDrawingContextProvider::create();
-    EXPECT_EQ(provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(10, 10, 1),
-              nullptr);
+    EXPECT_EQ(
+        provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+            10, 10, 1),
+        nullptr);
     EXPECT_EQ(provider->newDrawingContextForMTKView(), nullptr);
 }

@@ -18,14 +18,16 @@
 
 namespace rendertest {
 
-class LogCapture {
+class LogCapture
+{
 public:
     LogCapture()
     {
-        m_previous = HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
-            std::lock_guard lock(m_mutex);
-            m_lines.emplace_back(message);
-        });
+        m_previous =
+            HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
+                std::lock_guard lock(m_mutex);
+                m_lines.emplace_back(message);
+            });
     }
     ~LogCapture() { HelperLog::setSink(m_previous); }
     LogCapture(const LogCapture&) = delete;
@@ -55,7 +57,8 @@ inline std::array<int, 4> bgraAt(const platform::Image& image, int x, int y)
 {
     const platform::Image bgra = image.convertedToBGRA();
     const int row = bgra.height() - 1 - y;
-    const std::uint8_t* p = bgra.data() + static_cast<std::size_t>(row) * bgra.bytesPerRow() + std::size_t(x) * 4;
+    const std::uint8_t* p =
+        bgra.data() + static_cast<std::size_t>(row) * bgra.bytesPerRow() + std::size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -67,8 +70,8 @@ inline int alphaAt(const platform::Image& image, int x, int y)
 MATCHER_P4(BGRANear, b, g, r, a, "")
 {
     const int tolerance = 2;
-    return std::abs(arg[0] - b) <= tolerance && std::abs(arg[1] - g) <= tolerance && std::abs(arg[2] - r) <= tolerance &&
-           std::abs(arg[3] - a) <= tolerance;
+    return std::abs(arg[0] - b) <= tolerance && std::abs(arg[1] - g) <= tolerance &&
+           std::abs(arg[2] - r) <= tolerance && std::abs(arg[3] - a) <= tolerance;
 }
 
 } // namespace rendertest

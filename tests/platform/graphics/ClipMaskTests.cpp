@@ -62,3 +62,19 @@ TEST(ClipToMask, NullMaskClipsEverything)
     ctx->fillRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(pixelAt(*ctx, 0, 0)[3], 0);
 }
+
+TEST(ClipToMask, AStretchedMaskDoesNotFadeAtItsBorder)
+{
+    // One opaque row stretched over four rows and eight columns: full coverage up to the
+    // rect's edges, nothing beyond.
+    const std::uint8_t row[] = {255, 255};
+    Image mask = Image::createGrayFromBytes(row, 2, 1);
+    auto ctx = GraphicsContext::createBitmap(Size(10, 4));
+    ctx->clipToMask(Rect(0, 0, 8, 4), mask);
+    ctx->setFillColor(Color::rgb(1, 1, 1));
+    ctx->fillRect(Rect(0, 0, 10, 4));
+    for (int y : {0, 3})
+        for (int x : {0, 7})
+            EXPECT_EQ(pixelAt(*ctx, x, y)[3], 255) << x << ", " << y;
+    EXPECT_EQ(pixelAt(*ctx, 8, 0)[3], 0);
+}
