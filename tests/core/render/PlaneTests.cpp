@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
+#include <vector>
 
 using namespace planetest;
 using platform::Rect;
@@ -146,10 +148,13 @@ TEST(Planes, CombinedMagicNumbersIgnoreOrderAndWrapInsteadOfOverflowing)
 {
     Scene scene;
     Plane::PlaneList planes;
-    for (int i = 0; i < 12; ++i) {
-        auto plane = scene.plane<PathPlane>(std::to_string(i), Rect(0, 0, 1, 1));
+    // Enough planes that the exact sum leaves the signed 64-bit range.
+    __int128 exact = 0;
+    while (exact <= std::numeric_limits<std::int64_t>::max() || planes.size() < 3) {
+        auto plane = scene.plane<PathPlane>(std::to_string(planes.size()), Rect(0, 0, 1, 1));
         plane->setRect(Rect(0, 0, 2, 2)); // a change draws a magic number
         planes.push_back(plane);
+        exact += plane->isDirtyMagicNumber();
     }
     std::uint64_t expected = 0;
     for (const auto& plane : planes)
@@ -163,6 +168,41 @@ TEST(Planes, CombinedMagicNumbersIgnoreOrderAndWrapInsteadOfOverflowing)
         EXPECT_EQ(Plane::combinedIsDirtyMagicNumberFromPlanes(planes), combined);
     }
     EXPECT_EQ(Plane::combinedIsDirtyMagicNumberFromPlanes({}), 0);
+}
+
+TEST(Planes, PlanesOnSeveralThreadsRecordTheirChangesSafely)
+{
+    Scene scene;
+    constexpr int kThreads = 4;
+    constexpr int kChanges = 500;
+    std::vector<std::shared_ptr<PathPlane>> planes;
+    for (int i = 0; i < kThreads; ++i)
+        planes.push_back(scene.plane<PathPlane>(std::to_string(i), Rect(0, 0, 1, 1)));
+    scene.forgetChanges();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            for (int k = 1; k <= kChanges; ++k)
+                planes[i]->setRect(Rect(0, 0, k, 1));
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(scene.geometryChanges(), std::size_t(kThreads));
+    for (const auto& plane : planes)
+        EXPECT_EQ(plane->rect(), Rect(0, 0, kChanges, 1));
+}
+
+TEST(Planes, IdentifiersAreKeptWhole)
+{
+    Scene scene;
+    // Longer than any fixed buffer a formatted filter identifier could have been cut to.
+    const std::string identifier = "Filter -9223372036854775808 Index -2147483648 -9223372036854775808";
+    auto plane = scene.plane<PathPlane>(identifier, Rect(0, 0, 1, 1));
+    scene.representation->addPlane(plane);
+    EXPECT_EQ(plane->identifier(), identifier);
+    EXPECT_EQ(scene.representation->planeForIdentifier(identifier), plane);
+    EXPECT_EQ(scene.representation->planeForIdentifier(identifier.substr(0, 63)), nullptr);
+    EXPECT_EQ(plane->copyToBeUsedForDelegates()->identifier(), identifier);
 }
 
 TEST(Planes, WireframeColourFollowsTypeFlagsAndVisibility)
