@@ -301,6 +301,16 @@ TEST(Planes, ImagesOfPlanesLargerThanTheTargetMaximumAreDrawnSmaller)
         EXPECT_DOUBLE_EQ(plane->drawnScale, expected);
         EXPECT_EQ(plane->contextWidth, std::int64_t(std::ceil(float(c.width * expected))));
     }
+    // The accelerated family's maximum, whether or not that family can make contexts here.
+    EXPECT_DOUBLE_EQ(Plane::drawingScaleFittingMaximumContextSizeForType(platform::Size(20000, 1), 1,
+                                                                         MNBaseDrawingContext::kTypeAccelerated),
+                     16368.0 / 20000.0);
+    EXPECT_DOUBLE_EQ(Plane::drawingScaleFittingMaximumContextSizeForType(platform::Size(100, 20000), 2,
+                                                                         MNBaseDrawingContext::kTypeAccelerated),
+                     2 * 16368.0 / 40000.0);
+    EXPECT_DOUBLE_EQ(Plane::drawingScaleFittingMaximumContextSizeForType(platform::Size(20000, 1), 1,
+                                                                         MNBaseDrawingContext::kTypeCoreGraphics),
+                     1.0);
     // Nothing for a plane without area.
     Scene scene;
     EXPECT_EQ(scene.plane<ScaleProbePlane>("flat", Rect(0, 0, 10, 0))->createImageDescriptor(), nullptr);
