@@ -26,7 +26,22 @@ std::shared_ptr<MNDocumentUnarchiver> readerForCurrentThread()
 
 platform::Result<std::shared_ptr<platform::Object>> MNDocument::readDocumentWithData(const platform::ValueData& bytes)
 {
-    return readerForCurrentThread()->unarchiveWithDataReportingError(bytes);
+    auto read = readerForCurrentThread()->unarchiveWithDataReportingError(bytes);
+    if (read)
+        if (auto document = std::dynamic_pointer_cast<MNDocument>(*read);
+            document && document->documentVersion() > currentDocumentVersion) {
+            document->teardown();
+            return newerVersionError();
+        }
+    return read;
+}
+
+platform::Error MNDocument::newerVersionError()
+{
+    return platform::Error{"MondrelDocument", 100,
+                           "This Mondrel Document has been created with a newer version. "
+                           "Please download the latest version of Mondrel to open it.",
+                           ""};
 }
 
 std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentWithData(const platform::ValueData& bytes)
