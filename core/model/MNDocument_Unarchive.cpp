@@ -4,6 +4,7 @@
 
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNPreferenceController.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <atomic>
@@ -51,6 +52,8 @@ std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentWithData(const pl
 
 platform::Result<std::shared_ptr<platform::Object>> MNDocument::readDocumentFromPath(const std::string& path)
 {
+    // A save of this document that was killed half-way left its temporary beside it.
+    platform::AtomicFileWriter::removeStaleTemporaries(path);
     auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
     if (!bytes)
         return bytes.error();
