@@ -112,6 +112,24 @@ bool temporaryIsStale(pid_t pid, double modified)
     return started && modified < *started - 1.0;
 }
 
+// Makes the rename durable: the new directory entry reaches the disk with the folder's sync.
+// File systems that cannot sync a folder answer EINVAL (or similar) and are left as they are;
+// an I/O error is reported.
+int syncFolderOf(const std::string& path)
+{
+    std::string folder = splitPath(path).first;
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int result = 0;
+    if (::fsync(fd) != 0 && errno == EIO)
+        result = EIO;
+    ::close(fd);
+    return result;
+}
+
 std::string temporaryNameFor(const std::string& path, unsigned attempt)
 {
     static std::atomic<unsigned> counter {0};
@@ -194,6 +212,9 @@ Result<void> AtomicFileWriter::commit()
         return Error::fromErrno(saved, "cannot write " + m_path);
     }
     m_temporary.clear();
+    // The new file is in place; an error here only says it may not survive a power cut.
+    if (const int synced = syncFolderOf(m_path); synced != 0)
+        return Error::fromErrno(synced, "cannot make the save of " + m_path + " durable");
     return {};
 }
 

@@ -4,7 +4,8 @@
 // bytes go to a temporary file in the same folder, which is flushed and renamed over the
 // destination on commit, and removed on failure or when the writer is dropped. The file gets
 // the user's normal permissions (0666 less the umask), as any newly created file would; a
-// replaced file keeps its own.
+// replaced file keeps its own. After the rename the folder is synced too, so that a power cut
+// right after a save keeps the new file.
 //
 // The temporary is named ".<name>.tmp-<pid>-<counter>-<random>". A process killed mid-write
 // leaves it behind; the next writer of the same file (or removeStaleTemporaries, which the

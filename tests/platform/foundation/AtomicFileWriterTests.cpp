@@ -1,5 +1,5 @@
 // What a save leaves on disk beyond the file itself: no temporaries of writers that will never
-// finish.
+// finish, and a folder entry that survives a power cut.
 
 #include "TemporaryFolder.h"
 
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -15,11 +16,38 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
 using platform::AtomicFileWriter;
 using platform::FileSystem;
+
+namespace {
+
+// Every fsync of this process is recorded with what it synced: the directory sync of a save
+// must follow its rename.
+struct SyncRecord {
+    dev_t device;
+    ino_t inode;
+    bool directory;
+};
+std::mutex g_syncMutex;
+std::vector<SyncRecord> g_syncs;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        std::lock_guard lock(g_syncMutex);
+        g_syncs.push_back({info.st_dev, info.st_ino, S_ISDIR(info.st_mode)});
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -91,6 +119,36 @@ TEST(AtomicFileWriter, StaleTemporariesOfTheFileAreRemovedAndNothingElse)
         EXPECT_EQ(std::find(left.begin(), left.end(), entry.name) == left.end(), entry.removed) << entry.name;
     EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-1-1"), left.end());
     EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-2-2"), left.end());
+}
+
+TEST(AtomicFileWriter, ASaveRemovesTheLeftoversOfAKilledOneAndSyncsTheFolderAfterTheRename)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("doc.mondrel");
+    touch(path, "old");
+    const std::string leftover = folder.file(".doc.mondrel.tmp-" + std::to_string(endedProcess()) + "-0-42");
+    touch(leftover, std::string(4096, 'x'));
+
+    {
+        std::lock_guard lock(g_syncMutex);
+        g_syncs.clear();
+    }
+    ASSERT_TRUE(AtomicFileWriter::writeFile(path, {'n', 'e', 'w'}));
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"doc.mondrel"});
+    EXPECT_EQ(*FileSystem::readFile(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+
+    struct stat file {};
+    struct stat directory {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    ASSERT_EQ(::stat(folder.path().c_str(), &directory), 0);
+    std::lock_guard lock(g_syncMutex);
+    // The file's bytes first (under its temporary name: the same inode), then the folder.
+    ASSERT_EQ(g_syncs.size(), 2u);
+    EXPECT_FALSE(g_syncs[0].directory);
+    EXPECT_EQ(g_syncs[0].inode, file.st_ino);
+    EXPECT_TRUE(g_syncs[1].directory);
+    EXPECT_EQ(g_syncs[1].inode, directory.st_ino);
+    EXPECT_EQ(g_syncs[1].device, directory.st_dev);
 }
 
 } // namespace
