@@ -1,5 +1,6 @@
 #include "platform/imageio/HeifCodec.h"
 
+#include "platform/imageio/HeifStructureCheck.h"
 #include "platform/imageio/ImageIOError.h"
 #include "platform/imageio/PixelBuffer.h"
 
@@ -86,6 +87,10 @@ int HeifCodec::libheifQuality(float quality)
 
 Result<DecodedImage> HeifCodec::decode(const std::uint8_t* bytes, std::size_t length, const ImageDecodeOptions& options)
 {
+    // libheif allocates whatever the boxes claim before it checks them against the data:
+    // claims the bytes cannot hold or the budget cannot pay are refused first.
+    if (auto problem = HeifStructureCheck::check(bytes, length, options.memoryBudget))
+        return *problem;
     initialiseOnce();
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context)
