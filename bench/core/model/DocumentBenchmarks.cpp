@@ -17,16 +17,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -36,6 +40,8 @@ constexpr int kGroupSize = 100;
 constexpr int kEditsPerRunLoopPass = 100;
 constexpr int kPastedObjects = 1000;
 constexpr const char* kChildOpenVariable = "MONDREL_BENCH_CHILD_OPEN";
+constexpr const char* kChildStageVariable = "MONDREL_BENCH_CHILD_STAGE";
+constexpr const char* kChildResultVariable = "MONDREL_BENCH_CHILD_RESULT";
 
 void registerClasses()
 {
@@ -256,41 +262,79 @@ void BM_CopyPaste1000(benchmark::State& state)
     document->teardown();
 }
 
-// Runs this program again with only the open in it and answers the child's peak RSS in bytes.
-long childPeakResidentBytes(const std::string& openPath)
+// Runs this program again, with only the peak-memory row selected and `variables` added to
+// its environment; answers the child's rusage, or none when it failed.
+std::optional<struct rusage> runChild(const std::vector<std::string>& variables)
 {
-    const std::string variable = std::string(kChildOpenVariable) + "=" + openPath;
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(const_cast<char*>(variable.c_str()));
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+            return entry.substr(0, entry.find('=')) == std::string_view(v).substr(0, v.find('='));
+        });
+        if (!replaced)
+            env.push_back(*e);
+    }
+    for (const auto& variable : variables)
+        env.push_back(const_cast<char*>(variable.c_str()));
     env.push_back(nullptr);
-    std::string filter = "--benchmark_filter=^BM_PeakMemoryOfOpening$";
+    std::string filter = "--benchmark_filter=^BM_PeakMemoryOfOpening/";
     char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()) != 0)
-        return -1;
+        return std::nullopt;
     int status = 0;
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss * 1024L;
+        return std::nullopt;
+    return usage;
 }
 
-void BM_PeakMemoryOfOpening(benchmark::State& state)
+// The peak RSS in bytes of a fresh process that opens `openPath` ("-": opens nothing).
+// A process started from this one inherits its peak across exec, so a first child starts the
+// measured one and reports that grandchild's figure through a file.
+long peakResidentBytesOfOpening(const std::string& openPath)
 {
-    if (const char* open = std::getenv(kChildOpenVariable)) {
-        // The child: open the file (or nothing, for the idle figure) and leave.
-        int status = 0;
-        if (std::string(open) != "-") {
+    const auto result = std::filesystem::temp_directory_path() / ("mondrel-bench-rss-" + std::to_string(::getpid()));
+    const bool ran = runChild({std::string(kChildOpenVariable) + "=" + openPath, std::string(kChildStageVariable) + "=1",
+                               std::string(kChildResultVariable) + "=" + result.string()})
+                         .has_value();
+    long bytes = -1;
+    if (ran)
+        std::ifstream(result) >> bytes;
+    std::filesystem::remove(result);
+    return bytes;
+}
+
+void runAsChild(const std::string& open)
+{
+    const char* stage = std::getenv(kChildStageVariable);
+    int status = 1;
+    if (stage && std::string(stage) == "1") {
+        // The first child: start the measured one and write down its peak.
+        auto usage = runChild({std::string(kChildStageVariable) + "=2"});
+        const char* result = std::getenv(kChildResultVariable);
+        if (usage && result) {
+            std::ofstream(result) << usage->ru_maxrss * 1024L;
+            status = 0;
+        }
+    } else {
+        status = 0;
+        if (open != "-") {
             registerClasses();
             auto read = MNDocument::readDocumentFromPath(open);
             auto document = read ? std::dynamic_pointer_cast<MNDocument>(*read) : nullptr;
             status = document && shapeCount(document->primaryObjectsContainer()) == 100000 ? 0 : 1;
         }
-        std::fflush(nullptr);
-        ::_exit(status);
     }
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+void BM_PeakMemoryOfOpening(benchmark::State& state)
+{
+    if (const char* open = std::getenv(kChildOpenVariable))
+        runAsChild(open);
     const int objects = static_cast<int>(state.range(0));
     const auto path = std::filesystem::temp_directory_path() / ("mondrel-bench-peak-" + std::to_string(::getpid()) + ".mondrel");
     {
@@ -305,8 +349,8 @@ void BM_PeakMemoryOfOpening(benchmark::State& state)
     long peak = 0;
     long idle = 0;
     for (auto _ : state) {
-        peak = childPeakResidentBytes(path.string());
-        idle = childPeakResidentBytes("-");
+        peak = peakResidentBytesOfOpening(path.string());
+        idle = peakResidentBytesOfOpening("-");
     }
     std::filesystem::remove(path);
     if (peak < 0 || idle < 0) {
