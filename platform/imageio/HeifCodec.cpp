@@ -96,6 +96,7 @@ Result<DecodedImage> HeifCodec::decode(const std::uint8_t* bytes, std::size_t le
     if (!context)
         return ImageIOError::make(ImageIOErrorCode::TooLarge, "cannot read HEIF: out of memory");
     heif_context_set_maximum_image_size_limit(context.get(), kMaxImageDimension);
+    heif_context_set_max_decoding_threads(context.get(), HeifStructureCheck::kTilesDecodedAtOnce);
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes, length, nullptr);
     if (error.code != heif_error_Ok)
         return readError(error);

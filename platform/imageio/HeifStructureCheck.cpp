@@ -410,8 +410,8 @@ private:
                 return error;
             const auto parts = m_derivedFrom.find(id);
             if (parts != m_derivedFrom.end()) {
-                // Tiles are decoded one after another into the canvas: the canvas and the
-                // largest tile are in memory together.
+                // Tiles are decoded a few at a time into the canvas: the canvas and that many
+                // of the largest tile are in memory together.
                 std::uint64_t largestTile = 0;
                 for (std::uint32_t part : parts->second) {
                     if (auto error = checkImage(part, depth + 1))
@@ -421,7 +421,9 @@ private:
                         largestTile = std::max<std::uint64_t>(
                             largestTile, std::uint64_t(tile->second.size->first) * tile->second.size->second);
                 }
-                if ((width * height + largestTile) * HeifStructureCheck::kWorkingBytesPerPixel > m_budget)
+                if ((width * height + largestTile * HeifStructureCheck::kTilesDecodedAtOnce) *
+                        HeifStructureCheck::kWorkingBytesPerPixel >
+                    m_budget)
                     return tooLarge("grid " + std::to_string(id) + " and its tiles need more memory than the budget allows");
             }
         } else if (it.located || it.size) {

@@ -27,6 +27,9 @@ public:
     // Bytes the decode needs for each pixel of an image: the coded planes (up to three 16-bit
     // samples), libheif's interleaved RGBA output and our own BGRA copy.
     static constexpr std::size_t kWorkingBytesPerPixel = 16;
+    // Grid tiles libheif decodes at once (the decoder is told so): each may be in memory
+    // beside the grid's canvas.
+    static constexpr int kTilesDecodedAtOnce = 4;
 
     static std::optional<Error> check(const std::uint8_t* bytes, std::size_t length, std::size_t memoryBudget);
 };

@@ -204,6 +204,12 @@ TEST(HeifBounds, ClaimsTheBytesCannotHoldOrTheBudgetCannotPayAreRefused)
     }
     {
         Picture p;
+        p.tileWidth = 1024; // one tile fits; the tiles decoded at once beside the canvas do not
+        p.tileHeight = 1024;
+        cases.push_back({"tiles decoded together beyond the budget", p, ImageIOErrorCode::TooLarge});
+    }
+    {
+        Picture p;
         p.grid = false;
         p.primaryWidth = 70000;
         cases.push_back({"coded image wider than any decoder accepts", p, ImageIOErrorCode::TooLarge});
