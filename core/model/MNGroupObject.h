@@ -175,8 +175,15 @@ public:
     bool hasFiltersDependingOnCompositorImages() const override;
 
     // --- Centre operations (MNGroupObject_CenterOperations.cpp) ---
-    // The canvas point about which the group turns and scales.
+    // The canvas point about which the group turns and scales: the centre of the members'
+    // bounding box measured in the group's own rotated frame; (0, 0) without members.
     platform::Point pointToUseAsCenterForRotation() const;
+    // Of `points`, the nearest to and the farthest from the line through the ray's origin and
+    // destination, both first turned about (0, 0) by -rotationForHandles; `direction` receives
+    // the turned ray's direction.
+    void findNearestPointAndFarestPointAndDirectionInPointsToUnrotatedRayWithOriginAndUnrotatedRayDestination(
+        platform::Point* nearest, platform::Point* farthest, platform::Point* direction,
+        const std::vector<platform::Point>& points, platform::Point origin, platform::Point destination) const;
     // The bounding points of every object at any depth that is not a group.
     std::vector<platform::Point> allBoundsPointsOfSubObjects() const;
     // Refreshes the group's editors after sub-objects changed.

@@ -127,7 +127,7 @@ void MNBaseAffineTransformObject::initWithCoder(platform::KeyedUnarchiver& coder
         const platform::Value boxed =
             coder.decodeObjectOfClasses({platform::ArchiveClass::Dictionary, platform::ArchiveClass::Number, platform::ArchiveClass::String}, "maskTransform");
         if (const platform::ValueDictionary* dictionary = boxed.asDictionary())
-            setMaskTransform(HVGeometryHelper::CGAffineTransformFromDictionary(*dictionary));
+            storeDecodedMaskTransform(HVGeometryHelper::CGAffineTransformFromDictionary(*dictionary));
     }
 
     const float degrees = coder.decodeFloat("rotation");
@@ -143,13 +143,24 @@ void MNBaseAffineTransformObject::initWithCoder(platform::KeyedUnarchiver& coder
         t = then(t, translation(platform::Point(-center.x, -center.y)));
         t = then(t, platform::transformMakeRotation(radians));
         t = then(t, translation(center));
-        setMaskTransform(t);
+        storeDecodedMaskTransform(t);
     } else if (coder.containsValueForKey("position")) {
-        setMaskTransform(then(platform::transformMakeRotation(radians), translation(coder.decodePoint("position"))));
+        storeDecodedMaskTransform(then(platform::transformMakeRotation(radians), translation(coder.decodePoint("position"))));
     }
 
     if (manager)
         manager->enableRecordingChanges();
+}
+
+void MNBaseAffineTransformObject::storeDecodedMaskTransform(const platform::AffineTransform& transform)
+{
+    // Reading restores what the file says: no undo step, no report, no dirty mark (which would
+    // also move the object's change date), but a transform that cannot be decomposed is still
+    // refused.
+    if (!decompose(transform).isFinite())
+        return;
+    PropertyLockScope lock(*this);
+    m_maskTransform = transform;
 }
 
 // --- The transform ------------------------------------------------------------------------------

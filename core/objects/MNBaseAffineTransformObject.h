@@ -86,6 +86,8 @@ protected:
     void storeMaskTransform(const platform::AffineTransform& transform) { m_maskTransform = transform; }
 
 private:
+    void storeDecodedMaskTransform(const platform::AffineTransform& transform);
+
     platform::AffineTransform m_maskTransform;
     platform::Point m_lastDragPoint;
 };

@@ -127,6 +127,9 @@ void MNRectObject::setOtherRadii(double radius, double MNRectObject::*except)
 
 void MNRectObject::setEdgeRadius_leftTop(double radius)
 {
+    // An unchanged radius neither records anything nor spreads through the lock.
+    if (!(m_edgeRadius_leftTop < radius || m_edgeRadius_leftTop > radius))
+        return;
     changeParameter<MNRectObject>(m_edgeRadius_leftTop, radius, "edgeRadius_leftTop", &MNRectObject::setEdgeRadius_leftTop,
                                   boxFloat);
     if (m_lockEdgesToSameValue)
@@ -135,6 +138,9 @@ void MNRectObject::setEdgeRadius_leftTop(double radius)
 
 void MNRectObject::setEdgeRadius_leftBottom(double radius)
 {
+    // An unchanged radius neither records anything nor spreads through the lock.
+    if (!(m_edgeRadius_leftBottom < radius || m_edgeRadius_leftBottom > radius))
+        return;
     changeParameter<MNRectObject>(m_edgeRadius_leftBottom, radius, "edgeRadius_leftBottom",
                                   &MNRectObject::setEdgeRadius_leftBottom, boxFloat);
     if (m_lockEdgesToSameValue)
@@ -143,6 +149,9 @@ void MNRectObject::setEdgeRadius_leftBottom(double radius)
 
 void MNRectObject::setEdgeRadius_rightTop(double radius)
 {
+    // An unchanged radius neither records anything nor spreads through the lock.
+    if (!(m_edgeRadius_rightTop < radius || m_edgeRadius_rightTop > radius))
+        return;
     changeParameter<MNRectObject>(m_edgeRadius_rightTop, radius, "edgeRadius_rightTop",
                                   &MNRectObject::setEdgeRadius_rightTop, boxFloat);
     if (m_lockEdgesToSameValue)
@@ -151,6 +160,9 @@ void MNRectObject::setEdgeRadius_rightTop(double radius)
 
 void MNRectObject::setEdgeRadius_rightBottom(double radius)
 {
+    // An unchanged radius neither records anything nor spreads through the lock.
+    if (!(m_edgeRadius_rightBottom < radius || m_edgeRadius_rightBottom > radius))
+        return;
     changeParameter<MNRectObject>(m_edgeRadius_rightBottom, radius, "edgeRadius_rightBottom",
                                   &MNRectObject::setEdgeRadius_rightBottom, boxFloat);
     if (m_lockEdgesToSameValue)
