@@ -250,12 +250,17 @@ inline void blendWords(uint32_t* w, size_t count, const Packed& p, BlendKind kin
 // Blends into the samples of one pixel named by the mask.
 inline void blendMasked(uint32_t* pixel, uint32_t mask, const Packed& p, BlendKind kind, const Target& t)
 {
-    if (mask == t.fullMask) {
-        blendWords(pixel, t.samples, p, kind, *t.kernels);
-    } else if (mask) {
-        for (uint32_t s = 0; s < t.samples; ++s)
-            if (mask & (1u << s))
-                blendWords(pixel + s, 1, p, kind, *t.kernels);
+    // Every sample is computed and the mask picks which keep the result: the edge pixels'
+    // masks follow no pattern a branch predictor could learn.
+    const bool replace = kind == BlendKind::Replace || p.alpha == 255;
+    if (!replace && p.word == 0)
+        return;
+    const uint32_t inv = 255 - p.alpha;
+    for (uint32_t s = 0; s < t.samples; ++s) {
+        const uint32_t keep = 0u - ((mask >> s) & 1u);
+        const uint32_t before = pixel[s];
+        const uint32_t after = replace ? p.word : sourceOver(p.word, before, inv);
+        pixel[s] = (after & keep) | (before & ~keep);
     }
 }
 
@@ -524,7 +529,46 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     for (int e = 0; e < 3; ++e)
         A256[e] = tri.A[e] * 256;
 
+    // Span ends are found in floating point, clamped to just outside the triangle's columns
+    // (so whole numbers stay small and non-negative plus two), then floored by truncation.
+    const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
+    auto floorIn = [](double v, double lo, double hi) { return int32_t(std::min(std::max(v, lo), hi) + 2.0) - 2; };
+    auto ceilIn = [&](double v) {
+        const double c = std::min(std::max(v, lowClamp), highClamp);
+        const int32_t f = int32_t(c + 2.0) - 2;
+        return f + int32_t(double(f) < c);
+    };
+
+    // Exact per-sample edge values at pixel 0 of the first row, stepped down row by row; the
+    // pixels at the span ends get their masks from them, the span between is covered.
+    int64_t K[3][4] = {}, B256[3];
+    for (int e = 0; e < 3; ++e) {
+        B256[e] = tri.B[e] * 256;
+        for (uint32_t s = 0; s < S; ++s)
+            K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (int64_t(ys) * 256 + pos[2 * s + 1]) + tri.C[e];
+    }
+    auto maskAt = [&](int32_t px) {
+        uint32_t m = 0;
+        for (uint32_t s = 0; s < S; ++s) {
+            const int64_t any = (K[0][s] + A256[0] * px) | (K[1][s] + A256[1] * px) | (K[2][s] + A256[2] * px);
+            m |= uint32_t(any >= 0) << s;
+        }
+        return m;
+    };
+    auto masksOf = [&](int32_t from, int32_t count, uint8_t* out) {
+        if (count < 4) {
+            for (int32_t i = 0; i < count; ++i)
+                out[i] = uint8_t(maskAt(from + i));
+        } else {
+            t.kernels->edgeMasks(K, A256, S, from, count, out);
+        }
+    };
+
     for (int32_t py = ys; py < ye; ++py) {
+        if (py > ys)
+            for (int e = 0; e < 3; ++e)
+                for (uint32_t s = 0; s < S; ++s)
+                    K[e][s] += B256[e];
         int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
         bool partialRow = false, empty = false;
         const int64_t rowY = int64_t(py) * 256;
@@ -532,7 +576,7 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             if (tri.A[e] == 0) {
                 uint32_t inside = 0;
                 for (uint32_t s = 0; s < S; ++s)
-                    inside += tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e] >= 0;
+                    inside += K[e][s] >= 0;
                 if (inside == 0)
                     empty = true;
                 else if (inside < S)
@@ -540,14 +584,12 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
                 continue;
             }
             const double base = -double(tri.B[e] * rowY + tri.C[e]) * tri.invA256[e];
-            const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
-            auto clampToInt = [&](double v) { return int32_t(std::clamp(v, lowClamp, highClamp)); };
             if (tri.A[e] > 0) {
-                L = std::max(L, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin)));
-                IL = std::max(IL, clampToInt(std::ceil(base + tri.maxOffset[e] + kSpanMargin)));
+                L = std::max(L, floorIn(base + tri.minOffset[e] - kSpanMargin, lowClamp, highClamp));
+                IL = std::max(IL, ceilIn(base + tri.maxOffset[e] + kSpanMargin));
             } else {
-                R = std::min(R, clampToInt(std::floor(base + tri.maxOffset[e] + kSpanMargin) + 1));
-                IR = std::min(IR, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin) + 1));
+                R = std::min(R, floorIn(base + tri.maxOffset[e] + kSpanMargin, lowClamp - 1.0, highClamp - 1.0) + 1);
+                IR = std::min(IR, floorIn(base + tri.minOffset[e] - kSpanMargin, lowClamp - 1.0, highClamp - 1.0) + 1);
             }
         }
         if (empty || L >= R)
@@ -557,17 +599,11 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         if (partialRow || IL >= IR)
             IL = IR = R;
 
-        // Exact per-sample edge values at pixel 0 of this row; the pixels at the span ends get
-        // their masks from them, the span between is covered.
-        int64_t K[3][4] = {};
-        for (int e = 0; e < 3; ++e)
-            for (uint32_t s = 0; s < S; ++s)
-                K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e];
         uint8_t* masks = scratch.masks.data();
         if (IL > L)
-            t.kernels->edgeMasks(K, A256, S, L, IL - L, masks);
+            masksOf(L, IL - L, masks);
         if (R > IR)
-            t.kernels->edgeMasks(K, A256, S, IR, R - IR, masks + (IR - L));
+            masksOf(IR, R - IR, masks + (IR - L));
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
 
