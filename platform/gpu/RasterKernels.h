@@ -16,6 +16,10 @@ struct RasterKernelSet {
     // pixel x (exact, in 64 bits).
     void (*edgeMasks)(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
                       uint8_t* masks);
+    // The same coverage, and source over (below) for the samples inside: `words` is the first
+    // sample of pixel x0. inv 0 replaces the samples with s.
+    void (*blendEdgeRun)(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0,
+                         int32_t count, uint32_t s, uint32_t inv);
     // w[i] = s + w[i] * inv / 255 per byte, rounded to nearest (source over with a
     // premultiplied colour whose alpha is 255 - inv).
     void (*sourceOver)(uint32_t* w, size_t count, uint32_t s, uint32_t inv);

@@ -16,6 +16,19 @@ namespace platform::gpu {
 
 namespace {
 
+// Edge values of the first vector: lane j is sample j % samples of pixel x0 + j / samples.
+template <uint32_t samples>
+inline __m256i firstLanes(const int64_t* k, int64_t step, int32_t x0)
+{
+    const __m256i start = _mm256_set1_epi64x(step * int64_t(x0));
+    if constexpr (samples == 4)
+        return _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), start);
+    else if constexpr (samples == 2)
+        return _mm256_add_epi64(_mm256_setr_epi64x(k[0], k[1], k[0] + step, k[1] + step), start);
+    else
+        return _mm256_add_epi64(_mm256_setr_epi64x(k[0], k[0] + step, k[0] + 2 * step, k[0] + 3 * step), start);
+}
+
 // Lane j holds sample j % samples of pixel j / samples, so one register decides four samples:
 // one pixel at 4 samples, two at 2, four at 1.
 template <uint32_t samples>
@@ -24,10 +37,7 @@ void edgeMasksOf(const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t
     const uint32_t perVector = 4 / samples;
     __m256i value[3], advance[3];
     for (int e = 0; e < 3; ++e) {
-        int64_t lane[4];
-        for (uint32_t j = 0; j < 4; ++j)
-            lane[j] = k[e][j % samples] + step[e] * (int64_t(x0) + int64_t(j / samples));
-        value[e] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane));
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
         advance[e] = _mm256_set1_epi64x(step[e] * int64_t(perVector));
     }
     int32_t i = 0;
@@ -89,6 +99,61 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
         _mm256_storeu_si256(p, sourceOver8(_mm256_loadu_si256(p), vs, vinv, low, half));
     }
     sourceOverScalar(w + i, count - i, s, inv);
+}
+
+inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
+{
+    __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), inv), half);
+    rb = _mm_srli_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), 8);
+    __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inv), half);
+    ag = _mm_srli_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), 8);
+    return _mm_add_epi32(s, _mm_or_si128(rb, _mm_slli_epi16(ag, 8)));
+}
+
+// Four consecutive samples at a time (lane j is word j from the run's first), blended, then the
+// samples outside put back by the sign of their edge values.
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv)
+{
+    constexpr uint32_t perVector = 4 / samples;
+    __m256i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm256_set1_epi64x(step[e] * int64_t(perVector));
+    }
+    const __m128i vs = _mm_set1_epi32(int(s)), vinv = _mm_set1_epi16(short(inv));
+    const __m128i low = _mm_set1_epi16(0x00FF), half = _mm_set1_epi16(0x0080);
+    const __m256i zero = _mm256_setzero_si256(), pickLow = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const size_t total = size_t(count) * samples;
+    size_t i = 0;
+    for (;; i += 4) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(value[0], value[1]), value[2]);
+        if (i + 4 > total) {
+            const uint32_t inside = ~uint32_t(_mm256_movemask_pd(_mm256_castsi256_pd(any)));
+            for (size_t j = 0; i + j < total; ++j)
+                if (inside & (1u << j))
+                    sourceOverScalar(words + i + j, 1, s, inv);
+            break;
+        }
+        const __m128i outside =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpgt_epi64(zero, any), pickLow));
+        auto* p = reinterpret_cast<__m128i*>(words + i);
+        const __m128i d = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, _mm_blendv_epi8(sourceOver4(d, vs, vinv, low, half), d, outside));
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm256_add_epi64(value[e], advance[e]);
+    }
+}
+
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    }
 }
 
 void fill(uint32_t* w, size_t count, uint32_t value)
@@ -182,7 +247,7 @@ void storeFill(uint32_t* destination, size_t count, uint32_t value)
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks, sourceOver, fill, resolve, store, storeFill, 4};
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, 4};
     return set;
 }
 

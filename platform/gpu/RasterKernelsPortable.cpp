@@ -46,6 +46,19 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
     }
 }
 
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t x = x0 + i;
+        for (uint32_t j = 0; j < samples; ++j) {
+            const int64_t any = (k[0][j] + step[0] * x) | (k[1][j] + step[1] * x) | (k[2][j] + step[2] * x);
+            if (any >= 0)
+                sourceOver(words + size_t(i) * samples + j, 1, s, inv);
+        }
+    }
+}
+
 void fill(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
 
 void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
@@ -72,7 +85,7 @@ std::atomic<int> laneLimit{0};
 
 const RasterKernelSet& rasterKernelsPortable()
 {
-    static const RasterKernelSet set{edgeMasks, sourceOver, fill, resolve, store, storeFill, 1};
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, 1};
     return set;
 }
 

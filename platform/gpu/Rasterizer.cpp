@@ -524,6 +524,8 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const bool fast = d.uniform && d.kind != BlendKind::Generic;
     const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
     const bool packedFast = fast && packed.valid;
+    // Replacing is source over with nothing of the destination kept.
+    const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
     const size_t pixelStride = t.bpp * S;
     int64_t A256[3];
     for (int e = 0; e < 3; ++e)
@@ -599,25 +601,25 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         if (partialRow || IL >= IR)
             IL = IR = R;
 
+        scratch.touchedX0 = std::min(scratch.touchedX0, L);
+        scratch.touchedX1 = std::max(scratch.touchedX1, R);
+        uint8_t* row = t.row(py);
+        if (packedFast) {
+            auto* words = reinterpret_cast<uint32_t*>(row);
+            if (IL > L)
+                t.kernels->blendEdgeRun(words + size_t(L) * S, K, A256, S, L, IL - L, packed.word, edgeInv);
+            if (IL < IR)
+                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind, *t.kernels);
+            if (R > IR)
+                t.kernels->blendEdgeRun(words + size_t(IR) * S, K, A256, S, IR, R - IR, packed.word, edgeInv);
+            continue;
+        }
+
         uint8_t* masks = scratch.masks.data();
         if (IL > L)
             masksOf(L, IL - L, masks);
         if (R > IR)
             masksOf(IR, R - IR, masks + (IR - L));
-        scratch.touchedX0 = std::min(scratch.touchedX0, L);
-        scratch.touchedX1 = std::max(scratch.touchedX1, R);
-
-        uint8_t* row = t.row(py);
-        if (packedFast) {
-            auto* words = reinterpret_cast<uint32_t*>(row);
-            for (int32_t px = L; px < IL; ++px)
-                blendMasked(words + size_t(px) * S, masks[px - L], packed, d.kind, t);
-            if (IL < IR)
-                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind, *t.kernels);
-            for (int32_t px = IR; px < R; ++px)
-                blendMasked(words + size_t(px) * S, masks[px - L], packed, d.kind, t);
-            continue;
-        }
 
         // General path: one fragment call for the covered run, then blend.
         int32_t first = -1, last = -1;

@@ -160,6 +160,13 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                 wide.edgeMasks(k, step, samples, x0, int32_t(n), mb.data());
                 EXPECT_EQ(ma, mb) << "masks, " << samples << " samples, " << n << " pixels";
             }
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (uint32_t inv : {0u, 255 - alpha}) {
+                    auto ea = words, eb = words;
+                    portable.blendEdgeRun(ea.data() + 1, k, step, samples, x0, int32_t(n), source, inv);
+                    wide.blendEdgeRun(eb.data() + 1, k, step, samples, x0, int32_t(n), source, inv);
+                    EXPECT_EQ(ea, eb) << "edge run, " << samples << " samples, " << n << " pixels, inv " << inv;
+                }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);
             wide.fill(fb.data() + 1, n, source);
