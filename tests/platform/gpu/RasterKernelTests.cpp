@@ -2,6 +2,7 @@
 
 #include "platform/gpu/RasterKernels.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,7 +69,20 @@ struct Picture {
     std::vector<uint8_t> target, resolved;
 };
 
-Picture draw(const Scene& scene, int lanes)
+// For looking at: the resolved picture as a PNG (premultiplied BGRA is cairo's ARGB32).
+void writePNG(const Texture& texture, const char* path)
+{
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, int(texture.width()));
+    std::vector<uint8_t> bytes(size_t(stride) * texture.height());
+    for (uint32_t y = 0; y < texture.height(); ++y)
+        std::memcpy(bytes.data() + size_t(y) * size_t(stride), texture.row(y), size_t(texture.width()) * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes.data(), CAIRO_FORMAT_ARGB32, int(texture.width()),
+                                                                   int(texture.height()), stride);
+    cairo_surface_write_to_png(surface, path);
+    cairo_surface_destroy(surface);
+}
+
+Picture draw(const Scene& scene, int lanes, const char* pngPath = nullptr)
 {
     LaneLimit limit(lanes);
     Canvas c = makeCanvas(131, 97, scene.samples);
@@ -84,6 +98,8 @@ Picture draw(const Scene& scene, int lanes)
     second.useScissor = true;
     second.scissor = {7, 5, 100, 70};
     drawTriangles(c, scenePoints(2), {0.1f, 0.4f, 0.2f, 0.5f}, second);
+    if (pngPath)
+        writePNG(*c.resolved, pngPath);
     Picture p;
     p.target.assign(c.target->bytes(), c.target->bytes() + c.target->allocatedSize());
     p.resolved.assign(c.resolved->bytes(), c.resolved->bytes() + c.resolved->allocatedSize());
@@ -112,9 +128,10 @@ TEST(RasterKernels, EverySetDrawsTheDeviceScenesByteForByteAlike)
     if (sets.size() == 1)
         GTEST_LOG_(INFO) << "only the portable kernels run on this processor";
     for (const Scene& scene : scenes) {
-        const Picture reference = draw(scene, 1);
+        const bool first = &scene == &scenes[0];
+        const Picture reference = draw(scene, 1, first ? "/tmp/mondrel-raster-kernels-portable.png" : nullptr);
         for (size_t i = 1; i < sets.size(); ++i) {
-            const Picture p = draw(scene, sets[i]->lanes);
+            const Picture p = draw(scene, sets[i]->lanes, first ? "/tmp/mondrel-raster-kernels-widest.png" : nullptr);
             EXPECT_EQ(p.target, reference.target) << scene.name << ", " << sets[i]->lanes << " lanes";
             EXPECT_EQ(p.resolved, reference.resolved) << scene.name << ", " << sets[i]->lanes << " lanes";
         }
