@@ -27,9 +27,11 @@ struct RasterKernelSet {
     // Averages `samples` (2 or 4) BGRA8 samples per pixel, rounded to nearest.
     void (*resolve)(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples);
     // Copies or fills memory that will not be read again soon, bypassing the cache where the
-    // processor can (no read of the destination first).
+    // processor can (no read of the destination first). Other threads may see the bytes only
+    // after finishStores.
     void (*store)(void* destination, const void* source, size_t bytes);
     void (*storeFill)(uint32_t* destination, size_t count, uint32_t value);
+    void (*finishStores)();
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

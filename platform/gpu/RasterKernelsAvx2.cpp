@@ -227,7 +227,6 @@ void store(void* destination, const void* source, size_t bytes)
     for (; i + 32 <= bytes; i += 32)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(d + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
     std::memcpy(d + i, s + i, bytes - i);
-    _mm_sfence();
 }
 
 void storeFill(uint32_t* destination, size_t count, uint32_t value)
@@ -240,14 +239,15 @@ void storeFill(uint32_t* destination, size_t count, uint32_t value)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(destination + i), v);
     for (; i < count; ++i)
         destination[i] = value;
-    _mm_sfence();
 }
+
+void finishStores() { _mm_sfence(); }
 
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, 4};
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
     return set;
 }
 

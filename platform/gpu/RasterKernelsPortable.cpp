@@ -79,13 +79,15 @@ void store(void* destination, const void* source, size_t bytes) { std::memcpy(de
 
 void storeFill(uint32_t* destination, size_t count, uint32_t value) { std::fill(destination, destination + count, value); }
 
+void finishStores() {}
+
 std::atomic<int> laneLimit{0};
 
 } // namespace
 
 const RasterKernelSet& rasterKernelsPortable()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, 1};
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, finishStores, 1};
     return set;
 }
 

@@ -874,6 +874,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                                t.samples, t.bpp, scratch.resolved);
             }
         }
+        t.kernels->finishStores();
     });
 }
 
@@ -892,9 +893,11 @@ void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32
     }
     std::vector<uint32_t> staging;
     endRow = std::min(endRow, multisample.height());
+    const RasterKernelSet& kernels = rasterKernels();
     for (uint32_t y = firstRow; y < endRow; ++y)
-        resolveRow(rasterKernels(), multisample.row(y), target.row(y), multisample.width(), multisample.sampleCount(),
+        resolveRow(kernels, multisample.row(y), target.row(y), multisample.width(), multisample.sampleCount(),
                    multisample.bytesPerPixel(), staging);
+    kernels.finishStores();
 }
 
 } // namespace platform::gpu

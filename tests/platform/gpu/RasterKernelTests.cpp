@@ -189,10 +189,12 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
             wide.fill(fb.data() + 1, n, source);
             EXPECT_EQ(fa, fb);
             wide.storeFill(fb.data() + 1, n, source);
+            wide.finishStores();
             EXPECT_EQ(fa, fb);
             std::vector<uint8_t> sa(n * 4 + 9, 3), sb(n * 4 + 9, 3);
             portable.store(sa.data() + 1, words.data(), n * 4 + 3);
             wide.store(sb.data() + 1, words.data(), n * 4 + 3);
+            wide.finishStores();
             EXPECT_EQ(sa, sb);
         }
     }
