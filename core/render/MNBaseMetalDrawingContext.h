@@ -250,6 +250,8 @@ private:
     void finishDraw(const Preamble& preamble);
     bool clipsLeaveSomethingVisible() const;
     std::shared_ptr<platform::gpu::Buffer> strokeVerticesForPath(MNPathDescriptor& path);
+    void strokeTranslucentPathThroughLayer(const std::shared_ptr<MNPathDescriptor>& path, double strokeWidth,
+                                           const platform::Color& color, float alpha, std::int32_t blendMode);
     void buildClipMaskForTopCommand();
     std::shared_ptr<MNImageDescriptor>
     buildClipMaskOnDevice(const platform::Rect& maskRect,

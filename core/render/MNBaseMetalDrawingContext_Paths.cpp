@@ -24,6 +24,7 @@ using platform::Rect;
 namespace {
 
 constexpr std::int32_t kBlendModeCopy = 17;
+constexpr std::size_t kStrokeVerticesPerSegment = 6;
 constexpr double kPi = 3.14159265358979323846;
 
 struct DrawColor
@@ -212,8 +213,13 @@ void MNBaseMetalDrawingContext::strokePathWithStrokeWidthWithPlatformColorWithAd
     auto vertices = strokeVerticesForPath(*path);
     if (!vertices || vertices->length() < sizeof(StrokeVertex))
         return;
-    const Preamble preamble = beginDraw(blendMode, path->boundsOfPath());
     const DrawColor c = drawColor(color, alpha);
+    if (c.alpha > 0.f && c.alpha < 1.f && blendMode != kBlendModeCopy &&
+        vertices->length() > kStrokeVerticesPerSegment * sizeof(StrokeVertex)) {
+        strokeTranslucentPathThroughLayer(path, strokeWidth, color, c.alpha, blendMode);
+        return;
+    }
+    const Preamble preamble = beginDraw(blendMode, path->boundsOfPath());
     if (preamble.mayDraw && c.alpha > 0.f) {
         auto pipeline = pipelineStateForKind(kPipelineKindStroke, preamble.blendMode, preamble.blendMode,
                                              preamble.clipBound, "vertex_for_path_stroke_with_color",
@@ -238,6 +244,26 @@ void MNBaseMetalDrawingContext::strokePathWithStrokeWidthWithPlatformColorWithAd
         }
     }
     finishDraw(preamble);
+}
+
+// Neighbouring bands overlap at every join, so a translucent colour would come out darker there.
+// The stroke is drawn opaque into a layer over its extent instead, and the layer is composited
+// with the colour's alpha and the blend mode.
+void MNBaseMetalDrawingContext::strokeTranslucentPathThroughLayer(const std::shared_ptr<MNPathDescriptor>& path,
+                                                                  double strokeWidth, const platform::Color& color,
+                                                                  float alpha, std::int32_t blendMode)
+{
+    const AffineTransform saved = transform();
+    const double margin = std::fabs(strokeWidth) + 2.0 / (contentsScale() > 0 ? contentsScale() : 1.0);
+    const Rect extent = platform::rectInset(platform::rectApplyTransform(path->boundsOfPath(), saved), -margin, -margin);
+    setTransform(AffineTransform());
+    beginTransparencyLayerWithTransparencyWithBlendModeInRect(alpha, blendMode, extent);
+    setTransform(saved);
+    strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(path, strokeWidth,
+                                                                                        color.withAlpha(1.0), 1.0, 0);
+    setTransform(AffineTransform());
+    endTransparencyLayer();
+    setTransform(saved);
 }
 
 double MNBaseMetalDrawingContext::lineAngleInDegrees(Point delta)

@@ -183,6 +183,19 @@ TEST(MetalPathDrawing, StrokeWidthFollowsContentsScaleButNotTheTransform)
     EXPECT_EQ(horizontal, 4);
 }
 
+TEST(MetalPathDrawing, TranslucentStrokeJoinsAreNotDarker)
+{
+    TextureTarget target(40, 40, 1.0, 4);
+    target.context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        pathOf({Point(5, 20), Point(30, 20), Point(30, 5)}, false), 6, Color::rgb(0, 0, 1, 0.5), 1, 0);
+    EXPECT_EQ(target.context->renderPassStack().size(), 1u);
+    target.finish();
+    const auto straight = target.at(15, 20);
+    EXPECT_THAT(straight, BGRANear(128, 0, 0, 128));
+    // (28, 18) lies in both bands.
+    EXPECT_THAT(target.at(28, 18), BGRANear(straight[0], 0, 0, straight[3]));
+}
+
 // Exposes the chunked draw for a buffer of an exact vertex count.
 class ChunkingContext : public MNTextureMetalDrawingContext
 {
