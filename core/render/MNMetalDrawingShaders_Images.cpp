@@ -212,37 +212,59 @@ void freeformResultFragment(const FragmentSpan& span, const ShaderBindings& bind
 }
 
 // Edge-directed smoothing of the finished frame: where the luminance contrast around a pixel is
-// high, the pixel is blended with its neighbours along the edge.
+// high, the pixel is blended with its neighbours across the edge. Flat areas (the pixel equal to
+// its four neighbours) are copied without any arithmetic.
 void fxaaFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
 {
     const Texture* frame = bindings.texture(0);
-    if (!frame) {
+    if (!frame || frame->pixelFormat() != platform::gpu::PixelFormat::BGRA8Unorm || frame->sampleCount() != 1) {
         std::fill(rgba, rgba + 4 * span.count, 0.f);
         return;
     }
+    const int w = static_cast<int>(frame->width());
+    const int h = static_cast<int>(frame->height());
+    const int y = std::clamp(span.y, 0, h - 1);
+    auto rowWords = [&](int r) {
+        return reinterpret_cast<const std::uint32_t*>(frame->row(static_cast<std::uint32_t>(std::clamp(r, 0, h - 1))));
+    };
+    const std::uint32_t* up = rowWords(y - 1);
+    const std::uint32_t* mid = rowWords(y);
+    const std::uint32_t* down = rowWords(y + 1);
+    constexpr float k = 1.f / 255.f;
+    auto unpack = [&](std::uint32_t word, float* out) {
+        out[0] = static_cast<float>((word >> 16) & 0xFF) * k;
+        out[1] = static_cast<float>((word >> 8) & 0xFF) * k;
+        out[2] = static_cast<float>(word & 0xFF) * k;
+        out[3] = static_cast<float>(word >> 24) * k;
+    };
     auto luma = [](const float* c) { return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]; };
-    const int y = span.y;
     for (int i = 0; i < span.count; ++i) {
-        const int x = span.x + i;
-        float m[4], n[4], s[4], w[4], e[4];
-        texel(*frame, x, y, m);
-        texel(*frame, x, y - 1, n);
-        texel(*frame, x, y + 1, s);
-        texel(*frame, x - 1, y, w);
-        texel(*frame, x + 1, y, e);
-        const float lm = luma(m), ln = luma(n), ls = luma(s), lw = luma(w), le = luma(e);
+        const int x = std::clamp(span.x + i, 0, w - 1);
+        const std::uint32_t cm = mid[x], cn = up[x], cs = down[x];
+        const std::uint32_t cw = mid[std::max(x - 1, 0)], ce = mid[std::min(x + 1, w - 1)];
+        float* o = rgba + 4 * i;
+        if (cm == cn && cm == cs && cm == cw && cm == ce) {
+            unpack(cm, o);
+            continue;
+        }
+        float m[4], n[4], s[4], wv[4], e[4];
+        unpack(cm, m);
+        unpack(cn, n);
+        unpack(cs, s);
+        unpack(cw, wv);
+        unpack(ce, e);
+        const float lm = luma(m), ln = luma(n), ls = luma(s), lw = luma(wv), le = luma(e);
         const float lo = std::min({lm, ln, ls, lw, le});
         const float hi = std::max({lm, ln, ls, lw, le});
-        float* o = rgba + 4 * i;
         if (hi - lo < std::max(0.0312f, hi * 0.125f)) {
             std::copy(m, m + 4, o);
             continue;
         }
         const bool horizontalEdge = std::fabs(ln + ls - 2.f * lm) >= std::fabs(lw + le - 2.f * lm);
-        const float* a = horizontalEdge ? n : w;
+        const float* a = horizontalEdge ? n : wv;
         const float* b = horizontalEdge ? s : e;
-        for (int k = 0; k < 4; ++k)
-            o[k] = 0.5f * m[k] + 0.25f * (a[k] + b[k]);
+        for (int c = 0; c < 4; ++c)
+            o[c] = 0.5f * m[c] + 0.25f * (a[c] + b[c]);
     }
 }
 

@@ -32,15 +32,24 @@ std::shared_ptr<Drawable> View::currentDrawable()
     if (current_ && !current_->isPresented() && current_->texture()->width() == drawableWidth() &&
         current_->texture()->height() == drawableHeight())
         return current_;
-    TextureDescriptor descriptor = TextureDescriptor::texture2D(colorPixelFormat(), drawableWidth(), drawableHeight());
-    descriptor.usage = TextureUsageShaderRead | TextureUsageShaderWrite | TextureUsageRenderTarget;
-    descriptor.storageMode = StorageMode::Shared;
-    auto texture = device_->newTexture(descriptor);
+    std::shared_ptr<Texture> texture;
+    if (spare_ && spare_->width() == drawableWidth() && spare_->height() == drawableHeight())
+        texture = std::move(spare_);
+    spare_.reset();
+    if (!texture) {
+        TextureDescriptor descriptor = TextureDescriptor::texture2D(colorPixelFormat(), drawableWidth(), drawableHeight());
+        descriptor.usage = TextureUsageShaderRead | TextureUsageShaderWrite | TextureUsageRenderTarget;
+        descriptor.storageMode = StorageMode::Shared;
+        texture = device_->newTexture(descriptor);
+    }
     if (!texture)
         return nullptr;
     current_ = std::make_shared<Drawable>(std::move(texture), [this](Drawable& drawable) {
-        if (current_.get() == &drawable)
+        if (current_.get() == &drawable) {
+            if (lastPresented_)
+                spare_ = lastPresented_->texture();
             lastPresented_ = current_;
+        }
         if (presentHandler_)
             presentHandler_(drawable);
     });

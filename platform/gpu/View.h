@@ -37,7 +37,9 @@ public:
     bool presentsWithTransaction() const { return presentsWithTransaction_; }
 
     // The drawable of the frame being drawn, made on first request after the previous one was
-    // presented; null while the drawable size is zero or drawables are switched off.
+    // presented; null while the drawable size is zero or drawables are switched off. Frames
+    // alternate between two textures: the one shown last stays untouched while the next one
+    // is drawn.
     std::shared_ptr<Drawable> currentDrawable();
     void setDrawablesAvailable(bool available) { drawablesAvailable_ = available; }
     // The multisample texture of the drawable size and sample count (above 1), kept while
@@ -59,6 +61,7 @@ private:
     bool drawablesAvailable_ = true;
     std::shared_ptr<Drawable> current_;
     std::shared_ptr<Drawable> lastPresented_;
+    std::shared_ptr<Texture> spare_; // the texture of the frame shown before the last one
     std::shared_ptr<Texture> multisample_;
     Drawable::PresentHandler presentHandler_;
 };

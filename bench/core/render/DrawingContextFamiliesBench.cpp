@@ -10,9 +10,11 @@
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
+#include "core/render/MNMTKViewMetalDrawingContext.h"
 #include "core/render/MNTextureMetalDrawingContext.h"
 
 #include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/View.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 
@@ -194,6 +196,37 @@ void BM_AcceleratedFrame1Sample(benchmark::State& state)
         acceleratedFrame(provider, 1);
 }
 BENCHMARK(BM_AcceleratedFrame1Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Live frames as the canvas draws them: the view keeps its multisample texture and alternates
+// two drawables, so no frame allocates.
+void viewFrames(benchmark::State& state, std::uint32_t samples, bool postProcess)
+{
+    checkSameResult();
+    auto provider = MNDrawingContextProvider::create();
+    auto context = std::dynamic_pointer_cast<MNMTKViewMetalDrawingContext>(provider->newDrawingContextForMTKView());
+    auto view = std::make_shared<platform::gpu::View>(MNDrawingContextProvider::metalDevice());
+    view->setBoundsSize(kSide, kSide);
+    view->setSampleCount(samples);
+    context->setUsesFXAAPostProcess(postProcess);
+    for (auto _ : state) {
+        context->beginDrawingToMTKView(view);
+        drawScene(*context);
+        context->endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(nullptr, true);
+    }
+    context->teardown();
+}
+
+void BM_ViewFrame4Samples(benchmark::State& state)
+{
+    viewFrames(state, 4, false);
+}
+BENCHMARK(BM_ViewFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewFrame1SampleWithPostProcess(benchmark::State& state)
+{
+    viewFrames(state, 1, true);
+}
+BENCHMARK(BM_ViewFrame1SampleWithPostProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CairoFrame(benchmark::State& state)
 {

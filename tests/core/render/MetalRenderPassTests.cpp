@@ -195,6 +195,9 @@ TEST(MetalViewContext, FrameIsDrawnIntoThePresentedDrawable)
         EXPECT_EQ(texture->row(0)[2], 255);
         EXPECT_EQ(texture->row(0)[0], 0);
         EXPECT_EQ(texture->row(0)[59 * 4], 255);
+        // The red-white edge between pixels 29 and 30: only the post-process pass softens it.
+        const bool softened = texture->row(10)[29 * 4] > 0;
+        EXPECT_EQ(softened, k.postProcess && k.samples == 1);
         EXPECT_EQ(f.context->renderPassStack().size(), 0u);
     }
 }
