@@ -1,5 +1,7 @@
 #include "app/shell/SingleInstanceChannel.h"
 
+#include "app/shell/SingleInstanceMessage.h"
+
 #include "platform/foundation/FileSystem.h"
 
 #include <QCryptographicHash>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kHeader = "MONDREL-OPEN 1\n";
 constexpr const char* kReply = "OK\n";
 
 bool peerIsSameUser(QLocalSocket& socket)
@@ -34,43 +35,13 @@ std::string SingleInstanceChannel::serverName()
     return "mondrel-" + std::to_string(::getuid()) + "-" + digest.toStdString();
 }
 
-std::string SingleInstanceChannel::makeMessage(const std::vector<std::string>& absolutePaths)
-{
-    std::string message = kHeader;
-    for (const auto& path : absolutePaths)
-        message += path + "\n";
-    message += "\n";
-    return message;
-}
-
-std::optional<std::vector<std::string>> SingleInstanceChannel::parseMessage(const std::string& message)
-{
-    const std::string header = kHeader;
-    if (message.size() > kMaximumMessageBytes || message.compare(0, header.size(), header) != 0)
-        return std::nullopt;
-    std::vector<std::string> paths;
-    std::size_t position = header.size();
-    while (true) {
-        const auto end = message.find('\n', position);
-        if (end == std::string::npos)
-            return std::nullopt; // unterminated
-        std::string line = message.substr(position, end - position);
-        position = end + 1;
-        if (line.empty())
-            return position == message.size() ? std::optional(paths) : std::nullopt;
-        if (line.front() != '/' || line.find('\0') != std::string::npos || paths.size() == kMaximumPaths)
-            return std::nullopt;
-        paths.push_back(std::move(line));
-    }
-}
-
 bool SingleInstanceChannel::sendToRunningInstance(const std::vector<std::string>& absolutePaths, int timeoutMilliseconds)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(serverName()));
     if (!socket.waitForConnected(timeoutMilliseconds))
         return false;
-    const std::string message = makeMessage(absolutePaths);
+    const std::string message = SingleInstanceMessage::make(absolutePaths);
     socket.write(message.data(), static_cast<qint64>(message.size()));
     if (!socket.waitForBytesWritten(timeoutMilliseconds))
         return false;
@@ -87,18 +58,20 @@ SingleInstanceChannel::~SingleInstanceChannel() = default;
 bool SingleInstanceChannel::listen()
 {
     const QString name = QString::fromStdString(serverName());
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A socket left by an instance that died: nobody answers on it, so it may go.
+    // Asked first: listening with restricted access replaces a socket of the same name, which
+    // would silently take the name from a running instance.
+    {
         QLocalSocket probe;
         probe.connectToServer(name);
         if (probe.waitForConnected(200))
             return false;
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name))
-            return false;
     }
+    // What is left is a socket of an instance that died: nobody answers on it.
+    QLocalServer::removeServer(name);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name))
+        return false;
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -110,13 +83,13 @@ bool SingleInstanceChannel::listen()
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
                 const QByteArray bytes = socket->readAll();
                 buffer->append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-                if (buffer->size() > kMaximumMessageBytes) {
+                if (buffer->size() > SingleInstanceMessage::kMaximumBytes) {
                     socket->abort();
                     return;
                 }
                 if (buffer->size() < 2 || buffer->compare(buffer->size() - 2, 2, "\n\n") != 0)
                     return; // more to come
-                auto paths = parseMessage(*buffer);
+                auto paths = SingleInstanceMessage::parse(*buffer);
                 buffer->clear();
                 if (!paths) {
                     socket->abort();

@@ -3,7 +3,7 @@
 // One running Mondrel per user: a later launch hands its files to the running one over a local
 // socket in the user's runtime folder and ends. The socket is reachable by the user only, and
 // the running instance also checks that the peer runs as the same user before it reads. The
-// message is bounded; every path goes through the normal open route, which checks the file.
+// message is bounded (SingleInstanceMessage); every path goes through the normal open route, which checks the file.
 //
 // The channel's name includes the settings folder, so separate homes (MONDREL_HOME) never meet.
 
@@ -17,9 +17,6 @@ class QLocalServer;
 
 class SingleInstanceChannel {
 public:
-    static constexpr std::size_t kMaximumMessageBytes = 256 * 1024;
-    static constexpr std::size_t kMaximumPaths = 256;
-
     using Handler = std::function<void(const std::vector<std::string>& paths)>;
 
     static std::string serverName();
@@ -30,10 +27,6 @@ public:
     ~SingleInstanceChannel();
     // False when another instance already listens or the socket cannot be made.
     bool listen();
-
-    // The paths of one message, or none when it is malformed (exposed for tests and fuzzing).
-    static std::optional<std::vector<std::string>> parseMessage(const std::string& message);
-    static std::string makeMessage(const std::vector<std::string>& absolutePaths);
 
 private:
     Handler m_handler;
