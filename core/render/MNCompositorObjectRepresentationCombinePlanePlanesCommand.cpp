@@ -3,6 +3,7 @@
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNBaseMetalDrawingContext.h"
 #include "core/render/MNCompositor.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
@@ -264,6 +265,8 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setImageClip(MNB
             maskContext = context.contextProvider()
                               ->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
                                   pixelWidth, pixelHeight, scale);
+        if (auto metal = std::dynamic_pointer_cast<MNBaseMetalDrawingContext>(maskContext))
+            metal->setCommandBufferLabelAddition("CombineLayer Clip Drawing Context");
         std::shared_ptr<MNImageDescriptor> mask;
         if (maskContext) {
             MNCompositor::beginDrawingToDrawingContext(maskContext);
