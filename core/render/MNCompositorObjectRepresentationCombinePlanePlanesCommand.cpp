@@ -217,10 +217,12 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setPathClip(MNBa
             const platform::Path whole =
                 platform::Path::fromRect(platform::Rect(0, 0, combineRect.size.width, combineRect.size.height));
             clip = clip.isEmpty() ? whole : HVPathsHelper::pathRefBySubstractingPathFromPath(whole, clip);
-            // Nothing left: a rectangle outside the plane, so that everything is clipped away.
-            if (clip.isEmpty())
-                clip = platform::Path::fromRect(platform::Rect(-1, -1, 0.5, 0.5));
         }
+        // Nothing covered: a rectangle outside the plane, so that everything is clipped away. A
+        // clip-in of planes that cover nothing hides what it clips, as its mask image would;
+        // adding no clip would show everything instead.
+        if (clip.isEmpty())
+            clip = platform::Path::fromRect(platform::Rect(-1, -1, 0.5, 0.5));
         releasePathCache();
         m_cachedClipPath = MNPathDescriptor::create(clip);
         m_cachedClipPathMagicNumber = magicNumber;
