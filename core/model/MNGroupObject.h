@@ -14,6 +14,8 @@
 // _CenterOperations.cpp (rotation centre and bound points).
 
 #include "core/model/MNBaseObject.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/KeyedArchiver.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,17 @@ public:
 
     // Nested groups deeper than this are neither walked nor read from a file.
     static constexpr int kMaximumDepth = 256;
+    // Archive levels a document spends outside its groups: the document, its canvas list, the
+    // canvas and its object list above the top group, the deepest object's own content
+    // (style, brush, colours) below the last one.
+    static constexpr int kArchiveLevelsAroundGroups = 32;
+    // The deepest nesting an edit may make: every group costs two archive levels (the group
+    // and its list), so a tree this deep always fits the archive and saves.
+    static constexpr int kMaximumNestingDepth =
+        (static_cast<int>(platform::KeyedArchiver::kMaximumDepth) - kArchiveLevelsAroundGroups) / 2;
+    static_assert(kMaximumNestingDepth > 0 && kMaximumNestingDepth <= kMaximumDepth);
+    static constexpr const char* kErrorDomain = "MNGroupObject";
+    enum ErrorCode : std::int64_t { NestedTooDeeply = 1 };
     // Groups with more objects than this at any depth are not previewed live.
     static constexpr std::int64_t kMaximumCountForPreview = 100;
 
@@ -74,6 +87,18 @@ public:
     void bringSubObjectToFront(const std::shared_ptr<MNBaseObject>& object);
     void moveSubObjectOneStepToBack(const std::shared_ptr<MNBaseObject>& object);
     void moveSubObjectOneStepToFront(const std::shared_ptr<MNBaseObject>& object);
+
+    // --- Nesting ---
+    // Groups from the top of the tree down to this one, this one included.
+    int nestingLevel() const;
+    // Levels of groups at and below `object`: 0 for an object that is no group.
+    static int nestingDepthOf(const std::shared_ptr<MNBaseObject>& object);
+    // Why `object` cannot join this group (the tree would get deeper than kMaximumNestingDepth),
+    // or nothing. The list edits refuse such an object; commands ask first to show the error.
+    std::optional<platform::Error> errorForAddingSubObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // The same for a new group around `objects` where they stand.
+    static std::optional<platform::Error> errorForGroupingObjects(const ObjectList& objects);
+    static platform::Error nestedTooDeeplyError();
 
     // --- Recursive queries ---
     bool checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MNBaseObject>& object) const;
@@ -170,8 +195,15 @@ public:
     bool hasFiltersDependingOnCompositorImages() const override;
 
     // --- Centre operations (MNGroupObject_CenterOperations.cpp) ---
-    // The canvas point about which the group turns and scales.
+    // The canvas point about which the group turns and scales: the centre of the members'
+    // bounding box measured in the group's own rotated frame; (0, 0) without members.
     platform::Point pointToUseAsCenterForRotation() const;
+    // Of `points`, the nearest to and the farthest from the line through the ray's origin and
+    // destination, both first turned about (0, 0) by -rotationForHandles; `direction` receives
+    // the turned ray's direction.
+    void findNearestPointAndFarestPointAndDirectionInPointsToUnrotatedRayWithOriginAndUnrotatedRayDestination(
+        platform::Point* nearest, platform::Point* farthest, platform::Point* direction,
+        const std::vector<platform::Point>& points, platform::Point origin, platform::Point destination) const;
     // The bounding points of every object at any depth that is not a group.
     std::vector<platform::Point> allBoundsPointsOfSubObjects() const;
     // Refreshes the group's editors after sub-objects changed: one refresh 0.1 s after the

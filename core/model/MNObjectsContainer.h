@@ -354,6 +354,44 @@ public:
     static bool copyObjectsToClipboard(const MNBaseObjectList& objects, platform::Clipboard& clipboard);
     std::optional<MNBaseObjectList> pasteObjectsFromClipboard(platform::Clipboard& clipboard, const MNDocumentCanvasView* view);
 
+    // --- Align and distribute (MNObjectsContainer_AlignDistribute.cpp). Background objects
+    // take no part. Moves go through each object's moveByDelta; no undo group is opened.
+    // The axis-aligned bounds of the object's mask on the canvas; zero for none.
+    static platform::Rect outerRectOfObjectForAlign(const std::shared_ptr<MNBaseObject>& object);
+    static platform::Rect outerRectOfObjectForDistribute(const std::shared_ptr<MNBaseObject>& object);
+    bool canAlignObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // At least two objects that can be aligned.
+    bool canAlignObjects(const MNBaseObjectList& objects) const;
+    void alignObjectsToLeft(const MNBaseObjectList& objects);
+    void alignObjectsToCenter(const MNBaseObjectList& objects);
+    void alignObjectsToRight(const MNBaseObjectList& objects);
+    void alignObjectsToTop(const MNBaseObjectList& objects);
+    void alignObjectsToMiddle(const MNBaseObjectList& objects);
+    void alignObjectsToBottom(const MNBaseObjectList& objects);
+    bool canDistributeObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // At least three objects that can be distributed.
+    bool canDistributeObjects(const MNBaseObjectList& objects) const;
+    // respectingXValue: measure, order and move along x; respectingYValue: along y; both: the
+    // two objects farthest apart are the ends and the others go on the line between them.
+    void distributeObjectsRespectingXValueAndRespectingYValue(const MNBaseObjectList& objects, bool respectingXValue,
+                                                             bool respectingYValue);
+    void distributeObjectsHorizontal(const MNBaseObjectList& objects);
+    void distributeObjectsVertical(const MNBaseObjectList& objects);
+    void distributeObjectsEvenly(const MNBaseObjectList& objects);
+
+    // --- Stacking order (MNObjectsContainer_Reorder.cpp). Any objects, of any canvases, inside
+    // groups or not: each moves within the list that holds it. A check answers NO as soon as
+    // an object is not found in its parent list.
+    static bool canBringToFront(const MNBaseObjectList& objects);
+    static bool canMoveOneCloserToFront(const MNBaseObjectList& objects);
+    // Every object at index 2 or higher: the two backmost places count as the back.
+    static bool canSendToBack(const MNBaseObjectList& objects);
+    static bool canMoveOneCloserToBack(const MNBaseObjectList& objects);
+    static void bringToFront(const MNBaseObjectList& objects);
+    // Top-level objects stop directly in front of the nearest background behind them.
+    static void sendToBack(const MNBaseObjectList& objects);
+    static void moveOneCloserToFront(const MNBaseObjectList& objects);
+    static void moveOneCloserToBack(const MNBaseObjectList& objects);
     // --- Snapping (MNObjectsContainer_Snapping.cpp, _DistanceSnapping.cpp,
     // _RotationSnapping.cpp). Main thread; one drag at a time per canvas. ---
     // Above this many geometries from objects the object part of a static set is dropped.
