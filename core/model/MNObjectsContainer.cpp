@@ -615,6 +615,8 @@ void MNObjectsContainer::teardown()
     cancelDelayedDelivery();
     m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
     m_delegates.clear();
+    // The cached canvas lines point back at this canvas.
+    endSnappingForDrag();
     if (m_colorsContainer) {
         m_colorsContainer->teardown();
         m_colorsContainer.reset();

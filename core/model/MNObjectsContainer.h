@@ -455,8 +455,10 @@ private:
     static DistanceSnappingAnswer distanceSnappingAlongDirection(platform::Point direction, platform::Point offset,
                                                                  const MNSnappingGeometryList& draggingGeometry,
                                                                  const MNSnappingGeometryList& prioritizedStatic);
-    // The static list of one solver call with the solver's weight for each geometry.
-    void prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry, MNSnappingGeometryList staticList,
+    // The static list of one solver call (the given lists one after the other) with the
+    // solver's weight for each geometry.
+    void prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry,
+                                  const std::vector<const MNSnappingGeometryList*>& staticLists,
                                   MNSnappingGeometryList& prioritized, std::vector<float>& priorities) const;
 
     enum class ReportKind { Added, Removed, Changed };
