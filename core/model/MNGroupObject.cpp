@@ -3,6 +3,8 @@
 
 #include "core/model/MNGroupObject.h"
 
+#include "platform/foundation/Timer.h"
+
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsChangeManager.h"
@@ -760,7 +762,11 @@ void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNGroupObject::teardown()
 {
-    m_cachedSnappingGeometryForCurrentRotate.reset();
+    m_cachedSnappingGeometryForCurrentRotate.clear();
+    if (m_delayedUpdateForChangedSubObjectsTimer) {
+        m_delayedUpdateForChangedSubObjectsTimer->invalidate();
+        m_delayedUpdateForChangedSubObjectsTimer.reset();
+    }
     auto subObjects = std::move(m_subObjects);
     m_subObjects.clear();
     for (const auto& sub : subObjects)

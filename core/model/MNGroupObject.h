@@ -23,6 +23,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class Timer;
+}
+
 class MNGroupObject : public MNBaseObject {
 public:
     MNGroupObject();
@@ -143,6 +147,22 @@ public:
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
     bool supportsPathDescriptor() const override { return true; }
     bool supportsBrush() const override { return false; }
+    // The four edges, four corners, two centre lines and the centre of the handle frame
+    // (turned with it); none without a valid mask rect.
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
+
+    // --- Handles (MNGroupObject_Handles.cpp): four corners and four sides that scale the
+    // sub-objects about the opposite corner or side, and a rotation handle that snaps. ---
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    // Side handles need this much room along their side.
+    static constexpr double kMinimumSideForSideHandles = 40.0;
+    // A resize never makes the frame smaller than this.
+    static constexpr double kMinimumHandleResizeSide = 4.0;
 
     // --- Transforming the sub-objects (MNGroupObject_Transform.cpp) ---
     // Moves every sub-object, also by (0, 0), and announces "positionForProperties".
@@ -186,8 +206,12 @@ public:
         const std::vector<platform::Point>& points, platform::Point origin, platform::Point destination) const;
     // The bounding points of every object at any depth that is not a group.
     std::vector<platform::Point> allBoundsPointsOfSubObjects() const;
-    // Refreshes the group's editors after sub-objects changed.
+    // Refreshes the group's editors after sub-objects changed: one refresh 0.1 s after the
+    // first of a burst of changes (main thread, with an undo manager only).
     void delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange();
+    // Announces the three computed inspector values so that editors read them again.
+    void updateAllPropertiesForEditorDictionaries();
+    bool hasPendingPropertiesUpdate() const { return m_delayedUpdateForChangedSubObjectsTimer != nullptr; }
 
     // Kept for the group's handles and snapping.
     platform::Point lastDragPoint() const { return m_lastDragPoint; }
@@ -195,6 +219,10 @@ public:
     void setHandleDragStartRect(const platform::Rect& rect) { m_handleDragStartRect = rect; }
     platform::Point handleDragStartCenterPoint() const { return m_handleDragStartCenterPoint; }
     void setHandleDragStartCenterPoint(platform::Point point) { m_handleDragStartCenterPoint = point; }
+    const std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& cachedSnappingGeometryForCurrentRotate() const
+    {
+        return m_cachedSnappingGeometryForCurrentRotate;
+    }
 
 private:
     std::shared_ptr<MNGroupObject> sharedGroup()
@@ -220,7 +248,8 @@ private:
     platform::Point m_lastDragPoint;
     platform::Rect m_handleDragStartRect;
     platform::Point m_handleDragStartCenterPoint;
-    std::optional<std::vector<std::shared_ptr<platform::Object>>> m_cachedSnappingGeometryForCurrentRotate;
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> m_cachedSnappingGeometryForCurrentRotate;
+    std::shared_ptr<platform::Timer> m_delayedUpdateForChangedSubObjectsTimer;
 
     // The open edit's old list, for the change-manager report at its end.
     std::vector<ObjectList> m_oldListsOfOpenEdits;

@@ -1,11 +1,13 @@
-// Minimal form until the group handles work lands.
 // The centre about which a group turns and scales, the bound points of its members, and the
-// refresh of its editors after members changed (which does nothing yet: the group's property
-// editing comes with the handles).
+// refresh of its editors after members changed.
 
 #include "core/model/MNGroupObject.h"
 
 #include "core/helpers/HVGeometryHelper.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <cmath>
 #include <limits>
@@ -86,4 +88,27 @@ platform::Point MNGroupObject::pointToUseAsCenterForRotation() const
 
 void MNGroupObject::delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange()
 {
+    // A burst of member changes (a drag moves every member at every step) gives one refresh.
+    if (m_delayedUpdateForChangedSubObjectsTimer || !platform::isMainThread() || !undoManager())
+        return;
+    std::weak_ptr<MNGroupObject> weak = sharedGroup();
+    m_delayedUpdateForChangedSubObjectsTimer =
+        platform::RunLoop::main().scheduleTimer(0.1, false, [weak](platform::Timer&) {
+            if (auto group = weak.lock())
+                group->updateAllPropertiesForEditorDictionaries();
+        });
+}
+
+void MNGroupObject::updateAllPropertiesForEditorDictionaries()
+{
+    willChangeValueForKey("scaleForProperties");
+    willChangeValueForKey("rotationForProperties");
+    willChangeValueForKey("positionForProperties");
+    didChangeValueForKey("positionForProperties");
+    didChangeValueForKey("rotationForProperties");
+    didChangeValueForKey("scaleForProperties");
+    if (m_delayedUpdateForChangedSubObjectsTimer) {
+        m_delayedUpdateForChangedSubObjectsTimer->invalidate();
+        m_delayedUpdateForChangedSubObjectsTimer.reset();
+    }
 }

@@ -357,12 +357,8 @@ std::shared_ptr<MNImageDescriptor> MNCompositorObjectRepresentationBasePlane::cr
     const std::int32_t type = compositor->optimizationMode() == 1 && compositor->renderingMode() != kRenderingModePixelAligned
                                   ? MNBaseDrawingContext::kTypeAccelerated
                                   : MNBaseDrawingContext::kTypeCoreGraphics;
-    const platform::Size maximum = MNDrawingContextProvider::maximumDrawingContextSizeForType(type);
-    double scale = effectiveDrawingScale();
-    const double scaledWidth = double(std::ceil(float(width))) * scale;
-    const double scaledHeight = double(std::ceil(float(height))) * scale;
-    if (scaledWidth > maximum.width || scaledHeight > maximum.height)
-        scale *= std::min(maximum.width / scaledWidth, maximum.height / scaledHeight);
+    const double scale =
+        drawingScaleFittingMaximumContextSizeForType(platform::Size(width, height), effectiveDrawingScale(), type);
 
     auto context =
         compositor->newDrawingContextWithWidthAndHeightAndContentsScaleForContextProviderOnlyForTemporaryUseWithContextType(
@@ -374,6 +370,18 @@ std::shared_ptr<MNImageDescriptor> MNCompositorObjectRepresentationBasePlane::cr
     drawContentInDrawingContextIsVectorContextRenderingModeWithContentsScaleWithAlpha(*context, false,
                                                                                       compositor->renderingMode(), scale, 1.0);
     return MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+}
+
+double MNCompositorObjectRepresentationBasePlane::drawingScaleFittingMaximumContextSizeForType(platform::Size size,
+                                                                                             double scale,
+                                                                                             std::int32_t contextType)
+{
+    const platform::Size maximum = MNDrawingContextProvider::maximumDrawingContextSizeForType(contextType);
+    const double scaledWidth = double(std::ceil(float(size.width))) * scale;
+    const double scaledHeight = double(std::ceil(float(size.height))) * scale;
+    if (scaledWidth > maximum.width || scaledHeight > maximum.height)
+        return scale * std::min(maximum.width / scaledWidth, maximum.height / scaledHeight);
+    return scale;
 }
 
 // --- Outlines

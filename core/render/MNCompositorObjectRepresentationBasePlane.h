@@ -195,6 +195,10 @@ public:
     // The plane drawn into a new image at the effective drawing scale (shrunk to the target
     // family's maximum context size); null for a rect without area or without a compositor.
     virtual std::shared_ptr<MNImageDescriptor> createImageDescriptor();
+    // The scale at which a plane of the size (points) is drawn into a context of the family: the
+    // given scale, reduced so that neither side exceeds the family's maximum context size.
+    static double drawingScaleFittingMaximumContextSizeForType(platform::Size size, double scale,
+                                                               std::int32_t contextType);
     // The copy handed to the delegates: same class, representation and unique identifier, no
     // creator, marked as presentation copy, with the fields and the content of the kind.
     virtual PlanePointer copyToBeUsedForDelegates();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -29,10 +30,13 @@ bool moveToEnd(List& list, const Item& item)
     return true;
 }
 
-std::string formatIdentifier(const char* format, const std::string& description)
+// The formats end in their one "%@".
+std::string formatIdentifier(std::string_view format, const std::string& description)
 {
-    std::string identifier(format);
-    identifier.replace(identifier.find("%@"), 2, description);
+    std::string identifier;
+    identifier.reserve(format.size() + description.size());
+    identifier.append(format.substr(0, format.rfind("%@")));
+    identifier.append(description);
     return identifier;
 }
 
