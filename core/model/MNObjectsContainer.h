@@ -379,6 +379,15 @@ public:
     void distributeObjectsVertical(const MNBaseObjectList& objects);
     void distributeObjectsEvenly(const MNBaseObjectList& objects);
 
+    // --- Canvas size suggestions (MNObjectsContainer_SizeSuggestions.cpp) ---
+    // The named sizes offered for new documents and canvas-size edits, built anew (names
+    // localised now) on every call: category rows hold only "name" ("---" + title); size rows
+    // hold "name", "width", "height" (points), "color", and "units" (2 inches, 4 centimetres;
+    // absent: pixels) and "isLandscape" where they apply.
+    static platform::ValueArray allSizeSuggestionDictionaries();
+    // "<width> x <height> <unit>" in the row's own unit.
+    static std::string sizeStringForSizeSuggestionDictionary(const platform::ValueDictionary& suggestion);
+
     // --- Stacking order (MNObjectsContainer_Reorder.cpp). Any objects, of any canvases, inside
     // groups or not: each moves within the list that holds it. A check answers NO as soon as
     // an object is not found in its parent list.
