@@ -104,7 +104,7 @@ struct Segment {
 class SubpathStroker {
 public:
     SubpathStroker(const StrokeStyle& style, double w, double arcStep, ContourWriter& out)
-        : style_(style), w_(w), arcStep_(arcStep), out_(out)
+        : style_(style), w_(w), arcStep_(arcStep), cosArcStep_(std::cos(arcStep)), out_(out)
     {
     }
 
@@ -153,7 +153,10 @@ public:
             break;
         }
         case LineJoin::Round:
-            arcPoints(v, rin, cross > 0 ? std::atan2(cross, dot) : std::numbers::pi);
+            // A turn clearly smaller than one arc piece has no points inside the arc: skip
+            // the angle and its sine and cosine (most joins of a finely flattened path).
+            if (!(cross > 0 && dot > cosArcStep_ + 1e-12))
+                arcPoints(v, rin, cross > 0 ? std::atan2(cross, dot) : std::numbers::pi);
             break;
         case LineJoin::Bevel:
             break;
@@ -267,6 +270,7 @@ private:
     const StrokeStyle& style_;
     double w_;
     double arcStep_;
+    double cosArcStep_;
     ContourWriter& out_;
     std::vector<Segment> segments_;
 };
