@@ -526,6 +526,9 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const bool packedFast = fast && packed.valid;
     // Replacing is source over with nothing of the destination kept.
     const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
+    // A colour with nothing to add leaves the destination as it is.
+    if (packedFast && edgeInv == 255 && packed.word == 0)
+        return;
     const size_t pixelStride = t.bpp * S;
     int64_t A256[3];
     for (int e = 0; e < 3; ++e)
@@ -605,13 +608,7 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
         uint8_t* row = t.row(py);
         if (packedFast) {
-            auto* words = reinterpret_cast<uint32_t*>(row);
-            if (IL > L)
-                t.kernels->blendEdgeRun(words + size_t(L) * S, K, A256, S, L, IL - L, packed.word, edgeInv);
-            if (IL < IR)
-                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind, *t.kernels);
-            if (R > IR)
-                t.kernels->blendEdgeRun(words + size_t(IR) * S, K, A256, S, IR, R - IR, packed.word, edgeInv);
+            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), K, A256, S, L, IL, IR, R, packed.word, edgeInv);
             continue;
         }
 
