@@ -31,6 +31,7 @@ TEST(MetalRenderPasses, TextureContextsMultisampleFormats80And10OnlyAndResolveTo
 {
     const SampleCase cases[] = {
         {platform::gpu::PixelFormat::BGRA8Unorm, 4, true},
+        {platform::gpu::PixelFormat::BGRA8Unorm, 2, true},
         {platform::gpu::PixelFormat::R8Unorm, 4, true},
         {platform::gpu::PixelFormat::RG8Unorm, 4, false},
         {platform::gpu::PixelFormat::BGRA8Unorm, 1, false},
