@@ -196,6 +196,21 @@ TEST(MetalPathDrawing, TranslucentStrokeJoinsAreNotDarker)
     EXPECT_THAT(target.at(28, 18), BGRANear(straight[0], 0, 0, straight[3]));
 }
 
+TEST(MetalPathDrawing, StrokeInsideASubRectLayerKeepsItsWidth)
+{
+    TextureTarget target(200, 100);
+    auto& c = *target.context;
+    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        pathOf({Point(10, 50), Point(90, 50)}, false), 6, Color::black(), 1, 0);
+    c.beginTransparencyLayerWithTransparencyWithBlendModeInRect(1.0, 0, Rect(100, 30, 80, 40));
+    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        pathOf({Point(110, 50), Point(170, 50)}, false), 6, Color::black(), 1, 0);
+    c.endTransparencyLayer();
+    target.finish();
+    EXPECT_EQ(opaqueRunInColumn(target, 50, 100), 6);
+    EXPECT_EQ(opaqueRunInColumn(target, 140, 100), 6);
+}
+
 // Exposes the chunked draw for a buffer of an exact vertex count.
 class ChunkingContext : public MNTextureMetalDrawingContext
 {
