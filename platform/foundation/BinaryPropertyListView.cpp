@@ -333,16 +333,22 @@ std::string BinaryPropertyListView::text(std::uint32_t index) const
     return out;
 }
 
-bool BinaryPropertyListView::textEquals(std::uint32_t index, std::string_view other) const
+std::optional<std::string_view> BinaryPropertyListView::plainText(std::uint32_t index) const
 {
     const Header h = header(index);
-    if ((h.marker & 0xF0) == 0x50) {
-        const std::uint8_t* p = m_bytes + h.payload;
-        const bool plain = std::none_of(p, p + h.count, [](std::uint8_t b) { return b >= 0x80; });
-        // ASCII reads as itself; anything else goes through the conversion.
-        if (plain)
-            return h.count == other.size() && std::memcmp(p, other.data(), other.size()) == 0;
-    }
+    if ((h.marker & 0xF0) != 0x50)
+        return std::nullopt;
+    const std::uint8_t* p = m_bytes + h.payload;
+    if (std::any_of(p, p + h.count, [](std::uint8_t b) { return b >= 0x80; }))
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(h.count));
+}
+
+bool BinaryPropertyListView::textEquals(std::uint32_t index, std::string_view other) const
+{
+    // ASCII reads as itself; anything else goes through the conversion.
+    if (auto plain = plainText(index))
+        return *plain == other;
     return text(index) == other;
 }
 

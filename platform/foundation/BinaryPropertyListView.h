@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ public:
     // String, as UTF-8 (bytes above 127 of an ASCII string as Latin-1; invalid UTF-16 as U+FFFD).
     std::string text(std::uint32_t index) const;
     bool textEquals(std::uint32_t index, std::string_view text) const;
+    // The text of a String written as ASCII bytes, in place; none for any other string.
+    std::optional<std::string_view> plainText(std::uint32_t index) const;
     // Data.
     const std::uint8_t* dataBytes(std::uint32_t index) const;
     std::size_t dataLength(std::uint32_t index) const;

@@ -215,7 +215,7 @@ public:
         for (std::size_t i = 0; i < uids.size(); ++i)
             archive[i] = uids[i];
         entries.resize(archive.size());
-        frames.push_back(*top);
+        pushFrame(*top);
     }
 
     ~KeyedUnarchiverState()
@@ -248,17 +248,61 @@ public:
         auto index = lookupIndex(dict, key);
         return index ? std::optional<Node>(node(*index)) : std::nullopt;
     }
+    // The keys of a dictionary being read, taken apart once: an object asks for each of its keys
+    // in turn, and searching the dictionary's key objects anew every time cost more than the
+    // rest of reading it.
+    struct FrameKey
+    {
+        std::string_view text; // plain ASCII keys, straight from the bytes
+        std::uint32_t key = 0;
+        std::uint32_t value = 0;
+        bool plain = false;
+    };
+    struct Frame
+    {
+        std::uint32_t dict = 0;
+        std::vector<FrameKey> keys;
+    };
+    void pushFrame(std::uint32_t dict)
+    {
+        if (frameCount == frames.size())
+            frames.emplace_back();
+        Frame& frame = frames[frameCount++];
+        frame.dict = dict;
+        frame.keys.clear();
+        const auto refs = node(dict).references();
+        const std::size_t n = refs.size() / 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t k = refs[i];
+            if (view.type(k) != PType::String)
+                continue;
+            FrameKey entry;
+            entry.key = k;
+            entry.value = refs[n + i];
+            if (auto plain = view.plainText(k)) {
+                entry.text = *plain;
+                entry.plain = true;
+            }
+            frame.keys.push_back(entry);
+        }
+    }
+    void popFrame() { --frameCount; }
+
     // A key of the object being read (the top-level keys outside any object).
     std::optional<Node> valueForKey(std::string_view key) const
     {
-        if (failed() || frames.empty())
+        if (failed() || frameCount == 0)
             return std::nullopt;
+        std::string escaped;
         if (!key.empty() && key[0] == '$') {
-            std::string escaped(1, '$');
+            escaped.assign(1, '$');
             escaped += key;
-            return lookup(node(frames.back()), escaped);
+            key = escaped;
         }
-        return lookup(node(frames.back()), key);
+        for (const FrameKey& entry : frames[frameCount - 1].keys)
+            if (entry.plain ? entry.text == key : view.textEquals(entry.key, key))
+                return node(entry.value);
+        return std::nullopt;
     }
 
     bool failed() const { return error.has_value(); }
@@ -314,7 +358,8 @@ public:
     BinaryPropertyListView view;
     std::vector<std::uint32_t> archive; // uid -> property list object
     std::vector<Entry> entries;         // uid -> what was read
-    std::vector<std::uint32_t> frames;  // the dictionaries whose keys are being read
+    std::vector<Frame> frames;          // the dictionaries whose keys are being read
+    std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
     bool secure = true;
     std::weak_ptr<KeyedUnarchiverDelegate> delegate;
@@ -466,7 +511,7 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Node& d
     }
     e.value = Value(object);
     e.state = State::InProgress;
-    frames.push_back(archive[uid]);
+    pushFrame(archive[uid]);
     try {
         object->initWithCoder(owner);
     } catch (const std::exception& ex) {
@@ -476,7 +521,7 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Node& d
         fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
                                "Reading an object of class " + e.cls->name() + " failed."));
     }
-    frames.pop_back();
+    popFrame();
     // entries is never resized while reading, so e is still valid here.
     e.state = State::Done;
     return failed() ? Value() : e.value;
