@@ -16,6 +16,8 @@ public:
     platform::Color placeholderBorderColor() const;
     // Guide lines drawn over the artwork.
     platform::Color lineArtworkColor() const;
+    // The plain opaque background of windows and previews.
+    platform::Color opaqueBackgroundColor() const;
 
     bool isDarkAppearance() const { return m_dark.load(); }
     void setDarkAppearance(bool dark) { m_dark.store(dark); }

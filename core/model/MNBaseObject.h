@@ -49,6 +49,7 @@ class MNPathDescriptor;
 class MNImageDescriptor;
 class MNColorHandle;
 class MNBaseSnappingGeometry;
+class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
 class MNSVGImporter;
 
@@ -344,6 +345,14 @@ public:
     virtual platform::ValueArray customPropertyEditDictionaries() const;
     virtual bool canBeIncludedAsSubObjectInGroup(const std::shared_ptr<MNGroupObject>& group) const { return true; }
     virtual std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const { return {}; }
+    // What the object adds to the static snapping set while it is edited with its own tools
+    // and `handle` is dragged; none here.
+    virtual std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+    {
+        return std::nullopt;
+    }
     virtual void mirrorHorizontal();
     virtual void mirrorVertical();
     virtual bool isCompatibleToFilterPresetCategory(std::string_view category) const;

@@ -106,6 +106,13 @@ bool MNObjectsContainer::
     }
     const auto recent = findMostRecentlyCreatedObjectOfClassType(object->objectClass());
 
+    // A group already at the deepest nesting cannot take the object (a group of groups could
+    // not be saved): it goes to the top level rather than nowhere.
+    if (targetGroup && targetGroup->errorForAddingSubObject(object)) {
+        targetGroup.reset();
+        index = -1;
+    }
+
     // 3. Insert.
     if (targetGroup) {
         if (index >= 0)

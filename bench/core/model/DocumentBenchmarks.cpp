@@ -1,57 +1,375 @@
-// Saving and reopening a document of 10,000 objects in 100 groups.
+// The document model at 1,000, 10,000 and 100,000 objects, in groups of 100 shapes that
+// archive like real ones (style, transform, colour, name). Every row reports the cost per
+// object; the 1,000-object row of the same run is the baseline the larger ones are held to
+// (the goal is within 1.5x per object). Each row checks its result: reopened and undone
+// documents hold every object again, pasted objects all arrive.
+//
+// The peak memory of opening the 100,000-object file is measured in a child process
+// (getrusage of a fresh process that does nothing but open it), next to an idle child.
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "tests/core/model/DocumentTestSupport.h"
+#include "platform/foundation/MemoryClipboard.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
+#include "tests/core/model/StyledTestShape.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
 namespace {
 
-std::shared_ptr<MNDocument> largeDocument()
+constexpr int kGroupSize = 100;
+constexpr int kEditsPerRunLoopPass = 100;
+constexpr int kPastedObjects = 1000;
+constexpr const char* kChildOpenVariable = "MONDREL_BENCH_CHILD_OPEN";
+constexpr const char* kChildStageVariable = "MONDREL_BENCH_CHILD_STAGE";
+constexpr const char* kChildResultVariable = "MONDREL_BENCH_CHILD_RESULT";
+
+void registerClasses()
 {
-    doctest::Rect::classInfo();
+    doctest::StyledShape::classInfo();
+}
+
+void runLoopPass()
+{
+    platform::RunLoop::main().runOnePass();
+}
+
+// A document as the application keeps it: with an undo manager that groups by run-loop pass.
+std::shared_ptr<MNDocument> emptyDocument()
+{
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto canvas = document->primaryObjectsContainer();
-    for (int g = 0; g < 100; ++g) {
-        auto group = MNGroupObject::create(canvas);
-        canvas->addObject(group);
-        for (int i = 0; i < 100; ++i)
-            group->addSubObject(doctest::Rect::make(canvas, platform::Rect(i * 3.0, g * 4.0, 2, 3)));
-    }
+    document->setUndoManager(platform::UndoManager::create(&platform::RunLoop::main()));
     return document;
 }
 
-void BM_SaveDocumentOf10000Objects(benchmark::State& state)
+// Groups are filled before they join the canvas, and the canvas takes them in one edit, so
+// building the fixture does not depend on the speed of single edits.
+std::shared_ptr<MNDocument> documentOf(int objects)
 {
-    auto document = largeDocument();
+    registerClasses();
+    auto document = emptyDocument();
+    auto canvas = document->primaryObjectsContainer();
+    MNBaseObjectList groups;
+    for (int n = 0; n < objects; n += kGroupSize) {
+        auto group = MNGroupObject::create(nullptr);
+        for (int i = n; i < std::min(objects, n + kGroupSize); ++i)
+            group->addSubObject(doctest::StyledShape::make(nullptr, i));
+        groups.push_back(group);
+    }
+    canvas->setObjects(groups);
+    runLoopPass();
+    document->undoManager()->removeAllActions();
+    return document;
+}
+
+std::size_t shapeCount(const std::shared_ptr<MNObjectsContainer>& canvas)
+{
+    std::size_t count = 0;
+    for (const auto& object : canvas->allObjectsIncludingSubObjects())
+        if (std::dynamic_pointer_cast<doctest::StyledShape>(object))
+            ++count;
+    return count;
+}
+
+void checkShapes(benchmark::State& state, const std::shared_ptr<MNObjectsContainer>& canvas, std::size_t expected)
+{
+    const auto found = canvas ? shapeCount(canvas) : 0;
+    if (found != expected)
+        state.SkipWithError(("expected " + std::to_string(expected) + " shapes, found " + std::to_string(found)).c_str());
+}
+
+void perObject(benchmark::State& state, double objects)
+{
+    state.counters["objects"] = objects;
+    state.counters["per_object"] =
+        benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::shared_ptr<MNDocument> reopen(const platform::ValueData& bytes)
+{
+    return std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(bytes));
+}
+
+void BM_SaveToBytes(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto data = MNDocument::archiveDocument(document);
         bytes = data ? data->size() : 0;
         benchmark::DoNotOptimize(data);
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    auto read = reopen(*MNDocument::archiveDocument(document));
+    checkShapes(state, read ? read->primaryObjectsContainer() : nullptr, static_cast<std::size_t>(objects));
+    if (read)
+        read->teardown();
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    perObject(state, objects);
     document->teardown();
 }
-BENCHMARK(BM_SaveDocumentOf10000Objects)->Unit(benchmark::kMillisecond);
 
-void BM_ReopenDocumentOf10000Objects(benchmark::State& state)
+void BM_SaveToFile(benchmark::State& state)
 {
-    auto document = largeDocument();
-    const auto data = *MNDocument::archiveDocument(document);
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
+    const auto path = std::filesystem::temp_directory_path() / ("mondrel-bench-" + std::to_string(::getpid()) + ".mondrel");
     for (auto _ : state) {
-        auto read = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(data));
+        auto written = MNDocument::writeDocumentToPath(document, path.string());
+        if (!written) {
+            state.SkipWithError(written.error().localizedDescription.c_str());
+            break;
+        }
+    }
+    auto read = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path.string()));
+    checkShapes(state, read ? read->primaryObjectsContainer() : nullptr, static_cast<std::size_t>(objects));
+    if (read)
+        read->teardown();
+    std::filesystem::remove(path);
+    perObject(state, objects);
+    document->teardown();
+}
+
+void BM_ReopenFromBytes(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
+    const auto data = *MNDocument::archiveDocument(document);
+    document->teardown();
+    document.reset();
+    std::size_t found = static_cast<std::size_t>(objects);
+    for (auto _ : state) {
+        auto read = reopen(data);
         benchmark::DoNotOptimize(read);
         state.PauseTiming();
+        found = read ? shapeCount(read->primaryObjectsContainer()) : 0;
         if (read)
             read->teardown();
         read.reset();
         state.ResumeTiming();
     }
+    if (found != static_cast<std::size_t>(objects))
+        state.SkipWithError("the reopened document lost shapes");
+    perObject(state, objects);
+}
+
+// One structural edit per object, as drawing them one by one does, with the delivery the
+// application's run loop makes after every 100 edits.
+void BM_AddObjectsOneEditEach(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    registerClasses();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = emptyDocument();
+        auto canvas = document->primaryObjectsContainer();
+        state.ResumeTiming();
+        int edits = 0;
+        std::shared_ptr<MNGroupObject> group;
+        for (int n = 0; n < objects; ++n) {
+            if (n % kGroupSize == 0) {
+                group = MNGroupObject::create(canvas);
+                canvas->addObject(group);
+                if (++edits % kEditsPerRunLoopPass == 0)
+                    runLoopPass();
+            }
+            group->addSubObject(doctest::StyledShape::make(canvas, n));
+            if (++edits % kEditsPerRunLoopPass == 0)
+                runLoopPass();
+        }
+        runLoopPass();
+        state.PauseTiming();
+        found = shapeCount(canvas);
+        document->teardown();
+        state.ResumeTiming();
+    }
+    if (found != static_cast<std::size_t>(objects))
+        state.SkipWithError("shapes went missing while adding");
+    perObject(state, objects);
+}
+
+// Select all, delete, deliver; undo, deliver.
+void BM_DeleteAllAndUndo(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
+    auto canvas = document->primaryObjectsContainer();
+    auto undo = document->undoManager();
+    for (auto _ : state) {
+        canvas->deleteObjects(canvas->objects());
+        runLoopPass();
+        undo->undo();
+        runLoopPass();
+        state.PauseTiming();
+        undo->removeAllActions();
+        state.ResumeTiming();
+    }
+    checkShapes(state, canvas, static_cast<std::size_t>(objects));
+    perObject(state, objects);
     document->teardown();
 }
-BENCHMARK(BM_ReopenDocumentOf10000Objects)->Unit(benchmark::kMillisecond);
+
+// Copy ten groups (1,000 shapes) and paste them into the same canvas; the pasted copies are
+// deleted again, untimed, so every iteration pastes into a document of the same size.
+void BM_CopyPaste1000(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
+    auto canvas = document->primaryObjectsContainer();
+    const MNBaseObjectList copied(canvas->objects().begin(), canvas->objects().begin() + kPastedObjects / kGroupSize);
+    platform::MemoryClipboard clipboard;
+    std::size_t pastedShapes = 0;
+    for (auto _ : state) {
+        MNObjectsContainer::copyObjectsToClipboard(copied, clipboard);
+        auto pasted = canvas->pasteObjectsFromClipboard(clipboard, nullptr);
+        runLoopPass();
+        state.PauseTiming();
+        pastedShapes = 0;
+        if (pasted)
+            for (const auto& object : MNObjectsContainer::collectAllObjectsAndSubObjectsFromObjects(*pasted))
+                pastedShapes += std::dynamic_pointer_cast<doctest::StyledShape>(object) ? 1 : 0;
+        if (pasted)
+            canvas->deleteObjects(*pasted);
+        runLoopPass();
+        document->undoManager()->removeAllActions();
+        state.ResumeTiming();
+    }
+    if (pastedShapes != kPastedObjects)
+        state.SkipWithError("the paste did not bring every copied shape");
+    checkShapes(state, canvas, static_cast<std::size_t>(objects));
+    perObject(state, kPastedObjects);
+    state.counters["document_objects"] = objects;
+    document->teardown();
+}
+
+// Runs this program again, with only the peak-memory row selected and `variables` added to
+// its environment; answers the child's rusage, or none when it failed.
+std::optional<struct rusage> runChild(const std::vector<std::string>& variables)
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+            return entry.substr(0, entry.find('=')) == std::string_view(v).substr(0, v.find('='));
+        });
+        if (!replaced)
+            env.push_back(*e);
+    }
+    for (const auto& variable : variables)
+        env.push_back(const_cast<char*>(variable.c_str()));
+    env.push_back(nullptr);
+    std::string filter = "--benchmark_filter=^BM_PeakMemoryOfOpening/";
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()) != 0)
+        return std::nullopt;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return usage;
+}
+
+// The peak RSS in bytes of a fresh process that opens `openPath` ("-": opens nothing).
+// A process started from this one inherits its peak across exec, so a first child starts the
+// measured one and reports that grandchild's figure through a file.
+long peakResidentBytesOfOpening(const std::string& openPath)
+{
+    const auto result = std::filesystem::temp_directory_path() / ("mondrel-bench-rss-" + std::to_string(::getpid()));
+    const bool ran = runChild({std::string(kChildOpenVariable) + "=" + openPath, std::string(kChildStageVariable) + "=1",
+                               std::string(kChildResultVariable) + "=" + result.string()})
+                         .has_value();
+    long bytes = -1;
+    if (ran)
+        std::ifstream(result) >> bytes;
+    std::filesystem::remove(result);
+    return bytes;
+}
+
+void runAsChild(const std::string& open)
+{
+    const char* stage = std::getenv(kChildStageVariable);
+    int status = 1;
+    if (stage && std::string(stage) == "1") {
+        // The first child: start the measured one and write down its peak.
+        auto usage = runChild({std::string(kChildStageVariable) + "=2"});
+        const char* result = std::getenv(kChildResultVariable);
+        if (usage && result) {
+            std::ofstream(result) << usage->ru_maxrss * 1024L;
+            status = 0;
+        }
+    } else {
+        status = 0;
+        if (open != "-") {
+            registerClasses();
+            auto read = MNDocument::readDocumentFromPath(open);
+            auto document = read ? std::dynamic_pointer_cast<MNDocument>(*read) : nullptr;
+            status = document && shapeCount(document->primaryObjectsContainer()) == 100000 ? 0 : 1;
+        }
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+void BM_PeakMemoryOfOpening(benchmark::State& state)
+{
+    if (const char* open = std::getenv(kChildOpenVariable))
+        runAsChild(open);
+    const int objects = static_cast<int>(state.range(0));
+    const auto path = std::filesystem::temp_directory_path() / ("mondrel-bench-peak-" + std::to_string(::getpid()) + ".mondrel");
+    {
+        auto document = documentOf(objects);
+        if (!MNDocument::writeDocumentToPath(document, path.string())) {
+            state.SkipWithError("could not write the document");
+            return;
+        }
+        document->teardown();
+    }
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    long peak = 0;
+    long idle = 0;
+    for (auto _ : state) {
+        peak = peakResidentBytesOfOpening(path.string());
+        idle = peakResidentBytesOfOpening("-");
+    }
+    std::filesystem::remove(path);
+    if (peak < 0 || idle < 0) {
+        state.SkipWithError("the child process failed to open the document");
+        return;
+    }
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["idle_MB"] = static_cast<double>(idle) / 1e6;
+    state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
+    state.counters["above_idle_per_file"] = static_cast<double>(peak - idle) / fileBytes;
+}
+
+BENCHMARK(BM_SaveToBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenFromBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPaste1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfOpening)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,159 @@
+// The raster kernels for processors with AVX-512: eight 64-bit or sixteen 32-bit lanes where the
+// width pays (coverage and blending); resolving and storing are bound by memory, so they stay
+// with the AVX2 kernels. Only this file is compiled for AVX-512.
+
+#include "platform/gpu/RasterKernels.h"
+
+#if defined(MONDREL_RASTER_X86_KERNELS)
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
+
+namespace platform::gpu {
+
+namespace {
+
+// Edge values of the first vector: lane j is sample j % samples of pixel x0 + j / samples.
+template <uint32_t samples>
+inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
+{
+    // Which pixel of the vector each lane belongs to, times the step.
+    const __m512i pixel = samples == 4   ? _mm512_setr_epi64(0, 0, 0, 0, 1, 1, 1, 1)
+                          : samples == 2 ? _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3)
+                                         : _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i offsets = _mm512_mullo_epi64(pixel, _mm512_set1_epi64(step));
+    __m512i base;
+    if constexpr (samples == 4)
+        base = _mm512_setr_epi64(k[0], k[1], k[2], k[3], k[0], k[1], k[2], k[3]);
+    else if constexpr (samples == 2)
+        base = _mm512_setr_epi64(k[0], k[1], k[0], k[1], k[0], k[1], k[0], k[1]);
+    else
+        base = _mm512_set1_epi64(k[0]);
+    return _mm512_add_epi64(_mm512_add_epi64(base, offsets), _mm512_set1_epi64(step * int64_t(x0)));
+}
+
+// Lane j holds sample j % samples of pixel j / samples: two pixels at 4 samples, four at 2,
+// eight at 1.
+template <uint32_t samples>
+void edgeMasksOf(const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint8_t* masks)
+{
+    const uint32_t perVector = 8 / samples;
+    __m512i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm512_set1_epi64(step[e] * int64_t(perVector));
+    }
+    const uint32_t pixelMask = (1u << samples) - 1;
+    for (int32_t i = 0; i < count; i += int32_t(perVector)) {
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
+        const uint32_t inside = ~uint32_t(_mm512_movepi64_mask(any)) & 0xFFu;
+        for (uint32_t j = 0; j < perVector && i + int32_t(j) < count; ++j)
+            masks[i + int32_t(j)] = uint8_t((inside >> (j * samples)) & pixelMask);
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm512_add_epi64(value[e], advance[e]);
+    }
+}
+
+void edgeMasks(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count, uint8_t* masks)
+{
+    switch (samples) {
+    case 4: return edgeMasksOf<4>(k, step, x0, count, masks);
+    case 2: return edgeMasksOf<2>(k, step, x0, count, masks);
+    default: return edgeMasksOf<1>(k, step, x0, count, masks);
+    }
+}
+
+void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    const __m512i vs = _mm512_set1_epi32(int(s)), vinv = _mm512_set1_epi16(short(inv));
+    const __m512i low = _mm512_set1_epi16(0x00FF), half = _mm512_set1_epi16(0x0080);
+    size_t i = 0;
+    auto blend = [&](__m512i d) {
+        __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), vinv), half);
+        rb = _mm512_srli_epi16(_mm512_add_epi16(rb, _mm512_srli_epi16(rb, 8)), 8);
+        __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), vinv), half);
+        ag = _mm512_srli_epi16(_mm512_add_epi16(ag, _mm512_srli_epi16(ag, 8)), 8);
+        return _mm512_add_epi32(vs, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+    };
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(w + i, blend(_mm512_loadu_si512(w + i)));
+    if (i < count) {
+        const __mmask16 tail = __mmask16((1u << (count - i)) - 1);
+        _mm512_mask_storeu_epi32(w + i, tail, blend(_mm512_maskz_loadu_epi32(tail, w + i)));
+    }
+}
+
+// Eight consecutive samples at a time (lane j is word j from the run's first), blended where the
+// edge values say inside.
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv)
+{
+    constexpr uint32_t perVector = 8 / samples;
+    __m512i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm512_set1_epi64(step[e] * int64_t(perVector));
+    }
+    const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const size_t total = size_t(count) * samples;
+    for (size_t i = 0; i < total; i += 8) {
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
+        __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
+        if (i + 8 > total)
+            inside &= __mmask8((1u << (total - i)) - 1);
+        const __m256i d = _mm256_maskz_loadu_epi32(inside, words + i);
+        __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+        __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
+        ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), 8);
+        _mm256_mask_storeu_epi32(words + i, inside, _mm256_add_epi32(vs, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8))));
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm512_add_epi64(value[e], advance[e]);
+    }
+}
+
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    }
+}
+
+void fill(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m512i v = _mm512_set1_epi32(int(value));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(w + i, v);
+    if (i < count)
+        _mm512_mask_storeu_epi32(w + i, __mmask16((1u << (count - i)) - 1), v);
+}
+
+} // namespace
+
+const RasterKernelSet& rasterKernelsAvx512()
+{
+    static const RasterKernelSet set = [] {
+        RasterKernelSet s = rasterKernelsAvx2();
+        s.edgeMasks = edgeMasks;
+        s.blendEdgeRun = blendEdgeRun;
+        s.sourceOver = sourceOver;
+        s.fill = fill;
+        s.lanes = 8;
+        return s;
+    }();
+    return set;
+}
+
+} // namespace platform::gpu
+
+#pragma GCC pop_options
+
+#endif
