@@ -11,6 +11,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -37,20 +38,32 @@ bool beginsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The last release may come from a worker (an export or a render that held the document); the
+// document and its window go on the main thread all the same.
+struct ReleaseOnMainThread {
+    void operator()(MyDocument* document) const
+    {
+        if (platform::isMainThread())
+            delete document;
+        else
+            platform::RunLoop::main().post([document] { delete document; });
+    }
+};
+
 } // namespace
 
 MyDocument::MyDocument() = default;
 
 std::shared_ptr<MyDocument> MyDocument::create()
 {
-    std::shared_ptr<MyDocument> document(new MyDocument);
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
     document->init(nullptr);
     return document;
 }
 
 std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocument> model)
 {
-    std::shared_ptr<MyDocument> document(new MyDocument);
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
     document->init(std::move(model));
     return document;
 }

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -348,4 +349,17 @@ TEST_F(Lifecycle, RecoveryCopiesGetTheVersionCheckToo)
     EXPECT_TRUE(controller().documents().empty());
     ASSERT_EQ(alerts().size(), 2u);
     EXPECT_EQ(alerts()[1].messageText.rfind("This Mondrel Document has been created with a newer version.", 0), 0u);
+}
+
+TEST_F(Lifecycle, LastReleaseOnAWorkerIsCarriedOutOnTheMainThread)
+{
+    auto document = MyDocument::create();
+    document->makeWindowControllers();
+    const auto model = document->document();
+    std::thread worker([held = std::move(document)]() mutable { held.reset(); });
+    worker.join();
+    // Not yet: the worker handed the release to the main thread.
+    EXPECT_EQ(model->objectsContainers().size(), 1u);
+    pump();
+    EXPECT_TRUE(model->objectsContainers().empty()); // torn down with the document
 }
