@@ -1,5 +1,7 @@
 #include "core/canvas/MNAppearanceHelper.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 std::shared_ptr<MNAppearanceHelper> MNAppearanceHelper::sharedAppearanceHelper()
 {
     static const std::shared_ptr<MNAppearanceHelper> shared = std::make_shared<MNAppearanceHelper>();
@@ -19,4 +21,11 @@ platform::Color MNAppearanceHelper::lineArtworkColor() const
 platform::Color MNAppearanceHelper::opaqueBackgroundColor() const
 {
     return m_dark ? platform::Color::rgb(0.16, 0.16, 0.16, 1) : platform::Color::rgb(0.96, 0.96, 0.96, 1);
+}
+
+void MNAppearanceHelper::setGeneralTint(std::int32_t tint)
+{
+    if (m_generalTint.exchange(tint) == tint)
+        return;
+    platform::NotificationCenter::defaultCenter().post(kGeneralTintDidChangeNotificationName);
 }

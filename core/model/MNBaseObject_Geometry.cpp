@@ -84,6 +84,18 @@ MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     return nullptr;
 }
 
+std::shared_ptr<MNPathDescriptor> MNBaseObject::finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+    platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const
+{
+    if (maskSize.width == 0 || maskSize.height == 0 || std::isnan(maskSize.width) || std::isnan(maskSize.height))
+        return nullptr;
+    auto path = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(maskSize, transform);
+    if (path && brushApplied && m_brush && m_brushEnabled && m_brush->isValid())
+        return m_brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
+            *path, m_brushWidth, m_dropCollidingSegmentsWhenApplyingBrush, m_reverseBrush);
+    return path;
+}
+
 platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
 {
     return platform::Rect();
