@@ -116,6 +116,7 @@ void MNObjectsContainer::init()
     m_hasObjectList = true;
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
+    m_objectsWantingObjectsChangedCalls.clear();
     m_delegates.clear();
     m_delegates.reserve(5);
     m_size = platform::Size(500, 500);
@@ -636,6 +637,7 @@ void MNObjectsContainer::teardown()
         object->teardown();
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
+    m_objectsWantingObjectsChangedCalls.clear();
     m_changedObjectsInBeginEndAlteringBlock.reset();
     m_changedObjectsForDelegates.clear();
     m_addedObjectsForDelegates.clear();
