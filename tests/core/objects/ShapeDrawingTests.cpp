@@ -9,6 +9,7 @@
 #include "core/objects/MNRegularConvexObject.h"
 #include "core/objects/MNStarObject.h"
 #include "core/objects/MNTriangleObject.h"
+#include "core/paths_text/MNPathStrokesBrush.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
@@ -114,4 +115,35 @@ TEST(ShapeDrawing, FilledAndStrokedOutlinesOfEveryShape)
     EXPECT_GT(blueAt(kCell / 2, kCell + kCell / 2), 200); // hollow: the white background shows
     EXPECT_GT(redAt(kCell / 2, kCell + kCell / 2), 200);
     EXPECT_LT(redAt(kCell / 2, kCell / 2), 100);        // filled blue below
+}
+
+TEST(ShapeDrawing, BrushLaidAlongEveryOutline)
+{
+    auto shapes = gallery();
+    const platform::Size canvas(kCell * static_cast<double>(shapes.size()), kCell);
+    auto context = platform::GraphicsContext::createBitmap(canvas);
+    ASSERT_TRUE(context);
+    context->setFillColor(platform::Color::rgb(1, 1, 1, 1));
+    context->fillRect(platform::Rect(0, 0, canvas.width, canvas.height));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        auto& shape = *shapes[i];
+        shape.setBrush(MNPathStrokesBrush::create());
+        shape.setBrushWidth(8);
+        const platform::Size size(kShape - 16, kShape - 16);
+        auto plain = shape.finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+            size, std::nullopt, false);
+        auto brushed = shape.finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+            size, std::nullopt, true);
+        ASSERT_TRUE(plain && brushed) << shape.className();
+        EXPECT_NE(plain->contentMagicNumber(), brushed->contentMagicNumber());
+        const double x = static_cast<double>(i) * kCell + (kCell - size.width) / 2;
+        brushed->transformPathWithAffineTransform(platform::transformMakeTranslation(x, (kCell - size.height) / 2));
+        brushed->setPlatformFallbackColorIfNoFiltersArePreset(platform::Color::rgb(0.1, 0.5, 0.2, 1));
+        brushed->drawInContext(*context);
+    }
+    const platform::Image image = context->makeImageCopy();
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-brushed-shapes.png", image));
+    // Without a size there is no mask at all.
+    EXPECT_FALSE(shapes[0]->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        platform::Size(0, 10), std::nullopt, true));
 }
