@@ -10,12 +10,14 @@
 #include "core/objects/MNStarObject.h"
 #include "core/objects/MNTriangleObject.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,4 +148,55 @@ TEST(ShapeDrawing, BrushLaidAlongEveryOutline)
     // Without a size there is no mask at all.
     EXPECT_FALSE(shapes[0]->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
         platform::Size(0, 10), std::nullopt, true));
+}
+
+// The icons of the path-mode and line-join pop-ups are template images of the core resources.
+TEST(PathRowIcons, EveryIconTheRowsNameIsShipped)
+{
+    auto bundle = platform::Bundle::named("core");
+    ASSERT_TRUE(bundle);
+    for (const char* name : {"PathModeFill", "PathModeStroke", "LineJoinMiter", "LineJoinRound", "LineJoinBevel"})
+        EXPECT_TRUE(bundle->imageDataNamed(name)) << name;
+}
+
+// Draws those icons when asked:
+//   MONDREL_WRITE_PATH_ICONS=resources/core core_objects_tests --gtest_filter='*WriteIcons*'
+TEST(PathRowIcons, WriteIconsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_PATH_ICONS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_PATH_ICONS to a folder to draw the path row icons";
+    auto icon = [folder](const std::string& name, const std::function<void(platform::GraphicsContext&)>& draw) {
+        for (int scale : {1, 2}) {
+            auto context = platform::GraphicsContext::createBitmap(platform::Size(16 * scale, 16 * scale));
+            ASSERT_TRUE(context);
+            context->scaleCTM(scale, scale);
+            context->setFillColor(platform::Color::rgb(0, 0, 0, 1));
+            context->setStrokeColor(platform::Color::rgb(0, 0, 0, 1));
+            draw(*context);
+            const std::string file = std::string(folder) + "/" + name + (scale == 2 ? "@2x" : "") + ".png";
+            ASSERT_TRUE(platform::ImageEncoder::writePNGFile(file, context->makeImageCopy()));
+        }
+    };
+    const platform::Rect square(3, 3, 10, 10);
+    icon("PathModeFill", [&](platform::GraphicsContext& c) { c.fillPath(platform::Path::fromRoundedRect(square, 2, 2)); });
+    icon("PathModeStroke", [&](platform::GraphicsContext& c) {
+        c.setLineWidth(1.5);
+        c.strokePath(platform::Path::fromRoundedRect(square, 2, 2));
+    });
+    const std::pair<const char*, platform::LineJoin> joins[] = {{"LineJoinMiter", platform::LineJoin::Miter},
+                                                                {"LineJoinRound", platform::LineJoin::Round},
+                                                                {"LineJoinBevel", platform::LineJoin::Bevel}};
+    for (const auto& [name, join] : joins) {
+        const platform::LineJoin chosen = join;
+        icon(name, [chosen](platform::GraphicsContext& c) {
+            platform::MutablePath corner;
+            corner.moveTo(platform::Point(4, 1));
+            corner.lineTo(platform::Point(4, 12));
+            corner.lineTo(platform::Point(15, 12));
+            c.setLineWidth(5);
+            c.setLineJoin(chosen);
+            c.strokePath(corner.path());
+        });
+    }
 }
