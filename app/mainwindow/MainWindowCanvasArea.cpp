@@ -72,7 +72,7 @@ void MainWindowCanvasArea::paintEvent(QPaintEvent*)
                 painter.drawRect(pageOnScreen);
                 painter.setPen(QPen(QColor(0x2f, 0x6f, 0xd6), 1));
                 for (const auto& object : container->objects()) {
-                    const auto bounds = object->cachedTransformedMaskRectWithoutAdditionalTransform();
+                    const auto bounds = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
                     if (bounds.isNull())
                         continue;
                     painter.drawRect(toWidget(platform::Rect(page.origin.x + bounds.origin.x, page.origin.y + bounds.origin.y,

@@ -11,6 +11,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,14 +28,6 @@ namespace {
 // Refused before reading: no document is anywhere near this size.
 constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
 
-platform::Error newerVersionError()
-{
-    return {kMyDocumentErrorDomain, 100,
-            "This Mondrel Document has been created with a newer version. "
-            "Please install the latest version of Mondrel to open it.",
-            ""};
-}
-
 platform::Error notADocumentError()
 {
     return {kMyDocumentErrorDomain, 200, "This is not a Mondrel document", ""};
@@ -45,20 +38,32 @@ bool beginsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The last release may come from a worker (an export or a render that held the document); the
+// document and its window go on the main thread all the same.
+struct ReleaseOnMainThread {
+    void operator()(MyDocument* document) const
+    {
+        if (platform::isMainThread())
+            delete document;
+        else
+            platform::RunLoop::main().post([document] { delete document; });
+    }
+};
+
 } // namespace
 
 MyDocument::MyDocument() = default;
 
 std::shared_ptr<MyDocument> MyDocument::create()
 {
-    std::shared_ptr<MyDocument> document(new MyDocument);
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
     document->init(nullptr);
     return document;
 }
 
 std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocument> model)
 {
-    std::shared_ptr<MyDocument> document(new MyDocument);
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
     document->init(std::move(model));
     return document;
 }
@@ -207,10 +212,13 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
 {
     if (beginsWith(type, kMondrelDocumentTypeIdentifier)) {
         auto decoded = MNDocument::readDocumentWithData(data);
+        const platform::Error newer = MNDocument::newerVersionError();
+        if (!decoded && decoded.error().domain == newer.domain && decoded.error().code == newer.code)
+            return newer;
         auto model = decoded ? std::dynamic_pointer_cast<MNDocument>(*decoded) : nullptr;
         if (model && model->documentVersion() > currentDocumentVersion) {
             model->teardown();
-            return newerVersionError();
+            return newer;
         }
         // A document that decoded only part-way is refused like one that did not decode: opening
         // it would invite saving the loss over the file.

@@ -8,7 +8,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,13 +28,30 @@ bool peerIsSameUser(QLocalSocket& socket)
     return credentials.uid == ::getuid();
 }
 
+// The user's runtime folder when it is private to the user; otherwise a name in the shared
+// temporary folder, where the peer checks on both ends keep other users out.
+std::string privateRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!runtime || runtime[0] != '/' || ::stat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0)
+        return {};
+    return runtime;
+}
+
 } // namespace
 
 std::string SingleInstanceChannel::serverName()
 {
     const QByteArray home = QByteArray::fromStdString(platform::FileSystem::configFolder());
     const QByteArray digest = QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16);
-    return "mondrel-" + std::to_string(::getuid()) + "-" + digest.toStdString();
+    const std::string name = "mondrel-" + std::to_string(::getuid()) + "-" + digest.toStdString();
+    const std::string folder = privateRuntimeFolder();
+    // A socket path must fit in 108 bytes.
+    if (!folder.empty() && folder.size() + name.size() + 2 < 100)
+        return folder + "/" + name;
+    return name;
 }
 
 bool SingleInstanceChannel::sendToRunningInstance(const std::vector<std::string>& absolutePaths, int timeoutMilliseconds)
@@ -40,6 +59,9 @@ bool SingleInstanceChannel::sendToRunningInstance(const std::vector<std::string>
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(serverName()));
     if (!socket.waitForConnected(timeoutMilliseconds))
+        return false;
+    // The paths are the user's business: never hand them to a listener of another user.
+    if (!peerIsSameUser(socket))
         return false;
     const std::string message = SingleInstanceMessage::make(absolutePaths);
     socket.write(message.data(), static_cast<qint64>(message.size()));

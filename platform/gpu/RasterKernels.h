@@ -20,6 +20,10 @@ struct RasterKernelSet {
     // sample of pixel x0. inv 0 replaces the samples with s.
     void (*blendEdgeRun)(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0,
                          int32_t count, uint32_t s, uint32_t inv);
+    // One row of a triangle in one call: pixels [l, il) and [ir, r) as blendEdgeRun, the
+    // covered pixels [il, ir) between them blended whole. `row` is the row's first sample.
+    void (*blendRow)(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il,
+                     int32_t ir, int32_t r, uint32_t s, uint32_t inv);
     // w[i] = s + w[i] * inv / 255 per byte, rounded to nearest (source over with a
     // premultiplied colour whose alpha is 255 - inv).
     void (*sourceOver)(uint32_t* w, size_t count, uint32_t s, uint32_t inv);

@@ -126,21 +126,17 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
     const __m128i low = _mm_set1_epi16(0x00FF), half = _mm_set1_epi16(0x0080);
     const __m256i zero = _mm256_setzero_si256(), pickLow = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const size_t total = size_t(count) * samples;
-    size_t i = 0;
-    for (;; i += 4) {
+    const __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
+    for (size_t i = 0; i < total; i += 4) {
         const __m256i any = _mm256_or_si256(_mm256_or_si256(value[0], value[1]), value[2]);
-        if (i + 4 > total) {
-            const uint32_t inside = ~uint32_t(_mm256_movemask_pd(_mm256_castsi256_pd(any)));
-            for (size_t j = 0; i + j < total; ++j)
-                if (inside & (1u << j))
-                    sourceOverScalar(words + i + j, 1, s, inv);
-            break;
-        }
         const __m128i outside =
             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpgt_epi64(zero, any), pickLow));
-        auto* p = reinterpret_cast<__m128i*>(words + i);
-        const __m128i d = _mm_loadu_si128(p);
-        _mm_storeu_si128(p, _mm_blendv_epi8(sourceOver4(d, vs, vinv, low, half), d, outside));
+        // The lanes this run has (the last vector may reach past it), and of those the inside.
+        const __m128i present = _mm_cmpgt_epi32(_mm_set1_epi32(int(std::min<size_t>(total - i, 4))), laneIndex);
+        const __m128i inside = _mm_andnot_si128(outside, present);
+        auto* p = reinterpret_cast<int*>(words + i);
+        const __m128i d = _mm_maskload_epi32(p, present);
+        _mm_maskstore_epi32(p, inside, sourceOver4(d, vs, vinv, low, half));
         for (int e = 0; e < 3; ++e)
             value[e] = _mm256_add_epi64(value[e], advance[e]);
     }
@@ -159,11 +155,48 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
 void fill(uint32_t* w, size_t count, uint32_t value)
 {
     const __m256i v = _mm256_set1_epi32(int(value));
+    if (count < 8) {
+        for (size_t i = 0; i < count; ++i)
+            w[i] = value;
+        return;
+    }
     size_t i = 0;
     for (; i + 8 <= count; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + i), v);
-    for (; i < count; ++i)
-        w[i] = value;
+    // The last few words: one more store that overlaps the previous one.
+    if (i < count)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + count - 8), v);
+}
+
+// The covered middle of a row: replaced, left alone (nothing to add) or blended.
+inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    if (inv == 0)
+        fill(w, count, s);
+    else if (s != 0)
+        sourceOver(w, count, s, inv);
+}
+
+template <uint32_t samples>
+void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
+                uint32_t s, uint32_t inv)
+{
+    if (il > l)
+        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+    if (ir > il)
+        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
+    if (r > ir)
+        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+}
+
+void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
+              int32_t r, uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
+    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
+    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
+    }
 }
 
 void resolveScalar(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
@@ -247,7 +280,7 @@ void finishStores() { _mm_sfence(); }
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
     return set;
 }
 

@@ -1,15 +1,21 @@
-// The raster kernels for processors with AVX-512: eight 64-bit or sixteen 32-bit lanes where the
-// width pays (coverage and blending); resolving and storing are bound by memory, so they stay
-// with the AVX2 kernels. Only this file is compiled for AVX-512.
+// The raster kernels for processors with AVX-512: eight 64-bit or sixteen 32-bit lanes. Only
+// this file is compiled for AVX-512.
 
 #include "platform/gpu/RasterKernels.h"
 
 #if defined(MONDREL_RASTER_X86_KERNELS)
 
+#include <algorithm>
+#include <cstring>
 #include <immintrin.h>
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
+// g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
+// then warn about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace platform::gpu {
 
@@ -136,6 +142,95 @@ void fill(uint32_t* w, size_t count, uint32_t value)
         _mm512_mask_storeu_epi32(w + i, __mmask16((1u << (count - i)) - 1), v);
 }
 
+// The covered middle of a row: replaced, left alone (nothing to add) or blended.
+inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    if (inv == 0)
+        fill(w, count, s);
+    else if (s != 0)
+        sourceOver(w, count, s, inv);
+}
+
+template <uint32_t samples>
+void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
+                uint32_t s, uint32_t inv)
+{
+    if (il > l)
+        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+    if (ir > il)
+        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
+    if (r > ir)
+        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+}
+
+void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
+              int32_t r, uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
+    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
+    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
+    }
+}
+
+// Sums the samples of each channel with byte-pair and word-pair additions after gathering each
+// channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
+void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
+{
+    const __m512i ones8 = _mm512_set1_epi8(1), ones16 = _mm512_set1_epi16(1);
+    size_t x = 0;
+    if (samples == 4) {
+        const __m512i gather = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+        const __m512i round = _mm512_set1_epi32(2);
+        const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        auto sums = [&](const uint32_t* p) {
+            const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(p), gather);
+            const __m512i s = _mm512_madd_epi16(_mm512_maddubs_epi16(v, ones8), ones16);
+            return _mm512_srli_epi32(_mm512_add_epi32(s, round), 2);
+        };
+        for (; x + 16 <= pixels; x += 16, in += 64) {
+            const __m512i ab = _mm512_packus_epi32(sums(in), sums(in + 16));
+            const __m512i cd = _mm512_packus_epi32(sums(in + 32), sums(in + 48));
+            _mm512_storeu_si512(out + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(ab, cd)));
+        }
+    } else if (samples == 2) {
+        const __m512i gather = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+        const __m512i round = _mm512_set1_epi16(1);
+        const __m512i order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        auto sums = [&](const uint32_t* p) {
+            const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(p), gather);
+            return _mm512_srli_epi16(_mm512_add_epi16(_mm512_maddubs_epi16(v, ones8), round), 1);
+        };
+        for (; x + 16 <= pixels; x += 16, in += 32)
+            _mm512_storeu_si512(out + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(sums(in), sums(in + 16))));
+    }
+    rasterKernelsAvx2().resolve(in, out + x, pixels - x, samples);
+}
+
+void store(void* destination, const void* source, size_t bytes)
+{
+    auto* d = static_cast<uint8_t*>(destination);
+    const auto* s = static_cast<const uint8_t*>(source);
+    const size_t head = std::min(bytes, size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63));
+    std::memcpy(d, s, head);
+    size_t i = head;
+    for (; i + 64 <= bytes; i += 64)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(d + i), _mm512_loadu_si512(s + i));
+    std::memcpy(d + i, s + i, bytes - i);
+}
+
+void storeFill(uint32_t* destination, size_t count, uint32_t value)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(destination + i) & 63) != 0; ++i)
+        destination[i] = value;
+    const __m512i v = _mm512_set1_epi32(int(value));
+    for (; i + 16 <= count; i += 16)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(destination + i), v);
+    for (; i < count; ++i)
+        destination[i] = value;
+}
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx512()
@@ -144,8 +239,12 @@ const RasterKernelSet& rasterKernelsAvx512()
         RasterKernelSet s = rasterKernelsAvx2();
         s.edgeMasks = edgeMasks;
         s.blendEdgeRun = blendEdgeRun;
+        s.blendRow = blendRow;
         s.sourceOver = sourceOver;
         s.fill = fill;
+        s.resolve = resolve;
+        s.store = store;
+        s.storeFill = storeFill;
         s.lanes = 8;
         return s;
     }();
@@ -154,6 +253,7 @@ const RasterKernelSet& rasterKernelsAvx512()
 
 } // namespace platform::gpu
 
+#pragma GCC diagnostic pop
 #pragma GCC pop_options
 
 #endif

@@ -526,6 +526,9 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const bool packedFast = fast && packed.valid;
     // Replacing is source over with nothing of the destination kept.
     const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
+    // A colour with nothing to add leaves the destination as it is.
+    if (packedFast && edgeInv == 255 && packed.word == 0)
+        return;
     const size_t pixelStride = t.bpp * S;
     int64_t A256[3];
     for (int e = 0; e < 3; ++e)
@@ -566,32 +569,54 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         }
     };
 
+    // The sloped edges' crossings with each row, stepped down row by row (the margin dwarfs the
+    // rounding this accumulates over one band).
+    struct SpanEdge {
+        double at, step, low, high;
+        bool left;
+    };
+    SpanEdge spanEdges[3];
+    int spanCount = 0, flat[3], flatCount = 0;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] == 0) {
+            flat[flatCount++] = e;
+            continue;
+        }
+        SpanEdge& se = spanEdges[spanCount++];
+        se.at = -double(tri.B[e] * int64_t(ys) * 256 + tri.C[e]) * tri.invA256[e];
+        se.step = -double(tri.B[e] * 256) * tri.invA256[e];
+        se.low = tri.minOffset[e] - kSpanMargin;
+        se.high = tri.maxOffset[e] + kSpanMargin;
+        se.left = tri.A[e] > 0;
+    }
+
     for (int32_t py = ys; py < ye; ++py) {
-        if (py > ys)
+        if (py > ys) {
             for (int e = 0; e < 3; ++e)
                 for (uint32_t s = 0; s < S; ++s)
                     K[e][s] += B256[e];
+            for (int i = 0; i < spanCount; ++i)
+                spanEdges[i].at += spanEdges[i].step;
+        }
         int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
         bool partialRow = false, empty = false;
-        const int64_t rowY = int64_t(py) * 256;
-        for (int e = 0; e < 3 && !empty; ++e) {
-            if (tri.A[e] == 0) {
-                uint32_t inside = 0;
-                for (uint32_t s = 0; s < S; ++s)
-                    inside += K[e][s] >= 0;
-                if (inside == 0)
-                    empty = true;
-                else if (inside < S)
-                    partialRow = true;
-                continue;
-            }
-            const double base = -double(tri.B[e] * rowY + tri.C[e]) * tri.invA256[e];
-            if (tri.A[e] > 0) {
-                L = std::max(L, floorIn(base + tri.minOffset[e] - kSpanMargin, lowClamp, highClamp));
-                IL = std::max(IL, ceilIn(base + tri.maxOffset[e] + kSpanMargin));
+        for (int i = 0; i < flatCount && !empty; ++i) {
+            uint32_t inside = 0;
+            for (uint32_t s = 0; s < S; ++s)
+                inside += K[flat[i]][s] >= 0;
+            empty = inside == 0;
+            partialRow = partialRow || inside < S;
+        }
+        if (empty)
+            continue;
+        for (int i = 0; i < spanCount; ++i) {
+            const SpanEdge& se = spanEdges[i];
+            if (se.left) {
+                L = std::max(L, floorIn(se.at + se.low, lowClamp, highClamp));
+                IL = std::max(IL, ceilIn(se.at + se.high));
             } else {
-                R = std::min(R, floorIn(base + tri.maxOffset[e] + kSpanMargin, lowClamp - 1.0, highClamp - 1.0) + 1);
-                IR = std::min(IR, floorIn(base + tri.minOffset[e] - kSpanMargin, lowClamp - 1.0, highClamp - 1.0) + 1);
+                R = std::min(R, floorIn(se.at + se.high, lowClamp - 1.0, highClamp - 1.0) + 1);
+                IR = std::min(IR, floorIn(se.at + se.low, lowClamp - 1.0, highClamp - 1.0) + 1);
             }
         }
         if (empty || L >= R)
@@ -605,13 +630,7 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
         uint8_t* row = t.row(py);
         if (packedFast) {
-            auto* words = reinterpret_cast<uint32_t*>(row);
-            if (IL > L)
-                t.kernels->blendEdgeRun(words + size_t(L) * S, K, A256, S, L, IL - L, packed.word, edgeInv);
-            if (IL < IR)
-                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind, *t.kernels);
-            if (R > IR)
-                t.kernels->blendEdgeRun(words + size_t(IR) * S, K, A256, S, IR, R - IR, packed.word, edgeInv);
+            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), K, A256, S, L, IL, IR, R, packed.word, edgeInv);
             continue;
         }
 

@@ -90,6 +90,8 @@ void openToFirstFrame(benchmark::State& state, int objects)
         document->close();
         document.reset();
         platform::RunLoop::main().runUntilIdle();
+        // Outside an event loop deleteLater waits for ever; closed windows must really go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         state.ResumeTiming();
     }

@@ -73,6 +73,8 @@ void AppShellTest::TearDown()
     controller.clearRecentDocuments();
     StartupWindowController::sharedStartupWindowController().hide();
     pump(0.15);
+    // Outside an event loop deleteLater waits for ever; closed windows must really go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ApplicationAlert::setAnswererForTesting(nullptr);
     DocumentFileDialogs::setChooserForTesting(nullptr);
     std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);

@@ -39,8 +39,9 @@ TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)
     const fs::path data = fs::path(folder()) / "share";
     fs::create_directories(data / "mime/packages");
     fs::copy_file(kLinuxResources + "/mondrel-document.xml", data / "mime/packages/mondrel-document.xml");
-    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0)
+    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
         ASSERT_EQ(std::system(("update-mime-database '" + (data / "mime").string() + "'").c_str()), 0);
+    }
     const char* previous = std::getenv("XDG_DATA_DIRS");
     ::setenv("XDG_DATA_DIRS", (data.string() + ":" + (previous ? previous : "/usr/share")).c_str(), 1);
 

@@ -11,6 +11,7 @@
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -330,4 +332,34 @@ TEST_F(Lifecycle, DiscardedOrUnreadableRecoveryCopiesAreRemoved)
     EXPECT_TRUE(DocumentRecoveryStore::entries().empty());
     // Names that are not ours are never touched or offered.
     EXPECT_FALSE(DocumentRecoveryStore::write("../escape", *good, ""));
+}
+
+TEST_F(Lifecycle, RecoveryCopiesGetTheVersionCheckToo)
+{
+    for (const auto& entry : DocumentRecoveryStore::entries())
+        DocumentRecoveryStore::remove(entry.identifier);
+    auto newer = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    newer->setDocumentVersion(41);
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)), true);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(DocumentRecoveryStore::write("77777777-2222-3333-4444-555555555555", *bytes, ""));
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    controller().offerRecoveryCopies();
+    pump();
+    EXPECT_TRUE(controller().documents().empty());
+    ASSERT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(alerts()[1].messageText.rfind("This Mondrel Document has been created with a newer version.", 0), 0u);
+}
+
+TEST_F(Lifecycle, LastReleaseOnAWorkerIsCarriedOutOnTheMainThread)
+{
+    auto document = MyDocument::create();
+    document->makeWindowControllers();
+    const auto model = document->document();
+    std::thread worker([held = std::move(document)]() mutable { held.reset(); });
+    worker.join();
+    // Not yet: the worker handed the release to the main thread.
+    EXPECT_EQ(model->objectsContainers().size(), 1u);
+    pump();
+    EXPECT_TRUE(model->objectsContainers().empty()); // torn down with the document
 }

@@ -10,6 +10,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "core/model/DocumentTestSupport.h" // tests/core/model
 
 #include <filesystem>
 
@@ -167,6 +168,43 @@ TEST_F(Opening, EveryBadFileBesideAnOpenDocumentGivesOneAlertAndChangesNothing)
     EXPECT_EQ(good->document(), goodModel);
     EXPECT_EQ(good->dataOfType(kMondrelDocumentTypeIdentifier), goodBytes);
     EXPECT_FALSE(good->isDocumentEdited());
+}
+
+TEST_F(Opening, ADocumentReadOnlyPartWayIsRefusedLikeAnUnreadableOne)
+{
+    // Its objects fail after decoding: the reader hands it back marked as damaged, and saving
+    // it over its file would lose what could not be read.
+    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = model->primaryObjectsContainer();
+    doctest::ThrowingRect::classInfo();
+    auto broken = std::make_shared<doctest::ThrowingRect>();
+    broken->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    canvas->addObject(broken);
+    auto bytes = MNDocument::archiveDocument(model);
+    model->teardown();
+    ASSERT_TRUE(bytes);
+    writeBytes(pathInFolder("damaged.mondrel"), *bytes);
+    auto outcome = open(pathInFolder("damaged.mondrel"));
+    EXPECT_FALSE(outcome.document);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "This is not a Mondrel document");
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, ImageFixturesNamedAsDocumentsGiveOneAlertEach)
+{
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(MONDREL_FIXTURES_DIR) / "imageio")) {
+        if (!entry.is_regular_file() || entry.file_size() > (8u << 20))
+            continue;
+        const std::string path = pathInFolder("image" + std::to_string(files++) + ".mondrel");
+        fs::copy_file(entry.path(), path);
+        ApplicationAlert::resetShownAlerts();
+        EXPECT_FALSE(open(path).document) << entry.path();
+        EXPECT_EQ(alerts().size(), 1u) << entry.path();
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
 }
 
 TEST_F(Opening, EveryValidSeedDocumentOpens)

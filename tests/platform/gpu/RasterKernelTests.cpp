@@ -184,6 +184,15 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                     wide.blendEdgeRun(eb.data() + 1, k, step, samples, x0, int32_t(n), source, inv);
                     EXPECT_EQ(ea, eb) << "edge run, " << samples << " samples, " << n << " pixels, inv " << inv;
                 }
+            // A row: pixels 0 .. n split into a left edge run, a covered middle and a right one.
+            const int32_t l = int32_t(n / 5), il = int32_t(n / 3), ir = int32_t(n / 3 + n / 4), r = int32_t(n);
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (uint32_t inv : {0u, 255 - alpha}) {
+                    auto ra = words, rb = words;
+                    portable.blendRow(ra.data(), k, step, samples, l, il, ir, r, source, inv);
+                    wide.blendRow(rb.data(), k, step, samples, l, il, ir, r, source, inv);
+                    EXPECT_EQ(ra, rb) << "row, " << samples << " samples, " << n << " pixels, inv " << inv;
+                }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);
             wide.fill(fb.data() + 1, n, source);
