@@ -18,6 +18,8 @@ public:
     platform::Color lineArtworkColor() const;
     // The plain opaque background of windows and previews.
     platform::Color opaqueBackgroundColor() const;
+    // Text of labels drawn into pictures (previews, thumbnails).
+    platform::Color opaqueLabelColor() const;
 
     bool isDarkAppearance() const { return m_dark.load(); }
     void setDarkAppearance(bool dark) { m_dark.store(dark); }

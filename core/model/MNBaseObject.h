@@ -254,6 +254,12 @@ public:
     virtual std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const;
+    // The mask the compositor draws: none for a size without width or height; otherwise the
+    // outline above and, when asked and the object is in brush mode with a valid brush, that
+    // outline with the brush laid along it.
+    std::shared_ptr<MNPathDescriptor>
+    finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const;
     virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     virtual platform::Rect
     transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform& transform) const;

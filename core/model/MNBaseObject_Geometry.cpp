@@ -84,6 +84,19 @@ MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     return nullptr;
 }
 
+std::shared_ptr<MNPathDescriptor>
+MNBaseObject::finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+    platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const
+{
+    if (!(maskSize.width != 0) || !(maskSize.height != 0) || std::isnan(maskSize.width) || std::isnan(maskSize.height))
+        return nullptr;
+    auto outline = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(maskSize, transform);
+    if (!outline || !brushApplied || !isInBrushMode() || !m_brush->isValid())
+        return outline;
+    return m_brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
+        *outline, m_brushWidth, m_dropCollidingSegmentsWhenApplyingBrush, m_reverseBrush);
+}
+
 platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
 {
     return platform::Rect();
