@@ -27,14 +27,6 @@ namespace {
 // Refused before reading: no document is anywhere near this size.
 constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
 
-platform::Error newerVersionError()
-{
-    return {kMyDocumentErrorDomain, 100,
-            "This Mondrel Document has been created with a newer version. "
-            "Please install the latest version of Mondrel to open it.",
-            ""};
-}
-
 platform::Error notADocumentError()
 {
     return {kMyDocumentErrorDomain, 200, "This is not a Mondrel document", ""};
@@ -207,11 +199,10 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
 {
     if (beginsWith(type, kMondrelDocumentTypeIdentifier)) {
         auto decoded = MNDocument::readDocumentWithData(data);
+        // The model refuses newer files itself; its error is the one the user sees.
+        if (!decoded && decoded.error().domain == kMyDocumentErrorDomain && decoded.error().code == 100)
+            return decoded.error();
         auto model = decoded ? std::dynamic_pointer_cast<MNDocument>(*decoded) : nullptr;
-        if (model && model->documentVersion() > currentDocumentVersion) {
-            model->teardown();
-            return newerVersionError();
-        }
         // A document that decoded only part-way is refused like one that did not decode: opening
         // it would invite saving the loss over the file.
         if (!model || model->isDamaged()) {

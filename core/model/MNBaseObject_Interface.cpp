@@ -137,7 +137,7 @@ void MNBaseObject::objectsDeletedInObjectsContainer(const ObjectList&, const std
 void MNBaseObject::wantsObjectsChangedCallsValueHasBeenChanged()
 {
     if (auto container = objectsContainer())
-        container->updateObjectsToNotify();
+        container->wantsObjectsChangedCallsValueMayHaveChangedForObject(*this);
 }
 
 // --- Filters ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPointSnappingGeometry.h"
+#include "core/model/MNSimilarityKeyFormatting.h"
 #include "core/model/MNSnappingMath.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -52,9 +53,31 @@ bool MNCircleSnappingGeometry::
     return true;
 }
 
+void MNCircleSnappingGeometry::appendSimilarityKey(fmt::memory_buffer& key) const
+{
+    using namespace MNSimilarityKeyFormatting;
+    key.append(std::string_view("Circle "));
+    appendWithTwoDecimals(key, m_radius);
+    key.push_back(' ');
+    appendWithTwoDecimals(key, m_center.x);
+    key.push_back(' ');
+    appendWithTwoDecimals(key, m_center.y);
+}
+
 std::optional<std::string> MNCircleSnappingGeometry::similarityHashInformation() const
 {
-    return fmt::format("Circle {:.2f} {:.2f} {:.2f}", m_radius, m_center.x, m_center.y);
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    return fmt::to_string(key);
+}
+
+std::size_t MNCircleSnappingGeometry::writeSimilarityHashInformation(char* buffer, std::size_t capacity) const
+{
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    if (key.size() <= capacity)
+        std::copy(key.begin(), key.end(), buffer);
+    return key.size();
 }
 
 bool MNCircleSnappingGeometry::isSimilarToGeometry(const MNBaseSnappingGeometry& other) const

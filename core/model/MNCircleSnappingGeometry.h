@@ -5,6 +5,8 @@
 
 #include "core/model/MNBaseSnappingGeometry.h"
 
+#include <fmt/format.h>
+
 class MNCircleSnappingGeometry : public MNBaseSnappingGeometry {
 public:
     MNCircleSnappingGeometry() : MNBaseSnappingGeometry(Kind::Circle) {}
@@ -24,11 +26,14 @@ public:
         const MNBaseSnappingGeometry& moving, platform::Point delta, platform::Point limit, platform::Point* returnDelta,
         float* priorityFactor) const override;
     std::optional<std::string> similarityHashInformation() const override;
+    std::size_t writeSimilarityHashInformation(char* buffer, std::size_t capacity) const override;
     bool isSimilarToGeometry(const MNBaseSnappingGeometry& other) const override;
 
     std::shared_ptr<platform::Object> copy() const override;
 
 private:
+    void appendSimilarityKey(fmt::memory_buffer& key) const;
+
     platform::Point m_center;
     float m_radius = 0.0f;
 };

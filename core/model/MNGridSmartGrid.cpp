@@ -16,12 +16,13 @@ using namespace MNSmartGridGeometry;
 
 namespace {
 // A decoded distance: 0 and below (and values that are not numbers) mean no lines on that
-// axis; anything else is held to the editor's range.
+// axis; a positive distance below the editor's minimum is raised to it. Large distances are
+// harmless (few lines) and are kept.
 double clampedDistance(double distance)
 {
     if (!(distance > 0))
         return 0;
-    return std::clamp(distance, MNGridSmartGrid::kMinimumDecodedDistance, MNGridSmartGrid::kMaximumDecodedDistance);
+    return std::max(distance, MNGridSmartGrid::kMinimumDecodedDistance);
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // A regular grid: upright lines every gridXDistance from the left edge and level lines every
-// gridYDistance down from the top edge. Distances read from documents are clamped to the
-// editor's range (2 to 100; 0 and below keep meaning "no lines"), and at use no axis gets
+// gridYDistance down from the top edge. Distances read from documents are raised to at least
+// the editor's minimum of 2 (0 and below keep meaning "no lines"), and at use no axis gets
 // more than kMaximumLinesPerAxis lines.
 
 #include "core/model/MNBaseSmartGrid.h"
@@ -29,7 +29,6 @@ public:
     void setGridYColor(const std::optional<platform::Color>& color);
 
     static constexpr double kMinimumDecodedDistance = 2.0;
-    static constexpr double kMaximumDecodedDistance = 100.0;
     static constexpr std::int64_t kMaximumLinesPerAxis = 10000;
 
     GeometryList snappingGeometryForObjectsContainerSize(platform::Size size) const override;

@@ -1,6 +1,7 @@
 #include "core/model/MNLineSnappingGeometry.h"
 
 #include "core/model/MNPointSnappingGeometry.h"
+#include "core/model/MNSimilarityKeyFormatting.h"
 #include "core/model/MNSnappingMath.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -120,17 +121,39 @@ bool MNLineSnappingGeometry::
     return true;
 }
 
-std::optional<std::string> MNLineSnappingGeometry::similarityHashInformation() const
+void MNLineSnappingGeometry::appendSimilarityKey(fmt::memory_buffer& key) const
 {
     const float startX = roundedInSinglePrecision(static_cast<float>(m_startPoint.x * 100));
     const float endX = roundedInSinglePrecision(static_cast<float>(m_endPoint.x * 100));
-    if (startX == endX)
-        return fmt::format("Line {:.2f}", m_startPoint.x);
+    using namespace MNSimilarityKeyFormatting;
+    key.append(std::string_view("Line "));
+    if (startX == endX) {
+        appendWithTwoDecimals(key, m_startPoint.x);
+        return;
+    }
     const double dx = m_startPoint.x - m_endPoint.x;
     const float slope = static_cast<float>((m_startPoint.y - m_endPoint.y) / dx);
     const float slope100 = roundedInSinglePrecision(slope * 100.0f);
     const double crossingY = m_endPoint.y + (m_startPoint.y - m_endPoint.y) * (-m_endPoint.x) / dx;
-    return fmt::format("Line {:.2f} {:.2f} {:.2f}", slope100, 0.0, crossingY);
+    appendWithTwoDecimals(key, slope100);
+    key.append(std::string_view(" 0.00 "));
+    appendWithTwoDecimals(key, crossingY);
+}
+
+std::optional<std::string> MNLineSnappingGeometry::similarityHashInformation() const
+{
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    return fmt::to_string(key);
+}
+
+std::size_t MNLineSnappingGeometry::writeSimilarityHashInformation(char* buffer, std::size_t capacity) const
+{
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    if (key.size() <= capacity)
+        std::copy(key.begin(), key.end(), buffer);
+    return key.size();
 }
 
 bool MNLineSnappingGeometry::isSimilarToGeometry(const MNBaseSnappingGeometry& other) const

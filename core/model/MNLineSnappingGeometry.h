@@ -6,6 +6,8 @@
 
 #include "core/model/MNBaseSnappingGeometry.h"
 
+#include <fmt/format.h>
+
 class MNLineSnappingGeometry : public MNBaseSnappingGeometry {
 public:
     MNLineSnappingGeometry() : MNBaseSnappingGeometry(Kind::Line) {}
@@ -31,12 +33,15 @@ public:
     // "Line x" for an upright line, else "Line slope 0 y" with the slope in hundredths and the
     // point where the line crosses x = 0.
     std::optional<std::string> similarityHashInformation() const override;
+    std::size_t writeSimilarityHashInformation(char* buffer, std::size_t capacity) const override;
     // The other line's start lies within 0.01 of this infinite line.
     bool isSimilarToGeometry(const MNBaseSnappingGeometry& other) const override;
 
     std::shared_ptr<platform::Object> copy() const override;
 
 private:
+    void appendSimilarityKey(fmt::memory_buffer& key) const;
+
     platform::Point m_startPoint;
     platform::Point m_endPoint;
 };

@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassBuilder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -20,10 +21,31 @@ bool sameDelegate(const std::shared_ptr<MNObjectsChangeManagerDelegateProtocol>&
     return objectA && objectB && objectA->isEqual(*objectB);
 }
 
-bool containsEqual(const platform::ValueArray& array, const platform::Value& element)
-{
-    return std::find(array.begin(), array.end(), element) != array.end();
-}
+// Membership by equality in one collection. A group's sub-object list is compared with its
+// previous form after every edit, and a plain search of one list for each element of the other
+// cost the square of the group's size. An object found by identity is equal for certain; only
+// the rest are searched for by equality, so classes with value equality answer as before.
+class EqualityIndex {
+public:
+    explicit EqualityIndex(const platform::ValueArray& array) : m_array(array)
+    {
+        m_objects.reserve(array.size());
+        for (const platform::Value& element : array)
+            if (const auto& object = element.asObject())
+                m_objects.insert(object.get());
+    }
+    bool containsEqual(const platform::Value& element) const
+    {
+        if (const auto& object = element.asObject())
+            if (m_objects.count(object.get()))
+                return true;
+        return std::find(m_array.begin(), m_array.end(), element) != m_array.end();
+    }
+
+private:
+    const platform::ValueArray& m_array;
+    std::unordered_set<const platform::Object*> m_objects;
+};
 
 } // namespace
 
@@ -159,11 +181,13 @@ void MNObjectsChangeManager::objectWillReplaceCollectionWithCollectionWithKey(co
                                                                               const platform::ValueArray& newCollection,
                                                                               std::string_view key)
 {
+    const EqualityIndex inOld(oldCollection);
+    const EqualityIndex inNew(newCollection);
     for (const platform::Value& element : newCollection)
-        if (!containsEqual(oldCollection, element))
+        if (!inOld.containsEqual(element))
             objectWillAddObjectToCollectionWithKey(object, element, key);
     for (const platform::Value& element : oldCollection)
-        if (!containsEqual(newCollection, element))
+        if (!inNew.containsEqual(element))
             objectWillRemoveObjectFromCollectionWithKey(object, element, key);
 }
 
@@ -172,10 +196,12 @@ void MNObjectsChangeManager::objectDidReplaceCollectionWithCollectionWithKey(con
                                                                              const platform::ValueArray& newCollection,
                                                                              std::string_view key)
 {
+    const EqualityIndex inOld(oldCollection);
+    const EqualityIndex inNew(newCollection);
     for (const platform::Value& element : newCollection)
-        if (!containsEqual(oldCollection, element))
+        if (!inOld.containsEqual(element))
             objectDidAddObjectToCollectionWithKey(object, element, key);
     for (const platform::Value& element : oldCollection)
-        if (!containsEqual(newCollection, element))
+        if (!inNew.containsEqual(element))
             objectDidRemoveObjectFromCollectionWithKey(object, element, key);
 }

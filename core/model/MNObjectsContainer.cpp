@@ -116,6 +116,7 @@ void MNObjectsContainer::init()
     m_hasObjectList = true;
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
+    m_objectsWantingObjectsChangedCalls.clear();
     m_delegates.clear();
     m_delegates.reserve(5);
     m_size = platform::Size(500, 500);
@@ -615,6 +616,8 @@ void MNObjectsContainer::teardown()
     cancelDelayedDelivery();
     m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
     m_delegates.clear();
+    // The cached canvas lines point back at this canvas.
+    endSnappingForDrag();
     if (m_colorsContainer) {
         m_colorsContainer->teardown();
         m_colorsContainer.reset();
@@ -634,6 +637,7 @@ void MNObjectsContainer::teardown()
         object->teardown();
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
+    m_objectsWantingObjectsChangedCalls.clear();
     m_changedObjectsInBeginEndAlteringBlock.reset();
     m_changedObjectsForDelegates.clear();
     m_addedObjectsForDelegates.clear();

@@ -262,7 +262,11 @@ public:
     bool delayedNotifyDelegatesNecessary() const;
     void notifyDelegates();
     void delayedNotifyDelegates();
+    // Rebuilds the list now (after the outermost structure bracket when one is open).
     void updateObjectsToNotify();
+    // An object's answer to wantsObjectsChangedCalls may have changed: rebuilds the list when
+    // the object wants the calls or is listed, the only cases in which the list can differ.
+    void wantsObjectsChangedCallsValueMayHaveChangedForObject(const MNBaseObject& object);
     const MNBaseObjectList& objectsToNotify() const { return m_objectsToNotify; }
     bool changeTrackingIsActive() const { return m_changeTrackingIsActive; }
     void setChangeTrackingIsActive(bool yes) { m_changeTrackingIsActive = yes; }
@@ -379,6 +383,15 @@ public:
     void distributeObjectsVertical(const MNBaseObjectList& objects);
     void distributeObjectsEvenly(const MNBaseObjectList& objects);
 
+    // --- Canvas size suggestions (MNObjectsContainer_SizeSuggestions.cpp) ---
+    // The named sizes offered for new documents and canvas-size edits, built anew (names
+    // localised now) on every call: category rows hold only "name" ("---" + title); size rows
+    // hold "name", "width", "height" (points), "color", and "units" (2 inches, 4 centimetres;
+    // absent: pixels) and "isLandscape" where they apply.
+    static platform::ValueArray allSizeSuggestionDictionaries();
+    // "<width> x <height> <unit>" in the row's own unit.
+    static std::string sizeStringForSizeSuggestionDictionary(const platform::ValueDictionary& suggestion);
+
     // --- Stacking order (MNObjectsContainer_Reorder.cpp). Any objects, of any canvases, inside
     // groups or not: each moves within the list that holds it. A check answers NO as soon as
     // an object is not found in its parent list.
@@ -455,8 +468,10 @@ private:
     static DistanceSnappingAnswer distanceSnappingAlongDirection(platform::Point direction, platform::Point offset,
                                                                  const MNSnappingGeometryList& draggingGeometry,
                                                                  const MNSnappingGeometryList& prioritizedStatic);
-    // The static list of one solver call with the solver's weight for each geometry.
-    void prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry, MNSnappingGeometryList staticList,
+    // The static list of one solver call (the given lists one after the other) with the
+    // solver's weight for each geometry.
+    void prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry,
+                                  const std::vector<const MNSnappingGeometryList*>& staticLists,
                                   MNSnappingGeometryList& prioritized, std::vector<float>& priorities) const;
 
     enum class ReportKind { Added, Removed, Changed };
@@ -473,6 +488,9 @@ private:
     void observeUndoManager();
     void stopObservingUndoManager();
     void cancelDelayedDelivery();
+    // After a structure edit: rebuilds the list only when the edit can have changed it.
+    void refreshObjectsToNotifyAfterStructureEdit();
+    void noteObjectAssignedForObjectsToNotify(const std::shared_ptr<MNBaseObject>& object, bool assigned);
     static void appendObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object, MNBaseObjectList& out, int depth);
 
     std::string m_uniqueIdentifier;
@@ -520,6 +538,12 @@ private:
     std::shared_ptr<MNObjectsChangeManager> m_changeManager;
     std::shared_ptr<MNObjectsTimelineManager> m_timelineManager;
     MNBaseObjectList m_objectsToNotify;
+    // The objects assigned to this canvas whose wantsObjectsChangedCalls is YES (kept by
+    // assignment, removal and the objects' own change reports). Every object of the tree is
+    // assigned here, so while this and the list are empty no edit can change the list.
+    std::unordered_map<const MNBaseObject*, std::weak_ptr<MNBaseObject>> m_objectsWantingObjectsChangedCalls;
+    // A rebuild asked for while a structure bracket was open.
+    bool m_objectsToNotifyNeedsRebuild = false;
     std::vector<std::weak_ptr<MNObjectsContainerDelegate>> m_delegates;
     MNBaseObjectSet m_changedObjectsForDelegates;
     MNBaseObjectSet m_addedObjectsForDelegates;

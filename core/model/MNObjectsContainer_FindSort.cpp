@@ -26,6 +26,9 @@ std::unordered_map<const MNBaseObject*, std::int64_t> flatIndices(const MNBaseOb
 
 MNBaseObjectList MNObjectsContainer::sortObjectsAccordingToSortOrderInObjectsContainer(const MNBaseObjectList& objects) const
 {
+    // Placing every new object asks this of the selection, most often empty: no tree walk then.
+    if (objects.size() < 2)
+        return objects;
     const auto indices = flatIndices(allObjectsIncludingSubObjects());
     const auto key = [&](const std::shared_ptr<MNBaseObject>& object) {
         auto it = indices.find(object.get());

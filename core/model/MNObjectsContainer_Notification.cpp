@@ -261,8 +261,44 @@ void MNObjectsContainer::delayedNotifyDelegates()
 
 void MNObjectsContainer::updateObjectsToNotify()
 {
+    m_objectsToNotifyNeedsRebuild = true;
+    refreshObjectsToNotifyAfterStructureEdit();
+}
+
+void MNObjectsContainer::wantsObjectsChangedCallsValueMayHaveChangedForObject(const MNBaseObject& object)
+{
+    const bool wants = object.wantsObjectsChangedCalls();
+    auto shared = std::const_pointer_cast<MNBaseObject>(std::static_pointer_cast<const MNBaseObject>(object.weak_from_this().lock()));
+    if (wants && shared)
+        m_objectsWantingObjectsChangedCalls[&object] = shared;
+    else
+        m_objectsWantingObjectsChangedCalls.erase(&object);
+    const bool listed = std::any_of(m_objectsToNotify.begin(), m_objectsToNotify.end(),
+                                    [&](const std::shared_ptr<MNBaseObject>& o) { return o.get() == &object; });
+    // An object that neither wants the calls nor is listed leaves the list as it is.
+    if (listed || wants)
+        updateObjectsToNotify();
+}
+
+void MNObjectsContainer::noteObjectAssignedForObjectsToNotify(const std::shared_ptr<MNBaseObject>& object, bool assigned)
+{
+    if (assigned && object->wantsObjectsChangedCalls())
+        m_objectsWantingObjectsChangedCalls[object.get()] = object;
+    else if (!assigned)
+        m_objectsWantingObjectsChangedCalls.erase(object.get());
+}
+
+// Every edit used to walk the whole tree here, which made adding objects one by one cost the
+// square of their number. When no object of the canvas wants objects-changed calls and none is
+// listed, the walk would find nothing, so it is skipped.
+void MNObjectsContainer::refreshObjectsToNotifyAfterStructureEdit()
+{
     if (m_beginEndAlteringObjectStructureCount > 0)
         return;
+    std::erase_if(m_objectsWantingObjectsChangedCalls, [](const auto& entry) { return entry.second.expired(); });
+    if (!m_objectsToNotifyNeedsRebuild && m_objectsToNotify.empty() && m_objectsWantingObjectsChangedCalls.empty())
+        return;
+    m_objectsToNotifyNeedsRebuild = false;
     m_objectsToNotify.clear();
     for (const auto& object : allObjectsIncludingSubObjects())
         if (object->wantsObjectsChangedCalls())

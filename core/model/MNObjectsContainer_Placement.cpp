@@ -104,7 +104,9 @@ bool MNObjectsContainer::
         endAlteringObjectStructure();
         return false;
     }
-    const auto recent = findMostRecentlyCreatedObjectOfClassType(object->objectClass());
+    // A whole-tree search, so only when its answer is used (before inserting: the object itself
+    // is not its own most recent sibling).
+    const auto recent = copyPropertiesFromRecentObject ? findMostRecentlyCreatedObjectOfClassType(object->objectClass()) : nullptr;
 
     // A group already at the deepest nesting cannot take the object (a group of groups could
     // not be saved): it goes to the top level rather than nowhere.

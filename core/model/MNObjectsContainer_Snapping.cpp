@@ -19,6 +19,8 @@
 #include "core/model/MNSnappingMath.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -93,6 +95,58 @@ void appendDisplayForPairing(const Geometry& dragging, const Geometry& staticGeo
         break;
     }
 }
+// Buckets by similarity key without a string per geometry: keys are written into fixed slots
+// and found again through an open-addressing table. A key too long for a slot (coordinates
+// far beyond any canvas) gets a bucket of its own.
+class SimilarityKeyTable {
+public:
+    explicit SimilarityKeyTable(std::size_t expected)
+    {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, kEmpty);
+        m_keys.reserve(expected);
+    }
+
+    // The bucket of the geometry's key; `fresh` (and a new bucket) when the key is new or absent.
+    std::uint32_t bucketFor(const Geometry& geometry, std::uint32_t fresh)
+    {
+        Key key;
+        const std::size_t length = geometry.writeSimilarityHashInformation(key.text.data(), key.text.size());
+        if (length == 0 || length > key.text.size())
+            return fresh;
+        key.size = static_cast<std::uint8_t>(length);
+        key.hash = std::hash<std::string_view>()(std::string_view(key.text.data(), length));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
+            const std::uint32_t index = m_slots[at];
+            if (index == kEmpty) {
+                if (m_keys.size() * 2 >= m_slots.size())
+                    return fresh; // full (more keys than expected): no merging beyond this point
+                key.bucket = fresh;
+                m_slots[at] = static_cast<std::uint32_t>(m_keys.size());
+                m_keys.push_back(key);
+                return fresh;
+            }
+            const Key& other = m_keys[index];
+            if (other.hash == key.hash && other.size == key.size &&
+                std::equal(key.text.begin(), key.text.begin() + length, other.text.begin()))
+                return other.bucket;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    struct Key {
+        std::array<char, 56> text;
+        std::uint8_t size = 0;
+        std::uint32_t bucket = 0;
+        std::size_t hash = 0;
+    };
+    std::vector<std::uint32_t> m_slots;
+    std::vector<Key> m_keys;
+};
 } // namespace
 
 MNSnappingGeometryList MNObjectsContainer::canvasBorderSnappingGeometry()
@@ -199,8 +253,8 @@ void MNObjectsContainer::endSnappingForDrag()
 }
 
 void MNObjectsContainer::prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry,
-                                                  MNSnappingGeometryList staticList, MNSnappingGeometryList& prioritized,
-                                                  std::vector<float>& priorities) const
+                                                  const std::vector<const MNSnappingGeometryList*>& staticLists,
+                                                  MNSnappingGeometryList& prioritized, std::vector<float>& priorities) const
 {
     // Groups are told apart by identity; nullptr stands for "no enclosing group".
     using GroupKey = const MNGroupObject*;
@@ -210,70 +264,100 @@ void MNObjectsContainer::prioritizeStaticGeometry(const MNSnappingGeometryList& 
             if (const MNBaseObject* object = objectOf(*geometry))
                 draggedGroups.insert(object->enclosingGroupObject().get());
 
-    struct Entry {
-        std::shared_ptr<Geometry> geometry;
+    // One census slot per group; the entries refer to their slot.
+    struct GroupSlot {
         std::shared_ptr<MNGroupObject> group;
-        bool isObject;
+        std::int64_t count = 0;
+        bool dragged = false;
     };
+    std::vector<GroupSlot> groups;
+    std::unordered_map<GroupKey, std::uint32_t> groupIndex;
+    constexpr std::uint32_t kNoObject = UINT32_MAX;
+    struct Entry {
+        const std::shared_ptr<Geometry>* geometry;
+        std::uint32_t group;
+    };
+    std::size_t total = 0;
+    for (const MNSnappingGeometryList* list : staticLists)
+        total += list ? list->size() : 0;
     std::vector<Entry> entries;
-    entries.reserve(staticList.size());
-    std::unordered_map<GroupKey, std::int64_t> census;
-    for (auto& geometry : staticList) {
-        if (!geometry)
+    entries.reserve(total);
+    // Objects hand out several geometries in a row: look each object up once.
+    const platform::Object* lastOwner = nullptr;
+    std::uint32_t lastGroup = kNoObject;
+    for (const MNSnappingGeometryList* list : staticLists) {
+        if (!list)
             continue;
-        Entry entry{std::move(geometry), nullptr, false};
-        if (const MNBaseObject* object = objectOf(*entry.geometry)) {
-            entry.isObject = true;
-            entry.group = object->enclosingGroupObject();
-            ++census[entry.group.get()];
+        for (const auto& geometry : *list) {
+            if (!geometry)
+                continue;
+            const platform::Object* owner = geometry->representedObject().get();
+            if (!owner || owner != lastOwner) {
+                lastOwner = owner;
+                lastGroup = kNoObject;
+                if (const auto* object = owner ? dynamic_cast<const MNBaseObject*>(owner) : nullptr) {
+                    std::shared_ptr<MNGroupObject> group = object->enclosingGroupObject();
+                    auto [it, inserted] = groupIndex.try_emplace(group.get(), static_cast<std::uint32_t>(groups.size()));
+                    if (inserted)
+                        groups.push_back(GroupSlot{group, 0, draggedGroups.count(group.get()) > 0});
+                    lastGroup = it->second;
+                }
+            }
+            if (lastGroup != kNoObject)
+                ++groups[lastGroup].count;
+            entries.push_back(Entry{&geometry, lastGroup});
         }
-        entries.push_back(std::move(entry));
     }
-    const auto isHeavy = [&](GroupKey group) {
-        return census[group] > kHeavyGroupGeometryCount && !draggedGroups.count(group);
-    };
 
-    // Buckets of coinciding geometry, in order of first admission.
-    struct Bucket {
-        std::vector<const Entry*> members;
-    };
-    std::vector<Bucket> buckets;
-    std::unordered_map<std::string, std::size_t> bucketIndex;
-    for (const Entry& entry : entries) {
-        if (entry.isObject) {
-            GroupKey group = entry.group.get();
-            if (isHeavy(group) || (group && !group->visible()) ||
-                (m_snappingGroupMode == 2 && !draggedGroups.count(group)))
+    // Admission into buckets of coinciding geometry, buckets in order of first admission.
+    std::vector<std::uint32_t> bucketOfEntry(entries.size(), UINT32_MAX);
+    std::vector<std::uint32_t> bucketSizes;
+    SimilarityKeyTable keys(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (entry.group != kNoObject) {
+            const GroupSlot& slot = groups[entry.group];
+            const bool heavy = slot.count > kHeavyGroupGeometryCount && !slot.dragged;
+            if (heavy || (slot.group && !slot.group->visible()) || (m_snappingGroupMode == 2 && !slot.dragged))
                 continue;
         }
-        const std::optional<std::string> key = entry.geometry->similarityHashInformation();
-        if (!key) {
-            // Without a key nothing coincides with it.
-            buckets.push_back(Bucket{{&entry}});
-            continue;
-        }
-        auto [it, inserted] = bucketIndex.try_emplace(*key, buckets.size());
-        if (inserted)
-            buckets.emplace_back();
-        buckets[it->second].members.push_back(&entry);
+        const std::uint32_t bucket = keys.bucketFor(**entry.geometry, static_cast<std::uint32_t>(bucketSizes.size()));
+        if (bucket == bucketSizes.size())
+            bucketSizes.push_back(0);
+        bucketOfEntry[i] = bucket;
+        ++bucketSizes[bucket];
+    }
+
+    // The members of each bucket, in admission order, laid out bucket after bucket.
+    std::vector<std::uint32_t> bucketStart(bucketSizes.size() + 1, 0);
+    for (std::size_t b = 0; b < bucketSizes.size(); ++b)
+        bucketStart[b + 1] = bucketStart[b] + bucketSizes[b];
+    std::vector<std::uint32_t> order(bucketStart.back());
+    {
+        std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (bucketOfEntry[i] != UINT32_MAX)
+                order[fill[bucketOfEntry[i]]++] = static_cast<std::uint32_t>(i);
     }
 
     prioritized.clear();
     priorities.clear();
-    prioritized.reserve(entries.size());
-    priorities.reserve(entries.size());
-    for (const Bucket& bucket : buckets) {
+    prioritized.reserve(order.size());
+    priorities.reserve(order.size());
+    for (std::size_t b = 0; b < bucketSizes.size(); ++b) {
+        const std::uint32_t first = bucketStart[b], last = bucketStart[b + 1];
         bool allSimilar = true;
-        for (std::size_t i = 0; i < bucket.members.size() && allSimilar; ++i)
-            for (std::size_t j = 0; j < bucket.members.size() && allSimilar; ++j)
-                if (i != j && !bucket.members[i]->geometry->isSimilarToGeometry(*bucket.members[j]->geometry))
+        for (std::uint32_t i = first; i < last && allSimilar; ++i)
+            for (std::uint32_t j = first; j < last && allSimilar; ++j)
+                if (i != j && !(*entries[order[i]].geometry)->isSimilarToGeometry(**entries[order[j]].geometry))
                     allSimilar = false;
-        const float factor = allSimilar ? static_cast<float>(bucket.members.size()) : 0.0f;
-        for (const Entry* entry : bucket.members) {
+        const float factor = allSimilar ? static_cast<float>(last - first) : 0.0f;
+        for (std::uint32_t i = first; i < last; ++i) {
+            const Entry& entry = entries[order[i]];
             float priority = factor;
-            if (entry->isObject && m_snappingGroupMode == 1 && !draggedGroups.count(entry->group.get()))
-                priority = 10.0f / static_cast<float>(census[entry->group.get()]) + 0.2f;
-            prioritized.push_back(entry->geometry);
+            if (entry.group != kNoObject && m_snappingGroupMode == 1 && !groups[entry.group].dragged)
+                priority = 10.0f / static_cast<float>(groups[entry.group].count) + 0.2f;
+            prioritized.push_back(*entry.geometry);
             priorities.push_back(priority);
         }
     }
@@ -300,20 +384,15 @@ platform::Point MNObjectsContainer::
         prioritized = &m_cachedPrioritizedStaticGeometryForSnapping;
         priorities = &m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
     } else {
-        MNSnappingGeometryList staticList = staticSet ? *staticSet : MNSnappingGeometryList();
-        if (!forceDisableGridSnapping && m_snapToGrid && m_grid) {
-            const auto gridGeometry = m_grid->snappingGeometry();
-            staticList.insert(staticList.end(), gridGeometry.begin(), gridGeometry.end());
-        }
-        if (!forceDisableSnappingToCanvasBorders && m_snapToCanvasBorders) {
-            const auto lines = canvasBorderSnappingGeometry();
-            staticList.insert(staticList.end(), lines.begin(), lines.end());
-        }
-        if (!forceDisableRulerGuideSnapping) {
-            const auto lines = rulerGuideSnappingGeometry();
-            staticList.insert(staticList.end(), lines.begin(), lines.end());
-        }
-        prioritizeStaticGeometry(draggingGeometry, std::move(staticList), freshList, freshPriorities);
+        MNSnappingGeometryList gridGeometry, canvasLines, guideLines;
+        if (!forceDisableGridSnapping && m_snapToGrid && m_grid)
+            gridGeometry = m_grid->snappingGeometry();
+        if (!forceDisableSnappingToCanvasBorders && m_snapToCanvasBorders)
+            canvasLines = canvasBorderSnappingGeometry();
+        if (!forceDisableRulerGuideSnapping)
+            guideLines = rulerGuideSnappingGeometry();
+        prioritizeStaticGeometry(draggingGeometry, {staticSet, &gridGeometry, &canvasLines, &guideLines}, freshList,
+                                 freshPriorities);
         if (m_beginCalledBeforeCalculatingDeltaForSnappingGeometry) {
             m_cachedPrioritizedStaticGeometryForSnapping = std::move(freshList);
             m_cachedPrioritizedStaticGeometryPrioritiesForSnapping = std::move(freshPriorities);

@@ -72,7 +72,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
                     replacements[identifier] = replacement;
         }
     }
-    updateObjectsToNotify();
+    refreshObjectsToNotifyAfterStructureEdit();
     if (m_colorsContainer)
         m_colorsContainer->resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(true);
     return replacements;
@@ -116,7 +116,7 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList oldRoot = m_objects;
     m_objects = withoutDuplicates(objects);
     m_hasObjectList = true;
-    updateObjectsToNotify();
+    refreshObjectsToNotifyAfterStructureEdit();
 
     const MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
     const MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
@@ -181,7 +181,7 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     object->setObjectsContainer(container);
     object->willBeAddedToObjectsContainer(container);
     m_objects.push_back(object);
-    updateObjectsToNotify();
+    refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
     object->markContentAsDirty();
@@ -219,7 +219,7 @@ void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
             m_changeManager->objectDidRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
         notifyDelegatesAboutRemovedObject(object);
     }
-    updateObjectsToNotify();
+    refreshObjectsToNotifyAfterStructureEdit();
     for (const auto& object : objects)
         object->markContentAsDirty();
     notifyDelegatesAboutChangedObjects(setFromList(objects));
@@ -399,6 +399,7 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
 {
     if (!object)
         return;
+    noteObjectAssignedForObjectsToNotify(object, true);
     auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
     if (it != m_uniqueIdentifierToObjectMap.end()) {
         // Re-assigned to the same canvas: the map is right already.
@@ -418,6 +419,7 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     // A different object under this identifier, or none, stays as it is.
     if (it != m_uniqueIdentifierToObjectMap.end() && it->second == object)
         m_uniqueIdentifierToObjectMap.erase(it);
+    noteObjectAssignedForObjectsToNotify(object, false);
 }
 
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()

@@ -2,6 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLineSnappingGeometry.h"
+#include "core/model/MNSimilarityKeyFormatting.h"
 #include "core/model/MNSnappingMath.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -87,10 +88,29 @@ bool MNPointSnappingGeometry::
     return true;
 }
 
+void MNPointSnappingGeometry::appendSimilarityKey(fmt::memory_buffer& key) const
+{
+    using namespace MNSimilarityKeyFormatting;
+    key.append(std::string_view("Point "));
+    appendWithoutDecimals(key, roundedInSinglePrecision(static_cast<float>(m_point.x * 100)));
+    key.push_back(' ');
+    appendWithoutDecimals(key, roundedInSinglePrecision(static_cast<float>(m_point.y * 100)));
+}
+
 std::optional<std::string> MNPointSnappingGeometry::similarityHashInformation() const
 {
-    return fmt::format("Point {:.0f} {:.0f}", roundedInSinglePrecision(static_cast<float>(m_point.x * 100)),
-                       roundedInSinglePrecision(static_cast<float>(m_point.y * 100)));
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    return fmt::to_string(key);
+}
+
+std::size_t MNPointSnappingGeometry::writeSimilarityHashInformation(char* buffer, std::size_t capacity) const
+{
+    fmt::memory_buffer key;
+    appendSimilarityKey(key);
+    if (key.size() <= capacity)
+        std::copy(key.begin(), key.end(), buffer);
+    return key.size();
 }
 
 bool MNPointSnappingGeometry::isSimilarToGeometry(const MNBaseSnappingGeometry& other) const

@@ -5,6 +5,8 @@
 
 #include "core/model/MNBaseSnappingGeometry.h"
 
+#include <fmt/format.h>
+
 class MNPointSnappingGeometry : public MNBaseSnappingGeometry {
 public:
     MNPointSnappingGeometry() : MNBaseSnappingGeometry(Kind::Point) {}
@@ -23,10 +25,13 @@ public:
         float* priorityFactor) const override;
     // "Point x y" with both coordinates in hundredths.
     std::optional<std::string> similarityHashInformation() const override;
+    std::size_t writeSimilarityHashInformation(char* buffer, std::size_t capacity) const override;
     bool isSimilarToGeometry(const MNBaseSnappingGeometry& other) const override;
 
     std::shared_ptr<platform::Object> copy() const override;
 
 private:
+    void appendSimilarityKey(fmt::memory_buffer& key) const;
+
     platform::Point m_point;
 };

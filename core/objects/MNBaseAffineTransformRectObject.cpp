@@ -5,7 +5,9 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPointSnappingGeometry.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 
@@ -245,9 +247,46 @@ void MNBaseAffineTransformRectObject::setStandardSizeOfObjectForContainerWithPre
         manager->enableRecordingChanges();
 }
 
+namespace {
+// One geometry of the frame: a line from (sx, sy) to (ex, ey) or the point (sx, sy), as
+// fractions of the local rectangle. "Top" is the edge at the smaller local y.
+struct FrameGeometry {
+    const char* identifier;
+    bool isLine;
+    double sx, sy, ex, ey;
+    float priority;
+};
+
+constexpr FrameGeometry kFrameGeometry[] = {
+    {"Top", true, 0, 0, 1, 0, 1.0f},      {"Right", true, 1, 0, 1, 1, 1.0f},   {"Bottom", true, 1, 1, 0, 1, 1.0f},
+    {"Left", true, 0, 1, 0, 0, 1.0f},     {"TopLeft", false, 0, 0, 0, 0, 1.5f}, {"TopRight", false, 1, 0, 0, 0, 1.5f},
+    {"BottomLeft", false, 0, 1, 0, 0, 1.5f}, {"BottomRight", false, 1, 1, 0, 0, 1.5f},
+    {"MidX", true, 0.5, 0, 0.5, 1, 1.25f}, {"MidY", true, 0, 0.5, 1, 0.5, 1.25f}, {"Mid", false, 0.5, 0.5, 0, 0, 1.5f},
+};
+} // namespace
+
 std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNBaseAffineTransformRectObject::snappingGeometry() const
 {
-    // The edge, corner and middle geometry joins this list when the line and point snapping
-    // geometries are available on main.
-    return MNBaseAffineTransformRotateObject::snappingGeometry();
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> geometry = MNBaseAffineTransformRotateObject::snappingGeometry();
+    if (!hasValidMaskRect())
+        return geometry;
+    const platform::Rect local = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const platform::AffineTransform m = maskTransform();
+    auto place = [&](double fx, double fy) { return platform::pointApplyTransform(at(local, fx, fy), m); };
+    auto self = std::const_pointer_cast<platform::Object>(shared_from_this());
+    for (const FrameGeometry& part : kFrameGeometry) {
+        std::shared_ptr<MNBaseSnappingGeometry> made;
+        if (part.isLine) {
+            auto line = MNBaseSnappingGeometry::createWithRepresentedObject<MNLineSnappingGeometry>(self, part.identifier);
+            line->setStartAndEndPoint(place(part.sx, part.sy), place(part.ex, part.ey));
+            made = line;
+        } else {
+            auto point = MNBaseSnappingGeometry::createWithRepresentedObject<MNPointSnappingGeometry>(self, part.identifier);
+            point->setPoint(place(part.sx, part.sy));
+            made = point;
+        }
+        made->setPriority(part.priority);
+        geometry.push_back(std::move(made));
+    }
+    return geometry;
 }

@@ -5,7 +5,6 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/objects/MNRotationSnappingSeam.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 
@@ -114,14 +113,16 @@ void MNBaseAffineTransformRotateObject::rotateWithHandle(const std::shared_ptr<M
             if (canvas)
                 allowed = canvas->presentedObjectsFromActiveObjectsContainer();
             m_cachedSnappingGeometryForCurrentRotate =
-                MNRotationSnappingSeam::snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(
-                    container, MNBaseObjectList{sharedBaseObject()}, allowed);
+                container ? container->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(
+                                MNBaseObjectList{sharedBaseObject()}, allowed)
+                          : MNSnappingGeometryList{};
         }
         const double proposed = HVGeometryHelper::rotationDegreesFromTransform(platform::transformConcat(m, d));
         std::optional<MNSnappingDisplayGeometryList> display;
         const double correction =
-            MNRotationSnappingSeam::snapDeltaForRotationToStaticGeometryAndDraggingGeometryWithReturnDisplayGeometry(
-                container, proposed, *m_cachedSnappingGeometryForCurrentRotate, snappingGeometry(), &display);
+            container ? container->snapDeltaForRotationToStaticGeometryAndDraggingGeometryWithReturnDisplayGeometry(
+                            proposed, *m_cachedSnappingGeometryForCurrentRotate, snappingGeometry(), &display)
+                      : 0.0;
         if (correction != 0)
             d = platform::transformConcat(rotationAbout(center, correction * 0.017453292519943295), d);
         if (canvas)

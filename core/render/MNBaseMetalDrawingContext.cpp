@@ -375,6 +375,7 @@ void MNBaseMetalDrawingContext::endCustomBlendingLayer()
     if (!backdrop)
         return;
     suspendCurrentRenderPass();
+    below->resolveForReading();
     if (auto blit = m_metalCommandBuffer->blitCommandEncoder()) {
         const double sourceY = static_cast<double>(target->height()) - ((i.origin.y - p.origin.y) + i.size.height);
         blit->copyFromTexture(target,

@@ -51,3 +51,16 @@ void MNBaseMetalDrawingContextRenderPass::endEncoder()
         m_encoder.reset();
     }
 }
+
+void MNBaseMetalDrawingContextRenderPass::encodeResolve()
+{
+    if (!m_commandBuffer || !m_descriptor || m_encoder)
+        return;
+    platform::gpu::RenderPassDescriptor descriptor = *m_descriptor;
+    if (!descriptor.colorAttachment.resolveTexture)
+        return;
+    descriptor.colorAttachment.loadAction = platform::gpu::LoadAction::Load;
+    descriptor.colorAttachment.storeAction = platform::gpu::StoreAction::StoreAndMultisampleResolve;
+    if (auto encoder = m_commandBuffer->renderCommandEncoder(descriptor))
+        encoder->endEncoding();
+}

@@ -42,6 +42,9 @@ public:
     virtual void suspend() {}
     virtual void resume() {}
     virtual void end() {}
+    // Called while suspended, before the single-sample target is read (a blit of the backdrop):
+    // brings the multisample drawing into it. Nothing for single-sample passes.
+    virtual void resolveForReading() {}
     // Maps the context's pixels onto this pass's target (identity: the whole context).
     virtual platform::AffineTransform additionalTransformForRenderPass() const;
     virtual std::int64_t effectiveSampleCount() const;
@@ -63,6 +66,10 @@ protected:
     // Opens an encoder on the command buffer with the descriptor; false when none can be had.
     bool openEncoder();
     void endEncoder();
+    // An encoder without draws that loads the samples and resolves them into the resolve
+    // texture. Multisample passes keep their samples across suspensions (store) and resolve only
+    // when their result is read or they end, instead of at every suspension.
+    void encodeResolve();
 
     MNBaseMetalDrawingContext* m_drawingContext;
     std::shared_ptr<platform::gpu::CommandBuffer> m_commandBuffer;

@@ -234,7 +234,13 @@ void MNBaseMetalDrawingContext::strokePathWithStrokeWidthWithPlatformColorWithAd
             encoder.setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
             const double w = width() > 0 ? static_cast<double>(width()) : 1.0;
             const double h = height() > 0 ? static_cast<double>(height()) : 1.0;
-            const Matrix4x4 pixelScale = matrixFromAffineTransform(platform::transformMakeScale(2.0 / w, 2.0 / h));
+            // Pixels of the pass's own target: a layer over a sub-rectangle maps that rectangle
+            // onto its whole (smaller) texture, and a band measured in whole-context pixels
+            // would come out thinner there.
+            const AffineTransform pass = currentRenderPass() ? currentRenderPass()->additionalTransformForRenderPass()
+                                                             : AffineTransform();
+            const Matrix4x4 pixelScale =
+                matrixFromAffineTransform(platform::transformMakeScale(2.0 * pass.a / w, 2.0 * pass.d / h));
             encoder.setVertexBytes(&pixelScale, sizeof pixelScale, kVertexPixelScaleMatrix);
             const double radians = HVGeometryHelper::rotationDegreesFromTransform(transform()) * kPi / 180.0;
             const Matrix4x4 rotation = matrixFromAffineTransform(platform::transformMakeRotation(radians));

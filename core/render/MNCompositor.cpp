@@ -6,6 +6,7 @@
 #include "core/render/MNDrawingContextMNImageDescriptorProvider.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
+#include "core/render/MNTextureMetalDrawingContext.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -71,11 +72,19 @@ MNCompositor::newDrawingContextWithWidthAndHeightAndContentsScaleForContextProvi
     if (accelerated) {
         if (!provider)
             return nullptr;
-        return provider
-            ->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
-                width, height, contentsScale,
-                onlyForTemporaryUse ? std::optional<std::string>(MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier)
-                                    : std::nullopt);
+        auto context =
+            provider
+                ->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
+                    width, height, contentsScale,
+                    onlyForTemporaryUse
+                        ? std::optional<std::string>(MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier)
+                        : std::nullopt);
+        if (auto texture = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(context)) {
+            // Kept contexts give up multisampling once half the device's working set is in use.
+            const bool full = onlyForTemporaryUse || MNDrawingContextProvider::gpuMemoryPressure() < 0.5;
+            texture->setSampleCount(full ? m_sampleCount : 1);
+        }
+        return context;
     }
     if (!m_provider)
         return nullptr;

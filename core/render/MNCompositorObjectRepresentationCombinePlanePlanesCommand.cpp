@@ -3,6 +3,7 @@
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNBaseMetalDrawingContext.h"
 #include "core/render/MNCompositor.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
@@ -216,10 +217,12 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setPathClip(MNBa
             const platform::Path whole =
                 platform::Path::fromRect(platform::Rect(0, 0, combineRect.size.width, combineRect.size.height));
             clip = clip.isEmpty() ? whole : HVPathsHelper::pathRefBySubstractingPathFromPath(whole, clip);
-            // Nothing left: a rectangle outside the plane, so that everything is clipped away.
-            if (clip.isEmpty())
-                clip = platform::Path::fromRect(platform::Rect(-1, -1, 0.5, 0.5));
         }
+        // Nothing covered: a rectangle outside the plane, so that everything is clipped away. A
+        // clip-in of planes that cover nothing hides what it clips, as its mask image would;
+        // adding no clip would show everything instead.
+        if (clip.isEmpty())
+            clip = platform::Path::fromRect(platform::Rect(-1, -1, 0.5, 0.5));
         releasePathCache();
         m_cachedClipPath = MNPathDescriptor::create(clip);
         m_cachedClipPathMagicNumber = magicNumber;
@@ -264,6 +267,8 @@ bool MNCompositorObjectRepresentationCombinePlanePlanesCommand::setImageClip(MNB
             maskContext = context.contextProvider()
                               ->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
                                   pixelWidth, pixelHeight, scale);
+        if (auto metal = std::dynamic_pointer_cast<MNBaseMetalDrawingContext>(maskContext))
+            metal->setCommandBufferLabelAddition("CombineLayer Clip Drawing Context");
         std::shared_ptr<MNImageDescriptor> mask;
         if (maskContext) {
             MNCompositor::beginDrawingToDrawingContext(maskContext);

@@ -43,8 +43,8 @@ public:
     initWithPlanesAndCommandType(const PlaneList& planes, std::int32_t commandType);
 
     // Adds the command's clip to the context (a path or an image, from the cache when the
-    // planes are unchanged). Answers whether a clip was added: planes that cover nothing add
-    // none.
+    // planes are unchanged). Planes that cover nothing clip everything away in either form.
+    // Answers whether a clip was added, which the reset honours.
     bool setClipInDrawingContextIsVectorContextWithRenderingModeWithContentsScale(MNBaseDrawingContext& context,
                                                                                  bool isVectorContext,
                                                                                  std::int32_t renderingMode,

@@ -9,6 +9,7 @@
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
+#include "core/render/MNTextureMetalDrawingContext.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -429,6 +430,8 @@ void MNCompositorObjectRepresentationPathPlane::drawFilled(MNBaseDrawingContext&
                         ->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
                             width, height, contentsScale,
                             std::string(MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier));
+            if (auto texture = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(intermediate))
+                texture->setSampleCount(compositor->sampleCountForIntermediateMetalContexts());
         } else if (const auto& provider = compositor->drawingContextProvider()) {
             intermediate =
                 provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(

@@ -19,7 +19,7 @@ void MNMTKViewMetalDrawingContextRenderPass::setup()
     if (multisample) {
         attachment.texture = multisample;
         attachment.resolveTexture = m_drawableTexture;
-        attachment.storeAction = platform::gpu::StoreAction::StoreAndMultisampleResolve;
+        attachment.storeAction = platform::gpu::StoreAction::Store;
     } else {
         attachment.texture = m_drawableTexture;
         attachment.storeAction = platform::gpu::StoreAction::Store;
@@ -45,8 +45,16 @@ void MNMTKViewMetalDrawingContextRenderPass::resume()
 void MNMTKViewMetalDrawingContextRenderPass::end()
 {
     endEncoder();
+    if (m_setUp)
+        encodeResolve();
     m_descriptor.reset();
     m_setUp = false;
+}
+
+void MNMTKViewMetalDrawingContextRenderPass::resolveForReading()
+{
+    if (m_setUp)
+        encodeResolve();
 }
 
 std::shared_ptr<platform::gpu::Texture> MNMTKViewMetalDrawingContextRenderPass::renderTargetTexture() const

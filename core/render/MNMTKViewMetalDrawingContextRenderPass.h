@@ -15,6 +15,7 @@ public:
     void suspend() override;
     void resume() override;
     void end() override;
+    void resolveForReading() override;
     std::shared_ptr<platform::gpu::Texture> renderTargetTexture() const override;
 
 private:

@@ -104,7 +104,7 @@ void MNTextureMetalDrawingContextRenderPass::setup()
     if (m_metalTextureToDrawTo) {
         attachment.texture = m_metalTextureToDrawTo;
         attachment.resolveTexture = m_metalTexture;
-        attachment.storeAction = platform::gpu::StoreAction::StoreAndMultisampleResolve;
+        attachment.storeAction = platform::gpu::StoreAction::Store;
     } else {
         attachment.texture = m_metalTexture;
         attachment.storeAction = platform::gpu::StoreAction::Store;
@@ -149,6 +149,8 @@ void MNTextureMetalDrawingContextRenderPass::end()
     if (!m_setUp)
         return;
     endEncoder();
+    if (m_metalTextureToDrawTo)
+        encodeResolve();
     m_descriptor.reset();
     if (m_metalTexture && m_metalTexture->storageMode() != StorageMode::Private && m_commandBuffer) {
         if (auto blit = m_commandBuffer->blitCommandEncoder()) {
@@ -157,6 +159,12 @@ void MNTextureMetalDrawingContextRenderPass::end()
         }
     }
     m_setUp = false;
+}
+
+void MNTextureMetalDrawingContextRenderPass::resolveForReading()
+{
+    if (m_setUp && m_metalTextureToDrawTo)
+        encodeResolve();
 }
 
 platform::AffineTransform MNTextureMetalDrawingContextRenderPass::additionalTransformForRenderPass() const

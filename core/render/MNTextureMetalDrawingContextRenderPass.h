@@ -34,6 +34,7 @@ public:
     void suspend() override;
     void resume() override;
     void end() override;
+    void resolveForReading() override;
     platform::AffineTransform additionalTransformForRenderPass() const override;
     std::int64_t effectiveSampleCount() const override;
     std::shared_ptr<platform::gpu::Texture> renderTargetTexture() const override { return m_metalTexture; }

@@ -1,4 +1,5 @@
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/TextEncoding.h"
 
 #include <algorithm>
@@ -13,198 +14,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-
-// --- UTF-8 <-> UTF-16 -------------------------------------------------------------------
-
-// Decodes UTF-8; each invalid sequence becomes U+FFFD.
-std::vector<char32_t> codePoints(const std::string& s)
-{
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (n & 0x3F);
-        }
-        constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return out;
-}
-
-// --- Writing ----------------------------------------------------------------------------
-
-class Writer
-{
-public:
-    explicit Writer(const PropertyList& list) : m_list(list)
-    {
-        auto count = list.objects.size();
-        m_refSize = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : 4;
-    }
-
-    ValueData run()
-    {
-        m_out.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
-        std::vector<std::uint64_t> offsets;
-        offsets.reserve(m_list.objects.size());
-        for (const auto& object : m_list.objects) {
-            offsets.push_back(m_out.size());
-            writeObject(object);
-        }
-        std::uint64_t tableOffset = m_out.size();
-        int offsetSize = tableOffset <= 0xFF            ? 1
-                         : tableOffset <= 0xFFFF        ? 2
-                         : tableOffset <= 0xFFFFFFFFull ? 4
-                                                        : 8;
-        for (auto offset : offsets)
-            putBigEndian(offset, offsetSize);
-        for (int i = 0; i < 6; ++i)
-            m_out.push_back(0);
-        m_out.push_back(static_cast<std::uint8_t>(offsetSize));
-        m_out.push_back(static_cast<std::uint8_t>(m_refSize));
-        putBigEndian(m_list.objects.size(), 8);
-        putBigEndian(m_list.root, 8);
-        putBigEndian(tableOffset, 8);
-        return std::move(m_out);
-    }
-
-private:
-    void putBigEndian(std::uint64_t value, int bytes)
-    {
-        for (int i = bytes - 1; i >= 0; --i)
-            m_out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-
-    void putMarker(std::uint8_t high, std::uint64_t count)
-    {
-        if (count < 15) {
-            m_out.push_back(static_cast<std::uint8_t>(high | count));
-            return;
-        }
-        m_out.push_back(static_cast<std::uint8_t>(high | 0x0F));
-        putInteger(static_cast<std::int64_t>(count), false);
-    }
-
-    void putInteger(std::int64_t value, bool wide)
-    {
-        auto u = static_cast<std::uint64_t>(value);
-        if (wide || value < 0 || u > 0xFFFFFFFFull) {
-            m_out.push_back(0x13);
-            putBigEndian(u, 8);
-        } else if (u > 0xFFFF) {
-            m_out.push_back(0x12);
-            putBigEndian(u, 4);
-        } else if (u > 0xFF) {
-            m_out.push_back(0x11);
-            putBigEndian(u, 2);
-        } else {
-            m_out.push_back(0x10);
-            putBigEndian(u, 1);
-        }
-    }
-
-    void putReferences(const std::vector<std::uint32_t>& refs)
-    {
-        for (auto r : refs)
-            putBigEndian(r, m_refSize);
-    }
-
-    void writeObject(const PropertyListObject& o)
-    {
-        using T = PropertyListObject::Type;
-        switch (o.type) {
-        case T::Boolean:
-            m_out.push_back(o.boolean ? 0x09 : 0x08);
-            break;
-        case T::Integer:
-            putInteger(o.integer, o.wideInteger);
-            break;
-        case T::Real32:
-            m_out.push_back(0x22);
-            putBigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(o.real)), 4);
-            break;
-        case T::Real64:
-            m_out.push_back(0x23);
-            putBigEndian(std::bit_cast<std::uint64_t>(o.real), 8);
-            break;
-        case T::Date:
-            m_out.push_back(0x33);
-            putBigEndian(std::bit_cast<std::uint64_t>(o.real), 8);
-            break;
-        case T::Data:
-            putMarker(0x40, o.data.size());
-            m_out.insert(m_out.end(), o.data.begin(), o.data.end());
-            break;
-        case T::String:
-            writeString(o.text);
-            break;
-        case T::Uid: {
-            auto v = static_cast<std::uint64_t>(o.integer) & 0xFFFFFFFFull;
-            int bytes = v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : 4;
-            m_out.push_back(static_cast<std::uint8_t>(0x80 | (bytes - 1)));
-            putBigEndian(v, bytes);
-            break;
-        }
-        case T::Array:
-            putMarker(0xA0, o.references.size());
-            putReferences(o.references);
-            break;
-        case T::Dictionary:
-            putMarker(0xD0, o.dictionaryCount());
-            putReferences(o.references);
-            break;
-        }
-    }
-
-    void writeString(const std::string& s)
-    {
-        bool ascii =
-            std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) {
-            putMarker(0x50, s.size());
-            m_out.insert(m_out.end(), s.begin(), s.end());
-            return;
-        }
-        std::vector<std::uint16_t> units;
-        for (char32_t c : codePoints(s)) {
-            if (c >= 0x10000) {
-                c -= 0x10000;
-                units.push_back(static_cast<std::uint16_t>(0xD800 | (c >> 10)));
-                units.push_back(static_cast<std::uint16_t>(0xDC00 | (c & 0x3FF)));
-            } else {
-                units.push_back(static_cast<std::uint16_t>(c));
-            }
-        }
-        putMarker(0x60, units.size());
-        for (auto u : units)
-            putBigEndian(u, 2);
-    }
-
-    const PropertyList& m_list;
-    ValueData m_out;
-    int m_refSize = 1;
-};
 
 // --- Reading ----------------------------------------------------------------------------
 
@@ -443,7 +252,44 @@ private:
 
 ValueData BinaryPropertyList::write(const PropertyList& list)
 {
-    return Writer(list).run();
+    using T = PropertyListObject::Type;
+    BinaryPropertyListWriter writer;
+    writer.reserveObjects(list.objects.size());
+    for (const auto& o : list.objects) {
+        switch (o.type) {
+        case T::Boolean:
+            writer.addBoolean(o.boolean);
+            break;
+        case T::Integer:
+            writer.addInteger(o.integer, o.wideInteger);
+            break;
+        case T::Real32:
+            writer.addReal32(o.real);
+            break;
+        case T::Real64:
+            writer.addReal64(o.real);
+            break;
+        case T::Date:
+            writer.addDate(o.real);
+            break;
+        case T::Data:
+            writer.addData(o.data);
+            break;
+        case T::String:
+            writer.addString(o.text);
+            break;
+        case T::Uid:
+            writer.addUid(static_cast<std::uint32_t>(static_cast<std::uint64_t>(o.integer) & 0xFFFFFFFFull));
+            break;
+        case T::Array:
+            writer.addArray(o.references);
+            break;
+        case T::Dictionary:
+            writer.addDictionary(o.references.data(), o.dictionaryCount());
+            break;
+        }
+    }
+    return writer.finish(list.root);
 }
 
 Result<PropertyList> BinaryPropertyList::read(const std::uint8_t* bytes, std::size_t size)

@@ -1,6 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/ClassInfo.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
@@ -51,51 +52,26 @@ public:
 
     KeyedArchiverState(KeyedArchiver& owner, bool secure) : owner(owner), secure(secure)
     {
-        archive.push_back(add(stringNode("$null")));
+        archive.push_back(stringNode("$null"));
         frames.emplace_back();
     }
 
-    std::uint32_t add(PropertyListObject o)
+    // Each node goes straight into the container's encoding; the answer is its index there.
+    std::uint32_t stringNode(std::string_view text) { return writer.addString(text); }
+    std::uint32_t integerNode(std::int64_t v, bool wide = false) { return writer.addInteger(v, wide); }
+    std::uint32_t realNode(double v, PType type)
     {
-        list.objects.push_back(std::move(o));
-        return static_cast<std::uint32_t>(list.objects.size() - 1);
+        return type == PType::Real32 ? writer.addReal32(v) : writer.addReal64(v);
     }
-    static PropertyListObject stringNode(std::string text)
-    {
-        PropertyListObject o;
-        o.type = PType::String;
-        o.text = std::move(text);
-        return o;
-    }
-    static PropertyListObject integerNode(std::int64_t v, bool wide = false)
-    {
-        PropertyListObject o;
-        o.type = PType::Integer;
-        o.integer = v;
-        o.wideInteger = wide;
-        return o;
-    }
-    static PropertyListObject realNode(double v, PType type)
-    {
-        PropertyListObject o;
-        o.type = type;
-        o.real = v;
-        return o;
-    }
-    static PropertyListObject dataNode(ValueData bytes)
-    {
-        PropertyListObject o;
-        o.type = PType::Data;
-        o.data = std::move(bytes);
-        return o;
-    }
+    std::uint32_t dataNode(const ValueData& bytes) { return writer.addData(bytes); }
+    std::uint32_t booleanNode(bool v) { return writer.addBoolean(v); }
 
     std::uint32_t keyString(const std::string& key)
     {
         auto it = keyStrings.find(key);
         if (it != keyStrings.end())
             return it->second;
-        auto index = add(stringNode(key));
+        auto index = stringNode(key);
         keyStrings.emplace(key, index);
         return index;
     }
@@ -104,10 +80,7 @@ public:
         auto it = uidNodes.find(uid);
         if (it != uidNodes.end())
             return it->second;
-        PropertyListObject o;
-        o.type = PType::Uid;
-        o.integer = uid;
-        auto index = add(std::move(o));
+        auto index = writer.addUid(uid);
         uidNodes.emplace(uid, index);
         return index;
     }
@@ -116,10 +89,11 @@ public:
         archive.push_back(0);
         return static_cast<std::uint32_t>(archive.size() - 1);
     }
-    std::uint32_t newUid(PropertyListObject o)
+    // A uid for the node that `make` writes.
+    template <class Make> std::uint32_t newUid(Make make)
     {
         auto uid = reserveUid();
-        archive[uid] = add(std::move(o));
+        archive[uid] = make();
         return uid;
     }
 
@@ -141,21 +115,20 @@ public:
 
     std::uint32_t dictionaryNode(const Frame& frame)
     {
-        PropertyListObject o;
-        o.type = PType::Dictionary;
+        references.clear();
         for (const auto& entry : frame.entries)
-            o.references.push_back(keyString(entry.first));
+            references.push_back(keyString(entry.first));
         for (const auto& entry : frame.entries)
-            o.references.push_back(entry.second);
-        return add(std::move(o));
+            references.push_back(entry.second);
+        return writer.addDictionary(references.data(), frame.entries.size());
     }
     std::uint32_t uidArrayNode(const std::vector<std::uint32_t>& uids)
     {
-        PropertyListObject o;
-        o.type = PType::Array;
+        std::vector<std::uint32_t> nodes;
+        nodes.reserve(uids.size());
         for (auto uid : uids)
-            o.references.push_back(uidNode(uid));
-        return add(std::move(o));
+            nodes.push_back(uidNode(uid));
+        return writer.addArray(nodes);
     }
 
     // A class record, written once per class name.
@@ -166,13 +139,12 @@ public:
             return it->second;
         auto uid = reserveUid();
         classUids.emplace(name, uid);
-        PropertyListObject classes;
-        classes.type = PType::Array;
+        std::vector<std::uint32_t> classes;
         for (const auto& c : chain)
-            classes.references.push_back(add(stringNode(c)));
+            classes.push_back(stringNode(c));
         Frame record;
-        record.entries.emplace_back("$classes", add(std::move(classes)));
-        record.entries.emplace_back("$classname", add(stringNode(name)));
+        record.entries.emplace_back("$classes", writer.addArray(classes));
+        record.entries.emplace_back("$classname", stringNode(name));
         archive[uid] = dictionaryNode(record);
         return uid;
     }
@@ -206,8 +178,9 @@ public:
     bool secure;
     bool finished = false;
     std::optional<Error> error;
-    PropertyList list;
-    std::vector<std::uint32_t> archive; // uid -> property list object
+    BinaryPropertyListWriter writer;
+    std::vector<std::uint32_t> references; // scratch for dictionaryNode
+    std::vector<std::uint32_t> archive;    // uid -> property list object
     std::unordered_map<const Object*, std::uint32_t> objectUids;
     std::vector<std::shared_ptr<Object>> retained; // keeps addresses in objectUids unique
     std::unordered_map<std::string, std::uint32_t> stringUids;
@@ -245,34 +218,30 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     switch (v.kind()) {
     case K::Null:
         return 0;
-    case K::Bool: {
-        PropertyListObject o;
-        o.type = PType::Boolean;
-        o.boolean = *v.asBool();
-        return newUid(std::move(o));
-    }
+    case K::Bool:
+        return newUid([&] { return booleanNode(*v.asBool()); });
     case K::Int32:
-        return newUid(integerNode(*v.asInt32()));
+        return newUid([&] { return integerNode(*v.asInt32()); });
     case K::Int64:
-        return newUid(integerNode(*v.asInt64(), true));
+        return newUid([&] { return integerNode(*v.asInt64(), true); });
     case K::Float:
-        return newUid(realNode(*v.asFloat(), PType::Real32));
+        return newUid([&] { return realNode(*v.asFloat(), PType::Real32); });
     case K::Double:
-        return newUid(realNode(*v.asDouble(), PType::Real64));
+        return newUid([&] { return realNode(*v.asDouble(), PType::Real64); });
     case K::String: {
         auto it = stringUids.find(*v.asString());
         if (it != stringUids.end())
             return it->second;
-        auto uid = newUid(stringNode(*v.asString()));
+        auto uid = newUid([&] { return stringNode(*v.asString()); });
         stringUids.emplace(*v.asString(), uid);
         return uid;
     }
     case K::Data:
-        return newUid(dataNode(*v.asData()));
+        return newUid([&] { return dataNode(*v.asData()); });
     case K::Date: {
         auto uid = reserveUid();
         Frame f;
-        f.entries.emplace_back("NS.time", add(realNode(*v.asDate(), PType::Real64)));
+        f.entries.emplace_back("NS.time", realNode(*v.asDate(), PType::Real64));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Date));
         return uid;
     }
@@ -285,19 +254,18 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         int special = 0;
         if (auto p = v.asPoint()) {
             special = 1;
-            f.entries.emplace_back("NS.pointval", add(stringNode(ArchiveText::fromPoint(*p))));
+            f.entries.emplace_back("NS.pointval", stringNode(ArchiveText::fromPoint(*p)));
         } else if (auto s = v.asSize()) {
             special = 2;
-            f.entries.emplace_back("NS.sizeval", add(stringNode(ArchiveText::fromSize(*s))));
+            f.entries.emplace_back("NS.sizeval", stringNode(ArchiveText::fromSize(*s)));
         } else if (auto r = v.asRect()) {
             special = 3;
-            f.entries.emplace_back("NS.rectval", add(stringNode(ArchiveText::fromRect(*r))));
+            f.entries.emplace_back("NS.rectval", stringNode(ArchiveText::fromRect(*r)));
         } else {
             special = 12;
-            f.entries.emplace_back("NS.transformval",
-                                   add(stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform()))));
+            f.entries.emplace_back("NS.transformval", stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform())));
         }
-        f.entries.insert(f.entries.begin(), {"NS.special", add(integerNode(special))});
+        f.entries.insert(f.entries.begin(), {"NS.special", integerNode(special)});
         finishStandardObject(uid, f, standardClass(ArchiveClass::GeometryValue));
         return uid;
     }
@@ -307,13 +275,11 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         Frame f;
         bool gray = c.space == ColorSpace::Gray;
         int space = gray ? 3 : c.space == ColorSpace::DeviceRGB ? 2 : 1;
-        f.entries.emplace_back("NSColorSpace", add(integerNode(space)));
+        f.entries.emplace_back("NSColorSpace", integerNode(space));
         if (gray)
-            f.entries.emplace_back("NSWhite",
-                                   add(dataNode(colorComponentsText(
-                                       Color{c.space, {c.components[0], c.components[1], 0, 0}}, 2))));
+            f.entries.emplace_back("NSWhite", dataNode(colorComponentsText(Color{c.space, {c.components[0], c.components[1], 0, 0}}, 2)));
         else
-            f.entries.emplace_back("NSRGB", add(dataNode(colorComponentsText(c, 4))));
+            f.entries.emplace_back("NSRGB", dataNode(colorComponentsText(c, 4)));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Color));
         return uid;
     }
@@ -445,50 +411,47 @@ void KeyedArchiver::encodeSet(const ValueArray& elements, std::string_view key)
 
 void KeyedArchiver::encodeBool(bool value, std::string_view key)
 {
-    PropertyListObject o;
-    o.type = PType::Boolean;
-    o.boolean = value;
-    m_state->setEntry(key, m_state->add(std::move(o)));
+    m_state->setEntry(key, m_state->booleanNode(value));
 }
 
 void KeyedArchiver::encodeInt32(std::int32_t value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::integerNode(value)));
+    m_state->setEntry(key, m_state->integerNode(value));
 }
 
 void KeyedArchiver::encodeInt64(std::int64_t value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::integerNode(value, true)));
+    m_state->setEntry(key, m_state->integerNode(value, true));
 }
 
 void KeyedArchiver::encodeFloat(float value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::realNode(value, PType::Real32)));
+    m_state->setEntry(key, m_state->realNode(value, PType::Real32));
 }
 
 void KeyedArchiver::encodeDouble(double value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::realNode(value, PType::Real64)));
+    m_state->setEntry(key, m_state->realNode(value, PType::Real64));
 }
 
 void KeyedArchiver::encodePoint(Point value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromPoint(value))));
+    m_state->setEntry(key, m_state->stringNode(ArchiveText::fromPoint(value)));
 }
 
 void KeyedArchiver::encodeSize(Size value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromSize(value))));
+    m_state->setEntry(key, m_state->stringNode(ArchiveText::fromSize(value)));
 }
 
 void KeyedArchiver::encodeRect(const Rect& value, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::stringNode(ArchiveText::fromRect(value))));
+    m_state->setEntry(key, m_state->stringNode(ArchiveText::fromRect(value)));
 }
 
 void KeyedArchiver::encodeBytes(const ValueData& bytes, std::string_view key)
 {
-    m_state->setEntry(key, m_state->add(KeyedArchiverState::dataNode(bytes)));
+    m_state->setEntry(key, m_state->dataNode(bytes));
 }
 
 void KeyedArchiver::encodeBytes(const void* bytes, std::size_t length, std::string_view key)
@@ -516,17 +479,12 @@ Result<ValueData> KeyedArchiver::finishEncoding()
         return keyedArchiveError(KeyedArchiveError::ObjectFailed, "The archive was already finished.");
     s.finished = true;
     KeyedArchiverState::Frame top;
-    top.entries.emplace_back("$version", s.add(KeyedArchiverState::integerNode(100000)));
-    top.entries.emplace_back("$archiver", s.add(KeyedArchiverState::stringNode("NSKeyedArchiver")));
+    top.entries.emplace_back("$version", s.integerNode(100000));
+    top.entries.emplace_back("$archiver", s.stringNode("NSKeyedArchiver"));
     top.entries.emplace_back("$top", s.dictionaryNode(s.frames.front()));
-    PropertyListObject objects;
-    objects.type = PType::Array;
-    objects.references = s.archive;
-    top.entries.emplace_back("$objects", s.add(std::move(objects)));
-    s.list.root = s.dictionaryNode(top);
-    ValueData bytes = BinaryPropertyList::write(s.list);
-    s.list = PropertyList();
-    return bytes;
+    top.entries.emplace_back("$objects", s.writer.addArray(s.archive));
+    const auto root = s.dictionaryNode(top);
+    return s.writer.finish(root);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BinaryPropertyListView.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
@@ -114,6 +115,28 @@ std::string joined(const KeyedUnarchiver::ClassList& names)
     return out;
 }
 
+// One object of the property list, decoded from the bytes as it is asked for.
+struct Node
+{
+    const BinaryPropertyListView* view = nullptr;
+    std::uint32_t index = 0;
+    PType type = PType::Boolean;
+
+    bool boolean() const { return view->boolean(index); }
+    std::int64_t integer() const { return view->integer(index); }
+    bool wideInteger() const { return view->wideInteger(index); }
+    double real() const { return view->real(index); }
+    std::string text() const { return view->text(index); }
+    bool textIs(std::string_view other) const { return view->textEquals(index, other); }
+    ValueData data() const
+    {
+        const std::uint8_t* p = view->dataBytes(index);
+        return ValueData(p, p + view->dataLength(index));
+    }
+    BinaryPropertyListView::References references() const { return view->references(index); }
+    std::size_t dictionaryCount() const { return view->dictionaryCount(index); }
+};
+
 struct DepthGuard
 {
     explicit DepthGuard(std::size_t& depth) : depth(depth) { ++depth; }
@@ -142,14 +165,23 @@ public:
 
     KeyedUnarchiverState(KeyedUnarchiver& owner, const std::uint8_t* bytes, std::size_t size) : owner(owner)
     {
-        auto parsed = BinaryPropertyList::read(bytes, size);
+        open(bytes, size);
+    }
+    KeyedUnarchiverState(KeyedUnarchiver& owner, ValueData&& bytes) : owner(owner), ownedBytes(std::move(bytes))
+    {
+        open(ownedBytes.data(), ownedBytes.size());
+    }
+
+    void open(const std::uint8_t* bytes, std::size_t size)
+    {
+        auto parsed = BinaryPropertyListView::open(bytes, size);
         if (!parsed) {
             fail(keyedArchiveError(KeyedArchiveError::NotAnArchive, "The data is not a keyed archive. " +
                                                                         parsed.error().localizedDescription));
             return;
         }
-        list = std::move(parsed.value());
-        const auto& root = list.objects[list.root];
+        view = std::move(parsed.value());
+        const Node root = node(view.root());
         auto notArchive = [&](const std::string& why) {
             fail(keyedArchiveError(KeyedArchiveError::NotAnArchive,
                                    "The data is not a keyed archive: " + why + "."));
@@ -159,7 +191,7 @@ public:
             return;
         }
         auto archiver = lookup(root, "$archiver");
-        if (!archiver || archiver->type != PType::String || archiver->text != "NSKeyedArchiver") {
+        if (!archiver || archiver->type != PType::String || !archiver->textIs("NSKeyedArchiver")) {
             notArchive("\"$archiver\" is missing or wrong");
             return;
         }
@@ -170,17 +202,20 @@ public:
         }
         auto top = lookupIndex(root, "$top");
         auto objects = lookup(root, "$objects");
-        if (!top || list.objects[*top].type != PType::Dictionary) {
+        if (!top || node(*top).type != PType::Dictionary) {
             notArchive("\"$top\" is missing");
             return;
         }
-        if (!objects || objects->type != PType::Array || objects->references.empty()) {
+        if (!objects || objects->type != PType::Array || objects->references().size() == 0) {
             notArchive("\"$objects\" is missing or empty");
             return;
         }
-        archive = objects->references;
+        const auto uids = objects->references();
+        archive.resize(uids.size());
+        for (std::size_t i = 0; i < uids.size(); ++i)
+            archive[i] = uids[i];
         entries.resize(archive.size());
-        frames.push_back(*top);
+        pushFrame(*top);
     }
 
     ~KeyedUnarchiverState()
@@ -196,32 +231,78 @@ public:
     }
 
     // --- Property list access ---
-    std::optional<std::uint32_t> lookupIndex(const PropertyListObject& dict, std::string_view key) const
+    Node node(std::uint32_t index) const { return Node{&view, index, view.type(index)}; }
+    std::optional<std::uint32_t> lookupIndex(const Node& dict, std::string_view key) const
     {
-        auto n = dict.dictionaryCount();
+        const auto refs = dict.references();
+        const std::size_t n = refs.size() / 2;
         for (std::size_t i = 0; i < n; ++i) {
-            const auto& k = list.objects[dict.references[i]];
-            if (k.type == PType::String && k.text == key)
-                return dict.references[n + i];
+            const std::uint32_t k = refs[i];
+            if (view.type(k) == PType::String && view.textEquals(k, key))
+                return refs[n + i];
         }
         return std::nullopt;
     }
-    const PropertyListObject* lookup(const PropertyListObject& dict, std::string_view key) const
+    std::optional<Node> lookup(const Node& dict, std::string_view key) const
     {
         auto index = lookupIndex(dict, key);
-        return index ? &list.objects[*index] : nullptr;
+        return index ? std::optional<Node>(node(*index)) : std::nullopt;
     }
-    // A key of the object being read (the top-level keys outside any object).
-    const PropertyListObject* valueForKey(std::string_view key) const
+    // The keys of a dictionary being read, taken apart once: an object asks for each of its keys
+    // in turn, and searching the dictionary's key objects anew every time cost more than the
+    // rest of reading it.
+    struct FrameKey
     {
-        if (failed() || frames.empty())
-            return nullptr;
-        if (!key.empty() && key[0] == '$') {
-            std::string escaped(1, '$');
-            escaped += key;
-            return lookup(list.objects[frames.back()], escaped);
+        std::string_view text; // plain ASCII keys, straight from the bytes
+        std::uint32_t key = 0;
+        std::uint32_t value = 0;
+        bool plain = false;
+    };
+    struct Frame
+    {
+        std::uint32_t dict = 0;
+        std::vector<FrameKey> keys;
+    };
+    void pushFrame(std::uint32_t dict)
+    {
+        if (frameCount == frames.size())
+            frames.emplace_back();
+        Frame& frame = frames[frameCount++];
+        frame.dict = dict;
+        frame.keys.clear();
+        const auto refs = node(dict).references();
+        const std::size_t n = refs.size() / 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t k = refs[i];
+            if (view.type(k) != PType::String)
+                continue;
+            FrameKey entry;
+            entry.key = k;
+            entry.value = refs[n + i];
+            if (auto plain = view.plainText(k)) {
+                entry.text = *plain;
+                entry.plain = true;
+            }
+            frame.keys.push_back(entry);
         }
-        return lookup(list.objects[frames.back()], key);
+    }
+    void popFrame() { --frameCount; }
+
+    // A key of the object being read (the top-level keys outside any object).
+    std::optional<Node> valueForKey(std::string_view key) const
+    {
+        if (failed() || frameCount == 0)
+            return std::nullopt;
+        std::string escaped;
+        if (!key.empty() && key[0] == '$') {
+            escaped.assign(1, '$');
+            escaped += key;
+            key = escaped;
+        }
+        for (const FrameKey& entry : frames[frameCount - 1].keys)
+            if (entry.plain ? entry.text == key : view.textEquals(entry.key, key))
+                return node(entry.value);
+        return std::nullopt;
     }
 
     bool failed() const { return error.has_value(); }
@@ -266,17 +347,19 @@ public:
     }
 
     Value decodeReference(std::uint64_t uid, const KeyedUnarchiver::ClassList* allowed);
-    Value decodeClassedObject(std::uint32_t uid, const PropertyListObject& dict,
+    Value decodeClassedObject(std::uint32_t uid, const Node& dict,
                               const KeyedUnarchiver::ClassList* allowed);
-    Value decodeBuiltin(Entry& e, std::uint32_t uid, const PropertyListObject& dict,
+    Value decodeBuiltin(Entry& e, std::uint32_t uid, const Node& dict,
                         const KeyedUnarchiver::ClassList* allowed);
-    std::optional<std::vector<std::uint64_t>> uidArray(const PropertyListObject& dict, const char* key);
+    std::optional<std::vector<std::uint64_t>> uidArray(const Node& dict, const char* key);
 
     KeyedUnarchiver& owner;
-    PropertyList list;
+    ValueData ownedBytes; // when the unarchiver was given the bytes to keep
+    BinaryPropertyListView view;
     std::vector<std::uint32_t> archive; // uid -> property list object
     std::vector<Entry> entries;         // uid -> what was read
-    std::vector<std::uint32_t> frames;  // the dictionaries whose keys are being read
+    std::vector<Frame> frames;          // the dictionaries whose keys are being read
+    std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
     bool secure = true;
     std::weak_ptr<KeyedUnarchiverDelegate> delegate;
@@ -309,39 +392,39 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
         damaged("a collection contains itself (object " + std::to_string(uid) + ")");
         return {};
     }
-    const PropertyListObject& o = list.objects[archive[index]];
+    const Node o = node(archive[index]);
     Value v;
     switch (o.type) {
     case PType::String:
         e.builtin = plainBuiltin(Builtin::String);
-        v = Value(o.text);
+        v = Value(o.text());
         break;
     case PType::Boolean:
         e.builtin = plainBuiltin(Builtin::Number);
-        v = Value(o.boolean);
+        v = Value(o.boolean());
         break;
     case PType::Integer: {
         e.builtin = plainBuiltin(Builtin::Number);
-        bool fits = o.integer >= std::numeric_limits<std::int32_t>::min() &&
-                    o.integer <= std::numeric_limits<std::int32_t>::max();
+        bool fits = o.integer() >= std::numeric_limits<std::int32_t>::min() &&
+                    o.integer() <= std::numeric_limits<std::int32_t>::max();
         // Int64 values are written 8 bytes wide; only a negative Int32 shares that width.
-        if (fits && !(o.wideInteger && o.integer >= 0))
-            v = Value(static_cast<std::int32_t>(o.integer));
+        if (fits && !(o.wideInteger() && o.integer() >= 0))
+            v = Value(static_cast<std::int32_t>(o.integer()));
         else
-            v = Value(o.integer);
+            v = Value(o.integer());
         break;
     }
     case PType::Real32:
         e.builtin = plainBuiltin(Builtin::Number);
-        v = Value(static_cast<float>(o.real));
+        v = Value(static_cast<float>(o.real()));
         break;
     case PType::Real64:
         e.builtin = plainBuiltin(Builtin::Number);
-        v = Value(o.real);
+        v = Value(o.real());
         break;
     case PType::Data:
         e.builtin = plainBuiltin(Builtin::Data);
-        v = Value(o.data);
+        v = Value(o.data());
         break;
     case PType::Dictionary:
         return decodeClassedObject(index, o, allowed);
@@ -356,24 +439,24 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
     return e.value;
 }
 
-Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const PropertyListObject& dict,
+Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Node& dict,
                                                 const KeyedUnarchiver::ClassList* allowed)
 {
     Entry& e = entries[uid];
     auto classRef = lookup(dict, "$class");
-    if (!classRef || classRef->type != PType::Uid || classRef->integer == 0 ||
-        static_cast<std::uint64_t>(classRef->integer) >= archive.size()) {
+    if (!classRef || classRef->type != PType::Uid || classRef->integer() == 0 ||
+        static_cast<std::uint64_t>(classRef->integer()) >= archive.size()) {
         damaged("object " + std::to_string(uid) + " has no valid \"$class\"");
         return {};
     }
-    const PropertyListObject& record = list.objects[archive[static_cast<std::size_t>(classRef->integer)]];
-    const PropertyListObject* nameNode =
-        record.type == PType::Dictionary ? lookup(record, "$classname") : nullptr;
+    const Node record = node(archive[static_cast<std::size_t>(classRef->integer())]);
+    const std::optional<Node> nameNode =
+        record.type == PType::Dictionary ? lookup(record, "$classname") : std::nullopt;
     if (!nameNode || nameNode->type != PType::String) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
         return {};
     }
-    const std::string& name = nameNode->text;
+    const std::string name = nameNode->text();
 
     e.builtin = builtinNamed(name);
     e.cls = nullptr;
@@ -381,10 +464,12 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Propert
         e.cls = ClassRegistry::shared().classNamed(name);
         if (!e.cls) {
             std::vector<std::string> chain;
-            if (auto classes = lookup(record, "$classes"); classes && classes->type == PType::Array)
-                for (auto r : classes->references)
-                    if (list.objects[r].type == PType::String)
-                        chain.push_back(list.objects[r].text);
+            if (auto classes = lookup(record, "$classes"); classes && classes->type == PType::Array) {
+                const auto refs = classes->references();
+                for (std::size_t k = 0; k < refs.size(); ++k)
+                    if (const Node c = node(refs[k]); c.type == PType::String)
+                        chain.push_back(c.text());
+            }
             ClassSubstitution answer;
             if (auto d = delegate.lock())
                 answer = d->classForUnknownClassName(owner, name, chain);
@@ -426,7 +511,7 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Propert
     }
     e.value = Value(object);
     e.state = State::InProgress;
-    frames.push_back(archive[uid]);
+    pushFrame(archive[uid]);
     try {
         object->initWithCoder(owner);
     } catch (const std::exception& ex) {
@@ -436,37 +521,37 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Propert
         fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
                                "Reading an object of class " + e.cls->name() + " failed."));
     }
-    frames.pop_back();
+    popFrame();
     // entries is never resized while reading, so e is still valid here.
     e.state = State::Done;
     return failed() ? Value() : e.value;
 }
 
-std::optional<std::vector<std::uint64_t>> KeyedUnarchiverState::uidArray(const PropertyListObject& dict,
-                                                                         const char* key)
+std::optional<std::vector<std::uint64_t>> KeyedUnarchiverState::uidArray(const Node& dict, const char* key)
 {
-    auto node = lookup(dict, key);
-    if (!node)
+    auto array = lookup(dict, key);
+    if (!array)
         return std::vector<std::uint64_t>();
-    if (node->type != PType::Array) {
+    if (array->type != PType::Array) {
         damaged(std::string("\"") + key + "\" is not an array");
         return std::nullopt;
     }
+    const auto refs = array->references();
     std::vector<std::uint64_t> uids;
-    uids.reserve(node->references.size());
-    for (auto r : node->references) {
-        const auto& element = list.objects[r];
+    uids.reserve(refs.size());
+    for (std::size_t k = 0; k < refs.size(); ++k) {
+        const Node element = node(refs[k]);
         if (element.type != PType::Uid) {
             damaged(std::string("\"") + key + "\" holds a " + typeName(element.type) +
                     " instead of a reference");
             return std::nullopt;
         }
-        uids.push_back(static_cast<std::uint64_t>(element.integer));
+        uids.push_back(static_cast<std::uint64_t>(element.integer()));
     }
     return uids;
 }
 
-Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const PropertyListObject& dict,
+Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Node& dict,
                                           const KeyedUnarchiver::ClassList* allowed)
 {
     auto finish = [&](Value v) {
@@ -479,9 +564,9 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Pro
     auto number = [&](const char* key) -> std::optional<double> {
         auto n = lookup(dict, key);
         if (n && (n->type == PType::Real32 || n->type == PType::Real64))
-            return n->real;
+            return n->real();
         if (n && n->type == PType::Integer)
-            return static_cast<double>(n->integer);
+            return static_cast<double>(n->integer());
         damaged(std::string("a ") + e.builtin->name + " has no number under \"" + key + "\"");
         return std::nullopt;
     };
@@ -540,7 +625,7 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Pro
             damaged("a string object has no text");
             return {};
         }
-        return finish(Value(s->text));
+        return finish(Value(s->text()));
     }
     case Builtin::Data: {
         auto d = lookup(dict, "NS.bytes");
@@ -548,15 +633,15 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Pro
             damaged("a data object has no bytes");
             return {};
         }
-        return finish(Value(d->data));
+        return finish(Value(d->data()));
     }
     case Builtin::GeometryValue: {
         auto special = number("NS.special");
         if (!special)
             return {};
-        auto text = [&](const char* key) -> std::string_view {
+        auto text = [&](const char* key) -> std::string {
             auto s = lookup(dict, key);
-            return s && s->type == PType::String ? std::string_view(s->text) : std::string_view();
+            return s && s->type == PType::String ? s->text() : std::string();
         };
         std::optional<Value> v;
         if (*special == 1) {
@@ -590,8 +675,8 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Pro
             return {};
         }
         std::vector<double> parts;
-        const char* p = reinterpret_cast<const char*>(bytes->data.data());
-        const char* end = p + bytes->data.size();
+        const char* p = reinterpret_cast<const char*>(view.dataBytes(bytes->index));
+        const char* end = p + view.dataLength(bytes->index);
         while (p < end && parts.size() < 4) {
             while (p < end && (*p == ' ' || *p == '\0' || *p == '\n'))
                 ++p;
@@ -629,6 +714,10 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Pro
 // --- KeyedUnarchiver --------------------------------------------------------------------
 
 KeyedUnarchiver::KeyedUnarchiver(const ValueData& bytes) : KeyedUnarchiver(bytes.data(), bytes.size()) {}
+
+KeyedUnarchiver::KeyedUnarchiver(ValueData&& bytes) : m_state(std::make_unique<KeyedUnarchiverState>(*this, std::move(bytes)))
+{
+}
 
 KeyedUnarchiver::KeyedUnarchiver(const std::uint8_t* bytes, std::size_t size)
     : m_state(std::make_unique<KeyedUnarchiverState>(*this, bytes, size))
@@ -671,7 +760,7 @@ Result<Value> KeyedUnarchiver::decodeTopLevelObjectOfClasses(const ClassList& al
 
 bool KeyedUnarchiver::containsValueForKey(std::string_view key) const
 {
-    return m_state->valueForKey(key) != nullptr;
+    return m_state->valueForKey(key).has_value();
 }
 
 Value KeyedUnarchiver::decodeObject(std::string_view key)
@@ -691,7 +780,7 @@ Value KeyedUnarchiver::decodeObject(std::string_view key)
                   " instead of an object");
         return {};
     }
-    return s.decodeReference(static_cast<std::uint64_t>(node->integer), nullptr);
+    return s.decodeReference(static_cast<std::uint64_t>(node->integer()), nullptr);
 }
 
 Value KeyedUnarchiver::decodeObjectOfClasses(const ClassList& allowedClasses, std::string_view key)
@@ -705,7 +794,7 @@ Value KeyedUnarchiver::decodeObjectOfClasses(const ClassList& allowedClasses, st
                   " instead of an object");
         return {};
     }
-    return s.decodeReference(static_cast<std::uint64_t>(node->integer), &allowedClasses);
+    return s.decodeReference(static_cast<std::uint64_t>(node->integer()), &allowedClasses);
 }
 
 std::optional<std::string> KeyedUnarchiver::decodeString(std::string_view key)
@@ -736,18 +825,18 @@ NumberNode numberForKey(KeyedUnarchiverState& s, std::string_view key)
     switch (node->type) {
     case PType::Integer:
         n.present = n.isInteger = true;
-        n.integer = node->integer;
-        n.real = static_cast<double>(node->integer);
+        n.integer = node->integer();
+        n.real = static_cast<double>(node->integer());
         return n;
     case PType::Boolean:
         n.present = n.isInteger = true;
-        n.integer = node->boolean ? 1 : 0;
+        n.integer = node->boolean() ? 1 : 0;
         n.real = static_cast<double>(n.integer);
         return n;
     case PType::Real32:
     case PType::Real64:
         n.present = true;
-        n.real = node->real;
+        n.real = node->real();
         return n;
     default:
         s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) +
@@ -785,7 +874,7 @@ G geometryForKey(KeyedUnarchiverState& s, std::string_view key, std::optional<G>
     if (!node)
         return G();
     if (node->type == PType::String)
-        if (auto g = parse(node->text))
+        if (auto g = parse(node->text()))
             return *g;
     s.damaged("key \"" + std::string(key) + "\" does not hold a " + what);
     return G();
@@ -844,7 +933,7 @@ ValueData KeyedUnarchiver::decodeBytes(std::string_view key)
         s.damaged("key \"" + std::string(key) + "\" holds a " + typeName(node->type) + " instead of bytes");
         return {};
     }
-    return node->data;
+    return node->data();
 }
 
 void KeyedUnarchiver::failWithError(Error error)

@@ -42,8 +42,11 @@ public:
 
     static constexpr std::size_t kMaximumDepth = 256;
 
-    // Parses the container at once; a bad container shows in error().
+    // Checks the container at once; a bad container shows in error(). The objects are read
+    // from the bytes in place as they are decoded, so bytes passed by reference or pointer
+    // must outlive the unarchiver; bytes passed by value are kept by it.
     explicit KeyedUnarchiver(const ValueData& bytes);
+    explicit KeyedUnarchiver(ValueData&& bytes);
     KeyedUnarchiver(const std::uint8_t* bytes, std::size_t size);
     ~KeyedUnarchiver();
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;

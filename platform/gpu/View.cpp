@@ -5,7 +5,12 @@
 
 namespace platform::gpu {
 
-View::View(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+View::View(std::shared_ptr<Device> device) : device_(std::move(device)), self_(std::make_shared<View*>(this)) {}
+
+View::~View()
+{
+    *self_ = nullptr;
+}
 
 void View::setBoundsSize(double width, double height)
 {
@@ -44,14 +49,17 @@ std::shared_ptr<Drawable> View::currentDrawable()
     }
     if (!texture)
         return nullptr;
-    current_ = std::make_shared<Drawable>(std::move(texture), [this](Drawable& drawable) {
-        if (current_.get() == &drawable) {
-            if (lastPresented_)
-                spare_ = lastPresented_->texture();
-            lastPresented_ = current_;
+    current_ = std::make_shared<Drawable>(std::move(texture), [self = self_](Drawable& drawable) {
+        View* view = *self;
+        if (!view)
+            return;
+        if (view->current_.get() == &drawable) {
+            if (view->lastPresented_)
+                view->spare_ = view->lastPresented_->texture();
+            view->lastPresented_ = view->current_;
         }
-        if (presentHandler_)
-            presentHandler_(drawable);
+        if (view->presentHandler_)
+            view->presentHandler_(drawable);
     });
     return current_;
 }

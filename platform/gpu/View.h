@@ -18,6 +18,10 @@ class Texture;
 class View {
 public:
     explicit View(std::shared_ptr<Device> device);
+    // Drawables still held elsewhere (a command buffer about to present) no longer reach it.
+    ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
 
     // Size in points and points-to-pixels factor; the drawable is truncated to whole pixels.
     void setBoundsSize(double width, double height);
@@ -64,6 +68,8 @@ private:
     std::shared_ptr<Texture> spare_; // the texture of the frame shown before the last one
     std::shared_ptr<Texture> multisample_;
     Drawable::PresentHandler presentHandler_;
+    // What a drawable's present reaches: this view, or null once it is gone.
+    std::shared_ptr<View*> self_;
 };
 
 } // namespace platform::gpu

@@ -113,6 +113,8 @@ public:
         std::vector<Box> top;
         if (auto error = boxesIn(0, m_length, top))
             return error;
+        if (auto error = refuseRepeated(top, {fourCC("meta")}))
+            return error;
         const auto meta = std::find_if(top.begin(), top.end(), [](const Box& b) { return b.type == fourCC("meta"); });
         if (meta == top.end())
             return std::nullopt;
@@ -120,6 +122,10 @@ public:
             return corrupt("the meta box is empty");
         std::vector<Box> children;
         if (auto error = boxesIn(meta->contents + 4, meta->end, children))
+            return error;
+        // Which of two such boxes libheif would believe is not ours to guess.
+        if (auto error = refuseRepeated(children, {fourCC("pitm"), fourCC("iinf"), fourCC("iloc"), fourCC("iprp"),
+                                                   fourCC("iref"), fourCC("idat")}))
             return error;
         for (const auto& box : children)
             if (box.type == fourCC("idat"))
@@ -171,6 +177,14 @@ private:
         return std::nullopt;
     }
 
+    static std::optional<Error> refuseRepeated(const std::vector<Box>& boxes, std::initializer_list<std::uint32_t> types)
+    {
+        for (std::uint32_t type : types)
+            if (std::count_if(boxes.begin(), boxes.end(), [type](const Box& b) { return b.type == type; }) > 1)
+                return corrupt("the file has more than one '" + nameOf(type) + "' box");
+        return std::nullopt;
+    }
+
     Item& item(std::uint32_t id) { return m_items[id]; }
 
     std::optional<Error> readPrimary(const Box& box)
@@ -211,6 +225,8 @@ private:
                 return corrupt("an item information entry is truncated");
             if (m_items.size() >= kMaximumItems && !m_items.count(id))
                 return corrupt("too many items");
+            if (item(id).type != 0)
+                return corrupt("item " + std::to_string(id) + " is described twice");
             item(id).type = type;
         }
         return std::nullopt;
@@ -243,6 +259,8 @@ private:
             if (m_items.size() >= kMaximumItems && !m_items.count(id))
                 return corrupt("too many items");
             Item& located = item(id);
+            if (located.located)
+                return corrupt("item " + std::to_string(id) + " is located twice");
             located.located = true;
             located.inItemDataBox = method == 1;
             located.extents.clear();
@@ -283,6 +301,8 @@ private:
         std::vector<Box> children;
         if (auto error = boxesIn(box.contents, box.end, children))
             return error;
+        if (auto error = refuseRepeated(children, {fourCC("ipco")}))
+            return error;
         std::vector<Box> properties;
         for (const auto& child : children)
             if (child.type == fourCC("ipco"))
@@ -313,6 +333,8 @@ private:
                         return corrupt("an image size property is truncated");
                     if (m_items.size() >= kMaximumItems && !m_items.count(id))
                         return corrupt("too many items");
+                    if (item(id).size && *item(id).size != std::make_pair(width, height))
+                        return corrupt("item " + std::to_string(id) + " has two sizes");
                     item(id).size = std::make_pair(width, height);
                 }
             }

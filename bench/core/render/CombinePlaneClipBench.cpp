@@ -43,15 +43,17 @@ std::shared_ptr<MNPathDescriptor> polygon(const platform::Rect& frame, int count
 }
 
 // A canvas-sized combine plane: three opaque path planes of 400 points in all clip a fill.
+// Optimisation mode 0 makes the clip mask in memory, 1 (the canvas) on the device.
 struct Scene
 {
-    std::shared_ptr<MNCompositor> compositor = MNCompositor::create(0);
-    std::shared_ptr<MNCompositorBaseObjectRepresentation> representation =
-        MNCompositorBaseObjectRepresentation::create(compositor, nullptr);
+    std::shared_ptr<MNCompositor> compositor;
+    std::shared_ptr<MNCompositorBaseObjectRepresentation> representation;
     Plane::PlaneList clipPlanes;
     std::shared_ptr<PathPlane> fill;
 
-    Scene()
+    explicit Scene(std::int32_t optimizationMode)
+        : compositor(MNCompositor::create(optimizationMode)),
+          representation(MNCompositorBaseObjectRepresentation::create(compositor, nullptr))
     {
         compositor->setContentsScaleToUseForCurrentRenderingPass(kScale);
         const int counts[] = {134, 133, 133};
@@ -128,7 +130,7 @@ bool checkSameResult(Scene& scene, benchmark::State& state)
 
 void timeDrawing(benchmark::State& state, bool cached)
 {
-    Scene scene;
+    Scene scene(std::int32_t(state.range(0)));
     if (!checkSameResult(scene, state))
         return;
     auto plane = scene.newCombinePlane();
@@ -155,13 +157,13 @@ void BM_CombinePlaneImageClipFirstDrawing(benchmark::State& state)
 {
     timeDrawing(state, false);
 }
-BENCHMARK(BM_CombinePlaneImageClipFirstDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CombinePlaneImageClipFirstDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same plane unchanged, drawn again: the clip comes from the cache.
 void BM_CombinePlaneImageClipUnchangedDrawing(benchmark::State& state)
 {
     timeDrawing(state, true);
 }
-BENCHMARK(BM_CombinePlaneImageClipUnchangedDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CombinePlaneImageClipUnchangedDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

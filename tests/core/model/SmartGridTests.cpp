@@ -6,6 +6,7 @@
 
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNBoxesSmartGrid.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNCenterCircleSmartGrid.h"
 #include "core/model/MNGoldenRatioSmartGrid.h"
 #include "core/model/MNGridSmartGrid.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -417,4 +419,24 @@ TEST(SmartGrid, PreviewIsTheGridOfItsPixelSize)
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+// Writes documents carrying each grid kind as seeds of the document reader's fuzz target when
+// MONDREL_WRITE_DOCUMENT_SEEDS names a folder (the replay test reads them back).
+TEST(SmartGrid, WriteFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seeds";
+    for (const platform::ClassInfo* cls : MNBaseSmartGrid::availableSmartGridClasses()) {
+        auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        auto grid = MNBaseSmartGrid::createGridOfClassNamed(cls->name());
+        grid->setFloatsAboveObjects(true);
+        document->primaryObjectsContainer()->setGrid(grid);
+        const auto bytes = MNDocument::archiveDocument(document);
+        ASSERT_TRUE(bytes);
+        std::ofstream(std::string(folder) + "/grid-" + cls->name() + ".mondrel", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        document->teardown();
+    }
 }

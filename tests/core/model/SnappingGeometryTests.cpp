@@ -4,6 +4,7 @@
 #include "SnappingTestSupport.h"
 
 #include "core/model/MNLineSnappingDisplayGeometry.h"
+#include "core/model/MNSimilarityKeyFormatting.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,25 @@ TEST(SnappingDisplayGeometry, LineSpansThePointsOnIt)
     untouched->setStartPoint({7, 7});
     untouched->setStartAndEndPointsFromPointsArray({{1, 1}});
     EXPECT_EQ(untouched->startPoint(), platform::Point(7, 7));
+}
+
+TEST(SnappingGeometry, KeyNumbersAreWrittenAsTheFormatterWritesThem)
+{
+    std::vector<double> values{0.0, -0.0, 0.001, -0.001, 0.005, 0.015, 0.125, -0.125, 1.005, 2.675, 99.995, 1e8,
+                               -123456.785, 1e20, -1e20, 1e300, std::nan(""), INFINITY, -INFINITY, 5e-324};
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double scale = std::pow(10.0, static_cast<int>(seed % 12) - 3);
+        values.push_back((static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * scale);
+        values.push_back(std::round(values.back() * 200) / 200); // exact and near ties
+    }
+    for (const double v : values) {
+        fmt::memory_buffer two, zero;
+        MNSimilarityKeyFormatting::appendWithTwoDecimals(two, v);
+        EXPECT_EQ(fmt::to_string(two), fmt::format("{:.2f}", v)) << v;
+        const double whole = std::round(v);
+        MNSimilarityKeyFormatting::appendWithoutDecimals(zero, whole);
+        EXPECT_EQ(fmt::to_string(zero), fmt::format("{:.0f}", whole)) << whole;
+    }
 }

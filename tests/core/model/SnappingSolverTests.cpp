@@ -462,3 +462,17 @@ TEST(SnappingSolver, AnEnclosingFrameStopsSpacingSnaps)
     }
     EXPECT_EQ(solve(*canvas, dragged->snappingGeometry(), {0, 0}, &fixed), platform::Point(0, 0));
 }
+
+TEST(SnappingSolver, ACanvasLeftInADragIsFreedAfterTeardown)
+{
+    std::weak_ptr<MNObjectsContainer> weak;
+    {
+        auto canvas = MNObjectsContainer::create();
+        weak = canvas;
+        canvas->beginSnappingForDrag();
+        solve(*canvas, {point(3, 3)}, {0, 0}, nullptr);
+        ASSERT_FALSE(canvas->cachedPrioritizedStaticGeometryForSnapping().empty()) << "canvas lines are cached";
+        canvas->teardown();
+    }
+    EXPECT_TRUE(weak.expired());
+}

@@ -4,6 +4,8 @@
 #include "ObjectsTestSupport.h"
 
 #include "../model/PropertyDescriptionChecks.h"
+#include "core/model/MNLineSnappingGeometry.h"
+#include "core/model/MNPointSnappingGeometry.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -331,4 +333,64 @@ TEST_F(AffineObjects, StandardSizeFitsTheProposedAspectRatio)
     object->setStandardSizeOfObjectForContainerWithPreferredBounds(canvas, Rect(0, 0, 300, 300));
     const Rect bounds = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     EXPECT_EQ(bounds, Rect(0, 75, 300, 150));
+}
+
+namespace {
+void turnRotateHandle(MNBaseAffineTransformRectObject& object, View& view, double degrees, bool snappingDisabled)
+{
+    auto self = std::static_pointer_cast<MNBaseAffineTransformRectObject>(object.shared_from_this());
+    object.handlesForCanvas(view);
+    auto handle = view.findHandleForIdentifierForObject("Rotate", self);
+    ASSERT_TRUE(handle);
+    const Rect bounds = object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const Point c(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
+    const Point start = handle->position();
+    const double radians = degrees * M_PI / 180;
+    const Point v(start.x - c.x, start.y - c.y);
+    const Point end(c.x + v.x * std::cos(radians) - v.y * std::sin(radians), c.y + v.x * std::sin(radians) + v.y * std::cos(radians));
+    object.willBeginMovingHandle(handle);
+    handle->setPosition(end);
+    handle->setLastDraggingDelta(Point(end.x - start.x, end.y - start.y));
+    object.handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        handle, Point(), false, false, snappingDisabled);
+    object.didFinishMovingHandle(handle);
+}
+} // namespace
+
+TEST_F(AffineObjects, RotateHandleSnapsToTheCanvasesDirections)
+{
+    struct Turn {
+        double degrees;
+        bool snappingDisabled;
+        double expected;
+    } turns[] = {{1, false, 0}, {1, true, 1}, {10, false, 10}, {44, false, 45}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.degrees);
+        auto object = placed(Rect(-50, -50, 100, 100));
+        View view;
+        turnRotateHandle(*object, view, turn.degrees, turn.snappingDisabled);
+        EXPECT_NEAR(object->rotation(), turn.expected, 1e-3);
+        EXPECT_FALSE(object->hasCachedSnappingGeometryForCurrentRotate());
+        canvas->removeObject(object);
+    }
+}
+
+TEST_F(AffineObjects, FrameSnappingGeometryFollowsTheTransform)
+{
+    auto object = placed(Rect(10, 20, 100, 50));
+    auto geometry = object->snappingGeometry();
+    ASSERT_EQ(geometry.size(), 11u);
+    const char* names[] = {"Top", "Right", "Bottom", "Left", "TopLeft", "TopRight", "BottomLeft", "BottomRight",
+                           "MidX", "MidY", "Mid"};
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_EQ(geometry[i]->perObjectIdentifier(), names[i]);
+    auto top = std::dynamic_pointer_cast<MNLineSnappingGeometry>(geometry[0]);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->startPoint(), Point(10, 20));
+    EXPECT_EQ(top->endPoint(), Point(110, 20));
+    auto mid = std::dynamic_pointer_cast<MNPointSnappingGeometry>(geometry[10]);
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(mid->point(), Point(60, 45));
+    EXPECT_EQ(geometry[10]->priority(), 1.5f);
+    EXPECT_EQ(geometry[8]->priority(), 1.25f);
 }

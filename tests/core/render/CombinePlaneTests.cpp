@@ -154,28 +154,41 @@ TEST(CombinePlane, WireframeSkipsClipsAndGroupsSoEveryPlaneShows)
                                                   Kind::Fill, Kind::EndLayer, Kind::RemoveClip, Kind::RemoveClip}));
 }
 
-TEST(CombinePlane, AClipThatAddedNoClipRemovesNoneOfTheCallers)
+TEST(CombinePlane, ClipsOfPlanesThatCoverNothingHideEverythingAndPopOnlyTheirOwnClip)
 {
-    Scene scene;
-    // A plane without a path gives an empty clip path: no clip is added.
-    auto empty = scene.pathPlane("empty", Rect(0, 0, 40, 40), MNPathDescriptor::create(std::nullopt));
-    auto b = scene.pathPlane("b", Rect(0, 0, 40, 40));
-    auto plane = combine(scene, Rect(0, 0, 40, 40), {command(PlanesCommand::kClipIn, {empty}), command(0, {b})});
+    for (bool isVector : {false, true}) {
+        SCOPED_TRACE(isVector);
+        Scene scene;
+        // A clip-in that covers nothing: path planes without a path (a path clip), or bitmap
+        // planes without an image (a mask image).
+        Plane::PlaneList empty;
+        for (int i = 0; i < 2; ++i)
+            empty.push_back(isVector ? Plane::PlanePointer(scene.pathPlane(std::to_string(i), Rect(0, 0, 40, 40),
+                                                                            MNPathDescriptor::create(std::nullopt)))
+                                     : scene.plane<MNCompositorObjectRepresentationBitmapPlane>(std::to_string(i),
+                                                                                                  Rect(0, 0, 40, 40)));
+        auto b = scene.pathPlane("b", Rect(0, 0, 40, 40));
+        auto clip = command(PlanesCommand::kClipIn, empty);
+        auto plane = combine(scene, Rect(0, 0, 40, 40), {clip, command(0, {b})});
+        EXPECT_EQ(clip->clipIsPathForVectorContext(isVector), isVector);
 
-    Bitmap bitmap(40, 40);
-    bitmap.context->addClipToPath(rectPath(Rect(0, 0, 20, 40))); // the caller's own clip
-    draw(*plane, *bitmap.context);
-    bitmap.context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 40, 40),
-                                                                                     Color::rgb(0, 0, 1), 1, 0);
-    bitmap.context->removeLastClip();
-    const auto image = bitmap.finish();
-    EXPECT_THAT(bgraAt(image, 10, 10), BGRANear(255, 0, 0, 255));
-    EXPECT_EQ(alphaAt(image, 30, 10), 0); // still clipped by the caller's clip
+        Bitmap bitmap(40, 40);
+        bitmap.context->setIsVectorContext(isVector);
+        bitmap.context->addClipToPath(rectPath(Rect(0, 0, 20, 40))); // the caller's own clip
+        draw(*plane, *bitmap.context, isVector);
+        bitmap.context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 40, 20),
+                                                                                         Color::rgb(0, 0, 1), 1, 0);
+        bitmap.context->removeLastClip();
+        const auto image = bitmap.finish();
+        EXPECT_EQ(alphaAt(image, 10, 30), 0);                        // b is hidden
+        EXPECT_THAT(bgraAt(image, 10, 10), BGRANear(255, 0, 0, 255)); // the caller's clip is intact:
+        EXPECT_EQ(alphaAt(image, 30, 10), 0);                        // its right half stays clipped
 
-    RecordingContext context;
-    draw(*plane, context);
-    EXPECT_EQ(context.count(Kind::ClipPath), 0u);
-    EXPECT_EQ(context.count(Kind::RemoveClip), 0u);
+        RecordingContext context;
+        draw(*plane, context, isVector);
+        EXPECT_EQ(context.count(Kind::ClipPath) + context.count(Kind::ClipImage), 1u);
+        EXPECT_EQ(context.count(Kind::RemoveClip), 1u);
+    }
 }
 
 TEST(CombinePlane, ManyPointClipsAreImagesInBitmapsAndPathsInVectorOutput)

@@ -4,6 +4,7 @@
 
 #include "MetalTestSupport.h"
 
+#include "platform/gpu/Device.h"
 #include "platform/graphics/Path.h"
 
 using metaltest::TextureTarget;
@@ -68,6 +69,23 @@ TEST_P(MetalClips, OverlappingPathClipsDrawOnlyTheOverlapAndDisjointOnesNothing)
 INSTANTIATE_TEST_SUITE_P(MaskBuilders, MetalClips,
                          testing::Values(ClipCase{"device", true}, ClipCase{"processor", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MetalClipsAndImages, MasksUseTwoChannelsOnDevicesWithoutSmallMultisampledOneChannelTextures)
+{
+    MNDrawingContextProvider::setMetalDevice(platform::gpu::Device::create("AMD Radeon R9 M290"));
+    {
+        TextureTarget target(60, 60, 1.0, 4);
+        auto& c = *target.context;
+        c.addClipToPath(rectPath(Rect(10, 10, 20, 20)));
+        fill(c, Rect(0, 0, 60, 60), Color::rgb(1, 0, 0));
+        c.removeLastClip();
+        target.finish();
+        EXPECT_THAT(target.at(20, 20), BGRANear(0, 0, 255, 255));
+        EXPECT_EQ(target.at(5, 5)[3], 0);
+        EXPECT_EQ(target.at(40, 40)[3], 0);
+    }
+    MNDrawingContextProvider::setMetalDevice(platform::gpu::Device::systemDefault());
+}
 
 std::shared_ptr<MNImageDescriptor> leftHalfOpaqueMask(int w, int h)
 {

@@ -10,6 +10,8 @@
 #include "platform/graphics/Path.h"
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using metaltest::TextureTarget;
 using platform::Color;
@@ -196,6 +198,21 @@ TEST(MetalPathDrawing, TranslucentStrokeJoinsAreNotDarker)
     EXPECT_THAT(target.at(28, 18), BGRANear(straight[0], 0, 0, straight[3]));
 }
 
+TEST(MetalPathDrawing, StrokeInsideASubRectLayerKeepsItsWidth)
+{
+    TextureTarget target(200, 100);
+    auto& c = *target.context;
+    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        pathOf({Point(10, 50), Point(90, 50)}, false), 6, Color::black(), 1, 0);
+    c.beginTransparencyLayerWithTransparencyWithBlendModeInRect(1.0, 0, Rect(100, 30, 80, 40));
+    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        pathOf({Point(110, 50), Point(170, 50)}, false), 6, Color::black(), 1, 0);
+    c.endTransparencyLayer();
+    target.finish();
+    EXPECT_EQ(opaqueRunInColumn(target, 50, 100), 6);
+    EXPECT_EQ(opaqueRunInColumn(target, 140, 100), 6);
+}
+
 // Exposes the chunked draw for a buffer of an exact vertex count.
 class ChunkingContext : public MNTextureMetalDrawingContext
 {
@@ -250,6 +267,42 @@ TEST(MetalPathDrawing, StrokeVerticesAreCachedPerFlatness)
         path, 1, Color::black(), 0, 17);
     EXPECT_EQ(target.context->drawStatistics().drawCalls, calls);
     target.finish();
+}
+
+} // namespace
+
+namespace {
+
+// Compositors on several threads draw the same objects through one provider: the path
+// descriptors' caches and the provider's pipeline cache are shared between them.
+TEST(MetalPathDrawing, ContextsOnSeveralThreadsShareProviderAndPaths)
+{
+    auto provider = MNDrawingContextProvider::create();
+    auto starPath = pentagram(32, 32, 28);
+    auto outline = pathOf({Point(4, 4), Point(60, 4), Point(60, 12)});
+    std::vector<std::array<int, 4>> centres(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                auto context = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(
+                    provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+                        64, 64, 1));
+                context->setFlatnessForPathTriangulation(round % 2 ? 0.1 : 0.2);
+                context->beginDrawingToImageDescriptor();
+                context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(starPath, Color::black(), 1, 0);
+                context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                    outline, 2, Color::rgb(1, 0, 0), 0.5, 0);
+                auto image = context->endDrawingToImageDescriptor();
+                centres[t] = rendertest::bgraAt(image->createCGImageRef(), 32, 32);
+                image->teardown();
+                context->teardown();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& centre : centres)
+        EXPECT_THAT(centre, BGRANear(0, 0, 0, 255));
 }
 
 } // namespace

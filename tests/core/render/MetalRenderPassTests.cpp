@@ -31,6 +31,7 @@ TEST(MetalRenderPasses, TextureContextsMultisampleFormats80And10OnlyAndResolveTo
 {
     const SampleCase cases[] = {
         {platform::gpu::PixelFormat::BGRA8Unorm, 4, true},
+        {platform::gpu::PixelFormat::BGRA8Unorm, 2, true},
         {platform::gpu::PixelFormat::R8Unorm, 4, true},
         {platform::gpu::PixelFormat::RG8Unorm, 4, false},
         {platform::gpu::PixelFormat::BGRA8Unorm, 1, false},
@@ -199,6 +200,23 @@ TEST(MetalViewContext, FrameIsDrawnIntoThePresentedDrawable)
         const bool softened = texture->row(10)[29 * 4] > 0;
         EXPECT_EQ(softened, k.postProcess && k.samples == 1);
         EXPECT_EQ(f.context->renderPassStack().size(), 0u);
+    }
+}
+
+TEST(MetalViewContext, CustomBlendingReadsTheResolvedDrawable)
+{
+    for (std::uint32_t samples : {1u, 4u}) {
+        ViewFixture f;
+        f.view->setBoundsSize(20, 10);
+        f.view->setSampleCount(samples);
+        f.context->beginDrawingToMTKView(f.view);
+        fill(*f.context, Rect(0, 0, 20, 10), Color::rgb(1, 0, 0));
+        fill(*f.context, Rect(0, 0, 10, 10), Color::rgb(0.5, 0.5, 0.5), 1); // multiply
+        f.context->endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(nullptr, true);
+        const auto& texture = f.view->lastPresentedDrawable()->texture();
+        EXPECT_NEAR(texture->row(5)[5 * 4 + 2], 128, 1) << samples;
+        EXPECT_EQ(texture->row(5)[5 * 4 + 0], 0) << samples;
+        EXPECT_EQ(texture->row(5)[15 * 4 + 2], 255) << samples;
     }
 }
 

@@ -293,9 +293,10 @@ TEST(Planes, ImagesOfPlanesLargerThanTheTargetMaximumAreDrawnSmaller)
         auto plane = scene.plane<ScaleProbePlane>("big", Rect(0, 0, c.width, 1));
         auto image = plane->createImageDescriptor();
         const double expected = std::min(1.0, c.maximum / c.width);
-        if (plane->drawnScale < 0) {
-            // No context of that family on this machine yet: nothing may be drawn.
+        if (c.optimizationMode == 1 && !MNDrawingContextProvider::metalDevice()) {
+            // No device: no context of that family, and nothing may be drawn.
             EXPECT_EQ(image, nullptr);
+            EXPECT_LT(plane->drawnScale, 0);
             continue;
         }
         EXPECT_DOUBLE_EQ(plane->drawnScale, expected);

@@ -39,3 +39,16 @@ TEST(View, MultisampleTextureOnlyAboveOneSample)
     EXPECT_EQ(texture->sampleCount(), 4u);
     EXPECT_EQ(view.multisampleColorTexture(), texture);
 }
+
+TEST(View, DrawablePresentedAfterItsViewIsGoneDoesNothing)
+{
+    std::shared_ptr<Drawable> drawable;
+    {
+        View view(Device::create());
+        view.setBoundsSize(4, 4);
+        drawable = view.currentDrawable();
+    }
+    ASSERT_NE(drawable, nullptr);
+    drawable->present();
+    EXPECT_TRUE(drawable->isPresented());
+}

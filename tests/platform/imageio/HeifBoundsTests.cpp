@@ -74,6 +74,7 @@ struct Picture {
     std::uint32_t tileDataLength = 16;      // claimed by each tile's extent in the file
     std::uint32_t descriptionLength = 8;    // claimed by the grid's extent in the item data box
     bool itemDataBox = true;
+    bool earlierItemDataBox = false; // a second one before it, describing a huge grid
 
     Bytes bytes() const
     {
@@ -144,13 +145,15 @@ struct Picture {
             Bytes handler;
             put(handler, 0, 4);
             put(handler, "pict");
-            put(handler, 0, 12);
+            handler.insert(handler.end(), 12, 0); // reserved
             handler.push_back(0);
             Bytes primary;
             put(primary, 1, 2);
+            Bytes hugeDescription = description;
+            hugeDescription[4] = hugeDescription[6] = 0x70;
             const Bytes meta = fullBox(
                 "meta", 0, 0,
-                join({fullBox("hdlr", 0, 0, handler), fullBox("pitm", 0, 0, primary), fullBox("iinf", 0, 0, itemInfo),
+                join({earlierItemDataBox ? box("idat", hugeDescription) : Bytes(), fullBox("hdlr", 0, 0, handler), fullBox("pitm", 0, 0, primary), fullBox("iinf", 0, 0, itemInfo),
                       fullBox("iloc", 1, 0, locations),
                       box("iprp", join({box("ipco", properties), fullBox("ipma", 0, 0, associations)})), references,
                       itemDataBox && grid ? box("idat", description) : Bytes()}));
@@ -189,6 +192,11 @@ TEST(HeifBounds, ClaimsTheBytesCannotHoldOrTheBudgetCannotPayAreRefused)
         Picture p;
         p.itemDataBox = false;
         cases.push_back({"grid description in an item data box that is missing", p, ImageIOErrorCode::CorruptData});
+    }
+    {
+        Picture p;
+        p.earlierItemDataBox = true;
+        cases.push_back({"two item data boxes, the first with a huge grid", p, ImageIOErrorCode::CorruptData});
     }
     {
         Picture p;
@@ -285,18 +293,19 @@ Outcome decodeInAChild(const std::string& path)
     return outcome;
 }
 
+// The four files the fuzzer first found growing to gigabytes, and those it found since.
 TEST(HeifBounds, TheFuzzerFilesFailQuicklyWithinTheBudget)
 {
     const Outcome idle = decodeInAChild("");
     const auto files = [] {
         std::vector<std::string> out;
         for (const auto& entry : fs::directory_iterator(fixturesDir() + "/crashes/heif"))
-            if (entry.path().filename().string().rfind("grid-extent-", 0) == 0)
+            if (entry.path().filename().string().front() != '.')
                 out.push_back(entry.path().string());
         std::sort(out.begin(), out.end());
         return out;
     }();
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_GE(files.size(), 5u);
     for (const auto& path : files) {
         const Outcome outcome = decodeInAChild(path);
         EXPECT_TRUE(outcome.failedCleanly) << path;

@@ -1,0 +1,96 @@
+#pragma once
+
+// Reads a binary property list ("bplist00") in place. open() checks the whole container as
+// BinaryPropertyList::read does -- header, trailer, offset table, every object's length,
+// count and reference -- but keeps nothing of it: objects are decoded from the bytes when
+// asked for. A keyed archive of a large document holds millions of objects, and a table of
+// decoded ones took many times the size of the file.
+//
+// The view refers to the bytes it was opened on; they must outlive it.
+
+#include "platform/foundation/BinaryPropertyList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class BinaryPropertyListView
+{
+public:
+    using Type = PropertyListObject::Type;
+
+    BinaryPropertyListView() = default;
+    static Result<BinaryPropertyListView> open(const std::uint8_t* bytes, std::size_t size);
+
+    std::uint64_t count() const { return m_count; }
+    std::uint32_t root() const { return m_root; }
+
+    // Every index below must be under count().
+    Type type(std::uint32_t index) const;
+    bool boolean(std::uint32_t index) const;
+    // Integer and Uid.
+    std::int64_t integer(std::uint32_t index) const;
+    // Written as (or read from) 8 or more bytes.
+    bool wideInteger(std::uint32_t index) const;
+    // Real32, Real64, Date.
+    double real(std::uint32_t index) const;
+    // String, as UTF-8 (bytes above 127 of an ASCII string as Latin-1; invalid UTF-16 as U+FFFD).
+    std::string text(std::uint32_t index) const;
+    bool textEquals(std::uint32_t index, std::string_view text) const;
+    // The text of a String written as ASCII bytes, in place; none for any other string.
+    std::optional<std::string_view> plainText(std::uint32_t index) const;
+    // Data.
+    const std::uint8_t* dataBytes(std::uint32_t index) const;
+    std::size_t dataLength(std::uint32_t index) const;
+    // Array: the elements. Dictionary: the keys, then the values (twice dictionaryCount).
+    std::size_t referenceCount(std::uint32_t index) const;
+    std::uint32_t reference(std::uint32_t index, std::size_t k) const;
+    std::size_t dictionaryCount(std::uint32_t index) const { return referenceCount(index) / 2; }
+
+    // The references of an array or dictionary, read in place.
+    class References
+    {
+    public:
+        std::size_t size() const { return m_count; }
+        std::uint32_t operator[](std::size_t k) const
+        {
+            std::uint32_t v = 0;
+            const std::uint8_t* p = m_bytes + k * m_width;
+            for (int i = 0; i < m_width; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+
+    private:
+        friend class BinaryPropertyListView;
+        const std::uint8_t* m_bytes = nullptr;
+        std::size_t m_count = 0;
+        int m_width = 1;
+    };
+    References references(std::uint32_t index) const;
+
+private:
+    struct Header
+    {
+        std::uint8_t marker = 0;
+        std::uint64_t count = 0;   // of bytes, UTF-16 units, elements or pairs
+        std::uint64_t payload = 0; // where the contents begin
+    };
+    std::uint64_t offsetOf(std::uint32_t index) const;
+    Header header(std::uint32_t index) const;
+    std::uint64_t bigEndian(std::uint64_t pos, int bytes) const;
+
+    const std::uint8_t* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::uint64_t m_tableOffset = 0;
+    int m_offsetSize = 1;
+    int m_refSize = 1;
+    std::uint64_t m_count = 0;
+    std::uint32_t m_root = 0;
+};
+
+} // namespace platform

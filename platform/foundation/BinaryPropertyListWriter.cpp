@@ -1,0 +1,276 @@
+#include "platform/foundation/BinaryPropertyListWriter.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+constexpr int kWideReference = 4;
+
+// Decodes UTF-8; each invalid sequence becomes U+FFFD.
+void appendUTF16(std::string_view s, std::vector<std::uint16_t>& units)
+{
+    std::size_t i = 0;
+    auto put = [&units](char32_t c) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            units.push_back(static_cast<std::uint16_t>(0xD800 | (c >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 | (c & 0x3FF)));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(c));
+        }
+    };
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            put(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + k]);
+            if ((n & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (n & 0x3F);
+        }
+        constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            put(0xFFFD);
+            ++i;
+            continue;
+        }
+        put(c);
+        i += extra + 1;
+    }
+}
+
+std::uint64_t readBigEndian(const std::uint8_t* p, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+void appendBigEndian(ValueData& out, std::uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+} // namespace
+
+BinaryPropertyListWriter::BinaryPropertyListWriter()
+{
+    m_bytes.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+}
+
+void BinaryPropertyListWriter::reserveObjects(std::size_t count)
+{
+    m_starts.reserve(count);
+}
+
+std::uint32_t BinaryPropertyListWriter::begin()
+{
+    m_starts.push_back(m_bytes.size());
+    return static_cast<std::uint32_t>(m_starts.size() - 1);
+}
+
+void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)
+{
+    appendBigEndian(m_bytes, value, bytes);
+}
+
+void BinaryPropertyListWriter::putMarker(std::uint8_t high, std::uint64_t count)
+{
+    if (count < 15) {
+        m_bytes.push_back(static_cast<std::uint8_t>(high | count));
+        return;
+    }
+    m_bytes.push_back(static_cast<std::uint8_t>(high | 0x0F));
+    putInteger(static_cast<std::int64_t>(count), false);
+}
+
+void BinaryPropertyListWriter::putInteger(std::int64_t value, bool wide)
+{
+    auto u = static_cast<std::uint64_t>(value);
+    if (wide || value < 0 || u > 0xFFFFFFFFull) {
+        m_bytes.push_back(0x13);
+        putBigEndian(u, 8);
+    } else if (u > 0xFFFF) {
+        m_bytes.push_back(0x12);
+        putBigEndian(u, 4);
+    } else if (u > 0xFF) {
+        m_bytes.push_back(0x11);
+        putBigEndian(u, 2);
+    } else {
+        m_bytes.push_back(0x10);
+        putBigEndian(u, 1);
+    }
+}
+
+void BinaryPropertyListWriter::putReferences(const std::uint32_t* references, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        putBigEndian(references[i], kWideReference);
+}
+
+std::uint32_t BinaryPropertyListWriter::addBoolean(bool value)
+{
+    auto index = begin();
+    m_bytes.push_back(value ? 0x09 : 0x08);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addInteger(std::int64_t value, bool wide)
+{
+    auto index = begin();
+    putInteger(value, wide);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addReal32(double value)
+{
+    auto index = begin();
+    m_bytes.push_back(0x22);
+    putBigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addReal64(double value)
+{
+    auto index = begin();
+    m_bytes.push_back(0x23);
+    putBigEndian(std::bit_cast<std::uint64_t>(value), 8);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addDate(double secondsSinceReferenceDate)
+{
+    auto index = begin();
+    m_bytes.push_back(0x33);
+    putBigEndian(std::bit_cast<std::uint64_t>(secondsSinceReferenceDate), 8);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addData(const std::uint8_t* bytes, std::size_t length)
+{
+    auto index = begin();
+    putMarker(0x40, length);
+    if (length)
+        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addString(std::string_view text)
+{
+    auto index = begin();
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        putMarker(0x50, text.size());
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        return index;
+    }
+    std::vector<std::uint16_t> units;
+    units.reserve(text.size());
+    appendUTF16(text, units);
+    putMarker(0x60, units.size());
+    for (auto u : units)
+        putBigEndian(u, 2);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addUid(std::uint32_t uid)
+{
+    auto index = begin();
+    const int bytes = uid <= 0xFF ? 1 : uid <= 0xFFFF ? 2 : 4;
+    m_bytes.push_back(static_cast<std::uint8_t>(0x80 | (bytes - 1)));
+    putBigEndian(uid, bytes);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addArray(const std::uint32_t* references, std::size_t count)
+{
+    auto index = begin();
+    putMarker(0xA0, count);
+    putReferences(references, count);
+    return index;
+}
+
+std::uint32_t BinaryPropertyListWriter::addDictionary(const std::uint32_t* references, std::size_t count)
+{
+    auto index = begin();
+    putMarker(0xD0, count);
+    putReferences(references, 2 * count);
+    return index;
+}
+
+// The objects again with references `referenceSize` bytes wide. Every object starts with its
+// marker, so arrays and dictionaries are known by their first byte.
+ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std::uint64_t>& offsets) const
+{
+    ValueData out;
+    out.reserve(m_bytes.size());
+    out.insert(out.end(), m_bytes.begin(), m_bytes.begin() + kHeaderSize);
+    offsets.reserve(m_starts.size());
+    for (std::size_t i = 0; i < m_starts.size(); ++i) {
+        offsets.push_back(out.size());
+        const std::uint64_t start = m_starts[i];
+        const std::uint64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_bytes.size();
+        const std::uint8_t* p = m_bytes.data() + start;
+        const std::uint8_t high = p[0] & 0xF0;
+        if (high != 0xA0 && high != 0xD0) {
+            out.insert(out.end(), p, m_bytes.data() + end);
+            continue;
+        }
+        std::size_t header = 1;
+        if ((p[0] & 0x0F) == 0x0F)
+            header += 1 + (std::size_t(1) << (p[1] & 0x0F));
+        out.insert(out.end(), p, p + header);
+        for (const std::uint8_t* r = p + header; r < m_bytes.data() + end; r += kWideReference)
+            appendBigEndian(out, readBigEndian(r, kWideReference), referenceSize);
+    }
+    return out;
+}
+
+ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
+{
+    const std::size_t count = m_starts.size();
+    const int referenceSize = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : 4;
+    ValueData out;
+    std::vector<std::uint64_t> offsets;
+    if (referenceSize == kWideReference) {
+        out = std::move(m_bytes);
+        offsets = std::move(m_starts);
+    } else {
+        out = narrowed(referenceSize, offsets);
+    }
+    const std::uint64_t tableOffset = out.size();
+    const int offsetSize = tableOffset <= 0xFF ? 1 : tableOffset <= 0xFFFF ? 2 : tableOffset <= 0xFFFFFFFFull ? 4 : 8;
+    out.reserve(out.size() + count * static_cast<std::size_t>(offsetSize) + 32);
+    for (auto offset : offsets)
+        appendBigEndian(out, offset, offsetSize);
+    for (int i = 0; i < 6; ++i)
+        out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(offsetSize));
+    out.push_back(static_cast<std::uint8_t>(referenceSize));
+    appendBigEndian(out, count, 8);
+    appendBigEndian(out, root, 8);
+    appendBigEndian(out, tableOffset, 8);
+
+    m_bytes.clear();
+    m_bytes.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    m_starts.clear();
+    return out;
+}
+
+} // namespace platform
