@@ -112,7 +112,9 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
         if (i + 8 > total)
             inside &= __mmask8((1u << (total - i)) - 1);
-        const __m256i d = _mm256_maskz_loadu_epi32(inside, words + i);
+        // A whole vector is read (the caller leaves room past the row) so that the load need
+        // not wait for the mask; only the inside samples are written.
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
         rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
         __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
