@@ -25,19 +25,20 @@ namespace {
 template <uint32_t samples>
 inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
 {
-    // Which pixel of the vector each lane belongs to, times the step.
-    const __m512i pixel = samples == 4   ? _mm512_setr_epi64(0, 0, 0, 0, 1, 1, 1, 1)
-                          : samples == 2 ? _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3)
-                                         : _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m512i offsets = _mm512_mullo_epi64(pixel, _mm512_set1_epi64(step));
-    __m512i base;
-    if constexpr (samples == 4)
-        base = _mm512_setr_epi64(k[0], k[1], k[2], k[3], k[0], k[1], k[2], k[3]);
-    else if constexpr (samples == 2)
-        base = _mm512_setr_epi64(k[0], k[1], k[0], k[1], k[0], k[1], k[0], k[1]);
-    else
-        base = _mm512_set1_epi64(k[0]);
-    return _mm512_add_epi64(_mm512_add_epi64(base, offsets), _mm512_set1_epi64(step * int64_t(x0)));
+    const int64_t start = step * int64_t(x0);
+    if constexpr (samples == 4) {
+        // Two pixels: the four samples at x0, then the same one step on.
+        const __m256i first = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), _mm256_set1_epi64x(start));
+        const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(step));
+        return _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1);
+    } else if constexpr (samples == 2) {
+        const int64_t a = k[0] + start, b = k[1] + start;
+        return _mm512_setr_epi64(a, b, a + step, b + step, a + 2 * step, b + 2 * step, a + 3 * step, b + 3 * step);
+    } else {
+        const int64_t a = k[0] + start;
+        return _mm512_setr_epi64(a, a + step, a + 2 * step, a + 3 * step, a + 4 * step, a + 5 * step, a + 6 * step,
+                                 a + 7 * step);
+    }
 }
 
 // Lane j holds sample j % samples of pixel j / samples: two pixels at 4 samples, four at 2,
@@ -111,7 +112,9 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
         if (i + 8 > total)
             inside &= __mmask8((1u << (total - i)) - 1);
-        const __m256i d = _mm256_maskz_loadu_epi32(inside, words + i);
+        // A whole vector is read (the caller leaves room past the row) so that the load need
+        // not wait for the mask; only the inside samples are written.
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
         rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
         __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
