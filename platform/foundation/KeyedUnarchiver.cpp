@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 #include <limits>
 
 namespace platform {
@@ -359,15 +360,33 @@ public:
         if (!classRef || classRef->type != PType::Uid || classRef->integer() <= 0 ||
             static_cast<std::uint64_t>(classRef->integer()) >= archive.size())
             return false;
-        const Node record = node(archive[static_cast<std::size_t>(classRef->integer())]);
-        if (record.type != PType::Dictionary)
-            return false;
-        auto nameNode = lookup(record, "$classname");
-        if (!nameNode || nameNode->type != PType::String)
-            return false;
-        const BuiltinClass* builtin = builtinNamed(nameNode->text());
+        const BuiltinClass* builtin = classRecordOf(static_cast<std::uint32_t>(classRef->integer())).builtin;
         return builtin && builtin->kind != Builtin::Array && builtin->kind != Builtin::Set &&
                builtin->kind != Builtin::Dictionary;
+    }
+
+    // The name in a class record and the standard class of that name, read once per record:
+    // every object of a class points at the same record.
+    struct ClassRecord
+    {
+        bool named = false;
+        std::string name;
+        const BuiltinClass* builtin = nullptr;
+    };
+    const ClassRecord& classRecordOf(std::uint32_t classUid) const
+    {
+        auto [it, added] = classRecords.try_emplace(classUid);
+        if (added) {
+            const Node record = node(archive[classUid]);
+            const std::optional<Node> nameNode =
+                record.type == PType::Dictionary ? lookup(record, "$classname") : std::nullopt;
+            if (nameNode && nameNode->type == PType::String) {
+                it->second.named = true;
+                it->second.name = nameNode->text();
+                it->second.builtin = builtinNamed(it->second.name);
+            }
+        }
+        return it->second;
     }
 
     Value decodeReference(std::uint64_t uid, const KeyedUnarchiver::ClassList* allowed);
@@ -384,6 +403,7 @@ public:
     std::vector<std::uint32_t> entryOfUid; // uid -> its entry in `entries`, 0 for none yet
     std::deque<Entry> entries;             // what was read; entry 0 is not used
     std::vector<bool> seenOnce;            // leaf values read once without an entry
+    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
@@ -494,16 +514,16 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
         damaged("object " + std::to_string(uid) + " has no valid \"$class\"");
         return {};
     }
-    const Node record = node(archive[static_cast<std::size_t>(classRef->integer())]);
-    const std::optional<Node> nameNode =
-        record.type == PType::Dictionary ? lookup(record, "$classname") : std::nullopt;
-    if (!nameNode || nameNode->type != PType::String) {
+    const auto classUid = static_cast<std::uint32_t>(classRef->integer());
+    const ClassRecord& classRecord = classRecordOf(classUid);
+    if (!classRecord.named) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
         return {};
     }
-    const std::string name = nameNode->text();
+    const std::string& name = classRecord.name;
+    const Node record = node(archive[classUid]);
 
-    e.builtin = builtinNamed(name);
+    e.builtin = classRecord.builtin;
     e.cls = nullptr;
     if (!e.builtin) {
         e.cls = ClassRegistry::shared().classNamed(name);
