@@ -43,6 +43,118 @@ ValueData colorComponentsText(const Color& c, int count)
     return bytes;
 }
 
+// Uids by content or by address, in open addressing: a node-based map allocated an entry per
+// string and object and chased pointers on every look-up, which at a hundred thousand objects
+// cost more than writing them.
+class StringUids
+{
+public:
+    std::uint32_t find(std::string_view text) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const std::uint64_t hash = std::hash<std::string_view>()(text);
+        for (std::size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot& slot = m_slots[i];
+            if (slot.uid == 0)
+                return 0;
+            if (slot.hash == hash && slot.length == text.size() &&
+                std::string_view(m_text).substr(slot.offset, slot.length) == text)
+                return slot.uid;
+        }
+    }
+    void insert(std::string_view text, std::uint32_t uid)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const std::uint64_t hash = std::hash<std::string_view>()(text);
+        place(Slot{hash, m_text.size(), static_cast<std::uint32_t>(text.size()), uid});
+        m_text.append(text);
+        ++m_count;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t uid = 0; // 0: empty (uid 0 is the null marker, never a string)
+    };
+    void place(const Slot& slot)
+    {
+        std::size_t i = slot.hash & (m_slots.size() - 1);
+        while (m_slots[i].uid != 0)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& slot : old)
+            if (slot.uid != 0)
+                place(slot);
+    }
+    std::vector<Slot> m_slots;
+    std::string m_text; // every string, one after the other
+    std::size_t m_count = 0;
+};
+
+class ObjectUids
+{
+public:
+    std::uint32_t find(const Object* object) const
+    {
+        if (m_slots.empty())
+            return 0;
+        for (std::size_t i = hashOf(object) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].object == object)
+                return m_slots[i].uid;
+            if (!m_slots[i].object)
+                return 0;
+        }
+    }
+    void insert(const Object* object, std::uint32_t uid)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        place({object, uid});
+        ++m_count;
+    }
+
+private:
+    struct Slot
+    {
+        const Object* object = nullptr;
+        std::uint32_t uid = 0;
+    };
+    static std::size_t hashOf(const Object* object)
+    {
+        auto v = reinterpret_cast<std::uintptr_t>(object);
+        v ^= v >> 29;
+        v *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(v ^ (v >> 32));
+    }
+    void place(const Slot& slot)
+    {
+        std::size_t i = hashOf(slot.object) & (m_slots.size() - 1);
+        while (m_slots[i].object)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& slot : old)
+            if (slot.object)
+                place(slot);
+    }
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
 } // namespace
 
 class KeyedArchiverState
@@ -214,9 +326,9 @@ public:
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
     };
-    std::unordered_map<const Object*, std::uint32_t> objectUids;
+    ObjectUids objectUids;
     std::vector<std::shared_ptr<Object>> retained; // keeps addresses in objectUids unique
-    std::unordered_map<std::string, std::uint32_t> stringUids;
+    StringUids stringUids;
     std::unordered_map<std::string, std::uint32_t> classUids;
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyIds;
     std::deque<std::string> keyNames;   // by key id
@@ -265,11 +377,10 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Double:
         return newUid([&] { return realNode(*v.asDouble(), PType::Real64); });
     case K::String: {
-        auto it = stringUids.find(*v.asString());
-        if (it != stringUids.end())
-            return it->second;
+        if (const auto known = stringUids.find(*v.asString()))
+            return known;
         auto uid = newUid([&] { return stringNode(*v.asString()); });
-        stringUids.emplace(*v.asString(), uid);
+        stringUids.insert(*v.asString(), uid);
         return uid;
     }
     case K::Data:
@@ -374,9 +485,8 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
         nullMarkerUid = uid;
         return uid;
     }
-    auto known = objectUids.find(object.get());
-    if (known != objectUids.end())
-        return known->second;
+    if (const auto known = objectUids.find(object.get()))
+        return known;
     const ClassInfo& cls = object->objectClass();
     if (secure && !cls.supportsSecureCoding()) {
         fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
@@ -386,7 +496,7 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
     // The uid is known before the object's keys are written, so back references to it from
     // inside its own keys resolve to it.
     auto uid = reserveUid();
-    objectUids.emplace(object.get(), uid);
+    objectUids.insert(object.get(), uid);
     retained.push_back(object);
 
     std::vector<std::string> chain;
