@@ -77,18 +77,6 @@ inline __m256i sourceOver8(__m256i d, __m256i s, __m256i inv, __m256i low, __m25
     return _mm256_add_epi32(s, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)));
 }
 
-void sourceOverScalar(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t d = w[i];
-        uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        w[i] = s + (rb | ag);
-    }
-}
-
 void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
 {
     const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
@@ -98,7 +86,7 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
         auto* p = reinterpret_cast<__m256i*>(w + i);
         _mm256_storeu_si256(p, sourceOver8(_mm256_loadu_si256(p), vs, vinv, low, half));
     }
-    sourceOverScalar(w + i, count - i, s, inv);
+    rasterKernelsPortable().sourceOver(w + i, count - i, s, inv); // the last few words
 }
 
 inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
@@ -201,20 +189,6 @@ void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_
     }
 }
 
-void resolveScalar(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
-{
-    const uint32_t shift = samples == 4 ? 2 : 1;
-    const uint32_t round = samples == 4 ? 0x00020002u : 0x00010001u;
-    for (size_t x = 0; x < pixels; ++x, in += samples) {
-        uint32_t rb = round, ag = round;
-        for (uint32_t s = 0; s < samples; ++s) {
-            rb += in[s] & 0x00FF00FFu;
-            ag += (in[s] >> 8) & 0x00FF00FFu;
-        }
-        out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
-    }
-}
-
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering
 // each channel's samples next to each other.
 void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
@@ -249,7 +223,7 @@ void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), bytes);
         }
     }
-    resolveScalar(in, out + x, pixels - x, samples);
+    rasterKernelsPortable().resolve(in, out + x, pixels - x, samples); // the last few pixels
 }
 
 void store(void* destination, const void* source, size_t bytes)
