@@ -23,6 +23,11 @@ platform::Color MNAppearanceHelper::opaqueBackgroundColor() const
     return m_dark ? platform::Color::rgb(0.16, 0.16, 0.16, 1) : platform::Color::rgb(0.96, 0.96, 0.96, 1);
 }
 
+platform::Color MNAppearanceHelper::opaqueLabelColor() const
+{
+    return m_dark ? platform::Color::rgb(0.9, 0.9, 0.9, 1) : platform::Color::rgb(0.1, 0.1, 0.1, 1);
+}
+
 void MNAppearanceHelper::setGeneralTint(std::int32_t tint)
 {
     if (m_generalTint.exchange(tint) == tint)

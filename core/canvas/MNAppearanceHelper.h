@@ -19,6 +19,8 @@ public:
     platform::Color lineArtworkColor() const;
     // The plain opaque background of windows and previews.
     platform::Color opaqueBackgroundColor() const;
+    // Text of labels drawn into pictures (previews, thumbnails).
+    platform::Color opaqueLabelColor() const;
 
     // The general tint of the interface; posts kGeneralTintDidChangeNotificationName on change.
     static constexpr const char* kGeneralTintDidChangeNotificationName = "MNAppearanceHelper_GeneralTintDidChangeNotificationName";

@@ -255,11 +255,13 @@ public:
     virtual std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const;
-    virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
-    // The mask outline with the brush applied when asked and the object is in brush mode; none
-    // for a size that is zero or not a number.
-    std::shared_ptr<MNPathDescriptor> finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+    // The mask the compositor draws: none for a size without width or height; otherwise the
+    // outline above and, when asked and the object is in brush mode with a valid brush, that
+    // outline with the brush laid along it.
+    std::shared_ptr<MNPathDescriptor>
+    finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
         platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const;
+    virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     // The mask as an image of the size (bitmap objects); an object that limits its picture to a
     // clip path hands it out in the image's pixel coordinates. None here.
     virtual std::shared_ptr<MNImageDescriptor>

@@ -84,16 +84,17 @@ MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     return nullptr;
 }
 
-std::shared_ptr<MNPathDescriptor> MNBaseObject::finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+std::shared_ptr<MNPathDescriptor>
+MNBaseObject::finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
     platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const
 {
-    if (maskSize.width == 0 || maskSize.height == 0 || std::isnan(maskSize.width) || std::isnan(maskSize.height))
+    if (!(maskSize.width != 0) || !(maskSize.height != 0) || std::isnan(maskSize.width) || std::isnan(maskSize.height))
         return nullptr;
-    auto path = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(maskSize, transform);
-    if (path && brushApplied && m_brush && m_brushEnabled && m_brush->isValid())
-        return m_brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
-            *path, m_brushWidth, m_dropCollidingSegmentsWhenApplyingBrush, m_reverseBrush);
-    return path;
+    auto outline = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(maskSize, transform);
+    if (!outline || !brushApplied || !isInBrushMode() || !m_brush->isValid())
+        return outline;
+    return m_brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
+        *outline, m_brushWidth, m_dropCollidingSegmentsWhenApplyingBrush, m_reverseBrush);
 }
 
 platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const

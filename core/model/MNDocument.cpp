@@ -416,10 +416,12 @@ void MNDocument::initWithCoder(platform::KeyedUnarchiver& coder)
     if (coder.containsValueForKey("exportControllerJobContainer"))
         if (auto jobs = coder.decodeObjectOfClass<MNExportControllerJobContainer>("exportControllerJobContainer"))
             m_exportControllerJobContainer = jobs;
-    if (const platform::ValueData* data = coder.decodeObjectOfClasses({C::Data}, "printInfoData").asData())
+    // The decoded values are held here: a pointer into a temporary would outlive it.
+    const platform::Value printInfo = coder.decodeObjectOfClasses({C::Data}, "printInfoData");
+    if (const platform::ValueData* data = printInfo.asData())
         m_printInfoData = *data;
-    if (const platform::ValueDictionary* state =
-            coder.decodeObjectOfClasses({C::Dictionary, C::String, C::Number}, "showroomSaveState").asDictionary())
+    const platform::Value showroom = coder.decodeObjectOfClasses({C::Dictionary, C::String, C::Number}, "showroomSaveState");
+    if (const platform::ValueDictionary* state = showroom.asDictionary())
         m_showroomSaveState = *state;
 }
 

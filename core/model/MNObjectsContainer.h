@@ -22,6 +22,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 #include <cstdint>
 #include <functional>
@@ -391,6 +392,10 @@ public:
     static platform::ValueArray allSizeSuggestionDictionaries();
     // "<width> x <height> <unit>" in the row's own unit.
     static std::string sizeStringForSizeSuggestionDictionary(const platform::ValueDictionary& suggestion);
+    // A preview of a suggestion: its name above a sheet of paper of its proportions (top-right
+    // corner folded) with a faint checkerboard in the category colour and the size text.
+    static platform::Image imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
+        const platform::ValueDictionary& suggestion, platform::Size imageSize, double contentsScale);
 
     // --- Stacking order (MNObjectsContainer_Reorder.cpp). Any objects, of any canvases, inside
     // groups or not: each moves within the list that holds it. A check answers NO as soon as

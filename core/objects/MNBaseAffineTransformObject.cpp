@@ -170,23 +170,24 @@ void MNBaseAffineTransformObject::setMaskTransform(const platform::AffineTransfo
     if (transform == m_maskTransform)
         return;
     const platform::AffineTransform old = m_maskTransform;
-    bool contentChanged = true;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNBaseAffineTransformObject& o) { o.setMaskTransformFromValue(platform::Value(old)); });
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, "maskTransform", platform::Value(old));
+    willChangeValueForKey("maskTransform");
     {
+        // Rendering threads read the transform under the lock; the reports around the store
+        // stay outside it, so that whoever they reach may ask this object again.
         PropertyLockScope lock(*this);
-        if (auto undo = undoManager())
-            undo->registerUndo(*this, [old](MNBaseAffineTransformObject& o) { o.setMaskTransformFromValue(platform::Value(old)); });
-        auto manager = changeManager();
-        auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-        if (manager)
-            manager->objectWillChangeValueForKeyFromValue(self, "maskTransform", platform::Value(old));
-        m_maskTransform = transform;
-        if (!decompose(m_maskTransform).isFinite())
-            m_maskTransform = old;
-        if (manager)
-            manager->objectDidChangeValueForKeyToValue(self, "maskTransform", platform::Value(m_maskTransform));
-        if (!hasFiltersDependingOnCompositorImages())
-            contentChanged = linearFingerprint(old) != linearFingerprint(m_maskTransform);
+        m_maskTransform = decompose(transform).isFinite() ? transform : old;
     }
+    didChangeValueForKey("maskTransform");
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, "maskTransform", platform::Value(m_maskTransform));
+    const bool contentChanged =
+        hasFiltersDependingOnCompositorImages() || linearFingerprint(old) != linearFingerprint(m_maskTransform);
 
     if (!isCurrentlyCopying()) {
         const Decomposition before = decompose(old);

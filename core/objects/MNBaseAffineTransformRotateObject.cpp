@@ -12,16 +12,10 @@
 #include <numbers>
 
 namespace {
-// The smallest run a ray may have on x before its angle is read from a clamped run.
-constexpr double kMinimumRun = static_cast<double>(1e-6f);
-
-// The angle of a ray in radians, without atan2: rays with no run on x still get a finite angle.
+// The angle of a ray in radians; rays with no run on x still get a finite angle.
 double angleOfRay(platform::Point v)
 {
-    if (v.x > 0)
-        return std::atan(v.y / std::max(v.x, kMinimumRun));
-    const double angle = std::atan(v.y / std::min(v.x, -kMinimumRun));
-    return v.y >= 0 ? angle + std::numbers::pi : angle - std::numbers::pi;
+    return HVGeometryHelper::angleOfRayXAndY(v.x, v.y);
 }
 
 platform::AffineTransform rotationAbout(platform::Point center, double radians)

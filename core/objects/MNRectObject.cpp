@@ -1,5 +1,6 @@
 #include "core/objects/MNRectObject.h"
 
+#include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -230,58 +231,45 @@ MNRectObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     const double d = limited(m_edgeRadius_rightBottom);
     const double x0 = halfG, y0 = halfG;
     const double x1 = size.width - halfG, y1 = size.height - halfG;
-    auto half = [](double v) { return static_cast<double>(static_cast<float>(v) / 2.0f); };
 
-    platform::MutablePath path;
-    auto polygon = [&path](std::initializer_list<Point> points) {
-        bool first = true;
-        for (const Point& p : points) {
-            if (first)
-                path.moveTo(p);
-            else
-                path.lineTo(p);
-            first = false;
-        }
-        path.close();
-    };
+    const platform::Rect frame(x0, y0, x1 - x0, y1 - y0);
+    const float lt = static_cast<float>(a), lb = static_cast<float>(b), rt = static_cast<float>(c),
+                rb = static_cast<float>(d);
+    std::optional<platform::Path> outline;
     switch (m_edgeMode) {
     case EdgeModeRound:
-        path.moveTo(Point(x0 + b, y0));
-        path.addArcToPoint(Point(x1, y0), Point(x1, y1), d);
-        path.addArcToPoint(Point(x1, y1), Point(x0, y1), c);
-        path.addArcToPoint(Point(x0, y1), Point(x0, y0), a);
-        path.addArcToPoint(Point(x0, y0), Point(x1, y0), b);
-        path.close();
+        outline = HVPathsHelper::
+            roundRectPathInRectWithCornerRadiusLeftTopWithCornerRadiusLeftBottomWithCornerRadiusRightTopWithCornerRadiusRightBottomWithTransform(
+                frame, lt, lb, rt, rb, nullptr);
         break;
     case EdgeModeInvertedRound:
-        path.moveTo(Point(x0, y0 + b));
-        path.lineTo(Point(x0, y1 - a));
-        path.cubicTo(Point(x0 + half(a), y1 - a), Point(x0 + a, y1 - half(a)), Point(x0 + a, y1));
-        path.lineTo(Point(x1 - c, y1));
-        path.cubicTo(Point(x1 - c, y1 - half(c)), Point(x1 - half(c), y1 - c), Point(x1, y1 - c));
-        path.lineTo(Point(x1, y0 + d));
-        path.cubicTo(Point(x1 - half(d), y0 + d), Point(x1 - d, y0 + half(d)), Point(x1 - d, y0));
-        path.lineTo(Point(x0 + b, y0));
-        path.cubicTo(Point(x0 + b, y0 + half(b)), Point(x0 + half(b), y0 + b), Point(x0, y0 + b));
-        path.close();
+        outline = HVPathsHelper::
+            invertedRoundRectPathInRectWithCornerRadiusLeftTopWithCornerRadiusLeftBottomWithCornerRadiusRightTopWithCornerRadiusRightBottomWithTransform(
+                frame, lt, lb, rt, rb, nullptr);
         break;
     case EdgeModeStraight:
-        polygon({Point(x0, y0 + b), Point(x0, y1 - a), Point(x0 + a, y1), Point(x1 - c, y1), Point(x1, y1 - c),
-                 Point(x1, y0 + d), Point(x1 - d, y0), Point(x0 + b, y0)});
+        outline = HVPathsHelper::
+            straightEdgeRectPathInRectWithCornerRadiusLeftTopWithCornerRadiusLeftBottomWithCornerRadiusRightTopWithCornerRadiusRightBottomWithTransform(
+                frame, lt, lb, rt, rb, nullptr);
         break;
     case EdgeModeInvertedStraight:
-        polygon({Point(x0, y0 + b), Point(x0, y1 - a), Point(x0 + a, y1 - a), Point(x0 + a, y1), Point(x1 - c, y1),
-                 Point(x1 - c, y1 - c), Point(x1, y1 - c), Point(x1, y0 + d), Point(x1 - d, y0 + d), Point(x1 - d, y0),
-                 Point(x0 + b, y0), Point(x0 + b, y0 + b)});
+        outline = HVPathsHelper::
+            straightInnerEdgeRectPathInRectWithCornerRadiusLeftTopWithCornerRadiusLeftBottomWithCornerRadiusRightTopWithCornerRadiusRightBottomWithTransform(
+                frame, lt, lb, rt, rb, nullptr);
         break;
-    case EdgeModeNone:
-        polygon({Point(x0, y1), Point(x1, y1), Point(x1, y0), Point(x0, y0)});
+    case EdgeModeNone: {
+        const Point corners[] = {Point(x0, y1), Point(x1, y1), Point(x1, y0), Point(x0, y0)};
+        platform::MutablePath path;
+        path.addLines(corners, 4);
+        path.close();
+        outline = path.path();
         break;
+    }
     default:
         // A corner style this system does not know draws nothing.
         return configuredDescriptorWithPath(std::nullopt);
     }
-    auto descriptor = configuredDescriptorWithPath(path.path());
+    auto descriptor = configuredDescriptorWithPath(outline);
     descriptor->setStrokeLineWidth(g);
     return descriptor;
 }

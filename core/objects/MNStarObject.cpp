@@ -1,5 +1,6 @@
 #include "core/objects/MNStarObject.h"
 
+#include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 namespace Keys = MNPropertyDescriptionKeys;
@@ -127,41 +127,10 @@ MNStarObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         return nullptr;
 
     // Truncated towards zero, and never more points than the editor offers.
-    const int n = static_cast<int>(std::clamp(m_numberOfSides, -1.0f, kMaximumNumberOfSides));
-    const double cx = frame.origin.x + frame.size.width / 2, cy = frame.origin.y + frame.size.height / 2;
-    const double rx = frame.size.width / 2, ry = frame.size.height / 2;
-    // Degrees clockwise from straight up.
-    auto at = [&](float degrees, double radius) {
-        const double radians = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-        return platform::Point(cx + rx * radius * std::sin(radians), cy + ry * radius * std::cos(radians));
-    };
-    const double b = m_innerWidthFactor;
-    const float c = m_innerSideSpacing;
-    const float d = m_outerSideWidth;
-
-    platform::MutablePath path;
-    if (n > 0) {
-        const float s = 360.0f / static_cast<float>(n);
-        for (int i = 0; i < n; ++i) {
-            const float r = static_cast<float>(i) * s;
-            const float t = static_cast<float>(i + 1) * s;
-            const float u = t - c * s;
-            const float v = (u + r) / 2.0f;
-            const float e = s * d / 2.0f;
-            if (i == 0)
-                path.moveTo(at(r, b));
-            else
-                path.lineTo(at(r, b));
-            path.lineTo(at(v - e, 1));
-            if (d > 0)
-                path.lineTo(at(v + e, 1));
-            path.lineTo(at(u, b));
-            if (c > 0)
-                path.lineTo(at(t, b));
-        }
-    }
-    path.close();
-    return configuredDescriptorWithPath(path.path());
+    const auto n = static_cast<std::int32_t>(std::clamp(m_numberOfSides, -1.0f, kMaximumNumberOfSides));
+    return configuredDescriptorWithPath(
+        HVPathsHelper::starPathWithFrameAndInnerWidthAndNumberOfSidesAndInnerSideSpacingAndOuterSideWidth(
+            frame, m_innerWidthFactor, n, m_innerSideSpacing, m_outerSideWidth));
 }
 
 platform::ValueArray MNStarObject::customPropertyEditDictionaries() const

@@ -24,10 +24,28 @@ Error corrupt(std::string reason)
 
 std::uint64_t readBigEndian(const std::uint8_t* p, int bytes)
 {
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | p[i];
-    return v;
+    switch (bytes) {
+    case 1:
+        return p[0];
+    case 2:
+        return (std::uint64_t(p[0]) << 8) | p[1];
+    case 4: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return __builtin_bswap32(v);
+    }
+    case 8: {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return __builtin_bswap64(v);
+    }
+    default: {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+    }
 }
 
 // Checks one object between `pos` and `end` (where the next object begins) by the rules of

@@ -7,6 +7,9 @@
 #include "platform/foundation/Object.h"
 
 #include <charconv>
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <unordered_map>
 
 namespace platform {
@@ -40,6 +43,118 @@ ValueData colorComponentsText(const Color& c, int count)
     return bytes;
 }
 
+// Uids by content or by address, in open addressing: a node-based map allocated an entry per
+// string and object and chased pointers on every look-up, which at a hundred thousand objects
+// cost more than writing them.
+class StringUids
+{
+public:
+    std::uint32_t find(std::string_view text) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const std::uint64_t hash = std::hash<std::string_view>()(text);
+        for (std::size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot& slot = m_slots[i];
+            if (slot.uid == 0)
+                return 0;
+            if (slot.hash == hash && slot.length == text.size() &&
+                std::string_view(m_text).substr(slot.offset, slot.length) == text)
+                return slot.uid;
+        }
+    }
+    void insert(std::string_view text, std::uint32_t uid)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const std::uint64_t hash = std::hash<std::string_view>()(text);
+        place(Slot{hash, m_text.size(), static_cast<std::uint32_t>(text.size()), uid});
+        m_text.append(text);
+        ++m_count;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t uid = 0; // 0: empty (uid 0 is the null marker, never a string)
+    };
+    void place(const Slot& slot)
+    {
+        std::size_t i = slot.hash & (m_slots.size() - 1);
+        while (m_slots[i].uid != 0)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& slot : old)
+            if (slot.uid != 0)
+                place(slot);
+    }
+    std::vector<Slot> m_slots;
+    std::string m_text; // every string, one after the other
+    std::size_t m_count = 0;
+};
+
+class ObjectUids
+{
+public:
+    std::uint32_t find(const Object* object) const
+    {
+        if (m_slots.empty())
+            return 0;
+        for (std::size_t i = hashOf(object) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].object == object)
+                return m_slots[i].uid;
+            if (!m_slots[i].object)
+                return 0;
+        }
+    }
+    void insert(const Object* object, std::uint32_t uid)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        place({object, uid});
+        ++m_count;
+    }
+
+private:
+    struct Slot
+    {
+        const Object* object = nullptr;
+        std::uint32_t uid = 0;
+    };
+    static std::size_t hashOf(const Object* object)
+    {
+        auto v = reinterpret_cast<std::uintptr_t>(object);
+        v ^= v >> 29;
+        v *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(v ^ (v >> 32));
+    }
+    void place(const Slot& slot)
+    {
+        std::size_t i = hashOf(slot.object) & (m_slots.size() - 1);
+        while (m_slots[i].object)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& slot : old)
+            if (slot.object)
+                place(slot);
+    }
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
 } // namespace
 
 class KeyedArchiverState
@@ -47,13 +162,14 @@ class KeyedArchiverState
 public:
     struct Frame
     {
-        std::vector<std::pair<std::string, std::uint32_t>> entries; // key -> property list object
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries; // key id -> property list object
     };
 
     KeyedArchiverState(KeyedArchiver& owner, bool secure) : owner(owner), secure(secure)
     {
         archive.push_back(stringNode("$null"));
         frames.emplace_back();
+        frameCount = 1;
     }
 
     // Each node goes straight into the container's encoding; the answer is its index there.
@@ -66,23 +182,32 @@ public:
     std::uint32_t dataNode(const ValueData& bytes) { return writer.addData(bytes); }
     std::uint32_t booleanNode(bool v) { return writer.addBoolean(v); }
 
-    std::uint32_t keyString(const std::string& key)
+    // Keys are numbered as they are first used, so frames compare and keep numbers rather than
+    // strings; a key's string object is still written when a dictionary first needs it.
+    std::uint32_t keyId(std::string_view key)
     {
-        auto it = keyStrings.find(key);
-        if (it != keyStrings.end())
+        auto it = keyIds.find(key);
+        if (it != keyIds.end())
             return it->second;
-        auto index = stringNode(key);
-        keyStrings.emplace(key, index);
-        return index;
+        const auto id = static_cast<std::uint32_t>(keyNames.size());
+        keyNames.emplace_back(key);
+        keyNodes.push_back(kNoNode);
+        keyIds.emplace(keyNames.back(), id);
+        return id;
+    }
+    std::uint32_t keyString(std::uint32_t id)
+    {
+        if (keyNodes[id] == kNoNode)
+            keyNodes[id] = stringNode(keyNames[id]);
+        return keyNodes[id];
     }
     std::uint32_t uidNode(std::uint32_t uid)
     {
-        auto it = uidNodes.find(uid);
-        if (it != uidNodes.end())
-            return it->second;
-        auto index = writer.addUid(uid);
-        uidNodes.emplace(uid, index);
-        return index;
+        if (uid >= uidNodes.size())
+            uidNodes.resize(std::max<std::size_t>(uid + 1, uidNodes.size() * 2), kNoNode);
+        if (uidNodes[uid] == kNoNode)
+            uidNodes[uid] = writer.addUid(uid);
+        return uidNodes[uid];
     }
     std::uint32_t reserveUid()
     {
@@ -97,20 +222,34 @@ public:
         return uid;
     }
 
-    void setEntry(Frame& frame, std::string key, std::uint32_t node)
+    void setEntry(Frame& frame, std::string_view key, std::uint32_t node)
     {
+        const auto id = keyId(key);
         for (auto& entry : frame.entries)
-            if (entry.first == key) {
+            if (entry.first == id) {
                 entry.second = node;
                 return;
             }
-        frame.entries.emplace_back(std::move(key), node);
+        frame.entries.emplace_back(id, node);
     }
     void setEntry(std::string_view key, std::uint32_t node)
     {
         if (error || finished)
             return;
-        setEntry(frames.back(), escapedKey(key), node);
+        if (!key.empty() && key[0] == '$')
+            setEntry(frames[frameCount - 1], escapedKey(key), node);
+        else
+            setEntry(frames[frameCount - 1], key, node);
+    }
+    void put(Frame& frame, std::string_view key, std::uint32_t node) { frame.entries.emplace_back(keyId(key), node); }
+
+    // Object frames are reused from one object to the next rather than made anew.
+    std::size_t pushFrame()
+    {
+        if (frameCount == frames.size())
+            frames.emplace_back();
+        frames[frameCount].entries.clear();
+        return frameCount++;
     }
 
     std::uint32_t dictionaryNode(const Frame& frame)
@@ -143,8 +282,8 @@ public:
         for (const auto& c : chain)
             classes.push_back(stringNode(c));
         Frame record;
-        record.entries.emplace_back("$classes", writer.addArray(classes));
-        record.entries.emplace_back("$classname", stringNode(name));
+        put(record, "$classes", writer.addArray(classes));
+        put(record, "$classname", stringNode(name));
         archive[uid] = dictionaryNode(record);
         return uid;
     }
@@ -181,14 +320,23 @@ public:
     BinaryPropertyListWriter writer;
     std::vector<std::uint32_t> references; // scratch for dictionaryNode
     std::vector<std::uint32_t> archive;    // uid -> property list object
-    std::unordered_map<const Object*, std::uint32_t> objectUids;
+    static constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    ObjectUids objectUids;
     std::vector<std::shared_ptr<Object>> retained; // keeps addresses in objectUids unique
-    std::unordered_map<std::string, std::uint32_t> stringUids;
+    StringUids stringUids;
     std::unordered_map<std::string, std::uint32_t> classUids;
-    std::unordered_map<std::string, std::uint32_t> keyStrings;
-    std::unordered_map<std::uint32_t, std::uint32_t> uidNodes;
+    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyIds;
+    std::deque<std::string> keyNames;   // by key id
+    std::vector<std::uint32_t> keyNodes; // by key id: the key's string object, once written
+    std::vector<std::uint32_t> uidNodes; // by uid: the UID object referring to it, once written
     std::optional<std::uint32_t> nullMarkerUid;
     std::vector<Frame> frames; // frames[0] holds the top-level keys
+    std::size_t frameCount = 0;
     std::size_t depth = 0;
 };
 
@@ -229,11 +377,10 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Double:
         return newUid([&] { return realNode(*v.asDouble(), PType::Real64); });
     case K::String: {
-        auto it = stringUids.find(*v.asString());
-        if (it != stringUids.end())
-            return it->second;
+        if (const auto known = stringUids.find(*v.asString()))
+            return known;
         auto uid = newUid([&] { return stringNode(*v.asString()); });
-        stringUids.emplace(*v.asString(), uid);
+        stringUids.insert(*v.asString(), uid);
         return uid;
     }
     case K::Data:
@@ -241,7 +388,7 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Date: {
         auto uid = reserveUid();
         Frame f;
-        f.entries.emplace_back("NS.time", realNode(*v.asDate(), PType::Real64));
+        put(f, "NS.time", realNode(*v.asDate(), PType::Real64));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Date));
         return uid;
     }
@@ -254,18 +401,19 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         int special = 0;
         if (auto p = v.asPoint()) {
             special = 1;
-            f.entries.emplace_back("NS.pointval", stringNode(ArchiveText::fromPoint(*p)));
+            put(f, "NS.pointval", stringNode(ArchiveText::fromPoint(*p)));
         } else if (auto s = v.asSize()) {
             special = 2;
-            f.entries.emplace_back("NS.sizeval", stringNode(ArchiveText::fromSize(*s)));
+            put(f, "NS.sizeval", stringNode(ArchiveText::fromSize(*s)));
         } else if (auto r = v.asRect()) {
             special = 3;
-            f.entries.emplace_back("NS.rectval", stringNode(ArchiveText::fromRect(*r)));
+            put(f, "NS.rectval", stringNode(ArchiveText::fromRect(*r)));
         } else {
             special = 12;
-            f.entries.emplace_back("NS.transformval", stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform())));
+            put(f, "NS.transformval", stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform())));
         }
-        f.entries.insert(f.entries.begin(), {"NS.special", integerNode(special)});
+        const auto specialNode = integerNode(special);
+        f.entries.insert(f.entries.begin(), {keyId("NS.special"), specialNode});
         finishStandardObject(uid, f, standardClass(ArchiveClass::GeometryValue));
         return uid;
     }
@@ -275,11 +423,11 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         Frame f;
         bool gray = c.space == ColorSpace::Gray;
         int space = gray ? 3 : c.space == ColorSpace::DeviceRGB ? 2 : 1;
-        f.entries.emplace_back("NSColorSpace", integerNode(space));
+        put(f, "NSColorSpace", integerNode(space));
         if (gray)
-            f.entries.emplace_back("NSWhite", dataNode(colorComponentsText(Color{c.space, {c.components[0], c.components[1], 0, 0}}, 2)));
+            put(f, "NSWhite", dataNode(colorComponentsText(Color{c.space, {c.components[0], c.components[1], 0, 0}}, 2)));
         else
-            f.entries.emplace_back("NSRGB", dataNode(colorComponentsText(c, 4)));
+            put(f, "NSRGB", dataNode(colorComponentsText(c, 4)));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Color));
         return uid;
     }
@@ -297,8 +445,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
             if (values[i] == 0)
                 values[i] = encodeObject(nullptr);
         Frame f;
-        f.entries.emplace_back("NS.keys", uidArrayNode(keys));
-        f.entries.emplace_back("NS.objects", uidArrayNode(values));
+        put(f, "NS.keys", uidArrayNode(keys));
+        put(f, "NS.objects", uidArrayNode(values));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Dictionary));
         return uid;
     }
@@ -318,7 +466,7 @@ std::uint32_t KeyedArchiverState::encodeCollection(const ValueArray& elements, c
         uids.push_back(elementUid == 0 ? encodeObject(nullptr) : elementUid);
     }
     Frame f;
-    f.entries.emplace_back("NS.objects", uidArrayNode(uids));
+    put(f, "NS.objects", uidArrayNode(uids));
     finishStandardObject(uid, f, standardClass(className));
     return uid;
 }
@@ -337,9 +485,8 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
         nullMarkerUid = uid;
         return uid;
     }
-    auto known = objectUids.find(object.get());
-    if (known != objectUids.end())
-        return known->second;
+    if (const auto known = objectUids.find(object.get()))
+        return known;
     const ClassInfo& cls = object->objectClass();
     if (secure && !cls.supportsSecureCoding()) {
         fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
@@ -349,7 +496,7 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
     // The uid is known before the object's keys are written, so back references to it from
     // inside its own keys resolve to it.
     auto uid = reserveUid();
-    objectUids.emplace(object.get(), uid);
+    objectUids.insert(object.get(), uid);
     retained.push_back(object);
 
     std::vector<std::string> chain;
@@ -357,15 +504,16 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
         chain.push_back(c->superclass() ? c->name() : std::string(ArchiveClass::Root));
     auto classUid = classRecord(cls.name(), chain);
 
-    frames.emplace_back();
+    const std::size_t level = pushFrame();
     try {
         object->encodeWithCoder(owner);
     } catch (const std::exception& e) {
         fail(keyedArchiveError(KeyedArchiveError::ObjectFailed,
                                "Writing an object of class " + cls.name() + " failed: " + e.what()));
     }
-    Frame frame = std::move(frames.back());
-    frames.pop_back();
+    // Nested objects used deeper frames, and they are done: this one is on top again.
+    frameCount = level;
+    Frame& frame = frames[level];
     setEntry(frame, "$class", uidNode(classUid));
     archive[uid] = dictionaryNode(frame);
     return uid;
@@ -479,10 +627,10 @@ Result<ValueData> KeyedArchiver::finishEncoding()
         return keyedArchiveError(KeyedArchiveError::ObjectFailed, "The archive was already finished.");
     s.finished = true;
     KeyedArchiverState::Frame top;
-    top.entries.emplace_back("$version", s.integerNode(100000));
-    top.entries.emplace_back("$archiver", s.stringNode("NSKeyedArchiver"));
-    top.entries.emplace_back("$top", s.dictionaryNode(s.frames.front()));
-    top.entries.emplace_back("$objects", s.writer.addArray(s.archive));
+    s.put(top, "$version", s.integerNode(100000));
+    s.put(top, "$archiver", s.stringNode("NSKeyedArchiver"));
+    s.put(top, "$top", s.dictionaryNode(s.frames.front()));
+    s.put(top, "$objects", s.writer.addArray(s.archive));
     const auto root = s.dictionaryNode(top);
     return s.writer.finish(root);
 }

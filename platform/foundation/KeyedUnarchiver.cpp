@@ -8,6 +8,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 #include <limits>
 
 namespace platform {
@@ -214,7 +216,9 @@ public:
         archive.resize(uids.size());
         for (std::size_t i = 0; i < uids.size(); ++i)
             archive[i] = uids[i];
-        entries.resize(archive.size());
+        entryOfUid.assign(archive.size(), 0);
+        seenOnce.assign(archive.size(), false);
+        entries.emplace_back();
         pushFrame(*top);
     }
 
@@ -346,8 +350,47 @@ public:
         return e.builtin ? std::string(e.builtin->name) : e.cls ? e.cls->name() : std::string("?");
     }
 
+    // Bytes, or a dictionary of a standard class that holds no other objects. Anything it cannot
+    // tell is not a leaf (and reports its damage when it is read).
+    bool isLeafValue(const Node& o) const
+    {
+        if (o.type == PType::Data)
+            return true;
+        auto classRef = lookup(o, "$class");
+        if (!classRef || classRef->type != PType::Uid || classRef->integer() <= 0 ||
+            static_cast<std::uint64_t>(classRef->integer()) >= archive.size())
+            return false;
+        const BuiltinClass* builtin = classRecordOf(static_cast<std::uint32_t>(classRef->integer())).builtin;
+        return builtin && builtin->kind != Builtin::Array && builtin->kind != Builtin::Set &&
+               builtin->kind != Builtin::Dictionary;
+    }
+
+    // The name in a class record and the standard class of that name, read once per record:
+    // every object of a class points at the same record.
+    struct ClassRecord
+    {
+        bool named = false;
+        std::string name;
+        const BuiltinClass* builtin = nullptr;
+    };
+    const ClassRecord& classRecordOf(std::uint32_t classUid) const
+    {
+        auto [it, added] = classRecords.try_emplace(classUid);
+        if (added) {
+            const Node record = node(archive[classUid]);
+            const std::optional<Node> nameNode =
+                record.type == PType::Dictionary ? lookup(record, "$classname") : std::nullopt;
+            if (nameNode && nameNode->type == PType::String) {
+                it->second.named = true;
+                it->second.name = nameNode->text();
+                it->second.builtin = builtinNamed(it->second.name);
+            }
+        }
+        return it->second;
+    }
+
     Value decodeReference(std::uint64_t uid, const KeyedUnarchiver::ClassList* allowed);
-    Value decodeClassedObject(std::uint32_t uid, const Node& dict,
+    Value decodeClassedObject(Entry& e, std::uint32_t uid, const Node& dict,
                               const KeyedUnarchiver::ClassList* allowed);
     Value decodeBuiltin(Entry& e, std::uint32_t uid, const Node& dict,
                         const KeyedUnarchiver::ClassList* allowed);
@@ -357,7 +400,10 @@ public:
     ValueData ownedBytes; // when the unarchiver was given the bytes to keep
     BinaryPropertyListView view;
     std::vector<std::uint32_t> archive; // uid -> property list object
-    std::vector<Entry> entries;         // uid -> what was read
+    std::vector<std::uint32_t> entryOfUid; // uid -> its entry in `entries`, 0 for none yet
+    std::deque<Entry> entries;             // what was read; entry 0 is not used
+    std::vector<bool> seenOnce;            // leaf values read once without an entry
+    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
@@ -382,17 +428,35 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
         return {};
     }
     auto index = static_cast<std::uint32_t>(uid);
-    Entry& e = entries[index];
-    if (e.state == State::Done)
-        return isAllowed(e, allowed, entryClassName(e)) ? e.value : Value();
-    if (e.state == State::InProgress) {
-        // An object that refers back to one still being read gets that same instance.
-        if (e.cls)
+    if (const std::uint32_t slot = entryOfUid[index]) {
+        Entry& e = entries[slot];
+        if (e.state == State::Done)
             return isAllowed(e, allowed, entryClassName(e)) ? e.value : Value();
-        damaged("a collection contains itself (object " + std::to_string(uid) + ")");
-        return {};
+        if (e.state == State::InProgress) {
+            // An object that refers back to one still being read gets that same instance.
+            if (e.cls)
+                return isAllowed(e, allowed, entryClassName(e)) ? e.value : Value();
+            damaged("a collection contains itself (object " + std::to_string(uid) + ")");
+            return {};
+        }
     }
     const Node o = node(archive[index]);
+    // Strings, numbers and booleans are read again from the bytes at every reference rather
+    // than kept: most are referred to once, and a kept entry for each took as much memory as
+    // the file. Everything else -- objects, collections, bytes -- is kept and shared.
+    // Leaf values (dates, geometry, colours, bytes) are kept from their second reference on, so
+    // none is read more than twice.
+    Entry scalar;
+    bool kept = o.type == PType::Dictionary || o.type == PType::Data;
+    if (kept && !entryOfUid[index] && !seenOnce[index] && isLeafValue(o)) {
+        seenOnce[index] = true;
+        kept = false;
+    }
+    if (kept && !entryOfUid[index]) {
+        entries.emplace_back();
+        entryOfUid[index] = static_cast<std::uint32_t>(entries.size() - 1);
+    }
+    Entry& e = kept ? entries[entryOfUid[index]] : scalar;
     Value v;
     switch (o.type) {
     case PType::String:
@@ -427,38 +491,39 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
         v = Value(o.data());
         break;
     case PType::Dictionary:
-        return decodeClassedObject(index, o, allowed);
+        return decodeClassedObject(e, index, o, allowed);
     default:
         damaged("object " + std::to_string(uid) + " is a bare " + typeName(o.type));
         return {};
     }
     if (!isAllowed(e, allowed, e.builtin->name))
         return {};
+    if (!kept)
+        return v;
     e.value = std::move(v);
     e.state = State::Done;
     return e.value;
 }
 
-Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Node& dict,
+Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, const Node& dict,
                                                 const KeyedUnarchiver::ClassList* allowed)
 {
-    Entry& e = entries[uid];
     auto classRef = lookup(dict, "$class");
     if (!classRef || classRef->type != PType::Uid || classRef->integer() == 0 ||
         static_cast<std::uint64_t>(classRef->integer()) >= archive.size()) {
         damaged("object " + std::to_string(uid) + " has no valid \"$class\"");
         return {};
     }
-    const Node record = node(archive[static_cast<std::size_t>(classRef->integer())]);
-    const std::optional<Node> nameNode =
-        record.type == PType::Dictionary ? lookup(record, "$classname") : std::nullopt;
-    if (!nameNode || nameNode->type != PType::String) {
+    const auto classUid = static_cast<std::uint32_t>(classRef->integer());
+    const ClassRecord& classRecord = classRecordOf(classUid);
+    if (!classRecord.named) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
         return {};
     }
-    const std::string name = nameNode->text();
+    const std::string& name = classRecord.name;
+    const Node record = node(archive[classUid]);
 
-    e.builtin = builtinNamed(name);
+    e.builtin = classRecord.builtin;
     e.cls = nullptr;
     if (!e.builtin) {
         e.cls = ClassRegistry::shared().classNamed(name);
@@ -522,7 +587,7 @@ Value KeyedUnarchiverState::decodeClassedObject(std::uint32_t uid, const Node& d
                                "Reading an object of class " + e.cls->name() + " failed."));
     }
     popFrame();
-    // entries is never resized while reading, so e is still valid here.
+    // entries only grows at its end, which leaves e where it was.
     e.state = State::Done;
     return failed() ? Value() : e.value;
 }

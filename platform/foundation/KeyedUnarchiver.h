@@ -80,7 +80,8 @@ public:
         ClassList allowed{"NSArray", T::classInfo().name()};
         allowed.insert(allowed.end(), alsoAllowed.begin(), alsoAllowed.end());
         std::vector<std::shared_ptr<T>> out;
-        if (const ValueArray* array = decodeObjectOfClasses(allowed, key).asArray())
+        const Value decoded = decodeObjectOfClasses(allowed, key);
+        if (const ValueArray* array = decoded.asArray())
             for (const Value& element : *array)
                 if (auto object = element.objectAs<T>())
                     out.push_back(std::move(object));

@@ -10,6 +10,8 @@
 
 namespace platform::gpu {
 
+constexpr size_t kRasterReadPastRun = 64;
+
 struct RasterKernelSet {
     // Coverage masks of `count` pixels of one row from pixel x0: bit s of masks[i] is set when
     // sample s of pixel x0 + i is inside all three edges, edge e being k[e][s] + step[e] * x at
@@ -17,7 +19,8 @@ struct RasterKernelSet {
     void (*edgeMasks)(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
                       uint8_t* masks);
     // The same coverage, and source over (below) for the samples inside: `words` is the first
-    // sample of pixel x0. inv 0 replaces the samples with s.
+    // sample of pixel x0. inv 0 replaces the samples with s. May read (never write) up to
+    // kRasterReadPastRun bytes past the run.
     void (*blendEdgeRun)(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0,
                          int32_t count, uint32_t s, uint32_t inv);
     // One row of a triangle in one call: pixels [l, il) and [ir, r) as blendEdgeRun, the

@@ -5,10 +5,11 @@
 
 #if defined(MONDREL_RASTER_X86_KERNELS)
 
-#include <algorithm>
 #include <cstring>
 #include <immintrin.h>
 
+// No library templates below this line: an out-of-line copy compiled for the wider
+// instruction set could be the one the linker keeps for everyone.
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
 // g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
@@ -25,19 +26,20 @@ namespace {
 template <uint32_t samples>
 inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
 {
-    // Which pixel of the vector each lane belongs to, times the step.
-    const __m512i pixel = samples == 4   ? _mm512_setr_epi64(0, 0, 0, 0, 1, 1, 1, 1)
-                          : samples == 2 ? _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3)
-                                         : _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m512i offsets = _mm512_mullo_epi64(pixel, _mm512_set1_epi64(step));
-    __m512i base;
-    if constexpr (samples == 4)
-        base = _mm512_setr_epi64(k[0], k[1], k[2], k[3], k[0], k[1], k[2], k[3]);
-    else if constexpr (samples == 2)
-        base = _mm512_setr_epi64(k[0], k[1], k[0], k[1], k[0], k[1], k[0], k[1]);
-    else
-        base = _mm512_set1_epi64(k[0]);
-    return _mm512_add_epi64(_mm512_add_epi64(base, offsets), _mm512_set1_epi64(step * int64_t(x0)));
+    const int64_t start = step * int64_t(x0);
+    if constexpr (samples == 4) {
+        // Two pixels: the four samples at x0, then the same one step on.
+        const __m256i first = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), _mm256_set1_epi64x(start));
+        const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(step));
+        return _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1);
+    } else if constexpr (samples == 2) {
+        const int64_t a = k[0] + start, b = k[1] + start;
+        return _mm512_setr_epi64(a, b, a + step, b + step, a + 2 * step, b + 2 * step, a + 3 * step, b + 3 * step);
+    } else {
+        const int64_t a = k[0] + start;
+        return _mm512_setr_epi64(a, a + step, a + 2 * step, a + 3 * step, a + 4 * step, a + 5 * step, a + 6 * step,
+                                 a + 7 * step);
+    }
 }
 
 // Lane j holds sample j % samples of pixel j / samples: two pixels at 4 samples, four at 2,
@@ -111,7 +113,9 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
         if (i + 8 > total)
             inside &= __mmask8((1u << (total - i)) - 1);
-        const __m256i d = _mm256_maskz_loadu_epi32(inside, words + i);
+        // A whole vector is read (the caller leaves room past the row) so that the load need
+        // not wait for the mask; only the inside samples are written.
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
         rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
         __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
@@ -142,36 +146,7 @@ void fill(uint32_t* w, size_t count, uint32_t value)
         _mm512_mask_storeu_epi32(w + i, __mmask16((1u << (count - i)) - 1), v);
 }
 
-// The covered middle of a row: replaced, left alone (nothing to add) or blended.
-inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
-{
-    if (inv == 0)
-        fill(w, count, s);
-    else if (s != 0)
-        sourceOver(w, count, s, inv);
-}
-
-template <uint32_t samples>
-void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
-                uint32_t s, uint32_t inv)
-{
-    if (il > l)
-        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
-    if (ir > il)
-        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
-    if (r > ir)
-        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
-}
-
-void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
-              int32_t r, uint32_t s, uint32_t inv)
-{
-    switch (samples) {
-    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
-    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
-    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
-    }
-}
+#include "platform/gpu/RasterKernelRow.h"
 
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering each
 // channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
@@ -211,7 +186,8 @@ void store(void* destination, const void* source, size_t bytes)
 {
     auto* d = static_cast<uint8_t*>(destination);
     const auto* s = static_cast<const uint8_t*>(source);
-    const size_t head = std::min(bytes, size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63));
+    const size_t align = size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63);
+    const size_t head = align < bytes ? align : bytes;
     std::memcpy(d, s, head);
     size_t i = head;
     for (; i + 64 <= bytes; i += 64)

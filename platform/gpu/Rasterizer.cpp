@@ -629,6 +629,13 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
         uint8_t* row = t.row(py);
+        if (py + 1 < ye) {
+            // The next row's edge pixels are a row of the band away (not in the first-level
+            // cache); ask for them while this row is drawn.
+            const uint8_t* next = row + t.rowBytes;
+            __builtin_prefetch(next + size_t(L) * pixelStride, 1);
+            __builtin_prefetch(next + size_t(R > 0 ? R - 1 : 0) * pixelStride, 1);
+        }
         if (packedFast) {
             t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), K, A256, S, L, IL, IR, R, packed.word, edgeInv);
             continue;
@@ -863,7 +870,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 continue;
             }
             const size_t bytes = size_t(y1 - y0) * t.rowBytes;
-            scratch.band.resize(bytes);
+            scratch.band.resize(bytes + kRasterReadPastRun);
             band.band = scratch.band.data();
             band.bandY0 = y0;
             if (clear)

@@ -42,6 +42,7 @@ constexpr int kPastedObjects = 1000;
 constexpr const char* kChildOpenVariable = "MONDREL_BENCH_CHILD_OPEN";
 constexpr const char* kChildStageVariable = "MONDREL_BENCH_CHILD_STAGE";
 constexpr const char* kChildResultVariable = "MONDREL_BENCH_CHILD_RESULT";
+constexpr const char* kChildExpectFailureVariable = "MONDREL_BENCH_CHILD_EXPECT_FAILURE";
 
 void registerClasses()
 {
@@ -293,12 +294,14 @@ std::optional<struct rusage> runChild(const std::vector<std::string>& variables)
 // The peak RSS in bytes of a fresh process that opens `openPath` ("-": opens nothing).
 // A process started from this one inherits its peak across exec, so a first child starts the
 // measured one and reports that grandchild's figure through a file.
-long peakResidentBytesOfOpening(const std::string& openPath)
+long peakResidentBytesOfOpening(const std::string& openPath, bool expectFailure = false)
 {
     const auto result = std::filesystem::temp_directory_path() / ("mondrel-bench-rss-" + std::to_string(::getpid()));
-    const bool ran = runChild({std::string(kChildOpenVariable) + "=" + openPath, std::string(kChildStageVariable) + "=1",
-                               std::string(kChildResultVariable) + "=" + result.string()})
-                         .has_value();
+    std::vector<std::string> variables{std::string(kChildOpenVariable) + "=" + openPath, std::string(kChildStageVariable) + "=1",
+                                       std::string(kChildResultVariable) + "=" + result.string()};
+    if (expectFailure)
+        variables.push_back(std::string(kChildExpectFailureVariable) + "=1");
+    const bool ran = runChild(variables).has_value();
     long bytes = -1;
     if (ran)
         std::ifstream(result) >> bytes;
@@ -324,7 +327,10 @@ void runAsChild(const std::string& open)
             registerClasses();
             auto read = MNDocument::readDocumentFromPath(open);
             auto document = read ? std::dynamic_pointer_cast<MNDocument>(*read) : nullptr;
-            status = document && shapeCount(document->primaryObjectsContainer()) == 100000 ? 0 : 1;
+            const bool opened = document && shapeCount(document->primaryObjectsContainer()) == 100000;
+            // A damaged copy must fail to open; the figure is what failing took.
+            const bool damaged = std::getenv(kChildExpectFailureVariable) != nullptr;
+            status = opened != damaged ? 0 : 1;
         }
     }
     std::fflush(nullptr);
@@ -346,20 +352,28 @@ void BM_PeakMemoryOfOpening(benchmark::State& state)
         document->teardown();
     }
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    // The same file without its last 4 KiB.
+    const auto truncatedPath = path.string() + ".truncated";
+    std::filesystem::copy_file(path, truncatedPath, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(truncatedPath, std::filesystem::file_size(path) - 4096);
     long peak = 0;
     long idle = 0;
+    long truncated = 0;
     for (auto _ : state) {
         peak = peakResidentBytesOfOpening(path.string());
         idle = peakResidentBytesOfOpening("-");
+        truncated = peakResidentBytesOfOpening(truncatedPath, true);
     }
     std::filesystem::remove(path);
-    if (peak < 0 || idle < 0) {
-        state.SkipWithError("the child process failed to open the document");
+    std::filesystem::remove(truncatedPath);
+    if (peak < 0 || idle < 0 || truncated < 0) {
+        state.SkipWithError("a child process failed: the document did not open, or its damaged copy did");
         return;
     }
     state.counters["file_MB"] = fileBytes / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["idle_MB"] = static_cast<double>(idle) / 1e6;
+    state.counters["truncated_peak_MB"] = static_cast<double>(truncated) / 1e6;
     state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
     state.counters["above_idle_per_file"] = static_cast<double>(peak - idle) / fileBytes;
 }

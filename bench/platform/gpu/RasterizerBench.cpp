@@ -21,6 +21,7 @@
 #include "platform/gpu/CommandQueue.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
+#include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
@@ -215,10 +216,16 @@ private:
 
 cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
 
-// Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all).
+// Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
+// vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable
+// ones, to show what the vectors are worth). The "lanes" counter says which set ran.
 void DeviceFill(benchmark::State& state)
 {
     const uint32_t samples = uint32_t(state.range(0));
+    struct LaneLimit {
+        explicit LaneLimit(int lanes) { limitRasterKernelLanes(lanes); }
+        ~LaneLimit() { limitRasterKernelLanes(0); }
+    } laneLimit(int(state.range(3)));
     const double alpha = alphaFor(state.range(1));
     const int threads = threadsFor(state.range(2));
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
@@ -234,6 +241,7 @@ void DeviceFill(benchmark::State& state)
         benchmark::DoNotOptimize(ours.pixels()[12345]);
     }
     state.counters["threads"] = threads;
+    state.counters["lanes"] = rasterKernels().lanes;
 }
 
 // Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all).
@@ -260,9 +268,10 @@ void CairoFill(benchmark::State& state)
 void deviceCases(benchmark::internal::Benchmark* b)
 {
     for (int threads : {1, 0}) {
-        b->Args({4, 1, threads})->Args({4, 0, threads})->Args({2, 1, threads});
-        b->Args({1, 1, threads})->Args({1, 0, threads});
+        b->Args({4, 1, threads, 0})->Args({4, 0, threads, 0})->Args({2, 1, threads, 0});
+        b->Args({1, 1, threads, 0})->Args({1, 0, threads, 0});
     }
+    b->Args({4, 1, 1, 1})->Args({4, 0, 1, 1})->Args({1, 1, 1, 1});
 }
 
 void cairoCases(benchmark::internal::Benchmark* b)
@@ -275,6 +284,6 @@ void cairoCases(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes"})->Unit(benchmark::kMillisecond)->UseRealTime();
 // cairo's anti-aliasing values: 0 default, 1 none, 4 fast.
 BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();

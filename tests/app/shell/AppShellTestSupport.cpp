@@ -21,12 +21,24 @@ namespace {
 
 // Before anything reads the settings: a home of this process's own, so tests that run side
 // by side never share settings, recent lists or the single-instance socket.
-const bool kPrivateHome = [] {
-    char pattern[] = "/tmp/mondrel-app-tests-XXXXXX";
-    if (const char* made = ::mkdtemp(pattern))
-        ::setenv("MONDREL_HOME", made, 1);
-    return true;
-}();
+struct PrivateHome {
+    std::string path;
+    PrivateHome()
+    {
+        char pattern[] = "/tmp/mondrel-app-tests-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern)) {
+            path = made;
+            ::setenv("MONDREL_HOME", made, 1);
+        }
+    }
+    ~PrivateHome()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+const PrivateHome kPrivateHome;
 
 void ensureApplication()
 {
@@ -43,10 +55,10 @@ void ensureApplication()
 
 void AppShellTest::SetUp()
 {
-    (void)kPrivateHome;
     ensureApplication();
-    char pattern[] = "/tmp/mondrel-app-test-XXXXXX";
-    m_folder = ::mkdtemp(pattern);
+    // Inside the private home, so it goes with it even when a test's process exits early.
+    std::string pattern = kPrivateHome.path + "/test-XXXXXX";
+    m_folder = ::mkdtemp(pattern.data());
     ApplicationAlert::resetShownAlerts();
     ApplicationAlert::setAnswererForTesting([this](const AlertRequest& request) {
         if (m_answers.empty())

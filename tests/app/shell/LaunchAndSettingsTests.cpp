@@ -10,6 +10,7 @@
 #include "app/shell/QNHelp.h"
 #include "app/shell/QuillonFirstLaunchNotification.h"
 #include "app/shell/QuillonNewsletter.h"
+#include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -175,4 +176,17 @@ TEST_F(Launch, ShutdownWaitsForRunningDrawingThenRemovesThisProcessesTemporaryFo
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Launch, ReopeningWithoutVisibleWindowsShowsTheStartupWindowInsteadOfANewDocument)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    startup.hide();
+    EXPECT_FALSE(controller.applicationShouldHandleReopenHasVisibleWindows(false));
+    EXPECT_TRUE(startup.isVisible());
+    EXPECT_TRUE(controller.documents().empty());
+    startup.hide();
+    EXPECT_TRUE(controller.applicationShouldHandleReopenHasVisibleWindows(true));
+    EXPECT_FALSE(startup.isVisible());
 }

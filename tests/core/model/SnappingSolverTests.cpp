@@ -476,3 +476,35 @@ TEST(SnappingSolver, ACanvasLeftInADragIsFreedAfterTeardown)
     }
     EXPECT_TRUE(weak.expired());
 }
+
+TEST(SnappingSolver, ABestPointMatchClosesTheSecondAxis)
+{
+    auto canvas = quietCanvas();
+    const MNSnappingGeometryList fixed{point(10, 10), line(10.5, 0, 10.5, 100)};
+    MNSnappingDisplayGeometryList display;
+    const platform::Point k = solve(*canvas, {point(9.2, 10)}, {0, 0}, &fixed, 1, &display);
+    EXPECT_NEAR(k.x, 0.8, 1e-9);
+    EXPECT_NEAR(k.y, 0, 1e-9);
+    ASSERT_EQ(display.size(), 1u) << "the line does not coincide after the point snap: not shown";
+    EXPECT_TRUE(std::dynamic_pointer_cast<MNPointSnappingDisplayGeometry>(display[0]));
+}
+
+TEST(SnappingSolver, ASpacingFartherThanTheThresholdIsDroppedWithItsMarkers)
+{
+    auto canvas = quietCanvas();
+    // Gaps of 10 and 11 behind a box that stands 17 from its neighbour: the nearest spacing is
+    // 6 away, beyond the capture distance of 5.
+    MNSnappingGeometryList fixed;
+    for (const platform::Rect& r : {platform::Rect(200, 100, 10, 10), platform::Rect(180, 100, 10, 10),
+                                    platform::Rect(159, 100, 10, 10)}) {
+        auto box = SnapBox::make(canvas, r);
+        canvas->addObject(box);
+        const auto g = box->snappingGeometry();
+        fixed.insert(fixed.end(), g.begin(), g.end());
+    }
+    auto dragged = SnapBox::make(canvas, platform::Rect(227, 100, 10, 10));
+    MNSnappingDisplayGeometryList display;
+    EXPECT_EQ(solve(*canvas, dragged->snappingGeometry(), {0, 0}, &fixed, 1, &display), platform::Point(0, 0));
+    EXPECT_EQ(countOf(display, MNDistanceSnappingDisplayGeometry::classInfo()), 0);
+    EXPECT_FALSE(display.empty()) << "the alignment itself is still shown";
+}

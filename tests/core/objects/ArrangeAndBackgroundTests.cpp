@@ -226,6 +226,26 @@ TEST_F(Arrange, GroupTurnsAboutTheCentreOfItsMembersInItsOwnFrame)
     EXPECT_NEAR(turned.y, 30, 1e-6);
 }
 
+TEST_F(Arrange, GroupCentreMeasuresInTheFrameTheContentWasTurnedInto)
+{
+    // An L, not symmetric about its centre: measured in a frame turned the wrong way its box
+    // would have another centre.
+    auto group = MNGroupObject::create(canvas);
+    canvas->addObject(group);
+    auto foot = rect(Rect(0, 0, 30, 10));
+    auto leg = rect(Rect(0, 10, 10, 30));
+    canvas->moveObjectToGroup(foot, group);
+    canvas->moveObjectToGroup(leg, group);
+    EXPECT_EQ(group->pointToUseAsCenterForRotation(), Point(15, 20));
+    for (float degrees : {30.0f, 45.0f, -70.0f}) {
+        SCOPED_TRACE(degrees);
+        group->rotateByDelta(degrees);
+        const Point centre = group->pointToUseAsCenterForRotation();
+        EXPECT_NEAR(centre.x, 15, 1e-6);
+        EXPECT_NEAR(centre.y, 20, 1e-6);
+    }
+}
+
 // --- Background ------------------------------------------------------------------------------------
 
 TEST_F(Arrange, BackgroundFollowsTheCanvasAndStaysOutOfGroupsAndFitting)

@@ -520,3 +520,34 @@ TEST_F(Shapes, DocumentWithEveryShapeAndABackgroundReopensEqual)
     document->teardown();
     reopened->teardown();
 }
+
+TEST_F(Shapes, ParameterChangesAreReportedBoxedAsTheFileFormatBoxesThem)
+{
+    auto flower = shape<MNFlowerObject>();
+    auto star = shape<MNStarObject>();
+    auto triangle = shape<MNTriangleObject>();
+    flower->setLeafs(12);
+    flower->setInnerSpacing(0.3);
+    star->setNumberOfSides(9);
+    triangle->setTopRounding(4);
+    struct Expected {
+        const char* report;
+        platform::Value::Kind kind;
+    } expected[] = {{"did leafs", platform::Value::Kind::Int64},
+                    {"did innerSpacing", platform::Value::Kind::Float},
+                    {"did numberOfSides", platform::Value::Kind::Float},
+                    {"did topRounding", platform::Value::Kind::Float}};
+    for (const Expected& e : expected) {
+        bool seen = false;
+        for (const auto& [name, value] : reports->seen)
+            if (name == e.report) {
+                seen = true;
+                EXPECT_EQ(value.kind(), e.kind) << e.report;
+            }
+        EXPECT_TRUE(seen) << e.report;
+    }
+    // Every parameter change undoes on its own.
+    EXPECT_EQ(undo->undoCount(), 4u);
+    undo->undo();
+    EXPECT_EQ(triangle->topRounding(), 0);
+}

@@ -1,6 +1,8 @@
 // The table of canvas size suggestions and the size text of a suggestion.
 
 #include "core/model/MNObjectsContainer.h"
+#include "platform/graphics/Image.h"
+#include "platform/imageio/ImageEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,27 @@ TEST(SizeSuggestions, SizeTextInTheRowsOwnUnit)
     EXPECT_EQ(MNObjectsContainer::sizeStringForSizeSuggestionDictionary(*find(table, "A4")), "21 x 29.7 cm");
     EXPECT_EQ(MNObjectsContainer::sizeStringForSizeSuggestionDictionary(*find(table, "US Letter")), "8.5 x 11 in");
     EXPECT_EQ(MNObjectsContainer::sizeStringForSizeSuggestionDictionary(*find(table, "VGA")), "640 x 480 px");
+}
+
+TEST(SizeSuggestions, PreviewShowsAPageOfTheRowsProportions)
+{
+    const platform::ValueArray table = MNObjectsContainer::allSizeSuggestionDictionaries();
+    const platform::ValueDictionary* square = find(table, "Square");
+    ASSERT_TRUE(square);
+    const platform::Image image =
+        MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(*square, {160, 120}, 2);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 320);
+    EXPECT_EQ(image.height(), 240);
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-size-suggestion.png", image));
+    const platform::Image bgra = image.convertedToBGRA();
+    auto alpha = [&bgra](int x, int yDown) { return bgra.data()[static_cast<std::size_t>(yDown) * bgra.bytesPerRow() + static_cast<std::size_t>(x) * 4 + 3]; };
+    // The square page is centred horizontally at the top of the area: its middle is covered,
+    // the far left and right of the image are not.
+    EXPECT_EQ(alpha(160, 60), 255);
+    EXPECT_EQ(alpha(4, 60), 0);
+    EXPECT_EQ(alpha(316, 60), 0);
+    const platform::Image a4 = MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
+        *find(table, "A4 (Landscape)"), {200, 160}, 1);
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-size-suggestion-a4.png", a4));
 }

@@ -146,7 +146,7 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
     const RasterKernelSet& portable = *sets.front();
     std::mt19937 random(11);
     for (size_t n = 0; n < 70; ++n) {
-        std::vector<uint32_t> words(n * 4 + 4);
+        std::vector<uint32_t> words(n * 4 + 4 + kRasterReadPastRun / 4);
         for (auto& w : words)
             w = random();
         const uint32_t alpha = random() % 256;

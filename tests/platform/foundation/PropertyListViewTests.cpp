@@ -1,0 +1,85 @@
+// The in-place property list view must accept exactly what the table reader accepts, for the
+// same reasons, and read every object the same way.
+
+#include "PropertyListViewCheck.h"
+#include "Swatch.h"
+
+#include "platform/foundation/KeyedArchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+platform::ValueData readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return platform::ValueData(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string disagreement(const platform::ValueData& bytes)
+{
+    return foundationtest::propertyListReadersDisagree(bytes.data(), bytes.size());
+}
+
+TEST(PropertyListView, AgreesWithTheTableReaderOnEveryFixture)
+{
+    int files = 0;
+    for (const char* folder : {"archives", "documents", "saved-bytes"}) {
+        const auto root = std::filesystem::path(MONDREL_FIXTURES_DIR) / folder;
+        if (!std::filesystem::exists(root))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file())
+                continue;
+            ++files;
+            EXPECT_EQ(disagreement(readFile(entry.path())), "") << entry.path();
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+// Every prefix and byte flip of a real archive, and objects stored out of index order.
+TEST(PropertyListView, AgreesWithTheTableReaderOnDamagedArchives)
+{
+    auto root = foundationtest::Swatch::create("root");
+    root->setPayload(platform::Value(platform::ValueArray{platform::Value("Gr\xC3\xBCn"), platform::Value(0.5f),
+                                                          platform::Value(std::int64_t(1) << 40),
+                                                          platform::Value(platform::ValueData{1, 2, 3})}));
+    auto bytes = platform::KeyedArchiver::archivedData(root);
+    ASSERT_TRUE(bytes);
+    for (std::size_t n = 0; n < bytes->size(); ++n)
+        EXPECT_EQ(disagreement(platform::ValueData(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(n))), "") << n;
+    for (std::size_t i = 0; i < bytes->size(); ++i)
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            auto flipped = *bytes;
+            flipped[i] ^= mask;
+            EXPECT_EQ(disagreement(flipped), "") << i << " ^ " << int(mask);
+        }
+
+    // The offset table lists objects in another order than they are stored: the same objects
+    // read the same, and two entries naming one object fail in both.
+    auto shuffled = *bytes;
+    const std::uint8_t* trailer = shuffled.data() + shuffled.size() - 32;
+    const int offsetSize = trailer[6];
+    std::uint64_t table = 0;
+    for (int i = 0; i < 8; ++i)
+        table = (table << 8) | trailer[24 + i];
+    ASSERT_EQ(offsetSize, 2);
+    std::swap_ranges(shuffled.begin() + static_cast<std::ptrdiff_t>(table),
+                     shuffled.begin() + static_cast<std::ptrdiff_t>(table) + offsetSize,
+                     shuffled.begin() + static_cast<std::ptrdiff_t>(table) + 3 * offsetSize);
+    EXPECT_EQ(disagreement(shuffled), "");
+    auto shared = *bytes;
+    std::copy_n(shared.begin() + static_cast<std::ptrdiff_t>(table), offsetSize,
+                shared.begin() + static_cast<std::ptrdiff_t>(table) + offsetSize);
+    EXPECT_EQ(disagreement(shared), "");
+    EXPECT_FALSE(platform::BinaryPropertyListView::open(shared.data(), shared.size()));
+    for (auto& child : root->children())
+        child->teardown();
+}
+
+} // namespace
