@@ -9,6 +9,7 @@
 #include "core/render/MNCompositorGroupObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ClassRegistration.h"
@@ -423,5 +424,110 @@ TEST(CompositorGroups, CombineModesMakeVectorPlanesWherePossibleAndCombinePlanes
         const auto drawn = scene.compositor->visiblePlanesOfObjects(std::nullopt);
         for (const auto& plane : drawn)
             EXPECT_TRUE(plane->isVisible());
+    }
+}
+
+namespace {
+
+// A filter that reads what lies below its object.
+class BackdropReader : public MNBaseFilter
+{
+public:
+    bool dependsOnCompositorImages() const override { return true; }
+    std::int32_t filterType() const override { return 3; }
+};
+
+class WaveRecorder : public RecordingDelegate
+{
+public:
+    void compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(
+        MNCompositor&, std::int64_t completed, std::int64_t total) override
+    {
+        waves.emplace_back(completed, total);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> waves;
+};
+
+} // namespace
+
+TEST(CompositorRenderPass, AnObjectReadingTheCanvasBelowIsRenderedInALaterWave)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 200));
+    auto delegate = std::make_shared<WaveRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    makeShape<MNRectObject>(canvas, Rect(0, 0, 10, 10));
+    makeShape<MNRectObject>(canvas, Rect(20, 0, 10, 10));
+    auto reader = makeShape<MNRectObject>(canvas, Rect(40, 0, 10, 10));
+    addFilter(reader, std::make_shared<BackdropReader>());
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 3}, {3, 3}}));
+    // Nothing out of date below: one wave.
+    delegate->waves.clear();
+    reader->markContentAsDirty();
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}}));
+    compositor->teardown();
+    canvas->teardown();
+}
+
+TEST(CompositorPixelAlignment, VisiblePlanesGetWholePixelCopiesThatGoAwayInFullRendering)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(11.3, 21.6, 5, 5));
+    scene.compositor->setRenderingMode(1);
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    auto mask = representation->planeForIdentifier("mask");
+    auto copy = representation->planeForIdentifier("PixelAlignCollapse mask");
+    ASSERT_TRUE(copy);
+    expectRect(mask->rect(), Rect(10.3, 20.6, 7, 7), 1e-6);
+    expectRect(copy->rect(), Rect(10, 20, 8, 8), 1e-6);
+    EXPECT_EQ(copy->typeFlags(), 0x40000000u);
+    EXPECT_EQ(copy->zOrder(), mask->zOrder());
+    EXPECT_EQ(mask->alreadyRepresentedByPlane(), copy);
+
+    scene.compositor->setRenderingMode(0);
+    scene.rebuild();
+    EXPECT_FALSE(representation->planeForIdentifier("PixelAlignCollapse mask"));
+    EXPECT_TRUE(mask->isVisible());
+}
+
+TEST(CompositorOutputs, PreviewsFitTheirBoxAndRefuseEmptySizes)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 100));
+    makeShape<MNRectObject>(canvas, Rect(10, 10, 50, 50));
+    auto preview = MNCompositor::
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, platform::Size(50, 50), 2, true, false, std::nullopt);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size(), platform::Size(100, 50));
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, platform::Size(0, 50), 2, true, false, std::nullopt));
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectsContainerWithImageScaleAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, 0, 2, true, false, std::nullopt));
+    canvas->teardown();
+}
+
+TEST(CompositorOutputs, AZeroRectDrawsTheBackgroundOverTheWholePage)
+{
+    Scene scene(platform::Size(40, 30));
+    scene.rebuild();
+    auto provider = scene.compositor->drawingContextProvider();
+    auto context = provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(80, 60, 1);
+    MNCompositor::beginDrawingToDrawingContext(context);
+    scene.compositor->
+        drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            std::nullopt, Rect(0, 0, 0, 0), false, platform::Color::rgb(0, 0, 1), *context, true, 2);
+    auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context)->createCGImageRef();
+    // The far corner is covered as well as the near one.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{79, 59}}) {
+        const auto* p = image.data() + std::size_t(y) * image.bytesPerRow() + std::size_t(x) * 4;
+        EXPECT_EQ(p[0], 255) << x << "," << y;
+        EXPECT_EQ(p[3], 255) << x << "," << y;
     }
 }
