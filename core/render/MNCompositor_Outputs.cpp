@@ -3,10 +3,14 @@
 
 #include "core/render/MNCompositor.h"
 
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/paths_text/MNPathObject.h"
+#include "core/presets/MNStylePreset.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
@@ -348,6 +352,72 @@ bool MNCompositor::canConvertObjectToPathObject(const std::shared_ptr<MNBaseObje
         representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
             BasePlane::kTypeFlagObjectMask, false, false);
     return representation->areAllPlanesPathPlanes(masks);
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertPlanesToPathObject(const PlaneList& planes)
+{
+    const auto descriptors = convertPlanesToPathDescriptors(planes);
+    if (descriptors.empty())
+        return nullptr;
+    std::optional<platform::Path> result;
+    if (descriptors.size() == 1) {
+        result = descriptors.front()->createPathRefWithStrockedElementsAsPath();
+    } else {
+        auto running = descriptors.front();
+        for (std::size_t i = 1; i < descriptors.size(); ++i) {
+            auto next = platform::copyAs<MNPathDescriptor>(std::static_pointer_cast<platform::Object>(descriptors[i]));
+            running->flattenWithFlatness(0.1);
+            next->flattenWithFlatness(0.1);
+            const auto a = running->createPathRefWithStrockedElementsAsPath();
+            const auto b = next->createPathRefWithStrockedElementsAsPath();
+            running = MNPathDescriptor::create(HVPathsHelper::pathRefByAddingPathToPath(a ? *a : platform::Path(),
+                                                                                         b ? *b : platform::Path()));
+        }
+        result = running->createPathRefWithStrockedElementsAsPath();
+    }
+    auto object = MNPathObject::create();
+    object->setPathMode(0);
+    object->convertFromPath(result ? *result : platform::Path());
+    return object;
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertObjectToPathObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    auto representation = findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+    if (!representation)
+        return nullptr;
+    auto pathObject = convertPlanesToPathObject(
+        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+            BasePlane::kTypeFlagObjectMask, false, false));
+    if (!pathObject)
+        return nullptr;
+    pathObject->setOpacity(object->opacity());
+    pathObject->setUserName(object->userName());
+    auto preset = MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*object, true, true);
+    std::erase_if(preset->filters(), [](const std::shared_ptr<MNBaseFilter>& filter) {
+        return std::dynamic_pointer_cast<MNBasePathDistorterFilter>(filter) != nullptr;
+    });
+    preset->applyToObject(pathObject);
+    return pathObject;
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertFilterToPathObjectOfObject(const std::shared_ptr<MNBaseFilter>& filter,
+                                                                             const std::shared_ptr<MNBaseObject>& object) const
+{
+    auto representation = findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+    if (!representation || !filter)
+        return nullptr;
+    PlaneList planes = representation->planes();
+    std::stable_sort(planes.begin(), planes.end(), [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
+    std::erase_if(planes, [&](const PlanePointer& plane) {
+        return !std::dynamic_pointer_cast<PathPlane>(plane) || plane->responsibleCreator() != filter;
+    });
+    if (planes.empty())
+        return nullptr;
+    auto pathObject = convertPlanesToPathObject(planes);
+    if (pathObject)
+        pathObject->setUserName(filter->displayNameInTimeline());
+    return pathObject;
 }
 
 // --- Union of outlines ------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 
 #include "CompositorTestSupport.h"
 
+#include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/model/MNGroupObject.h"
+#include "core/paths_text/MNPathObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNCompositorGroupObjectRepresentation.h"
@@ -530,4 +532,49 @@ TEST(CompositorOutputs, AZeroRectDrawsTheBackgroundOverTheWholePage)
         EXPECT_EQ(p[0], 255) << x << "," << y;
         EXPECT_EQ(p[3], 255) << x << "," << y;
     }
+}
+
+namespace {
+
+class Distorter : public MNBasePathDistorterFilter
+{
+};
+
+} // namespace
+
+TEST(CompositorOutputs, AnObjectBecomesAPathObjectWithItsStyleLessDistortersAndAFilterWithItsPlanes)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 20, 30, 40));
+    auto shadow = TestShadowFilter::make(1, 0, 5);
+    addFilter(rect, shadow);
+    addFilter(rect, std::make_shared<Distorter>());
+    rect->setOpacity(0.75f);
+    rect->setUserName(std::string("box"));
+    scene.rebuild();
+
+    EXPECT_TRUE(scene.compositor->canConvertObjectToPathObject(rect));
+    auto descriptors = scene.compositor->convertObjectToPathDescriptors(rect);
+    ASSERT_TRUE(descriptors);
+    ASSERT_EQ(descriptors->size(), 1u);
+    expectRect((*descriptors)[0]->pathRef()->pathBoundingBox(), Rect(10, 20, 30, 40), 1e-6);
+
+    auto pathObject = scene.compositor->convertObjectToPathObject(rect);
+    ASSERT_TRUE(pathObject);
+    expectRect(pathObject->path().pathBoundingBox(), Rect(10, 20, 30, 40), 1e-3);
+    EXPECT_FLOAT_EQ(pathObject->opacity(), 0.75f);
+    EXPECT_EQ(pathObject->userName(), std::optional<std::string>("box"));
+    const auto& filters = pathObject->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TestShadowFilter>(filters[0]));
+
+    auto fromFilter = scene.compositor->convertFilterToPathObjectOfObject(shadow, rect);
+    ASSERT_TRUE(fromFilter);
+    expectRect(fromFilter->path().pathBoundingBox(), Rect(15, 25, 30, 40), 1e-3);
+
+    // Without a representation nothing converts.
+    auto loose = makeShape<MNRectObject>(scene.canvas, Rect(0, 0, 5, 5), false);
+    EXPECT_FALSE(scene.compositor->canConvertObjectToPathObject(loose));
+    EXPECT_FALSE(scene.compositor->convertObjectToPathObject(loose));
+    EXPECT_FALSE(scene.compositor->convertObjectToPathDescriptors(loose));
 }
