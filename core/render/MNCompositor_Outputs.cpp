@@ -22,6 +22,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Path.h"
+#include "platform/imaging/Filter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,8 +175,14 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
     auto image = endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     if (image && backScale != 1.0 && backScale > 0) {
         const platform::Size size = image->size();
-        image->resizeImageUsingVImageToSize(
-            platform::Size(std::round(size.width / backScale), std::round(size.height / backScale)));
+        auto lanczos = platform::imaging::Filter::filterWithName("CILanczosScaleTransform");
+        lanczos->setValueForKey(1 / backScale, "inputScale");
+        image->applyCIFilter(lanczos);
+        auto shrunk = MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(
+            image->createCIImage(), platform::Size(std::round(size.width / backScale), std::round(size.height / backScale)),
+            std::nullopt);
+        image->teardown();
+        image = shrunk;
     }
     return image;
 }

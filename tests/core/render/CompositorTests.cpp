@@ -16,6 +16,7 @@
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/imageio/ImageEncoder.h"
 #include "platform/graphics/Path.h"
 
 #include <atomic>
@@ -577,4 +578,36 @@ TEST(CompositorOutputs, AnObjectBecomesAPathObjectWithItsStyleLessDistortersAndA
     EXPECT_FALSE(scene.compositor->canConvertObjectToPathObject(loose));
     EXPECT_FALSE(scene.compositor->convertObjectToPathObject(loose));
     EXPECT_FALSE(scene.compositor->convertObjectToPathDescriptors(loose));
+}
+
+TEST(CompositorGroups, ExcludeAtDrawingTimeLeavesTheOverlapEmpty)
+{
+    Scene scene(platform::Size(200, 120), 1.0);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 100, 100), false);
+    auto b = makeShape<MNRectObject>(scene.canvas, Rect(60, 10, 100, 100), false);
+    addFilter(a, TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
+    addFilter(b, TestColorFillFilter::make(platform::Color::rgb(0, 0, 1)));
+    group->addSubObject(a);
+    group->addSubObject(b);
+    b->setEnclosingGroupObjectCombineMode(3);
+    // A shadow picture on the left: the exclusion is drawn, not computed on paths.
+    addFilter(a, TestShadowFilter::make(1, 0, 4, true));
+    scene.canvas->addObject(group);
+    auto image = scene.compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
+    ASSERT_TRUE(image);
+    auto representation = scene.representationOf(group);
+    ASSERT_EQ(representation->planes().size(), 1u);
+    auto combine = std::dynamic_pointer_cast<CombinePlane>(representation->planes()[0]);
+    ASSERT_TRUE(combine);
+    EXPECT_EQ(combine->combinePlaneCommands().size(), 4u);
+
+    const auto pixels = image->createCGImageRef();
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-compositor-exclude.png", pixels));
+    const auto alphaAt = [&](int x, int y) {
+        return pixels.data()[std::size_t(pixels.height() - 1 - y) * pixels.bytesPerRow() + std::size_t(x) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(30, 60), 255);  // left only
+    EXPECT_EQ(alphaAt(85, 60), 0);    // both: left out
+    EXPECT_EQ(alphaAt(140, 60), 255); // right only
 }
