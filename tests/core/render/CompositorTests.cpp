@@ -9,6 +9,7 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNCompositorGroupObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -346,6 +347,8 @@ TEST(CompositorRebuild, EveryBackgroundRequestOfABusyCompositorGetsItsCompletion
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !scene.compositor->isCurrentlyRebuilding(); }, 30.0));
     EXPECT_TRUE(scene.representationOf(rect));
     EXPECT_FALSE(scene.compositor->hasPendingRetry());
+    // Every rebuild has left the group of running drawing calls.
+    EXPECT_TRUE(MNDrawingContextProvider::blockUntilAllDrawingCallsAreDoneExecuting(5.0));
 
     // A torn-down compositor answers at once instead of retrying.
     scene.compositor->teardown();
@@ -610,4 +613,103 @@ TEST(CompositorGroups, ExcludeAtDrawingTimeLeavesTheOverlapEmpty)
     EXPECT_EQ(alphaAt(30, 60), 255);  // left only
     EXPECT_EQ(alphaAt(85, 60), 0);    // both: left out
     EXPECT_EQ(alphaAt(140, 60), 255); // right only
+}
+
+namespace {
+
+// A rectangle drawn as a picture: it records the pixel size asked of it and answers a small
+// picture, with a clip path when asked to.
+class PictureRect : public MNRectObject
+{
+public:
+    bool supportsPathDescriptor() const override { return false; }
+    std::shared_ptr<MNImageDescriptor>
+    untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
+        platform::Size size, const OptionalTransform&, const std::string&, MNCompositor*,
+        std::shared_ptr<MNPathDescriptor>* clip) const override
+    {
+        requested.push_back(size);
+        if (withClip && clip)
+            *clip = MNPathDescriptor::create(platform::Path::fromEllipseInRect(Rect(0, 0, size.width, size.height)));
+        // Small whatever the size: only the size asked for matters here.
+        return MNImageDescriptor::initWithBlankCIImageWithSizeAndColorSpace(platform::Size(4, 4), std::nullopt);
+    }
+    mutable std::vector<platform::Size> requested;
+    bool withClip = false;
+};
+
+} // namespace
+
+TEST(CompositorMask, PicturesAreMadeAtTheContentsScaleReducedToFitOneDrawingContext)
+{
+    struct Case { Rect rect; double scale; bool withClip; double expectedScale; std::size_t planes; };
+    const Case cases[] = {
+        {Rect(10, 10, 100, 50), 2, false, 2, 1},
+        // 12,000 points at 8 pixels per point would exceed the largest context: reduced.
+        {Rect(0, 0, 12000, 2), 8, false, 65536.0 / (8 * 12002) * 8, 1},
+        {Rect(10, 10, 100, 50), 1, true, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Scene scene(platform::Size(12100, 300), c.scale);
+        auto picture = makeShape<PictureRect>(scene.canvas, c.rect);
+        picture->withClip = c.withClip;
+        scene.rebuild();
+        auto representation = scene.representationOf(picture);
+        ASSERT_TRUE(representation);
+        EXPECT_EQ(representation->planes().size(), c.planes);
+        auto mask = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(representation->planeForIdentifier("mask"));
+        ASSERT_TRUE(mask);
+        EXPECT_NEAR(mask->contentsScale(), c.expectedScale, 1e-9);
+        ASSERT_FALSE(picture->requested.empty());
+        EXPECT_LE(picture->requested.back().width, 65536);
+        if (c.withClip) {
+            auto combine = std::dynamic_pointer_cast<CombinePlane>(representation->planeForIdentifier("combine"));
+            ASSERT_TRUE(combine);
+            EXPECT_EQ(representation->allOrderedPlanesAndReturnOnlyVisible(true), (Representation::PlaneList{combine}));
+            ASSERT_EQ(combine->combinePlaneCommands().size(), 2u);
+            EXPECT_EQ(std::dynamic_pointer_cast<PlanesCommand>(combine->combinePlaneCommands()[0])->commandType(), PlanesCommand::kClipIn);
+            EXPECT_EQ(std::dynamic_pointer_cast<PlanesCommand>(combine->combinePlaneCommands()[1])->commandType(), PlanesCommand::kDraw);
+            // A picture that no longer comes with a clip loses both planes.
+            picture->withClip = false;
+            picture->markContentAsDirty();
+            scene.rebuild();
+            EXPECT_EQ(representation->planes().size(), 1u);
+        }
+    }
+}
+
+TEST(CompositorSettings, EqualValuesTriggerNothingAndReducedTransparencyHalvesTheOpacity)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 20, 20));
+    addFilter(rect, TestColorFillFilter::make(platform::Color::rgb(0, 1, 0)));
+    scene.compositor->setAutomaticallyRebuildForChangedRenderingProperties(true);
+    scene.rebuild();
+    scene.delegate->take();
+    scene.compositor->setContentsScale(1.0);
+    scene.compositor->setRenderingMode(0);
+    scene.compositor->setColorSpaceName(std::nullopt);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 0u);
+    scene.compositor->setContentsScale(2.0);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+
+    // Drawn with reduced transparency, the object's planes take half its opacity.
+    const auto magic = rect->contentIsDirtyMagicNumber();
+    scene.compositor->setObjectsToDrawWithReducedTransparency(MNCompositor::ObjectSet{rect});
+    EXPECT_NE(rect->contentIsDirtyMagicNumber(), magic);
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    auto copy = representation->planeForIdentifier(withPointer("Copy for opacity for ", representation.get()));
+    ASSERT_TRUE(copy);
+    EXPECT_DOUBLE_EQ(copy->opacity(), 0.5);
+    const auto again = rect->contentIsDirtyMagicNumber();
+    scene.compositor->setObjectsToDrawWithReducedTransparency(MNCompositor::ObjectSet{rect});
+    EXPECT_EQ(rect->contentIsDirtyMagicNumber(), again);
+
+    // Filter plane names are whole, and differ by plane class.
+    const auto a = Representation::planeIdentifierForFilter(rect.get(), -7, PathPlane::classInfo());
+    const auto b = Representation::planeIdentifierForFilter(rect.get(), -7, CombinePlane::classInfo());
+    EXPECT_NE(a, b);
+    EXPECT_NE(a.find("Index -7 "), std::string::npos);
 }
