@@ -389,10 +389,9 @@ void MNCompositorGroupObjectRepresentation::assignZOrderToPlanesWithFromZOrderTo
 
 void MNCompositorGroupObjectRepresentation::assignZOrderToPlanes()
 {
-    PlaneList sorted = planes();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->sorting() < b->sorting(); });
+    sortPlanesBySorting();
     PlaneList below, above, middle;
-    for (const auto& plane : sorted) {
+    for (const auto& plane : planes()) {
         if (plane->sorting() <= -1000)
             below.push_back(plane);
         else if (plane->sorting() >= 1000)

@@ -713,3 +713,33 @@ TEST(CompositorSettings, EqualValuesTriggerNothingAndReducedTransparencyHalvesTh
     EXPECT_NE(a, b);
     EXPECT_NE(a.find("Index -7 "), std::string::npos);
 }
+
+TEST(CompositorGroups, TheGroupsOwnFilterPlanesGoBelowAndAboveItsMembersAndResultsTakeTheirPlace)
+{
+    Scene scene;
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 100, 100), false);
+    auto b = makeShape<MNEllipseObject>(scene.canvas, Rect(60, 60, 100, 100), false);
+    group->addSubObject(a);
+    group->addSubObject(b);
+    b->setEnclosingGroupObjectCombineMode(1);
+    scene.canvas->addObject(group);
+    addFilter(group, TestShadowFilter::make(1, 0));
+    addFilter(group, TestShadowFilter::make(1, 3));
+    scene.rebuild();
+    auto representation = std::dynamic_pointer_cast<MNCompositorGroupObjectRepresentation>(scene.representationOf(group));
+    ASSERT_TRUE(representation);
+    ASSERT_EQ(representation->planes().size(), 3u);
+    const auto& below = representation->planes()[0];
+    const auto& result = representation->planes()[1];
+    const auto& above = representation->planes()[2];
+    EXPECT_EQ(below->sorting(), -1000);
+    EXPECT_EQ(above->sorting(), 1000);
+    EXPECT_DOUBLE_EQ(below->zOrder(), representation->belowFromZRange());
+    EXPECT_DOUBLE_EQ(above->zOrder(), representation->aboveFromZRange());
+    EXPECT_EQ(result->identifier().rfind("Path Path Substract of ", 0), 0u);
+    EXPECT_EQ(result->sorting(), 0);
+    EXPECT_DOUBLE_EQ(result->zOrder(), scene.representationOf(a)->planeForIdentifier("mask")->zOrder());
+    EXPECT_LT(below->zOrder(), result->zOrder());
+    EXPECT_GT(above->zOrder(), result->zOrder());
+}
