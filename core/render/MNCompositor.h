@@ -260,6 +260,11 @@ public:
         const std::shared_ptr<MNObjectsContainer>& container, platform::Size maximumSize, double contentsScale,
         bool includeBackgroundColor, bool appearanceBasedFallbackColor, const std::optional<std::string>& colorSpace);
 
+    static std::shared_ptr<MNImageDescriptor>
+    imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+        const std::shared_ptr<MNBaseObject>& object, platform::Size maximumSize, double contentsScale,
+        bool includeBackgroundColor, bool appearanceBasedFallbackColor, const std::optional<std::string>& colorSpace);
+
     // Vector conversions.
     static std::vector<std::shared_ptr<MNPathDescriptor>> convertPlanesToPathDescriptors(const PlaneList& planes);
     std::optional<std::vector<std::shared_ptr<MNPathDescriptor>>>

@@ -322,6 +322,31 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
         container, c > 0 ? fit * c : fit, c, includeBackground, appearanceColoring, colorSpace);
 }
 
+std::shared_ptr<MNImageDescriptor> MNCompositor::
+    imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+        const std::shared_ptr<MNBaseObject>& object, platform::Size maximum, double c, bool includeBackground,
+        bool appearanceColoring, const std::optional<std::string>& colorSpace)
+{
+    if (!object || !(maximum.width > 0) || !(maximum.height > 0))
+        return nullptr;
+    auto copy = platform::copyAs<MNBaseObject>(std::static_pointer_cast<platform::Object>(object));
+    if (!copy)
+        return nullptr;
+    const platform::Rect rect = copy->approximateTransformedRectOfObjectWithFiltersAppliedWithAdditionalSuperTransform(std::nullopt);
+    if (!(rect.size.width > 0) || !(rect.size.height > 0))
+        return nullptr;
+    const double fit = std::min(maximum.width / rect.size.width, maximum.height / rect.size.height);
+    auto container = MNObjectsContainer::create();
+    copy->setObjectsContainer(container);
+    container->addObject(copy);
+    container->sizeToFitWithBorderSpacingUseIntegralRectOfObjects(std::ceil(float(1 / fit)), true);
+    auto image =
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            container, maximum, c, includeBackground, appearanceColoring, colorSpace);
+    container->teardown();
+    return image;
+}
+
 // --- Vector conversions -----------------------------------------------------------------------
 
 std::vector<std::shared_ptr<MNPathDescriptor>> MNCompositor::convertPlanesToPathDescriptors(const PlaneList& planes)

@@ -743,3 +743,48 @@ TEST(CompositorGroups, TheGroupsOwnFilterPlanesGoBelowAndAboveItsMembersAndResul
     EXPECT_LT(below->zOrder(), result->zOrder());
     EXPECT_GT(above->zOrder(), result->zOrder());
 }
+
+TEST(CompositorOutputs, AnObjectPreviewsAloneWithinItsBox)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(100, 100, 80, 40));
+    addFilter(rect, TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
+    auto preview = MNCompositor::
+        imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            rect, platform::Size(64, 64), 1, false, false, std::nullopt);
+    ASSERT_TRUE(preview);
+    EXPECT_LE(preview->size().width, 64);
+    EXPECT_LE(preview->size().height, 64);
+    EXPECT_GE(preview->size().width, 60);
+    // The object itself stays where it was.
+    EXPECT_EQ(rect->objectsContainer(), scene.canvas);
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            rect, platform::Size(0, 64), 1, false, false, std::nullopt));
+}
+
+TEST(CompositorRepresentation, TheOutlineIsMarkedOnThePlanesThatShowTheObject)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 40, 40));
+    addFilter(rect, TestShadowFilter::make());
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    const auto marked = [&](const std::shared_ptr<Plane>& plane) {
+        const auto& ids = plane->shouldBeUsedInOutlineForObjectIdentifiers();
+        return ids && ids->count(rect->uniqueIdentifier()) != 0;
+    };
+    auto mask = representation->planeForIdentifier("mask");
+    EXPECT_TRUE(marked(mask));
+    for (const auto& plane : representation->planes())
+        if (plane != mask)
+            EXPECT_FALSE(marked(plane)) << plane->identifier();
+
+    // Wrapped for opacity, the copy shows the object and the hidden mask does not.
+    rect->setOpacity(0.5f);
+    scene.rebuild();
+    auto collapse = representation->planeForIdentifier(withPointer("Collapse for ", representation.get()));
+    ASSERT_TRUE(collapse);
+    EXPECT_TRUE(marked(collapse));
+    EXPECT_FALSE(marked(mask));
+}
