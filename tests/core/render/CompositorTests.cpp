@@ -788,3 +788,23 @@ TEST(CompositorRepresentation, TheOutlineIsMarkedOnThePlanesThatShowTheObject)
     EXPECT_TRUE(marked(collapse));
     EXPECT_FALSE(marked(mask));
 }
+
+TEST(CompositorRepresentation, MagicNumberSumsOverAnInstanceChainWrapAround)
+{
+    Scene scene;
+    // New objects carry the largest magic number: two of them overflow a signed sum.
+    auto first = std::make_shared<MNRectObject>();
+    first->initWithObjectsContainerAndUniqueIdentifierIfAvailable(scene.canvas, std::nullopt);
+    auto second = std::make_shared<MNRectObject>();
+    second->initWithObjectsContainerAndUniqueIdentifierIfAvailable(scene.canvas, std::nullopt);
+    ASSERT_EQ(first->contentIsDirtyMagicNumber(), MNBaseObject::kInitialMagicNumber);
+    auto outer = Representation::create(scene.compositor, first);
+    auto inner = Representation::create(scene.compositor, second);
+    auto shown = Representation::create(scene.compositor, first);
+    shown->setInstantiatedFromInstanceObjectRepresentations({outer, inner});
+    EXPECT_EQ(shown->combinedContentMagicNumberForInstances(), -2);
+    EXPECT_EQ(shown->combinedGeometryMagicNumberForInstances(), -2);
+    EXPECT_EQ(Representation::create(scene.compositor, first)->combinedContentMagicNumberForInstances(), 0);
+    for (const auto& r : {outer, inner, shown})
+        r->teardown();
+}
