@@ -6,6 +6,7 @@
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/helpers/MNPathDescriptor.h"
 #include "core/model/DocumentTestSupport.h" // tests/core/model
 
 #include <cstddef>
@@ -20,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read)
         if (auto document = std::dynamic_pointer_cast<MNDocument>(*read)) {
             // Walk what was read the way saving and the layers panel do.
-            (void)document->allObjectsFromObjectsContainersIncludingSubObjects();
+            // Every object's outline is requested the way the compositor asks for masks.
+            for (const auto& object : document->allObjectsFromObjectsContainersIncludingSubObjects())
+                if (object && object->supportsPathDescriptor())
+                    (void)object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+                        platform::Size(120, 80), std::nullopt);
             (void)MNDocument::archiveDocument(document);
             document->teardown();
         }

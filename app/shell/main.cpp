@@ -1,12 +1,6 @@
-#include "core/MondrelCoreInfo.h"
+#include "app/shell/MondrelApplication.h"
 
-#include <cstdio>
-
-// The windowed application comes with the shell and main-window work; until then the program
-// reports what it is so that scripts/run has something real to start.
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Mondrel %s\n", mondrelCoreVersionString().c_str());
-    std::printf("The application window is not built yet; run scripts/test to exercise the core.\n");
-    return 0;
+    return mondrelApplicationMain(argc, argv);
 }

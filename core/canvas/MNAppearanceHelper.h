@@ -16,6 +16,10 @@ public:
     platform::Color placeholderBorderColor() const;
     // Guide lines drawn over the artwork.
     platform::Color lineArtworkColor() const;
+    // The plain opaque background of windows and previews.
+    platform::Color opaqueBackgroundColor() const;
+    // Text of labels drawn into pictures (previews, thumbnails).
+    platform::Color opaqueLabelColor() const;
 
     bool isDarkAppearance() const { return m_dark.load(); }
     void setDarkAppearance(bool dark) { m_dark.store(dark); }

@@ -13,9 +13,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class HVTextDrawingHelper {
 public:
+    // UTF-8 text as the UTF-16 the drawing calls take; malformed bytes become U+FFFD.
+    static std::u16string utf16StringFromUTF8String(std::string_view text);
+
     static void drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
         const std::u16string& string, const platform::Rect& rect, const platform::Font& font,
         const std::optional<platform::Color>& color, std::int64_t alignment, std::int64_t wordWrap);

@@ -314,8 +314,11 @@ void MNBaseObject::setBrushEnabled(bool enabled)
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
         didChangeValueForKey(*it);
     markContentAsDirty();
+    // The object gets its own copy of the default preset, so that editing its brush leaves the
+    // preset alone. Without any preset brush mode stays on with no brush (nothing to apply).
     if (!m_brush && m_brushEnabled)
-        setBrush(MNPathBrush::defaultPresetBrush());
+        if (auto preset = MNPathBrush::defaultPresetBrush())
+            setBrush(platform::copyAs<MNPathBrush>(preset));
 }
 
 void MNBaseObject::setBrush(const std::shared_ptr<MNPathBrush>& brush)

@@ -49,6 +49,7 @@ class MNPathDescriptor;
 class MNImageDescriptor;
 class MNColorHandle;
 class MNBaseSnappingGeometry;
+class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
 class MNSVGImporter;
 
@@ -253,6 +254,12 @@ public:
     virtual std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const;
+    // The mask the compositor draws: none for a size without width or height; otherwise the
+    // outline above and, when asked and the object is in brush mode with a valid brush, that
+    // outline with the brush laid along it.
+    std::shared_ptr<MNPathDescriptor>
+    finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const;
     virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     virtual platform::Rect
     transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform& transform) const;
@@ -344,6 +351,14 @@ public:
     virtual platform::ValueArray customPropertyEditDictionaries() const;
     virtual bool canBeIncludedAsSubObjectInGroup(const std::shared_ptr<MNGroupObject>& group) const { return true; }
     virtual std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const { return {}; }
+    // What the object adds to the static snapping set while it is edited with its own tools
+    // and `handle` is dragged; none here.
+    virtual std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+    {
+        return std::nullopt;
+    }
     virtual void mirrorHorizontal();
     virtual void mirrorVertical();
     virtual bool isCompatibleToFilterPresetCategory(std::string_view category) const;

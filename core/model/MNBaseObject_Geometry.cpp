@@ -9,6 +9,7 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paths_text/MNPathBrush.h"
+#include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/graphics/Path.h"
 
 #include <cassert>
@@ -52,7 +53,13 @@ double radiansFromDegreesInSinglePrecision(float degrees)
 MNBaseObject::PropertyLockScope::PropertyLockScope(const MNBaseObject& object) : m_object(object)
 {
     if (object.m_propertyLockOwner.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
-        assert(!"propertyLock re-entered: code run under the lock asked the same object again");
+        // The caller already holds the lock, so going on without taking it again is what keeps
+        // the thread alive; a watching test sees the report, everything else stops here when
+        // assertions are compiled in.
+        const bool watched =
+            platform::reportRuntimeProblem("propertyLock re-entered: code run under the lock asked the same object again");
+        assert(watched && "propertyLock re-entered: code run under the lock asked the same object again");
+        (void)watched;
         return;
     }
     object.m_propertyLock.lock();
@@ -75,6 +82,19 @@ MNBaseObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
                                                                                 const OptionalTransform&) const
 {
     return nullptr;
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNBaseObject::finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+    platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const
+{
+    if (!(maskSize.width != 0) || !(maskSize.height != 0) || std::isnan(maskSize.width) || std::isnan(maskSize.height))
+        return nullptr;
+    auto outline = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(maskSize, transform);
+    if (!outline || !brushApplied || !isInBrushMode() || !m_brush->isValid())
+        return outline;
+    return m_brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
+        *outline, m_brushWidth, m_dropCollidingSegmentsWhenApplyingBrush, m_reverseBrush);
 }
 
 platform::Rect MNBaseObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const

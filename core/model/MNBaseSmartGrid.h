@@ -1,22 +1,43 @@
 #pragma once
 
-// Minimal form until the smart grids work lands.
-// The base of the guide layouts attached to a canvas; it tells the canvas when a setting
-// changes so that the views redraw it.
+// A guide layout attached to one canvas (the container's `grid`): drawn over or under the
+// objects, it turns the canvas size into snapping geometry that dragged things snap to. This is
+// the abstract base of every layout; each kind appends its own geometry, property descriptions
+// and archive keys to the base's and tells the canvas when a setting changes so that the views
+// redraw it.
+//
+// Numbers read from documents are clamped where they drive loops (see each kind), so a crafted
+// file cannot make billions of lines.
 
+#include "core/helpers/PlatformImage.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class MNObjectsContainer;
+class MNBaseSnappingGeometry;
+class MNBaseDrawingContext;
 
 class MNBaseSmartGrid : public platform::Object {
 public:
+    using GeometryList = std::vector<std::shared_ptr<MNBaseSnappingGeometry>>;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
 
     static std::shared_ptr<MNBaseSmartGrid> create();
+    // A new grid of a registered grid class with its defaults; none for other names.
+    static std::shared_ptr<MNBaseSmartGrid> createGridOfClassNamed(std::string_view className);
+
+    // The grid kinds the chooser offers, in its order.
+    static std::vector<const platform::ClassInfo*> availableSmartGridClasses();
 
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
@@ -25,10 +46,42 @@ public:
 
     bool floatsAboveObjects() const { return m_floatsAboveObjects; }
     void setFloatsAboveObjects(bool yes);
+    // Not owned.
     std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
     void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) { m_objectsContainer = container; }
 
+    // The geometry for the canvas's size, or for 128 x 128 without a canvas.
+    GeometryList snappingGeometry() const;
+    // The layout's geometry for a canvas size; none here.
+    virtual GeometryList snappingGeometryForObjectsContainerSize(platform::Size size) const { return {}; }
+    // The inspector's descriptions: "floats above objects" here, each kind appends its own.
+    virtual platform::ValueArray propertyEditorDictionaries() const;
+
+    // Draws each geometry of the list in order.
+    static void drawSnappingGeometryInDrawingContextWithZoomFactor(const GeometryList& geometry,
+                                                                   MNBaseDrawingContext& context, float zoomFactor);
+    // The chooser's picture of the grid: the geometry for the pixel size (w x s, h x s) drawn
+    // on the opaque background inside a grey frame. Null for a size that makes no bitmap.
+    platform::Image generatePreviewImageWithSizeWithContentsScale(platform::Size size, double contentsScale) const;
+
+    // The class operations title (localised) and the picture for "no grid".
     static std::string title() { return "NO TITLE SET"; }
+    virtual std::string classTitle() const { return title(); }
+    static PlatformImage noGridImage();
+
+protected:
+    // Tells the canvas (if any) that the grid changed.
+    void notifyChange();
+    // The localised text of a key from the core "Localizable" table.
+    static std::string localized(const char* key);
+    // Grid class of the receiver made with its defaults (for copies).
+    template <class T>
+    std::shared_ptr<T> emptyCopy() const
+    {
+        auto grid = std::make_shared<T>();
+        grid->setFloatsAboveObjects(m_floatsAboveObjects);
+        return grid;
+    }
 
 private:
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;

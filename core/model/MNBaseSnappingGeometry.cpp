@@ -3,6 +3,7 @@
 #include "core/helpers/HVColorHelper.h"
 #include "platform/foundation/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 const platform::ClassInfo& MNBaseSnappingGeometry::classInfo()
@@ -31,6 +32,16 @@ std::string MNBaseSnappingGeometry::displayName() const
 {
     const std::int64_t identity = m_representedObject ? m_representedObject->serialNumber() : 0;
     return std::to_string(identity) + "---" + m_perObjectIdentifier;
+}
+
+std::size_t MNBaseSnappingGeometry::writeSimilarityHashInformation(char* buffer, std::size_t capacity) const
+{
+    const std::optional<std::string> key = similarityHashInformation();
+    if (!key)
+        return 0;
+    if (key->size() <= capacity)
+        std::copy(key->begin(), key->end(), buffer);
+    return key->size();
 }
 
 float MNBaseSnappingGeometry::priorityFactorForSegmentParameter(double t)

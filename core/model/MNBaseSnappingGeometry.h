@@ -78,6 +78,10 @@ public:
     }
     // Equal for geometry in the same place; geometry with different keys is never similar.
     virtual std::optional<std::string> similarityHashInformation() const { return std::nullopt; }
+    // The same key written into `buffer` without allocating (the solver keys tens of thousands
+    // of geometries per drag): its full length, 0 for none. A length above `capacity` means the
+    // key did not fit. Here: the string form, copied.
+    virtual std::size_t writeSimilarityHashInformation(char* buffer, std::size_t capacity) const;
     virtual bool isSimilarToGeometry(const MNBaseSnappingGeometry& other) const { return false; }
 
     // The weight of a match at parameter t along a segment (0 at its start, 1 at its end):

@@ -410,7 +410,9 @@ void MNDocument::initWithCoder(platform::KeyedUnarchiver& coder)
                                                               false);
     }
     m_measurementUnit = coder.decodeInt32("measurementUnit");
-    m_documentVersion = coder.decodeInt64("documentVersion");
+    // Versions count up from 0 (a file without the key); a negative one is damage and reads as
+    // the oldest. Versions above ours are kept, so that the reader can refuse the file.
+    m_documentVersion = std::max<std::int64_t>(coder.decodeInt64("documentVersion"), 0);
     if (coder.containsValueForKey("exportControllerJobContainer"))
         if (auto jobs = coder.decodeObjectOfClass<MNExportControllerJobContainer>("exportControllerJobContainer"))
             m_exportControllerJobContainer = jobs;

@@ -143,9 +143,12 @@ public:
     // A document, a style preset, or none.
     static std::shared_ptr<platform::Object> unarchiveDocumentWithData(const platform::ValueData& bytes);
     static std::shared_ptr<platform::Object> unarchiveDocumentFromPath(const std::string& path);
-    // The same with the reason of a failure.
+    // The same with the reason of a failure. A document of a version above currentDocumentVersion
+    // is refused with newerVersionError() (it is torn down, not returned).
     static platform::Result<std::shared_ptr<platform::Object>> readDocumentWithData(const platform::ValueData& bytes);
     static platform::Result<std::shared_ptr<platform::Object>> readDocumentFromPath(const std::string& path);
+    // "MondrelDocument" error 100, the one the application shows for a file of a newer version.
+    static platform::Error newerVersionError();
     // Archives and writes atomically (a temporary file in the same folder renamed over the old
     // one): a failed save leaves the previous file whole. A document read with damage is not
     // written over an existing file unless overwriteWhenDamaged is set.

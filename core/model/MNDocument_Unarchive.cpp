@@ -4,6 +4,7 @@
 
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNPreferenceController.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <atomic>
@@ -26,7 +27,22 @@ std::shared_ptr<MNDocumentUnarchiver> readerForCurrentThread()
 
 platform::Result<std::shared_ptr<platform::Object>> MNDocument::readDocumentWithData(const platform::ValueData& bytes)
 {
-    return readerForCurrentThread()->unarchiveWithDataReportingError(bytes);
+    auto read = readerForCurrentThread()->unarchiveWithDataReportingError(bytes);
+    if (read)
+        if (auto document = std::dynamic_pointer_cast<MNDocument>(*read);
+            document && document->documentVersion() > currentDocumentVersion) {
+            document->teardown();
+            return newerVersionError();
+        }
+    return read;
+}
+
+platform::Error MNDocument::newerVersionError()
+{
+    return platform::Error{"MondrelDocument", 100,
+                           "This Mondrel Document has been created with a newer version. "
+                           "Please download the latest version of Mondrel to open it.",
+                           ""};
 }
 
 std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentWithData(const platform::ValueData& bytes)
@@ -36,6 +52,8 @@ std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentWithData(const pl
 
 platform::Result<std::shared_ptr<platform::Object>> MNDocument::readDocumentFromPath(const std::string& path)
 {
+    // A save of this document that was killed half-way left its temporary beside it.
+    platform::AtomicFileWriter::removeStaleTemporaries(path);
     auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
     if (!bytes)
         return bytes.error();

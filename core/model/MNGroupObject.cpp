@@ -3,6 +3,8 @@
 
 #include "core/model/MNGroupObject.h"
 
+#include "platform/foundation/Timer.h"
+
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsChangeManager.h"
@@ -132,6 +134,8 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
         if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
             if (group->checkIfObjectIsSubObjectRecursively(self))
                 continue;
+        if (errorForAddingSubObject(object))
+            continue;
         subObjects.push_back(object);
     }
     if (subObjects == m_subObjects)
@@ -196,6 +200,8 @@ void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& obj
     if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
         if (group->checkIfObjectIsSubObjectRecursively(self))
             return;
+    if (errorForAddingSubObject(object))
+        return;
     const auto container = objectsContainer();
     bool known = false;
     if (auto currentGroup = object->enclosingGroupObject())
@@ -258,6 +264,8 @@ void MNGroupObject::addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObje
     if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
         if (group->checkIfObjectIsSubObjectRecursively(self))
             return;
+    if (errorForAddingSubObject(object))
+        return;
     beginEdit(true);
     const auto count = static_cast<std::int64_t>(m_subObjects.size());
     index = std::clamp<std::int64_t>(index, 0, count);
@@ -356,6 +364,65 @@ bool MNGroupObject::checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MN
     if (!object)
         return false;
     return listContains(collectAllSubObjectsRecursively(), object);
+}
+
+// --- Nesting -------------------------------------------------------------------------------------
+
+int MNGroupObject::nestingLevel() const
+{
+    int level = 1;
+    for (auto group = enclosingGroupObject(); group && group.get() != this && level <= kMaximumDepth;
+         group = group->enclosingGroupObject())
+        ++level;
+    return level;
+}
+
+int MNGroupObject::nestingDepthOf(const std::shared_ptr<MNBaseObject>& object)
+{
+    const auto* top = dynamic_cast<const MNGroupObject*>(object.get());
+    if (!top)
+        return 0;
+    // Iterative, and bounded by kMaximumDepth, so a damaged tree cannot run the stack out.
+    int deepest = 1;
+    std::vector<std::pair<const MNGroupObject*, int>> pending{{top, 1}};
+    while (!pending.empty()) {
+        auto [group, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (depth > kMaximumDepth)
+            break;
+        for (const auto& sub : group->m_subObjects)
+            if (auto inner = dynamic_cast<const MNGroupObject*>(sub.get()); inner && inner != group)
+                pending.emplace_back(inner, depth + 1);
+    }
+    return deepest;
+}
+
+platform::Error MNGroupObject::nestedTooDeeplyError()
+{
+    return platform::Error{kErrorDomain, NestedTooDeeply,
+                           "Groups cannot be nested more than " + std::to_string(kMaximumNestingDepth) + " levels deep.",
+                           "Ungroup some of the enclosing groups first."};
+}
+
+std::optional<platform::Error> MNGroupObject::errorForAddingSubObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    if (nestingLevel() + nestingDepthOf(object) > kMaximumNestingDepth)
+        return nestedTooDeeplyError();
+    return std::nullopt;
+}
+
+std::optional<platform::Error> MNGroupObject::errorForGroupingObjects(const ObjectList& objects)
+{
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        const auto enclosing = object->enclosingGroupObject();
+        const int above = enclosing ? enclosing->nestingLevel() : 0;
+        if (above + 1 + nestingDepthOf(object) > kMaximumNestingDepth)
+            return nestedTooDeeplyError();
+    }
+    return std::nullopt;
 }
 
 MNBaseObject::ObjectList MNGroupObject::collectAllSubObjectsRecursively() const
@@ -523,7 +590,7 @@ bool MNGroupObject::canCreateGroupFromObjects(const ObjectList& objects)
     for (const auto& object : objects)
         if (object && !object->canBeIncludedAsSubObjectInGroup(nullptr))
             return false;
-    return true;
+    return !errorForGroupingObjects(objects);
 }
 
 // --- Hooks -------------------------------------------------------------------------------------
@@ -695,7 +762,11 @@ void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNGroupObject::teardown()
 {
-    m_cachedSnappingGeometryForCurrentRotate.reset();
+    m_cachedSnappingGeometryForCurrentRotate.clear();
+    if (m_delayedUpdateForChangedSubObjectsTimer) {
+        m_delayedUpdateForChangedSubObjectsTimer->invalidate();
+        m_delayedUpdateForChangedSubObjectsTimer.reset();
+    }
     auto subObjects = std::move(m_subObjects);
     m_subObjects.clear();
     for (const auto& sub : subObjects)

@@ -14,12 +14,18 @@
 // _CenterOperations.cpp (rotation centre and bound points).
 
 #include "core/model/MNBaseObject.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/KeyedArchiver.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace platform {
+class Timer;
+}
 
 class MNGroupObject : public MNBaseObject {
 public:
@@ -35,6 +41,17 @@ public:
 
     // Nested groups deeper than this are neither walked nor read from a file.
     static constexpr int kMaximumDepth = 256;
+    // Archive levels a document spends outside its groups: the document, its canvas list, the
+    // canvas and its object list above the top group, the deepest object's own content
+    // (style, brush, colours) below the last one.
+    static constexpr int kArchiveLevelsAroundGroups = 32;
+    // The deepest nesting an edit may make: every group costs two archive levels (the group
+    // and its list), so a tree this deep always fits the archive and saves.
+    static constexpr int kMaximumNestingDepth =
+        (static_cast<int>(platform::KeyedArchiver::kMaximumDepth) - kArchiveLevelsAroundGroups) / 2;
+    static_assert(kMaximumNestingDepth > 0 && kMaximumNestingDepth <= kMaximumDepth);
+    static constexpr const char* kErrorDomain = "MNGroupObject";
+    enum ErrorCode : std::int64_t { NestedTooDeeply = 1 };
     // Groups with more objects than this at any depth are not previewed live.
     static constexpr std::int64_t kMaximumCountForPreview = 100;
 
@@ -70,6 +87,18 @@ public:
     void bringSubObjectToFront(const std::shared_ptr<MNBaseObject>& object);
     void moveSubObjectOneStepToBack(const std::shared_ptr<MNBaseObject>& object);
     void moveSubObjectOneStepToFront(const std::shared_ptr<MNBaseObject>& object);
+
+    // --- Nesting ---
+    // Groups from the top of the tree down to this one, this one included.
+    int nestingLevel() const;
+    // Levels of groups at and below `object`: 0 for an object that is no group.
+    static int nestingDepthOf(const std::shared_ptr<MNBaseObject>& object);
+    // Why `object` cannot join this group (the tree would get deeper than kMaximumNestingDepth),
+    // or nothing. The list edits refuse such an object; commands ask first to show the error.
+    std::optional<platform::Error> errorForAddingSubObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // The same for a new group around `objects` where they stand.
+    static std::optional<platform::Error> errorForGroupingObjects(const ObjectList& objects);
+    static platform::Error nestedTooDeeplyError();
 
     // --- Recursive queries ---
     bool checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MNBaseObject>& object) const;
@@ -118,6 +147,22 @@ public:
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
     bool supportsPathDescriptor() const override { return true; }
     bool supportsBrush() const override { return false; }
+    // The four edges, four corners, two centre lines and the centre of the handle frame
+    // (turned with it); none without a valid mask rect.
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
+
+    // --- Handles (MNGroupObject_Handles.cpp): four corners and four sides that scale the
+    // sub-objects about the opposite corner or side, and a rotation handle that snaps. ---
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    // Side handles need this much room along their side.
+    static constexpr double kMinimumSideForSideHandles = 40.0;
+    // A resize never makes the frame smaller than this.
+    static constexpr double kMinimumHandleResizeSide = 4.0;
 
     // --- Transforming the sub-objects (MNGroupObject_Transform.cpp) ---
     // Moves every sub-object, also by (0, 0), and announces "positionForProperties".
@@ -150,12 +195,23 @@ public:
     bool hasFiltersDependingOnCompositorImages() const override;
 
     // --- Centre operations (MNGroupObject_CenterOperations.cpp) ---
-    // The canvas point about which the group turns and scales.
+    // The canvas point about which the group turns and scales: the centre of the members'
+    // bounding box measured in the group's own rotated frame; (0, 0) without members.
     platform::Point pointToUseAsCenterForRotation() const;
+    // Of `points`, the nearest to and the farthest from the line through the ray's origin and
+    // destination, both first turned about (0, 0) by -rotationForHandles; `direction` receives
+    // the turned ray's direction.
+    void findNearestPointAndFarestPointAndDirectionInPointsToUnrotatedRayWithOriginAndUnrotatedRayDestination(
+        platform::Point* nearest, platform::Point* farthest, platform::Point* direction,
+        const std::vector<platform::Point>& points, platform::Point origin, platform::Point destination) const;
     // The bounding points of every object at any depth that is not a group.
     std::vector<platform::Point> allBoundsPointsOfSubObjects() const;
-    // Refreshes the group's editors after sub-objects changed.
+    // Refreshes the group's editors after sub-objects changed: one refresh 0.1 s after the
+    // first of a burst of changes (main thread, with an undo manager only).
     void delayedUpdatePropertiesForPropertyEditorDictionaryBecauseOfSubObjectsChange();
+    // Announces the three computed inspector values so that editors read them again.
+    void updateAllPropertiesForEditorDictionaries();
+    bool hasPendingPropertiesUpdate() const { return m_delayedUpdateForChangedSubObjectsTimer != nullptr; }
 
     // Kept for the group's handles and snapping.
     platform::Point lastDragPoint() const { return m_lastDragPoint; }
@@ -163,6 +219,10 @@ public:
     void setHandleDragStartRect(const platform::Rect& rect) { m_handleDragStartRect = rect; }
     platform::Point handleDragStartCenterPoint() const { return m_handleDragStartCenterPoint; }
     void setHandleDragStartCenterPoint(platform::Point point) { m_handleDragStartCenterPoint = point; }
+    const std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& cachedSnappingGeometryForCurrentRotate() const
+    {
+        return m_cachedSnappingGeometryForCurrentRotate;
+    }
 
 private:
     std::shared_ptr<MNGroupObject> sharedGroup()
@@ -188,7 +248,8 @@ private:
     platform::Point m_lastDragPoint;
     platform::Rect m_handleDragStartRect;
     platform::Point m_handleDragStartCenterPoint;
-    std::optional<std::vector<std::shared_ptr<platform::Object>>> m_cachedSnappingGeometryForCurrentRotate;
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> m_cachedSnappingGeometryForCurrentRotate;
+    std::shared_ptr<platform::Timer> m_delayedUpdateForChangedSubObjectsTimer;
 
     // The open edit's old list, for the change-manager report at its end.
     std::vector<ObjectList> m_oldListsOfOpenEdits;

@@ -1,11 +1,13 @@
 #include "core/model/MNObjectsContainer.h"
 
+
 #include "core/filters/MNFilterCollectionsContainer.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNBaseSmartGrid.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
+#include "core/model/MNModelRange.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
@@ -435,8 +437,9 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
 
     if (auto identifier = coder.decodeString("uniqueIdentifier"); identifier && !identifier->empty())
         m_uniqueIdentifier = *identifier;
+    // Sizes and positions from a file are brought into the model's range (see MNModelRange).
     if (coder.containsValueForKey("size"))
-        m_size = coder.decodeSize("size");
+        m_size = MNModelRange::canvasSizeFromFile(coder.decodeSize("size"), m_size);
 
     // The writer always writes "objects"; an archive without it still gets an empty list, so
     // the canvas stays usable.
@@ -523,7 +526,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
         }
     }
     if (coder.containsValueForKey("originOnCanvas"))
-        m_originOnCanvas = coder.decodePoint("originOnCanvas");
+        m_originOnCanvas = MNModelRange::pointFromFile(coder.decodePoint("originOnCanvas"));
     if (coder.containsValueForKey("isCollapsed"))
         m_isCollapsed = coder.decodeBool("isCollapsed");
     if (coder.containsValueForKey("enabled"))
@@ -613,6 +616,8 @@ void MNObjectsContainer::teardown()
     cancelDelayedDelivery();
     m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
     m_delegates.clear();
+    // The cached canvas lines point back at this canvas.
+    endSnappingForDrag();
     if (m_colorsContainer) {
         m_colorsContainer->teardown();
         m_colorsContainer.reset();

@@ -22,6 +22,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ class KeyedUnarchiver;
 
 class MNBaseObject;
 class MNBaseSmartGrid;
+class MNBaseSnappingGeometry;
+class MNBaseSnappingDisplayGeometry;
+class MNDocumentCanvasViewHandle;
 class MNColorsContainer;
 class MNGroupObject;
 class MNFilterCollectionsContainer;
@@ -54,6 +58,9 @@ namespace platform {
 class Clipboard;
 class ClassInfo;
 } // namespace platform
+
+using MNSnappingGeometryList = std::vector<std::shared_ptr<MNBaseSnappingGeometry>>;
+using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
 // The clipboard type of copied canvas objects.
 extern const char* const MNBaseObjectsPasteboardType;
@@ -352,7 +359,126 @@ public:
     static bool copyObjectsToClipboard(const MNBaseObjectList& objects, platform::Clipboard& clipboard);
     std::optional<MNBaseObjectList> pasteObjectsFromClipboard(platform::Clipboard& clipboard, const MNDocumentCanvasView* view);
 
+    // --- Align and distribute (MNObjectsContainer_AlignDistribute.cpp). Background objects
+    // take no part. Moves go through each object's moveByDelta; no undo group is opened.
+    // The axis-aligned bounds of the object's mask on the canvas; zero for none.
+    static platform::Rect outerRectOfObjectForAlign(const std::shared_ptr<MNBaseObject>& object);
+    static platform::Rect outerRectOfObjectForDistribute(const std::shared_ptr<MNBaseObject>& object);
+    bool canAlignObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // At least two objects that can be aligned.
+    bool canAlignObjects(const MNBaseObjectList& objects) const;
+    void alignObjectsToLeft(const MNBaseObjectList& objects);
+    void alignObjectsToCenter(const MNBaseObjectList& objects);
+    void alignObjectsToRight(const MNBaseObjectList& objects);
+    void alignObjectsToTop(const MNBaseObjectList& objects);
+    void alignObjectsToMiddle(const MNBaseObjectList& objects);
+    void alignObjectsToBottom(const MNBaseObjectList& objects);
+    bool canDistributeObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // At least three objects that can be distributed.
+    bool canDistributeObjects(const MNBaseObjectList& objects) const;
+    // respectingXValue: measure, order and move along x; respectingYValue: along y; both: the
+    // two objects farthest apart are the ends and the others go on the line between them.
+    void distributeObjectsRespectingXValueAndRespectingYValue(const MNBaseObjectList& objects, bool respectingXValue,
+                                                             bool respectingYValue);
+    void distributeObjectsHorizontal(const MNBaseObjectList& objects);
+    void distributeObjectsVertical(const MNBaseObjectList& objects);
+    void distributeObjectsEvenly(const MNBaseObjectList& objects);
+
+    // --- Canvas size suggestions (MNObjectsContainer_SizeSuggestions.cpp) ---
+    // The named sizes offered for new documents and canvas-size edits, built anew (names
+    // localised now) on every call: category rows hold only "name" ("---" + title); size rows
+    // hold "name", "width", "height" (points), "color", and "units" (2 inches, 4 centimetres;
+    // absent: pixels) and "isLandscape" where they apply.
+    static platform::ValueArray allSizeSuggestionDictionaries();
+    // "<width> x <height> <unit>" in the row's own unit.
+    static std::string sizeStringForSizeSuggestionDictionary(const platform::ValueDictionary& suggestion);
+    // A preview of a suggestion: its name above a sheet of paper of its proportions (top-right
+    // corner folded) with a faint checkerboard in the category colour and the size text.
+    static platform::Image imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
+        const platform::ValueDictionary& suggestion, platform::Size imageSize, double contentsScale);
+
+    // --- Stacking order (MNObjectsContainer_Reorder.cpp). Any objects, of any canvases, inside
+    // groups or not: each moves within the list that holds it. A check answers NO as soon as
+    // an object is not found in its parent list.
+    static bool canBringToFront(const MNBaseObjectList& objects);
+    static bool canMoveOneCloserToFront(const MNBaseObjectList& objects);
+    // Every object at index 2 or higher: the two backmost places count as the back.
+    static bool canSendToBack(const MNBaseObjectList& objects);
+    static bool canMoveOneCloserToBack(const MNBaseObjectList& objects);
+    static void bringToFront(const MNBaseObjectList& objects);
+    // Top-level objects stop directly in front of the nearest background behind them.
+    static void sendToBack(const MNBaseObjectList& objects);
+    static void moveOneCloserToFront(const MNBaseObjectList& objects);
+    static void moveOneCloserToBack(const MNBaseObjectList& objects);
+    // --- Snapping (MNObjectsContainer_Snapping.cpp, _DistanceSnapping.cpp,
+    // _RotationSnapping.cpp). Main thread; one drag at a time per canvas. ---
+    // Above this many geometries from objects the object part of a static set is dropped.
+    static constexpr std::size_t kMaximumStaticSnappingGeometryCount = 50000;
+    // Groups with more geometries than this that hold no dragged object are left out.
+    static constexpr std::int64_t kHeavyGroupGeometryCount = 300;
+
+    // The correction to add to the drag delta so that some of the dragging geometry (given
+    // without the delta) lies on the static geometry; (0, 0) when nothing snaps. A null static
+    // set counts as empty; grid, canvas lines and ruler guides are added here unless forced
+    // off. `displayGeometry`, when given, always receives a new list (empty when nothing
+    // snaps) of feedback for the canvas view. The zoom factor is screen points per canvas
+    // point; the single-object flag does not change the answer.
+    platform::Point
+    deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
+        const MNSnappingGeometryList& draggingGeometry, platform::Point delta, const MNSnappingGeometryList* staticSet,
+        float zoomFactor, MNSnappingDisplayGeometryList* displayGeometry, bool singleObjectMode,
+        bool forceDisableSnappingToCanvasBorders, bool forceDisableRulerGuideSnapping, bool forceDisableGridSnapping);
+    // The usual static set: the snapping geometry of every visible object of `onlyAllowing`
+    // (all objects at any depth when none) except the excluded ones (by identity); empty when
+    // it would exceed kMaximumStaticSnappingGeometryCount.
+    MNSnappingGeometryList snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(
+        const MNBaseObjectList& exceptObjects, const std::optional<MNBaseObjectList>& onlyAllowingObjects) const;
+    // While one object is edited with its own tools: copies of the usual set at 0.75 of their
+    // priority (when snapping to objects is on), then what the object adds for the handle.
+    MNSnappingGeometryList staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
+        const std::shared_ptr<platform::Object>& object, MNDocumentCanvasView* canvas,
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
+        const std::optional<MNBaseObjectList>& onlyAllowingObjectsAndSubObjects) const;
+    // Mouse down and mouse up of an object or handle drag: between them the prioritised static
+    // list of the first solver call is reused.
+    void beginSnappingForDrag();
+    void endSnappingForDrag();
+    const MNSnappingGeometryList& cachedPrioritizedStaticGeometryForSnapping() const
+    {
+        return m_cachedPrioritizedStaticGeometryForSnapping;
+    }
+    const std::vector<float>& cachedPrioritizedStaticGeometryPrioritiesForSnapping() const
+    {
+        return m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
+    }
+    // The six canvas lines (borders and centre lines) and one line per ruler guide.
+    MNSnappingGeometryList canvasBorderSnappingGeometry();
+    MNSnappingGeometryList rulerGuideSnappingGeometry();
+
+    // Rotation snapping: the correction in degrees to add to `rotation` so that it matches a
+    // direction of the static lines (and grid lines) or a multiple of 45 degrees; 0 when
+    // nothing snaps. `displayGeometry`, when given, receives the shortened lines that caused
+    // the snap (at most seven) or none. The dragging geometry is not used.
+    double snapDeltaForRotationToStaticGeometryAndDraggingGeometryWithReturnDisplayGeometry(
+        double rotation, const MNSnappingGeometryList& staticGeometry, const MNSnappingGeometryList& draggingGeometry,
+        std::optional<MNSnappingDisplayGeometryList>* displayGeometry);
+
 private:
+    // The equal-spacing step of the solver, after a line snap left one axis free: the
+    // correction to subtract (zero when no spacing fits) and its markers.
+    struct DistanceSnappingAnswer {
+        platform::Point correction{0, 0};
+        MNSnappingDisplayGeometryList markers;
+    };
+    static DistanceSnappingAnswer distanceSnappingAlongDirection(platform::Point direction, platform::Point offset,
+                                                                 const MNSnappingGeometryList& draggingGeometry,
+                                                                 const MNSnappingGeometryList& prioritizedStatic);
+    // The static list of one solver call (the given lists one after the other) with the
+    // solver's weight for each geometry.
+    void prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry,
+                                  const std::vector<const MNSnappingGeometryList*>& staticLists,
+                                  MNSnappingGeometryList& prioritized, std::vector<float>& priorities) const;
+
     enum class ReportKind { Added, Removed, Changed };
     std::shared_ptr<MNObjectsContainer> self();
     void registerUndoOfRootList();
@@ -408,6 +534,9 @@ private:
     bool m_rotationSnappingToOtherObjectsEnabled = true;
     bool m_hideHandlesDuringObjectModifications = true;
     bool m_beginCalledBeforeCalculatingDeltaForSnappingGeometry = false;
+    bool m_hasCachedPrioritizedStaticGeometryForSnapping = false;
+    MNSnappingGeometryList m_cachedPrioritizedStaticGeometryForSnapping;
+    std::vector<float> m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
     bool m_clipsToBounds = false;
     std::shared_ptr<platform::UndoManager> m_undoManager;
     std::vector<platform::ObserverToken> m_undoObservers;

@@ -1,5 +1,7 @@
 #include "core/model/MNObjectsContainerRulerGuide.h"
 
+
+#include "core/model/MNModelRange.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -63,7 +65,7 @@ void MNObjectsContainerRulerGuide::encodeWithCoder(platform::KeyedArchiver& code
 
 void MNObjectsContainerRulerGuide::initWithCoder(platform::KeyedUnarchiver& coder)
 {
-    m_position = coder.decodeDouble("position");
+    m_position = MNModelRange::coordinateFromFile(coder.decodeDouble("position"));
     m_isHorizontal = coder.decodeBool("isHorizontal");
     // A back reference to the canvas being read: stored, not called into.
     m_objectsContainer = coder.decodeObjectOfClass<MNObjectsContainer>("objectsContainer");

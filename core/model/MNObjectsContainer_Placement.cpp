@@ -108,6 +108,13 @@ bool MNObjectsContainer::
     // is not its own most recent sibling).
     const auto recent = copyPropertiesFromRecentObject ? findMostRecentlyCreatedObjectOfClassType(object->objectClass()) : nullptr;
 
+    // A group already at the deepest nesting cannot take the object (a group of groups could
+    // not be saved): it goes to the top level rather than nowhere.
+    if (targetGroup && targetGroup->errorForAddingSubObject(object)) {
+        targetGroup.reset();
+        index = -1;
+    }
+
     // 3. Insert.
     if (targetGroup) {
         if (index >= 0)

@@ -276,6 +276,9 @@ void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& 
         if (auto movedGroup = std::dynamic_pointer_cast<MNGroupObject>(object))
             if (movedGroup->checkIfObjectIsSubObjectRecursively(group))
                 return;
+        // Checked before the object leaves its place, or a refused move would drop it.
+        if (group->errorForAddingSubObject(object))
+            return;
     }
     auto container = self();
     beginAlteringObjectStructure();
@@ -336,6 +339,9 @@ void MNObjectsContainer::exchangeObjectWithObject(const std::shared_ptr<MNBaseOb
                                                   const std::shared_ptr<MNBaseObject>& replacement)
 {
     if (!inTree || !replacement || inTree == replacement)
+        return;
+    // A replacement too deep for the group would leave the group without either object.
+    if (auto group = inTree->enclosingGroupObject(); group && group->errorForAddingSubObject(replacement))
         return;
     beginAlteringObjectStructure();
     registerUndoOfRootList();

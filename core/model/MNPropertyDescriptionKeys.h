@@ -20,6 +20,10 @@ inline constexpr const char* kPopUpMenuTitles = "PopUpMenuTitles";
 inline constexpr const char* kPopUpMenuTags = "PopUpMenuTags";
 inline constexpr const char* kUsageIdentifier = "UsageIdentifier";
 inline constexpr const char* kPlaceholderType = "PlaceholderType";
+inline constexpr const char* kPopUpMenuIconImages = "PopUpMenuIconImages";
+inline constexpr const char* kUsesDeltaValuesForAdditionalValueTargets = "UsesDeltaValuesForAdditionalValueTargets";
+inline constexpr const char* kHasAdditionalSpacingToPrevious = "HasAdditionalSpacingToPrevious";
+inline constexpr const char* kRoundValue = "RoundValue";
 } // namespace MNPropertyDescriptionKeys
 
 namespace MNPropertyEditorClassNames {
@@ -28,6 +32,9 @@ inline constexpr const char* kSliderValueEditor = "SliderValueEditor";
 inline constexpr const char* kStringValueEditor = "StringValueEditor";
 inline constexpr const char* kPopUpValueEditor = "PopUpValueEditor";
 inline constexpr const char* kBoolValueEditor = "BoolValueEditor";
+inline constexpr const char* kPointValueEditor = "PointValueEditor";
+inline constexpr const char* kNumberValueEditor = "NumberValueEditor";
+inline constexpr const char* kEditLineDashButtonPlaceholder = "EditLineDashButtonPlaceholder";
 inline constexpr const char* kAssignedLabelValueEditor = "AssignedLabelValueEditor";
 // Not an editor: the inspector puts the button that opens the brush editor in its place.
 inline constexpr const char* kEditBrushButtonPlaceholder = "EditBrushButtonPlaceholder";

@@ -131,6 +131,15 @@ public:
     // 20.
     virtual std::int32_t type() const { return kTypeCoreGraphics; }
 
+protected:
+    // For contexts that learn their target's size only when a drawing begins (the live view).
+    void setSizeAndContentsScale(std::int64_t width, std::int64_t height, double contentsScale)
+    {
+        m_width = width;
+        m_height = height;
+        m_contentsScale = contentsScale;
+    }
+
 private:
     std::shared_ptr<MNDrawingContextProvider> m_contextProvider;
     std::int64_t m_width = 0;

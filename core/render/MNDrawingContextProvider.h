@@ -11,8 +11,8 @@
 //
 // Context families: type 0 (cairo bitmaps, PDF, EPS, external contexts) and type 1
 // (accelerated: textures and the live view, on the device). The type-1 factories live in
-// MNDrawingContextProvider_Accelerated.cpp and answer null until that family exists; the
-// cairo family's are in MNDrawingContextProvider_CoreGraphics.cpp.
+// MNDrawingContextProvider_Accelerated.cpp, the cairo family's in
+// MNDrawingContextProvider_CoreGraphics.cpp.
 
 #include "core/render/MNDrawingCallGuard.h"
 

@@ -44,6 +44,7 @@
 #include <vector>
 
 class MNBaseDrawingContext;
+class MNDrawingContextProvider;
 
 namespace platform {
 namespace gpu {
@@ -180,6 +181,17 @@ public:
     // composites the image over itself once per whole unit above 1 and once more for the rest.
     void useCIFilterToSetAlphaValue(double alpha);
 
+    // --- Colour composites over the image (minimal form until the device kernels land; they
+    // work on the pixel image and leave the content magic number to the caller, as the kernels
+    // do). Source atop: the colour where the image has coverage, with its coverage. Source out:
+    // the colour where the image has none, with the inverse coverage times `multiplyAlphaBy`.
+    void useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
+        double red, double green, double blue, double alpha, const CommandBufferPointer& commandBuffer,
+        const std::shared_ptr<MNDrawingContextProvider>& provider);
+    void useMetalSourceOutCompositeColorWithRAndGAndBAndAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
+        double red, double green, double blue, double alpha, double multiplyAlphaBy,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+
     // --- Rendering of filter images
     // Prepares filter-image rendering for the process. The renderer keeps no per-context state,
     // so there is nothing to pool; kept for the callers that announce their first use.
@@ -207,6 +219,10 @@ private:
     platform::Image imageFromContext();
     bool convertToInternalCGContext();
     void replaceCIImage(platform::imaging::FilterImage image);
+    // Each pixel's colour replaced by `color` (straight components) at the coverage that
+    // `coverage` gives for the pixel's alpha (0 ... 255).
+    void compositeColorWithCoverage(const platform::Color& color, double (*coverage)(int alpha, double factor),
+                                    double factor);
 
     platform::Image m_imageRef;
     platform::imaging::FilterImage m_ciImage;

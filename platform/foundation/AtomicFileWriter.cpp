@@ -3,22 +3,139 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
+constexpr const char* kTemporaryMarker = ".tmp-";
+
+// The folder (with its slash, or empty for the current one) and the file name of `path`.
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string temporaryPrefixFor(const std::string& name)
+{
+    return "." + name + kTemporaryMarker;
+}
+
+// The pid of a temporary named "<prefix><pid>-<counter>-<random>", or 0 when the name has any
+// other form.
+pid_t pidOfTemporary(const std::string& fileName, const std::string& prefix)
+{
+    if (fileName.size() <= prefix.size() || fileName.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::uint64_t numbers[3] = {0, 0, 0};
+    std::size_t field = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = prefix.size(); i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 18)
+                return 0;
+            numbers[field] = numbers[field] * 10 + std::uint64_t(c - '0');
+        } else if (c == '-' && digits > 0 && field < 2) {
+            ++field;
+            digits = 0;
+        } else {
+            return 0;
+        }
+    }
+    if (field != 2 || digits == 0 || numbers[0] == 0 || numbers[0] > std::uint64_t(std::numeric_limits<pid_t>::max()))
+        return 0;
+    return static_cast<pid_t>(numbers[0]);
+}
+
+// When the process started, in seconds since the epoch, from /proc; nothing when unknown.
+std::optional<double> processStartTime(pid_t pid)
+{
+    static const std::optional<double> bootTime = []() -> std::optional<double> {
+        std::ifstream stat("/proc/stat");
+        std::string key;
+        double value = 0;
+        while (stat >> key) {
+            if (key == "btime" && stat >> value)
+                return value;
+            stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return std::nullopt;
+    }();
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!bootTime || ticksPerSecond <= 0)
+        return std::nullopt;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(file, line))
+        return std::nullopt;
+    // The command name may hold spaces and parentheses; the fields after its last ')' are
+    // state, ppid, ... with the start time (in clock ticks since boot) the 20th of them.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+        if (i == 19)
+            return *bootTime + std::strtod(field.c_str(), nullptr) / double(ticksPerSecond);
+    return std::nullopt;
+}
+
+bool processIsRunning(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Whether the temporary of `pid` last written at `modified` can no longer be finished.
+bool temporaryIsStale(pid_t pid, double modified)
+{
+    if (!processIsRunning(pid))
+        return true;
+    // A running process whose start comes after the file's last write did not write it: the
+    // pid was reused. A second of slack covers the whole-second boot time.
+    const auto started = processStartTime(pid);
+    return started && modified < *started - 1.0;
+}
+
+// Makes the rename durable: the new directory entry reaches the disk with the folder's sync.
+// File systems that cannot sync a folder answer EINVAL (or similar) and are left as they are;
+// an I/O error is reported.
+int syncFolderOf(const std::string& path)
+{
+    std::string folder = splitPath(path).first;
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int result = 0;
+    if (::fsync(fd) != 0 && errno == EIO)
+        result = EIO;
+    ::close(fd);
+    return result;
+}
+
 std::string temporaryNameFor(const std::string& path, unsigned attempt)
 {
     static std::atomic<unsigned> counter {0};
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto [folder, name] = splitPath(path);
     const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+    return folder + temporaryPrefixFor(name) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string((ticks ^ (attempt * 0x9e3779b9ull)) & 0xffffff);
 }
 
@@ -35,6 +152,7 @@ Result<void> AtomicFileWriter::open(const std::string& path)
     m_errno = 0;
     if (path.empty() || path.back() == '/')
         return Error::fromErrno(EISDIR, "cannot write " + path);
+    removeStaleTemporaries(path);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryNameFor(path, attempt);
         // O_EXCL with mode 0666 lets the kernel apply the umask, unlike mkstemp's 0600.
@@ -94,7 +212,39 @@ Result<void> AtomicFileWriter::commit()
         return Error::fromErrno(saved, "cannot write " + m_path);
     }
     m_temporary.clear();
+    // The new file is in place; an error here only says it may not survive a power cut.
+    if (const int synced = syncFolderOf(m_path); synced != 0)
+        return Error::fromErrno(synced, "cannot make the save of " + m_path + " durable");
     return {};
+}
+
+int AtomicFileWriter::removeStaleTemporaries(const std::string& path)
+{
+    const auto [folder, name] = splitPath(path);
+    if (name.empty())
+        return 0;
+    const std::string prefix = temporaryPrefixFor(name);
+    const std::string folderPath = folder.empty() ? std::string(".") : folder;
+    DIR* directory = ::opendir(folderPath.c_str());
+    if (!directory)
+        return 0;
+    int removed = 0;
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string fileName = entry->d_name;
+        const pid_t pid = pidOfTemporary(fileName, prefix);
+        if (pid == 0)
+            continue;
+        const std::string candidate = folder + fileName;
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user)
+            continue;
+        const double modified = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) * 1e-9;
+        if (temporaryIsStale(pid, modified) && ::unlink(candidate.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(directory);
+    return removed;
 }
 
 void AtomicFileWriter::discard()

@@ -4,7 +4,12 @@
 // bytes go to a temporary file in the same folder, which is flushed and renamed over the
 // destination on commit, and removed on failure or when the writer is dropped. The file gets
 // the user's normal permissions (0666 less the umask), as any newly created file would; a
-// replaced file keeps its own.
+// replaced file keeps its own. After the rename the folder is synced too, so that a power cut
+// right after a save keeps the new file.
+//
+// The temporary is named ".<name>.tmp-<pid>-<counter>-<random>". A process killed mid-write
+// leaves it behind; the next writer of the same file (or removeStaleTemporaries, which the
+// document reader calls) removes such leftovers.
 
 #include "platform/foundation/Error.h"
 
@@ -33,6 +38,12 @@ public:
 
     // The whole sequence for bytes already in memory.
     static Result<void> writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+    // Removes the temporaries of `path` that no writer will finish: those whose process is no
+    // longer running, and those older than the start of the process their name gives (a pid
+    // since reused). Only regular files of this user that carry exactly our temporary name for
+    // `path` are touched; a temporary of a running writer stays. Returns how many were removed.
+    static int removeStaleTemporaries(const std::string& path);
 
 private:
     std::string m_path;

@@ -144,10 +144,16 @@ private:
             o.type = T::Integer;
             o.wideInteger = bytes >= 8;
             if (bytes == 16) {
-                // Only the unsigned 64-bit range is written this way.
-                if (bigEndian(m_bytes + pos, 8) != 0)
-                    return "integer out of range";
-                o.integer = static_cast<std::int64_t>(bigEndian(m_bytes + pos + 8, 8));
+                // A 128-bit two's-complement number. Other writers use it for unsigned values at
+                // or above 2^63; those have no exact int64 form, so they are refused rather than
+                // read back as a negative number. Whatever fits an int64 reads as itself.
+                std::uint64_t high = bigEndian(m_bytes + pos, 8);
+                std::uint64_t lowHalf = bigEndian(m_bytes + pos + 8, 8);
+                bool lowNegative = (lowHalf >> 63) != 0;
+                if (high != (lowNegative ? ~std::uint64_t(0) : 0))
+                    return "integer " + std::string(lowNegative && high == 0 ? "at or above 2^63" : "beyond 64 bits") +
+                           " cannot be read";
+                o.integer = static_cast<std::int64_t>(lowHalf);
             } else {
                 o.integer = static_cast<std::int64_t>(bigEndian(m_bytes + pos, bytes));
             }

@@ -39,7 +39,7 @@ RuntimeDiagnosticHandler setRuntimeDiagnosticHandler(RuntimeDiagnosticHandler ha
     return std::exchange(currentHandler(), std::move(handler));
 }
 
-void reportRuntimeProblem(const std::string& message)
+bool reportRuntimeProblem(const std::string& message)
 {
     RuntimeDiagnosticHandler handler;
     {
@@ -47,10 +47,12 @@ void reportRuntimeProblem(const std::string& message)
         handler = currentHandler();
     }
     // Called outside the lock so that a handler may itself report or swap handlers.
-    if (handler)
+    if (handler) {
         handler(message);
-    else
-        defaultReport(message);
+        return true;
+    }
+    defaultReport(message);
+    return false;
 }
 
 } // namespace platform

@@ -16,6 +16,8 @@ using RuntimeDiagnosticHandler = std::function<void(const std::string& message)>
 // returns the previous one. Thread-safe.
 RuntimeDiagnosticHandler setRuntimeDiagnosticHandler(RuntimeDiagnosticHandler handler);
 
-void reportRuntimeProblem(const std::string& message);
+// Returns whether an installed handler received the report (rather than the default), so that
+// a check that would otherwise stop the process can leave the problem to a watching test.
+bool reportRuntimeProblem(const std::string& message);
 
 } // namespace platform

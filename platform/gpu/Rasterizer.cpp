@@ -2,16 +2,19 @@
 
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
+#include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderPassRecord.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -89,6 +92,12 @@ struct Target {
     size_t bpp;
     const uint8_t* positions;
     uint32_t fullMask;
+    const RasterKernelSet* kernels;
+    size_t rowBytes;
+    // Where rows are drawn: a band of rows starting at bandY0, rowBytes apart.
+    uint8_t* band = nullptr;
+    int32_t bandY0 = 0;
+    uint8_t* row(int32_t y) const { return band + size_t(y - bandY0) * rowBytes; }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -218,18 +227,41 @@ Packed pack(const float* rgba, BlendKind kind)
 }
 
 // Blends a packed colour into `count` consecutive BGRA8 samples.
-inline void blendWords(uint32_t* w, size_t count, const Packed& p, BlendKind kind)
+inline void blendWords(uint32_t* w, size_t count, const Packed& p, BlendKind kind, const RasterKernelSet& k)
 {
     if (kind == BlendKind::Replace || p.alpha == 255) {
-        std::fill(w, w + count, p.word);
+        if (count <= 4)
+            std::fill(w, w + count, p.word);
+        else
+            k.fill(w, count, p.word);
         return;
     }
     if (p.word == 0)
         return;
     const uint32_t inv = 255 - p.alpha;
-    const uint32_t s = p.word;
-    for (size_t i = 0; i < count; ++i)
-        w[i] = sourceOver(s, w[i], inv);
+    if (count <= 4) {
+        for (size_t i = 0; i < count; ++i)
+            w[i] = sourceOver(p.word, w[i], inv);
+    } else {
+        k.sourceOver(w, count, p.word, inv);
+    }
+}
+
+// Blends into the samples of one pixel named by the mask.
+inline void blendMasked(uint32_t* pixel, uint32_t mask, const Packed& p, BlendKind kind, const Target& t)
+{
+    // Every sample is computed and the mask picks which keep the result: the edge pixels'
+    // masks follow no pattern a branch predictor could learn.
+    const bool replace = kind == BlendKind::Replace || p.alpha == 255;
+    if (!replace && p.word == 0)
+        return;
+    const uint32_t inv = 255 - p.alpha;
+    for (uint32_t s = 0; s < t.samples; ++s) {
+        const uint32_t keep = 0u - ((mask >> s) & 1u);
+        const uint32_t before = pixel[s];
+        const uint32_t after = replace ? p.word : sourceOver(p.word, before, inv);
+        pixel[s] = (after & keep) | (before & ~keep);
+    }
 }
 
 // Blends one colour into the samples of one pixel named by the mask.
@@ -238,14 +270,7 @@ void blendPixel(uint8_t* pixel, uint32_t mask, const float* rgba, const Prepared
     if (d.kind != BlendKind::Generic) {
         const Packed p = pack(rgba, d.kind);
         if (p.valid) {
-            auto* words = reinterpret_cast<uint32_t*>(pixel);
-            if (mask == t.fullMask) {
-                blendWords(words, t.samples, p, d.kind);
-            } else {
-                for (uint32_t s = 0; s < t.samples; ++s)
-                    if (mask & (1u << s))
-                        blendWords(words + s, 1, p, d.kind);
-            }
+            blendMasked(reinterpret_cast<uint32_t*>(pixel), mask, p, d.kind, t);
             return;
         }
     }
@@ -485,6 +510,9 @@ struct Scratch {
     std::vector<uint8_t> masks;
     float varyings[kMaxVaryings];
     float steps[kMaxVaryings];
+    std::vector<uint8_t> band; // the rows of the band being drawn
+    std::vector<uint32_t> resolved; // one resolved row on its way out
+    int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
 void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
@@ -496,35 +524,99 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const bool fast = d.uniform && d.kind != BlendKind::Generic;
     const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
     const bool packedFast = fast && packed.valid;
+    // Replacing is source over with nothing of the destination kept.
+    const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
+    // A colour with nothing to add leaves the destination as it is.
+    if (packedFast && edgeInv == 255 && packed.word == 0)
+        return;
     const size_t pixelStride = t.bpp * S;
     int64_t A256[3];
     for (int e = 0; e < 3; ++e)
         A256[e] = tri.A[e] * 256;
 
+    // Span ends are found in floating point, clamped to just outside the triangle's columns
+    // (so whole numbers stay small and non-negative plus two), then floored by truncation.
+    const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
+    auto floorIn = [](double v, double lo, double hi) { return int32_t(std::min(std::max(v, lo), hi) + 2.0) - 2; };
+    auto ceilIn = [&](double v) {
+        const double c = std::min(std::max(v, lowClamp), highClamp);
+        const int32_t f = int32_t(c + 2.0) - 2;
+        return f + int32_t(double(f) < c);
+    };
+
+    // Exact per-sample edge values at pixel 0 of the first row, stepped down row by row; the
+    // pixels at the span ends get their masks from them, the span between is covered.
+    int64_t K[3][4] = {}, B256[3];
+    for (int e = 0; e < 3; ++e) {
+        B256[e] = tri.B[e] * 256;
+        for (uint32_t s = 0; s < S; ++s)
+            K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (int64_t(ys) * 256 + pos[2 * s + 1]) + tri.C[e];
+    }
+    auto maskAt = [&](int32_t px) {
+        uint32_t m = 0;
+        for (uint32_t s = 0; s < S; ++s) {
+            const int64_t any = (K[0][s] + A256[0] * px) | (K[1][s] + A256[1] * px) | (K[2][s] + A256[2] * px);
+            m |= uint32_t(any >= 0) << s;
+        }
+        return m;
+    };
+    auto masksOf = [&](int32_t from, int32_t count, uint8_t* out) {
+        if (count < 4) {
+            for (int32_t i = 0; i < count; ++i)
+                out[i] = uint8_t(maskAt(from + i));
+        } else {
+            t.kernels->edgeMasks(K, A256, S, from, count, out);
+        }
+    };
+
+    // The sloped edges' crossings with each row, stepped down row by row (the margin dwarfs the
+    // rounding this accumulates over one band).
+    struct SpanEdge {
+        double at, step, low, high;
+        bool left;
+    };
+    SpanEdge spanEdges[3];
+    int spanCount = 0, flat[3], flatCount = 0;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] == 0) {
+            flat[flatCount++] = e;
+            continue;
+        }
+        SpanEdge& se = spanEdges[spanCount++];
+        se.at = -double(tri.B[e] * int64_t(ys) * 256 + tri.C[e]) * tri.invA256[e];
+        se.step = -double(tri.B[e] * 256) * tri.invA256[e];
+        se.low = tri.minOffset[e] - kSpanMargin;
+        se.high = tri.maxOffset[e] + kSpanMargin;
+        se.left = tri.A[e] > 0;
+    }
+
     for (int32_t py = ys; py < ye; ++py) {
+        if (py > ys) {
+            for (int e = 0; e < 3; ++e)
+                for (uint32_t s = 0; s < S; ++s)
+                    K[e][s] += B256[e];
+            for (int i = 0; i < spanCount; ++i)
+                spanEdges[i].at += spanEdges[i].step;
+        }
         int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
         bool partialRow = false, empty = false;
-        const int64_t rowY = int64_t(py) * 256;
-        for (int e = 0; e < 3 && !empty; ++e) {
-            if (tri.A[e] == 0) {
-                uint32_t inside = 0;
-                for (uint32_t s = 0; s < S; ++s)
-                    inside += tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e] >= 0;
-                if (inside == 0)
-                    empty = true;
-                else if (inside < S)
-                    partialRow = true;
-                continue;
-            }
-            const double base = -double(tri.B[e] * rowY + tri.C[e]) * tri.invA256[e];
-            const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
-            auto clampToInt = [&](double v) { return int32_t(std::clamp(v, lowClamp, highClamp)); };
-            if (tri.A[e] > 0) {
-                L = std::max(L, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin)));
-                IL = std::max(IL, clampToInt(std::ceil(base + tri.maxOffset[e] + kSpanMargin)));
+        for (int i = 0; i < flatCount && !empty; ++i) {
+            uint32_t inside = 0;
+            for (uint32_t s = 0; s < S; ++s)
+                inside += K[flat[i]][s] >= 0;
+            empty = inside == 0;
+            partialRow = partialRow || inside < S;
+        }
+        if (empty)
+            continue;
+        for (int i = 0; i < spanCount; ++i) {
+            const SpanEdge& se = spanEdges[i];
+            if (se.left) {
+                L = std::max(L, floorIn(se.at + se.low, lowClamp, highClamp));
+                IL = std::max(IL, ceilIn(se.at + se.high));
             } else {
-                R = std::min(R, clampToInt(std::floor(base + tri.maxOffset[e] + kSpanMargin) + 1));
-                IR = std::min(IR, clampToInt(std::floor(base + tri.minOffset[e] - kSpanMargin) + 1));
+                R = std::min(R, floorIn(se.at + se.high, lowClamp - 1.0, highClamp - 1.0) + 1);
+                IR = std::min(IR, floorIn(se.at + se.low, lowClamp - 1.0, highClamp - 1.0) + 1);
             }
         }
         if (empty || L >= R)
@@ -534,56 +626,35 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         if (partialRow || IL >= IR)
             IL = IR = R;
 
-        // Exact per-sample edge values at pixel 0 of this row.
-        int64_t K[3][4];
-        for (int e = 0; e < 3; ++e)
-            for (uint32_t s = 0; s < S; ++s)
-                K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (rowY + pos[2 * s + 1]) + tri.C[e];
-        auto maskAt = [&](int32_t px) {
-            uint32_t m = 0;
-            for (uint32_t s = 0; s < S; ++s) {
-                const bool in = K[0][s] + A256[0] * px >= 0 && K[1][s] + A256[1] * px >= 0 &&
-                                K[2][s] + A256[2] * px >= 0;
-                m |= uint32_t(in) << s;
-            }
-            return m;
-        };
-
-        uint8_t* row = t.texture->row(uint32_t(py));
+        scratch.touchedX0 = std::min(scratch.touchedX0, L);
+        scratch.touchedX1 = std::max(scratch.touchedX1, R);
+        uint8_t* row = t.row(py);
+        if (py + 1 < ye) {
+            // The next row's edge pixels are a row of the band away (not in the first-level
+            // cache); ask for them while this row is drawn.
+            const uint8_t* next = row + t.rowBytes;
+            __builtin_prefetch(next + size_t(L) * pixelStride, 1);
+            __builtin_prefetch(next + size_t(R > 0 ? R - 1 : 0) * pixelStride, 1);
+        }
         if (packedFast) {
-            auto* words = reinterpret_cast<uint32_t*>(row);
-            auto edgePixel = [&](int32_t px) {
-                const uint32_t m = maskAt(px);
-                if (m == t.fullMask) {
-                    blendWords(words + size_t(px) * S, S, packed, d.kind);
-                } else if (m) {
-                    for (uint32_t s = 0; s < S; ++s)
-                        if (m & (1u << s))
-                            blendWords(words + size_t(px) * S + s, 1, packed, d.kind);
-                }
-            };
-            for (int32_t px = L; px < IL; ++px)
-                edgePixel(px);
-            if (IL < IR)
-                blendWords(words + size_t(IL) * S, size_t(IR - IL) * S, packed, d.kind);
-            for (int32_t px = IR; px < R; ++px)
-                edgePixel(px);
+            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), K, A256, S, L, IL, IR, R, packed.word, edgeInv);
             continue;
         }
 
-        // General path: masks for the row, one fragment call for the covered run, then blend.
         uint8_t* masks = scratch.masks.data();
+        if (IL > L)
+            masksOf(L, IL - L, masks);
+        if (R > IR)
+            masksOf(IR, R - IR, masks + (IR - L));
+
+        // General path: one fragment call for the covered run, then blend.
         int32_t first = -1, last = -1;
-        auto note = [&](int32_t px, uint32_t m) {
-            masks[px - L] = uint8_t(m);
-            if (m) {
+        for (int32_t px = L; px < IL; ++px)
+            if (masks[px - L]) {
                 if (first < 0)
                     first = px;
                 last = px;
             }
-        };
-        for (int32_t px = L; px < IL; ++px)
-            note(px, maskAt(px));
         if (IL < IR) {
             std::memset(masks + (IL - L), int(t.fullMask), size_t(IR - IL));
             if (first < 0)
@@ -591,7 +662,11 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             last = IR - 1;
         }
         for (int32_t px = IR; px < R; ++px)
-            note(px, maskAt(px));
+            if (masks[px - L]) {
+                if (first < 0)
+                    first = px;
+                last = px;
+            }
         if (first < 0)
             continue;
         const float* colors = d.uniformColor;
@@ -618,6 +693,103 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             if (m)
                 blendPixel(row + px * pixelStride, m, d.uniform ? colors : colors + 4 * (px - first), d, t);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Clearing, storing and resolving bands
+
+// The clear colour as the texture stores it (the same rounding as Texture::fillRows).
+struct ClearPixel {
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    std::optional<uint32_t> word; // for 4-byte pixels
+};
+
+uint8_t clearUnorm8(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 1)
+        return 255;
+    return uint8_t(v * 255.0 + 0.5);
+}
+
+ClearPixel clearPixelFor(PixelFormat format, const ClearColor& color)
+{
+    ClearPixel p;
+    switch (format) {
+    case PixelFormat::BGRA8Unorm:
+        p.bytes[0] = clearUnorm8(color.blue);
+        p.bytes[1] = clearUnorm8(color.green);
+        p.bytes[2] = clearUnorm8(color.red);
+        p.bytes[3] = clearUnorm8(color.alpha);
+        uint32_t word;
+        std::memcpy(&word, p.bytes, 4);
+        p.word = word;
+        break;
+    case PixelFormat::RG8Unorm:
+        p.bytes[1] = clearUnorm8(color.green);
+        [[fallthrough]];
+    case PixelFormat::R8Unorm:
+        p.bytes[0] = clearUnorm8(color.red);
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+void fillPixels(const RasterKernelSet& k, uint8_t* bytes, size_t count, size_t bpp, const ClearPixel& p)
+{
+    if (p.word) {
+        k.fill(reinterpret_cast<uint32_t*>(bytes), count, *p.word);
+    } else if (bpp == 1) {
+        std::memset(bytes, p.bytes[0], count);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(bytes + i * bpp, p.bytes, bpp);
+    }
+}
+
+bool resolveTargetMatches(const Texture& multisample, const Texture& target)
+{
+    return target.width() == multisample.width() && target.height() == multisample.height() &&
+           target.pixelFormat() == multisample.pixelFormat() && target.sampleCount() == 1;
+}
+
+// Columns [x0, x1) of rows [y0, y1) of a 4-byte texture and its resolve target set to the
+// clear colour (the average of equal samples is the sample).
+void storeClear(const RasterKernelSet& k, Texture& texture, Texture* resolveTexture, uint32_t word, int32_t y0, int32_t y1,
+                uint32_t x0, uint32_t x1)
+{
+    if (x0 >= x1)
+        return;
+    const uint32_t S = texture.sampleCount();
+    for (int32_t y = y0; y < y1; ++y) {
+        k.storeFill(reinterpret_cast<uint32_t*>(texture.row(uint32_t(y))) + size_t(x0) * S, size_t(x1 - x0) * S, word);
+        if (resolveTexture)
+            k.storeFill(reinterpret_cast<uint32_t*>(resolveTexture->row(uint32_t(y))) + x0, x1 - x0, word);
+    }
+}
+
+// Averages the samples of one row of `width` pixels (rounded to nearest) into `out`.
+void resolveRow(const RasterKernelSet& k, const uint8_t* in, uint8_t* out, uint32_t width, uint32_t S, size_t bpp,
+                std::vector<uint32_t>& staging)
+{
+    if (S == 1) {
+        k.store(out, in, width * bpp);
+    } else if (bpp == 4 && (S == 4 || S == 2)) {
+        staging.resize(width);
+        k.resolve(reinterpret_cast<const uint32_t*>(in), staging.data(), width, S);
+        k.store(out, staging.data(), size_t(width) * 4);
+    } else {
+        for (uint32_t x = 0; x < width; ++x)
+            for (size_t c = 0; c < bpp; ++c) {
+                uint32_t sum = S / 2;
+                for (uint32_t s = 0; s < S; ++s)
+                    sum += in[(size_t(x) * S + s) * bpp + c];
+                out[size_t(x) * bpp + c] = uint8_t(sum / S);
+            }
     }
 }
 
@@ -649,6 +821,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     t.bpp = texture.bytesPerPixel();
     t.positions = samplePositions(t.samples);
     t.fullMask = (1u << t.samples) - 1;
+    t.kernels = &rasterKernels();
+    t.rowBytes = texture.bytesPerRow();
 
     std::vector<PreparedDraw> draws(pass.draws.size());
     std::vector<Triangle> triangles;
@@ -665,22 +839,68 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     }
     if (!clear && !resolving && triangles.empty())
         return;
+    Texture* resolveTexture = resolving ? attachment.resolveTexture.get() : nullptr;
+    if (resolveTexture && !resolveTargetMatches(texture, *resolveTexture)) {
+        logDiagnostic("resolve target unlike its multisample texture");
+        resolveTexture = nullptr;
+    }
+    const ClearPixel clearPixel = clearPixelFor(t.format, attachment.clearColor);
+    const size_t pixelBytes = t.bpp * t.samples;
+
+    // A band is drawn in memory of its own that stays in the cache, then stored to the texture
+    // and resolved from there, so the texture's rows are written once and never read back.
+    tbb::enumerable_thread_specific<Scratch> scratches;
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, bandCount, 1), [&](const tbb::blocked_range<uint32_t>& r) {
-        Scratch scratch;
-        if (!triangles.empty()) {
+        Scratch& scratch = scratches.local();
+        if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
             scratch.masks.resize(t.width);
         }
+        Target band = t;
         for (uint32_t b = r.begin(); b != r.end(); ++b) {
             const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
+            const bool drawn = !bands.empty() && !bands[b].empty();
+            if (!drawn && !clear) {
+                if (resolveTexture)
+                    resolveRows(texture, *resolveTexture, uint32_t(y0), uint32_t(y1));
+                continue;
+            }
+            if (!drawn && clearPixel.word) {
+                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, 0, t.width);
+                continue;
+            }
+            const size_t bytes = size_t(y1 - y0) * t.rowBytes;
+            scratch.band.resize(bytes + kRasterReadPastRun);
+            band.band = scratch.band.data();
+            band.bandY0 = y0;
             if (clear)
-                texture.fillRows(attachment.clearColor, uint32_t(y0), uint32_t(y1));
-            if (!bands.empty())
+                fillPixels(*t.kernels, band.band, bytes / t.bpp, t.bpp, clearPixel);
+            else
+                std::memcpy(band.band, texture.row(uint32_t(y0)), bytes);
+            scratch.touchedX0 = int32_t(t.width);
+            scratch.touchedX1 = 0;
+            if (drawn)
                 for (uint32_t i : bands[b])
-                    drawTriangleRows(triangles[i], draws[triangles[i].draw], t, y0, y1, scratch);
-            if (resolving)
-                resolveRows(texture, *attachment.resolveTexture, uint32_t(y0), uint32_t(y1));
+                    drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
+            // Columns no triangle reached still hold the clear colour: stored without reading.
+            int32_t x0 = 0, x1 = int32_t(t.width);
+            if (clear && clearPixel.word) {
+                x0 = std::min(scratch.touchedX0, scratch.touchedX1);
+                x1 = scratch.touchedX1;
+                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, 0, uint32_t(x0));
+                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, uint32_t(x1), t.width);
+            }
+            if (x0 >= x1)
+                continue;
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* source = band.row(y) + size_t(x0) * pixelBytes;
+                t.kernels->store(texture.row(uint32_t(y)) + size_t(x0) * pixelBytes, source, size_t(x1 - x0) * pixelBytes);
+                if (resolveTexture)
+                    resolveRow(*t.kernels, source, resolveTexture->row(uint32_t(y)) + size_t(x0) * t.bpp, uint32_t(x1 - x0),
+                               t.samples, t.bpp, scratch.resolved);
+            }
         }
+        t.kernels->finishStores();
     });
 }
 
@@ -693,43 +913,17 @@ void Rasterizer::resolve(const Texture& multisample, Texture& target)
 
 void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32_t firstRow, uint32_t endRow)
 {
-    const uint32_t S = multisample.sampleCount();
-    if (target.width() != multisample.width() || target.height() != multisample.height() ||
-        target.pixelFormat() != multisample.pixelFormat() || target.sampleCount() != 1) {
+    if (!resolveTargetMatches(multisample, target)) {
         logDiagnostic("resolve target unlike its multisample texture");
         return;
     }
-    const uint32_t width = multisample.width();
-    const size_t bpp = multisample.bytesPerPixel();
+    std::vector<uint32_t> staging;
     endRow = std::min(endRow, multisample.height());
-    for (uint32_t y = firstRow; y < endRow; ++y) {
-        const uint8_t* src = multisample.row(y);
-        uint8_t* dst = target.row(y);
-        if (S == 1) {
-            std::memcpy(dst, src, width * bpp);
-        } else if (bpp == 4 && (S == 4 || S == 2)) {
-            const auto* in = reinterpret_cast<const uint32_t*>(src);
-            auto* out = reinterpret_cast<uint32_t*>(dst);
-            const uint32_t shift = S == 4 ? 2 : 1;
-            const uint32_t round = S == 4 ? 0x00020002u : 0x00010001u;
-            for (uint32_t x = 0; x < width; ++x, in += S) {
-                uint32_t rb = round, ag = round;
-                for (uint32_t s = 0; s < S; ++s) {
-                    rb += in[s] & 0x00FF00FFu;
-                    ag += (in[s] >> 8) & 0x00FF00FFu;
-                }
-                out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
-            }
-        } else {
-            for (uint32_t x = 0; x < width; ++x)
-                for (size_t c = 0; c < bpp; ++c) {
-                    uint32_t sum = S / 2;
-                    for (uint32_t s = 0; s < S; ++s)
-                        sum += src[(size_t(x) * S + s) * bpp + c];
-                    dst[size_t(x) * bpp + c] = uint8_t(sum / S);
-                }
-        }
-    }
+    const RasterKernelSet& kernels = rasterKernels();
+    for (uint32_t y = firstRow; y < endRow; ++y)
+        resolveRow(kernels, multisample.row(y), target.row(y), multisample.width(), multisample.sampleCount(),
+                   multisample.bytesPerPixel(), staging);
+    kernels.finishStores();
 }
 
 } // namespace platform::gpu

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -187,15 +188,23 @@ void GraphicsContext::clipToMask(const Rect& rect, const Image& mask)
     cairo_surface_flush(a8);
     std::uint8_t* out = cairo_image_surface_get_data(a8);
     const int stride = cairo_image_surface_get_stride(a8);
-    const Image bgra = mask.isGray() ? mask : mask.convertedToBGRA();
-    const bool coverageFromAlpha = !mask.isGray() && mask.alphaInfo() != AlphaInfo::None &&
+    // The kind of mask is decided once, not per pixel: this runs for every pixel of every image
+    // clip.
+    const bool gray = mask.isGray();
+    const Image bgra = gray ? mask : mask.convertedToBGRA();
+    const bool coverageFromAlpha = !gray && mask.alphaInfo() != AlphaInfo::None &&
                                    mask.alphaInfo() != AlphaInfo::NoneSkipFirst &&
                                    mask.alphaInfo() != AlphaInfo::NoneSkipLast;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = bgra.data() + static_cast<std::size_t>(y) * bgra.bytesPerRow();
         std::uint8_t* dst = out + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            dst[x] = mask.isGray() ? src[x] : (coverageFromAlpha ? src[4 * x + 3] : 255);
+        if (gray) {
+            std::memcpy(dst, src, static_cast<std::size_t>(w));
+        } else if (coverageFromAlpha) {
+            for (int x = 0; x < w; ++x)
+                dst[x] = src[4 * x + 3];
+        } else {
+            std::memset(dst, 255, static_cast<std::size_t>(w));
         }
     }
     cairo_surface_mark_dirty(a8);

@@ -122,6 +122,7 @@ public:
 
 private:
     friend class MutablePath;
+    friend class PathStroker; // writes its outline's elements straight into new storage
     explicit Path(std::shared_ptr<const PathData> data);
     std::shared_ptr<const PathData> data_;
 };

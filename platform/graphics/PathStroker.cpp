@@ -1,12 +1,59 @@
 #include "platform/graphics/PathStroker.h"
 
+#include "platform/graphics/PathData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace platform {
 
+namespace detail {
+
+// Writes contours straight into element storage (the outline has thousands of points, and
+// going through MutablePath's general append for each was most of the stroker's time): the
+// first point of a contour is a move, the others lines.
+class ContourWriter {
+public:
+    explicit ContourWriter(std::vector<PathElement>& out) : out_(out) {}
+    void to(Point p)
+    {
+        PathElement& e = out_.emplace_back();
+        e.points[0] = p;
+        if (first_) {
+            e.type = PathElementType::Move;
+            start_ = p;
+            first_ = false;
+            started_ = true;
+        } else {
+            e.type = PathElementType::Line;
+        }
+        last_ = p;
+    }
+    void close()
+    {
+        if (!first_) {
+            out_.emplace_back().type = PathElementType::Close;
+            last_ = start_;
+        }
+        first_ = true;
+    }
+    bool started() const { return started_; }
+    Point start() const { return start_; }
+    Point last() const { return last_; }
+
+private:
+    std::vector<PathElement>& out_;
+    bool first_ = true;
+    bool started_ = false;
+    Point start_, last_;
+};
+
+} // namespace detail
+
 namespace {
+
+using detail::ContourWriter;
 
 struct Vec {
     double x, y;
@@ -31,38 +78,22 @@ inline Vec rotated(Vec v, double c, double s)
 // Two points closer than this are one point.
 constexpr double kCoincident = 1e-9;
 
-// Writes one contour: the first point is a move, the others lines.
-class ContourWriter {
-public:
-    explicit ContourWriter(MutablePath& out) : out_(out) {}
-    void to(Point p)
-    {
-        if (first_) {
-            out_.moveTo(p);
-            first_ = false;
-        } else {
-            out_.lineTo(p);
-        }
-    }
-    void close()
-    {
-        if (!first_)
-            out_.close();
-        first_ = true;
-    }
-
-private:
-    MutablePath& out_;
-    bool first_ = true;
-};
+// Whether two points are closer than kCoincident, without hypot's care for overflow (a square
+// that overflows is far apart, one that underflows is nearer than kCoincident anyway).
+inline bool coincident(Point a, Point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return !(dx * dx + dy * dy > kCoincident * kCoincident);
+}
 
 bool allFinite(const Path& path)
 {
+    // Unused points of an element are zero, so all three can be checked.
+    bool finite = true;
     for (const PathElement& e : path.elements())
-        for (int i = 0; i < e.pointCount(); ++i)
-            if (!std::isfinite(e.points[i].x) || !std::isfinite(e.points[i].y))
-                return false;
-    return true;
+        for (const Point& p : e.points)
+            finite &= std::isfinite(p.x) & std::isfinite(p.y);
+    return finite;
 }
 
 struct Segment {
@@ -73,7 +104,7 @@ struct Segment {
 class SubpathStroker {
 public:
     SubpathStroker(const StrokeStyle& style, double w, double arcStep, ContourWriter& out)
-        : style_(style), w_(w), arcStep_(arcStep), out_(out)
+        : style_(style), w_(w), arcStep_(arcStep), cosArcStep_(std::cos(arcStep)), out_(out)
     {
     }
 
@@ -122,7 +153,10 @@ public:
             break;
         }
         case LineJoin::Round:
-            arcPoints(v, rin, cross > 0 ? std::atan2(cross, dot) : std::numbers::pi);
+            // A turn clearly smaller than one arc piece has no points inside the arc: skip
+            // the angle and its sine and cosine (most joins of a finely flattened path).
+            if (!(cross > 0 && dot > cosArcStep_ + 1e-12))
+                arcPoints(v, rin, cross > 0 ? std::atan2(cross, dot) : std::numbers::pi);
             break;
         case LineJoin::Bevel:
             break;
@@ -226,7 +260,9 @@ private:
     static Segment segmentBetween(Point a, Point b)
     {
         const double dx = b.x - a.x, dy = b.y - a.y;
-        const double len = std::hypot(dx, dy);
+        double len = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(len))
+            len = std::hypot(dx, dy); // the squares overflowed
         return {{dx / len, dy / len}, len};
     }
     static Segment reversed(const Segment& s) { return {{-s.dir.x, -s.dir.y}, s.length}; }
@@ -234,6 +270,7 @@ private:
     const StrokeStyle& style_;
     double w_;
     double arcStep_;
+    double cosArcStep_;
     ContourWriter& out_;
     std::vector<Segment> segments_;
 };
@@ -255,22 +292,37 @@ PathStroker::PathStroker(const StrokeStyle& style, double flatness) : style_(sty
 
 void PathStroker::strokePolyline(const Polyline& polyline, MutablePath& out) const
 {
+    std::vector<PathElement> elements;
+    std::vector<Point> points;
+    ContourWriter writer(elements);
+    strokeInto(polyline, writer, points);
+    for (const PathElement& e : elements) {
+        if (e.type == PathElementType::Move)
+            out.moveTo(e.points[0]);
+        else if (e.type == PathElementType::Line)
+            out.lineTo(e.points[0]);
+        else
+            out.close();
+    }
+}
+
+void PathStroker::strokeInto(const Polyline& polyline, detail::ContourWriter& writer, std::vector<Point>& pts) const
+{
     if (!(halfWidth_ > 0) || !std::isfinite(halfWidth_) || polyline.points.empty())
         return;
     // A lone move draws nothing.
     if (polyline.points.size() < 2 && !polyline.closed)
         return;
-    std::vector<Point> pts;
+    pts.clear();
     pts.reserve(polyline.points.size());
     for (const Point& p : polyline.points) {
-        if (pts.empty() || std::hypot(p.x - pts.back().x, p.y - pts.back().y) > kCoincident)
+        if (pts.empty() || !coincident(pts.back(), p))
             pts.push_back(p);
     }
     if (polyline.closed) {
-        while (pts.size() > 1 && std::hypot(pts.back().x - pts[0].x, pts.back().y - pts[0].y) <= kCoincident)
+        while (pts.size() > 1 && coincident(pts.back(), pts[0]))
             pts.pop_back();
     }
-    ContourWriter writer(out);
     SubpathStroker stroker(style_, halfWidth_, arcStep_, writer);
     if (pts.size() == 1)
         stroker.dot(pts[0]);
@@ -285,14 +337,21 @@ Path PathStroker::stroke(const Path& path) const
     if (!(halfWidth_ > 0) || !std::isfinite(halfWidth_) || !allFinite(path))
         return Path();
     const auto polylines = flattenToPolylines(path, flatness_);
-    MutablePath out;
+    auto data = std::make_shared<PathData>();
     std::size_t estimate = 0;
     for (const Polyline& p : polylines)
         estimate += p.points.size() * 4 + 8;
-    out.reserve(estimate);
+    data->elements.reserve(estimate);
+    ContourWriter writer(data->elements);
+    std::vector<Point> points;
     for (const Polyline& p : polylines)
-        strokePolyline(p, out);
-    return out.path();
+        strokeInto(p, writer, points);
+    // The builder state MutablePath would have left: every contour is closed, so the current
+    // point is the start of the last one.
+    data->hasCurrent = writer.started();
+    data->subpathStart = writer.start();
+    data->current = writer.last();
+    return Path(std::move(data));
 }
 
 } // namespace platform

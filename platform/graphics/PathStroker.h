@@ -13,7 +13,13 @@
 #include "platform/graphics/Path.h"
 #include "platform/graphics/PathFlattening.h"
 
+#include <vector>
+
 namespace platform {
+
+namespace detail {
+class ContourWriter;
+}
 
 class PathStroker {
 public:
@@ -25,6 +31,9 @@ public:
     void strokePolyline(const Polyline& polyline, MutablePath& out) const;
 
 private:
+    // `points` is scratch space for one subpath's points without repeats.
+    void strokeInto(const Polyline& polyline, detail::ContourWriter& writer, std::vector<Point>& points) const;
+
     StrokeStyle style_;
     double flatness_;
     double halfWidth_;

@@ -1,5 +1,6 @@
 #include "platform/imageio/HeifCodec.h"
 
+#include "platform/imageio/HeifStructureCheck.h"
 #include "platform/imageio/ImageIOError.h"
 #include "platform/imageio/PixelBuffer.h"
 
@@ -86,11 +87,16 @@ int HeifCodec::libheifQuality(float quality)
 
 Result<DecodedImage> HeifCodec::decode(const std::uint8_t* bytes, std::size_t length, const ImageDecodeOptions& options)
 {
+    // libheif allocates whatever the boxes claim before it checks them against the data:
+    // claims the bytes cannot hold or the budget cannot pay are refused first.
+    if (auto problem = HeifStructureCheck::check(bytes, length, options.memoryBudget))
+        return *problem;
     initialiseOnce();
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context)
         return ImageIOError::make(ImageIOErrorCode::TooLarge, "cannot read HEIF: out of memory");
     heif_context_set_maximum_image_size_limit(context.get(), kMaxImageDimension);
+    heif_context_set_max_decoding_threads(context.get(), HeifStructureCheck::kTilesDecodedAtOnce);
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes, length, nullptr);
     if (error.code != heif_error_Ok)
         return readError(error);

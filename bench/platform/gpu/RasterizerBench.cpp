@@ -1,20 +1,39 @@
-// Filling a mesh of 2,000 triangles that covers a 2,048 x 2,048 target: the device at 4
-// samples per pixel (clear, draw, resolve) against cairo filling the same triangles as one
-// path (clear, fill), with an opaque and a translucent colour.
+// Filling a mesh of 2,000 triangles that covers a 2,048 x 2,048 target, the device (clear, draw,
+// resolve) against cairo's image surface (clear, fill the same triangles as one non-zero path),
+// on the same input in the same run.
+//
+// Anti-aliasing budgets, named in each case:
+//   device 1 sample  <-> cairo CAIRO_ANTIALIAS_NONE (one sample at the pixel centre)
+//   device 4 samples <-> cairo CAIRO_ANTIALIAS_FAST (a 4 x 4 grid) and CAIRO_ANTIALIAS_DEFAULT
+//                        (15 sub-rows, exact coverage across each), the budget cairo draws with
+//                        unless told otherwise.
+// Threads: 1, or every core ("all"). The device spreads bands of rows over oneTBB; cairo draws on
+// one thread, so its "all" case fills horizontal strips of the same surface in parallel, each
+// strip a surface over the same bytes, which is the best a caller can do with it.
+//
+// Before any time is reported the two pictures are compared (coverage, mean alpha and the mean
+// difference of their bytes within bench::kPictureTolerancePercent); a case whose pictures
+// disagree fails instead.
 
+#include "bench/support/PictureAgreement.h"
 #include "platform/gpu/BlendModeTable.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
+#include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include <array>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -25,28 +44,38 @@ namespace {
 constexpr int kSize = 2048;
 
 // 40 x 25 cells, two triangles each, inner vertices jittered; the mesh tiles the target.
-std::vector<std::array<float, 2>> mesh()
+const std::vector<std::array<float, 2>>& mesh()
 {
-    const int columns = 40, rows = 25;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
-    const float cw = float(kSize) / columns, ch = float(kSize) / rows;
-    std::vector<std::array<float, 2>> grid((columns + 1) * (rows + 1));
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= columns; ++i)
-            grid[j * (columns + 1) + i] = {i * cw + (i > 0 && i < columns ? jitter(random) * cw : 0.f),
-                                           j * ch + (j > 0 && j < rows ? jitter(random) * ch : 0.f)};
-    std::vector<std::array<float, 2>> points;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i) {
-            const auto& a = grid[j * (columns + 1) + i];
-            const auto& b = grid[j * (columns + 1) + i + 1];
-            const auto& c = grid[(j + 1) * (columns + 1) + i];
-            const auto& d = grid[(j + 1) * (columns + 1) + i + 1];
-            points.insert(points.end(), {a, b, d, a, d, c});
-        }
+    static const std::vector<std::array<float, 2>> points = [] {
+        const int columns = 40, rows = 25;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+        const float cw = float(kSize) / columns, ch = float(kSize) / rows;
+        std::vector<std::array<float, 2>> grid((columns + 1) * (rows + 1));
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= columns; ++i)
+                grid[j * (columns + 1) + i] = {i * cw + (i > 0 && i < columns ? jitter(random) * cw : 0.f),
+                                               j * ch + (j > 0 && j < rows ? jitter(random) * ch : 0.f)};
+        std::vector<std::array<float, 2>> out;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i) {
+                const auto& a = grid[j * (columns + 1) + i];
+                const auto& b = grid[j * (columns + 1) + i + 1];
+                const auto& c = grid[(j + 1) * (columns + 1) + i];
+                const auto& d = grid[(j + 1) * (columns + 1) + i + 1];
+                out.insert(out.end(), {a, b, d, a, d, c});
+            }
+        return out;
+    }();
     return points;
 }
+
+int threadsFor(int64_t argument)
+{
+    return argument > 0 ? int(argument) : tbb::info::default_concurrency();
+}
+
+double alphaFor(int64_t opaque) { return opaque ? 1.0 : 0.8; }
 
 void registerFunctions()
 {
@@ -70,63 +99,100 @@ void registerFunctions()
         true));
 }
 
-void DeviceFill(benchmark::State& state)
-{
-    registerFunctions();
-    const uint32_t samples = uint32_t(state.range(0));
-    const float alpha = state.range(1) ? 1.f : 0.8f;
-    auto device = Device::systemDefault();
-    auto queue = device->newCommandQueue();
-    auto resolved = device->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, kSize, kSize));
-    auto target = samples > 1
-                      ? device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, kSize, kSize, samples))
-                      : resolved;
-    RenderPipelineDescriptor pd;
-    pd.vertexFunction = Library::defaultLibrary().newFunctionWithName("bench_vertex_pixels");
-    pd.fragmentFunction = Library::defaultLibrary().newFunctionWithName("bench_fragment_color");
-    pd.rasterSampleCount = samples;
-    pd.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
-    applyBlendModeToColorAttachment(0, pd.colorAttachment);
-    auto pipeline = device->newRenderPipelineState(pd);
-    const auto points = mesh();
-    auto vertices = device->newBufferWithBytes(points.data(), points.size() * sizeof(points[0]));
-    const float color[4] = {0.2f * alpha, 0.4f * alpha, 0.6f * alpha, alpha};
+class DeviceScene {
+public:
+    DeviceScene(uint32_t samples, double alpha) : samples_(samples)
+    {
+        registerFunctions();
+        device_ = Device::systemDefault();
+        queue_ = device_->newCommandQueue();
+        resolved_ = device_->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, kSize, kSize));
+        target_ = samples > 1 ? device_->newTexture(
+                                    TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, kSize, kSize, samples))
+                              : resolved_;
+        RenderPipelineDescriptor pd;
+        pd.vertexFunction = Library::defaultLibrary().newFunctionWithName("bench_vertex_pixels");
+        pd.fragmentFunction = Library::defaultLibrary().newFunctionWithName("bench_fragment_color");
+        pd.rasterSampleCount = samples;
+        pd.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
+        applyBlendModeToColorAttachment(0, pd.colorAttachment);
+        pipeline_ = device_->newRenderPipelineState(pd);
+        const auto& points = mesh();
+        count_ = uint32_t(points.size());
+        vertices_ = device_->newBufferWithBytes(points.data(), points.size() * sizeof(points[0]));
+        const float a = float(alpha);
+        color_ = {0.2f * a, 0.4f * a, 0.6f * a, a};
+    }
 
-    for (auto _ : state) {
+    void draw()
+    {
         RenderPassDescriptor pass;
-        pass.colorAttachment.texture = target;
+        pass.colorAttachment.texture = target_;
         pass.colorAttachment.loadAction = LoadAction::Clear;
         pass.colorAttachment.clearColor = {0, 0, 0, 0};
-        if (samples > 1) {
-            pass.colorAttachment.resolveTexture = resolved;
+        if (samples_ > 1) {
+            pass.colorAttachment.resolveTexture = resolved_;
             pass.colorAttachment.storeAction = StoreAction::MultisampleResolve;
         }
-        auto buffer = queue->commandBuffer();
+        auto buffer = queue_->commandBuffer();
         auto encoder = buffer->renderCommandEncoder(pass);
-        encoder->setRenderPipelineState(pipeline);
-        encoder->setVertexBuffer(vertices, 0, 0);
-        encoder->setFragmentBytes(color, sizeof color, 1);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, uint32_t(points.size()));
+        encoder->setRenderPipelineState(pipeline_);
+        encoder->setVertexBuffer(vertices_, 0, 0);
+        encoder->setFragmentBytes(color_.data(), sizeof(float) * 4, 1);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, count_);
         encoder->endEncoding();
         buffer->commit();
         buffer->waitUntilCompleted();
-        benchmark::DoNotOptimize(resolved->bytes()[12345]);
     }
-    state.counters["triangles"] = double(points.size() / 3);
-}
 
-void CairoFill(benchmark::State& state)
-{
-    const double alpha = state.range(0) ? 1.0 : 0.8;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
-    cairo_t* cr = cairo_create(surface);
-    const auto points = mesh();
-    for (auto _ : state) {
-        cairo_save(cr);
+    bench::PictureSummary summary() const { return bench::summarize(resolved_->bytes(), kSize, kSize, resolved_->bytesPerRow()); }
+    const uint8_t* pixels() const { return resolved_->bytes(); }
+
+private:
+    uint32_t samples_;
+    std::shared_ptr<Device> device_;
+    std::shared_ptr<CommandQueue> queue_;
+    std::shared_ptr<Texture> resolved_, target_;
+    std::shared_ptr<RenderPipelineState> pipeline_;
+    std::shared_ptr<Buffer> vertices_;
+    uint32_t count_ = 0;
+    std::array<float, 4> color_{};
+};
+
+class CairoScene {
+public:
+    CairoScene(cairo_antialias_t antialias, double alpha) : antialias_(antialias), alpha_(alpha)
+    {
+        stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSize);
+        pixels_.resize(size_t(stride_) * kSize);
+    }
+
+    // Strips of equal height, drawn in parallel when there are more than one.
+    void draw(int strips)
+    {
+        const int height = (kSize + strips - 1) / strips;
+        tbb::parallel_for(0, strips, [&](int s) {
+            const int y0 = s * height, y1 = std::min(kSize, y0 + height);
+            if (y0 < y1)
+                drawStrip(y0, y1);
+        });
+    }
+
+    bench::PictureSummary summary() const { return bench::summarize(pixels_.data(), kSize, kSize, size_t(stride_)); }
+    const uint8_t* pixels() const { return pixels_.data(); }
+    size_t stride() const { return size_t(stride_); }
+
+private:
+    void drawStrip(int y0, int y1)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels_.data() + size_t(y0) * size_t(stride_),
+                                                                       CAIRO_FORMAT_ARGB32, kSize, y1 - y0, stride_);
+        cairo_t* cr = cairo_create(surface);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_new_path(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_translate(cr, 0, -y0);
+        const auto& points = mesh();
         for (size_t i = 0; i + 2 < points.size(); i += 3) {
             cairo_move_to(cr, points[i][0], points[i][1]);
             cairo_line_to(cr, points[i + 1][0], points[i + 1][1]);
@@ -134,19 +200,90 @@ void CairoFill(benchmark::State& state)
             cairo_close_path(cr);
         }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, alpha);
+        cairo_set_antialias(cr, antialias_);
+        cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, alpha_);
         cairo_fill(cr);
+        cairo_destroy(cr);
         cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface)[12345]);
+        cairo_surface_destroy(surface);
     }
-    state.counters["triangles"] = double(points.size() / 3);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+
+    cairo_antialias_t antialias_;
+    double alpha_;
+    int stride_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
+
+// Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
+// vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable
+// ones, to show what the vectors are worth). The "lanes" counter says which set ran.
+void DeviceFill(benchmark::State& state)
+{
+    const uint32_t samples = uint32_t(state.range(0));
+    struct LaneLimit {
+        explicit LaneLimit(int lanes) { limitRasterKernelLanes(lanes); }
+        ~LaneLimit() { limitRasterKernelLanes(0); }
+    } laneLimit(int(state.range(3)));
+    const double alpha = alphaFor(state.range(1));
+    const int threads = threadsFor(state.range(2));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+    DeviceScene ours(samples, alpha);
+    CairoScene theirs(cairoBudgetFor(samples), alpha);
+    ours.draw();
+    theirs.draw(1);
+    const double difference = bench::meanDifference(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), kSize, kSize);
+    if (!bench::picturesAgree(state, ours.summary(), theirs.summary(), difference))
+        return;
+    for (auto _ : state) {
+        ours.draw();
+        benchmark::DoNotOptimize(ours.pixels()[12345]);
+    }
+    state.counters["threads"] = threads;
+    state.counters["lanes"] = rasterKernels().lanes;
+}
+
+// Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all).
+void CairoFill(benchmark::State& state)
+{
+    const auto antialias = cairo_antialias_t(state.range(0));
+    const double alpha = alphaFor(state.range(1));
+    const int threads = threadsFor(state.range(2));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+    CairoScene theirs(antialias, alpha);
+    DeviceScene reference(antialias == CAIRO_ANTIALIAS_NONE ? 1 : 4, alpha);
+    theirs.draw(threads);
+    reference.draw();
+    const double difference = bench::meanDifference(theirs.pixels(), theirs.stride(), reference.pixels(), kSize * 4, kSize, kSize);
+    if (!bench::picturesAgree(state, theirs.summary(), reference.summary(), difference))
+        return;
+    // More strips than threads, so a strip with more edges does not hold up the rest.
+    const int strips = threads == 1 ? 1 : threads * 4;
+    for (auto _ : state)
+        theirs.draw(strips);
+    state.counters["threads"] = threads;
+}
+
+void deviceCases(benchmark::internal::Benchmark* b)
+{
+    for (int threads : {1, 0}) {
+        b->Args({4, 1, threads, 0})->Args({4, 0, threads, 0})->Args({2, 1, threads, 0});
+        b->Args({1, 1, threads, 0})->Args({1, 0, threads, 0});
+    }
+    b->Args({4, 1, 1, 1})->Args({4, 0, 1, 1})->Args({1, 1, 1, 1});
+}
+
+void cairoCases(benchmark::internal::Benchmark* b)
+{
+    for (int threads : {1, 0})
+        for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
+            for (int opaque : {1, 0})
+                b->Args({antialias, opaque, threads});
 }
 
 } // namespace
 
-// Arguments: samples per pixel, opaque (1) or translucent (0).
-BENCHMARK(DeviceFill)->Args({4, 1})->Args({4, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-// Argument: opaque (1) or translucent (0).
-BENCHMARK(CairoFill)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes"})->Unit(benchmark::kMillisecond)->UseRealTime();
+// cairo's anti-aliasing values: 0 default, 1 none, 4 fast.
+BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -330,8 +330,12 @@ TEST_F(BaseObject, BrushAndBrushModeSwitchEachOther)
 
     auto other = place();
     other->setBrushEnabled(true);
+    // The default preset, as the object's own copy.
+    ASSERT_TRUE(MNPathBrush::defaultPresetBrush());
     ASSERT_TRUE(other->brush());
-    EXPECT_EQ(other->brush()->name(), MNPathBrush::defaultPresetBrush()->name());
+    EXPECT_NE(other->brush(), MNPathBrush::defaultPresetBrush());
+    EXPECT_EQ(other->brush()->className(), MNPathBrush::defaultPresetBrush()->className());
+    EXPECT_EQ(other->brush()->brushPatternBounds(), MNPathBrush::defaultPresetBrush()->brushPatternBounds());
 }
 
 TEST_F(BaseObject, CopyKeepsIdentityAndCopiesStateWithoutContainer)

@@ -5,6 +5,7 @@
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/paths_text/MNPathBrush.h"
+#include "platform/foundation/RuntimeDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -321,13 +322,13 @@ TEST(Geometry, MoveScaleShearAndMirrorByDelta)
     expectPointNear(platform::pointApplyTransform(Point(10, 0), shape->received.back()), Point(10, 50));
 }
 
-// Code run under the property lock that asks the same object again is a programming error; a
-// release build answers instead of deadlocking.
+// Code run under the property lock that asks the same object again is a programming error: it
+// is reported, and the object answers instead of deadlocking. Watching the report keeps the
+// assertion from stopping the test, so this runs in every build.
 TEST(Geometry, AskingTheSameObjectUnderItsLockDoesNotDeadlock)
 {
-#ifndef NDEBUG
-    GTEST_SKIP() << "debug builds stop at the re-entry assertion";
-#endif
+    std::vector<std::string> reports;
+    auto previous = platform::setRuntimeDiagnosticHandler([&](const std::string& m) { reports.push_back(m); });
     auto shape = RectShape::make(nullptr, Rect(0, 0, 10, 10));
     int reentries = 0;
     shape->duringLocalRect = [&](const RectShape& s) {
@@ -338,6 +339,9 @@ TEST(Geometry, AskingTheSameObjectUnderItsLockDoesNotDeadlock)
     shape->duringLocalRect = [](const RectShape& s) { const_cast<RectShape&>(s).clearCachedRects(); };
     shape->markGeometryAsDirty();
     EXPECT_EQ(shape->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(0, 0, 10, 10));
+    platform::setRuntimeDiagnosticHandler(previous);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports.front().find("propertyLock re-entered"), std::string::npos);
 }
 
 // Rendering threads read the canvas rect while the main thread clears the caches.

@@ -260,6 +260,7 @@ TEST(CoreGraphicsDrawingContext, GradientFillsStayInsideThePath)
     EXPECT_EQ(bgraAt(image, 6, 0)[3], 0);        // beyond the path
     EXPECT_NEAR(bgraAt(image, 8, 0)[3], 128, 2); // the radial one at half alpha
     EXPECT_EQ(bgraAt(image, 8, 1)[3], 0);
+    gradient->teardown(); // a gradient and its steps hold each other until then
 }
 
 TEST(CoreGraphicsDrawingContext, ImagesDrawWithOrWithoutInterpolation)

@@ -1,4 +1,6 @@
 #include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNMTKViewMetalDrawingContext.h"
+#include "core/render/MNTextureMetalDrawingContext.h"
 #include "core/render/MNDrawingContextProviderMetalHeap.h"
 
 #include "RenderTestSupport.h"
@@ -186,12 +188,17 @@ TEST_F(ProviderDevice, MemoryPressureIsAllocatedBytesOverTheBudget)
     EXPECT_EQ(MNDrawingContextProvider::sharedMetalCommandQueue(), nullptr);
 }
 
-TEST(DrawingContextProvider, TheAcceleratedFamilyIsNotOfferedYet)
+TEST(DrawingContextProvider, AcceleratedFactoriesMakeTextureAndViewContexts)
 {
     auto provider = MNDrawingContextProvider::create();
-    EXPECT_EQ(
-        provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
-            10, 10, 1),
-        nullptr);
-    EXPECT_EQ(provider->newDrawingContextForMTKView(), nullptr);
+    auto texture = provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+        10, 10, 1);
+    ASSERT_NE(std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(texture), nullptr);
+    EXPECT_EQ(texture->type(), MNBaseDrawingContext::kTypeAccelerated);
+    EXPECT_EQ(texture->contextProvider(), provider);
+    auto view = provider->newDrawingContextForMTKView();
+    ASSERT_NE(std::dynamic_pointer_cast<MNMTKViewMetalDrawingContext>(view), nullptr);
+    EXPECT_EQ(view->width(), 0);
+    texture->teardown();
+    view->teardown();
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopDriverUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using Strings = std::vector<std::string>;
 
 TEST(RunLoop, TimerAndEndOfPassObserverFireInPassOrder)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     Strings events;
     RunLoopObserverSlot slot;
     const auto start = RunLoop::Clock::now();
@@ -37,7 +38,7 @@ TEST(RunLoop, TimerAndEndOfPassObserverFireInPassOrder)
 
 TEST(RunLoop, ManyRequestsInOnePassFireOnce)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     RunLoopObserverSlot slot;
     int calls = 0;
     int accepted = 0;
@@ -51,7 +52,7 @@ TEST(RunLoop, ManyRequestsInOnePassFireOnce)
 
 TEST(RunLoop, SlotIsEmptyWhileOneShotCallbackRunsSoItMayReinstall)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     RunLoopObserverSlot slot;
     std::vector<bool> installedDuringCallback;
     std::function<void()> callback = [&] {
@@ -70,7 +71,7 @@ TEST(RunLoop, SlotIsEmptyWhileOneShotCallbackRunsSoItMayReinstall)
 
 TEST(RunLoop, RemovingObserversAndEmptySlots)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int calls = 0;
     {
         RunLoopObserverSlot empty;
@@ -93,7 +94,7 @@ TEST(RunLoop, RemovingObserversAndEmptySlots)
     // A slot that outlives its loop stays usable.
     RunLoopObserverSlot survivor;
     {
-        RunLoop shortLived;
+        RunLoop shortLived(makeRunLoopDriverUnderTest());
         shortLived.addEndOfPassObserver(survivor, [&] { ++calls; });
     }
     EXPECT_FALSE(survivor.isInstalled());
@@ -104,7 +105,7 @@ TEST(RunLoop, RemovingObserversAndEmptySlots)
 
 TEST(RunLoop, ObserversRunByOrderAndRepeatingOnesEveryPass)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     Strings events;
     RunLoopObserverSlot late, early, repeating;
     loop.addEndOfPassObserver(late, [&] { events.push_back("order 5"); }, false, 5);
@@ -121,7 +122,7 @@ TEST(RunLoop, ObserversRunByOrderAndRepeatingOnesEveryPass)
 
 TEST(RunLoop, RepeatingTimerUntilInvalidatedFromItsCallback)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int ticks = 0;
     auto timer = loop.scheduleTimer(0.002, true, [&](Timer& t) {
         if (++ticks == 3)
@@ -137,7 +138,7 @@ TEST(RunLoop, TimersFireEarliestFirstAndInvalidatedOnesNever)
 {
     // Scheduled in fire order and far apart, so a slow or loaded machine (sanitizers, parallel
     // test runs) cannot make a later-scheduled timer legitimately due first.
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     Strings events;
     loop.scheduleTimer(0.0, false, [&](Timer&) { events.push_back("0"); });
     auto cancelled = loop.scheduleTimer(0.05, false, [&](Timer&) { events.push_back("cancelled"); });
@@ -152,7 +153,7 @@ TEST(RunLoop, TimersFireEarliestFirstAndInvalidatedOnesNever)
 
 TEST(RunLoop, DistantFutureTimerNeitherFiresNorOverflows)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     bool fired = false;
     auto timer = loop.scheduleTimerAtDate(Date::distantFuture(), 0, [&](Timer&) { fired = true; });
     loop.runFor(0.01);
@@ -162,7 +163,7 @@ TEST(RunLoop, DistantFutureTimerNeitherFiresNorOverflows)
 
 TEST(RunLoop, CancelByTargetRemovesOnlyThatTargetsCalls)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int a = 0, b = 0;
     Strings calls;
     loop.performAfterDelay(&a, "refresh", 0.0, [&] { calls.push_back("a refresh"); });
@@ -181,7 +182,7 @@ TEST(RunLoop, CancelByTargetRemovesOnlyThatTargetsCalls)
 
 TEST(RunLoop, CancelOneRequestMatchesTargetSelectorAndArgument)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int target = 0, first = 1, second = 2;
     Strings calls;
     loop.performAfterDelay(&target, "show", 0.0, [&] { calls.push_back("first"); }, &first);
@@ -194,7 +195,7 @@ TEST(RunLoop, CancelOneRequestMatchesTargetSelectorAndArgument)
 
 TEST(RunLoop, CancelAndRescheduleCoalescesToOneCall)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int owner = 0;
     int calls = 0;
     for (int i = 0; i < 10; ++i) {
@@ -207,7 +208,7 @@ TEST(RunLoop, CancelAndRescheduleCoalescesToOneCall)
 
 TEST(RunLoop, PostedWorkRunsInOrderAndWorkPostedDuringAPassWaitsForTheNext)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     Strings events;
     loop.post([&] {
         events.push_back("one");
@@ -222,7 +223,7 @@ TEST(RunLoop, PostedWorkRunsInOrderAndWorkPostedDuringAPassWaitsForTheNext)
 
 TEST(RunLoop, PostFromAnotherThreadWakesASleepingLoop)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     std::atomic<bool> ran {false};
     std::thread::id ranOn;
     std::thread poster([&] {
@@ -239,7 +240,7 @@ TEST(RunLoop, PostFromAnotherThreadWakesASleepingLoop)
 
 TEST(RunLoop, FileDescriptorSourceFiresWhenReadable)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     std::string received;
@@ -268,7 +269,7 @@ TEST(RunLoop, FileDescriptorSourceFiresWhenReadable)
 
 TEST(RunLoop, NestedPassFromATimerDoesNotFireARepeatingTimerTwice)
 {
-    RunLoop loop;
+    RunLoop loop(makeRunLoopDriverUnderTest());
     int repeatingTicks = 0;
     // The one-shot timer is due first; the pass it runs fires the repeating one, which the
     // outer pass must then leave alone although it was due when that pass began.

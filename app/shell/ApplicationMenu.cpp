@@ -1,0 +1,150 @@
+#include "app/shell/ApplicationMenu.h"
+
+#include "app/shell/ApplicationResponder.h"
+#include "app/shell/MyDocumentController.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+namespace {
+
+struct ItemDescription {
+    const char* title;
+    const char* selector;
+    QKeySequence shortcut;
+};
+
+QAction* addItem(QMenu& menu, const ItemDescription& description, const ApplicationMenu::FirstResponder& first)
+{
+    QAction* item = menu.addAction(QString::fromUtf8(description.title));
+    item->setObjectName(QString::fromUtf8(description.selector));
+    item->setShortcut(description.shortcut);
+    const std::string selector = description.selector;
+    QObject::connect(item, &QAction::triggered, item, [selector, first] { ApplicationMenu::sendAction(selector, first()); });
+    return item;
+}
+
+void validateOnShow(QMenu& menu, const ApplicationMenu::FirstResponder& first)
+{
+    QMenu* target = &menu;
+    QObject::connect(target, &QMenu::aboutToShow, target, [target, first] { ApplicationMenu::validateMenu(*target, first()); });
+    // A disabled item swallows its shortcut, and the state may change before the menu shows
+    // again: between shows every item stays enabled and sendAction validates on the spot.
+    QObject::connect(target, &QMenu::aboutToHide, target, [target] {
+        for (QAction* item : target->actions())
+            item->setEnabled(true);
+    });
+}
+
+void rebuildRecentMenu(QMenu& menu, const ApplicationMenu::FirstResponder& first)
+{
+    menu.clear();
+    auto& controller = MyDocumentController::sharedDocumentController();
+    for (const auto& path : controller.recentDocumentURLs()) {
+        QAction* item = menu.addAction(QString::fromStdString(path));
+        item->setObjectName("openRecentDocument:");
+        item->setData(QString::fromStdString(path));
+        QObject::connect(item, &QAction::triggered, item, [path] {
+            MyDocumentController::sharedDocumentController().openRecentDocument(path);
+        });
+    }
+    menu.addSeparator();
+    addItem(menu, {"Clear Menu", "clearRecentDocuments:", {}}, first);
+}
+
+} // namespace
+
+void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
+{
+    QMenu* file = bar.addMenu("&File");
+    file->setObjectName("File");
+    addItem(*file, {"New", "newDocument:", QKeySequence::New}, first);
+    addItem(*file, {"New from Template...", "newDocumentFromTemplate:", {}}, first);
+    addItem(*file, {"Open...", "openDocument:", QKeySequence::Open}, first);
+    QMenu* recent = file->addMenu("Open Recent");
+    recent->setObjectName("Open Recent");
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, first] { rebuildRecentMenu(*recent, first); });
+    rebuildRecentMenu(*recent, first);
+    file->addSeparator();
+    addItem(*file, {"Close", "performClose:", QKeySequence::Close}, first);
+    addItem(*file, {"Save", "saveDocument:", QKeySequence::Save}, first);
+    addItem(*file, {"Save As...", "saveDocumentAs:", QKeySequence::SaveAs}, first);
+    addItem(*file, {"Revert to Saved", "revertDocumentToSaved:", {}}, first);
+    file->addSeparator();
+    addItem(*file, {"Show Start-up Window", "showStartupWindow:", {}}, first);
+    addItem(*file, {"Preferences...", "openPreferenceWindow:", QKeySequence::Preferences}, first);
+    file->addSeparator();
+    addItem(*file, {"Quit Mondrel", "terminate:", QKeySequence::Quit}, first);
+    validateOnShow(*file, first);
+
+    QMenu* edit = bar.addMenu("&Edit");
+    edit->setObjectName("Edit");
+    addItem(*edit, {"Undo", "undo:", QKeySequence::Undo}, first);
+    addItem(*edit, {"Redo", "redo:", QKeySequence::Redo}, first);
+    validateOnShow(*edit, first);
+
+    QMenu* help = bar.addMenu("&Help");
+    help->setObjectName("Help");
+    addItem(*help, {"Mondrel Help", "openUserGuide:", QKeySequence::HelpContents}, first);
+    addItem(*help, {"Contact Support...", "contactSupport:", {}}, first);
+    validateOnShow(*help, first);
+
+    MyDocumentController::sharedDocumentController().updateMenuItems(bar);
+}
+
+bool ApplicationMenu::validateItem(QAction& item, ApplicationResponder& first)
+{
+    const std::string selector = item.objectName().toStdString();
+    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {
+        if (auto enabled = responder->validateMenuAction(selector, item)) {
+            item.setEnabled(*enabled);
+            return *enabled;
+        }
+    }
+    item.setEnabled(false);
+    return false;
+}
+
+void ApplicationMenu::validateMenu(QMenu& menu, ApplicationResponder& first)
+{
+    for (QAction* item : menu.actions()) {
+        if (item->isSeparator() || item->menu() || item->objectName().isEmpty())
+            continue;
+        if (item->objectName() == "openRecentDocument:")
+            continue; // always enabled: opening tells when the file is gone
+        validateItem(*item, first);
+    }
+}
+
+bool ApplicationMenu::sendAction(const std::string& selector, ApplicationResponder& first)
+{
+    QAction probe;
+    probe.setObjectName(QString::fromStdString(selector));
+    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {
+        if (auto enabled = responder->validateMenuAction(selector, probe)) {
+            if (!*enabled)
+                return false;
+            return responder->performMenuAction(selector);
+        }
+    }
+    return false;
+}
+
+QAction* ApplicationMenu::findItem(QMenuBar& bar, const std::string& selector)
+{
+    for (QAction* item : bar.findChildren<QAction*>())
+        if (item->objectName().toStdString() == selector)
+            return item;
+    return nullptr;
+}
+
+QMenu* ApplicationMenu::findMenu(QMenuBar& bar, const std::string& name)
+{
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        if (menu->objectName().toStdString() == name)
+            return menu;
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// One link of the chain that menu actions travel along: the canvas view, its window, the
+// document, the document controller. Actions are named by selector ("saveDocument:"); the
+// first responder that knows an action performs it and decides whether its item is enabled.
+
+#include <optional>
+#include <string>
+
+class QAction;
+
+class ApplicationResponder {
+public:
+    virtual ~ApplicationResponder() = default;
+
+    // Whether the item is enabled; none when this responder does not know the action. May
+    // change the item's title (the undo items name their step).
+    virtual std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) = 0;
+    // Runs the action; false when this responder does not know it.
+    virtual bool performMenuAction(const std::string& selector) = 0;
+    virtual ApplicationResponder* nextResponder() const = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// The open and save panels: window-modal file dialogs, answered through a completion. The
+// save panel always writes native documents (the name gets ".mondrel").
+//
+// Tests install a chooser, which answers at once in place of a person.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class DocumentFileDialogs {
+public:
+    enum class Kind { Open, Save };
+    using Chooser = std::function<std::vector<std::string>(Kind kind, const std::string& suggestedName)>;
+
+    // Chosen files; empty when cancelled.
+    static void runOpenPanel(QWidget* window, std::function<void(std::vector<std::string>)> completion);
+    static void runSavePanel(QWidget* window, const std::string& suggestedName,
+                             std::function<void(std::optional<std::string>)> completion);
+
+    static void setChooserForTesting(Chooser chooser);
+};

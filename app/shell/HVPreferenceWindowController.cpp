@@ -1,0 +1,7 @@
+#include "app/shell/HVPreferenceWindowController.h"
+
+HVPreferenceWindowController& HVPreferenceWindowController::sharedPreferenceWindowController()
+{
+    static HVPreferenceWindowController controller;
+    return controller;
+}

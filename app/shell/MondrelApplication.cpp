@@ -1,0 +1,142 @@
+#include "app/shell/MondrelApplication.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/SingleInstanceChannel.h"
+#include "app/shell/StartupWindowController.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtRunLoopDriver.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+MondrelCommandLine MondrelCommandLine::parse(int argc, char** argv)
+{
+    MondrelCommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--screenshot") {
+            if (i + 1 >= argc) {
+                line.error = "--screenshot needs the path of the PNG to write";
+                return line;
+            }
+            line.screenshotPath = argv[++i];
+        } else if (argument == "--") {
+            for (++i; i < argc; ++i)
+                line.files.emplace_back(argv[i]);
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            // Qt's own options (-platform, -style ...) were taken out by QApplication already.
+            line.error = "unknown option " + argument;
+            return line;
+        } else {
+            line.files.push_back(argument);
+        }
+    }
+    if (line.screenshotPath && line.files.size() > 1)
+        line.error = "--screenshot takes at most one document";
+    return line;
+}
+
+namespace {
+
+std::vector<std::string> absolutePaths(const std::vector<std::string>& files)
+{
+    std::vector<std::string> paths;
+    for (const auto& file : files)
+        paths.push_back(QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
+    return paths;
+}
+
+int runScreenshot(QApplication& application, const std::string& pngPath, const std::vector<std::string>& files)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    std::shared_ptr<MyDocument> document;
+    if (files.empty()) {
+        document = controller.newDocument();
+    } else {
+        controller.openDocumentWithContentsOfURL(files.front(), false,
+                                                 [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>& error) {
+                                                     if (error)
+                                                         std::fprintf(stderr, "Mondrel: %s\n", error->c_str());
+                                                     document = opened;
+                                                 });
+        if (!document)
+            return 1;
+    }
+    int status = 1;
+    MainWindow* window = document->mainWindow();
+    window->setFirstFrameHandler([&application, window, pngPath, &status] {
+        // After the frame is on screen, not inside its paint.
+        QTimer::singleShot(0, &application, [&application, window, pngPath, &status] {
+            const bool saved = window->grab().save(QString::fromStdString(pngPath), "PNG");
+            if (!saved)
+                std::fprintf(stderr, "Mondrel: cannot write %s\n", pngPath.c_str());
+            status = saved ? 0 : 1;
+            // exit, not quit: quit first asks every window to close, and a document window
+            // answers that with its close decision.
+            QCoreApplication::exit(status);
+        });
+    });
+    document->showWindows();
+    QTimer::singleShot(20000, &application, [&application] {
+        std::fprintf(stderr, "Mondrel: no frame was drawn\n");
+        QCoreApplication::exit(1);
+    });
+    application.exec();
+    controller.resetForTesting();
+    return status;
+}
+
+} // namespace
+
+int mondrelApplicationMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Mondrel");
+    QApplication::setOrganizationName("Mondrel");
+    QApplication::setDesktopFileName("mondrel");
+    // The start-up window comes back when the last document closes; quitting is explicit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto line = MondrelCommandLine::parse(argc, argv);
+    if (line.error) {
+        std::fprintf(stderr, "Mondrel: %s\nUsage: Mondrel [FILE...] | Mondrel --screenshot PNG [DOCUMENT]\n",
+                     line.error->c_str());
+        return 2;
+    }
+    const auto files = absolutePaths(line.files);
+    if (!line.screenshotPath && SingleInstanceChannel::sendToRunningInstance(files))
+        return 0;
+
+    platform::QtRunLoopDriver::installOnMainRunLoop();
+    platform::QtClipboard::installAsGeneralClipboard();
+    auto& controller = MyDocumentController::sharedDocumentController();
+    controller.applicationWillFinishLaunching();
+    int status = 0;
+    if (line.screenshotPath) {
+        controller.applicationDidFinishLaunching();
+        StartupWindowController::sharedStartupWindowController().hide();
+        status = runScreenshot(application, *line.screenshotPath, files);
+    } else {
+        SingleInstanceChannel channel([&controller](const std::vector<std::string>& paths) {
+            for (const auto& path : paths)
+                controller.openDocumentWithContentsOfURL(path, true);
+            if (paths.empty())
+                controller.applicationShouldHandleReopenHasVisibleWindows(!controller.documents().empty());
+        });
+        channel.listen();
+        for (const auto& path : files)
+            controller.openDocumentWithContentsOfURL(path, true);
+        controller.applicationDidFinishLaunching();
+        controller.offerRecoveryCopies();
+        status = application.exec();
+    }
+    controller.applicationWillTerminate();
+    return status;
+}

@@ -1,0 +1,576 @@
+#include "app/shell/MyDocument.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/shell/ApplicationAlert.h"
+#include "app/shell/DocumentFileDialogs.h"
+#include "app/shell/DocumentRecoveryStore.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/StartupWindowController.h"
+#include "core/io/MNSVGImporter.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Refused before reading: no document is anywhere near this size.
+constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
+
+platform::Error notADocumentError()
+{
+    return {kMyDocumentErrorDomain, 200, "This is not a Mondrel document", ""};
+}
+
+bool beginsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The last release may come from a worker (an export or a render that held the document); the
+// document and its window go on the main thread all the same.
+struct ReleaseOnMainThread {
+    void operator()(MyDocument* document) const
+    {
+        if (platform::isMainThread())
+            delete document;
+        else
+            platform::RunLoop::main().post([document] { delete document; });
+    }
+};
+
+} // namespace
+
+MyDocument::MyDocument() = default;
+
+std::shared_ptr<MyDocument> MyDocument::create()
+{
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
+    document->init(nullptr);
+    return document;
+}
+
+std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocument> model)
+{
+    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
+    document->init(std::move(model));
+    return document;
+}
+
+MyDocument::~MyDocument()
+{
+    m_autosaveTimer.reset();
+    if (m_mainWindow) {
+        m_mainWindow->teardown();
+        // The window may be delivering the event that released us.
+        m_mainWindow.release()->deleteLater();
+    }
+    m_undoObservers.clear();
+    // The model holds its delegates weakly: this one has already expired there.
+    if (m_document) {
+        if (shouldTeardownMNDocumentIfClosed())
+            m_document->teardown();
+    }
+}
+
+void MyDocument::init(std::shared_ptr<MNDocument> givenDocument)
+{
+    if (!givenDocument) {
+        auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        adoptModel(model, true);
+        m_printInfo = platform::ValueDictionary{};
+        m_undoManager->removeAllActions();
+        auto& defaults = platform::UserDefaults::standard();
+        const auto width = defaults.integerForKey("DefaultCanvasWidth");
+        const auto height = defaults.integerForKey("DefaultCanvasHeight");
+        if (width > 16 && height > 16)
+            m_document->primaryObjectsContainer()->setSize(platform::Size(double(width), double(height)));
+        m_undoManager->removeAllActions();
+    } else {
+        adoptModel(std::move(givenDocument), false);
+    }
+    m_lastUndoCount = m_undoManager->undoCount();
+}
+
+void MyDocument::adoptModel(std::shared_ptr<MNDocument> model, bool registerAsDelegate)
+{
+    m_document = std::move(model);
+    if (registerAsDelegate) {
+        m_document->addDelegate(shared_from_this());
+        m_isModelDelegate = true;
+    }
+    if (!m_document->undoManager())
+        m_document->setUndoManager(platform::UndoManager::create());
+    m_undoManager = m_document->undoManager();
+    m_undoManager->setLevelsOfUndo(0);
+    observeUndoManager();
+}
+
+void MyDocument::releaseModel()
+{
+    if (!m_document)
+        return;
+    if (m_isModelDelegate)
+        m_document->removeDelegate(shared_from_this());
+    m_isModelDelegate = false;
+    m_document->teardown();
+    m_document.reset();
+}
+
+void MyDocument::observeUndoManager()
+{
+    m_undoObservers.clear();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const char* name : {platform::UndoManager::kDidCloseGroupNotification, platform::UndoManager::kDidUndoNotification,
+                             platform::UndoManager::kDidRedoNotification}) {
+        std::weak_ptr<MyDocument> weak = weak_from_this();
+        m_undoObservers.push_back(center.addObserver(name, nullptr, [weak, n = std::string(name)](const platform::Notification& note) {
+            if (auto self = weak.lock())
+                self->undoManagerDidChange(n, note.object.get());
+        }));
+    }
+}
+
+void MyDocument::undoManagerDidChange(const std::string& name, const platform::Object* sender)
+{
+    if (!m_undoManager || sender != m_undoManager.get())
+        return;
+    const std::size_t count = m_undoManager->undoCount();
+    if (name == platform::UndoManager::kDidUndoNotification)
+        updateChangeCount(ChangeType::Undone);
+    else if (name == platform::UndoManager::kDidRedoNotification)
+        updateChangeCount(ChangeType::Redone);
+    else if (m_undoManager->groupingLevel() == 0 && !m_undoManager->isUndoing() && !m_undoManager->isRedoing() &&
+             count > m_lastUndoCount)
+        updateChangeCount(ChangeType::Done);
+    m_lastUndoCount = count;
+}
+
+void MyDocument::updateChangeCount(ChangeType change)
+{
+    switch (change) {
+    case ChangeType::Done:
+    case ChangeType::Redone:
+        ++m_changeCount;
+        break;
+    case ChangeType::Undone:
+        --m_changeCount;
+        break;
+    case ChangeType::Cleared:
+        m_changeCount = 0;
+        break;
+    }
+    updateWindowTitle();
+    startAutosaveTimerIfNeeded();
+}
+
+void MyDocument::setFileURL(std::optional<std::string> path)
+{
+    m_fileURL = std::move(path);
+    updateWindowTitle();
+}
+
+std::string MyDocument::displayName() const
+{
+    if (m_fileURL)
+        return platform::FileSystem::lastPathComponent(*m_fileURL);
+    return m_untitledName.empty() ? "Untitled" : m_untitledName;
+}
+
+std::string MyDocument::typeForPath(const std::string& path)
+{
+    std::string extension = platform::FileSystem::pathExtension(path);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "mondrel")
+        return kMondrelDocumentTypeIdentifier;
+    if (extension == "svg")
+        return kSVGTypeIdentifier;
+    return {};
+}
+
+platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, const std::string& type)
+{
+    auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
+    if (!bytes)
+        return bytes.error();
+    return readFromDataOfType(*bytes, type);
+}
+
+platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData& data, const std::string& type)
+{
+    if (beginsWith(type, kMondrelDocumentTypeIdentifier)) {
+        auto decoded = MNDocument::readDocumentWithData(data);
+        const platform::Error newer = MNDocument::newerVersionError();
+        if (!decoded && decoded.error().domain == newer.domain && decoded.error().code == newer.code)
+            return newer;
+        auto model = decoded ? std::dynamic_pointer_cast<MNDocument>(*decoded) : nullptr;
+        if (model && model->documentVersion() > currentDocumentVersion) {
+            model->teardown();
+            return newer;
+        }
+        // A document that decoded only part-way is refused like one that did not decode: opening
+        // it would invite saving the loss over the file.
+        if (!model || model->isDamaged()) {
+            if (model)
+                model->teardown();
+            return notADocumentError();
+        }
+        releaseModel();
+        adoptModel(std::move(model), true);
+        m_printInfo = m_document->createPrintInfoFromPrintInfoData();
+        if (!m_printInfo)
+            m_printInfo = platform::ValueDictionary{};
+        m_undoManager->removeAllActions();
+        m_lastUndoCount = 0;
+        if (m_mainWindow)
+            m_mainWindow->setDocument(m_document);
+        return {};
+    }
+    if (type == kSVGTypeIdentifier) {
+        auto importer = MNSVGImporter::initWithDataAndObjectsContainerToImportInto(data, m_document->primaryObjectsContainer());
+        auto error = importer->import();
+        importer->teardown();
+        m_undoManager->removeAllActions();
+        m_lastUndoCount = 0;
+        if (error)
+            return *error;
+        return {};
+    }
+    return platform::Error{kMyDocumentErrorDomain, 0, "Mondrel cannot open files of this type.", ""};
+}
+
+platform::ValueData MyDocument::dataOfType(const std::string&)
+{
+    if (m_printInfo)
+        m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
+    return MNDocument::archiveDocument(m_document).value_or(platform::ValueData{});
+}
+
+platform::Result<void> MyDocument::saveToURL(const std::string& path)
+{
+    if (m_printInfo)
+        m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
+    if (auto written = MNDocument::writeDocumentToPath(m_document, path); !written)
+        return written;
+    m_fileType = kMondrelDocumentTypeName;
+    setFileURL(path);
+    updateChangeCount(ChangeType::Cleared);
+    removeRecoveryCopy();
+    MyDocumentController::sharedDocumentController().noteNewRecentDocument(*this);
+    return {};
+}
+
+platform::Result<void> MyDocument::revertToContentsOfURL()
+{
+    if (!m_fileURL)
+        return platform::Error{kMyDocumentErrorDomain, 0, "The document has not been saved yet.", ""};
+    if (auto read = readFromURLOfType(*m_fileURL, kMondrelDocumentTypeIdentifier); !read)
+        return read;
+    updateChangeCount(ChangeType::Cleared);
+    removeRecoveryCopy();
+    return {};
+}
+
+void MyDocument::makeWindowControllers()
+{
+    if (m_mainWindow)
+        return;
+    m_mainWindow = std::make_unique<MainWindow>(*this);
+    windowControllerDidLoadNib();
+}
+
+void MyDocument::windowControllerDidLoadNib()
+{
+    m_mainWindow->setDocument(m_document);
+    StartupWindowController::sharedStartupWindowController().hide();
+    m_mainWindow->restorePositionsWithFileName(m_fileURL ? platform::FileSystem::lastPathComponent(*m_fileURL) : "");
+    m_mainWindow->documentIsDoneLoadingMainWindow();
+    // An imported SVG becomes an untitled native document: a save asks for a new place.
+    if (m_fileType == kSVGTypeIdentifier) {
+        m_fileType = kMondrelDocumentTypeName;
+        m_fileURL.reset();
+    }
+    updateWindowTitle();
+}
+
+void MyDocument::showWindows()
+{
+    makeWindowControllers();
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    m_mainWindow->documentCanvasView()->setFocus();
+}
+
+void MyDocument::updateWindowTitle()
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->setWindowTitle(QString::fromStdString(displayName()) + "[*]");
+    m_mainWindow->setWindowModified(isDocumentEdited());
+}
+
+void MyDocument::canCloseDocument(std::function<void(bool)> completion)
+{
+    // One pass later, so edits still being committed by the current event are in the model.
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    platform::RunLoop::main().post([weak, completion] {
+        auto self = weak.lock();
+        if (!self || self->m_closed) {
+            completion(false);
+            return;
+        }
+        if (!self->isDocumentEdited()) {
+            completion(true);
+            return;
+        }
+        AlertRequest request;
+        request.messageText = "Do you want to save the changes made to the document \u201C" + self->displayName() + "\u201D?";
+        request.informativeText = "Your changes will be lost if you don't save them.";
+        request.buttons = {"Save", platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel"), "Don't Save"};
+        request.window = self->mainWindow();
+        ApplicationAlert::runAlert(request, [weak, completion](int answer) {
+            auto document = weak.lock();
+            if (!document) {
+                completion(false);
+                return;
+            }
+            if (answer == ApplicationAlert::kFirstButtonReturn)
+                document->saveDocument([completion](bool saved) { completion(saved); });
+            else if (answer == ApplicationAlert::kThirdButtonReturn) {
+                document->removeRecoveryCopy();
+                completion(true);
+            } else
+                completion(false);
+        });
+    });
+}
+
+void MyDocument::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    auto self = shared_from_this();
+    auto& controller = MyDocumentController::sharedDocumentController();
+    platform::RunLoop::main().cancelPerformRequest(&controller, "showStartupWindowIfNoDocumentsAreOpen");
+    platform::RunLoop::main().performAfterDelay(&controller, "showStartupWindowIfNoDocumentsAreOpen",
+                                               MyDocumentController::kStartupWindowDelayAfterClose,
+                                               [&controller] { controller.showStartupWindowIfNoDocumentsAreOpen(); });
+    m_autosaveTimer.reset();
+    if (m_mainWindow) {
+        if (m_fileURL)
+            m_mainWindow->savePositionsWithFileName(platform::FileSystem::lastPathComponent(*m_fileURL));
+        m_mainWindow->closeForDocument();
+    }
+    controller.removeDocument(self);
+}
+
+void MyDocument::saveDocument(std::function<void(bool)> completion)
+{
+    if (!m_fileURL || m_fileType != kMondrelDocumentTypeName) {
+        saveDocumentAs(std::move(completion));
+        return;
+    }
+    auto saved = saveToURL(*m_fileURL);
+    if (!saved)
+        ApplicationAlert::runErrorAlert(saved.error(), mainWindow());
+    if (completion)
+        completion(saved.ok());
+}
+
+void MyDocument::saveDocumentAs(std::function<void(bool)> completion)
+{
+    runSavePanelAndSave(std::move(completion));
+}
+
+void MyDocument::runSavePanelAndSave(std::function<void(bool)> completion)
+{
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    std::string suggested = displayName();
+    if (platform::FileSystem::pathExtension(suggested).empty())
+        suggested += ".mondrel";
+    DocumentFileDialogs::runSavePanel(mainWindow(), suggested, [weak, completion](std::optional<std::string> path) {
+        auto self = weak.lock();
+        bool ok = false;
+        if (self && path) {
+            auto saved = self->saveToURL(*path);
+            if (!saved)
+                ApplicationAlert::runErrorAlert(saved.error(), self->mainWindow());
+            ok = saved.ok();
+        }
+        if (completion)
+            completion(ok);
+    });
+}
+
+void MyDocument::revertDocumentToSaved()
+{
+    if (!m_fileURL)
+        return;
+    AlertRequest request;
+    request.messageText = "Do you want to revert to the most recently saved version of \u201C" + displayName() + "\u201D?";
+    request.informativeText = "Your current changes will be lost.";
+    request.buttons = {"Revert", platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.window = mainWindow();
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    ApplicationAlert::runAlert(request, [weak](int answer) {
+        auto self = weak.lock();
+        if (!self || answer != ApplicationAlert::kFirstButtonReturn)
+            return;
+        if (auto reverted = self->revertToContentsOfURL(); !reverted)
+            ApplicationAlert::runErrorAlert(reverted.error(), self->mainWindow());
+    });
+}
+
+void MyDocument::performClose()
+{
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    canCloseDocument([weak](bool shouldClose) {
+        if (auto self = weak.lock(); self && shouldClose)
+            self->close();
+    });
+}
+
+void MyDocument::startAutosaveTimerIfNeeded()
+{
+    if (!isDocumentEdited() || m_closed) {
+        if (m_autosaveTimer)
+            m_autosaveTimer->stop();
+        return;
+    }
+    if (!m_autosaveTimer) {
+        m_autosaveTimer = std::make_unique<QTimer>();
+        m_autosaveTimer->setInterval(kAutosaveIntervalMilliseconds);
+        std::weak_ptr<MyDocument> weak = weak_from_this();
+        QObject::connect(m_autosaveTimer.get(), &QTimer::timeout, [weak] {
+            if (auto self = weak.lock())
+                self->autosaveRecoveryCopy();
+        });
+    }
+    if (!m_autosaveTimer->isActive())
+        m_autosaveTimer->start();
+}
+
+void MyDocument::autosaveRecoveryCopy()
+{
+    if (!isDocumentEdited() || m_closed)
+        return;
+    if (!m_recoveryIdentifier)
+        m_recoveryIdentifier = DocumentRecoveryStore::newIdentifier();
+    // A failed recovery copy is not worth interrupting the user; the next tick tries again.
+    (void)DocumentRecoveryStore::write(*m_recoveryIdentifier, dataOfType(kMondrelDocumentTypeIdentifier),
+                                       m_fileURL.value_or(""));
+}
+
+void MyDocument::removeRecoveryCopy()
+{
+    if (m_recoveryIdentifier)
+        DocumentRecoveryStore::remove(*m_recoveryIdentifier);
+    m_recoveryIdentifier.reset();
+}
+
+std::shared_ptr<platform::UndoManager> MyDocument::windowWillReturnUndoManager() const
+{
+    return m_undoManager;
+}
+
+// --- MNDocumentDelegate ---
+
+void MyDocument::objectsInObjectsContainerInDocumentDidChangeWithChangedObjects(MNObjectsContainer&, MNDocument&,
+                                                                               const MNBaseObjectList&)
+{
+    if (m_mainWindow)
+        m_mainWindow->updateTouchBarItemStates();
+}
+
+void MyDocument::objectsInObjectsContainerInDocumentDidChangeWithChangedObjectWithoutUndoRegistration(
+    MNObjectsContainer&, MNDocument&, const std::shared_ptr<MNBaseObject>&)
+{
+    if (m_mainWindow)
+        m_mainWindow->updateTouchBarItemStates();
+    updateChangeCount(ChangeType::Done);
+}
+
+void MyDocument::objectsContainerDidEndChangingObjectsWithAllChangedObjectsInDocument(MNObjectsContainer&,
+                                                                                     const MNBaseObjectSet&, MNDocument&)
+{
+    if (m_mainWindow) {
+        m_mainWindow->updateTouchBarItemStates();
+        m_mainWindow->documentCanvasView()->update();
+    }
+}
+
+std::optional<bool> MyDocument::objectsContainerShouldSendNotificationConcerningDeletedEmbeddedDocumentsInDocument(
+    MNObjectsContainer&, MNDocument& document)
+{
+    return &document == m_document.get();
+}
+
+// --- ApplicationResponder ---
+
+std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, QAction& item)
+{
+    auto undoManager = windowWillReturnUndoManager();
+    if (selector == "undo:") {
+        const bool can = undoManager && undoManager->canUndo();
+        const std::string name = can ? undoManager->undoActionName() : "";
+        item.setText(QString::fromStdString(name.empty() ? "Undo" : "Undo " + name));
+        return can;
+    }
+    if (selector == "redo:") {
+        const bool can = undoManager && undoManager->canRedo();
+        const std::string name = can ? undoManager->redoActionName() : "";
+        item.setText(QString::fromStdString(name.empty() ? "Redo" : "Redo " + name));
+        return can;
+    }
+    if (selector == "saveDocument:")
+        return true;
+    if (selector == "saveDocumentAs:" || selector == "performClose:")
+        return true;
+    if (selector == "revertDocumentToSaved:")
+        return m_fileURL.has_value() && isDocumentEdited();
+    return std::nullopt;
+}
+
+bool MyDocument::performMenuAction(const std::string& selector)
+{
+    if (selector == "undo:") {
+        if (auto undoManager = windowWillReturnUndoManager())
+            undoManager->undo();
+        return true;
+    }
+    if (selector == "redo:") {
+        if (auto undoManager = windowWillReturnUndoManager())
+            undoManager->redo();
+        return true;
+    }
+    if (selector == "saveDocument:")
+        saveDocument();
+    else if (selector == "saveDocumentAs:")
+        saveDocumentAs();
+    else if (selector == "revertDocumentToSaved:")
+        revertDocumentToSaved();
+    else if (selector == "performClose:")
+        performClose();
+    else
+        return false;
+    return true;
+}
+
+ApplicationResponder* MyDocument::nextResponder() const
+{
+    return &MyDocumentController::sharedDocumentController();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// One open document: the core document it owns, its window, the file it came from, the
+// edited state and the close decision. Reading refuses newer and undecodable files with the
+// "MondrelDocument" errors and leaves the current model in place; writing goes through an
+// atomic file writer, so a failed save keeps both the edits and the old file.
+//
+// While edited, the document writes a recovery copy every 30 s (DocumentRecoveryStore); a
+// save, a revert or closing without saving removes it.
+
+#include "app/shell/ApplicationResponder.h"
+#include "core/model/MNDocumentDelegate.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MainWindow;
+class MNDocument;
+class QTimer;
+
+namespace platform {
+class UndoManager;
+}
+
+inline constexpr const char* kMyDocumentErrorDomain = "MondrelDocument";
+inline constexpr const char* kMondrelDocumentTypeIdentifier = "com.quillonsoftware.mondreldocument";
+inline constexpr const char* kMondrelDocumentTypeName = "Mondrel Document";
+inline constexpr const char* kSVGTypeIdentifier = "public.svg-image";
+
+class MyDocument : public MNDocumentDelegate,
+                   public ApplicationResponder,
+                   public std::enable_shared_from_this<MyDocument> {
+public:
+    enum class ChangeType { Done, Undone, Redone, Cleared };
+    // Seconds between recovery copies while the document is edited.
+    static constexpr int kAutosaveIntervalMilliseconds = 30000;
+
+    // A new untitled document with one empty canvas sized by the user defaults.
+    static std::shared_ptr<MyDocument> create();
+    // A document around a model made elsewhere (images, embedding); no delegate registration.
+    static std::shared_ptr<MyDocument> initWithDocument(std::shared_ptr<MNDocument> document);
+    ~MyDocument() override;
+
+    static bool autosavesInPlace() { return true; }
+    virtual bool shouldTeardownMNDocumentIfClosed() const { return true; }
+
+    const std::shared_ptr<MNDocument>& document() const { return m_document; }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    bool hasEnteredVersionsBrowser() const { return false; }
+    const std::shared_ptr<platform::UndoManager>& undoManager() const { return m_undoManager; }
+
+    // --- File ---
+    const std::optional<std::string>& fileURL() const { return m_fileURL; }
+    void setFileURL(std::optional<std::string> path);
+    const std::string& fileType() const { return m_fileType; }
+    void setFileType(std::string type) { m_fileType = std::move(type); }
+    // The file's name, or the untitled name given when the document was shown.
+    std::string displayName() const;
+    void setUntitledName(std::string name) { m_untitledName = std::move(name); }
+
+    // The type identifier for a file, by its lower-cased extension (empty for other files).
+    static std::string typeForPath(const std::string& path);
+    // Reads a file into the document (platform::Error on failure; nothing changes then).
+    platform::Result<void> readFromURLOfType(const std::string& path, const std::string& type);
+    platform::Result<void> readFromDataOfType(const platform::ValueData& data, const std::string& type);
+    platform::ValueData dataOfType(const std::string& type);
+    // Writes the document to path; on success the document is clean and belongs to path.
+    platform::Result<void> saveToURL(const std::string& path);
+    // Reads the file again; the open window shows the new model.
+    platform::Result<void> revertToContentsOfURL();
+
+    // --- Edited state ---
+    bool isDocumentEdited() const { return m_changeCount != 0; }
+    void updateChangeCount(ChangeType change);
+
+    // --- Window ---
+    void makeWindowControllers();
+    void showWindows();
+
+    // --- Closing ---
+    // The close decision, one main-queue pass later: asks to save an edited document.
+    // completion(true) when the document may close (saved or changes discarded).
+    void canCloseDocument(std::function<void(bool shouldClose)> completion);
+    void close();
+
+    // --- Commands (also reached through the responder chain) ---
+    void saveDocument(std::function<void(bool saved)> completion = {});
+    void saveDocumentAs(std::function<void(bool saved)> completion = {});
+    void revertDocumentToSaved();
+    void performClose();
+
+    // --- Recovery copies ---
+    void autosaveRecoveryCopy();
+    const std::optional<std::string>& recoveryIdentifier() const { return m_recoveryIdentifier; }
+    // Adopts an existing recovery copy (recovered documents keep writing to it).
+    void setRecoveryIdentifier(std::optional<std::string> identifier) { m_recoveryIdentifier = std::move(identifier); }
+
+    // --- MNDocumentDelegate ---
+    void objectsInObjectsContainerInDocumentDidChangeWithChangedObjects(MNObjectsContainer& container, MNDocument& document,
+                                                                       const MNBaseObjectList& objects) override;
+    void objectsInObjectsContainerInDocumentDidChangeWithChangedObjectWithoutUndoRegistration(
+        MNObjectsContainer& container, MNDocument& document, const std::shared_ptr<MNBaseObject>& object) override;
+    void objectsContainerDidEndChangingObjectsWithAllChangedObjectsInDocument(MNObjectsContainer& container,
+                                                                             const MNBaseObjectSet& objects,
+                                                                             MNDocument& document) override;
+    std::optional<bool> objectsContainerShouldSendNotificationConcerningDeletedEmbeddedDocumentsInDocument(
+        MNObjectsContainer& container, MNDocument& document) override;
+
+    // --- ApplicationResponder ---
+    std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
+    bool performMenuAction(const std::string& selector) override;
+    ApplicationResponder* nextResponder() const override;
+
+    // The undo manager the window's undo items use.
+    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager() const;
+
+protected:
+    MyDocument();
+
+private:
+    void init(std::shared_ptr<MNDocument> givenDocument);
+    void adoptModel(std::shared_ptr<MNDocument> model, bool registerAsDelegate);
+    void releaseModel();
+    void observeUndoManager();
+    void undoManagerDidChange(const std::string& name, const platform::Object* sender);
+    void windowControllerDidLoadNib();
+    void updateWindowTitle();
+    void startAutosaveTimerIfNeeded();
+    void removeRecoveryCopy();
+    void runSavePanelAndSave(std::function<void(bool)> completion);
+
+    std::shared_ptr<MNDocument> m_document;
+    std::shared_ptr<platform::UndoManager> m_undoManager;
+    bool m_isModelDelegate = false;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::optional<std::string> m_fileURL;
+    std::string m_fileType = kMondrelDocumentTypeName;
+    std::string m_untitledName;
+    std::optional<platform::ValueDictionary> m_printInfo;
+    std::int64_t m_changeCount = 0;
+    std::size_t m_lastUndoCount = 0;
+    std::vector<platform::ObserverToken> m_undoObservers;
+    std::unique_ptr<QTimer> m_autosaveTimer;
+    std::optional<std::string> m_recoveryIdentifier;
+    bool m_closed = false;
+};

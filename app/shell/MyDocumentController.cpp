@@ -1,0 +1,216 @@
+// Start-up, shutdown, default settings and the controller's own actions.
+
+#include "app/shell/MyDocumentController.h"
+
+#include "app/shell/ApplicationMenu.h"
+#include "app/shell/HVPreferenceWindowController.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/QNAds.h"
+#include "app/shell/QNHelp.h"
+#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "app/shell/QuillonNewsletter.h"
+#include "app/shell/StartupWindowController.h"
+#include "core/MondrelCoreInfo.h"
+#include "core/helpers/CrashChecker.h"
+#include "core/helpers/HVFilesHelper.h"
+#include "core/helpers/HVRandomHelper.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QUrl>
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// Settings whose values are ours to choose; empty addresses leave their actions inert.
+constexpr const char* kSupportPageURLKey = "SupportPageURL";
+constexpr const char* kSocialMediaPageURLKey = "SocialMediaPageURL";
+constexpr const char* kFirstLaunchPreferenceKey = "MondrelFirstLaunchNoticeSent";
+constexpr const char* kFirstLaunchProductIdentifier = "mondrel-5-linux";
+
+} // namespace
+
+MyDocumentController& MyDocumentController::sharedDocumentController()
+{
+    // Lives for the whole process, like the application object it serves.
+    static MyDocumentController* controller = new MyDocumentController;
+    return *controller;
+}
+
+void MyDocumentController::registerApplicationDefaults()
+{
+    auto& defaults = platform::UserDefaults::standard();
+    // Written as stored values, and only when the key holds nothing: a stored 0 or NO stays.
+    const std::pair<const char*, platform::Value> table[] = {
+        {"OpenConfigForFilters", platform::Value(true)},
+        {"OpenConfigForDistorters", platform::Value(true)},
+        {"CopyToClipboardAntiAliasing", platform::Value(std::int64_t(2))},
+        {"CopyToClipboardResolution", platform::Value(std::int64_t(72))},
+        {"CopyToClipboardTransparentBackground", platform::Value(true)},
+        {"DefaultCanvasWidth", platform::Value(std::int64_t(500))},
+        {"DefaultCanvasHeight", platform::Value(std::int64_t(500))},
+    };
+    for (const auto& [key, value] : table)
+        if (defaults.objectForKey(key).isNull())
+            defaults.setObjectForKey(value, key);
+    platform::ValueDictionary settings;
+    settings[kSupportPageURLKey] = platform::Value(std::string());
+    settings[kSocialMediaPageURLKey] = platform::Value(std::string());
+    defaults.registerDefaults(settings);
+}
+
+void MyDocumentController::applicationWillFinishLaunching()
+{
+    MNDocument::initTempPath();
+    HVRandomHelper::initRandomHelper();
+    MNPreferenceController::setApplicationBundleName("Mondrel 5");
+    registerApplicationDefaults();
+    MNPreferenceController::setStandardUserDefaults(false);
+    // Object templates, the embedded-document editors and a process-wide curve flatness come
+    // with their own subsystems (paths take their flatness per call here).
+    HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("app"));
+    HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("core"));
+    auto& newsletter = QuillonNewsletter::shared();
+    newsletter.setTintColor("AccentColor");
+    newsletter.setAppLogo("AppIcon");
+    newsletter.setFacebookURL(platform::UserDefaults::standard().stringForKey(kSocialMediaPageURLKey).value_or(""));
+    showStartupWindowIfNoDocumentsAreOpen();
+}
+
+void MyDocumentController::applicationDidFinishLaunching()
+{
+    // No touch bar here; the menus clean themselves when they are built (updateMenuItems).
+    QuillonFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(kFirstLaunchPreferenceKey);
+    QuillonFirstLaunchNotification::setIdentifierForFirstLaunchCheck(kFirstLaunchProductIdentifier);
+    QuillonFirstLaunchNotification::shared().checkFirstLaunch();
+    auto& preferences = HVPreferenceWindowController::sharedPreferenceWindowController();
+    for (const char* pane : {"PreferencePaneGeneral", "PreferencePaneColorPicker", "PreferencePaneLayout",
+                             "PreferencePaneRendering", "PreferencePaneClipboard"})
+        preferences.addPreferencePaneWithClass(pane);
+    QNAds::sharedQNAds().checkAndShowAdsWithDelegate(this);
+    CrashChecker::sharedCrashChecker().appHasStartedUp();
+    QNHelp::sharedHelp().startWithDelegate(this);
+    // The store review request has no counterpart here; the launch statistics are still kept.
+    (void)CrashChecker::sharedCrashChecker().appropriateToAskForUserReview();
+}
+
+void MyDocumentController::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    platform::RunLoop::main().cancelPerformRequestsWithTarget(this);
+    MNDrawingContextProvider::preventAnybodyFromExecutingDrawingCallsFromThisPointForward();
+    // Bounded: a drawing call stuck on the main thread must not keep the process alive.
+    MNDrawingContextProvider::blockUntilAllDrawingCallsAreDoneExecuting();
+    CrashChecker::sharedCrashChecker().appIsAboutToGracefullyExit();
+    MNDocument::teardownTempPath();
+}
+
+bool MyDocumentController::applicationShouldHandleReopenHasVisibleWindows(bool hasVisibleWindows)
+{
+    if (hasVisibleWindows)
+        return true;
+    StartupWindowController::sharedStartupWindowController().show();
+    return false;
+}
+
+std::string MyDocumentController::applicationVersionForAds()
+{
+    return mondrelCoreVersionString();
+}
+
+std::optional<std::string> MyDocumentController::applicationLanguageIdentifierForAds()
+{
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty())
+        return std::nullopt;
+    return languages.front().toStdString();
+}
+
+std::string MyDocumentController::pathToRealHomeFolder()
+{
+    return platform::FileSystem::realHomeFolder();
+}
+
+void MyDocumentController::showStartupWindow()
+{
+    StartupWindowController::sharedStartupWindowController().show();
+}
+
+void MyDocumentController::showStartupWindowIfNoDocumentsAreOpen()
+{
+    if (m_documents.empty())
+        StartupWindowController::sharedStartupWindowController().show();
+}
+
+void MyDocumentController::openPreferenceWindow()
+{
+    HVPreferenceWindowController::sharedPreferenceWindowController().showPreferenceWindowWithTitle(
+        platform::Bundle::named("app")->localizedStringForKey("_PreferenceTitle"));
+}
+
+void MyDocumentController::openUserGuide()
+{
+    QNHelp::sharedHelp().openManual();
+}
+
+void MyDocumentController::contactSupport()
+{
+    const auto address = platform::UserDefaults::standard().stringForKey(kSupportPageURLKey).value_or("");
+    const QUrl url(QString::fromStdString(address));
+    // Only a web page: the setting must never become a way to start other programs.
+    if (url.isValid() && url.scheme() == "https")
+        QDesktopServices::openUrl(url);
+}
+
+void MyDocumentController::terminate()
+{
+    std::vector<std::weak_ptr<MyDocument>> remaining(m_documents.begin(), m_documents.end());
+    closeNextDocumentThenQuit(std::move(remaining));
+}
+
+void MyDocumentController::closeNextDocumentThenQuit(std::vector<std::weak_ptr<MyDocument>> remaining)
+{
+    while (!remaining.empty() && remaining.front().expired())
+        remaining.erase(remaining.begin());
+    if (remaining.empty()) {
+        if (m_quitHandler)
+            m_quitHandler();
+        else
+            QCoreApplication::exit(0); // every document has closed already
+        return;
+    }
+    auto document = remaining.front().lock();
+    remaining.erase(remaining.begin());
+    document->canCloseDocument([this, document, remaining](bool shouldClose) {
+        if (!shouldClose)
+            return; // the user cancelled: nothing quits
+        document->close();
+        closeNextDocumentThenQuit(remaining);
+    });
+}
+
+void MyDocumentController::resetForTesting()
+{
+    auto documents = m_documents;
+    for (auto& document : documents)
+        document->close();
+    m_documents.clear();
+    m_untitledCount = 0;
+    platform::RunLoop::main().cancelPerformRequestsWithTarget(this);
+    m_quitHandler = nullptr;
+    m_terminated = false;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// The application's document controller and application delegate: start-up and shutdown in
+// their fixed order, the default settings, the open documents, untitled names, routing of
+// files by extension, the recent-documents list (10 entries in the user defaults), recovery
+// copies offered at launch, and the actions at the end of the responder chain.
+//
+// Every way a file arrives (Open panel, recent list, command line, a second launch, a
+// recovery copy) goes through openDocumentWithContentsOfURL, so each is read and checked the
+// same way: one alert for a bad file, and the open documents stay as they were.
+
+#include "app/shell/ApplicationResponder.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MNDocument;
+class MyDocument;
+class QMenuBar;
+
+inline constexpr const char* MyDocumentController_RecentDocumentsChangedNotificationName =
+    "MyDocumentController_RecentDocumentsChangedNotificationName";
+
+class MyDocumentController : public ApplicationResponder {
+public:
+    static constexpr std::size_t kMaximumRecentDocumentCount = 10;
+    static constexpr double kRecentDocumentsNotificationDelay = 0.1;
+    static constexpr double kStartupWindowDelayAfterClose = 0.1;
+    static constexpr const char* kRecentDocumentsDefaultsKey = "RecentDocumentURLs";
+
+    using OpenCompletion = std::function<void(std::shared_ptr<MyDocument> document, bool alreadyOpen,
+                                              const std::optional<std::string>& error)>;
+
+    static MyDocumentController& sharedDocumentController();
+
+    // --- Application delegate ---
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+    // Shows the start-up window when no document window is visible; true when windows are.
+    bool applicationShouldHandleReopenHasVisibleWindows(bool hasVisibleWindows);
+
+    // --- Answers to other components ---
+    static std::string appHelpName() { return "Mondrel"; }
+    static std::string appMajorVersionForHelp() { return "5.1"; }
+    static std::string applicationIdentifierForAds() { return "Mondrel 5"; }
+    static std::string applicationVersionForAds();
+    static std::optional<std::string> applicationLanguageIdentifierForAds();
+    static std::string pathToRealHomeFolder();
+
+    // --- Actions ---
+    void showStartupWindow();
+    void newDocumentFromTemplate() { showStartupWindow(); }
+    void showStartupWindowIfNoDocumentsAreOpen();
+    void openPreferenceWindow();
+    void openUserGuide();
+    void contactSupport();
+    std::shared_ptr<MyDocument> newDocument();
+    void openDocument();
+    void openRecentDocument(const std::string& path);
+    // Closes every document (asking for edited ones) and quits unless the user cancels.
+    void terminate();
+
+    // --- Documents ---
+    const std::vector<std::shared_ptr<MyDocument>>& documents() const { return m_documents; }
+    void addDocument(const std::shared_ptr<MyDocument>& document);
+    void removeDocument(const std::shared_ptr<MyDocument>& document);
+    std::shared_ptr<MyDocument> documentForMNDocument(const std::shared_ptr<MNDocument>& document) const;
+    std::shared_ptr<MyDocument> documentForURL(const std::string& path) const;
+    std::string nextUntitledName();
+    // Routes by the lower-cased extension: native and SVG files are read, others are images.
+    // A file that is already open brings its window to the front.
+    void openDocumentWithContentsOfURL(const std::string& path, bool display, OpenCompletion completion = {});
+    void openImageAtURL(const std::string& path);
+
+    // --- Recent documents ---
+    std::vector<std::string> recentDocumentURLs() const;
+    void noteNewRecentDocument(const MyDocument& document);
+    void noteNewRecentDocumentURL(const std::string& path);
+    void clearRecentDocuments();
+    void postRecentDocumentChangedNotification();
+    void delayedPostRecentDocumentChangedNotification();
+
+    // --- Recovery copies ---
+    // Offers every recovery copy left by an earlier run; each accepted one opens as an edited
+    // document, the others are removed.
+    void offerRecoveryCopies();
+
+    // --- Menu ---
+    void updateMenuItems(QMenuBar& bar);
+
+    // --- ApplicationResponder (end of the chain) ---
+    std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
+    bool performMenuAction(const std::string& selector) override;
+    ApplicationResponder* nextResponder() const override { return nullptr; }
+
+    // The application quits through this (tests install their own).
+    void setQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
+    // Forgets every document and pending call (tests).
+    void resetForTesting();
+
+private:
+    MyDocumentController() = default;
+    void setRecentDocumentURLs(const std::vector<std::string>& paths);
+    void registerApplicationDefaults();
+    void closeNextDocumentThenQuit(std::vector<std::weak_ptr<MyDocument>> remaining);
+
+    std::vector<std::shared_ptr<MyDocument>> m_documents;
+    int m_untitledCount = 0;
+    std::function<void()> m_quitHandler;
+    bool m_terminated = false;
+};

@@ -1,0 +1,199 @@
+// The open documents, untitled names and how a file reaches a document.
+
+#include "app/shell/MyDocumentController.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/ApplicationAlert.h"
+#include "app/shell/DocumentFileDialogs.h"
+#include "app/shell/DocumentRecoveryStore.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/StartupWindowController.h"
+#include "core/model/MNDocument.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QWidget* windowForAlerts()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    return startup.isVisible() ? startup.window() : nullptr;
+}
+
+std::string absolutePath(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
+} // namespace
+
+void MyDocumentController::addDocument(const std::shared_ptr<MyDocument>& document)
+{
+    if (document && std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
+        m_documents.push_back(document);
+}
+
+void MyDocumentController::removeDocument(const std::shared_ptr<MyDocument>& document)
+{
+    auto it = std::find(m_documents.begin(), m_documents.end(), document);
+    if (it == m_documents.end())
+        return;
+    m_documents.erase(it);
+    // The last reference goes in a later pass: the document may be running the action that
+    // closed it.
+    platform::RunLoop::main().post([keep = document] {});
+    postRecentDocumentChangedNotification();
+}
+
+std::shared_ptr<MyDocument> MyDocumentController::documentForMNDocument(const std::shared_ptr<MNDocument>& document) const
+{
+    for (const auto& candidate : m_documents)
+        if (candidate->document() == document)
+            return candidate;
+    return nullptr;
+}
+
+std::shared_ptr<MyDocument> MyDocumentController::documentForURL(const std::string& path) const
+{
+    for (const auto& candidate : m_documents)
+        if (candidate->fileURL() && *candidate->fileURL() == path)
+            return candidate;
+    return nullptr;
+}
+
+std::string MyDocumentController::nextUntitledName()
+{
+    ++m_untitledCount;
+    return m_untitledCount == 1 ? "Untitled" : "Untitled " + std::to_string(m_untitledCount);
+}
+
+std::shared_ptr<MyDocument> MyDocumentController::newDocument()
+{
+    auto document = MyDocument::create();
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    return document;
+}
+
+void MyDocumentController::openDocument()
+{
+    DocumentFileDialogs::runOpenPanel(windowForAlerts(), [this](std::vector<std::string> paths) {
+        for (const auto& path : paths)
+            openDocumentWithContentsOfURL(path, true);
+    });
+}
+
+void MyDocumentController::openRecentDocument(const std::string& path)
+{
+    if (!platform::FileSystem::fileExists(path)) {
+        auto recent = recentDocumentURLs();
+        recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+        setRecentDocumentURLs(recent);
+        postRecentDocumentChangedNotification();
+        ApplicationAlert::runErrorAlert(
+            {kMyDocumentErrorDomain, 0,
+             "The document \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D could not be opened.",
+             "It has been moved, renamed or deleted."},
+            windowForAlerts());
+        return;
+    }
+    openDocumentWithContentsOfURL(path, true);
+}
+
+void MyDocumentController::openDocumentWithContentsOfURL(const std::string& givenPath, bool display, OpenCompletion completion)
+{
+    auto complete = [&](std::shared_ptr<MyDocument> document, bool alreadyOpen, std::optional<std::string> error) {
+        if (completion)
+            completion(std::move(document), alreadyOpen, error);
+    };
+    const std::string path = absolutePath(givenPath);
+    if (auto open = documentForURL(path)) {
+        if (display)
+            open->showWindows();
+        complete(open, true, std::nullopt);
+        return;
+    }
+    const std::string type = MyDocument::typeForPath(path);
+    if (type.empty()) {
+        openImageAtURL(path);
+        complete(nullptr, false, std::nullopt);
+        return;
+    }
+    auto document = MyDocument::create();
+    if (auto read = document->readFromURLOfType(path, type); !read) {
+        ApplicationAlert::runErrorAlert(read.error(), windowForAlerts());
+        complete(nullptr, false, read.error().description());
+        return;
+    }
+    if (type == kSVGTypeIdentifier) {
+        document->setFileType(kSVGTypeIdentifier);
+        document->setUntitledName(nextUntitledName());
+    } else {
+        document->setFileType(kMondrelDocumentTypeName);
+        document->setFileURL(path);
+        noteNewRecentDocument(*document);
+    }
+    addDocument(document);
+    if (display)
+        document->showWindows();
+    else
+        document->makeWindowControllers();
+    complete(document, false, std::nullopt);
+}
+
+void MyDocumentController::openImageAtURL(const std::string&)
+{
+    StartupWindowController::sharedStartupWindowController().show();
+    const auto app = platform::Bundle::named("app");
+    AlertRequest request;
+    request.messageText = app->localizedStringForKey("_MyDocumentController_ImageOpenMessage");
+    request.informativeText = app->localizedStringForKey("_MyDocumentController_ImageOpenInformative");
+    // Vectorizing and a new document around the image are offered once the vectorizer and the
+    // image object exist; until then the only answer is Cancel.
+    request.buttons = {platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.window = StartupWindowController::sharedStartupWindowController().window();
+    ApplicationAlert::runAlert(request);
+}
+
+void MyDocumentController::offerRecoveryCopies()
+{
+    for (const auto& entry : DocumentRecoveryStore::entries()) {
+        const std::string name = entry.originalPath.empty() ? "an untitled document"
+                                                            : "\u201C" + platform::FileSystem::lastPathComponent(entry.originalPath) + "\u201D";
+        AlertRequest request;
+        request.messageText = "Mondrel found unsaved changes to " + name + ".";
+        request.informativeText = "Do you want to open them, or discard them?";
+        request.buttons = {"Open", "Discard"};
+        request.window = windowForAlerts();
+        ApplicationAlert::runAlert(request, [this, entry](int answer) {
+            if (answer != ApplicationAlert::kFirstButtonReturn) {
+                DocumentRecoveryStore::remove(entry.identifier);
+                return;
+            }
+            auto document = MyDocument::create();
+            if (auto read = document->readFromURLOfType(entry.copyPath, kMondrelDocumentTypeIdentifier); !read) {
+                DocumentRecoveryStore::remove(entry.identifier);
+                ApplicationAlert::runErrorAlert(read.error(), windowForAlerts());
+                return;
+            }
+            if (!entry.originalPath.empty() && entry.originalPath.front() == '/' && !documentForURL(entry.originalPath))
+                document->setFileURL(entry.originalPath);
+            else
+                document->setUntitledName(nextUntitledName());
+            document->setRecoveryIdentifier(entry.identifier);
+            addDocument(document);
+            document->showWindows();
+            document->updateChangeCount(MyDocument::ChangeType::Done);
+        });
+    }
+}

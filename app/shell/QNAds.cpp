@@ -1,0 +1,7 @@
+#include "app/shell/QNAds.h"
+
+QNAds& QNAds::sharedQNAds()
+{
+    static QNAds ads;
+    return ads;
+}

@@ -1,0 +1,7 @@
+#include "app/shell/QNHelp.h"
+
+QNHelp& QNHelp::sharedHelp()
+{
+    static QNHelp help;
+    return help;
+}

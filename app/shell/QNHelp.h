@@ -1,0 +1,15 @@
+#pragma once
+
+// Stand-in with the calls the application shell makes; it only records them until the real
+// class is built.
+
+#include <string>
+#include <vector>
+
+class QNHelp {
+public:
+    static QNHelp& sharedHelp();
+    void startWithDelegate(const void* delegate) { calls.push_back(delegate ? "startWithDelegate:" : "startWithDelegate:nil"); }
+    void openManual() { calls.push_back("openManual"); }
+    std::vector<std::string> calls;
+};

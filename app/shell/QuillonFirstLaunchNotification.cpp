@@ -1,0 +1,7 @@
+#include "app/shell/QuillonFirstLaunchNotification.h"
+
+QuillonFirstLaunchNotification& QuillonFirstLaunchNotification::shared()
+{
+    static QuillonFirstLaunchNotification notification;
+    return notification;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The message a second launch sends to the running instance: a header line, one absolute path
+// per line, an empty line. Anything else -- relative paths, NUL bytes, too many paths, too
+// many bytes, data after the end -- is refused whole.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SingleInstanceMessage {
+public:
+    static constexpr std::size_t kMaximumBytes = 256 * 1024;
+    static constexpr std::size_t kMaximumPaths = 256;
+
+    static std::string make(const std::vector<std::string>& absolutePaths);
+    // The paths, or none when the message is malformed.
+    static std::optional<std::vector<std::string>> parse(const std::string& message);
+};

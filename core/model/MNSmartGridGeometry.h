@@ -1,0 +1,112 @@
+#pragma once
+
+// Geometry as every smart grid hands it out: the grid as represented object, priority 1, the
+// grid's colour and no part in distance snapping. A grid colour read as absent from an old
+// document draws in the geometries' own grey rather than not at all.
+
+#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNCircleSnappingGeometry.h"
+#include "core/model/MNLineSnappingGeometry.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Value.h"
+
+#include <cmath>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace MNSmartGridGeometry {
+
+inline std::shared_ptr<MNLineSnappingGeometry> line(const MNBaseSmartGrid& grid, std::string identifier,
+                                                    platform::Point start, platform::Point end,
+                                                    const std::optional<platform::Color>& color)
+{
+    auto geometry = MNBaseSnappingGeometry::createWithRepresentedObject<MNLineSnappingGeometry>(
+        std::const_pointer_cast<platform::Object>(grid.shared_from_this()), std::move(identifier));
+    geometry->setStartAndEndPoint(start, end);
+    if (color)
+        geometry->setColor(*color);
+    geometry->setSupportsDistanceBasedSnapping(false);
+    return geometry;
+}
+
+inline std::shared_ptr<MNCircleSnappingGeometry> circle(const MNBaseSmartGrid& grid, std::string identifier,
+                                                        platform::Point center, float radius,
+                                                        const std::optional<platform::Color>& color)
+{
+    auto geometry = MNBaseSnappingGeometry::createWithRepresentedObject<MNCircleSnappingGeometry>(
+        std::const_pointer_cast<platform::Object>(grid.shared_from_this()), std::move(identifier));
+    geometry->setCenter(center);
+    geometry->setRadius(radius);
+    if (color)
+        geometry->setColor(*color);
+    geometry->setSupportsDistanceBasedSnapping(false);
+    return geometry;
+}
+
+// A decoded number that is not finite reads as 0.
+inline double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The default grid colour.
+inline platform::Color defaultColor()
+{
+    return platform::Color::rgb(double(0.5f), double(0.5f), double(0.5f), double(0.5f));
+}
+
+// A float setter's test: only a value less or greater than the stored one is a change (so a
+// value that is not a number never is).
+inline bool differs(float newValue, float stored)
+{
+    return newValue < stored || newValue > stored;
+}
+inline bool differs(double newValue, double stored)
+{
+    return newValue < stored || newValue > stored;
+}
+
+inline std::string localized(const char* key)
+{
+    return platform::Bundle::named("core")->localizedStringForKey(key, "");
+}
+
+// A slider description; the range is boxed as 32-bit floats.
+inline platform::Value slider(const char* valueKey, float minimum, float maximum, const char* textKey,
+                              const char* usage = nullptr)
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    platform::ValueDictionary description{{Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
+                                          {Keys::kValueTargetKey, valueKey},
+                                          {Keys::kMinValue, platform::Value(minimum)},
+                                          {Keys::kMaxValue, platform::Value(maximum)},
+                                          {Keys::kTextDescription, localized(textKey)}};
+    if (usage)
+        description[Keys::kUsageIdentifier] = usage;
+    return platform::Value(std::move(description));
+}
+
+inline platform::Value colorEditor(const char* valueKey, const char* textKey)
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    return platform::Value(platform::ValueDictionary{{Keys::kPropertyEditorClassName, "ColorValueEditor"},
+                                                     {Keys::kValueTargetKey, valueKey},
+                                                     {Keys::kTextDescription, localized(textKey)}});
+}
+
+// Colour properties for key-value coding: a colour or null.
+inline platform::Value boxedColor(const std::optional<platform::Color>& color)
+{
+    return color ? platform::Value(*color) : platform::Value();
+}
+inline std::optional<platform::Color> unboxedColor(const platform::Value& value)
+{
+    if (const platform::Color* color = value.asColor())
+        return *color;
+    return std::nullopt;
+}
+
+} // namespace MNSmartGridGeometry

@@ -1,0 +1,153 @@
+#include "core/objects/MNStarObject.h"
+
+#include "core/helpers/HVPathsHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+using namespace MNPropertyDescriptionBuilder;
+
+float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNStarObject::classInfo()
+{
+    using O = MNStarObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNStarObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("innerWidthFactor", &O::innerWidthFactor, &O::setInnerWidthFactor)
+            .property("numberOfSides", &O::numberOfSides, &O::setNumberOfSides)
+            .property("innerSideSpacing", &O::innerSideSpacing, &O::setInnerSideSpacing)
+            .property("outerSideWidth", &O::outerSideWidth, &O::setOuterSideWidth)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNStarObject)
+
+void MNStarObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                          std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_innerWidthFactor = 0.6f;
+    m_numberOfSides = 7.0f;
+    m_innerSideSpacing = 0.0f;
+    m_outerSideWidth = 0.0f;
+}
+
+std::shared_ptr<platform::Object> MNStarObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNStarObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setInnerWidthFactor(m_innerWidthFactor);
+    made->setNumberOfSides(m_numberOfSides);
+    made->setInnerSideSpacing(m_innerSideSpacing);
+    made->setOuterSideWidth(m_outerSideWidth);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNStarObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeFloat(m_innerWidthFactor, "innerWidthFactor");
+    coder.encodeFloat(m_numberOfSides, "numberOfSides");
+    coder.encodeFloat(m_innerSideSpacing, "innerSideSpacing");
+    coder.encodeFloat(m_outerSideWidth, "outerSideWidth");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNStarObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_innerWidthFactor = finiteOrZero(coder.decodeFloat("innerWidthFactor"));
+    m_numberOfSides = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
+    m_innerSideSpacing = finiteOrZero(coder.decodeFloat("innerSideSpacing"));
+    m_outerSideWidth = finiteOrZero(coder.decodeFloat("outerSideWidth"));
+}
+
+void MNStarObject::setInnerWidthFactor(float factor)
+{
+    changeParameter<MNStarObject>(m_innerWidthFactor, factor, "innerWidthFactor", &MNStarObject::setInnerWidthFactor,
+                                  boxFloat);
+}
+
+void MNStarObject::setNumberOfSides(float sides)
+{
+    changeParameter<MNStarObject>(m_numberOfSides, sides, "numberOfSides", &MNStarObject::setNumberOfSides, boxFloat);
+}
+
+void MNStarObject::setInnerSideSpacing(float spacing)
+{
+    changeParameter<MNStarObject>(m_innerSideSpacing, spacing, "innerSideSpacing", &MNStarObject::setInnerSideSpacing,
+                                  boxFloat);
+}
+
+void MNStarObject::setOuterSideWidth(float width)
+{
+    changeParameter<MNStarObject>(m_outerSideWidth, width, "outerSideWidth", &MNStarObject::setOuterSideWidth, boxFloat);
+}
+
+void MNStarObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto star = std::dynamic_pointer_cast<MNStarObject>(other);
+    if (!star)
+        return;
+    setInnerWidthFactor(star->innerWidthFactor());
+    setNumberOfSides(star->numberOfSides());
+    setInnerSideSpacing(star->innerSideSpacing());
+    setOuterSideWidth(star->outerSideWidth());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNStarObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size,
+                                                                                const OptionalTransform&) const
+{
+    platform::Rect frame(0, 0, size.width, size.height);
+    if (pathMode() == kPathModeStroke) {
+        const double inset = 1.2 * strokeLineWidth();
+        frame = platform::Rect(inset, inset, size.width - 2 * inset, size.height - 2 * inset);
+    }
+    if (!(frame.size.width > 0) || !(frame.size.height > 0))
+        return nullptr;
+
+    // Truncated towards zero, and never more points than the editor offers.
+    const auto n = static_cast<std::int32_t>(std::clamp(m_numberOfSides, -1.0f, kMaximumNumberOfSides));
+    return configuredDescriptorWithPath(
+        HVPathsHelper::starPathWithFrameAndInnerWidthAndNumberOfSidesAndInnerSideSpacingAndOuterSideWidth(
+            frame, m_innerWidthFactor, n, m_innerSideSpacing, m_outerSideWidth));
+}
+
+platform::ValueArray MNStarObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    platform::ValueDictionary sides = slider("numberOfSides", "_StarSides", 3, 64);
+    sides[Keys::kRoundValue] = true;
+    rows.emplace_back(std::move(sides));
+    rows.emplace_back(slider("innerWidthFactor", "_InnerWidth", 0.01, 1));
+    rows.emplace_back(slider("innerSideSpacing", "_InnerSpacing", 0, 0.99));
+    rows.emplace_back(slider("outerSideWidth", "_OuterSpacing", 0, 1));
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNStarObject::displayName() const
+{
+    return localized("_StarDisplayName");
+}

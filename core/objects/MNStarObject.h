@@ -1,0 +1,46 @@
+#pragma once
+
+// A star with a number of points, an inner radius and optional flat tips and flat inner
+// corners, built in the frame (inset by 1.2 x the stroke width when stroked).
+
+#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+
+class MNStarObject : public MNBaseConfigureablePathBasedRectObject {
+public:
+    // Point counts read from a file are kept within 0 ... this, and the outline never draws
+    // more points than this.
+    static constexpr float kMaximumNumberOfSides = 64.0f;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
+
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                std::optional<std::string> uniqueIdentifier) override;
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+
+    float innerWidthFactor() const { return m_innerWidthFactor; }
+    void setInnerWidthFactor(float factor);
+    float numberOfSides() const { return m_numberOfSides; }
+    void setNumberOfSides(float sides);
+    float innerSideSpacing() const { return m_innerSideSpacing; }
+    void setInnerSideSpacing(float spacing);
+    float outerSideWidth() const { return m_outerSideWidth; }
+    void setOuterSideWidth(float width);
+
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
+    // None when the (inset) frame has no extent.
+    std::shared_ptr<MNPathDescriptor>
+    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
+                                                                      const OptionalTransform& transform) const override;
+    platform::ValueArray customPropertyEditDictionaries() const override;
+    std::string displayName() const override;
+
+private:
+    float m_innerWidthFactor = 0.6f;
+    float m_numberOfSides = 7.0f;
+    float m_innerSideSpacing = 0.0f;
+    float m_outerSideWidth = 0.0f;
+};

@@ -1,0 +1,192 @@
+#include "core/objects/MNTriangleObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+double decodedParameter(platform::KeyedUnarchiver& coder, const char* key)
+{
+    const float value = coder.decodeFloat(key);
+    return std::isfinite(value) ? static_cast<double>(value) : 0.0;
+}
+
+Point unitVector(Point from, Point to)
+{
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    return length > 0 ? Point(dx / length, dy / length) : Point();
+}
+
+Point along(Point p, Point unit, double distance)
+{
+    return Point(p.x + unit.x * distance, p.y + unit.y * distance);
+}
+} // namespace
+
+const platform::ClassInfo& MNTriangleObject::classInfo()
+{
+    using O = MNTriangleObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNTriangleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("topPointOffset", &O::topPointOffset, &O::setTopPointOffset)
+            .property("topRounding", &O::topRounding, &O::setTopRounding)
+            .property("leftRounding", &O::leftRounding, &O::setLeftRounding)
+            .property("rightRounding", &O::rightRounding, &O::setRightRounding)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNTriangleObject)
+
+std::shared_ptr<platform::Object> MNTriangleObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNTriangleObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setTopPointOffset(m_topPointOffset);
+    made->setTopRounding(m_topRounding);
+    made->setLeftRounding(m_leftRounding);
+    made->setRightRounding(m_rightRounding);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNTriangleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+    coder.encodeFloat(static_cast<float>(m_topPointOffset), "topPointOffset");
+    coder.encodeFloat(static_cast<float>(m_topRounding), "topRounding");
+    coder.encodeFloat(static_cast<float>(m_leftRounding), "leftRounding");
+    coder.encodeFloat(static_cast<float>(m_rightRounding), "rightRounding");
+}
+
+void MNTriangleObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_topPointOffset = decodedParameter(coder, "topPointOffset");
+    m_topRounding = decodedParameter(coder, "topRounding");
+    m_leftRounding = decodedParameter(coder, "leftRounding");
+    m_rightRounding = decodedParameter(coder, "rightRounding");
+    if (coder.containsValueForKey("lineWidth")) {
+        const float width = coder.decodeFloat("lineWidth");
+        if (std::isfinite(width))
+            storeStrokeLineWidth(std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth));
+    }
+}
+
+void MNTriangleObject::setTopPointOffset(double offset)
+{
+    changeParameter<MNTriangleObject>(m_topPointOffset, offset, "topPointOffset", &MNTriangleObject::setTopPointOffset,
+                                      boxFloat);
+}
+
+void MNTriangleObject::setTopRounding(double rounding)
+{
+    changeParameter<MNTriangleObject>(m_topRounding, rounding, "topRounding", &MNTriangleObject::setTopRounding, boxFloat);
+}
+
+void MNTriangleObject::setLeftRounding(double rounding)
+{
+    changeParameter<MNTriangleObject>(m_leftRounding, rounding, "leftRounding", &MNTriangleObject::setLeftRounding,
+                                      boxFloat);
+}
+
+void MNTriangleObject::setRightRounding(double rounding)
+{
+    changeParameter<MNTriangleObject>(m_rightRounding, rounding, "rightRounding", &MNTriangleObject::setRightRounding,
+                                      boxFloat);
+}
+
+void MNTriangleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto triangle = std::dynamic_pointer_cast<MNTriangleObject>(other);
+    if (!triangle)
+        return;
+    setTopPointOffset(triangle->topPointOffset());
+    setTopRounding(triangle->topRounding());
+    setLeftRounding(triangle->leftRounding());
+    setRightRounding(triangle->rightRounding());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNTriangleObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size,
+                                                                                    const OptionalTransform&) const
+{
+    const double w = size.width, h = size.height;
+    const Point apex(w / 2 + m_topPointOffset * w / 2, h);
+    const Point left(0, 0);
+    const Point right(w, 0);
+    const Point towardsApexFromLeft = unitVector(left, apex);
+    const Point towardsApexFromRight = unitVector(right, apex);
+    const double rt = std::min(m_topRounding, h / 2);
+    const double rl = std::min({m_leftRounding, h / 2, w / 2});
+    const double rr = std::min({m_rightRounding, h / 2, w / 2});
+
+    platform::MutablePath path;
+    if (rt != 0) {
+        path.moveTo(along(apex, towardsApexFromRight, -rt));
+        path.cubicTo(apex, apex, along(apex, towardsApexFromLeft, -rt));
+    } else {
+        path.moveTo(apex);
+    }
+    if (rl != 0) {
+        path.lineTo(along(left, towardsApexFromLeft, rl));
+        path.cubicTo(left, left, Point(rl, 0));
+    } else {
+        path.lineTo(left);
+    }
+    if (rr != 0) {
+        path.lineTo(Point(w - rr, 0));
+        path.cubicTo(right, right, along(right, towardsApexFromRight, rr));
+    } else {
+        path.lineTo(right);
+    }
+    path.close();
+
+    auto descriptor = configuredDescriptorWithPath(path.path());
+    std::optional<platform::Path> outline = descriptor->createPathRefWithStrockedElementsAsPath();
+    if (!outline)
+        return MNPathDescriptor::create(std::nullopt);
+    const platform::Rect box = outline->pathBoundingBox();
+    // A frame without extent cannot be filled by stretching: keep the outline as it is.
+    if (!(box.size.width > 0) || !(box.size.height > 0) || !(w > 0) || !(h > 0))
+        return MNPathDescriptor::create(outline);
+    platform::AffineTransform fit = platform::transformMakeTranslation(-box.origin.x, -box.origin.y);
+    fit = platform::transformConcat(fit, platform::transformMakeScale(w / box.size.width, h / box.size.height));
+    return MNPathDescriptor::create(outline->copyByTransforming(fit));
+}
+
+platform::ValueArray MNTriangleObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    rows.emplace_back(slider("topPointOffset", "_Offset", -1, 1));
+    const std::pair<const char*, const char*> roundings[] = {
+        {"topRounding", "_TopRounding"}, {"leftRounding", "_LeftRounding"}, {"rightRounding", "_RightRounding"}};
+    for (const auto& [key, text] : roundings) {
+        platform::ValueDictionary row = slider(key, text, 0, 100);
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), 0));
+    return list;
+}
+
+std::string MNTriangleObject::displayName() const
+{
+    return localized("_TriangleDisplayName");
+}

@@ -1,0 +1,204 @@
+// The freeform-gradient rectangle fill: the elements' shader blocks are turned into a colour
+// grid by two kernels on command buffers of its own, then the grid is drawn over the rect.
+
+#include "core/render/MNBaseMetalDrawingContext.h"
+
+#include "core/model/MNLogging.h"
+#include "core/paint/MNFreeformGradient.h"
+#include "core/render/MNBaseMetalDrawingContextRenderPass.h"
+#include "core/render/MNDrawingContextProvider.h"
+
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/ComputePipelineState.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/RenderCommandEncoder.h"
+#include "platform/gpu/RenderPipelineState.h"
+
+#include <cmath>
+
+using namespace MNMetalShaderRecords;
+using platform::AffineTransform;
+using platform::Rect;
+
+namespace {
+
+constexpr std::size_t kLargestInlineBlock = 4096;
+constexpr std::uint32_t kThreadsPerGroupSide = 16;
+
+std::shared_ptr<platform::gpu::ComputePipelineState> computePipeline(const std::shared_ptr<MNDrawingContextProvider>& provider,
+                                                                     std::uint64_t key, const char* name)
+{
+    if (provider)
+        if (auto cached = provider->cachedObjectForKey<platform::gpu::ComputePipelineState>(key))
+            return cached;
+    auto device = MNDrawingContextProvider::metalDevice();
+    if (!device)
+        return nullptr;
+    auto state = device->newComputePipelineState(MNDrawingContextProvider::lockedGetMetalFunctionWithNameFromLibrary(name));
+    if (provider && state)
+        provider->setCachedObjectForKey(state, key);
+    return state;
+}
+
+} // namespace
+
+MNBaseMetalDrawingContext::FreeformGrid MNBaseMetalDrawingContext::freeformGradientGridForRect(const Rect& rect)
+{
+    FreeformGrid grid;
+    const float fw = std::ceil(static_cast<float>(rect.size.width));
+    const float fh = std::ceil(static_cast<float>(rect.size.height));
+    grid.width = fw > 0 ? static_cast<std::uint32_t>(fw) : 0;
+    grid.height = fh > 0 ? static_cast<std::uint32_t>(fh) : 0;
+    if (grid.width > kMaximumFreeformGridSide) {
+        grid.height = static_cast<std::uint32_t>(static_cast<float>(grid.height) * kMaximumFreeformGridSide /
+                                                 static_cast<float>(grid.width));
+        grid.pointsScale *= static_cast<double>(kMaximumFreeformGridSide) / grid.width;
+        grid.width = kMaximumFreeformGridSide;
+    }
+    if (grid.height > kMaximumFreeformGridSide) {
+        grid.width = static_cast<std::uint32_t>(static_cast<float>(grid.width) * kMaximumFreeformGridSide /
+                                                static_cast<float>(grid.height));
+        grid.pointsScale *= static_cast<double>(kMaximumFreeformGridSide) / grid.height;
+        grid.height = kMaximumFreeformGridSide;
+    }
+    return grid;
+}
+
+void MNBaseMetalDrawingContext::
+    fillRectWithFreeformGradientWithRectForPointsWithAdditionalMultipliedAlphaWithAdditionalPointsTransformWithBlendModeAndColorModifiers(
+        const Rect& rect, const std::shared_ptr<MNFreeformGradient>& gradient, const Rect& rectForPoints, double,
+        const AffineTransform& pointsTransform, std::int32_t, const MNColorModifierList&)
+{
+    {
+        auto* pass = currentRenderPass();
+        auto* encoder = pass ? pass->metalRenderEncoder().get() : nullptr;
+        if (!encoder)
+            return;
+        addClipTextureInformationToRenderCommandEncoderWithTextureParameterIndexAndRectBufferIndex(
+            *encoder, kTextureClip, kFragmentClipRect);
+        if (!clipsLeaveSomethingVisible())
+            return;
+    }
+    const FreeformGrid grid = freeformGradientGridForRect(rect);
+    m_statistics.lastFreeformGrid = grid;
+    if (grid.width == 0 || grid.height == 0)
+        return;
+    AffineTransform transformForPoints = pointsTransform;
+    if (grid.pointsScale != 1.0)
+        transformForPoints = platform::transformConcat(transformForPoints,
+                                                       platform::transformMakeScale(grid.pointsScale, grid.pointsScale));
+    auto device = MNDrawingContextProvider::metalDevice();
+    const auto& queue = metalCommandQueue();
+    if (!device || !queue)
+        return;
+    const std::size_t cells = static_cast<std::size_t>(grid.width) * grid.height;
+    auto distance = device->newBufferWithLength(cells * 4, platform::gpu::StorageMode::Private);
+    auto voronoi = device->newBufferWithLength(cells * 16, platform::gpu::StorageMode::Private);
+    if (!distance || !voronoi) {
+        MNLogging::logFromObjectTypeMessage("MNBaseMetalDrawingContext", 0,
+                                            "FreefromGradients: Could not create MTLBuffer for distanceBuffer or voronoiBuffer");
+        return;
+    }
+    suspendCurrentRenderPass();
+    std::vector<std::uint8_t> block;
+    std::vector<std::int32_t> offsets;
+    const Rect gridRect(0, 0, grid.width, grid.height);
+    if (gradient)
+        for (const auto& geometry : gradient->gradientGeometries()) {
+            if (!geometry || !geometry->enabled())
+                continue;
+            std::vector<std::uint8_t> data = geometry->generateDataToUseForShader(gridRect, rectForPoints, transformForPoints);
+            if (data.empty())
+                continue;
+            offsets.push_back(static_cast<std::int32_t>(block.size()));
+            block.insert(block.end(), data.begin(), data.end());
+        }
+    std::shared_ptr<platform::gpu::Buffer> result;
+    const platform::gpu::GridSize groups{(grid.width + kThreadsPerGroupSide - 1) / kThreadsPerGroupSide,
+                                         (grid.height + kThreadsPerGroupSide - 1) / kThreadsPerGroupSide, 1};
+    const platform::gpu::GridSize threads{kThreadsPerGroupSide, kThreadsPerGroupSide, 1};
+    if (!block.empty()) {
+        auto first = queue->commandBuffer();
+        auto distancePipeline = computePipeline(contextProvider(), kDistanceMapPipelineKey, "distance_map_and_voronoi");
+        if (auto encoder = first->computeCommandEncoder(); encoder && distancePipeline) {
+            encoder->setComputePipelineState(distancePipeline);
+            encoder->setBuffer(distance, 0, kComputeDistance);
+            encoder->setBuffer(voronoi, 0, kComputeVoronoi);
+            encoder->setBytes(&grid.width, sizeof grid.width, kComputeWidth);
+            encoder->setBytes(&grid.height, sizeof grid.height, kComputeHeight);
+            if (block.size() <= kLargestInlineBlock)
+                encoder->setBytes(block.data(), block.size(), kComputeData);
+            else
+                encoder->setBuffer(device->newBufferWithBytes(block.data(), block.size(), platform::gpu::StorageMode::Managed),
+                                   0, kComputeData);
+            const auto length = static_cast<std::int32_t>(block.size());
+            encoder->setBytes(&length, sizeof length, kComputeDataLength);
+            encoder->setBytes(offsets.data(), offsets.size() * sizeof(std::int32_t), kComputeOffsets);
+            const auto count = static_cast<std::int32_t>(offsets.size());
+            encoder->setBytes(&count, sizeof count, kComputeGeometryCount);
+            encoder->dispatchThreadgroups(groups, threads);
+            encoder->endEncoding();
+        }
+        first->commit();
+        first->waitUntilCompleted();
+
+        auto second = queue->commandBuffer();
+        auto a = device->newBufferWithLength(cells * 16, platform::gpu::StorageMode::Private);
+        auto b = device->newBufferWithLength(cells * 16, platform::gpu::StorageMode::Private);
+        auto blurPipeline = computePipeline(contextProvider(), kBlurVoronoiPipelineKey, "blur_voronoi");
+        if (auto encoder = second->computeCommandEncoder(); encoder && blurPipeline && a && b) {
+            encoder->setComputePipelineState(blurPipeline);
+            encoder->setBuffer(distance, 0, kComputeDistance);
+            encoder->setBuffer(voronoi, 0, kComputeVoronoi);
+            encoder->setBytes(&grid.width, sizeof grid.width, kComputeWidth);
+            encoder->setBytes(&grid.height, sizeof grid.height, kComputeHeight);
+            for (std::int32_t i = 0; i < 4; ++i) {
+                encoder->setBuffer(i % 2 == 0 ? a : b, 0, kComputeBlurOutput);
+                encoder->setBuffer(i == 0 ? voronoi : (i % 2 == 0 ? b : a), 0, kComputeBlurInput);
+                encoder->setBytes(&i, sizeof i, kComputePassIndex);
+                encoder->dispatchThreadgroups(groups, threads);
+            }
+            encoder->endEncoding();
+            result = b;
+        }
+        second->commit();
+        second->waitUntilCompleted();
+    }
+    resumeCurrentRenderPass();
+
+    if (!result) {
+        fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(rect, platform::Color::black(), 1.0, 17);
+        return;
+    }
+    auto* pass = currentRenderPass();
+    auto* encoder = pass ? pass->metalRenderEncoder().get() : nullptr;
+    if (!encoder)
+        return;
+    const bool clipBound = addClipTextureInformationToRenderCommandEncoderWithTextureParameterIndexAndRectBufferIndex(
+        *encoder, kTextureClip, kFragmentClipRect);
+    auto pipeline = pipelineStateForKind(kPipelineKindFreeformGradientBuffer, 17, 17, clipBound,
+                                         "vertex_for_draw_freeform_gradient_buffer",
+                                         "fragment_for_draw_freeform_gradient_buffer", false, std::string(), 1);
+    if (!pipeline)
+        return;
+    encoder->setRenderPipelineState(pipeline);
+    const Matrix4x4 matrix = transformMatrix4x4ForVertexShader();
+    encoder->setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
+    encoder->setFragmentBuffer(result, 0, kFragmentFreeformResult);
+    const std::uint32_t size[2] = {grid.width, grid.height};
+    encoder->setFragmentBytes(size, sizeof size, kFragmentFreeformGridSize);
+    const float one = 1.f;
+    encoder->setFragmentBytes(&one, sizeof one, kFragmentAlpha);
+    const auto x0 = static_cast<float>(rect.origin.x), y0 = static_cast<float>(rect.origin.y);
+    const auto x1 = static_cast<float>(rect.origin.x + rect.size.width);
+    const auto y1 = static_cast<float>(rect.origin.y + rect.size.height);
+    const QuadVertex quad[6] = {{x0, y0, 0, 1, 0, 1}, {x1, y0, 0, 1, 1, 1}, {x1, y1, 0, 1, 1, 0},
+                                {x0, y0, 0, 1, 0, 1}, {x1, y1, 0, 1, 1, 0}, {x0, y1, 0, 1, 0, 0}};
+    encoder->setVertexBytes(quad, sizeof quad, kVertexData);
+    assignScissorRectToCurrentRenderPass();
+    encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
+    ++m_statistics.drawCalls;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The accelerated context of the live canvas: one frame per begin/end pair into the current
+// drawable of a view, multisampled as the view says or, with one sample, through an optional
+// post-process anti-aliasing pass. Made once per canvas view and reused for every frame; its
+// size and scale are the view's at each begin.
+
+#include "core/render/MNBaseMetalDrawingContext.h"
+#include "core/render/MNDrawingContextLiveMTKViewSupport.h"
+
+class MNTextureMetalDrawingContextRenderPass;
+
+class MNMTKViewMetalDrawingContext : public MNBaseMetalDrawingContext, public MNDrawingContextLiveMTKViewSupport
+{
+public:
+    MNMTKViewMetalDrawingContext();
+    ~MNMTKViewMetalDrawingContext() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // Size 0 x 0 at scale 1 until a frame begins.
+    void initWithContextProvider(std::shared_ptr<MNDrawingContextProvider> provider);
+    void teardown() override;
+
+    const std::shared_ptr<platform::gpu::View>& metalMTKView() const { return m_view; }
+    bool usesFXAAPostProcess() const { return m_usesFXAAPostProcess; }
+    void setUsesFXAAPostProcess(bool uses) { m_usesFXAAPostProcess = uses; }
+    const std::shared_ptr<platform::gpu::Texture>& textureForRenderPassForFXAA() const { return m_fxaaTexture; }
+
+    void beginDrawingToMTKView(std::shared_ptr<platform::gpu::View> view) override;
+    void endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(CompletionHandler handler,
+                                                                              bool wait) override;
+
+private:
+    void drawPostProcessPass();
+
+    std::shared_ptr<platform::gpu::View> m_view;
+    bool m_usesFXAAPostProcess = false;
+    std::shared_ptr<MNTextureMetalDrawingContextRenderPass> m_fxaaPass;
+    std::shared_ptr<platform::gpu::Texture> m_fxaaTexture;
+    bool m_hasDrawable = false;
+};

@@ -1,0 +1,294 @@
+// Textured quads: images, custom blending layers, the freeform-gradient result and the
+// post-process anti-aliasing pass.
+
+#include "core/render/MNMetalDrawingShaders.h"
+
+#include "core/render/MNMetalDrawingShaderSupport.h"
+
+#include <array>
+#include <cstring>
+
+using namespace MNMetalShaderRecords;
+using namespace MNMetalDrawingShaderSupport;
+using platform::gpu::FragmentSpan;
+using platform::gpu::Function;
+using platform::gpu::ShaderBindings;
+using platform::gpu::Texture;
+using platform::gpu::VertexOutput;
+
+namespace {
+
+void quadVertex(std::uint32_t id, const ShaderBindings& bindings, VertexOutput& out)
+{
+    const std::size_t offset = static_cast<std::size_t>(id) * sizeof(QuadVertex);
+    if (!bindings.data[kVertexData] || bindings.length[kVertexData] < offset + sizeof(QuadVertex)) {
+        out.position[0] = out.position[1] = out.position[2] = 0.f;
+        out.position[3] = 1.f;
+        return;
+    }
+    QuadVertex v;
+    std::memcpy(&v, static_cast<const std::uint8_t*>(bindings.data[kVertexData]) + offset, sizeof v);
+    transformPosition(bindings, v.x, v.y, out.position);
+    out.varyings[0] = v.u;
+    out.varyings[1] = v.v;
+}
+
+template <bool Linear>
+void imageFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
+{
+    const Texture* image = bindings.texture(kTextureImage);
+    const float* alphaPointer = bindings.bytes<float>(kFragmentImageAlpha);
+    const std::int32_t* intoMask = bindings.bytes<std::int32_t>(kFragmentCoverageIntoMask);
+    if (!image || span.varyingCount < 2) {
+        std::fill(rgba, rgba + 4 * span.count, 0.f);
+        return;
+    }
+    const float alpha = alphaPointer ? *alphaPointer : 1.f;
+    // Colour images mask by their alpha; one- and two-channel images by channel 0.
+    const bool coverage = intoMask && *intoMask != 0;
+    const bool colorSource = image->pixelFormat() == platform::gpu::PixelFormat::BGRA8Unorm;
+    float u = span.varyings[0];
+    float v = span.varyings[1];
+    for (int i = 0; i < span.count; ++i) {
+        float* o = rgba + 4 * i;
+        if (Linear)
+            sampleLinear(*image, u, v, o);
+        else
+            sampleNearest(*image, u, v, o);
+        if (coverage) {
+            const float c = colorSource ? o[3] : o[0];
+            o[0] = o[1] = o[2] = o[3] = c;
+        }
+        o[0] *= alpha;
+        o[1] *= alpha;
+        o[2] *= alpha;
+        o[3] *= alpha;
+        u += span.varyingStepX[0];
+        v += span.varyingStepX[1];
+    }
+}
+
+// --- Blend modes on premultiplied colours (separable ones through unpremultiplied channels).
+
+using Blend3 = std::array<float, 3>;
+
+float lum(const Blend3& c)
+{
+    return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+}
+
+Blend3 clipColor(Blend3 c)
+{
+    const float l = lum(c);
+    const float n = std::min({c[0], c[1], c[2]});
+    const float x = std::max({c[0], c[1], c[2]});
+    for (float& v : c) {
+        if (n < 0.f && l - n > 1e-6f)
+            v = l + (v - l) * l / (l - n);
+        if (x > 1.f && x - l > 1e-6f)
+            v = l + (v - l) * (1.f - l) / (x - l);
+    }
+    return c;
+}
+
+Blend3 setLum(const Blend3& c, float l)
+{
+    const float d = l - lum(c);
+    return clipColor({c[0] + d, c[1] + d, c[2] + d});
+}
+
+float sat(const Blend3& c)
+{
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+}
+
+Blend3 setSat(Blend3 c, float s)
+{
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int a, int b) { return c[a] < c[b]; });
+    const float cmin = c[order[0]];
+    const float cmid = c[order[1]];
+    const float cmax = c[order[2]];
+    Blend3 r{0, 0, 0};
+    if (cmax > cmin) {
+        r[order[1]] = (cmid - cmin) * s / (cmax - cmin);
+        r[order[2]] = s;
+    }
+    return r;
+}
+
+float softLight(float b, float s)
+{
+    if (s <= 0.5f)
+        return b - (1.f - 2.f * s) * b * (1.f - b);
+    const float d = b <= 0.25f ? ((16.f * b - 12.f) * b + 4.f) * b : std::sqrt(b);
+    return b + (2.f * s - 1.f) * (d - b);
+}
+
+float hardLight(float b, float s)
+{
+    return s <= 0.5f ? b * 2.f * s : 1.f - (1.f - b) * (1.f - (2.f * s - 1.f));
+}
+
+enum class Mode { Multiply, Overlay, SoftLight, HardLight, Hue, Saturation, Color, Luminosity };
+
+Blend3 blendColors(Mode mode, const Blend3& b, const Blend3& s)
+{
+    switch (mode) {
+    case Mode::Multiply: return {b[0] * s[0], b[1] * s[1], b[2] * s[2]};
+    case Mode::Overlay: return {hardLight(s[0], b[0]), hardLight(s[1], b[1]), hardLight(s[2], b[2])};
+    case Mode::SoftLight: return {softLight(b[0], s[0]), softLight(b[1], s[1]), softLight(b[2], s[2])};
+    case Mode::HardLight: return {hardLight(b[0], s[0]), hardLight(b[1], s[1]), hardLight(b[2], s[2])};
+    case Mode::Hue: return setLum(setSat(s, sat(b)), lum(b));
+    case Mode::Saturation: return setLum(setSat(b, sat(s)), lum(b));
+    case Mode::Color: return setLum(s, lum(b));
+    case Mode::Luminosity: return setLum(b, lum(s));
+    }
+    return s;
+}
+
+template <Mode M>
+void blendLayerFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
+{
+    const Texture* layer = bindings.texture(kTextureImage);
+    const Texture* backdrop = bindings.texture(kTextureBackdrop);
+    float u = span.count > 0 && span.varyingCount >= 2 ? span.varyings[0] : 0.f;
+    float v = span.count > 0 && span.varyingCount >= 2 ? span.varyings[1] : 0.f;
+    for (int i = 0; i < span.count; ++i) {
+        float s[4] = {0, 0, 0, 0};
+        float d[4] = {0, 0, 0, 0};
+        if (layer)
+            sampleNearest(*layer, u, v, s);
+        if (backdrop)
+            sampleNearest(*backdrop, u, v, d);
+        float* o = rgba + 4 * i;
+        const float as = s[3];
+        const float ab = d[3];
+        if (as <= 0.f) {
+            std::copy(d, d + 4, o);
+        } else {
+            Blend3 cs{s[0] / as, s[1] / as, s[2] / as};
+            Blend3 cb{0, 0, 0};
+            if (ab > 0.f)
+                cb = {d[0] / ab, d[1] / ab, d[2] / ab};
+            const Blend3 mixed = blendColors(M, cb, cs);
+            for (int k = 0; k < 3; ++k)
+                o[k] = (1.f - ab) * s[k] + (1.f - as) * d[k] + as * ab * clamp01(mixed[k]);
+            o[3] = as + ab - as * ab;
+        }
+        if (span.varyingCount >= 2) {
+            u += span.varyingStepX[0];
+            v += span.varyingStepX[1];
+        }
+    }
+}
+
+void freeformResultFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
+{
+    const std::uint32_t* size = bindings.bytes<std::uint32_t>(kFragmentFreeformGridSize, 2);
+    const float* alphaPointer = bindings.bytes<float>(kFragmentAlpha);
+    const float alpha = alphaPointer ? *alphaPointer : 1.f;
+    const std::size_t cells = size ? static_cast<std::size_t>(size[0]) * size[1] : 0;
+    const float* colors = cells ? bindings.bytes<float>(kFragmentFreeformResult, cells * 4) : nullptr;
+    float u = span.varyingCount >= 2 ? span.varyings[0] : 0.f;
+    float v = span.varyingCount >= 2 ? span.varyings[1] : 0.f;
+    for (int i = 0; i < span.count; ++i) {
+        float* o = rgba + 4 * i;
+        if (!colors) {
+            o[0] = o[1] = o[2] = o[3] = 0.f;
+        } else {
+            // Grid rows run top first, as the geometries' mirrored points and textures do.
+            const int x = std::clamp(static_cast<int>(u * static_cast<float>(size[0])), 0, static_cast<int>(size[0]) - 1);
+            const int y = std::clamp(static_cast<int>(v * static_cast<float>(size[1])), 0, static_cast<int>(size[1]) - 1);
+            const float* c = colors + (static_cast<std::size_t>(y) * size[0] + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 4; ++k)
+                o[k] = c[k] * alpha;
+        }
+        if (span.varyingCount >= 2) {
+            u += span.varyingStepX[0];
+            v += span.varyingStepX[1];
+        }
+    }
+}
+
+// Edge-directed smoothing of the finished frame: where the luminance contrast around a pixel is
+// high, the pixel is blended with its neighbours across the edge. Flat areas (the pixel equal to
+// its four neighbours) are copied without any arithmetic.
+void fxaaFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
+{
+    const Texture* frame = bindings.texture(0);
+    if (!frame || frame->pixelFormat() != platform::gpu::PixelFormat::BGRA8Unorm || frame->sampleCount() != 1) {
+        std::fill(rgba, rgba + 4 * span.count, 0.f);
+        return;
+    }
+    const int w = static_cast<int>(frame->width());
+    const int h = static_cast<int>(frame->height());
+    const int y = std::clamp(span.y, 0, h - 1);
+    auto rowWords = [&](int r) {
+        return reinterpret_cast<const std::uint32_t*>(frame->row(static_cast<std::uint32_t>(std::clamp(r, 0, h - 1))));
+    };
+    const std::uint32_t* up = rowWords(y - 1);
+    const std::uint32_t* mid = rowWords(y);
+    const std::uint32_t* down = rowWords(y + 1);
+    constexpr float k = 1.f / 255.f;
+    auto unpack = [&](std::uint32_t word, float* out) {
+        out[0] = static_cast<float>((word >> 16) & 0xFF) * k;
+        out[1] = static_cast<float>((word >> 8) & 0xFF) * k;
+        out[2] = static_cast<float>(word & 0xFF) * k;
+        out[3] = static_cast<float>(word >> 24) * k;
+    };
+    auto luma = [](const float* c) { return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]; };
+    for (int i = 0; i < span.count; ++i) {
+        const int x = std::clamp(span.x + i, 0, w - 1);
+        const std::uint32_t cm = mid[x], cn = up[x], cs = down[x];
+        const std::uint32_t cw = mid[std::max(x - 1, 0)], ce = mid[std::min(x + 1, w - 1)];
+        float* o = rgba + 4 * i;
+        if (cm == cn && cm == cs && cm == cw && cm == ce) {
+            unpack(cm, o);
+            continue;
+        }
+        float m[4], n[4], s[4], wv[4], e[4];
+        unpack(cm, m);
+        unpack(cn, n);
+        unpack(cs, s);
+        unpack(cw, wv);
+        unpack(ce, e);
+        const float lm = luma(m), ln = luma(n), ls = luma(s), lw = luma(wv), le = luma(e);
+        const float lo = std::min({lm, ln, ls, lw, le});
+        const float hi = std::max({lm, ln, ls, lw, le});
+        if (hi - lo < std::max(0.0312f, hi * 0.125f)) {
+            std::copy(m, m + 4, o);
+            continue;
+        }
+        const bool horizontalEdge = std::fabs(ln + ls - 2.f * lm) >= std::fabs(lw + le - 2.f * lm);
+        const float* a = horizontalEdge ? n : wv;
+        const float* b = horizontalEdge ? s : e;
+        for (int c = 0; c < 4; ++c)
+            o[c] = 0.5f * m[c] + 0.25f * (a[c] + b[c]);
+    }
+}
+
+} // namespace
+
+void MNMetalDrawingShaders::registerImageFunctions(platform::gpu::Library& library)
+{
+    for (const char* name : {"vertex_for_draw_image", "vertex_for_blend_layer",
+                             "vertex_for_draw_freeform_gradient_buffer", "fxaaVertex"})
+        library.addFunction(Function::makeVertex(name, 2, quadVertex));
+    addFragmentPair(library, "fragment_for_draw_image", imageFragment<true>, false);
+    addFragmentPair(library, "fragment_for_draw_image", imageFragment<false>, false, "_nearestneighbor");
+    addFragmentPair(library, "fragment_for_draw_freeform_gradient_buffer", freeformResultFragment, false);
+    library.addFunction(Function::makeFragment("fxaaFragment", fxaaFragment));
+}
+
+void MNMetalDrawingShaders::registerBlendLayerFunctions(platform::gpu::Library& library)
+{
+    addFragmentPair(library, "multiply_fragment_for_blend_layer", blendLayerFragment<Mode::Multiply>, false);
+    addFragmentPair(library, "overlay_fragment_for_blend_layer", blendLayerFragment<Mode::Overlay>, false);
+    addFragmentPair(library, "softlight_fragment_for_blend_layer", blendLayerFragment<Mode::SoftLight>, false);
+    addFragmentPair(library, "hardlight_fragment_for_blend_layer", blendLayerFragment<Mode::HardLight>, false);
+    addFragmentPair(library, "hue_fragment_for_blend_layer", blendLayerFragment<Mode::Hue>, false);
+    addFragmentPair(library, "saturation_fragment_for_blend_layer", blendLayerFragment<Mode::Saturation>, false);
+    addFragmentPair(library, "color_fragment_for_blend_layer", blendLayerFragment<Mode::Color>, false);
+    addFragmentPair(library, "luminosity_fragment_for_blend_layer", blendLayerFragment<Mode::Luminosity>, false);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Inside of the Rasterizer: the loops that touch every sample, compiled once per vector width
+// (RasterKernelsPortable/Avx2/Avx512.cpp). The Rasterizer picks the widest set the processor
+// runs. Every set gives the same bytes: coverage is decided on exact integers and blending
+// uses the same integer rounding in every lane.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::gpu {
+
+constexpr size_t kRasterReadPastRun = 64;
+
+struct RasterKernelSet {
+    // Coverage masks of `count` pixels of one row from pixel x0: bit s of masks[i] is set when
+    // sample s of pixel x0 + i is inside all three edges, edge e being k[e][s] + step[e] * x at
+    // pixel x (exact, in 64 bits).
+    void (*edgeMasks)(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                      uint8_t* masks);
+    // The same coverage, and source over (below) for the samples inside: `words` is the first
+    // sample of pixel x0. inv 0 replaces the samples with s. May read (never write) up to
+    // kRasterReadPastRun bytes past the run.
+    void (*blendEdgeRun)(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0,
+                         int32_t count, uint32_t s, uint32_t inv);
+    // One row of a triangle in one call: pixels [l, il) and [ir, r) as blendEdgeRun, the
+    // covered pixels [il, ir) between them blended whole. `row` is the row's first sample.
+    void (*blendRow)(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il,
+                     int32_t ir, int32_t r, uint32_t s, uint32_t inv);
+    // w[i] = s + w[i] * inv / 255 per byte, rounded to nearest (source over with a
+    // premultiplied colour whose alpha is 255 - inv).
+    void (*sourceOver)(uint32_t* w, size_t count, uint32_t s, uint32_t inv);
+    void (*fill)(uint32_t* w, size_t count, uint32_t value);
+    // Averages `samples` (2 or 4) BGRA8 samples per pixel, rounded to nearest.
+    void (*resolve)(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples);
+    // Copies or fills memory that will not be read again soon, bypassing the cache where the
+    // processor can (no read of the destination first). Other threads may see the bytes only
+    // after finishStores.
+    void (*store)(void* destination, const void* source, size_t bytes);
+    void (*storeFill)(uint32_t* destination, size_t count, uint32_t value);
+    void (*finishStores)();
+    int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
+};
+
+// The wider kernels need g++'s target pragmas and the x86-64 intrinsics.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MONDREL_RASTER_X86_KERNELS 1
+#endif
+
+const RasterKernelSet& rasterKernelsPortable();
+#if defined(MONDREL_RASTER_X86_KERNELS)
+const RasterKernelSet& rasterKernelsAvx2();
+const RasterKernelSet& rasterKernelsAvx512();
+#endif
+
+// The set the Rasterizer uses: the widest the processor runs, no wider than the limit (in
+// 64-bit lanes; 0 for no limit), so that tests can compare each set with the portable one.
+const RasterKernelSet& rasterKernels();
+void limitRasterKernelLanes(int lanes);
+
+} // namespace platform::gpu

@@ -1,0 +1,293 @@
+// The raster kernels for processors with AVX2: four 64-bit or eight 32-bit lanes. Only this file
+// is compiled for them; the Rasterizer calls it after asking the processor.
+
+#include "platform/gpu/RasterKernels.h"
+
+#if defined(MONDREL_RASTER_X86_KERNELS)
+
+#include <algorithm>
+#include <cstring>
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace platform::gpu {
+
+namespace {
+
+// Edge values of the first vector: lane j is sample j % samples of pixel x0 + j / samples.
+template <uint32_t samples>
+inline __m256i firstLanes(const int64_t* k, int64_t step, int32_t x0)
+{
+    const __m256i start = _mm256_set1_epi64x(step * int64_t(x0));
+    if constexpr (samples == 4)
+        return _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), start);
+    else if constexpr (samples == 2)
+        return _mm256_add_epi64(_mm256_setr_epi64x(k[0], k[1], k[0] + step, k[1] + step), start);
+    else
+        return _mm256_add_epi64(_mm256_setr_epi64x(k[0], k[0] + step, k[0] + 2 * step, k[0] + 3 * step), start);
+}
+
+// Lane j holds sample j % samples of pixel j / samples, so one register decides four samples:
+// one pixel at 4 samples, two at 2, four at 1.
+template <uint32_t samples>
+void edgeMasksOf(const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint8_t* masks)
+{
+    const uint32_t perVector = 4 / samples;
+    __m256i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm256_set1_epi64x(step[e] * int64_t(perVector));
+    }
+    int32_t i = 0;
+    for (; i < count; i += int32_t(perVector)) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(value[0], value[1]), value[2]);
+        const uint32_t inside = ~uint32_t(_mm256_movemask_pd(_mm256_castsi256_pd(any))) & 0xFu;
+        if (samples == 4) {
+            masks[i] = uint8_t(inside);
+        } else if (samples == 2) {
+            masks[i] = uint8_t(inside & 3u);
+            if (i + 1 < count)
+                masks[i + 1] = uint8_t(inside >> 2);
+        } else {
+            for (int32_t j = 0; j < 4 && i + j < count; ++j)
+                masks[i + j] = uint8_t((inside >> j) & 1u);
+        }
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm256_add_epi64(value[e], advance[e]);
+    }
+}
+
+void edgeMasks(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count, uint8_t* masks)
+{
+    switch (samples) {
+    case 4: return edgeMasksOf<4>(k, step, x0, count, masks);
+    case 2: return edgeMasksOf<2>(k, step, x0, count, masks);
+    default: return edgeMasksOf<1>(k, step, x0, count, masks);
+    }
+}
+
+inline __m256i sourceOver8(__m256i d, __m256i s, __m256i inv, __m256i low, __m256i half)
+{
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), inv), half);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+    __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inv), half);
+    ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), 8);
+    return _mm256_add_epi32(s, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)));
+}
+
+void sourceOverScalar(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t d = w[i];
+        uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        w[i] = s + (rb | ag);
+    }
+}
+
+void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* p = reinterpret_cast<__m256i*>(w + i);
+        _mm256_storeu_si256(p, sourceOver8(_mm256_loadu_si256(p), vs, vinv, low, half));
+    }
+    sourceOverScalar(w + i, count - i, s, inv);
+}
+
+inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
+{
+    __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), inv), half);
+    rb = _mm_srli_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), 8);
+    __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inv), half);
+    ag = _mm_srli_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), 8);
+    return _mm_add_epi32(s, _mm_or_si128(rb, _mm_slli_epi16(ag, 8)));
+}
+
+// Four consecutive samples at a time (lane j is word j from the run's first), blended, then the
+// samples outside put back by the sign of their edge values.
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv)
+{
+    constexpr uint32_t perVector = 4 / samples;
+    __m256i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm256_set1_epi64x(step[e] * int64_t(perVector));
+    }
+    const __m128i vs = _mm_set1_epi32(int(s)), vinv = _mm_set1_epi16(short(inv));
+    const __m128i low = _mm_set1_epi16(0x00FF), half = _mm_set1_epi16(0x0080);
+    const __m256i zero = _mm256_setzero_si256(), pickLow = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const size_t total = size_t(count) * samples;
+    const __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
+    for (size_t i = 0; i < total; i += 4) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(value[0], value[1]), value[2]);
+        const __m128i outside =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpgt_epi64(zero, any), pickLow));
+        // The lanes this run has (the last vector may reach past it), and of those the inside.
+        const __m128i present = _mm_cmpgt_epi32(_mm_set1_epi32(int(std::min<size_t>(total - i, 4))), laneIndex);
+        const __m128i inside = _mm_andnot_si128(outside, present);
+        auto* p = reinterpret_cast<int*>(words + i);
+        // A whole vector is read (the caller leaves room past the row) so that the load need
+        // not wait for the mask; only the inside samples are written.
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_maskstore_epi32(p, inside, sourceOver4(d, vs, vinv, low, half));
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm256_add_epi64(value[e], advance[e]);
+    }
+}
+
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    }
+}
+
+void fill(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m256i v = _mm256_set1_epi32(int(value));
+    if (count < 8) {
+        for (size_t i = 0; i < count; ++i)
+            w[i] = value;
+        return;
+    }
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + i), v);
+    // The last few words: one more store that overlaps the previous one.
+    if (i < count)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + count - 8), v);
+}
+
+// The covered middle of a row: replaced, left alone (nothing to add) or blended.
+inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    if (inv == 0)
+        fill(w, count, s);
+    else if (s != 0)
+        sourceOver(w, count, s, inv);
+}
+
+template <uint32_t samples>
+void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
+                uint32_t s, uint32_t inv)
+{
+    if (il > l)
+        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+    if (ir > il)
+        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
+    if (r > ir)
+        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+}
+
+void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
+              int32_t r, uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
+    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
+    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
+    }
+}
+
+void resolveScalar(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
+{
+    const uint32_t shift = samples == 4 ? 2 : 1;
+    const uint32_t round = samples == 4 ? 0x00020002u : 0x00010001u;
+    for (size_t x = 0; x < pixels; ++x, in += samples) {
+        uint32_t rb = round, ag = round;
+        for (uint32_t s = 0; s < samples; ++s) {
+            rb += in[s] & 0x00FF00FFu;
+            ag += (in[s] >> 8) & 0x00FF00FFu;
+        }
+        out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
+    }
+}
+
+// Sums the samples of each channel with byte-pair and word-pair additions after gathering
+// each channel's samples next to each other.
+void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
+{
+    const __m256i ones8 = _mm256_set1_epi8(1), ones16 = _mm256_set1_epi16(1);
+    size_t x = 0;
+    if (samples == 4) {
+        const __m256i gather = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5,
+                                                9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        const __m256i round = _mm256_set1_epi32(2), order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        auto sums = [&](const uint32_t* p) {
+            const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), gather);
+            const __m256i s = _mm256_madd_epi16(_mm256_maddubs_epi16(v, ones8), ones16);
+            return _mm256_srli_epi32(_mm256_add_epi32(s, round), 2);
+        };
+        for (; x + 8 <= pixels; x += 8, in += 32) {
+            const __m256i ab = _mm256_packus_epi32(sums(in), sums(in + 8));
+            const __m256i cd = _mm256_packus_epi32(sums(in + 16), sums(in + 24));
+            const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), order);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), bytes);
+        }
+    } else if (samples == 2) {
+        const __m256i gather = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                                                7, 8, 12, 9, 13, 10, 14, 11, 15);
+        const __m256i round = _mm256_set1_epi16(1);
+        auto sums = [&](const uint32_t* p) {
+            const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), gather);
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(v, ones8), round), 1);
+        };
+        for (; x + 8 <= pixels; x += 8, in += 16) {
+            const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(sums(in), sums(in + 8)), 0xD8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), bytes);
+        }
+    }
+    resolveScalar(in, out + x, pixels - x, samples);
+}
+
+void store(void* destination, const void* source, size_t bytes)
+{
+    auto* d = static_cast<uint8_t*>(destination);
+    const auto* s = static_cast<const uint8_t*>(source);
+    const size_t head = std::min(bytes, size_t((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31));
+    std::memcpy(d, s, head);
+    size_t i = head;
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(d + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    std::memcpy(d + i, s + i, bytes - i);
+}
+
+void storeFill(uint32_t* destination, size_t count, uint32_t value)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(destination + i) & 31) != 0; ++i)
+        destination[i] = value;
+    const __m256i v = _mm256_set1_epi32(int(value));
+    for (; i + 8 <= count; i += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(destination + i), v);
+    for (; i < count; ++i)
+        destination[i] = value;
+}
+
+void finishStores() { _mm_sfence(); }
+
+} // namespace
+
+const RasterKernelSet& rasterKernelsAvx2()
+{
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
+    return set;
+}
+
+} // namespace platform::gpu
+
+#pragma GCC pop_options
+
+#endif

@@ -1,0 +1,262 @@
+// The raster kernels for processors with AVX-512: eight 64-bit or sixteen 32-bit lanes. Only
+// this file is compiled for AVX-512.
+
+#include "platform/gpu/RasterKernels.h"
+
+#if defined(MONDREL_RASTER_X86_KERNELS)
+
+#include <algorithm>
+#include <cstring>
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
+// g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
+// then warn about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace platform::gpu {
+
+namespace {
+
+// Edge values of the first vector: lane j is sample j % samples of pixel x0 + j / samples.
+template <uint32_t samples>
+inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
+{
+    const int64_t start = step * int64_t(x0);
+    if constexpr (samples == 4) {
+        // Two pixels: the four samples at x0, then the same one step on.
+        const __m256i first = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), _mm256_set1_epi64x(start));
+        const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(step));
+        return _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1);
+    } else if constexpr (samples == 2) {
+        const int64_t a = k[0] + start, b = k[1] + start;
+        return _mm512_setr_epi64(a, b, a + step, b + step, a + 2 * step, b + 2 * step, a + 3 * step, b + 3 * step);
+    } else {
+        const int64_t a = k[0] + start;
+        return _mm512_setr_epi64(a, a + step, a + 2 * step, a + 3 * step, a + 4 * step, a + 5 * step, a + 6 * step,
+                                 a + 7 * step);
+    }
+}
+
+// Lane j holds sample j % samples of pixel j / samples: two pixels at 4 samples, four at 2,
+// eight at 1.
+template <uint32_t samples>
+void edgeMasksOf(const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint8_t* masks)
+{
+    const uint32_t perVector = 8 / samples;
+    __m512i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm512_set1_epi64(step[e] * int64_t(perVector));
+    }
+    const uint32_t pixelMask = (1u << samples) - 1;
+    for (int32_t i = 0; i < count; i += int32_t(perVector)) {
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
+        const uint32_t inside = ~uint32_t(_mm512_movepi64_mask(any)) & 0xFFu;
+        for (uint32_t j = 0; j < perVector && i + int32_t(j) < count; ++j)
+            masks[i + int32_t(j)] = uint8_t((inside >> (j * samples)) & pixelMask);
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm512_add_epi64(value[e], advance[e]);
+    }
+}
+
+void edgeMasks(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count, uint8_t* masks)
+{
+    switch (samples) {
+    case 4: return edgeMasksOf<4>(k, step, x0, count, masks);
+    case 2: return edgeMasksOf<2>(k, step, x0, count, masks);
+    default: return edgeMasksOf<1>(k, step, x0, count, masks);
+    }
+}
+
+void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    const __m512i vs = _mm512_set1_epi32(int(s)), vinv = _mm512_set1_epi16(short(inv));
+    const __m512i low = _mm512_set1_epi16(0x00FF), half = _mm512_set1_epi16(0x0080);
+    size_t i = 0;
+    auto blend = [&](__m512i d) {
+        __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), vinv), half);
+        rb = _mm512_srli_epi16(_mm512_add_epi16(rb, _mm512_srli_epi16(rb, 8)), 8);
+        __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), vinv), half);
+        ag = _mm512_srli_epi16(_mm512_add_epi16(ag, _mm512_srli_epi16(ag, 8)), 8);
+        return _mm512_add_epi32(vs, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+    };
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(w + i, blend(_mm512_loadu_si512(w + i)));
+    if (i < count) {
+        const __mmask16 tail = __mmask16((1u << (count - i)) - 1);
+        _mm512_mask_storeu_epi32(w + i, tail, blend(_mm512_maskz_loadu_epi32(tail, w + i)));
+    }
+}
+
+// Eight consecutive samples at a time (lane j is word j from the run's first), blended where the
+// edge values say inside.
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv)
+{
+    constexpr uint32_t perVector = 8 / samples;
+    __m512i value[3], advance[3];
+    for (int e = 0; e < 3; ++e) {
+        value[e] = firstLanes<samples>(k[e], step[e], x0);
+        advance[e] = _mm512_set1_epi64(step[e] * int64_t(perVector));
+    }
+    const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const size_t total = size_t(count) * samples;
+    for (size_t i = 0; i < total; i += 8) {
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
+        __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
+        if (i + 8 > total)
+            inside &= __mmask8((1u << (total - i)) - 1);
+        // A whole vector is read (the caller leaves room past the row) so that the load need
+        // not wait for the mask; only the inside samples are written.
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+        __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
+        ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), 8);
+        _mm256_mask_storeu_epi32(words + i, inside, _mm256_add_epi32(vs, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8))));
+        for (int e = 0; e < 3; ++e)
+            value[e] = _mm512_add_epi64(value[e], advance[e]);
+    }
+}
+
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    }
+}
+
+void fill(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m512i v = _mm512_set1_epi32(int(value));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(w + i, v);
+    if (i < count)
+        _mm512_mask_storeu_epi32(w + i, __mmask16((1u << (count - i)) - 1), v);
+}
+
+// The covered middle of a row: replaced, left alone (nothing to add) or blended.
+inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    if (inv == 0)
+        fill(w, count, s);
+    else if (s != 0)
+        sourceOver(w, count, s, inv);
+}
+
+template <uint32_t samples>
+void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
+                uint32_t s, uint32_t inv)
+{
+    if (il > l)
+        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+    if (ir > il)
+        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
+    if (r > ir)
+        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+}
+
+void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
+              int32_t r, uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
+    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
+    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
+    }
+}
+
+// Sums the samples of each channel with byte-pair and word-pair additions after gathering each
+// channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
+void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
+{
+    const __m512i ones8 = _mm512_set1_epi8(1), ones16 = _mm512_set1_epi16(1);
+    size_t x = 0;
+    if (samples == 4) {
+        const __m512i gather = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+        const __m512i round = _mm512_set1_epi32(2);
+        const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        auto sums = [&](const uint32_t* p) {
+            const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(p), gather);
+            const __m512i s = _mm512_madd_epi16(_mm512_maddubs_epi16(v, ones8), ones16);
+            return _mm512_srli_epi32(_mm512_add_epi32(s, round), 2);
+        };
+        for (; x + 16 <= pixels; x += 16, in += 64) {
+            const __m512i ab = _mm512_packus_epi32(sums(in), sums(in + 16));
+            const __m512i cd = _mm512_packus_epi32(sums(in + 32), sums(in + 48));
+            _mm512_storeu_si512(out + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(ab, cd)));
+        }
+    } else if (samples == 2) {
+        const __m512i gather = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+        const __m512i round = _mm512_set1_epi16(1);
+        const __m512i order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        auto sums = [&](const uint32_t* p) {
+            const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(p), gather);
+            return _mm512_srli_epi16(_mm512_add_epi16(_mm512_maddubs_epi16(v, ones8), round), 1);
+        };
+        for (; x + 16 <= pixels; x += 16, in += 32)
+            _mm512_storeu_si512(out + x, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(sums(in), sums(in + 16))));
+    }
+    rasterKernelsAvx2().resolve(in, out + x, pixels - x, samples);
+}
+
+void store(void* destination, const void* source, size_t bytes)
+{
+    auto* d = static_cast<uint8_t*>(destination);
+    const auto* s = static_cast<const uint8_t*>(source);
+    const size_t head = std::min(bytes, size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63));
+    std::memcpy(d, s, head);
+    size_t i = head;
+    for (; i + 64 <= bytes; i += 64)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(d + i), _mm512_loadu_si512(s + i));
+    std::memcpy(d + i, s + i, bytes - i);
+}
+
+void storeFill(uint32_t* destination, size_t count, uint32_t value)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(destination + i) & 63) != 0; ++i)
+        destination[i] = value;
+    const __m512i v = _mm512_set1_epi32(int(value));
+    for (; i + 16 <= count; i += 16)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(destination + i), v);
+    for (; i < count; ++i)
+        destination[i] = value;
+}
+
+} // namespace
+
+const RasterKernelSet& rasterKernelsAvx512()
+{
+    static const RasterKernelSet set = [] {
+        RasterKernelSet s = rasterKernelsAvx2();
+        s.edgeMasks = edgeMasks;
+        s.blendEdgeRun = blendEdgeRun;
+        s.blendRow = blendRow;
+        s.sourceOver = sourceOver;
+        s.fill = fill;
+        s.resolve = resolve;
+        s.store = store;
+        s.storeFill = storeFill;
+        s.lanes = 8;
+        return s;
+    }();
+    return set;
+}
+
+} // namespace platform::gpu
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#endif

@@ -1,0 +1,152 @@
+// The raster kernels for any processor, in plain C++: the reference the vector sets agree with.
+
+#include "platform/gpu/RasterKernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace platform::gpu {
+
+namespace {
+
+template <uint32_t samples>
+void edgeMasksOf(const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint8_t* masks)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t x = x0 + i;
+        uint32_t m = 0;
+        for (uint32_t s = 0; s < samples; ++s) {
+            // Inside all three edges exactly when none of the three values is negative.
+            const int64_t any = (k[0][s] + step[0] * x) | (k[1][s] + step[1] * x) | (k[2][s] + step[2] * x);
+            m |= uint32_t(any >= 0) << s;
+        }
+        masks[i] = uint8_t(m);
+    }
+}
+
+void edgeMasks(const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count, uint8_t* masks)
+{
+    switch (samples) {
+    case 4: return edgeMasksOf<4>(k, step, x0, count, masks);
+    case 2: return edgeMasksOf<2>(k, step, x0, count, masks);
+    default: return edgeMasksOf<1>(k, step, x0, count, masks);
+    }
+}
+
+void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t d = w[i];
+        uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        w[i] = s + (rb | ag);
+    }
+}
+
+void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t x0, int32_t count,
+                  uint32_t s, uint32_t inv)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t x = x0 + i;
+        for (uint32_t j = 0; j < samples; ++j) {
+            const int64_t any = (k[0][j] + step[0] * x) | (k[1][j] + step[1] * x) | (k[2][j] + step[2] * x);
+            if (any >= 0)
+                sourceOver(words + size_t(i) * samples + j, 1, s, inv);
+        }
+    }
+}
+
+void fill(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
+
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv)
+{
+    blendEdgeRun(words, k, step, samples, x0, count, s, inv);
+}
+
+// The covered middle of a row: replaced, left alone (nothing to add) or blended.
+inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
+{
+    if (inv == 0)
+        fill(w, count, s);
+    else if (s != 0)
+        sourceOver(w, count, s, inv);
+}
+
+template <uint32_t samples>
+void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
+                uint32_t s, uint32_t inv)
+{
+    if (il > l)
+        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+    if (ir > il)
+        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
+    if (r > ir)
+        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+}
+
+void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
+              int32_t r, uint32_t s, uint32_t inv)
+{
+    switch (samples) {
+    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
+    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
+    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
+    }
+}
+
+void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
+{
+    const uint32_t shift = samples == 4 ? 2 : 1;
+    const uint32_t round = samples == 4 ? 0x00020002u : 0x00010001u;
+    for (size_t x = 0; x < pixels; ++x, in += samples) {
+        uint32_t rb = round, ag = round;
+        for (uint32_t s = 0; s < samples; ++s) {
+            rb += in[s] & 0x00FF00FFu;
+            ag += (in[s] >> 8) & 0x00FF00FFu;
+        }
+        out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
+    }
+}
+
+void store(void* destination, const void* source, size_t bytes) { std::memcpy(destination, source, bytes); }
+
+void storeFill(uint32_t* destination, size_t count, uint32_t value) { std::fill(destination, destination + count, value); }
+
+void finishStores() {}
+
+std::atomic<int> laneLimit{0};
+
+} // namespace
+
+const RasterKernelSet& rasterKernelsPortable()
+{
+    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, store, storeFill, finishStores, 1};
+    return set;
+}
+
+const RasterKernelSet& rasterKernels()
+{
+#if defined(MONDREL_RASTER_X86_KERNELS)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const int limit = laneLimit.load(std::memory_order_relaxed);
+    if (avx512 && (limit == 0 || limit >= 8))
+        return rasterKernelsAvx512();
+    if (avx2 && (limit == 0 || limit >= 4))
+        return rasterKernelsAvx2();
+#endif
+    return rasterKernelsPortable();
+}
+
+void limitRasterKernelLanes(int lanes)
+{
+    laneLimit.store(std::max(0, lanes), std::memory_order_relaxed);
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal to QtRunLoopDriver: the QObject that lives on the loop's thread and turns Qt
+// events, timer ticks and socket notifications into the steps of a pass.
+
+#include "platform/foundation/RunLoop.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class QtRunLoopDriverReceiver : public QObject {
+public:
+    QtRunLoopDriverReceiver();
+    ~QtRunLoopDriverReceiver() override;
+
+    void attach(RunLoop& loop);
+    // Any thread; coalesced into one queued event each.
+    void requestWakeUp();
+    void requestScheduleUpdate();
+    // Loop thread.
+    void runExplicitPass(std::optional<RunLoop::Clock::time_point> waitUntil);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void connectDispatcher();
+    // Posted work and due timers, unless an explicit pass at this nesting level runs them.
+    void runHeadOfPass();
+    void endOfPass();
+    void updateSchedule();
+    void updateSources();
+    bool explicitPassRunsAtThisLevel() const;
+
+    RunLoop* m_loop = nullptr;
+    std::atomic<bool> m_wakeUpPending{false};
+    std::atomic<bool> m_scheduleUpdatePending{false};
+    bool m_dispatcherConnected = false;
+    QTimer m_timer;
+    QTimer m_waitTimer;
+    std::map<RunLoop::SourceId, std::unique_ptr<QSocketNotifier>> m_sources;
+    // The Qt loop level of the explicit pass in progress (-1: none). Work and observers are left
+    // to that pass; a nested Qt loop (a modal dialog inside its work) runs them itself.
+    int m_explicitPassLevel = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,106 @@
+// The files that tell the desktop about Mondrel, and the hand-over of files from a second
+// launch to the running one.
+
+#include "AppShellTestSupport.h"
+
+#include "app/shell/SingleInstanceChannel.h"
+#include "app/shell/SingleInstanceMessage.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <QMimeDatabase>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLinuxResources = std::string(MONDREL_RESOURCES_DIR) + "/app/linux";
+
+class DesktopIntegration : public AppShellTest {};
+
+} // namespace
+
+TEST_F(DesktopIntegration, DesktopFileValidates)
+{
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    const std::string command = "desktop-file-validate '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << std::string(readBytes(pathInFolder("out")).begin(), readBytes(pathInFolder("out")).end());
+}
+
+TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)
+{
+    // The type database reads the folders in XDG_DATA_DIRS the first time it is asked.
+    const fs::path data = fs::path(folder()) / "share";
+    fs::create_directories(data / "mime/packages");
+    fs::copy_file(kLinuxResources + "/mondrel-document.xml", data / "mime/packages/mondrel-document.xml");
+    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
+        ASSERT_EQ(std::system(("update-mime-database '" + (data / "mime").string() + "'").c_str()), 0);
+    }
+    const char* previous = std::getenv("XDG_DATA_DIRS");
+    ::setenv("XDG_DATA_DIRS", (data.string() + ":" + (previous ? previous : "/usr/share")).c_str(), 1);
+
+    QMimeDatabase database;
+    for (const char* name : {"Logo.mondrel", "X.MONDREL", "a.b.Mondrel"}) {
+        const QMimeType type = database.mimeTypeForFile(QString::fromStdString(pathInFolder(name)), QMimeDatabase::MatchExtension);
+        EXPECT_EQ(type.name().toStdString(), "application/x-mondrel-document") << name;
+    }
+    EXPECT_EQ(database.mimeTypeForName("application/x-mondrel-document").comment().toStdString(), "Mondrel Document");
+}
+
+TEST_F(DesktopIntegration, SecondLaunchHandsItsFilesToTheRunningOne)
+{
+    std::vector<std::vector<std::string>> received;
+    SingleInstanceChannel running([&](const std::vector<std::string>& paths) { received.push_back(paths); });
+    ASSERT_TRUE(running.listen());
+    SingleInstanceChannel another([](const std::vector<std::string>&) {});
+    EXPECT_FALSE(another.listen()); // one listener per user and home
+
+    std::atomic<int> handed{-1};
+    std::thread secondLaunch([&] {
+        handed = SingleInstanceChannel::sendToRunningInstance({"/home/a/Logo.mondrel", "/tmp/b c.mondrel"}) ? 1 : 0;
+    });
+    platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 10.0);
+    secondLaunch.join();
+    pump();
+    EXPECT_EQ(handed.load(), 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (std::vector<std::string>{"/home/a/Logo.mondrel", "/tmp/b c.mondrel"}));
+}
+
+TEST_F(DesktopIntegration, HandOffMessagesOutsideTheFormatAreRefused)
+{
+    const std::string header = "MONDREL-OPEN 1\n";
+    struct Case {
+        const char* name;
+        std::string message;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"no files", header + "\n", true},
+        {"two files", header + "/a\n/b\n\n", true},
+        {"other header", "HELLO\n/a\n\n", false},
+        {"relative path", header + "a.mondrel\n\n", false},
+        {"option smuggled as a path", header + "--screenshot\n\n", false},
+        {"unterminated", header + "/a\n", false},
+        {"data after the end", header + "/a\n\n/b\n", false},
+        {"NUL inside", header + std::string("/a\0b\n\n", 6), false},
+        {"too long", header + "/" + std::string(SingleInstanceMessage::kMaximumBytes, 'x') + "\n\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleInstanceMessage::parse(c.message).has_value(), c.accepted) << c.name;
+    std::string many = header;
+    for (std::size_t i = 0; i <= SingleInstanceMessage::kMaximumPaths; ++i)
+        many += "/f\n";
+    EXPECT_FALSE(SingleInstanceMessage::parse(many + "\n"));
+}
+
+TEST_F(DesktopIntegration, NothingRunningMeansNoHandOff)
+{
+    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance({"/a.mondrel"}, 200));
+}

@@ -1,0 +1,221 @@
+// How files reach documents: routing by extension, the reading errors, and bad files by every
+// route, each answered with one alert while the open documents stay as they were.
+
+#include "AppShellTestSupport.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/StartupWindowController.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "core/model/DocumentTestSupport.h" // tests/core/model
+
+#include <filesystem>
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Opening : public AppShellTest {
+protected:
+    struct Outcome {
+        bool called = false;
+        std::shared_ptr<MyDocument> document;
+        bool alreadyOpen = false;
+        std::optional<std::string> error;
+    };
+    Outcome open(const std::string& path)
+    {
+        Outcome outcome;
+        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+            path, true, [&](std::shared_ptr<MyDocument> document, bool alreadyOpen, const std::optional<std::string>& error) {
+                outcome = {true, std::move(document), alreadyOpen, error};
+            });
+        return outcome;
+    }
+    static std::vector<std::uint8_t> documentBytesWithVersion(std::int64_t version)
+    {
+        auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        document->setDocumentVersion(version);
+        auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(document)), true);
+        document->teardown();
+        return bytes ? *bytes : std::vector<std::uint8_t>{};
+    }
+};
+
+} // namespace
+
+TEST_F(Opening, ReadingErrorsCarryTheDomainCodeAndOnlyTheFailureReason)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t code;
+        const char* reasonStart;
+    };
+    const Case cases[] = {
+        {"version 41", documentBytesWithVersion(41), 100, "This Mondrel Document has been created with a newer version."},
+        {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'd', 'o', 'c'}, 200, "This is not a Mondrel document"},
+        {"empty", {}, 200, "This is not a Mondrel document"},
+    };
+    for (const auto& c : cases) {
+        auto document = MyDocument::create();
+        const auto model = document->document();
+        auto read = document->readFromDataOfType(c.bytes, kMondrelDocumentTypeIdentifier);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().domain, "MondrelDocument") << c.name;
+        EXPECT_EQ(read.error().code, c.code) << c.name;
+        EXPECT_EQ(read.error().localizedDescription.rfind(c.reasonStart, 0), 0u) << c.name;
+        EXPECT_TRUE(read.error().recoverySuggestion.empty()) << c.name;
+        EXPECT_EQ(document->document(), model) << c.name; // the current model stays
+    }
+    // Version 40 is ours.
+    auto document = MyDocument::create();
+    EXPECT_TRUE(document->readFromDataOfType(documentBytesWithVersion(40), kMondrelDocumentTypeIdentifier));
+}
+
+TEST_F(Opening, CapitalExtensionOpensNativelyAndTheRecentListNotesIt)
+{
+    writeDocument(pathInFolder("X.MONDREL"), 2);
+    auto outcome = open(pathInFolder("X.MONDREL"));
+    ASSERT_TRUE(outcome.called);
+    ASSERT_TRUE(outcome.document);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.document->fileType(), kMondrelDocumentTypeName);
+    EXPECT_EQ(outcome.document->document()->objectsContainers().size(), 2u);
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(MyDocumentController::sharedDocumentController().recentDocumentURLs().front(), pathInFolder("X.MONDREL"));
+    ASSERT_NE(outcome.document->mainWindow(), nullptr);
+    EXPECT_TRUE(outcome.document->mainWindow()->isVisible());
+    EXPECT_FALSE(StartupWindowController::sharedStartupWindowController().isVisible());
+
+    // The same file again brings the open document forward instead of a second copy.
+    auto again = open(pathInFolder("X.MONDREL"));
+    EXPECT_TRUE(again.alreadyOpen);
+    EXPECT_EQ(again.document, outcome.document);
+    EXPECT_EQ(MyDocumentController::sharedDocumentController().documents().size(), 1u);
+}
+
+TEST_F(Opening, AnImageShowsTheImageAlertAndCompletesAtOnceWithoutADocument)
+{
+    writeBytes(pathInFolder("picture.PNG"), {0x89, 'P', 'N', 'G'});
+    auto outcome = open(pathInFolder("picture.PNG"));
+    ASSERT_TRUE(outcome.called); // before anything else ran
+    EXPECT_FALSE(outcome.document);
+    EXPECT_FALSE(outcome.alreadyOpen);
+    EXPECT_FALSE(outcome.error);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "Open an image");
+    EXPECT_TRUE(StartupWindowController::sharedStartupWindowController().isVisible());
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, AnSVGFileReportsTheImportersErrorAndOpensNothing)
+{
+    writeBytes(pathInFolder("drawing.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    auto outcome = open(pathInFolder("drawing.svg"));
+    EXPECT_FALSE(outcome.document);
+    EXPECT_TRUE(outcome.error);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "SVG files cannot be opened yet.");
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, EveryBadFileBesideAnOpenDocumentGivesOneAlertAndChangesNothing)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    writeDocument(pathInFolder("good.mondrel"), 3);
+    auto good = open(pathInFolder("good.mondrel")).document;
+    ASSERT_TRUE(good);
+    const auto goodModel = good->document();
+    const auto goodBytes = good->dataOfType(kMondrelDocumentTypeIdentifier);
+
+    // The corrupt archives, the reader's fuzz corpus and crash inputs, truncations of a good
+    // file, a newer document, a style preset instead of a document, a folder.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> bad;
+    for (const char* sub : {"archives/seeds", "archives/crashes"})
+        for (const auto& entry : fs::directory_iterator(fs::path(MONDREL_FIXTURES_DIR) / sub))
+            bad.emplace_back(entry.path().filename().string(), readBytes(entry.path().string()));
+    bad.emplace_back("style-preset", readBytes(std::string(MONDREL_FIXTURES_DIR) + "/documents/seeds/style-preset.mondrel"));
+    const auto whole = readBytes(pathInFolder("good.mondrel"));
+    for (std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(8), whole.size() / 3, whole.size() / 2, whole.size() - 1})
+        bad.emplace_back("truncated to " + std::to_string(length),
+                         std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+    bad.emplace_back("newer", documentBytesWithVersion(41));
+
+    int index = 0;
+    for (const auto& [name, bytes] : bad) {
+        const std::string path = pathInFolder("bad" + std::to_string(index++) + ".mondrel");
+        writeBytes(path, bytes);
+        ApplicationAlert::resetShownAlerts();
+        auto outcome = open(path);
+        EXPECT_FALSE(outcome.document) << name;
+        EXPECT_EQ(alerts().size(), 1u) << name;
+        EXPECT_EQ(controller.documents().size(), 1u) << name;
+        EXPECT_EQ(controller.recentDocumentURLs().front(), pathInFolder("good.mondrel")) << name;
+    }
+    fs::create_directory(pathInFolder("folder.mondrel"));
+    ApplicationAlert::resetShownAlerts();
+    EXPECT_FALSE(open(pathInFolder("folder.mondrel")).document);
+    EXPECT_EQ(alerts().size(), 1u);
+    ApplicationAlert::resetShownAlerts();
+    EXPECT_FALSE(open(pathInFolder("missing.mondrel")).document);
+    EXPECT_EQ(alerts().size(), 1u);
+
+    EXPECT_EQ(good->document(), goodModel);
+    EXPECT_EQ(good->dataOfType(kMondrelDocumentTypeIdentifier), goodBytes);
+    EXPECT_FALSE(good->isDocumentEdited());
+}
+
+TEST_F(Opening, ADocumentReadOnlyPartWayIsRefusedLikeAnUnreadableOne)
+{
+    // Its objects fail after decoding: the reader hands it back marked as damaged, and saving
+    // it over its file would lose what could not be read.
+    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = model->primaryObjectsContainer();
+    doctest::ThrowingRect::classInfo();
+    auto broken = std::make_shared<doctest::ThrowingRect>();
+    broken->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    canvas->addObject(broken);
+    auto bytes = MNDocument::archiveDocument(model);
+    model->teardown();
+    ASSERT_TRUE(bytes);
+    writeBytes(pathInFolder("damaged.mondrel"), *bytes);
+    auto outcome = open(pathInFolder("damaged.mondrel"));
+    EXPECT_FALSE(outcome.document);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "This is not a Mondrel document");
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, ImageFixturesNamedAsDocumentsGiveOneAlertEach)
+{
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(MONDREL_FIXTURES_DIR) / "imageio")) {
+        if (!entry.is_regular_file() || entry.file_size() > (8u << 20))
+            continue;
+        const std::string path = pathInFolder("image" + std::to_string(files++) + ".mondrel");
+        fs::copy_file(entry.path(), path);
+        ApplicationAlert::resetShownAlerts();
+        EXPECT_FALSE(open(path).document) << entry.path();
+        EXPECT_EQ(alerts().size(), 1u) << entry.path();
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, EveryValidSeedDocumentOpens)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(MONDREL_FIXTURES_DIR) / "documents/seeds")) {
+        // Not documents of the application: a style preset, and a document of the model tests'
+        // own object class.
+        if (entry.path().filename() == "style-preset.mondrel" || entry.path().filename() == "sample.mondrel")
+            continue;
+        ApplicationAlert::resetShownAlerts();
+        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(entry.path().string(), false);
+        EXPECT_TRUE(alerts().empty()) << entry.path() << (alerts().empty() ? "" : alerts()[0].messageText);
+    }
+}

@@ -1,0 +1,154 @@
+// What a save leaves on disk beyond the file itself: no temporaries of writers that will never
+// finish, and a folder entry that survives a power cut.
+
+#include "TemporaryFolder.h"
+
+#include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using platform::AtomicFileWriter;
+using platform::FileSystem;
+
+namespace {
+
+// Every fsync of this process is recorded with what it synced: the directory sync of a save
+// must follow its rename.
+struct SyncRecord {
+    dev_t device;
+    ino_t inode;
+    bool directory;
+};
+std::mutex g_syncMutex;
+std::vector<SyncRecord> g_syncs;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        std::lock_guard lock(g_syncMutex);
+        g_syncs.push_back({info.st_dev, info.st_ino, S_ISDIR(info.st_mode)});
+    }
+    return real(fd);
+}
+
+namespace {
+
+void touch(const std::string& path, const std::string& bytes = "leftover")
+{
+    ASSERT_TRUE(FileSystem::writeFile(path, bytes.data(), bytes.size(), false));
+}
+
+void setModificationTime(const std::string& path, time_t seconds)
+{
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+// A pid that belonged to a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::vector<std::string> listing(const std::string& folder)
+{
+    auto names = FileSystem::contentsOfDirectory(folder);
+    return names ? *names : std::vector<std::string>();
+}
+
+TEST(AtomicFileWriter, StaleTemporariesOfTheFileAreRemovedAndNothingElse)
+{
+    TemporaryFolder folder;
+    const std::string dead = std::to_string(endedProcess());
+    const std::string self = std::to_string(::getpid());
+    struct Entry {
+        std::string name;
+        bool removed;
+        time_t modified = 0; // 0: now
+    };
+    const std::vector<Entry> entries = {
+        {".doc.mondrel.tmp-" + dead + "-0-123", true},            // its writer was killed
+        {".doc.mondrel.tmp-1-4-77", true, 86400},                   // pid 1 started after the file was written
+        {".doc.mondrel.tmp-1-4-78", false},                         // a running process, written since it started
+        {".doc.mondrel.tmp-" + self + "-9-5", false},               // a writer of this process
+        {".doc.mondrel.tmp-" + self + "-9-6", true, 86400},         // an earlier process with our pid
+        {".other.mondrel.tmp-" + dead + "-0-1", false},             // another file's temporary
+        {".doc.mondrel.tmp-" + dead + "-0-1.bak", false},           // not our name
+        {".doc.mondrel.tmp-" + dead + "-0", false},                 // not our name
+        {".doc.mondrel.tmp-x" + dead + "-0-1", false},              // not our name
+        {"doc.mondrel.tmp-" + dead + "-0-1", false},                // not hidden: not ours
+        {"doc.mondrel", false},
+    };
+    for (const auto& entry : entries) {
+        touch(folder.file(entry.name));
+        if (entry.modified != 0)
+            setModificationTime(folder.file(entry.name), entry.modified);
+    }
+    // Things named like a stale temporary that are no regular file stay too.
+    ASSERT_EQ(::symlink(folder.file("doc.mondrel").c_str(), folder.file(".doc.mondrel.tmp-" + dead + "-1-1").c_str()), 0);
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file(".doc.mondrel.tmp-" + dead + "-2-2")));
+
+    const auto expectedRemovals =
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; });
+    EXPECT_EQ(AtomicFileWriter::removeStaleTemporaries(folder.file("doc.mondrel")), expectedRemovals);
+    const auto left = listing(folder.path());
+    for (const auto& entry : entries)
+        EXPECT_EQ(std::find(left.begin(), left.end(), entry.name) == left.end(), entry.removed) << entry.name;
+    EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-1-1"), left.end());
+    EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-2-2"), left.end());
+}
+
+TEST(AtomicFileWriter, ASaveRemovesTheLeftoversOfAKilledOneAndSyncsTheFolderAfterTheRename)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("doc.mondrel");
+    touch(path, "old");
+    const std::string leftover = folder.file(".doc.mondrel.tmp-" + std::to_string(endedProcess()) + "-0-42");
+    touch(leftover, std::string(4096, 'x'));
+
+    {
+        std::lock_guard lock(g_syncMutex);
+        g_syncs.clear();
+    }
+    ASSERT_TRUE(AtomicFileWriter::writeFile(path, {'n', 'e', 'w'}));
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"doc.mondrel"});
+    EXPECT_EQ(*FileSystem::readFile(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+
+    struct stat file {};
+    struct stat directory {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    ASSERT_EQ(::stat(folder.path().c_str(), &directory), 0);
+    std::lock_guard lock(g_syncMutex);
+    // The file's bytes first (under its temporary name: the same inode), then the folder.
+    ASSERT_EQ(g_syncs.size(), 2u);
+    EXPECT_FALSE(g_syncs[0].directory);
+    EXPECT_EQ(g_syncs[0].inode, file.st_ino);
+    EXPECT_TRUE(g_syncs[1].directory);
+    EXPECT_EQ(g_syncs[1].inode, directory.st_ino);
+    EXPECT_EQ(g_syncs[1].device, directory.st_dev);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "GpuTestSupport.h"
+
+#include "platform/gpu/RasterKernels.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace gputest;
+
+namespace {
+
+// Every kernel set this processor runs, widest last; the portable set is always first.
+std::vector<const RasterKernelSet*> kernelSets()
+{
+    std::vector<const RasterKernelSet*> sets{&rasterKernelsPortable()};
+#if defined(MONDREL_RASTER_X86_KERNELS)
+    if (__builtin_cpu_supports("avx2"))
+        sets.push_back(&rasterKernelsAvx2());
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512dq"))
+        sets.push_back(&rasterKernelsAvx512());
+#endif
+    return sets;
+}
+
+// Restores the widest kernels when a test ends, whatever happened in it.
+struct LaneLimit {
+    explicit LaneLimit(int lanes) { limitRasterKernelLanes(lanes); }
+    ~LaneLimit() { limitRasterKernelLanes(0); }
+};
+
+struct Scene {
+    const char* name;
+    uint32_t samples;
+    int32_t blendMode;
+    const char* fragment;
+    bool translucent;
+};
+
+// Triangles of every shape the bands meet: slivers with long partial runs, large ones with
+// long covered runs, ones reaching past the target and the guard band, tiny ones inside a
+// pixel, all with fractional corners and overlapping so the blend order shows.
+std::vector<std::array<float, 2>> scenePoints(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(-20.f, 150.f), small(-3.f, 3.f);
+    std::vector<std::array<float, 2>> points;
+    for (int i = 0; i < 60; ++i) {
+        const std::array<float, 2> a{coordinate(random), coordinate(random)};
+        switch (i % 4) {
+        case 0: // a sliver: nearly horizontal
+            points.insert(points.end(), {a, {a[0] + 120.f, a[1] + small(random)}, {a[0] + 60.f, a[1] + 2.5f}});
+            break;
+        case 1: // tiny
+            points.insert(points.end(), {a, {a[0] + 0.7f, a[1] + 0.2f}, {a[0] + 0.3f, a[1] + 0.9f}});
+            break;
+        default:
+            points.insert(points.end(), {a, {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}});
+        }
+    }
+    points.insert(points.end(), {{-9.0e5f, -10.f}, {9.0e5f, 40.5f}, {60.25f, 2.0e6f}});
+    return points;
+}
+
+struct Picture {
+    std::vector<uint8_t> target, resolved;
+};
+
+// For looking at: the resolved picture as a PNG (premultiplied BGRA is cairo's ARGB32).
+void writePNG(const Texture& texture, const char* path)
+{
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, int(texture.width()));
+    std::vector<uint8_t> bytes(size_t(stride) * texture.height());
+    for (uint32_t y = 0; y < texture.height(); ++y)
+        std::memcpy(bytes.data() + size_t(y) * size_t(stride), texture.row(y), size_t(texture.width()) * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes.data(), CAIRO_FORMAT_ARGB32, int(texture.width()),
+                                                                   int(texture.height()), stride);
+    cairo_surface_write_to_png(surface, path);
+    cairo_surface_destroy(surface);
+}
+
+Picture draw(const Scene& scene, int lanes, const char* pngPath = nullptr)
+{
+    LaneLimit limit(lanes);
+    Canvas c = makeCanvas(131, 97, scene.samples);
+    const std::array<float, 4> color = scene.translucent ? std::array<float, 4>{0.3f, 0.1f, 0.45f, 0.6f}
+                                                         : std::array<float, 4>{0.9f, 0.5f, 0.1f, 1.f};
+    DrawOptions first = clearFirst();
+    first.blendMode = scene.blendMode;
+    first.fragment = scene.fragment;
+    drawTriangles(c, scenePoints(1), color, first);
+    DrawOptions second;
+    second.blendMode = scene.blendMode;
+    second.fragment = scene.fragment;
+    second.useScissor = true;
+    second.scissor = {7, 5, 100, 70};
+    drawTriangles(c, scenePoints(2), {0.1f, 0.4f, 0.2f, 0.5f}, second);
+    if (pngPath)
+        writePNG(*c.resolved, pngPath);
+    Picture p;
+    p.target.assign(c.target->bytes(), c.target->bytes() + c.target->allocatedSize());
+    p.resolved.assign(c.resolved->bytes(), c.resolved->bytes() + c.resolved->allocatedSize());
+    return p;
+}
+
+} // namespace
+
+// The vector kernels decide coverage and blend on the same integers as the portable ones, so
+// every scene must come out byte for byte the same whichever set draws it.
+TEST(RasterKernels, EverySetDrawsTheDeviceScenesByteForByteAlike)
+{
+    registerTestFunctions();
+    const Scene scenes[] = {
+        {"4 samples, source over", 4, 0, "test_fragment_color", true},
+        {"4 samples, opaque", 4, 0, "test_fragment_color", false},
+        {"2 samples, source over", 2, 0, "test_fragment_color", true},
+        {"1 sample, source over", 1, 0, "test_fragment_color", true},
+        {"1 sample, opaque", 1, 0, "test_fragment_color", false},
+        {"4 samples, per-pixel colour", 4, 0, "test_fragment_color_per_pixel", true},
+        {"4 samples, destination-alpha blend", 4, 20, "test_fragment_color", true},
+        {"4 samples, replace", 4, 17, "test_fragment_color", true},
+        {"1 sample, one-minus-source-colour blend", 1, 2, "test_fragment_color", true},
+    };
+    const auto sets = kernelSets();
+    if (sets.size() == 1)
+        GTEST_LOG_(INFO) << "only the portable kernels run on this processor";
+    for (const Scene& scene : scenes) {
+        const bool first = &scene == &scenes[0];
+        const Picture reference = draw(scene, 1, first ? "/tmp/mondrel-raster-kernels-portable.png" : nullptr);
+        for (size_t i = 1; i < sets.size(); ++i) {
+            const Picture p = draw(scene, sets[i]->lanes, first ? "/tmp/mondrel-raster-kernels-widest.png" : nullptr);
+            EXPECT_EQ(p.target, reference.target) << scene.name << ", " << sets[i]->lanes << " lanes";
+            EXPECT_EQ(p.resolved, reference.resolved) << scene.name << ", " << sets[i]->lanes << " lanes";
+        }
+    }
+}
+
+// The kernels one by one on random data, every length up to a few vectors so that each tail
+// is taken.
+TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
+{
+    const auto sets = kernelSets();
+    const RasterKernelSet& portable = *sets.front();
+    std::mt19937 random(11);
+    for (size_t n = 0; n < 70; ++n) {
+        std::vector<uint32_t> words(n * 4 + 4 + kRasterReadPastRun / 4);
+        for (auto& w : words)
+            w = random();
+        const uint32_t alpha = random() % 256;
+        const uint32_t source = alpha << 24 | (random() % (alpha + 1)) << 16 | (random() % (alpha + 1)) << 8 |
+                                (random() % (alpha + 1));
+        int64_t k[3][4], step[3];
+        for (int e = 0; e < 3; ++e) {
+            step[e] = int64_t(random() % 20001) - 10000;
+            for (auto& v : k[e])
+                v = int64_t(random() % 2000001) - 1000000;
+        }
+        const int32_t x0 = int32_t(random() % 300);
+        for (size_t i = 1; i < sets.size(); ++i) {
+            const RasterKernelSet& wide = *sets[i];
+            auto a = words, b = words;
+            portable.sourceOver(a.data(), n, source, 255 - alpha);
+            wide.sourceOver(b.data(), n, source, 255 - alpha);
+            EXPECT_EQ(a, b) << "source over, " << n << " words, " << wide.lanes << " lanes";
+            for (uint32_t samples : {2u, 4u}) {
+                std::vector<uint32_t> ra(n + 1, 7), rb(n + 1, 7);
+                portable.resolve(words.data(), ra.data(), n, samples);
+                wide.resolve(words.data(), rb.data(), n, samples);
+                EXPECT_EQ(ra, rb) << "resolve, " << samples << " samples, " << n << " pixels";
+            }
+            for (uint32_t samples : {1u, 2u, 4u}) {
+                std::vector<uint8_t> ma(n + 1, 0xEE), mb(n + 1, 0xEE);
+                portable.edgeMasks(k, step, samples, x0, int32_t(n), ma.data());
+                wide.edgeMasks(k, step, samples, x0, int32_t(n), mb.data());
+                EXPECT_EQ(ma, mb) << "masks, " << samples << " samples, " << n << " pixels";
+            }
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (uint32_t inv : {0u, 255 - alpha}) {
+                    auto ea = words, eb = words;
+                    portable.blendEdgeRun(ea.data() + 1, k, step, samples, x0, int32_t(n), source, inv);
+                    wide.blendEdgeRun(eb.data() + 1, k, step, samples, x0, int32_t(n), source, inv);
+                    EXPECT_EQ(ea, eb) << "edge run, " << samples << " samples, " << n << " pixels, inv " << inv;
+                }
+            // A row: pixels 0 .. n split into a left edge run, a covered middle and a right one.
+            const int32_t l = int32_t(n / 5), il = int32_t(n / 3), ir = int32_t(n / 3 + n / 4), r = int32_t(n);
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (uint32_t inv : {0u, 255 - alpha}) {
+                    auto ra = words, rb = words;
+                    portable.blendRow(ra.data(), k, step, samples, l, il, ir, r, source, inv);
+                    wide.blendRow(rb.data(), k, step, samples, l, il, ir, r, source, inv);
+                    EXPECT_EQ(ra, rb) << "row, " << samples << " samples, " << n << " pixels, inv " << inv;
+                }
+            std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
+            portable.fill(fa.data() + 1, n, source);
+            wide.fill(fb.data() + 1, n, source);
+            EXPECT_EQ(fa, fb);
+            wide.storeFill(fb.data() + 1, n, source);
+            wide.finishStores();
+            EXPECT_EQ(fa, fb);
+            std::vector<uint8_t> sa(n * 4 + 9, 3), sb(n * 4 + 9, 3);
+            portable.store(sa.data() + 1, words.data(), n * 4 + 3);
+            wide.store(sb.data() + 1, words.data(), n * 4 + 3);
+            wide.finishStores();
+            EXPECT_EQ(sa, sb);
+        }
+    }
+}
