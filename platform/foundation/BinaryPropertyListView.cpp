@@ -242,11 +242,6 @@ std::uint64_t BinaryPropertyListView::bigEndian(std::uint64_t pos, int bytes) co
     return readBigEndian(m_bytes + pos, bytes);
 }
 
-std::uint64_t BinaryPropertyListView::offsetOf(std::uint32_t index) const
-{
-    return bigEndian(m_tableOffset + std::uint64_t(index) * m_offsetSize, m_offsetSize);
-}
-
 BinaryPropertyListView::Header BinaryPropertyListView::header(std::uint32_t index) const
 {
     Header h;
