@@ -462,6 +462,27 @@ MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const
     return collectAllObjectsAndSubObjectsFromObjects(m_objects);
 }
 
+void MNObjectsContainer::visitObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object,
+                                                  const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit,
+                                                  int depth)
+{
+    if (!object)
+        return;
+    visit(object);
+    if (depth >= kMaximumTreeDepth)
+        return;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        for (const auto& sub : group->subObjects())
+            visitObjectAndSubObjects(sub, visit, depth + 1);
+}
+
+void MNObjectsContainer::forEachObjectIncludingSubObjects(
+    const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit) const
+{
+    for (const auto& object : m_objects)
+        visitObjectAndSubObjects(object, visit, 0);
+}
+
 MNBaseObjectList MNObjectsContainer::allUnlockedObjectsIncludingSubObjects() const
 {
     MNBaseObjectList out = allObjectsIncludingSubObjects();
