@@ -3,6 +3,7 @@
 
 #include "CompositorTestSupport.h"
 
+#include "core/canvas/MNAppearanceHelper.h"
 #include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/model/MNGroupObject.h"
 #include "core/paths_text/MNPathObject.h"
@@ -807,4 +808,48 @@ TEST(CompositorRepresentation, MagicNumberSumsOverAnInstanceChainWrapAround)
     EXPECT_EQ(Representation::create(scene.compositor, first)->combinedContentMagicNumberForInstances(), 0);
     for (const auto& r : {outer, inner, shown})
         r->teardown();
+}
+
+TEST(CompositorUserChanges, SlowGesturesLowerTheScaleOfChangedObjectsAndTheirEndRebuilds)
+{
+    Scene scene(platform::Size(400, 300), 6.0);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto member = makeShape<MNRectObject>(scene.canvas, Rect(0, 0, 5, 5), false);
+    group->addSubObject(member);
+    scene.canvas->addObject(group);
+    auto other = makeShape<MNRectObject>(scene.canvas, Rect(20, 0, 5, 5));
+    scene.compositor->setReduceQualityDuringUserChanges(true);
+    scene.rebuild();
+    scene.compositor->beginUserChanges();
+    scene.compositor->setObjectsChangedDuringUserChanges({group});
+    struct Case { double longest; std::int32_t mode; double memberScale; double otherScale; };
+    const Case cases[] = {
+        {0.1, 0, 6, 6},
+        {0.3, 0, 2, 6},
+        {0.5, 0, 1, 6},
+        {0.5, 1, 1, 1},
+        {0.5, 2, 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longest);
+        scene.compositor->setLongestRenderingPassDuringUserChanges(c.longest);
+        scene.compositor->setRenderingMode(c.mode);
+        EXPECT_NEAR(scene.representationOf(member)->effectiveContentsScale(), c.memberScale, 1e-12);
+        EXPECT_NEAR(scene.representationOf(other)->effectiveContentsScale(), c.otherScale, 1e-12);
+    }
+    scene.compositor->setRenderingMode(0);
+    scene.delegate->take();
+    scene.compositor->endUserChanges();
+    EXPECT_FALSE(scene.compositor->userIsChanging());
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+
+    // A tint change rebuilds only wireframe drawings of a compositor that follows its settings.
+    scene.compositor->setAutomaticallyRebuildForChangedRenderingProperties(true);
+    auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
+    appearance->setGeneralTint(appearance->generalTint() + 1);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+    scene.compositor->setRenderingMode(2);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 2u);
+    appearance->setGeneralTint(appearance->generalTint() + 1);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 3u);
 }
