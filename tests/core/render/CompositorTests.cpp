@@ -2,6 +2,7 @@
 // plane hand-off, background requests and the union of outlines.
 
 #include "CompositorTestSupport.h"
+#include "PlaneTestSupport.h"
 
 #include "core/canvas/MNAppearanceHelper.h"
 #include "core/filters/MNBasePathDistorterFilter.h"
@@ -852,4 +853,34 @@ TEST(CompositorUserChanges, SlowGesturesLowerTheScaleOfChangedObjectsAndTheirEnd
     EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 2u);
     appearance->setGeneralTint(appearance->generalTint() + 1);
     EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 3u);
+}
+
+TEST(CompositorGroups, AnAntiAliasingGroupCopiesItsPlanesAndDrawsOneUnderlayBeforeThem)
+{
+    Scene scene;
+    scene.compositor->setRenderAntiAliasingBitmapUnderlays(true);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 40, 40), false);
+    auto b = makeShape<MNRectObject>(scene.canvas, Rect(30, 30, 40, 40), false);
+    group->addSubObject(a);
+    group->addSubObject(b);
+    group->setIsAntiAliasingGroup(true);
+    scene.canvas->addObject(group);
+    scene.rebuild();
+    auto representation = scene.representationOf(group);
+    ASSERT_EQ(representation->planes().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const auto& copy = representation->planes()[i];
+        EXPECT_EQ(copy->identifier(), "mask FromAntiAliasingGroup Plane " + std::to_string(i));
+        EXPECT_EQ(copy->antiAliasingGroupIdentifier(), std::optional<std::string>(group->uniqueIdentifier()));
+        EXPECT_EQ(copy->representingPlanes().size(), 1u);
+    }
+    EXPECT_FALSE(scene.representationOf(a)->planeForIdentifier("mask")->isVisible());
+    // Drawn: both copies, with one underlay picture for their group drawn before the first.
+    planetest::RecordingContext context(200, 200);
+    scene.compositor->
+        drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            std::nullopt, Rect(0, 0, 0, 0), false, std::nullopt, context, false, 1);
+    using Kind = planetest::RecordingContext::Kind;
+    EXPECT_EQ(context.kinds(), (std::vector<Kind>{Kind::ClipPath, Kind::Image, Kind::RemoveClip, Kind::Fill, Kind::Fill}));
 }
