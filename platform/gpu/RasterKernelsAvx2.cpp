@@ -5,10 +5,11 @@
 
 #if defined(MONDREL_RASTER_X86_KERNELS)
 
-#include <algorithm>
 #include <cstring>
 #include <immintrin.h>
 
+// No library templates below this line: an out-of-line copy compiled for the wider
+// instruction set could be the one the linker keeps for everyone.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -77,18 +78,6 @@ inline __m256i sourceOver8(__m256i d, __m256i s, __m256i inv, __m256i low, __m25
     return _mm256_add_epi32(s, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)));
 }
 
-void sourceOverScalar(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t d = w[i];
-        uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        w[i] = s + (rb | ag);
-    }
-}
-
 void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
 {
     const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
@@ -98,7 +87,7 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
         auto* p = reinterpret_cast<__m256i*>(w + i);
         _mm256_storeu_si256(p, sourceOver8(_mm256_loadu_si256(p), vs, vinv, low, half));
     }
-    sourceOverScalar(w + i, count - i, s, inv);
+    rasterKernelsPortable().sourceOver(w + i, count - i, s, inv); // the last few words
 }
 
 inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
@@ -132,7 +121,7 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         const __m128i outside =
             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpgt_epi64(zero, any), pickLow));
         // The lanes this run has (the last vector may reach past it), and of those the inside.
-        const __m128i present = _mm_cmpgt_epi32(_mm_set1_epi32(int(std::min<size_t>(total - i, 4))), laneIndex);
+        const __m128i present = _mm_cmpgt_epi32(_mm_set1_epi32(int(total - i < 4 ? total - i : 4)), laneIndex);
         const __m128i inside = _mm_andnot_si128(outside, present);
         auto* p = reinterpret_cast<int*>(words + i);
         // A whole vector is read (the caller leaves room past the row) so that the load need
@@ -170,50 +159,7 @@ void fill(uint32_t* w, size_t count, uint32_t value)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + count - 8), v);
 }
 
-// The covered middle of a row: replaced, left alone (nothing to add) or blended.
-inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
-{
-    if (inv == 0)
-        fill(w, count, s);
-    else if (s != 0)
-        sourceOver(w, count, s, inv);
-}
-
-template <uint32_t samples>
-void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
-                uint32_t s, uint32_t inv)
-{
-    if (il > l)
-        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
-    if (ir > il)
-        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
-    if (r > ir)
-        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
-}
-
-void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
-              int32_t r, uint32_t s, uint32_t inv)
-{
-    switch (samples) {
-    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
-    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
-    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
-    }
-}
-
-void resolveScalar(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
-{
-    const uint32_t shift = samples == 4 ? 2 : 1;
-    const uint32_t round = samples == 4 ? 0x00020002u : 0x00010001u;
-    for (size_t x = 0; x < pixels; ++x, in += samples) {
-        uint32_t rb = round, ag = round;
-        for (uint32_t s = 0; s < samples; ++s) {
-            rb += in[s] & 0x00FF00FFu;
-            ag += (in[s] >> 8) & 0x00FF00FFu;
-        }
-        out[x] = ((rb >> shift) & 0x00FF00FFu) | (((ag >> shift) & 0x00FF00FFu) << 8);
-    }
-}
+#include "platform/gpu/RasterKernelRow.h"
 
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering
 // each channel's samples next to each other.
@@ -249,14 +195,15 @@ void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), bytes);
         }
     }
-    resolveScalar(in, out + x, pixels - x, samples);
+    rasterKernelsPortable().resolve(in, out + x, pixels - x, samples); // the last few pixels
 }
 
 void store(void* destination, const void* source, size_t bytes)
 {
     auto* d = static_cast<uint8_t*>(destination);
     const auto* s = static_cast<const uint8_t*>(source);
-    const size_t head = std::min(bytes, size_t((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31));
+    const size_t align = size_t((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31);
+    const size_t head = align < bytes ? align : bytes;
     std::memcpy(d, s, head);
     size_t i = head;
     for (; i + 32 <= bytes; i += 32)

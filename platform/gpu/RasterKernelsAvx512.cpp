@@ -5,10 +5,11 @@
 
 #if defined(MONDREL_RASTER_X86_KERNELS)
 
-#include <algorithm>
 #include <cstring>
 #include <immintrin.h>
 
+// No library templates below this line: an out-of-line copy compiled for the wider
+// instruction set could be the one the linker keeps for everyone.
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
 // g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
@@ -145,36 +146,7 @@ void fill(uint32_t* w, size_t count, uint32_t value)
         _mm512_mask_storeu_epi32(w + i, __mmask16((1u << (count - i)) - 1), v);
 }
 
-// The covered middle of a row: replaced, left alone (nothing to add) or blended.
-inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
-{
-    if (inv == 0)
-        fill(w, count, s);
-    else if (s != 0)
-        sourceOver(w, count, s, inv);
-}
-
-template <uint32_t samples>
-void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
-                uint32_t s, uint32_t inv)
-{
-    if (il > l)
-        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
-    if (ir > il)
-        blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
-    if (r > ir)
-        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
-}
-
-void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,
-              int32_t r, uint32_t s, uint32_t inv)
-{
-    switch (samples) {
-    case 4: return blendRowOf<4>(row, k, step, l, il, ir, r, s, inv);
-    case 2: return blendRowOf<2>(row, k, step, l, il, ir, r, s, inv);
-    default: return blendRowOf<1>(row, k, step, l, il, ir, r, s, inv);
-    }
-}
+#include "platform/gpu/RasterKernelRow.h"
 
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering each
 // channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
@@ -214,7 +186,8 @@ void store(void* destination, const void* source, size_t bytes)
 {
     auto* d = static_cast<uint8_t*>(destination);
     const auto* s = static_cast<const uint8_t*>(source);
-    const size_t head = std::min(bytes, size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63));
+    const size_t align = size_t((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63);
+    const size_t head = align < bytes ? align : bytes;
     std::memcpy(d, s, head);
     size_t i = head;
     for (; i + 64 <= bytes; i += 64)

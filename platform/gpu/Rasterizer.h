@@ -8,7 +8,11 @@
 //
 // Work is split into bands of rows that run in parallel; each band draws its triangles in
 // submission order, so overlapping triangles blend in the order they were drawn. A band is
-// cleared, drawn and resolved in one go while its rows are in the cache.
+// cleared (or loaded), drawn and resolved in memory of its own that stays in the cache, then
+// written to the texture once, without the texture being read; columns no triangle reached
+// are written with the clear colour straight away. The loops over samples (coverage of the
+// pixels at a span's ends, blending, the resolve) run on the widest vector instructions the
+// processor has (RasterKernels), with the same bytes as the portable ones.
 
 #include <cstdint>
 
