@@ -55,6 +55,9 @@ public:
     platform::AffineTransform turn;
     std::shared_ptr<HVNormalValue> direction = HVNormalValue::create(1, 0, 0);
 
+    void setAmount(float v) { set("amount", amount, v); }
+    void setWeight(double v) { set("weight", weight, v); }
+
     template <class T>
     void set(const char* key, T& field, T value)
     {
