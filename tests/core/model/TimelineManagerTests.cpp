@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using timelinetest::Canvas;
@@ -232,8 +234,15 @@ TEST(TimelinePlayback, PlaysOnATimerWithTheInjectedClock)
 
 TEST(TimelinePlayback, StepsUseTheUserDefaultAndStopAtZero)
 {
+    const auto folder = std::filesystem::temp_directory_path() / ("timeline-defaults-" + std::to_string(::getpid()));
+    {
+        platform::UserDefaults store((folder / "defaults.plist").string());
+        MNPreferenceController::setStandardUserDefaultsInStore(false, store, false, false);
+        EXPECT_EQ(store.doubleForKey(MondrelCorePreference_TimelineStepForwardOrBackTime), 0.25);
+    }
+    std::filesystem::remove_all(folder);
+
     Canvas f;
-    EXPECT_EQ(MNPreferenceController::userDefaults().doubleForKey(MondrelCorePreference_TimelineStepForwardOrBackTime), 0.25);
     f.timeline->stepForward();
     f.timeline->stepForward();
     EXPECT_FLOAT_EQ(f.timeline->currentTime(), 0.5f);
