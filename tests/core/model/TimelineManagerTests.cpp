@@ -163,6 +163,50 @@ TEST(TimelineRecording, RemovedObjectsLoseTheirPropertiesAndAddedOnesAppearAtThe
     EXPECT_FALSE(late->enabled());
 }
 
+TEST(TimelineRecording, QueriesOverAllPropertiesAndKeyframeMessages)
+{
+    Canvas f;
+    auto first = f.probe();
+    auto second = f.probe();
+    auto listener = std::make_shared<Listener>();
+    f.timeline->addDelegate(listener);
+    f.timeline->setCurrentTime(1);
+    first->setAmount(1);
+    second->setAmount(2);
+    first->setWeight(3);
+    // Per first edit: the new property; the keyframe at 0 added and given the old value; the
+    // keyframe at the current time timed, added and given the new value.
+    std::vector<std::string> expected{"time 1.000000"};
+    for (int edit = 0; edit < 3; ++edit)
+        expected.insert(expected.end(),
+                        {"properties", "keyframes", "keyframes", "keyframe times", "keyframes", "keyframes"});
+    EXPECT_EQ(listener->heard, expected);
+
+    const platform::ValueArray grouped = f.timeline->propertiesGroupedByObject();
+    ASSERT_EQ(grouped.size(), 2u);
+    EXPECT_EQ(grouped[0].at("object").asObject(), first);
+    EXPECT_EQ(grouped[0].at("properties").count(), 2u);
+    EXPECT_EQ(grouped[1].at("object").asObject(), second);
+    EXPECT_EQ(f.timeline->allPropertyChanges().size(), 6u);
+    EXPECT_EQ(f.timeline->allPropertyChangesForTimeWithThreshold(1.1, 0.25).size(), 3u);
+    EXPECT_EQ(f.timeline->allPropertyChangesWithDefaultThresholdForTime(0.5).size(), 0u);
+
+    // Moving a keyframe rewrites the values at the current time.
+    auto property = f.timeline->findPropertyForObjectAndPropertyName(first, "amount");
+    property->sortedChanges()[1]->setTime(2);
+    EXPECT_EQ(listener->heard.back(), "keyframe times");
+    EXPECT_FLOAT_EQ(first->amount, 0.5f) << "halfway to the moved keyframe";
+    f.timeline->jumpToEnd();
+    EXPECT_EQ(f.timeline->currentTime(), 2.0f);
+    f.timeline->jumpToStart();
+    EXPECT_EQ(f.timeline->currentTime(), 0.0f);
+
+    f.timeline->flushAllProperties();
+    EXPECT_TRUE(f.timeline->properties().empty());
+    f.undo->undo();
+    EXPECT_EQ(f.timeline->properties().size(), 3u);
+}
+
 TEST(TimelinePlayback, TimeChangesAndTheirMessages)
 {
     Canvas f;
