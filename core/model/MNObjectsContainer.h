@@ -53,6 +53,7 @@ class MNObjectsChangeManager;
 class MNObjectsContainerDelegate;
 class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
+class MNDocument;
 class MNDocumentCanvasView;
 namespace platform {
 class Clipboard;
@@ -158,6 +159,12 @@ public:
         return m_tintSelectionAndHighlightColorsAccordingToAssignedLabels;
     }
     void setTintSelectionAndHighlightColorsAccordingToAssignedLabels(bool yes);
+
+    // --- Inspector descriptions (MNObjectsContainer_PropertyDescriptions.cpp) ---
+    // The canvas's own rows; the unit pop-up of `document` comes first when one is given.
+    platform::ValueArray propertyEditDictionariesForDocument(const std::shared_ptr<MNDocument>& document);
+    // The ten rows of the snapping settings.
+    platform::ValueArray propertyEditDictionaryForSnappingConfiguration();
 
     bool snappingEnabled() const { return m_snappingEnabled; }
     void setSnappingEnabled(bool yes);
