@@ -254,9 +254,9 @@ void MNPathObject::removePathElement(const ElementPointer& element)
     if (MNPathObjectPathElement::isRunStartType(element->type()) && *index + 1 < m_pathElements.size()) {
         // The following element becomes an open start so that its run keeps a beginning.
         const ElementPointer following = m_pathElements[*index + 1];
-        auto replacement = MNPathObjectPathElement::create(std::static_pointer_cast<MNPathObject>(shared_from_this()),
-                                                           following->identifier());
+        auto replacement = MNPathObjectPathElement::create(nullptr, following->identifier());
         replacement->setRelativePosition(following->relativePosition());
+        replacement->setPathObject(std::static_pointer_cast<MNPathObject>(shared_from_this()));
         reportElementRemoved(following, false);
         m_pathElements.erase(m_pathElements.begin() + static_cast<std::ptrdiff_t>(*index + 1));
         reportElementRemoved(following, true);

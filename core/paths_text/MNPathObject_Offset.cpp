@@ -35,9 +35,12 @@ MNPathObject::elementToNewCoordinatesMapForOffsetDeltaReversedDirection(double d
     const platform::AffineTransform t = maskTransform();
     const platform::AffineTransform inverse = platform::transformInvert(t);
     auto T = [&t](Point p) { return platform::pointApplyTransform(p, t); };
-    OffsetMap map;
-    for (const auto& element : m_pathElements) {
-        const Element* e = element.get();
+    // First every anchor's move on the canvas, then the entries: a first control point
+    // leaves the previous anchor and moves with it, so each curve keeps its shape instead of
+    // bulging between a moved anchor and an unmoved arm.
+    std::vector<std::optional<Point>> moves(m_pathElements.size());
+    for (std::size_t index = 0; index < m_pathElements.size(); ++index) {
+        const Element* e = m_pathElements[index].get();
         auto prev = previousPathElementForPathElement(e);
         auto next = nextPathElementForPathElement(e);
         const Point anchor = T(e->relativePosition());
@@ -70,14 +73,36 @@ MNPathObject::elementToNewCoordinatesMapForOffsetDeltaReversedDirection(double d
         if (n.x == 0 && n.y == 0)
             continue;
         const double r = reciprocalLength(n);
-        const Point o(d * n.x * r, d * n.y * r);
+        moves[index] = Point(d * n.x * r, d * n.y * r);
+    }
+    auto moved = [&](Point local, Point o) {
+        const Point p = T(local);
+        return platform::pointApplyTransform(Point(p.x + o.x, p.y + o.y), inverse);
+    };
+    OffsetMap map;
+    for (std::size_t index = 0; index < m_pathElements.size(); ++index) {
+        const auto& element = m_pathElements[index];
+        const Element* e = element.get();
+        auto prev = previousPathElementForPathElement(e);
+        const std::optional<std::size_t> prevIndex = prev ? indexOfPathElement(prev.get()) : std::nullopt;
+        const std::optional<Point> prevMove = prevIndex ? moves[*prevIndex] : std::nullopt;
         OffsetEntry entry;
-        entry.relativePosition = platform::pointApplyTransform(Point(anchor.x + o.x, anchor.y + o.y), inverse);
-        if (Element::usesControlPoint2(e->type())) {
-            const Point c2 = T(e->controlPoint2());
-            entry.controlPoint2 = platform::pointApplyTransform(Point(c2.x + o.x, c2.y + o.y), inverse);
+        if (const auto& o = moves[index]) {
+            entry.relativePosition = moved(e->relativePosition(), *o);
+            if (Element::usesControlPoint2(e->type()))
+                entry.controlPoint2 = moved(e->controlPoint2(), *o);
         }
-        map.emplace_back(element, entry);
+        if (prev && prev.get() != e && Element::usesControlPoint1(e->type())) {
+            const bool cubic = Element::usesControlPoint2(e->type());
+            // A quadratic's one control point is shared by both anchors: it takes the mean move.
+            const Point own = moves[index].value_or(Point());
+            const Point before = prevMove.value_or(Point());
+            const Point o = cubic ? before : Point((own.x + before.x) / 2, (own.y + before.y) / 2);
+            if (o.x != 0 || o.y != 0)
+                entry.controlPoint1 = moved(e->controlPoint1(), o);
+        }
+        if (entry.relativePosition || entry.controlPoint1 || entry.controlPoint2)
+            map.emplace_back(element, entry);
     }
     return map;
 }
