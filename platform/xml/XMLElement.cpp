@@ -20,8 +20,27 @@ std::string fromXML(const xmlChar* text)
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-// Errors are collected per parser context, not printed.
+// Errors are collected per parser context, not printed; the first one names the cause (a
+// later "premature end" only follows from it).
 void ignoreGenericError(void*, const char*, ...) {}
+
+struct FirstError {
+    bool seen = false;
+    std::string message;
+    int code = 1;
+};
+
+void keepFirstError(void* userData, xmlErrorPtr error)
+{
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    auto* first = context ? static_cast<FirstError*>(context->_private) : nullptr;
+    if (!first || first->seen || !error || error->level < XML_ERR_ERROR)
+        return;
+    first->seen = true;
+    first->code = error->code;
+    if (error->message)
+        first->message = error->message;
+}
 
 std::shared_ptr<_xmlDoc> adopt(xmlDocPtr document)
 {
@@ -46,6 +65,9 @@ Result<XMLElement> XMLElement::rootElementOfDocumentWithBytes(const void* bytes,
     if (!context)
         return Error{kErrorDomain, 1, "The XML parser could not be created.", ""};
     xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
+    FirstError first;
+    context->_private = &first;
+    context->sax->serror = keepFirstError;
     // No network, no entity substitution, no external DTD, no "huge" mode; warnings and errors
     // kept in the context instead of printed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -53,8 +75,10 @@ Result<XMLElement> XMLElement::rootElementOfDocumentWithBytes(const void* bytes,
                                            nullptr, nullptr, options);
     if (!document || !context->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(context);
-        std::string message = error && error->message ? trimmed(error->message) : "The XML document could not be read.";
-        const int code = error ? error->code : 1;
+        std::string message = first.seen && !first.message.empty() ? trimmed(first.message)
+                               : error && error->message   ? trimmed(error->message)
+                                                           : "The XML document could not be read.";
+        const int code = first.seen ? first.code : error ? error->code : 1;
         if (document)
             xmlFreeDoc(document);
         xmlFreeParserCtxt(context);
