@@ -38,11 +38,25 @@ MNPathObject::elementToNewCoordinatesMapForOffsetDeltaReversedDirection(double d
     // First every anchor's move on the canvas, then the entries: a first control point
     // leaves the previous anchor and moves with it, so each curve keeps its shape instead of
     // bulging between a moved anchor and an unmoved arm.
-    std::vector<std::optional<Point>> moves(m_pathElements.size());
-    for (std::size_t index = 0; index < m_pathElements.size(); ++index) {
+    // Neighbours with wrapping inside each run, found by position (runs are contiguous), so
+    // long paths cost one pass rather than a search per element.
+    const std::size_t count = m_pathElements.size();
+    std::vector<std::size_t> previousIndex(count), nextIndex(count);
+    for (std::size_t start = 0; start < count;) {
+        std::size_t end = start;
+        while (end + 1 < count && m_pathElements[end + 1]->pathRun() == m_pathElements[start]->pathRun())
+            ++end;
+        for (std::size_t i = start; i <= end; ++i) {
+            previousIndex[i] = i > start ? i - 1 : end;
+            nextIndex[i] = i < end ? i + 1 : start;
+        }
+        start = end + 1;
+    }
+    std::vector<std::optional<Point>> moves(count);
+    for (std::size_t index = 0; index < count; ++index) {
         const Element* e = m_pathElements[index].get();
-        auto prev = previousPathElementForPathElement(e);
-        auto next = nextPathElementForPathElement(e);
+        const Element* prev = m_pathElements[previousIndex[index]].get();
+        const Element* next = m_pathElements[nextIndex[index]].get();
         const Point anchor = T(e->relativePosition());
         std::optional<Point> incoming, outgoing;
         if (prev) {
@@ -83,16 +97,15 @@ MNPathObject::elementToNewCoordinatesMapForOffsetDeltaReversedDirection(double d
     for (std::size_t index = 0; index < m_pathElements.size(); ++index) {
         const auto& element = m_pathElements[index];
         const Element* e = element.get();
-        auto prev = previousPathElementForPathElement(e);
-        const std::optional<std::size_t> prevIndex = prev ? indexOfPathElement(prev.get()) : std::nullopt;
-        const std::optional<Point> prevMove = prevIndex ? moves[*prevIndex] : std::nullopt;
+        const Element* prev = m_pathElements[previousIndex[index]].get();
+        const std::optional<Point> prevMove = moves[previousIndex[index]];
         OffsetEntry entry;
         if (const auto& o = moves[index]) {
             entry.relativePosition = moved(e->relativePosition(), *o);
             if (Element::usesControlPoint2(e->type()))
                 entry.controlPoint2 = moved(e->controlPoint2(), *o);
         }
-        if (prev && prev.get() != e && Element::usesControlPoint1(e->type())) {
+        if (prev != e && Element::usesControlPoint1(e->type())) {
             const bool cubic = Element::usesControlPoint2(e->type());
             // A quadratic's one control point is shared by both anchors: it takes the mean move.
             const Point own = moves[index].value_or(Point());
