@@ -1,5 +1,7 @@
 #include "core/canvas/MNAppearanceHelper.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 std::shared_ptr<MNAppearanceHelper> MNAppearanceHelper::sharedAppearanceHelper()
 {
     static const std::shared_ptr<MNAppearanceHelper> shared = std::make_shared<MNAppearanceHelper>();
@@ -24,4 +26,11 @@ platform::Color MNAppearanceHelper::opaqueBackgroundColor() const
 platform::Color MNAppearanceHelper::opaqueLabelColor() const
 {
     return m_dark ? platform::Color::rgb(0.9, 0.9, 0.9, 1) : platform::Color::rgb(0.1, 0.1, 0.1, 1);
+}
+
+void MNAppearanceHelper::setGeneralTint(std::int32_t tint)
+{
+    if (m_generalTint.exchange(tint) == tint)
+        return;
+    platform::NotificationCenter::defaultCenter().post(kGeneralTintDidChangeNotificationName);
 }

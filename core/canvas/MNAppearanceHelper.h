@@ -6,6 +6,7 @@
 #include "platform/graphics/Color.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class MNAppearanceHelper {
@@ -21,9 +22,15 @@ public:
     // Text of labels drawn into pictures (previews, thumbnails).
     platform::Color opaqueLabelColor() const;
 
+    // The general tint of the interface; posts kGeneralTintDidChangeNotificationName on change.
+    static constexpr const char* kGeneralTintDidChangeNotificationName = "MNAppearanceHelper_GeneralTintDidChangeNotificationName";
+    std::int32_t generalTint() const { return m_generalTint.load(); }
+    void setGeneralTint(std::int32_t tint);
+
     bool isDarkAppearance() const { return m_dark.load(); }
     void setDarkAppearance(bool dark) { m_dark.store(dark); }
 
 private:
     std::atomic<bool> m_dark{false};
+    std::atomic<std::int32_t> m_generalTint{0};
 };

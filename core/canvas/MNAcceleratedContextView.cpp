@@ -1,0 +1,378 @@
+#include "core/canvas/MNAcceleratedContextView.h"
+
+#include "core/canvas/MNAcceleratedContextViewHost.h"
+#include "core/canvas/MNAcceleratedContextViewRootLayer.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNMTKViewMetalDrawingContext.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/View.h"
+
+#include <cmath>
+
+const platform::ClassInfo& MNAcceleratedContextView::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNAcceleratedContextView>("MNAcceleratedContextView", platform::Object::classInfo())
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNAcceleratedContextView)
+
+namespace {
+
+bool isUsableSize(platform::Size size)
+{
+    return std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0;
+}
+
+} // namespace
+
+MNAcceleratedContextView::AntiAliasing
+MNAcceleratedContextView::antiAliasingForValue(std::int64_t value,
+                                               const std::function<bool(std::uint32_t)>& supportsSampleCount)
+{
+    const auto supports = [&](std::uint32_t count) { return supportsSampleCount && supportsSampleCount(count); };
+    switch (value) {
+    case 1:
+        return {supports(2) ? 2u : 1u, false};
+    case 2:
+        return {supports(4) ? 4u : (supports(2) ? 2u : 1u), false};
+    case 3:
+        return {1, true};
+    default:
+        return {1, false};
+    }
+}
+
+MNAcceleratedContextView::~MNAcceleratedContextView() = default;
+
+std::shared_ptr<MNAcceleratedContextView> MNAcceleratedContextView::create(platform::Size frameSize)
+{
+    auto view = std::make_shared<MNAcceleratedContextView>();
+    view->initWithFrame(frameSize);
+    return view;
+}
+
+void MNAcceleratedContextView::initWithFrame(platform::Size frameSize)
+{
+    if (isUsableSize(frameSize))
+        m_bounds = platform::Rect({0, 0}, frameSize);
+    m_drawingContextProvider = MNDrawingContextProvider::create();
+    m_drawingContext = std::dynamic_pointer_cast<MNMTKViewMetalDrawingContext>(
+        m_drawingContextProvider->newDrawingContextForMTKView());
+    if (m_drawingContext)
+        m_drawingContext->setCommandBufferLabelAddition("Accelerated View");
+    m_rendersOpaqueBackground = true;
+    recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(false);
+    m_rootLayer = std::make_shared<MNAcceleratedContextViewRootLayer>();
+    m_rootLayer->initWithView(std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this()));
+    initScrolling();
+
+    const std::weak_ptr<MNAcceleratedContextView> weak =
+        std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
+    auto& defaults = MNPreferenceController::userDefaults();
+    auto changed = [weak](const platform::Value&) {
+        if (auto self = weak.lock())
+            self->preferencesDidChange();
+    };
+    m_retinaPreferenceObserver =
+        defaults.addObserverForKey(MondrelPreference_AntiAliasingMethodForRetinaScreens, changed);
+    m_nonRetinaPreferenceObserver =
+        defaults.addObserverForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens, changed);
+    m_preferencesObserversAdded = true;
+}
+
+void MNAcceleratedContextView::teardown()
+{
+    m_horizontalScroller.reset();
+    m_verticalScroller.reset();
+    if (m_preferencesObserversAdded) {
+        m_retinaPreferenceObserver.remove();
+        m_nonRetinaPreferenceObserver.remove();
+        m_preferencesObserversAdded = false;
+    }
+    removeCoalescingCallbacks();
+    if (m_liveScrollingEndTimerForEvents) {
+        m_liveScrollingEndTimerForEvents->invalidate();
+        m_liveScrollingEndTimerForEvents.reset();
+    }
+    if (m_rootLayer) {
+        m_rootLayer->teardown();
+        m_rootLayer.reset();
+    }
+    if (m_drawingContext) {
+        m_drawingContext->teardown();
+        m_drawingContext.reset();
+    }
+    if (m_drawingContextProvider) {
+        m_drawingContextProvider->teardown();
+        m_drawingContextProvider.reset();
+    }
+    removeInnerMTKViewToSaveMemory();
+    m_host = nullptr;
+    platform::Object::teardown();
+}
+
+// --- Frame loop
+
+void MNAcceleratedContextView::needsRedisplay()
+{
+    if (m_needsRedisplay)
+        return;
+    m_needsRedisplay = true;
+    scheduleRedisplayAndRelayout();
+}
+
+void MNAcceleratedContextView::needsRelayout()
+{
+    if (m_needsRelayout)
+        return;
+    m_needsRelayout = true;
+    scheduleRedisplayAndRelayout();
+}
+
+void MNAcceleratedContextView::scheduleRedisplayAndRelayout()
+{
+    if (isTornDown())
+        return;
+    const std::weak_ptr<MNAcceleratedContextView> weak =
+        std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
+    auto& loop = platform::RunLoop::main();
+    loop.addEndOfPassObserver(m_redisplayAndRelayoutRunLoopObserver, [weak] {
+        if (auto self = weak.lock())
+            self->layoutAndRedisplayCallback();
+    });
+    // The timer also fires while a nested loop (a menu, a modal dialog, a drag) keeps the pass
+    // from ending.
+    if (!m_redisplayAndRelayoutRunLoopTimer || !m_redisplayAndRelayoutRunLoopTimer->isValid())
+        m_redisplayAndRelayoutRunLoopTimer = loop.scheduleTimer(0, false, [weak](platform::Timer&) {
+            if (auto self = weak.lock())
+                self->layoutAndRedisplayCallback();
+        });
+}
+
+bool MNAcceleratedContextView::isCoalescingCallbackScheduled() const
+{
+    return m_redisplayAndRelayoutRunLoopObserver.isInstalled() ||
+           (m_redisplayAndRelayoutRunLoopTimer && m_redisplayAndRelayoutRunLoopTimer->isValid());
+}
+
+void MNAcceleratedContextView::removeCoalescingCallbacks()
+{
+    platform::RunLoop::invalidateAndRemoveObserver(m_redisplayAndRelayoutRunLoopObserver);
+    if (m_redisplayAndRelayoutRunLoopTimer) {
+        m_redisplayAndRelayoutRunLoopTimer->invalidate();
+        m_redisplayAndRelayoutRunLoopTimer.reset();
+    }
+}
+
+void MNAcceleratedContextView::layoutAndRedisplayCallback()
+{
+    removeCoalescingCallbacks();
+    if (m_needsRelayout) {
+        m_needsRelayout = false;
+        forceSynchronousRelayout();
+    }
+    if (m_needsRedisplay) {
+        m_needsRedisplay = false;
+        forceSynchronousRedisplay();
+    }
+}
+
+void MNAcceleratedContextView::forceSynchronousRelayout()
+{
+    if (!m_needsRedisplay) {
+        removeCoalescingCallbacks();
+        m_needsRelayout = false;
+    }
+    m_isCurrentlyRelayouting = true;
+    ++m_relayoutCount;
+    relayout();
+    m_isCurrentlyRelayouting = false;
+}
+
+void MNAcceleratedContextView::forceSynchronousRedisplay()
+{
+    if (!m_needsRelayout) {
+        removeCoalescingCallbacks();
+        m_needsRedisplay = false;
+    }
+    if (m_innerMTKView)
+        m_innerMTKView->draw();
+}
+
+void MNAcceleratedContextView::relayout()
+{
+    if (!m_rootLayer)
+        return;
+    if (supportsScrolling())
+        m_rootLayer->setFrame(platform::Rect({0, 0}, m_scrollableSize));
+    else
+        m_rootLayer->setFrame(platform::Rect({0, 0}, m_bounds.size));
+}
+
+void MNAcceleratedContextView::drawToInnerMTKView()
+{
+    if (!m_isInWindow || !(m_bounds.size.width > 0) || !(m_bounds.size.height > 0) || !m_drawingContext ||
+        !m_innerMTKView)
+        return;
+    m_createdButNotCompletedCommandBuffersCount = ++*m_inFlight;
+    ++m_framesDrawnCount;
+    const bool fxaa = m_useFXAAPostProcess && shouldUseFXAAPostProcess();
+    m_drawingContext->setUsesFXAAPostProcess(fxaa);
+    m_drawingContext->beginDrawingToMTKView(m_innerMTKView->metalView());
+    m_drawingContext->setFlatnessForPathTriangulation(flatnessForPathTriangulation());
+    m_drawingContext->setScissorRectForDrawCalls(platform::Rect());
+    const double tx = std::ceil(-static_cast<float>(m_scrollOffset.x));
+    const double ty = std::ceil(-static_cast<float>(m_scrollOffset.y));
+    m_drawingContext->setTransform(platform::transformMakeTranslation(tx, ty));
+    if (!m_rendersOpaqueBackground) {
+        const platform::Rect clear(m_bounds.origin.x + std::round(m_scrollOffset.x),
+                                   m_bounds.origin.y + std::round(m_scrollOffset.y), m_bounds.size.width,
+                                   m_bounds.size.height);
+        m_drawingContext->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            clear, platform::Color::rgb(0, 0, 0, 0), 1.0, 17);
+    }
+    if (m_rootLayer)
+        m_rootLayer->drawLayerAndSubLayersInContext(m_drawingContext.get());
+    const bool wait = *m_inFlight > kMaximumCommandBuffersInFlightBeforeWaiting;
+    const std::shared_ptr<std::atomic<std::int64_t>> inFlight = m_inFlight;
+    m_drawingContext->endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(
+        [inFlight](platform::gpu::CommandBuffer*) { --*inFlight; }, wait);
+    m_createdButNotCompletedCommandBuffersCount = *m_inFlight;
+}
+
+// --- Window-system events
+
+bool MNAcceleratedContextView::setFrameSize(platform::Size size)
+{
+    if (!isUsableSize(size))
+        return false;
+    m_bounds.size = size;
+    if (m_innerMTKView)
+        m_innerMTKView->metalView()->setBoundsSize(size.width, size.height);
+    updateViewProperties();
+    viewFrameDidChange();
+    forceSynchronousRedisplay();
+    return true;
+}
+
+bool MNAcceleratedContextView::setBackingContentsScaleFactor(double factor)
+{
+    if (!std::isfinite(factor) || !(factor > 0))
+        return false;
+    if (factor == m_backingScaleFactor)
+        return true;
+    m_backingScaleFactor = factor;
+    updateViewProperties();
+    forceSynchronousRedisplay();
+    return true;
+}
+
+void MNAcceleratedContextView::viewWillStartLiveResize()
+{
+    if (m_innerMTKView)
+        m_innerMTKView->metalView()->setPresentsWithTransaction(true);
+    m_viewIsLiveResizing = true;
+    viewDidStartLiveResize();
+}
+
+void MNAcceleratedContextView::viewDidEndLiveResize()
+{
+    if (m_innerMTKView)
+        m_innerMTKView->metalView()->setPresentsWithTransaction(false);
+    m_viewIsLiveResizing = false;
+    viewDidStopLiveResize();
+}
+
+void MNAcceleratedContextView::preferencesDidChange()
+{
+    updateViewProperties();
+    needsRedisplay();
+}
+
+void MNAcceleratedContextView::setRendersOpaqueBackground(bool opaque)
+{
+    if (opaque == m_rendersOpaqueBackground)
+        return;
+    m_rendersOpaqueBackground = opaque;
+    needsRedisplay();
+}
+
+// --- Surface
+
+void MNAcceleratedContextView::recreateInnerMTKViewIfNecessary()
+{
+    recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(true);
+}
+
+void MNAcceleratedContextView::recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(bool update)
+{
+    if (m_innerMTKView)
+        return;
+    auto surface = std::make_shared<platform::gpu::View>(MNDrawingContextProvider::metalDevice());
+    surface->setBoundsSize(m_bounds.size.width, m_bounds.size.height);
+    surface->setContentsScale(m_contentsScale);
+    const std::weak_ptr<MNAcceleratedContextView> weak =
+        std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
+    surface->setPresentHandler([weak](platform::gpu::Drawable& drawable) {
+        auto self = weak.lock();
+        if (self && self->m_host)
+            self->m_host->acceleratedContextViewDidPresentDrawable(drawable);
+    });
+    m_innerMTKView = std::make_shared<MNAcceleratedContextViewMTKView>(std::move(surface), weak);
+    if (update)
+        updateViewProperties();
+}
+
+void MNAcceleratedContextView::removeInnerMTKViewToSaveMemory()
+{
+    if (!m_innerMTKView)
+        return;
+    m_innerMTKView->teardown();
+    m_innerMTKView.reset();
+}
+
+std::uint32_t MNAcceleratedContextView::sampleCount() const
+{
+    return m_innerMTKView ? m_innerMTKView->metalView()->sampleCount() : 1;
+}
+
+void MNAcceleratedContextView::updateViewProperties()
+{
+    bool backingChanged = false;
+    if (m_innerMTKView && (m_innerMTKView->metalView()->contentsScale() != m_backingScaleFactor ||
+                           m_contentsScale != m_backingScaleFactor)) {
+        m_innerMTKView->metalView()->setContentsScale(m_backingScaleFactor);
+        m_contentsScale = m_backingScaleFactor;
+        backingChanged = true;
+    }
+    if (m_innerMTKView) {
+        const double scale = m_innerMTKView->metalView()->contentsScale();
+        if (m_bounds.size.width * scale > 0 && m_bounds.size.height * scale > 0)
+            m_innerMTKView->metalView()->setBoundsSize(m_bounds.size.width, m_bounds.size.height);
+    }
+    const char* key = m_backingScaleFactor > 1 ? MondrelPreference_AntiAliasingMethodForRetinaScreens
+                                               : MondrelPreference_AntiAliasingMethodForNonRetinaScreens;
+    const std::int64_t value = MNPreferenceController::userDefaults().integerForKey(key);
+    const auto device = MNDrawingContextProvider::metalDevice();
+    const AntiAliasing antiAliasing = antiAliasingForValue(
+        value, [&device](std::uint32_t count) { return device && device->supportsTextureSampleCount(count); });
+    if (m_innerMTKView && m_innerMTKView->metalView()->sampleCount() != antiAliasing.sampleCount) {
+        m_innerMTKView->metalView()->setSampleCount(antiAliasing.sampleCount);
+        backingChanged = true;
+    }
+    m_useFXAAPostProcess = antiAliasing.fxaa;
+    relayout();
+    layoutScrollers();
+    if (backingChanged && m_rootLayer)
+        m_rootLayer->viewDidChangeBackingProperties();
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+// A scrollable view that draws its own tree of light layers through one accelerated drawing
+// context into a paused surface, a frame only when one is asked for.
+//
+// Frame loop: needsRedisplay and needsRelayout set a flag and schedule, once, both an
+// end-of-pass observer and a zero-interval timer on the current run loop; whichever fires
+// first relayouts (if asked) and then draws one frame, so every request of a pass collapses
+// into one relayout and one frame. The forced forms act at once.
+//
+// Coordinates are y up (origin bottom left): view points, root-layer points (view point plus
+// scroll offset) and each layer's own space. The surface maps points to pixels with the
+// backing scale factor.
+//
+// Window-system events reach the view through the host (see MNAcceleratedContextViewHost and
+// the Qt widget): frame size, backing scale factor, being in a window, live resizing, wheel
+// events and scroller actions. A frame size or offset that is not a finite usable number is
+// refused: nothing is drawn for it and the last good state stays.
+
+#include "core/canvas/MNAcceleratedContextViewMTKView.h"
+#include "core/canvas/OverlayScrollerState.h"
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/foundation/RunLoopObserverSlot.h"
+#include "platform/graphics/Geometry.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class MNAcceleratedContextViewHost;
+class MNAcceleratedContextViewRootLayer;
+class MNDrawingContextProvider;
+class MNMTKViewMetalDrawingContext;
+
+namespace platform {
+class Timer;
+}
+
+class MNAcceleratedContextView : public platform::Object
+{
+public:
+    static constexpr std::int64_t kMaximumCommandBuffersInFlightBeforeWaiting = 3;
+    static constexpr double kLiveScrollEndDelay = 0.25;
+    static constexpr double kLinesPerWheelNotch = 10.0;
+
+    // What an anti-aliasing preference value asks of the surface.
+    struct AntiAliasing {
+        std::uint32_t sampleCount = 1;
+        bool fxaa = false;
+        friend bool operator==(const AntiAliasing&, const AntiAliasing&) = default;
+    };
+    // 1: two samples when supported; 2: four, else two, else one; 3: one sample and FXAA;
+    // anything else: one sample.
+    static AntiAliasing antiAliasingForValue(std::int64_t value,
+                                             const std::function<bool(std::uint32_t)>& supportsSampleCount);
+
+    MNAcceleratedContextView() = default;
+    ~MNAcceleratedContextView() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    static std::shared_ptr<MNAcceleratedContextView> create(platform::Size frameSize);
+    virtual void initWithFrame(platform::Size frameSize);
+    void teardown() override;
+
+    void setHost(MNAcceleratedContextViewHost* host) { m_host = host; }
+    MNAcceleratedContextViewHost* host() const { return m_host; }
+
+    // --- Frame loop
+    void needsRedisplay();
+    void needsRelayout();
+    bool isRedisplayPending() const { return m_needsRedisplay; }
+    bool isRelayoutPending() const { return m_needsRelayout; }
+    bool isCoalescingCallbackScheduled() const;
+    void forceSynchronousRedisplay();
+    void forceSynchronousRelayout();
+    // Base: the root layer spans the scrollable size when scrolling is supported, else the bounds.
+    virtual void relayout();
+    // Draws one frame into the surface (asked by the surface's draw).
+    void drawToInnerMTKView();
+    // Frames drawn and frames begun whose commands have not completed.
+    std::int64_t framesDrawnCount() const { return m_framesDrawnCount; }
+    std::int64_t createdButNotCompletedCommandBuffersCount() const { return m_createdButNotCompletedCommandBuffersCount; }
+    std::int64_t relayoutCount() const { return m_relayoutCount; }
+
+    // --- Window-system events (from the host)
+    const platform::Rect& bounds() const { return m_bounds; }
+    // A frame change: the surface follows, properties are updated and a frame drawn now.
+    // Refused (false) for a size that is not finite and above zero.
+    bool setFrameSize(platform::Size size);
+    bool isInWindow() const { return m_isInWindow; }
+    void setIsInWindow(bool inWindow) { m_isInWindow = inWindow; }
+    double backingContentsScaleFactor() const { return m_backingScaleFactor; }
+    // The points-to-pixels factor the surface and the layers' bitmaps use (follows the backing
+    // factor while the surface exists).
+    double contentsScale() const { return m_contentsScale; }
+    // A backing change: properties updated and a frame drawn now. Refused for a factor that is
+    // not finite and above zero.
+    bool setBackingContentsScaleFactor(double factor);
+    void viewWillStartLiveResize();
+    void viewDidEndLiveResize();
+    bool viewIsLiveResizing() const { return m_viewIsLiveResizing; }
+    // A wheel event: deltas in points (y up is positive dy scrolling towards the top) or, without
+    // precise deltas, in lines.
+    void scrollWheel(double deltaX, double deltaY, bool hasPreciseScrollingDeltas);
+    bool isCurrentlyLiveScrolling() const { return m_isCurrentlyLiveScrolling; }
+
+    // --- Hooks for subclasses
+    virtual bool supportsScrolling() const { return false; }
+    virtual bool canBeScrolledWithScrollWheel() const { return true; }
+    virtual platform::Rect scrollableBounds() const { return m_bounds; }
+    virtual bool shouldUseFXAAPostProcess() const { return true; }
+    virtual double flatnessForPathTriangulation() const { return 0.1; }
+    virtual void viewFrameDidChange() {}
+    virtual void viewDidStartLiveResize() {}
+    virtual void viewDidStopLiveResize() {}
+    virtual void willBeginLiveScroll() { m_isCurrentlyLiveScrolling = true; }
+    virtual void didEndLiveScroll() { m_isCurrentlyLiveScrolling = false; }
+
+    // --- Scrolling
+    platform::Point scrollOffset() const { return m_scrollOffset; }
+    platform::Size scrollableSize() const { return m_scrollableSize; }
+    // Clamps the offset into [0, scrollable size - bounds size]; refused (false) when a number is
+    // not finite or the size is negative.
+    bool setScrollOffsetAndScrollableSize(platform::Point offset, platform::Size size);
+    // Insets are top, bottom, left, right.
+    void scrollRectInRootLayerToVisible(const platform::Rect& rect);
+    void scrollRectInRootLayerToVisibleWithInsets(const platform::Rect& rect, float top, float bottom, float left,
+                                                  float right);
+    void suspendUpdateScrollers();
+    void resumeUpdateScrollers();
+    void updateScrollers();
+    void layoutScrollers();
+    const std::shared_ptr<OverlayScrollerState>& horizontalScroller() const { return m_horizontalScroller; }
+    const std::shared_ptr<OverlayScrollerState>& verticalScroller() const { return m_verticalScroller; }
+    void horizontalScrollerChanged(OverlayScrollerState& sender);
+    void verticalScrollerChanged(OverlayScrollerState& sender);
+    platform::Point convertViewPointToRootLayer(platform::Point point) const;
+    platform::Point convertRootLayerPointToView(platform::Point point) const;
+
+    // --- Surface
+    void recreateInnerMTKViewIfNecessary();
+    void removeInnerMTKViewToSaveMemory();
+    void updateViewProperties();
+    const std::shared_ptr<MNAcceleratedContextViewMTKView>& innerMTKView() const { return m_innerMTKView; }
+    std::uint32_t sampleCount() const;
+    bool usesFXAAPostProcess() const { return m_useFXAAPostProcess; }
+
+    bool rendersOpaqueBackground() const { return m_rendersOpaqueBackground; }
+    void setRendersOpaqueBackground(bool opaque);
+
+    const std::shared_ptr<MNAcceleratedContextViewRootLayer>& rootLayer() const { return m_rootLayer; }
+    const std::shared_ptr<MNDrawingContextProvider>& drawingContextProvider() const { return m_drawingContextProvider; }
+    const std::shared_ptr<MNMTKViewMetalDrawingContext>& drawingContext() const { return m_drawingContext; }
+
+private:
+    void scheduleRedisplayAndRelayout();
+    void removeCoalescingCallbacks();
+    void layoutAndRedisplayCallback();
+    void recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(bool update);
+    void initScrolling();
+    void preferencesDidChange();
+
+    MNAcceleratedContextViewHost* m_host = nullptr;
+    std::shared_ptr<MNAcceleratedContextViewMTKView> m_innerMTKView;
+    std::shared_ptr<MNDrawingContextProvider> m_drawingContextProvider;
+    std::shared_ptr<MNMTKViewMetalDrawingContext> m_drawingContext;
+    // Decremented by completion handlers, which may run on another thread.
+    std::shared_ptr<std::atomic<std::int64_t>> m_inFlight = std::make_shared<std::atomic<std::int64_t>>(0);
+    std::int64_t m_createdButNotCompletedCommandBuffersCount = 0;
+    bool m_rendersOpaqueBackground = true;
+    platform::Size m_scrollableSize;
+    platform::Point m_scrollOffset;
+    bool m_isCurrentlyRelayouting = false;
+    bool m_isCurrentlyLiveScrolling = false;
+    std::shared_ptr<platform::Timer> m_liveScrollingEndTimerForEvents;
+    std::shared_ptr<OverlayScrollerState> m_horizontalScroller;
+    std::shared_ptr<OverlayScrollerState> m_verticalScroller;
+    std::int64_t m_suspendUpdateScrollersCounter = 0;
+    bool m_viewIsLiveResizing = false;
+    bool m_useFXAAPostProcess = false;
+    platform::RunLoopObserverSlot m_redisplayAndRelayoutRunLoopObserver;
+    std::shared_ptr<platform::Timer> m_redisplayAndRelayoutRunLoopTimer;
+    bool m_needsRedisplay = false;
+    bool m_needsRelayout = false;
+    std::shared_ptr<MNAcceleratedContextViewRootLayer> m_rootLayer;
+    bool m_preferencesObserversAdded = false;
+    platform::ObserverToken m_retinaPreferenceObserver;
+    platform::ObserverToken m_nonRetinaPreferenceObserver;
+
+    platform::Rect m_bounds;
+    bool m_isInWindow = false;
+    double m_backingScaleFactor = 1.0;
+    double m_contentsScale = 1.0;
+    std::int64_t m_framesDrawnCount = 0;
+    std::int64_t m_relayoutCount = 0;
+};

@@ -1,0 +1,185 @@
+#include "AcceleratedViewTestSupport.h"
+
+#include "core/canvas/MNAcceleratedContextViewTextLayer.h"
+#include "core/helpers/HVFontsHelper.h"
+#include "core/render/MNImageDescriptor.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace canvastest;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+struct LayerTree : ::testing::Test {
+    std::shared_ptr<RecordingView> view;
+    std::vector<std::string> journal;
+
+    void SetUp() override { view = RecordingView::make(Size(400, 300)); }
+    void TearDown() override
+    {
+        view->teardown();
+        platform::RunLoop::main().runUntilIdle();
+    }
+    std::shared_ptr<FillLayer> add(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& parent,
+                                   const std::string& name, Rect frame)
+    {
+        auto layer = FillLayer::make(view, name, frame, &journal);
+        parent->addSubLayer(layer);
+        return layer;
+    }
+};
+
+class CountingTextLayer : public MNAcceleratedContextViewTextLayer
+{
+public:
+    int renders = 0;
+    void drawContentInCGContextWithContentsScale(platform::GraphicsContext& context, double scale) override
+    {
+        ++renders;
+        MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(context, scale);
+    }
+};
+
+} // namespace
+
+TEST_F(LayerTree, ChildrenDrawInAscendingZOrderAndHiddenOnesNotAtAll)
+{
+    auto root = view->rootLayer();
+    root->setFrame(Rect(0, 0, 400, 300));
+    auto a = add(root, "a", Rect(0, 0, 10, 10));
+    auto b = add(root, "b", Rect(0, 0, 10, 10));
+    auto c = add(root, "c", Rect(0, 0, 10, 10));
+    a->setZOrder(5);
+    b->setZOrder(-1);
+    c->setHidden(true);
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw b", "draw a"}));
+}
+
+TEST_F(LayerTree, LayersOutsideTheViewAreCulledUnlessTheyExpectChildrenInside)
+{
+    auto root = view->rootLayer();
+    root->setFrame(Rect(0, 0, 400, 300));
+    // A parent far right of the view whose child lies back inside it.
+    auto parent = add(root, "parent", Rect(1000, 0, 50, 50));
+    auto child = add(parent, "child", Rect(-990, 10, 20, 20));
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_TRUE(journal.empty()) << "culled with its subtree";
+
+    parent->setExpectSubLayersToOverlapBounds(true);
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw child"}));
+    EXPECT_EQ(child->lastVisibleRect, Rect(0, 0, 20, 20));
+
+    journal.clear();
+    parent->setDrawsContentBeyondBoundsOfLayer(true);
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw parent", "draw child"}));
+    EXPECT_TRUE(platform::rectIsEmpty(parent->lastVisibleRect));
+}
+
+TEST_F(LayerTree, VisibleRectIsThePartInsideTheViewInLocalCoordinates)
+{
+    auto root = view->rootLayer();
+    root->setFrame(Rect(0, 0, 400, 300));
+    auto layer = add(root, "l", Rect(350, 250, 100, 100));
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(layer->lastVisibleRect, Rect(0, 0, 50, 50));
+    // The scroll offset comes in through the context's transform, so without a context the
+    // root space is the view space; a sublayer transform scales the children.
+    root->setSublayersTransformForExternalCallers(platform::transformMakeScale(2, 2));
+    layer->setFrame(Rect(100, 100, 100, 100));
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(layer->lastVisibleRect, Rect(0, 0, 100, 50));
+}
+
+TEST_F(LayerTree, HitTestingFindsHiddenLayersAndListsPathsParentsFirst)
+{
+    auto root = view->rootLayer();
+    root->setFrame(Rect(0, 0, 400, 300));
+    auto group = add(root, "group", Rect(100, 100, 100, 100));
+    auto hiddenChild = add(group, "hidden", Rect(10, 10, 20, 20));
+    hiddenChild->setHidden(true);
+    auto top = add(group, "top", Rect(0, 0, 50, 50));
+    top->setZOrder(10);
+
+    const auto leaves = root->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(Point(115, 115), true, true);
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(leaves[0], hiddenChild) << "hidden layers still answer hit tests";
+    EXPECT_EQ(leaves.back(), top) << "the topmost comes last";
+
+    const auto paths = root->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(Point(115, 115), false, false);
+    ASSERT_EQ(paths.size(), 4u);
+    EXPECT_EQ(paths[0], root);
+    EXPECT_EQ(paths[1], group);
+
+    const auto miss = root->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(Point(5, 5), true, true);
+    ASSERT_EQ(miss.size(), 1u);
+    EXPECT_EQ(miss[0], root);
+
+    // Transforms are undone on the way down: a child scaled by 2 in x covers twice the width.
+    top->setAdditionalTransform(platform::transformMakeScale(2, 1));
+    const auto scaled = root->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(Point(180, 110), true, true);
+    ASSERT_FALSE(scaled.empty());
+    EXPECT_EQ(scaled.back(), top);
+}
+
+TEST_F(LayerTree, TreeChangesAskTheViewForWork)
+{
+    auto root = view->rootLayer();
+    platform::RunLoop::main().runUntilIdle();
+    auto layer = add(root, "l", Rect(0, 0, 10, 10));
+    EXPECT_TRUE(view->isRelayoutPending());
+    EXPECT_TRUE(view->isRedisplayPending());
+    platform::RunLoop::main().runUntilIdle();
+    layer->setFrame(Rect(0, 0, 10, 10));
+    EXPECT_FALSE(view->isRedisplayPending()) << "an equal frame does nothing";
+    layer->setFrame(Rect(1, 0, 10, 10));
+    EXPECT_TRUE(view->isRedisplayPending());
+    EXPECT_FALSE(view->isRelayoutPending());
+    platform::RunLoop::main().runUntilIdle();
+    layer->removeFromSuperLayer();
+    EXPECT_EQ(root->subLayerCount(), 0u);
+    EXPECT_FALSE(layer->superLayer());
+    EXPECT_TRUE(view->isRelayoutPending());
+    layer->removeFromSuperLayer(); // no parent: nothing
+    layer->teardown();
+}
+
+TEST_F(LayerTree, TextLayerChangedSeveralTimesInOneBlockRendersOnce)
+{
+    auto text = std::make_shared<CountingTextLayer>();
+    text->initWithView(view);
+    view->rootLayer()->addSubLayer(text);
+    text->beginChangingProperties();
+    text->setString(u"Hello layers");
+    text->setFont(HVFontsHelper::defaultPlattformFontOfSize(13));
+    text->setColor(platform::Color::black());
+    text->setFrame(Rect(0, 0, 120, 20));
+    EXPECT_EQ(text->renders, 0);
+    text->endChangingProperties();
+    EXPECT_EQ(text->renders, 1);
+    ASSERT_TRUE(text->imageDescriptor());
+    EXPECT_EQ(text->imageDescriptor()->size(), Size(120, 20));
+
+    text->setString(u"Hello layers"); // equal: nothing
+    text->setFrame(Rect(5, 5, 120, 20)); // same size: nothing to render
+    EXPECT_EQ(text->renders, 1);
+    text->setTextAlignment(2);
+    EXPECT_EQ(text->renders, 2) << "outside a block a change renders at once";
+
+    const Size needed = text->requiredSizeForFullString();
+    EXPECT_GT(needed.width, 40);
+    EXPECT_EQ(needed.width, std::ceil(needed.width));
+
+    view->setBackingContentsScaleFactor(2);
+    EXPECT_EQ(text->renders, 3) << "a new backing factor renders again";
+    EXPECT_EQ(text->imageDescriptor()->size(), Size(240, 40));
+}

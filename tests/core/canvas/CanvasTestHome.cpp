@@ -1,0 +1,25 @@
+// Settings written by these tests go to a fresh folder, never the real home.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class CanvasTestHome : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (std::getenv("MONDREL_HOME"))
+            return;
+        char pattern[] = "/tmp/mondrel-canvas-tests-XXXXXX";
+        if (const char* dir = ::mkdtemp(pattern))
+            ::setenv("MONDREL_HOME", dir, 1);
+    }
+};
+
+[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new CanvasTestHome);
+
+} // namespace
