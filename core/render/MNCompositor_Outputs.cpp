@@ -407,7 +407,7 @@ std::shared_ptr<MNPathObject> MNCompositor::convertPlanesToPathObject(const Plan
         }
         result = running->createPathRefWithStrockedElementsAsPath();
     }
-    auto object = MNPathObject::create();
+    auto object = MNPathObject::create(nullptr);
     object->setPathMode(0);
     object->convertFromPath(result ? *result : platform::Path());
     return object;

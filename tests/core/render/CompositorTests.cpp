@@ -567,7 +567,7 @@ TEST(CompositorOutputs, AnObjectBecomesAPathObjectWithItsStyleLessDistortersAndA
 
     auto pathObject = scene.compositor->convertObjectToPathObject(rect);
     ASSERT_TRUE(pathObject);
-    expectRect(pathObject->path().pathBoundingBox(), Rect(10, 20, 30, 40), 1e-3);
+    expectRect(pathObject->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(10, 20, 30, 40), 1e-3);
     EXPECT_FLOAT_EQ(pathObject->opacity(), 0.75f);
     EXPECT_EQ(pathObject->userName(), std::optional<std::string>("box"));
     const auto& filters = pathObject->filterCollection()->filters();
@@ -576,7 +576,7 @@ TEST(CompositorOutputs, AnObjectBecomesAPathObjectWithItsStyleLessDistortersAndA
 
     auto fromFilter = scene.compositor->convertFilterToPathObjectOfObject(shadow, rect);
     ASSERT_TRUE(fromFilter);
-    expectRect(fromFilter->path().pathBoundingBox(), Rect(15, 25, 30, 40), 1e-3);
+    expectRect(fromFilter->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(15, 25, 30, 40), 1e-3);
 
     // Without a representation nothing converts.
     auto loose = makeShape<MNRectObject>(scene.canvas, Rect(0, 0, 5, 5), false);
