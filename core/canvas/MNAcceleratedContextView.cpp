@@ -260,6 +260,8 @@ bool MNAcceleratedContextView::setFrameSize(platform::Size size)
     if (m_innerMTKView)
         m_innerMTKView->metalView()->setBoundsSize(size.width, size.height);
     updateViewProperties();
+    if (supportsScrolling())
+        reclampScrollOffsetForBounds();
     viewFrameDidChange();
     forceSynchronousRedisplay();
     return true;

@@ -163,6 +163,7 @@ private:
     void layoutAndRedisplayCallback();
     void recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(bool update);
     void initScrolling();
+    void reclampScrollOffsetForBounds();
     void preferencesDidChange();
 
     MNAcceleratedContextViewHost* m_host = nullptr;
