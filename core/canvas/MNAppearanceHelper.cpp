@@ -10,7 +10,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 const char* const MNAppearanceHelper_GeneralTintDidChangeNotificationName =
-    "MNAppearanceHelper_GeneralTintDidChangeNotificationName";
+    MNAppearanceHelper::kGeneralTintDidChangeNotificationName;
 const char* const MNAppearanceHelper_UserDefaults_GeneralTintKey = "MNAppearanceHelper_UserDefaults_GeneralTintKey";
 
 namespace {

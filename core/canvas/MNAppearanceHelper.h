@@ -47,6 +47,10 @@ public:
     static constexpr std::int32_t kGeneralTintDark = 1;
     static constexpr std::int32_t kGeneralTintLight = 2;
     static constexpr double kCheckerboardCellSize = 50.0;
+    // The text of MNAppearanceHelper_GeneralTintDidChangeNotificationName, for observers that
+    // want it as a constant expression.
+    static constexpr const char* kGeneralTintDidChangeNotificationName =
+        "MNAppearanceHelper_GeneralTintDidChangeNotificationName";
 
     // Made on first use with the in-memory platform; lives until the process ends.
     static std::shared_ptr<MNAppearanceHelper> sharedAppearanceHelper();

@@ -51,6 +51,7 @@ class MNColorHandle;
 class MNBaseSnappingGeometry;
 class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
+class MNCompositor;
 class MNSVGImporter;
 
 class MNBaseObject : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider {
@@ -261,6 +262,15 @@ public:
     finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
         platform::Size maskSize, const OptionalTransform& transform, bool brushApplied) const;
     virtual platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const;
+    // The mask as an image of the size (bitmap objects); an object that limits its picture to a
+    // clip path hands it out in the image's pixel coordinates. None here.
+    virtual std::shared_ptr<MNImageDescriptor>
+    untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
+        platform::Size maskSize, const OptionalTransform& transform, const std::string& colorSpace,
+        MNCompositor* compositor, std::shared_ptr<MNPathDescriptor>* invertedImageClipPath) const
+    {
+        return nullptr;
+    }
     virtual platform::Rect
     transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform& transform) const;
     virtual platform::Size transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(

@@ -10,6 +10,8 @@
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -20,6 +22,48 @@
 namespace {
 
 constexpr const char* kErrorDomain = "MNDocumentUnarchiver";
+
+// A set of objects by address in open addressing. The tree check fills three of these with
+// every object of the document; node-based sets allocated and chased a node per object.
+class ObjectAddressSet {
+public:
+    // Answers whether the object was new.
+    bool insert(const MNBaseObject* object)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        std::size_t i = slotFor(object);
+        if (m_slots[i] == object)
+            return false;
+        m_slots[i] = object;
+        ++m_count;
+        return true;
+    }
+    bool contains(const MNBaseObject* object) const { return !m_slots.empty() && m_slots[slotFor(object)] == object; }
+    std::size_t size() const { return m_count; }
+
+private:
+    std::size_t slotFor(const MNBaseObject* object) const
+    {
+        auto v = reinterpret_cast<std::uintptr_t>(object);
+        v ^= v >> 29;
+        v *= 0xBF58476D1CE4E5B9ull;
+        std::size_t i = static_cast<std::size_t>(v ^ (v >> 32)) & (m_slots.size() - 1);
+        while (m_slots[i] && m_slots[i] != object)
+            i = (i + 1) & (m_slots.size() - 1);
+        return i;
+    }
+    void grow()
+    {
+        std::vector<const MNBaseObject*> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), nullptr);
+        for (const MNBaseObject* object : old)
+            if (object)
+                m_slots[slotFor(object)] = object;
+    }
+    std::vector<const MNBaseObject*> m_slots;
+    std::size_t m_count = 0;
+};
 
 struct Registry {
     std::mutex lock;
@@ -277,13 +321,13 @@ bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std:
     };
     // Everything reachable, and which objects some group lists (roots listed by a group as
     // well are an older layout that post-processing folds into the group).
-    std::unordered_set<MNBaseObject*> reachable;
-    std::unordered_set<MNBaseObject*> listedByGroups;
+    ObjectAddressSet reachable;
+    ObjectAddressSet listedByGroups;
     std::vector<std::shared_ptr<MNBaseObject>> pending(roots.begin(), roots.end());
     while (!pending.empty()) {
         auto object = std::move(pending.back());
         pending.pop_back();
-        if (!object || !reachable.insert(object.get()).second)
+        if (!object || !reachable.insert(object.get()))
             continue;
         for (const auto& sub : subObjectsOf(object)) {
             if (!sub)
@@ -293,17 +337,17 @@ bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std:
         }
     }
 
-    std::unordered_set<MNBaseObject*> placed;
+    ObjectAddressSet placed;
     std::vector<std::pair<std::shared_ptr<MNBaseObject>, std::size_t>> walk;
     for (const auto& root : roots)
-        if (root && !listedByGroups.count(root.get()))
+        if (root && !listedByGroups.contains(root.get()))
             walk.emplace_back(root, 1);
     while (!walk.empty()) {
         auto [object, depth] = std::move(walk.back());
         walk.pop_back();
         if (depth > platform::KeyedUnarchiver::kMaximumDepth)
             return fail("groups are nested too deeply");
-        if (!placed.insert(object.get()).second)
+        if (!placed.insert(object.get()))
             return fail("an object is listed twice");
         for (const auto& sub : subObjectsOf(object))
             walk.emplace_back(sub, depth + 1);

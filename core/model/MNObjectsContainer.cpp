@@ -506,6 +506,10 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
         m_tintSelectionAndHighlightColorsAccordingToAssignedLabels =
             coder.decodeBool("tintSelectionAndHighlightColorsAccordingToAssignedLabels");
     setTimelineManager(coder.decodeObjectOfClass<MNObjectsTimelineManager>("timelineManager"));
+    // Keyframes of objects that are not on this canvas, or holding values a timeline may not
+    // hold, are dropped rather than failing the document.
+    if (m_timelineManager)
+        m_timelineManager->dropPropertiesNotBelongingToObjectsContainer();
     if (coder.containsValueForKey("availableLabels")) {
         for (const auto& label : m_availableLabels)
             label->teardown();

@@ -307,6 +307,8 @@ public:
 
     // --- Flat views (depth first, each object followed by its sub-objects) ---
     MNBaseObjectList allObjectsIncludingSubObjects() const;
+    // The same objects in the same order, visited in place without building the list.
+    void forEachObjectIncludingSubObjects(const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit) const;
     MNBaseObjectList allUnlockedObjectsIncludingSubObjects() const;
     static MNBaseObjectList collectAllObjectsAndSubObjectsFromObjects(const MNBaseObjectList& objects);
     static MNBaseObjectList recursivelyCollectAllObjectsIncludingSubObjectsFromGroupObject(
@@ -497,6 +499,8 @@ private:
     void refreshObjectsToNotifyAfterStructureEdit();
     void noteObjectAssignedForObjectsToNotify(const std::shared_ptr<MNBaseObject>& object, bool assigned);
     static void appendObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object, MNBaseObjectList& out, int depth);
+    static void visitObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object,
+                                         const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit, int depth);
 
     std::string m_uniqueIdentifier;
     MNBaseObjectList m_objects;

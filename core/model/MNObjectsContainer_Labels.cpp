@@ -74,7 +74,14 @@ void MNObjectsContainer::addStandardLabelsIfNoneAvailable()
 
 void MNObjectsContainer::validateAllAssignedLabelsInObjects()
 {
-    for (const auto& object : allObjectsIncludingSubObjects())
+    // Every paste ends here. Objects without a label have nothing to check, so only the others
+    // are gathered (in tree order, as before) instead of copying out the whole tree.
+    MNBaseObjectList labelled;
+    forEachObjectIncludingSubObjects([&](const std::shared_ptr<MNBaseObject>& object) {
+        if (object->assignedLabel())
+            labelled.push_back(object);
+    });
+    for (const auto& object : labelled)
         object->validateIfLabelsAreValidForObjectsContainer();
 }
 

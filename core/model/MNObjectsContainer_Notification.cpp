@@ -74,6 +74,12 @@ void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind
     invalidateRectOfAllObjectsCaches();
     if (!m_changeTrackingIsActive)
         return;
+    if (objects.size() > 1) {
+        MNBaseObjectSet& grown = kind == ReportKind::Added     ? m_addedObjectsForDelegates
+                                 : kind == ReportKind::Removed ? m_removedObjectsForDelegates
+                                                               : m_changedObjectsForDelegates;
+        grown.reserve(grown.size() + objects.size());
+    }
     for (const auto& object : objects) {
         if (!object)
             continue;

@@ -120,10 +120,16 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
 
     const MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
     const MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
+    // The new positions are only asked for old objects: none to ask for, no index to build
+    // (filling an empty canvas, undoing a delete of everything).
     std::unordered_map<MNBaseObject*, std::size_t> newIndex;
     std::unordered_map<MNBaseObject*, std::size_t> oldIndex;
-    for (std::size_t i = 0; i < newFlat.size(); ++i)
-        newIndex.emplace(newFlat[i].get(), i);
+    if (!oldFlat.empty()) {
+        newIndex.reserve(newFlat.size());
+        for (std::size_t i = 0; i < newFlat.size(); ++i)
+            newIndex.emplace(newFlat[i].get(), i);
+    }
+    oldIndex.reserve(oldFlat.size());
     for (std::size_t i = 0; i < oldFlat.size(); ++i)
         oldIndex.emplace(oldFlat[i].get(), i);
 
@@ -138,6 +144,9 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     }
     MNBaseObjectList added;
     MNBaseObjectList moved;
+    // Growing the identifier map (and below, the pending sets) once for the whole batch spares
+    // rehashing them again and again while a large batch arrives.
+    m_uniqueIdentifierToObjectMap.reserve(m_uniqueIdentifierToObjectMap.size() + newFlat.size());
     for (std::size_t i = 0; i < newFlat.size(); ++i) {
         const auto& object = newFlat[i];
         auto old = oldIndex.find(object.get());
@@ -451,6 +460,27 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
 MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const
 {
     return collectAllObjectsAndSubObjectsFromObjects(m_objects);
+}
+
+void MNObjectsContainer::visitObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object,
+                                                  const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit,
+                                                  int depth)
+{
+    if (!object)
+        return;
+    visit(object);
+    if (depth >= kMaximumTreeDepth)
+        return;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        for (const auto& sub : group->subObjects())
+            visitObjectAndSubObjects(sub, visit, depth + 1);
+}
+
+void MNObjectsContainer::forEachObjectIncludingSubObjects(
+    const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit) const
+{
+    for (const auto& object : m_objects)
+        visitObjectAndSubObjects(object, visit, 0);
 }
 
 MNBaseObjectList MNObjectsContainer::allUnlockedObjectsIncludingSubObjects() const

@@ -1,7 +1,12 @@
 #include "core/render/MNCompositor.h"
 
+#include "core/canvas/MNAppearanceHelper.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsContainer.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorDelegate.h"
 #include "core/render/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNDrawingContextMNImageDescriptorProvider.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -10,6 +15,9 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/DispatchSemaphore.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
 
@@ -22,30 +30,260 @@ const platform::ClassInfo& MNCompositor::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNCompositor)
 
-std::shared_ptr<MNCompositor> MNCompositor::create(std::int32_t optimizationMode)
+MNCompositor::~MNCompositor()
+{
+    // Representations and planes hold each other; the last owner may have skipped teardown.
+    for (const auto& representation : m_objectRepresentations)
+        representation->teardown();
+}
+
+std::shared_ptr<MNCompositor> MNCompositor::create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                   const std::shared_ptr<MNCompositorDelegate>& delegate,
+                                                   std::int32_t optimizationMode)
 {
     auto compositor = std::make_shared<MNCompositor>();
-    compositor->m_optimizationMode = optimizationMode;
-    compositor->m_provider = MNDrawingContextProvider::create();
+    compositor->initWithObjectsContainerAndDelegateAndOptimizationMode(container, delegate, optimizationMode);
     return compositor;
+}
+
+std::shared_ptr<MNCompositor> MNCompositor::create(std::int32_t optimizationMode)
+{
+    return create(nullptr, nullptr, optimizationMode);
+}
+
+void MNCompositor::initWithObjectsContainerAndDelegateAndOptimizationMode(
+    const std::shared_ptr<MNObjectsContainer>& container, const std::shared_ptr<MNCompositorDelegate>& delegate,
+    std::int32_t optimizationMode)
+{
+    m_objectsContainer = container;
+    m_delegate = delegate;
+    m_optimizationMode = optimizationMode;
+    m_exclusiveAccessSemaphore = std::make_shared<platform::DispatchSemaphore>(1);
+    m_provider = MNDrawingContextProvider::create();
+    std::weak_ptr<MNCompositor> weak = std::static_pointer_cast<MNCompositor>(shared_from_this());
+    m_appearanceObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        MNAppearanceHelper::kGeneralTintDidChangeNotificationName, nullptr, [weak](const platform::Notification&) {
+            if (auto compositor = weak.lock())
+                compositor->appearanceChanged();
+        });
+    if (container)
+        container->addDelegate(std::static_pointer_cast<MNCompositor>(shared_from_this()));
 }
 
 void MNCompositor::teardown()
 {
+    if (m_tornDown)
+        return;
+    if (m_exclusiveAccessSemaphore) {
+        synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
+        m_exclusiveAccessSemaphore.reset();
+    }
+    m_tornDown = true;
     if (m_provider)
         m_provider->teardown();
     m_provider.reset();
+    m_appearanceObserver.remove();
+    if (m_objectsContainer) {
+        m_objectsContainer->removeDelegate(std::static_pointer_cast<MNCompositor>(shared_from_this()));
+        m_objectsContainer.reset();
+    }
+    for (const auto& representation : RepresentationSet(m_objectRepresentations))
+        representation->teardown();
+    m_objectRepresentations.clear();
+    m_identifierToRepresentation.clear();
+    std::vector<CompletionHandler> pending;
+    {
+        std::lock_guard lock(m_retryLock);
+        if (m_delayedScheduledRebuildTimer)
+            m_delayedScheduledRebuildTimer->invalidate();
+        m_delayedScheduledRebuildTimer.reset();
+        if (m_pendingRequest)
+            pending = std::move(m_pendingRequest->completions);
+        m_pendingRequest.reset();
+    }
+    // Requests waiting for the retry still hear back.
+    for (const auto& completion : pending)
+        if (completion)
+            completion();
     {
         std::lock_guard lock(m_changesRecordingLock);
         m_recordedContentsChangedPlanes.clear();
         m_recordedGeometryChangedPlanes.clear();
         m_recordedAddedPlanes.clear();
         m_recordedRemovedPlanes.clear();
+        m_copiedContentsChanged.clear();
+        m_copiedGeometryChanged.clear();
+        m_copiedAdded.clear();
+        m_copiedRemoved.clear();
     }
     m_objectsChangedDuringUserChanges.clear();
+    m_reducedTransparency.reset();
+    m_reducedTransparencyForPass.reset();
     m_commandBufferForRebuildRender.reset();
+    m_delegate.reset();
     platform::Object::teardown();
 }
+
+// --- Exclusive access -------------------------------------------------------------------------
+
+void MNCompositor::lockForExclusiveAccess()
+{
+    if (auto semaphore = m_exclusiveAccessSemaphore)
+        semaphore->wait();
+}
+
+bool MNCompositor::tryLockForExclusiveAccess()
+{
+    auto semaphore = m_exclusiveAccessSemaphore;
+    return semaphore && semaphore->tryWait();
+}
+
+void MNCompositor::unlockForExclusiveAccess()
+{
+    if (auto semaphore = m_exclusiveAccessSemaphore)
+        semaphore->signal();
+}
+
+// --- Settings ---------------------------------------------------------------------------------
+
+void MNCompositor::rebuildIfAutomatic()
+{
+    if (m_autoRebuildForProperties)
+        rebuildAndRenderObjectRepresentationsSynchronously();
+}
+
+void MNCompositor::setContentsScale(double scale)
+{
+    if (scale == m_contentsScale)
+        return;
+    m_contentsScale = scale;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setRenderingMode(std::int32_t mode)
+{
+    if (mode == m_renderingMode)
+        return;
+    m_renderingMode = mode;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setSampleCountForIntermediateMetalContexts(std::int64_t count)
+{
+    if (count == m_sampleCount)
+        return;
+    m_sampleCount = count;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setFlatnessToUseWhenFlatteningPaths(double flatness)
+{
+    if (flatness == m_flatness)
+        return;
+    m_flatness = flatness;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setCoarseFlatnessToUseWhenFlatteningPaths(double flatness)
+{
+    if (flatness == m_coarseFlatness)
+        return;
+    m_coarseFlatness = flatness;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setAppearanceBasedColoringOfPathsWhenNoMaskReplaceFilterIsPresent(bool on)
+{
+    if (on == m_appearanceColoring)
+        return;
+    m_appearanceColoring = on;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setAntiAliasingEnabledForCoreGraphicsBasedContexts(bool enabled)
+{
+    if (enabled == m_antiAliasing)
+        return;
+    m_antiAliasing = enabled;
+    rebuildIfAutomatic();
+}
+
+void MNCompositor::setRenderAntiAliasingBitmapUnderlays(bool render)
+{
+    if (render == m_renderAntiAliasingBitmapUnderlays)
+        return;
+    m_renderAntiAliasingBitmapUnderlays = render;
+    if (m_autoRebuildForProperties) {
+        flushAllObjectRepresenations();
+        rebuildAndRenderObjectRepresentationsSynchronously();
+    }
+}
+
+void MNCompositor::setColorSpaceName(const std::optional<std::string>& name)
+{
+    const std::string value = name.value_or("sRGB");
+    if (value == m_colorSpaceName)
+        return;
+    m_colorSpaceName = value;
+    if (m_autoRebuildForProperties) {
+        flushAllObjectRepresenations();
+        rebuildAndRenderObjectRepresentationsSynchronously();
+    }
+}
+
+void MNCompositor::setObjectsToDrawWithReducedTransparency(const std::optional<ObjectSet>& objects)
+{
+    if (objects == m_reducedTransparency)
+        return;
+    if (m_reducedTransparency)
+        for (const auto& object : *m_reducedTransparency)
+            object->markContentAsDirty();
+    m_reducedTransparency = objects;
+    if (m_reducedTransparency)
+        for (const auto& object : *m_reducedTransparency)
+            object->markContentAsDirty();
+}
+
+void MNCompositor::setPresumeObjectsContainerIsEmptyToSaveMemory(bool presume)
+{
+    if (presume == m_presumeEmpty)
+        return;
+    m_presumeEmpty = presume;
+    rebuildAndRenderObjectRepresentationsSynchronously();
+}
+
+// --- User gestures ----------------------------------------------------------------------------
+
+void MNCompositor::beginUserChanges()
+{
+    m_longestRenderingPassDuringUserChanges = 0;
+    m_objectsChangedDuringUserChanges.clear();
+    m_userIsChanging = true;
+}
+
+void MNCompositor::endUserChanges()
+{
+    m_longestRenderingPassDuringUserChanges = 0;
+    m_objectsChangedDuringUserChanges.clear();
+    m_userIsChanging = false;
+    rebuildAndRenderObjectRepresentationsSynchronously();
+}
+
+void MNCompositor::objectsDidChangeInObjectsContainer(const MNBaseObjectList& objects, MNObjectsContainer&)
+{
+    if (m_userIsChanging)
+        m_objectsChangedDuringUserChanges.insert(objects.begin(), objects.end());
+    if (m_autoRebuildForContainerChanges)
+        rebuildAndRenderObjectRepresentationsSynchronously();
+}
+
+void MNCompositor::appearanceChanged()
+{
+    if (m_autoRebuildForProperties && m_renderingMode == 2)
+        rebuildAndRenderObjectRepresentationsSynchronously();
+}
+
+// --- Services for filters ---------------------------------------------------------------------
 
 std::shared_ptr<platform::gpu::CommandBuffer> MNCompositor::commandBufferForRebuildRender()
 {
@@ -54,6 +292,22 @@ std::shared_ptr<platform::gpu::CommandBuffer> MNCompositor::commandBufferForRebu
             m_commandBufferForRebuildRender = queue->commandBuffer();
     }
     return m_commandBufferForRebuildRender;
+}
+
+std::shared_ptr<platform::gpu::CommandBuffer> MNCompositor::takeCommandBufferForRebuildRender()
+{
+    return std::exchange(m_commandBufferForRebuildRender, nullptr);
+}
+
+void MNCompositor::commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer()
+{
+    if (!m_commandBufferForRebuildRender)
+        return;
+    m_commandBufferForRebuildRender->commit();
+    m_commandBufferForRebuildRender->waitUntilCompleted();
+    m_commandBufferForRebuildRender.reset();
+    if (auto queue = MNDrawingContextProvider::sharedMetalCommandQueue())
+        m_commandBufferForRebuildRender = queue->commandBuffer();
 }
 
 std::shared_ptr<MNBaseDrawingContext>

@@ -74,9 +74,15 @@ public:
             int bytes = 1 << low;
             if (!need(bytes))
                 return "truncated integer";
-            // Only the unsigned 64-bit range is written 16 bytes wide.
-            if (bytes == 16 && readBigEndian(m_bytes + pos, 8) != 0)
-                return "integer out of range";
+            if (bytes == 16) {
+                // A 128-bit two's-complement number: only what fits an int64 reads.
+                const std::uint64_t high = readBigEndian(m_bytes + pos, 8);
+                const std::uint64_t lowHalf = readBigEndian(m_bytes + pos + 8, 8);
+                const bool lowNegative = (lowHalf >> 63) != 0;
+                if (high != (lowNegative ? ~std::uint64_t(0) : 0))
+                    return "integer " + std::string(lowNegative && high == 0 ? "at or above 2^63" : "beyond 64 bits") +
+                           " cannot be read";
+            }
             return std::nullopt;
         }
         case 0x20:
@@ -234,11 +240,6 @@ Result<BinaryPropertyListView> BinaryPropertyListView::open(const std::uint8_t* 
 std::uint64_t BinaryPropertyListView::bigEndian(std::uint64_t pos, int bytes) const
 {
     return readBigEndian(m_bytes + pos, bytes);
-}
-
-std::uint64_t BinaryPropertyListView::offsetOf(std::uint32_t index) const
-{
-    return bigEndian(m_tableOffset + std::uint64_t(index) * m_offsetSize, m_offsetSize);
 }
 
 BinaryPropertyListView::Header BinaryPropertyListView::header(std::uint32_t index) const

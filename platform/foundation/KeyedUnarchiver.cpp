@@ -278,14 +278,14 @@ public:
         const std::size_t n = refs.size() / 2;
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t k = refs[i];
-            if (view.type(k) != PType::String)
-                continue;
             FrameKey entry;
             entry.key = k;
             entry.value = refs[n + i];
             if (auto plain = view.plainText(k)) {
                 entry.text = *plain;
                 entry.plain = true;
+            } else if (view.type(k) != PType::String) {
+                continue;
             }
             frame.keys.push_back(entry);
         }

@@ -702,14 +702,14 @@ TEST_F(BaseObject, TimelineDefaultsForObjectsMadeLater)
     late->insertDefaultPropertiesInTimelineManager(manager);
     auto property = manager->findPropertyForObjectAndPropertyName(late, "enabled");
     ASSERT_TRUE(property);
-    ASSERT_EQ(property->propertyChanges().size(), 2u);
-    EXPECT_EQ(property->propertyChanges()[0]->time(), 0.0f);
-    EXPECT_EQ(property->propertyChanges()[0]->value(), platform::Value(false));
-    EXPECT_EQ(property->propertyChanges()[1]->time(), 2.5f);
-    EXPECT_EQ(property->propertyChanges()[1]->value(), platform::Value(true));
+    ASSERT_EQ(property->changes().size(), 2u);
+    EXPECT_EQ(property->changes()[0]->time(), 0.0f);
+    EXPECT_EQ(property->changes()[0]->value(), platform::Value(false));
+    EXPECT_EQ(property->changes()[1]->time(), 2.5f);
+    EXPECT_EQ(property->changes()[1]->value(), platform::Value(true));
     // A second call finds the property and adds nothing.
     late->insertDefaultPropertiesInTimelineManager(manager);
-    EXPECT_EQ(property->propertyChanges().size(), 2u);
+    EXPECT_EQ(property->changes().size(), 2u);
 }
 
 TEST_F(BaseObject, PlanePredicates)

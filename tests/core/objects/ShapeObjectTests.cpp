@@ -21,8 +21,10 @@
 #include "core/paths_text/MNLineDashDescriptor.h"
 #include "core/paths_text/MNPathBrush.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/FileSystem.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <set>
@@ -498,7 +500,8 @@ TEST_F(Shapes, EveryShapeDescribesResolvableRowsCopiesAndRoundTrips)
     }
 }
 
-TEST_F(Shapes, DocumentWithEveryShapeAndABackgroundReopensEqual)
+namespace {
+std::shared_ptr<MNDocument> documentWithEveryShape()
 {
     auto document = MNDocument::create();
     auto page = MNObjectsContainer::create();
@@ -506,6 +509,27 @@ TEST_F(Shapes, DocumentWithEveryShapeAndABackgroundReopensEqual)
     page->addObject(MNBackgroundObject::create(page));
     for (const ShapeKind& shapeKind : allShapeKinds())
         page->addObject(shapeKind.make(page));
+    return document;
+}
+} // namespace
+
+// Writes a document of every shape as a seed of the document reader's fuzz target when
+// MONDREL_WRITE_SHAPE_SEED names a folder (tests/fixtures/documents/seeds).
+TEST(ShapeSeeds, WriteSeedWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_SHAPE_SEED");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_SHAPE_SEED to write the seed";
+    auto document = documentWithEveryShape();
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(platform::FileSystem::writeFile(std::string(folder) + "/shapes-and-background.mondrel", *bytes));
+    document->teardown();
+}
+
+TEST_F(Shapes, DocumentWithEveryShapeAndABackgroundReopensEqual)
+{
+    auto document = documentWithEveryShape();
 
     auto first = MNDocument::archiveDocument(document);
     ASSERT_TRUE(first);

@@ -394,3 +394,37 @@ TEST_F(AffineObjects, FrameSnappingGeometryFollowsTheTransform)
     EXPECT_EQ(geometry[10]->priority(), 1.5f);
     EXPECT_EQ(geometry[8]->priority(), 1.25f);
 }
+
+TEST_F(AffineObjects, MirroredObjectsTurnTheirHandleOrientations)
+{
+    struct Orientation {
+        const char* identifier;
+        float plain;
+        float mirrored;
+    } orientations[] = {
+        {"Rotate", 0, 0},
+        {"ObjectRect_TopRight", 90, 180},
+        {"ObjectRect_BottomRight", 180, 90},
+        {"ObjectRect_TopLeft", 0, -90},
+        {"ObjectRect_BottomLeft", 270, 360},
+        {"ObjectRectSide_Top", 90, 270},
+        {"ObjectRectSide_Bottom", 270, 450},
+        {"ObjectRectSide_Left", 0, 0},
+        {"ObjectRectSide_Right", 180, 180},
+    };
+    auto plain = placed(Rect(0, 0, 100, 50));
+    auto mirrored = placed(Rect(0, 0, 100, 50));
+    mirrored->setMaskTransform(AffineTransform(100, 0, 0, -50, 0, 50));
+    EXPECT_LT(mirrored->scale().height, 0);
+    View view;
+    plain->handlesForCanvas(view);
+    mirrored->handlesForCanvas(view);
+    for (const Orientation& o : orientations) {
+        SCOPED_TRACE(o.identifier);
+        auto a = view.findHandleForIdentifierForObject(o.identifier, plain);
+        auto b = view.findHandleForIdentifierForObject(o.identifier, mirrored);
+        ASSERT_TRUE(a && b);
+        EXPECT_FLOAT_EQ(a->rotation(), o.plain);
+        EXPECT_FLOAT_EQ(b->rotation(), o.mirrored);
+    }
+}

@@ -11,6 +11,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/imageio/ImageEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,9 @@ TEST(StrokesBrush, ThumbnailFitsTheMaximumSize)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 100);
     EXPECT_EQ(image.height(), 20);
+    // For a person to look at: the tapered default stroke, thin in the middle, widest at its end.
+    auto large = MNPathStrokesBrush::create()->createThumbnailWithMaximumSize({400, 400});
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-brush-thumbnail.png", large));
 }
 
 // --- Laying a pattern along a path -------------------------------------------------------------------

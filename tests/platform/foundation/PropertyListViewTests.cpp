@@ -83,3 +83,33 @@ TEST(PropertyListView, AgreesWithTheTableReaderOnDamagedArchives)
 }
 
 } // namespace
+
+namespace {
+
+// 16-byte integers: what fits an int64 reads as itself in both readers, the rest fails in both
+// for the same reason.
+TEST(PropertyListView, AgreesOnSixteenByteIntegers)
+{
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, 5}, {0, 0x7FFFFFFFFFFFFFFFull}, {0, 0x8000000000000000ull}, {~0ull, 0xFFFFFFFFFFFFFFFFull},
+        {~0ull, 0x8000000000000000ull}, {~0ull, 5}, {1, 0},
+    };
+    for (const auto& [high, low] : cases) {
+        platform::ValueData bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0', 0x14};
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<std::uint8_t>(high >> (8 * i)));
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<std::uint8_t>(low >> (8 * i)));
+        bytes.push_back(8); // offset table: the one object at 8
+        for (int i = 0; i < 6; ++i)
+            bytes.push_back(0);
+        bytes.push_back(1); // offset width
+        bytes.push_back(1); // reference width
+        for (std::uint64_t v : {std::uint64_t(1), std::uint64_t(0), std::uint64_t(25)})
+            for (int i = 7; i >= 0; --i)
+                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        EXPECT_EQ(disagreement(bytes), "") << std::hex << high << " " << low;
+    }
+}
+
+} // namespace
