@@ -336,3 +336,11 @@ platform::Image MNAppearanceHelper::tintCGImageAccordingToGeneralTint(const plat
         return {};
     return HVImageHelper::colorizeMaskWithPlattformColor(mask, lineArtworkColor());
 }
+
+PlatformImage MNAppearanceHelper::tintPlatformImageAccordingToGeneralTint(const PlatformImage& image) const
+{
+    if (image.isNull())
+        return {};
+    const platform::Image tinted = tintCGImageAccordingToGeneralTint(HVImageHelper::imageRefFromPlattformImage(image));
+    return tinted.isNull() ? PlatformImage() : HVImageHelper::platformImageFromCGImage(tinted);
+}

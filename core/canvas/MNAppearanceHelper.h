@@ -13,6 +13,7 @@
 // threads; recomputing and the notification happen on the main thread.
 
 #include "core/canvas/MNAppearancePlatform.h"
+#include "core/helpers/PlatformImage.h"
 
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Color.h"
@@ -139,6 +140,8 @@ public:
     MNCanvasBackgroundFill canvasBackgroundColorWithPatternBlendedWithColor(const platform::Color& color) const;
     // The mask's shape filled with lineArtworkColor; the null image for a null mask.
     platform::Image tintCGImageAccordingToGeneralTint(const platform::Image& mask) const;
+    // The same for a platform image (one bitmap representation); null for null.
+    PlatformImage tintPlatformImageAccordingToGeneralTint(const PlatformImage& image) const;
 
 private:
     bool dark() const { return isDarkAppearance(); }

@@ -1,4 +1,5 @@
 #include "core/canvas/MNAppearanceHelper.h"
+#include "core/helpers/HVImageHelper.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -167,4 +168,15 @@ TEST_F(Appearance, IconMasksTakeTheLineArtworkColour)
     const platform::Image tinted = helper.tintCGImageAccordingToGeneralTint(image);
     ASSERT_FALSE(tinted.isNull());
     EXPECT_EQ(tinted.width(), 4);
+    // Drawn where the mask lets through, in white for the dark look.
+    const platform::Image bgra = tinted.convertedToBGRA();
+    const std::uint8_t* row = bgra.data();
+    EXPECT_EQ(row[3], 255);
+    EXPECT_EQ(row[2], 255);
+    EXPECT_EQ(row[4 * 3 + 3], 0);
+
+    EXPECT_TRUE(helper.tintPlatformImageAccordingToGeneralTint(PlatformImage()).isNull());
+    const PlatformImage platformTinted =
+        helper.tintPlatformImageAccordingToGeneralTint(HVImageHelper::platformImageFromCGImage(image));
+    EXPECT_FALSE(platformTinted.isNull());
 }
