@@ -120,9 +120,13 @@ TEST_F(FrameLoop, UnusableSizesAndAMissingSurfaceDrawNothingAndKeepTheLastGoodSt
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (Size bad : {Size(0, 300), Size(-4, 300), Size(nan, 300), Size(400, std::numeric_limits<double>::infinity())}) {
+        const auto frames = view->framesDrawnCount();
         EXPECT_FALSE(view->setFrameSize(bad));
         EXPECT_EQ(view->bounds().size, Size(400, 300));
+        view->forceSynchronousRedisplay();
+        EXPECT_EQ(view->framesDrawnCount(), frames) << "nothing is drawn at an unusable size";
     }
+    EXPECT_TRUE(view->setFrameSize(Size(400, 300)));
     view->setScrollOffsetAndScrollableSize(Point(10, 10), Size(800, 600));
     EXPECT_FALSE(view->setScrollOffsetAndScrollableSize(Point(nan, 0), Size(800, 600)));
     EXPECT_FALSE(view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(nan, 600)));

@@ -8,6 +8,8 @@
 #include "platform/gpu/View.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -157,4 +159,23 @@ TEST_F(ViewWidget, ALiveResizeEnds200MillisecondsAfterTheLastResize)
     QTest::qWait(200);
     EXPECT_FALSE(view->viewIsLiveResizing());
     EXPECT_EQ(widget->frameImage().size(), QSize(660, 440));
+}
+
+TEST_F(ViewWidget, RequestsOfOneEventLoopPassGiveOneFrameAlsoInANestedLoop)
+{
+    const auto frames = view->framesDrawnCount();
+    for (int i = 0; i < 10; ++i)
+        view->needsRedisplay();
+    QTest::qWait(30);
+    EXPECT_EQ(view->framesDrawnCount(), frames + 1);
+
+    // A modal loop (a menu, a dialog) keeps the outer pass from ending: frames still come.
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&] {
+        for (int i = 0; i < 10; ++i)
+            view->needsRedisplay();
+    });
+    QTimer::singleShot(60, &nested, &QEventLoop::quit);
+    nested.exec();
+    EXPECT_EQ(view->framesDrawnCount(), frames + 2);
 }
