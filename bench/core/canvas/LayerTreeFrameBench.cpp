@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -213,5 +214,15 @@ void BM_FrameDrawnDirectly(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FrameThroughLayerTree)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameDrawnDirectly)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+namespace {
+
+// On a shared machine the fastest of the repetitions says most about the frame itself.
+double fastest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameThroughLayerTree)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_FrameDrawnDirectly)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
