@@ -19,6 +19,7 @@
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/graphics/Path.h"
 
@@ -846,13 +847,22 @@ TEST(CompositorUserChanges, SlowGesturesLowerTheScaleOfChangedObjectsAndTheirEnd
 
     // A tint change rebuilds only wireframe drawings of a compositor that follows its settings.
     scene.compositor->setAutomaticallyRebuildForChangedRenderingProperties(true);
+    // The tint follows the stored setting: forcing the other look changes it.
     auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
-    appearance->setGeneralTint(appearance->generalTint() + 1);
+    auto& defaults = platform::UserDefaults::standard();
+    const auto switchTint = [&] {
+        defaults.setIntegerForKey(appearance->generalTint() == MNAppearanceHelper::kGeneralTintDark
+                                      ? MNAppearanceHelper::kGeneralTintLight
+                                      : MNAppearanceHelper::kGeneralTintDark,
+                                  MNAppearanceHelper_UserDefaults_GeneralTintKey);
+    };
+    switchTint();
     EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
     scene.compositor->setRenderingMode(2);
     EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 2u);
-    appearance->setGeneralTint(appearance->generalTint() + 1);
+    switchTint();
     EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 3u);
+    defaults.removeObjectForKey(MNAppearanceHelper_UserDefaults_GeneralTintKey);
 }
 
 TEST(CompositorGroups, AnAntiAliasingGroupCopiesItsPlanesAndDrawsOneUnderlayBeforeThem)
