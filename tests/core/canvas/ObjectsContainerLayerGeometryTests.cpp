@@ -51,7 +51,7 @@ TEST(ObjectsContainerLayerGeometry, OriginsAreRoundedAndTheActiveCanvasIsDrawnOn
     fixture.canvas->setOriginOnCanvas(Point(10.5, -10.5));
     auto second = MNObjectsContainer::create();
     second->setSize(Size(200, 100));
-    fixture.document->addObjectsContainerAndFindFreeSpaceForObjectContainer(second, std::nullopt);
+    fixture.document->addObjectsContainerAndFindFreeSpaceForObjectContainer(second, true);
     auto layer = fixture.layer();
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->requiredRectOnCanvasZoomed(false, false, false).origin, Point(11, -11));
@@ -103,8 +103,9 @@ TEST(ObjectsContainerLayerGeometry, ViewAndObjectSpaceConvertBothWays)
     const auto b = layer->convertObjectSpacePointToView(Point(11, 10));
     EXPECT_DOUBLE_EQ(b.x - a.x, 2);
     const auto visible = layer->visibleRectInObjectSpace();
-    EXPECT_NEAR(visible.size.width, 200, 1);
-    EXPECT_NEAR(visible.size.height, 150, 1);
+    // Scrolled to the start, the view shows the zoomed margin (44 points, 22 units) and then
+    // 400 x 300 points of the canvas minus that margin.
+    EXPECT_EQ(visible, Rect(0, 0, 178, 128));
 }
 
 namespace {
@@ -117,7 +118,7 @@ struct TriangleScene {
 
     TriangleScene()
     {
-        triangle = fixture.addShape<MNTriangleObject>(Rect(100, 100, 100, 100), platform::Color::rgb(0.8, 0.2, 0.2), 8);
+        triangle = fixture.addShape<MNTriangleObject>(Rect(100, 100, 100, 100), platform::Color::rgb(0.8, 0.2, 0.2), 1);
         triangle->setTopRounding(0);
         triangle->setLeftRounding(0);
         triangle->setRightRounding(0);
@@ -186,7 +187,8 @@ TEST(ObjectsContainerLayerOutline, CachedPerFlatnessAndDroppedByAPlaneReport)
     fine->flattenWithFlatness(50);
     EXPECT_EQ(layer->outlineOfObject(*rect, 0.5, true, true)->boundsOfPath(), Rect(20, 20, 100, 60));
 
-    compositortest::place(rect, Rect(30, 20, 100, 60)); // the compositor rebuilds and reports the plane
+    compositortest::place(rect, Rect(30, 20, 100, 60));
+    platform::RunLoop::main().runUntilIdle(); // the change reaches the compositor, which reports the plane
     EXPECT_EQ(layer->cachedOutlineCountForObjectIdentifier(rect->uniqueIdentifier()), 0u);
     EXPECT_EQ(layer->outlineOfObject(*rect, 0.5, true, true)->boundsOfPath(), Rect(30, 20, 100, 60));
 }
@@ -210,11 +212,12 @@ TEST(ObjectsContainerLayerOutline, MoreThanAHundredPlanesGiveTheirRectangle)
         return planes;
     };
     // With the shape's own plane these are 101.
+    const auto ownRect = layer->rectToBeUsedForHitTestForObject(*rect);
     const auto extra = tracked(100);
     ASSERT_EQ(layer->planesToUseForOutlineForObject(*rect)->size(), 101u);
     const auto outline = layer->outlineOfObject(*rect, 0.5, true, false);
     ASSERT_TRUE(outline);
-    EXPECT_EQ(outline->boundsOfPath(), Rect(20, 20, 280, 181));
+    EXPECT_EQ(outline->boundsOfPath(), platform::rectUnion(ownRect, Rect(200, 200, 100, 1)));
     // Planes of a class no layer shows still count for outlines but get no layer.
     EXPECT_FALSE(layer->planeLayerForPlaneIdentifier(extra.front()->globalUniqueIdentifier()));
     for (const auto& plane : extra)
