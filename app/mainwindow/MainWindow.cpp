@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
@@ -8,6 +9,9 @@
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Geometry.h"
 
@@ -28,6 +32,17 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     initSubViewPlacementObserving();
     createContentViews();
     initializeCanvasButtonBar();
+    m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
+        [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
+}
+
+void MainWindow::editLabelsRequest(const std::shared_ptr<platform::Object>& objectsContainer)
+{
+    const auto active = m_canvasArea ? m_canvasArea->activeObjectsContainer() : nullptr;
+    if (!active || objectsContainer != std::static_pointer_cast<platform::Object>(active))
+        return;
+    EditLabelsSheet::initWithObjectsContainerAndDocument(active, m_document)->openAsSheetModalForWindow(this);
 }
 
 MainWindow::~MainWindow()
@@ -103,6 +118,7 @@ void MainWindow::teardown()
     if (!m_canvasArea)
         return;
     m_owner = nullptr;
+    m_labelsEditRequestObserver.remove();
     teardownsSubViewPlacementObserving();
     for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
                                      m_rightTopContainerView, m_rightBottomContainerView})

@@ -28,6 +28,9 @@ class ButtonBar;
 class ContainerView;
 class FloatingWindowContainerView;
 class MNDocument;
+namespace platform {
+class Object;
+}
 class MainWindowCanvasArea;
 class MainWindowCanvasViewServices;
 class MainWindowSplitView;
@@ -96,6 +99,7 @@ public:
     MainWindowCanvasViewServices& canvasServices() const;
     void initializeCanvasButtonBar();
     void updateCanvasButtonBar();
+    void updateForModifiersHelp();
     void validateCanvasButtonBar();
     QComboBox* zoomPopupButton();
     NSBeginEndSlider* zoomSlider();
@@ -107,6 +111,8 @@ public:
     void updateZoomPopUpMenu();
     void canvasViewDidChangeZoomFactor();
     void setRenderMode(std::int64_t mode);
+    // Opens the labels sheet when the request is for the canvas being edited.
+    void editLabelsRequest(const std::shared_ptr<platform::Object>& objectsContainer);
     void updateRenderModeButton();
     void toggleRenderMode();
     void teardownCanvasButtonBar();
@@ -145,6 +151,7 @@ private:
     std::shared_ptr<MNDocument> m_document;
     bool m_observeresHaveBeenAddedToNSUserDefaultsForPlacement = false;
     std::vector<platform::ObserverToken> m_placementObservers;
+    platform::ObserverToken m_labelsEditRequestObserver;
     BackgroundView* m_backgroundView = nullptr;
     MainWindowSplitView* m_outerSplitView = nullptr;
     QWidget* m_canvasOuterContainerView = nullptr;
@@ -156,6 +163,11 @@ private:
     SliderValueMapper m_zoomSliderValueMapper;
     QComboBox* m_renderModePopupButton = nullptr;
     QWidget* m_canvasViewProgressIndicator = nullptr;
+    struct ModifiersHelpLine {
+        std::shared_ptr<ButtonBarItem> item;
+        std::unique_ptr<QWidget> view;
+    };
+    std::map<std::uint64_t, ModifiersHelpLine> m_modifiersHelpLines;
     ContainerView* m_leftToolsContainerView = nullptr;
     MainWindowSplitView* m_leftSideSplitView = nullptr;
     ContainerView* m_leftTopContainerView = nullptr;

@@ -46,6 +46,18 @@ void MainWindowCanvasArea::setZoomFactor(double factor)
         m_changeHandler();
 }
 
+std::shared_ptr<MNObjectsContainer> MainWindowCanvasArea::activeObjectsContainer() const
+{
+    return m_document ? m_document->primaryObjectsContainer() : nullptr;
+}
+
+void MainWindowCanvasArea::setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help)
+{
+    m_modifiersHelp = std::move(help);
+    if (m_changeHandler)
+        m_changeHandler();
+}
+
 void MainWindowCanvasArea::setRenderingMode(std::int64_t mode)
 {
     // Only the three modes exist; anything else would reach the compositors unchecked.

@@ -13,6 +13,7 @@
 #include <memory>
 
 class MNDocument;
+class MNObjectsContainer;
 
 class MainWindowCanvasArea : public QWidget, public ApplicationResponder, public MainWindowCanvasViewServices {
 public:
@@ -33,7 +34,11 @@ public:
     int liveZoomDepth() const { return m_liveZoomDepth; }
     std::int64_t renderingMode() const override { return m_renderingMode; }
     void setRenderingMode(std::int64_t mode) override;
-    // Called after the zoom factor or the rendering mode changed.
+    // The first canvas of the document stands for the active one.
+    std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override;
+    std::optional<ModifiersHelpEntryList> topmostModifiersHelpToDisplay() const override { return m_modifiersHelp; }
+    void setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help);
+    // Called after the zoom factor, the rendering mode or the modifier-key help changed.
     void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
 
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
@@ -53,4 +58,5 @@ private:
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;
     std::function<void()> m_changeHandler;
+    std::optional<ModifiersHelpEntryList> m_modifiersHelp;
 };

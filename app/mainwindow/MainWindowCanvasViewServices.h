@@ -4,8 +4,13 @@
 // live zoom, rendering mode and whether the active canvas can show the smart grid. The canvas
 // area answers it today; the canvas view takes it over.
 
+#include "app/panels/ModifiersHelpEntryButtonBarView.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class MNObjectsContainer;
 
 class MainWindowCanvasViewServices {
 public:
@@ -25,4 +30,8 @@ public:
     // Whether the layer of the active canvas can show the smart grid; none while that canvas
     // has no layer.
     virtual std::optional<bool> canDisplaySmartGridForActiveObjectsContainer() const { return std::nullopt; }
+    // The canvas being edited, if any.
+    virtual std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const = 0;
+    // The modifier-key help to show while the user drags, or none.
+    virtual std::optional<ModifiersHelpEntryList> topmostModifiersHelpToDisplay() const = 0;
 };

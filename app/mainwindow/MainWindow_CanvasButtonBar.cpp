@@ -4,13 +4,17 @@
 #include "app/panels/ButtonBar.h"
 #include "app/panels/NSBeginEndSlider.h"
 #include "app/shell/MyDocument.h"
+#include "app/panels/ModifiersHelpEntryButtonBarView.h"
+#include "core/model/MNPreferenceController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QComboBox>
 #include <QLocale>
 #include <QPixmap>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -125,9 +129,50 @@ void MainWindow::initializeCanvasButtonBar()
 
 void MainWindow::updateCanvasButtonBar()
 {
-    // The modifier-key help comes with the canvas view; until then the bar shows its items.
+    if (canvasServices().topmostModifiersHelpToDisplay()
+        && MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_ShowHintsForModifiersWhenDragging)) {
+        updateForModifiersHelp();
+        validateCanvasButtonBar();
+        return;
+    }
     m_canvasButtonBar->setItems(m_canvasButtonBarTopLevelItems);
     validateCanvasButtonBar();
+    if (!m_modifiersHelpLines.empty()) {
+        // The help views stay until the bar has dropped their items.
+        m_canvasButtonBar->rebuild(false);
+        m_modifiersHelpLines.clear();
+    }
+}
+
+void MainWindow::updateForModifiersHelp()
+{
+    const auto help = canvasServices().topmostModifiersHelpToDisplay();
+    // A line still shown keeps its item and view; the bar matches them by identifier.
+    std::map<std::uint64_t, ModifiersHelpLine> lines;
+    ButtonBarItemList items;
+    for (const auto& entry : help ? *help : ModifiersHelpEntryList{}) {
+        if (!entry || lines.count(entry->serial()))
+            continue;
+        auto& line = lines[entry->serial()];
+        if (auto kept = m_modifiersHelpLines.find(entry->serial()); kept != m_modifiersHelpLines.end()) {
+            line = std::move(kept->second);
+        } else {
+            // The entry's own serial: an identifier that a later entry can never take over.
+            line.item = ButtonBarItem::initWithIdentifier("Help " + std::to_string(entry->serial()));
+            auto view = std::make_unique<ModifiersHelpEntryButtonBarView>(entry);
+            const int width = view->requiredWidth();
+            view->setGeometry(0, 0, width, 20);
+            line.item->setCustomView(view.get());
+            line.view = std::move(view);
+            line.item->setMinWidth(width);
+            line.item->setMaxWidth(width);
+            line.item->setAlignment(1);
+        }
+        items.push_back(line.item);
+    }
+    m_canvasButtonBar->setItemsAndRebuildWithoutDelay(items);
+    // Lines no longer shown go now that the bar let go of their views.
+    m_modifiersHelpLines = std::move(lines);
 }
 
 void MainWindow::validateCanvasButtonBar()
@@ -315,6 +360,7 @@ void MainWindow::teardownCanvasButtonBar()
     m_canvasButtonBarTopLevelItems.clear();
     if (m_canvasButtonBar)
         m_canvasButtonBar->teardown();
+    m_modifiersHelpLines.clear();
     delete m_zoomPopupButton;
     m_zoomPopupButton = nullptr;
     delete m_zoomSlider;

@@ -71,6 +71,7 @@ void MainWindow::createContentViews()
     m_canvasArea->setChangeHandler([this] {
         canvasViewDidChangeZoomFactor();
         updateRenderModeButton();
+        updateCanvasButtonBar();
     });
     m_canvasButtonBar = new ButtonBar(m_canvasOuterContainerView);
     m_canvasButtonBar->setDrawsTopSeparator(true);

@@ -161,6 +161,7 @@ void ButtonBar::alignViews()
     auto place = [&](ButtonBarItemView* view, const platform::Rect& frame) {
         view->setGeometry(flipRect(frame, bounds.size.height));
         view->show();
+        view->alignContent();
     };
 
     double x = l;

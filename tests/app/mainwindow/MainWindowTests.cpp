@@ -1,6 +1,7 @@
 // The document window offscreen: placement settings, columns and their sizes, the window
 // frame, and the canvas button bar's zoom and render mode.
 
+#include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -11,7 +12,12 @@
 #include "app/panels/NSBeginEndSlider.h"
 #include "app/panels/PlaceholderView.h"
 #include "app/shell/MyDocument.h"
+#include "app/panels/ModifiersHelpEntryButtonBarView.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/mainwindow/PanelTestSupport.h"
@@ -357,6 +363,70 @@ TEST_F(MainWindowTest, ScreenshotWithPanelsInEveryColumn)
     layers->didChangeValueForKey("topButtonBarItems");
     QTest::qWait(2600); // the placeholder has faded in
     window.grab().save("/tmp/mondrel-main-window.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ModifierHelpReplacesTheItemsOnlyWithTheHintPreference)
+{
+    MainWindow& window = openWindow();
+    auto& canvas = *window.documentCanvasView();
+    auto& preferences = MNPreferenceController::userDefaults();
+    ButtonBar* bar = window.canvasButtonBar();
+    auto shift = std::make_shared<ModifiersHelpEntry>(8, "Keep proportions");
+    auto both = std::make_shared<ModifiersHelpEntry>(2 | 8, "From the centre");
+
+    preferences.setBoolForKey(false, MondrelCorePreference_ShowHintsForModifiersWhenDragging);
+    canvas.setTopmostModifiersHelpToDisplay(ModifiersHelpEntryList{shift});
+    QTest::qWait(40);
+    EXPECT_EQ(bar->items(), window.canvasButtonBarTopLevelItems());
+
+    preferences.setBoolForKey(true, MondrelCorePreference_ShowHintsForModifiersWhenDragging);
+    canvas.setTopmostModifiersHelpToDisplay(ModifiersHelpEntryList{shift, both});
+    // At once, without the bar's delay.
+    ASSERT_EQ(bar->items().size(), 2u);
+    EXPECT_EQ(bar->items()[0]->identifier(), "Help " + std::to_string(shift->serial()));
+    EXPECT_NE(bar->items()[0]->identifier(), bar->items()[1]->identifier());
+    auto* view = static_cast<ModifiersHelpEntryButtonBarView*>(bar->items()[1]->customView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(bar->items()[1]->minWidth(), view->requiredWidth());
+    EXPECT_EQ(bar->items()[1]->alignment(), 1);
+
+    // A new entry never takes an identifier an earlier one had, even at the same address.
+    const std::string earlier = bar->items()[0]->identifier();
+    canvas.setTopmostModifiersHelpToDisplay(std::nullopt);
+    shift.reset();
+    auto again = std::make_shared<ModifiersHelpEntry>(8, "Keep proportions");
+    canvas.setTopmostModifiersHelpToDisplay(ModifiersHelpEntryList{again});
+    ASSERT_EQ(bar->items().size(), 1u);
+    EXPECT_NE(bar->items()[0]->identifier(), earlier);
+
+    canvas.setTopmostModifiersHelpToDisplay(std::nullopt);
+    QTest::qWait(40);
+    EXPECT_EQ(bar->items(), window.canvasButtonBarTopLevelItems());
+    preferences.removeObjectForKey(MondrelCorePreference_ShowHintsForModifiersWhenDragging);
+}
+
+TEST(ModifiersHelpEntry, KeysAreNamedInTheirOrder)
+{
+    const std::vector<std::pair<std::uint32_t, std::optional<std::string>>> cases{
+        {0, std::nullopt}, {16, std::nullopt}, {8, "Shift"}, {1 | 2 | 4 | 8, "Ctrl+Meta+Alt+Shift"}, {2 | 1, "Ctrl+Alt"}};
+    for (const auto& [mask, expected] : cases)
+        EXPECT_EQ(ModifiersHelpEntry::stringForModifierMask(mask), expected) << mask;
+}
+
+TEST_F(MainWindowTest, ALabelsRequestForTheActiveCanvasAsksForTheSheet)
+{
+    MainWindow& window = openWindow();
+    const int before = EditLabelsSheet::openRequestCount();
+    auto other = window.document()->objectsContainers().back();
+    platform::NotificationCenter::defaultCenter().post(MNLabelsEditRequestInObjectsContainerNotificationName, other);
+    EXPECT_EQ(EditLabelsSheet::openRequestCount(), before);
+    platform::NotificationCenter::defaultCenter().post(MNLabelsEditRequestInObjectsContainerNotificationName,
+                                                       window.document()->primaryObjectsContainer());
+    EXPECT_EQ(EditLabelsSheet::openRequestCount(), before + 1);
 }
 
 } // namespace
