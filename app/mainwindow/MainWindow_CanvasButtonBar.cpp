@@ -124,6 +124,8 @@ void MainWindow::initializeCanvasButtonBar()
     progress->setAlignment(1);
     items.push_back(progress);
     m_canvasButtonBarTopLevelItems = items;
+    // The first frame of the window already shows the bar; later changes wait for the delay.
+    m_canvasButtonBar->setItemsAndRebuildWithoutDelay(items);
     updateCanvasButtonBar();
 }
 
