@@ -198,6 +198,36 @@ void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
     rasterKernelsPortable().resolve(in, out + x, pixels - x, samples); // the last few pixels
 }
 
+// Clamped to [0, 1] (max with 0 first, so NaN reads as 0), scaled, rounded by adding a half
+// and truncating: the portable kernel's steps in the same order.
+inline __m256i unorm8Lanes(__m256 v)
+{
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(255.f)), _mm256_set1_ps(0.5f)));
+}
+
+// Four colours at a time: two registers of two colours, each colour one 128-bit lane.
+bool packColors(const float* rgba, uint32_t* words, size_t count)
+{
+    const __m128i bgra = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    __m256i invalid = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256i a = unorm8Lanes(_mm256_loadu_ps(rgba + 4 * i));
+        const __m256i b = unorm8Lanes(_mm256_loadu_ps(rgba + 4 * i + 8));
+        // A channel above its colour's alpha (the alpha lane copied across its colour).
+        invalid = _mm256_or_si256(invalid, _mm256_cmpgt_epi32(a, _mm256_shuffle_epi32(a, 0xFF)));
+        invalid = _mm256_or_si256(invalid, _mm256_cmpgt_epi32(b, _mm256_shuffle_epi32(b, 0xFF)));
+        // Bytes per 128-bit lane: colours 0, 2, 0, 2 and 1, 3, 1, 3; gathered into 0, 1, 2, 3.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(a, b), _mm256_setzero_si256());
+        const __m128i rgbaWords = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), _mm_shuffle_epi8(rgbaWords, bgra));
+    }
+    const bool tail = rasterKernelsPortable().packColors(rgba + 4 * i, words + i, count - i);
+    return _mm256_testz_si256(invalid, invalid) && tail;
+}
+
 void store(void* destination, const void* source, size_t bytes)
 {
     auto* d = static_cast<uint8_t*>(destination);
@@ -229,7 +259,8 @@ void finishStores() { _mm_sfence(); }
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
+    static const RasterKernelSet set{edgeMasks,    blendEdgeRun, blendRow,  sourceOver,   fill, resolve,
+                                    packColors,   store,        storeFill, finishStores, 4};
     return set;
 }
 

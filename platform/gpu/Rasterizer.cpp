@@ -507,6 +507,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
 
 struct Scratch {
     std::vector<float> rgba;
+    std::vector<uint32_t> words; // rgba packed
     std::vector<uint8_t> masks;
     float varyings[kMaxVaryings];
     float steps[kMaxVaryings];
@@ -688,6 +689,23 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             d.fragment->fragmentBody()(span, d.fragmentBindings, scratch.rgba.data());
             colors = scratch.rgba.data();
         }
+        if (!d.uniform && d.kind != BlendKind::Generic) {
+            // The span's colours packed in one go; while all are valid premultiplied colours
+            // (or are replacing), each pixel is blended from its word as blendPixel would.
+            uint32_t* words = scratch.words.data();
+            const bool valid = t.kernels->packColors(colors, words, size_t(last - first + 1));
+            if (valid || d.kind == BlendKind::Replace) {
+                for (int32_t px = first; px <= last; ++px) {
+                    const uint32_t m = masks[px - L];
+                    if (!m)
+                        continue;
+                    const uint32_t word = words[px - first];
+                    blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m, Packed{word, word >> 24, true},
+                                d.kind, t);
+                }
+                continue;
+            }
+        }
         for (int32_t px = first; px <= last; ++px) {
             const uint32_t m = masks[px - L];
             if (m)
@@ -854,6 +872,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         Scratch& scratch = scratches.local();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
+            scratch.words.resize(t.width);
             scratch.masks.resize(t.width);
         }
         Target band = t;

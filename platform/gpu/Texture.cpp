@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace platform::gpu {
 
 namespace {
@@ -21,6 +23,44 @@ uint8_t unorm8(double v)
     return uint8_t(v * 255.0 + 0.5);
 }
 
+// Large textures get whole huge pages of their own: a fresh frame's multisample texture is
+// tens of megabytes, and faulting it in 4 KiB pages cost more than drawing into it.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugeStorageFrom = 4 * kHugePage;
+
+size_t roundUpToHugePage(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Zeroed memory: a new texture reads as transparent black, never as stale bytes.
+uint8_t* allocateZeroedStorage(size_t bytes)
+{
+    if (bytes < kHugeStorageFrom)
+        return static_cast<uint8_t*>(std::calloc(bytes, 1));
+    const size_t length = roundUpToHugePage(bytes);
+    // Over-map by one huge page so that an aligned stretch of `length` bytes lies inside.
+    void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const size_t tail = start + length + kHugePage - (aligned + length))
+        ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<uint8_t*>(aligned);
+}
+
+void releaseStorage(uint8_t* storage, size_t bytes)
+{
+    if (bytes < kHugeStorageFrom)
+        std::free(storage);
+    else if (storage)
+        ::munmap(storage, roundUpToHugePage(bytes));
+}
+
 } // namespace
 
 std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, std::shared_ptr<MemoryAccount> deviceAccount,
@@ -31,8 +71,7 @@ std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, st
         logDiagnostic("texture refused: %s", why.c_str());
         return nullptr;
     }
-    // Zeroed memory: a new texture reads as transparent black, never as stale bytes.
-    auto* storage = static_cast<uint8_t*>(std::calloc(descriptor.byteLength(), 1));
+    auto* storage = allocateZeroedStorage(descriptor.byteLength());
     if (!storage) {
         logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)descriptor.byteLength());
         return nullptr;
@@ -56,7 +95,7 @@ Texture::~Texture()
         deviceAccount_->release(allocatedSize());
     if (heapAccount_)
         heapAccount_->release(allocatedSize());
-    std::free(storage_);
+    releaseStorage(storage_, descriptor_.byteLength());
 }
 
 bool Texture::regionFits(const Region& region, uint32_t level, size_t strideBytes) const

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -193,6 +194,29 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                     wide.blendRow(rb.data(), k, step, samples, l, il, ir, r, source, inv);
                     EXPECT_EQ(ra, rb) << "row, " << samples << " samples, " << n << " pixels, inv " << inv;
                 }
+            // Colours: premultiplied ones, then ones with stray channels (above alpha, out of
+            // range, NaN) at one place, so both answers of the validity check are taken.
+            for (const bool stray : {false, true}) {
+                std::vector<float> colors(n * 4 + 4);
+                std::uniform_real_distribution<float> unit(0.f, 1.f);
+                for (size_t c = 0; c < n; ++c) {
+                    const float a = unit(random);
+                    for (int j = 0; j < 3; ++j)
+                        colors[c * 4 + j] = unit(random) * a;
+                    colors[c * 4 + 3] = a;
+                }
+                if (stray && n > 0) {
+                    const size_t c = random() % n;
+                    const float odd[] = {1.5f, -0.25f, std::nanf(""), 0.9f};
+                    colors[c * 4 + random() % 3] = odd[random() % 4];
+                    colors[c * 4 + 3] = std::min(colors[c * 4 + 3], 0.5f);
+                }
+                std::vector<uint32_t> pa(n + 1, 5), pb(n + 1, 5);
+                const bool va = portable.packColors(colors.data(), pa.data(), n);
+                const bool vb = wide.packColors(colors.data(), pb.data(), n);
+                EXPECT_EQ(pa, pb) << "packed colours, " << n << " colours";
+                EXPECT_EQ(va, vb) << "packed colours' validity, " << n << " colours";
+            }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);
             wide.fill(fb.data() + 1, n, source);
