@@ -430,3 +430,33 @@ TEST_F(MainWindowTest, ALabelsRequestForTheActiveCanvasAsksForTheSheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ADisabledSplitViewIgnoresTheMouse)
+{
+    paneltest::storePlacements(kEveryColumn);
+    MainWindow& window = openWindow(1400, 1200);
+    MainWindowSplitView* split = window.outerSplitView();
+    const QList<int> before = split->sizes();
+    split->setDisabled(true);
+    QSplitterHandle* handle = split->handle(split->indexOf(window.leftSideSplitView()) + 1);
+    ASSERT_NE(handle, nullptr);
+    const QPoint grab(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(handle, grab + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grab + QPoint(60, 0));
+    EXPECT_EQ(split->sizes(), before);
+
+    split->setDisabled(false);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(handle, grab + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grab + QPoint(60, 0));
+    EXPECT_NE(split->sizes(), before);
+    // The new left width is stored, within the panels' limits.
+    EXPECT_EQ(UserDefaults::standard().integerForKey("mainWindowOuterSplitViewLeftColumnWidth"),
+              window.leftTopContainerView()->width());
+    EXPECT_GT(window.leftTopContainerView()->width(), 300);
+}
+
+} // namespace
