@@ -5,6 +5,14 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/PlaceholderView.h"
 
+#include "app/panels/PanelAppearance.h"
+#include "platform/foundation/Bundle.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QPointer>
+
+#include <cmath>
 #include <map>
 
 namespace {
@@ -93,7 +101,74 @@ void BaseContainerContentView::didAddToContainerView()
 void BaseContainerContentView::willAddAsFrontView()
 {
     updateButtonBars();
+    updateShadow();
     frameDidChange();
+}
+
+ButtonBarItemList BaseContainerContentView::topButtonBarItems() const
+{
+    ButtonBarItemList items;
+    if (!m_isPresentedAsRolloverContentView)
+        return items;
+    const std::string name = displayName();
+    if (!name.empty()) {
+        auto title = ButtonBarItem::initWithIdentifier("DisplayName");
+        title->setTitle(name);
+        title->setAlignment(1);
+        QFont font;
+        font.setPixelSize(13);
+        const double width = std::ceil(QFontMetricsF(font).horizontalAdvance(QString::fromStdString(name)));
+        title->setMinWidth(width);
+        title->setMaxWidth(width);
+        items.push_back(title);
+    }
+    if (shouldShowDoneButtonWhenPresentedAsRolloverContentView()) {
+        auto done = ButtonBarItem::initWithIdentifier("DoneButton");
+        done->setTitle(platform::Bundle::named("app")->localizedStringForKey("_BaseContainerContentView_DoneButton", ""));
+        done->setAlignment(2);
+        done->setBorder(1);
+        // The panel may be gone by the time a late click arrives.
+        QPointer<BaseContainerContentView> self(const_cast<BaseContainerContentView*>(this));
+        done->setMouseUpAction([self](ButtonBarItemView&) {
+            if (self)
+                self->rolloverDoneButtonClicked();
+        });
+        items.push_back(done);
+    }
+    return items;
+}
+
+void BaseContainerContentView::setIsPresentedAsRolloverContentView(bool presented)
+{
+    if (presented == m_isPresentedAsRolloverContentView)
+        return;
+    m_isPresentedAsRolloverContentView = presented;
+    updateBackgroundColor();
+}
+
+void BaseContainerContentView::updateShadow()
+{
+    if (!m_isPresentedAsRolloverContentView) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* shadow = new QGraphicsDropShadowEffect;
+    shadow->setBlurRadius(6);
+    shadow->setOffset(0, 0);
+    shadow->setColor(PanelAppearance::isDark() ? QColor(0, 0, 0) : QColor(0, 0, 0, 102));
+    setGraphicsEffect(shadow);
+}
+
+void BaseContainerContentView::updateBackgroundColor()
+{
+    if (!m_isPresentedAsRolloverContentView) {
+        setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PanelAppearance::opaqueBackgroundColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
 }
 
 void BaseContainerContentView::frameDidChange()

@@ -47,6 +47,8 @@ public:
     bool isOrWillBeVisible() const;
     bool didCallCreateSubviews() const { return m_didCallCreateSubviews; }
     ButtonBar* topButtonBar() const { return m_topButtonBar; }
+    bool isPresentedAsRolloverContentView() const { return m_isPresentedAsRolloverContentView; }
+    void setIsPresentedAsRolloverContentView(bool presented);
     PlaceholderView* placeholderView() const { return m_placeholderView; }
 
     // --- Hooks ---
@@ -62,7 +64,10 @@ public:
     virtual void frameDidChange();
     virtual void windowStateDidChange() {}
     virtual std::string displayName() const { return m_className; }
-    virtual ButtonBarItemList topButtonBarItems() const { return {}; }
+    // None for a docked panel; a rollover panel gets its title and a Done button.
+    virtual ButtonBarItemList topButtonBarItems() const;
+    virtual bool shouldShowDoneButtonWhenPresentedAsRolloverContentView() const { return true; }
+    virtual void rolloverDoneButtonClicked() {}
     virtual std::optional<std::string> placeholderString() const { return std::nullopt; }
     virtual QRect rectForPlaceholderString() const { return rect(); }
     virtual QSizeF minimumSize() const { return QSizeF(250, 300); }
@@ -79,6 +84,9 @@ public:
     void updateButtonBars();
     void updatePlaceholder();
     void updateFrameOfPlaceholder();
+    // A rollover panel floats over the front panel: shadow and an opaque background.
+    void updateShadow();
+    void updateBackgroundColor();
     virtual void teardown();
 
 protected:
@@ -89,6 +97,7 @@ private:
     QWidget* m_viewForSubviews;
     std::string m_className;
     bool m_didCallCreateSubviews = false;
+    bool m_isPresentedAsRolloverContentView = false;
     PlaceholderView* m_placeholderView = nullptr;
     ButtonBar* m_topButtonBar = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewContentViewSelectionView.h"
+#include "app/panels/ContainerViewRolloverTargetView.h"
 #include "core/model/MNLogging.h"
 
 #include <algorithm>
@@ -19,12 +20,13 @@ void ContainerView::setDocument(const std::shared_ptr<MNDocument>& document)
     if (document == m_document)
         return;
     m_document = document;
-    for (auto* panel : m_allContentViews)
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
         panel->documentInContainerDidChange();
 }
 
 void ContainerView::setContentViewClassNames(const std::vector<std::string>& names)
 {
+    removeRolloverContentView();
     m_contentViewClassNames = names;
     rebuildAllContentViews();
 }
@@ -103,6 +105,75 @@ void ContainerView::setCurrentFrontContentView(BaseContainerContentView* view)
         m_selectionView->update();
 }
 
+std::vector<BaseContainerContentView*> ContainerView::allContentViewsIncludingRolloverContentView() const
+{
+    auto views = m_allContentViews;
+    if (m_currentRolloverContentView)
+        views.push_back(m_currentRolloverContentView);
+    return views;
+}
+
+void ContainerView::setCurrentRolloverContentView(BaseContainerContentView* view)
+{
+    if (view == m_currentRolloverContentView)
+        return;
+    removeRolloverContentView();
+    if (view)
+        addRolloverContentView(view);
+}
+
+void ContainerView::addRolloverContentView(BaseContainerContentView* view)
+{
+    m_currentRolloverContentView = view;
+    // A panel that does not fit is still shown here, over the front panel.
+    const QSizeF minimum = view->minimumSize();
+    if (minimum.width() > width() || minimum.height() > height())
+        MNLogging::logFromObjectTypeMessage("ContainerView", 1, "Rollover panel larger than its container: " + view->className());
+    m_currentRolloverTargetView = new ContainerViewRolloverTargetView(rectOfRolloverTargetView(), *this, view, viewForSubViews());
+    m_currentRolloverTargetView->show();
+    m_currentRolloverTargetView->raise();
+    m_currentRolloverTargetView->orderInContentView();
+}
+
+void ContainerView::removeRolloverContentView()
+{
+    ContainerViewRolloverTargetView* target = m_currentRolloverTargetView;
+    if (!target)
+        return;
+    m_currentRolloverContentView = nullptr;
+    m_currentRolloverTargetView = nullptr;
+    m_currentlyOrderingOutRolloverTargetViews.push_back(target);
+    target->orderOutContentViewAndRemoveSelfFromSuperViewWithCompletionHandler([this, target] {
+        std::erase(m_currentlyOrderingOutRolloverTargetViews, target);
+    });
+}
+
+void ContainerView::teardownRolloverContentView()
+{
+    for (auto* target : m_currentlyOrderingOutRolloverTargetViews) {
+        target->teardown();
+        target->deleteLater();
+    }
+    m_currentlyOrderingOutRolloverTargetViews.clear();
+    if (m_currentRolloverContentView) {
+        m_currentRolloverContentView->willRemoveAsFrontView();
+        m_currentRolloverContentView->didRemoveAsFrontView();
+        m_currentRolloverContentView = nullptr;
+    }
+    if (m_currentRolloverTargetView) {
+        m_currentRolloverTargetView->teardown();
+        m_currentRolloverTargetView->hide();
+        m_currentRolloverTargetView->deleteLater();
+        m_currentRolloverTargetView = nullptr;
+    }
+}
+
+QRect ContainerView::rectOfRolloverTargetView() const
+{
+    const QMarginsF& in = m_contentEdgeInsets;
+    return QRectF(in.left(), in.top(), width() - (in.right() + in.left()), height() - (in.bottom() + in.top())).toRect();
+}
+
 void ContainerView::setContentEdgeInsets(const QMarginsF& insets)
 {
     if (insets == m_contentEdgeInsets)
@@ -122,7 +193,7 @@ void ContainerView::setNeedsTahoeHackTopSpacingForContentViewsUnderToolbar(bool 
 QSizeF ContainerView::combinedMinimumSizeOfContentViews() const
 {
     QSizeF size(0, 0);
-    for (auto* panel : m_allContentViews)
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
         size = size.expandedTo(panel->minimumSize());
     return size;
 }
@@ -130,7 +201,7 @@ QSizeF ContainerView::combinedMinimumSizeOfContentViews() const
 QSizeF ContainerView::combinedMaximumSizeOfContentViews() const
 {
     QSizeF size(0, 0);
-    for (auto* panel : m_allContentViews) {
+    for (auto* panel : allContentViewsIncludingRolloverContentView()) {
         const QSizeF max = panel->maximumSize();
         if (size.width() == 0 || max.width() < size.width())
             size.setWidth(max.width());
@@ -143,7 +214,7 @@ QSizeF ContainerView::combinedMaximumSizeOfContentViews() const
 QSizeF ContainerView::combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t width) const
 {
     QSizeF size(0, 0);
-    for (auto* panel : m_allContentViews)
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
         size = size.expandedTo(panel->requiredSizeForCompleteContentForWidth(width));
     return size;
 }
@@ -181,6 +252,8 @@ void ContainerView::frameDidChange()
         m_currentFrontContentView->setGeometry(rectOfFrontContentView());
     if (m_selectionView)
         m_selectionView->setGeometry(rectOfSelectionView());
+    if (m_currentRolloverTargetView)
+        m_currentRolloverTargetView->setGeometry(rectOfRolloverTargetView());
 }
 
 void ContainerView::resizeEvent(QResizeEvent* event)
@@ -191,19 +264,20 @@ void ContainerView::resizeEvent(QResizeEvent* event)
 
 void ContainerView::windowStateDidChange()
 {
-    for (auto* panel : m_allContentViews)
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
         panel->windowStateDidChange();
 }
 
 void ContainerView::principalBackgroundColorDidChange()
 {
     BackgroundView::principalBackgroundColorDidChange();
-    for (auto* panel : m_allContentViews)
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
         panel->principalBackgroundColorDidChange();
 }
 
 void ContainerView::teardown()
 {
+    teardownRolloverContentView();
     if (m_selectionView) {
         m_selectionView->teardown();
         delete m_selectionView;

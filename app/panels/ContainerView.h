@@ -16,6 +16,7 @@
 
 class BaseContainerContentView;
 class ContainerViewContentViewSelectionView;
+class ContainerViewRolloverTargetView;
 class MNDocument;
 
 class ContainerView : public BackgroundView {
@@ -35,6 +36,18 @@ public:
     BaseContainerContentView* currentFrontContentView() const { return m_currentFrontContentView; }
     void setCurrentFrontContentView(BaseContainerContentView* view);
     ContainerViewContentViewSelectionView* selectionView() const { return m_selectionView; }
+    // The panel list plus the rollover panel at the end, when one is shown.
+    std::vector<BaseContainerContentView*> allContentViewsIncludingRolloverContentView() const;
+
+    // A panel shown over the front panel; the container owns it from here on and tears it down
+    // when it has slid out.
+    BaseContainerContentView* currentRolloverContentView() const { return m_currentRolloverContentView; }
+    void setCurrentRolloverContentView(BaseContainerContentView* view);
+    void addRolloverContentView(BaseContainerContentView* view);
+    void removeRolloverContentView();
+    ContainerViewRolloverTargetView* currentRolloverTargetView() const { return m_currentRolloverTargetView; }
+    std::size_t currentlyOrderingOutRolloverTargetViewCount() const { return m_currentlyOrderingOutRolloverTargetViews.size(); }
+    QRect rectOfRolloverTargetView() const;
 
     bool vibrancyEnabled() const { return m_vibrancyEnabled; }
     void setVibrancyEnabled(bool enabled) { m_vibrancyEnabled = enabled; }
@@ -64,6 +77,7 @@ protected:
 
 private:
     void frameDidChange();
+    void teardownRolloverContentView();
 
     std::shared_ptr<MNDocument> m_document;
     QWidget* m_containerWindow = nullptr;
@@ -75,6 +89,9 @@ private:
     QMarginsF m_contentEdgeInsets;
     bool m_needsTopSpacing = false;
     ContainerViewContentViewSelectionView* m_selectionView = nullptr;
+    BaseContainerContentView* m_currentRolloverContentView = nullptr;
+    ContainerViewRolloverTargetView* m_currentRolloverTargetView = nullptr;
+    std::vector<ContainerViewRolloverTargetView*> m_currentlyOrderingOutRolloverTargetViews;
     int m_sizeAnnouncements = 0;
     int m_layouts = 0;
 };

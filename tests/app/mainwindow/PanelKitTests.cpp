@@ -4,8 +4,11 @@
 #include "app/panels/ButtonBarItemView.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/ContainerViewContentViewSelectionView.h"
+#include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/panels/PanelGeometry.h"
 #include "app/panels/PlaceholderView.h"
+#include "core/model/MNPreferenceController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/QtTestApplication.h"
 #include "tests/app/mainwindow/PanelTestSupport.h"
 
@@ -237,6 +240,76 @@ TEST_F(PanelKit, PanelBarAndPlaceholderFollowTheirAnnouncements)
     EXPECT_EQ(container.sizeAnnouncementCount(), announcements);
     panel->didChangeValueForKey("requiredSizeForCompleteContentForWidth");
     EXPECT_EQ(container.sizeAnnouncementCount(), announcements + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelKit, RolloverPanelSlidesOverTheFrontPanelAndGoesAway)
+{
+    MNPreferenceController::userDefaults().setBoolForKey(false, MondrelCorePreference_AnimateGUI);
+    QWidget window;
+    window.resize(800, 600);
+    auto* container = new ContainerView(&window);
+    container->setGeometry(500, 0, 300, 600); // in the right half: panels enter from the right
+    container->setContentViewClassNames({"TestPanelA"});
+    window.show();
+    auto* rollover = new paneltest::TestPanel(*container);
+    rollover->setClassName("Rollover");
+    container->setCurrentRolloverContentView(rollover);
+    ASSERT_NE(container->currentRolloverTargetView(), nullptr);
+    EXPECT_TRUE(container->currentRolloverTargetView()->shouldOrderInOutFromLeft());
+    EXPECT_TRUE(rollover->isPresentedAsRolloverContentView());
+    EXPECT_FALSE(rollover->isOrWillBeVisible());
+    EXPECT_EQ(container->allContentViewsIncludingRolloverContentView().size(), 2u);
+    // Without animation the panel is in place at once.
+    EXPECT_EQ(rollover->geometry(), QRect(0, 0, 300, 600));
+
+    // Title in the middle, Done at the right; the Done button reaches the panel.
+    ASSERT_NE(rollover->topButtonBar(), nullptr);
+    QTest::qWait(40);
+    const auto& items = rollover->topButtonBar()->items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->identifier(), "DisplayName");
+    EXPECT_EQ(items[1]->identifier(), "DoneButton");
+    EXPECT_EQ(items[1]->title(), "Done");
+    auto* done = rollover->topButtonBar()->findViewForItem(items[1]);
+    QTest::mouseClick(done, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(rollover->doneClicks, 1);
+
+    // Clicks on the target view go nowhere else.
+    container->removeRolloverContentView();
+    EXPECT_EQ(container->currentRolloverContentView(), nullptr);
+    EXPECT_EQ(container->currentlyOrderingOutRolloverTargetViewCount(), 1u);
+    QTest::qWait(20);
+    EXPECT_EQ(container->currentlyOrderingOutRolloverTargetViewCount(), 0u);
+    MNPreferenceController::userDefaults().removeObjectForKey(MondrelCorePreference_AnimateGUI);
+}
+
+TEST_F(PanelKit, RolloverWithoutDoneButtonShowsOnlyItsTitle)
+{
+    MNPreferenceController::userDefaults().setBoolForKey(true, MondrelCorePreference_AnimateGUI);
+    ContainerView container;
+    container.resize(300, 600);
+    container.setContentViewClassNames({"TestPanelA"});
+    container.show();
+    auto* rollover = new paneltest::TestPanel(container);
+    rollover->showsDone = false;
+    rollover->setClassName("Rollover");
+    container.setCurrentRolloverContentView(rollover);
+    // A lone container is in the left half of its window: the panel comes in from the left.
+    EXPECT_FALSE(container.currentRolloverTargetView()->shouldOrderInOutFromLeft());
+    EXPECT_EQ(rollover->geometry().x(), -300);
+    QTest::qWait(350);
+    EXPECT_EQ(rollover->geometry(), QRect(0, 0, 300, 600));
+    MNPreferenceController::userDefaults().removeObjectForKey(MondrelCorePreference_AnimateGUI);
+    ASSERT_NE(rollover->topButtonBar(), nullptr);
+    ASSERT_EQ(rollover->topButtonBar()->items().size(), 1u);
+    EXPECT_EQ(rollover->topButtonBar()->items()[0]->identifier(), "DisplayName");
+    // Rebuilding the panels removes a shown rollover panel.
+    container.setContentViewClassNames({"TestPanelA"});
+    EXPECT_EQ(container.currentRolloverContentView(), nullptr);
 }
 
 } // namespace

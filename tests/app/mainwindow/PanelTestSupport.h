@@ -18,7 +18,12 @@ public:
     QSizeF minimumSize() const override { return minimum; }
     QSizeF maximumSize() const override { return maximum; }
     std::string displayName() const override { return title.empty() ? className() : title; }
-    ButtonBarItemList topButtonBarItems() const override { return items; }
+    ButtonBarItemList topButtonBarItems() const override
+    {
+        return items.empty() ? BaseContainerContentView::topButtonBarItems() : items;
+    }
+    bool shouldShowDoneButtonWhenPresentedAsRolloverContentView() const override { return showsDone; }
+    void rolloverDoneButtonClicked() override { ++doneClicks; }
     std::optional<std::string> placeholderString() const override { return placeholder; }
     void createSubviews() override { ++createSubviewsCalls; }
     // The class name, small, so a picture of the window shows which panel is where.
@@ -30,6 +35,8 @@ public:
     ButtonBarItemList items;
     std::optional<std::string> placeholder;
     int createSubviewsCalls = 0;
+    bool showsDone = true;
+    int doneClicks = 0;
 };
 
 // Registers TestPanel under the six placeable names and "TestPanelA".."TestPanelC".
