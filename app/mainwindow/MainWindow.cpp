@@ -170,6 +170,16 @@ ApplicationResponder* MainWindow::nextResponder() const
     return m_owner;
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    // The panels follow whether this window is the active one.
+    if (event->type() == QEvent::ActivationChange && m_leftToolsContainerView)
+        for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                         m_rightTopContainerView, m_rightBottomContainerView})
+            container->windowStateDidChange();
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closingForDocument || !m_owner) {
