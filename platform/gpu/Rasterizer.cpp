@@ -826,7 +826,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 {
     const auto& attachment = pass.descriptor.colorAttachment;
     Texture& texture = *attachment.texture;
-    const bool clear = attachment.loadAction == LoadAction::Clear;
+    bool clear = attachment.loadAction == LoadAction::Clear;
     const bool resolving = texture.sampleCount() > 1 && (attachment.storeAction == StoreAction::MultisampleResolve ||
                                                          attachment.storeAction == StoreAction::StoreAndMultisampleResolve);
 
@@ -862,7 +862,20 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         logDiagnostic("resolve target unlike its multisample texture");
         resolveTexture = nullptr;
     }
-    const ClearPixel clearPixel = clearPixelFor(t.format, attachment.clearColor);
+    // Memory a texture reused still owes zeros: loading it would load transparent black, so the
+    // pass clears to that instead. A clearing pass writes every pixel of the texture and of its
+    // resolve target (the columns no triangle reached are stored as the clear colour), and so
+    // does any resolving pass of its resolve target: neither needs the zeros first.
+    ClearColor clearColor = attachment.clearColor;
+    if (!clear && texture.owesZeros()) {
+        clear = true;
+        clearColor = {0, 0, 0, 0};
+    }
+    if (clear)
+        texture.willWriteEveryPixel();
+    if (resolveTexture)
+        resolveTexture->willWriteEveryPixel();
+    const ClearPixel clearPixel = clearPixelFor(t.format, clearColor);
     const size_t pixelBytes = t.bpp * t.samples;
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
@@ -925,6 +938,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 
 void Rasterizer::resolve(const Texture& multisample, Texture& target)
 {
+    if (resolveTargetMatches(multisample, target))
+        target.willWriteEveryPixel();
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, multisample.height(), 8), [&](const tbb::blocked_range<uint32_t>& r) {
         resolveRows(multisample, target, r.begin(), r.end());
     });
