@@ -8,12 +8,12 @@
 #include "platform/gpu/Texture.h"
 
 #include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -516,6 +516,40 @@ struct Scratch {
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
+// Each thread keeps its scratch memory from pass to pass: a band is hundreds of kilobytes, and
+// memory that new must first be faulted in and zeroed by the system, for every pass of a frame.
+// A thread that is already using its own (band work never nests, but nothing else forbids it)
+// gets a fresh one.
+class ScratchLease {
+public:
+    ScratchLease()
+    {
+        if (!inUse_) {
+            inUse_ = true;
+            held_ = true;
+        } else {
+            fresh_ = std::make_unique<Scratch>();
+        }
+    }
+    ~ScratchLease()
+    {
+        if (held_)
+            inUse_ = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& scratch() { return held_ ? kept_ : *fresh_; }
+
+private:
+    static thread_local Scratch kept_;
+    static thread_local bool inUse_;
+    bool held_ = false;
+    std::unique_ptr<Scratch> fresh_;
+};
+
+thread_local Scratch ScratchLease::kept_;
+thread_local bool ScratchLease::inUse_ = false;
+
 void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
                       Scratch& scratch)
 {
@@ -893,9 +927,9 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
     // and resolved from there, so the texture's rows are written once and never read back.
-    tbb::enumerable_thread_specific<Scratch> scratches;
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, bandCount, 1), [&](const tbb::blocked_range<uint32_t>& r) {
-        Scratch& scratch = scratches.local();
+        ScratchLease lease;
+        Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
             scratch.words.resize(t.width);
