@@ -379,11 +379,12 @@ public:
     }
     virtual void applyObjectPropertiesDictionaryFromStylePreset(const platform::ValueDictionary& properties) {}
     virtual void globalTimeDidChange() {}
-    // Reads the object's properties from an element during SVG import; nothing here.
+    // SVG import: the user name from a non-empty "id", the opacity from "opacity" (attribute,
+    // else style; a number or a percentage), disabled when the style's "display" is "none".
     virtual void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                               MNSVGImporter& importer)
-    {
-    }
+                                                               MNSVGImporter& importer);
+    // Once the import knows the drawing's final scale; nothing here yet (no border filters).
+    virtual void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer) {}
 
     // After reading and after structure edits.
     virtual void postProcessAfterLoadingFromFile();

@@ -284,10 +284,16 @@ TEST(DocumentReading, RetiredClassNamesReadAsTheirReplacementAndUnknownOnesFailT
     EXPECT_EQ(MNDocumentUnarchiver::unarchiverForCurrentThreadIfAvailable(), nullptr);
     source->teardown();
 
-    // The path object is not in this build: its retired name fails like an unknown class.
+    // The retired stroked path reads as a path object.
     auto path = doctest::replaceBytes(documentWithObjectOfClass(Renamable::pathClass(), &source), "MNStrokedPathObjecX",
                                       "MNStrokedPathObject");
-    EXPECT_FALSE(MNDocument::readDocumentWithData(path));
+    auto read = MNDocument::readDocumentWithData(path);
+    ASSERT_TRUE(read);
+    auto pathDocument = std::dynamic_pointer_cast<MNDocument>(*read);
+    ASSERT_TRUE(pathDocument);
+    ASSERT_EQ(pathDocument->primaryObjectsContainer()->objects().size(), 1u);
+    EXPECT_EQ(pathDocument->primaryObjectsContainer()->objects()[0]->objectClass().name(), "MNPathObject");
+    pathDocument->teardown();
     source->teardown();
 }
 

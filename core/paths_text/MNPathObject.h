@@ -1,0 +1,230 @@
+#pragma once
+
+// The user's own Bezier outline: an ordered list of path elements in local coordinates, filled
+// or stroked, placed on the canvas by the mask transform. The object builds its platform path
+// from the elements (cached until they change), turns platform paths back into elements, keeps
+// its bounding box at the local origin when converting, and reports every list and property
+// change for undo and the timeline.
+
+#include "core/objects/MNBaseAffineTransformRectObject.h"
+#include "core/paths_text/MNPathObjectPathElement.h"
+#include "platform/graphics/Path.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MNLineDashDescriptor;
+class MNPathDescriptor;
+class MNSVGImporter;
+
+class MNPathObject : public MNBaseAffineTransformRectObject {
+public:
+    using Element = MNPathObjectPathElement;
+    using ElementPointer = std::shared_ptr<MNPathObjectPathElement>;
+    using ElementList = std::vector<ElementPointer>;
+
+    static constexpr std::int32_t kPathModeFill = 0;
+    static constexpr std::int32_t kPathModeStroke = 1;
+    static constexpr float kDefaultStrokeLineWidth = 5.0f;
+    // An archive with more elements than this is refused (a real drawing stays far below).
+    static constexpr std::size_t kMaximumDecodedElementCount = 1000000;
+    // Above this many elements the path offers no snapping geometry of its points.
+    static constexpr std::size_t kMaximumElementsForSnapping = 199;
+    // The "no point pending" value of the tool state.
+    static constexpr double kNoPendingPoint = 3.4028234663852886e38;
+    // Anchors closer than this to the run start fold into it when converting a platform path.
+    static constexpr double kClosingPointTolerance = 0.001;
+
+    MNPathObject();
+    ~MNPathObject() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
+
+    static std::shared_ptr<MNPathObject> create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                std::optional<std::string> uniqueIdentifier = std::nullopt);
+
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                std::optional<std::string> uniqueIdentifier) override;
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    void teardown() override;
+
+    // --- Element list (undoable, reported under "pathElements")
+    const ElementList& pathElements() const { return m_pathElements; }
+    void setPathElements(const ElementList& elements);
+    void addPathElementAtIndex(const ElementPointer& element, std::size_t index);
+    void addPathElement(const ElementPointer& element);
+    void removePathElement(const ElementPointer& element);
+    // The run's elements, taken out of the list in their order; empty when the run has none.
+    ElementList extractAndRemoveElementsInPathRun(std::int64_t run);
+    void updatePathRunCounters();
+    void pathElementHasBeenChanged();
+
+    // --- Run navigation (by identity; an element not in the list has no neighbours)
+    ElementPointer nextPathElementForPathElement(const Element* element) const;
+    ElementPointer previousPathElementForPathElement(const Element* element) const;
+    ElementPointer nextPathElementForPathElementWithoutWrappingAround(const Element* element) const;
+    ElementPointer previousPathElementForPathElementWithoutWrappingAround(const Element* element) const;
+    ElementPointer firstPathElementInPathRun(std::int64_t run) const;
+    ElementPointer lastPathElementInPathRun(std::int64_t run) const;
+    ElementList pathElementsInPathRun(std::int64_t run) const;
+    std::vector<ElementList> pathRunsToPathElementsArray() const;
+    ElementPointer pathElementWithIdentifier(const std::string& identifier) const;
+    std::optional<std::size_t> indexOfPathElement(const Element* element) const;
+
+    // --- Properties (undoable; width and join reach the timeline)
+    std::int32_t pathMode() const { return m_pathMode; }
+    void setPathMode(std::int32_t mode);
+    float strokeLineWidth() const { return m_strokeLineWidth; }
+    void setStrokeLineWidth(float width);
+    std::int32_t lineCap() const { return m_lineCap; }
+    void setLineCap(std::int32_t cap);
+    std::int32_t lineJoin() const { return m_lineJoin; }
+    void setLineJoin(std::int32_t join);
+    const std::shared_ptr<MNLineDashDescriptor>& lineDashDescriptor() const { return m_lineDashDescriptor; }
+    void setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor);
+    bool isInStrokePathMode() const { return m_pathMode == kPathModeStroke && !isInBrushMode(); }
+    bool legacyAutomaticallyClosePath() const { return m_legacyAutomaticallyClosePath; }
+    void setLegacyAutomaticallyClosePath(bool close) { m_legacyAutomaticallyClosePath = close; }
+
+    // --- Geometry
+    std::shared_ptr<MNPathDescriptor> constructPath() const;
+    static platform::Path convertPathElementsToPathRef(const ElementList& elements);
+    void markContentAsDirty() override;
+    bool supportsPathDescriptor() const override { return true; }
+    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    std::shared_ptr<MNPathDescriptor>
+    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
+                                                                      const OptionalTransform& transform) const override;
+    platform::Rect
+    transformedMaskRectForControlPointsWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    platform::Rect boundsOfUntransformedPathElements() const;
+    platform::Point centerOfPath() const;
+    platform::Size scaleFactorsForUserPresentation() const override;
+    std::int64_t minimumPathComponents() const { return 2; }
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
+    std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+
+    // --- Conversion
+    void convertFromPath(const platform::Path& path);
+    void realignPointsToStartAtBoundsOriginAndTransformAccordingly();
+
+    // --- Offset: where every point goes when the filled outline grows by `distance` canvas
+    // units (none for a stroked path), and applying it through the undoable setters.
+    struct OffsetEntry {
+        std::optional<platform::Point> relativePosition;
+        std::optional<platform::Point> controlPoint1;
+        std::optional<platform::Point> controlPoint2;
+    };
+    using OffsetMap = std::vector<std::pair<ElementPointer, OffsetEntry>>;
+    std::optional<OffsetMap> elementToNewCoordinatesMapForOffsetDeltaReversedDirection(double distance,
+                                                                                       bool reversedDirection) const;
+    void offsetAllPathElementsByDeltaReversedDirection(double distance, bool reversedDirection);
+
+    // --- SVG import
+    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
+                                                       MNSVGImporter& importer) override;
+    void parseAndGeneratePathFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter& importer);
+    // One command record: its letter as written and its number strings.
+    struct SVGCommandRecord {
+        std::string command;
+        std::vector<std::string> components;
+    };
+    // Splits path data into records, implicit repeats expanded. False (and `records` partial)
+    // when the data is beyond the import's limits.
+    static bool tokenizeSVGPathData(const std::string& data, std::vector<SVGCommandRecord>& records,
+                                    std::string* failure = nullptr);
+    void generatePathElementsFromCommandAndComponentDictionariesWithSVGImporter(
+        const std::vector<SVGCommandRecord>& records, MNSVGImporter& importer);
+    static std::int64_t expectedNumberOfComponentsForCommand(const std::string& command);
+    void parseAndGeneratePolylineFromSVGElementWithSVGImporter(const platform::XMLElement& element,
+                                                               MNSVGImporter& importer);
+    void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer) override;
+
+    // --- SVG arcs
+    struct ArcCurve {
+        platform::Point c1, c2, p;
+    };
+    struct ArcCenter {
+        double centerx = 0, centery = 0, ang1 = 0, ang2 = 0;
+    };
+    ElementList generatePathForArcCommandWithSVGImporter(const SVGCommandRecord& command, MNSVGImporter& importer);
+    static std::optional<std::vector<ArcCurve>> arcToBezierspxpycxcyrxryxAxisRotationlargeArcFlagsweepFlag(
+        double px, double py, double cx, double cy, double rx, double ry, double xAxisRotation, bool largeArcFlag,
+        bool sweepFlag);
+    static ArcCenter getArcCenterpxpycxcyrxrylargeArcFlagsweepFlagsinphicosphipxppyp(
+        double px, double py, double cx, double cy, double rx, double ry, bool largeArcFlag, bool sweepFlag,
+        double sinphi, double cosphi, double pxp, double pyp);
+    static ArcCurve approxUnitArcAng1ang2(double ang1, double ang2);
+    static double vectorAngleuxuyvxvy(double ux, double uy, double vx, double vy);
+    static platform::Point mapToEllipsexyrxrycosphisinphicenterxcentery(double x, double y, double rx, double ry,
+                                                                       double cosphi, double sinphi, double centerx,
+                                                                       double centery);
+
+    // --- Lifecycle and canvas
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                const platform::Rect& preferredBounds) override;
+    std::string displayName() const override;
+    bool hasAnyContentToPreview() const override;
+    void updateHasAnyContentToPreview();
+    static bool supportsEffectScaling() { return false; }
+    bool classSupportsEffectScaling() const override { return supportsEffectScaling(); }
+    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
+    void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+    void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
+
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+
+    // --- Inspector
+    platform::ValueArray customPropertyEditDictionaries() const override;
+    platform::ValueDictionary
+    customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(bool includingPathEditButton,
+                                                                              const std::shared_ptr<platform::Object>& target) const;
+
+    // --- Tool state of the point-editing tools (read and written by those tools)
+    bool isCurrentlyApplyingTools = false;
+    std::weak_ptr<MNPathObjectPathElement> justAddedPathElement;
+    std::int32_t proposedMouseDownAction = 0;
+    platform::Point insertionPointForElement;
+    double insertTOnInsertElement = 0;
+    std::weak_ptr<MNPathObjectPathElement> insertionElement;
+    platform::Point appendPointForNewElement{kNoPendingPoint, kNoPendingPoint};
+    platform::Point selectionPointForRemovePoints;
+    platform::Point selectionPointForSelectPoints;
+    platform::Point selectionPointForDeselectPoints;
+    std::weak_ptr<MNPathObjectPathElement> bezierPointsCorrectionElement;
+    std::vector<platform::Point> currentFreehandPointsToAddToPathElements;
+    std::optional<platform::ValueArray> cachedAvailableTools;
+    MNDocumentCanvasView* canvasViewForSingleToolsMode = nullptr;
+
+private:
+    void registerUndoOfElementList();
+    void reportElementAdded(const ElementPointer& element, bool did);
+    void reportElementRemoved(const ElementPointer& element, bool did);
+    void storeElementList(ElementList elements);
+    platform::ValueArray boxedElements() const;
+
+    ElementList m_pathElements;
+    std::int32_t m_pathMode = kPathModeStroke;
+    float m_strokeLineWidth = kDefaultStrokeLineWidth;
+    std::int32_t m_lineCap = 0;
+    std::int32_t m_lineJoin = 1;
+    std::shared_ptr<MNLineDashDescriptor> m_lineDashDescriptor;
+    bool m_legacyAutomaticallyClosePath = false;
+    bool m_hasAnyContentToPreview = false;
+    mutable std::shared_ptr<MNPathDescriptor> m_cachedConstructedPathDescriptor;
+    mutable platform::Rect m_cachedUntransformedMaskRect = platform::Rect::null();
+};
