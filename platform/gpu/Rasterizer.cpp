@@ -729,27 +729,27 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             uint32_t* words = scratch.words.data();
             const bool valid = t.kernels->packColors(colors, words, size_t(last - first + 1));
             if (valid || d.kind == BlendKind::Replace) {
-                if (d.kind == BlendKind::Replace && S == 1 && IL < IR) {
-                    // The covered pixels take their words as they are.
-                    std::memcpy(row + size_t(IL) * pixelStride, words + (IL - first), size_t(IR - IL) * 4);
-                    for (int32_t px = first; px < IL; ++px)
-                        if (const uint32_t m = masks[px - L])
-                            blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m,
-                                        Packed{words[px - first], words[px - first] >> 24, true}, d.kind, t);
-                    for (int32_t px = IR; px <= last; ++px)
-                        if (const uint32_t m = masks[px - L])
-                            blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m,
-                                        Packed{words[px - first], words[px - first] >> 24, true}, d.kind, t);
+                const bool replace = d.kind == BlendKind::Replace;
+                const auto blendEdge = [&](int32_t px) {
+                    if (const uint32_t m = masks[px - L])
+                        blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m,
+                                    Packed{words[px - first], words[px - first] >> 24, true}, d.kind, t);
+                };
+                if (IL >= IR) {
+                    for (int32_t px = first; px <= last; ++px)
+                        blendEdge(px);
                     continue;
                 }
-                for (int32_t px = first; px <= last; ++px) {
-                    const uint32_t m = masks[px - L];
-                    if (!m)
-                        continue;
-                    const uint32_t word = words[px - first];
-                    blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m, Packed{word, word >> 24, true},
-                                d.kind, t);
-                }
+                // The covered pixels in one go: taken as they are, or blended on every sample.
+                uint32_t* covered = reinterpret_cast<uint32_t*>(row + size_t(IL) * pixelStride);
+                if (replace && S == 1)
+                    std::memcpy(covered, words + (IL - first), size_t(IR - IL) * 4);
+                else
+                    t.kernels->blendPixelWords(covered, words + (IL - first), size_t(IR - IL), S, replace);
+                for (int32_t px = first; px < IL; ++px)
+                    blendEdge(px);
+                for (int32_t px = IR; px <= last; ++px)
+                    blendEdge(px);
                 continue;
             }
         }
