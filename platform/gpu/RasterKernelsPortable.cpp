@@ -42,17 +42,17 @@ uint32_t unorm8(float v)
 
 void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv);
 
-void blendPixelWords(uint32_t* w, const uint32_t* words, size_t pixels, uint32_t samples, bool replace)
+void blendPixelWords(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, uint32_t samples,
+                     bool replace)
 {
     for (size_t i = 0; i < pixels; ++i) {
         const uint32_t s = words[i];
+        const uint32_t inv = replace ? 0 : 255 - (s >> 24);
+        const uint32_t mask = masks ? masks[i] : 0xFFu;
         uint32_t* p = w + i * samples;
-        if (replace || (s >> 24) == 255) {
-            for (uint32_t k = 0; k < samples; ++k)
-                p[k] = s;
-        } else {
-            sourceOver(p, samples, s, 255 - (s >> 24));
-        }
+        for (uint32_t k = 0; k < samples; ++k)
+            if (mask >> k & 1u)
+                sourceOver(p + k, 1, s, inv); // with nothing kept, the colour itself
     }
 }
 

@@ -730,26 +730,16 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             const bool valid = t.kernels->packColors(colors, words, size_t(last - first + 1));
             if (valid || d.kind == BlendKind::Replace) {
                 const bool replace = d.kind == BlendKind::Replace;
-                const auto blendEdge = [&](int32_t px) {
-                    if (const uint32_t m = masks[px - L])
-                        blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m,
-                                    Packed{words[px - first], words[px - first] >> 24, true}, d.kind, t);
-                };
-                if (IL >= IR) {
-                    for (int32_t px = first; px <= last; ++px)
-                        blendEdge(px);
-                    continue;
+                uint32_t* span = reinterpret_cast<uint32_t*>(row + size_t(first) * pixelStride);
+                if (replace && S == 1 && IL < IR) {
+                    // The covered pixels take their words as they are; only the ends are masked.
+                    std::memcpy(row + size_t(IL) * pixelStride, words + (IL - first), size_t(IR - IL) * 4);
+                    t.kernels->blendPixelWords(span, words, masks + (first - L), size_t(IL - first), S, replace);
+                    t.kernels->blendPixelWords(reinterpret_cast<uint32_t*>(row + size_t(IR) * pixelStride),
+                                               words + (IR - first), masks + (IR - L), size_t(last + 1 - IR), S, replace);
+                } else {
+                    t.kernels->blendPixelWords(span, words, masks + (first - L), size_t(last - first + 1), S, replace);
                 }
-                // The covered pixels in one go: taken as they are, or blended on every sample.
-                uint32_t* covered = reinterpret_cast<uint32_t*>(row + size_t(IL) * pixelStride);
-                if (replace && S == 1)
-                    std::memcpy(covered, words + (IL - first), size_t(IR - IL) * 4);
-                else
-                    t.kernels->blendPixelWords(covered, words + (IL - first), size_t(IR - IL), S, replace);
-                for (int32_t px = first; px < IL; ++px)
-                    blendEdge(px);
-                for (int32_t px = IR; px <= last; ++px)
-                    blendEdge(px);
                 continue;
             }
         }

@@ -226,10 +226,16 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                         const uint32_t a = random() % 5 == 0 ? (random() % 2) * 255 : random() % 256;
                         w = a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
                     }
-                    auto ba = words, bb = words;
-                    portable.blendPixelWords(ba.data() + 1, perPixel.data(), n, samples, replace);
-                    wide.blendPixelWords(bb.data() + 1, perPixel.data(), n, samples, replace);
-                    EXPECT_EQ(ba, bb) << "pixel words, " << samples << " samples, " << n << " pixels, replace " << replace;
+                    std::vector<uint8_t> masks(n + 1);
+                    for (auto& m : masks)
+                        m = uint8_t(random() % (1u << samples));
+                    for (const uint8_t* pixelMasks : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(masks.data())}) {
+                        auto ba = words, bb = words;
+                        portable.blendPixelWords(ba.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        wide.blendPixelWords(bb.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        EXPECT_EQ(ba, bb) << "pixel words, " << samples << " samples, " << n << " pixels, replace "
+                                          << replace << (pixelMasks ? ", masked" : "");
+                    }
                 }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);
