@@ -2,6 +2,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
+#include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -64,9 +65,13 @@ void MNDocumentCanvasViewObjectsContainerLayer::initWithCanvasViewAndObjectsCont
         addSubLayer(layer);
         return layer;
     };
-    // The canvas sheet, the guides, highlights, snapping feedback and handles draw nothing yet:
+    // The guides, highlights, snapping feedback and handles draw nothing yet:
     // their own work fills these layers.
-    m_canvasLayer = makeFixed(kCanvasLayerZOrder);
+    auto canvasLayer = std::make_shared<MNDocumentCanvasViewCanvasLayer>();
+    canvasLayer->initWithViewAndObjectsContainerLayer(canvasView, this);
+    canvasLayer->setZOrder(kCanvasLayerZOrder);
+    addSubLayer(canvasLayer);
+    m_canvasLayer = canvasLayer;
     m_compositorPlanesContainerLayer = makeFixed(kPlanesContainerZOrder);
     m_rulerGuidesContainerLayer = makeFixed(kRulerGuidesZOrder);
     m_objectHighlightContainerLayer = makeFixed(kHighlightsZOrder);
