@@ -3,6 +3,7 @@
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNAppearanceHelper.h"
+#include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
@@ -282,6 +283,8 @@ void MNDocumentCanvasView::relayout()
                 m_objectContainerLayersContainerLayer->setSublayersTransformForExternalCallers(translation);
         }
         m_objectContainerLayersContainerLayer->setFrame(platform::Rect({0, 0}, rootLayer()->frame().size));
+        if (m_backgroundLayer)
+            m_backgroundLayer->setCheckerboardOffset({-scrollable.origin.x, -scrollable.origin.y});
     }
     if (!userIsCurrentlyModifyingObjects())
         layoutStandardLayers();
@@ -308,8 +311,7 @@ void MNDocumentCanvasView::layoutStandardLayers()
 void MNDocumentCanvasView::initCanvasLayers()
 {
     auto self = std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
-    // The background layer's drawing comes with the canvas background work.
-    m_backgroundLayer = std::make_shared<MNAcceleratedContextViewBaseLayer>();
+    m_backgroundLayer = std::make_shared<MNDocumentCanvasViewBackgroundLayer>();
     m_backgroundLayer->initWithView(self);
     m_backgroundLayer->setZOrder(kBackgroundLayerZOrder);
     rootLayer()->addSubLayer(m_backgroundLayer);

@@ -28,6 +28,7 @@
 #include <vector>
 
 class MNAcceleratedContextViewBaseLayer;
+class MNDocumentCanvasViewBackgroundLayer;
 class MNDocument;
 class MNDocumentCanvasViewDelegate;
 class MNObjectsContainer;
@@ -229,7 +230,7 @@ private:
     std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_objectContainerLayersContainerLayer;
     bool m_anyObjectContainerLayerCompositorIsRebuilding = false;
     std::function<void(bool)> m_rebuildingStatusObserver;
-    std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_backgroundLayer;
+    std::shared_ptr<MNDocumentCanvasViewBackgroundLayer> m_backgroundLayer;
     std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_externalCustomLayersContainerLayer;
     platform::Rect m_lastKnownCompleteScrollableArea;
     platform::Rect m_lastKnownObjectContainerLayersRectWithoutOverlappingObjects;
