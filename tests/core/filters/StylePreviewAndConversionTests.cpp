@@ -1,10 +1,12 @@
 // A style's preview: a copy of the object drawn with a copy of the style, fitted to the
-// maximum size at the contents scale. Written to /tmp/mondrel-style-thumbnail.png to look at.
+// maximum size at the contents scale (written to /tmp/mondrel-style-thumbnail.png to look at);
+// and a filter's planes turned into a path object.
 
 #include "tests/core/filters/FilterTestSupport.h"
 #include "tests/core/render/CompositorTestSupport.h"
 #include "tests/core/render/RenderTestSupport.h"
 
+#include "core/paths_text/MNPathObject.h"
 #include "platform/imageio/ImageEncoder.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,47 @@ TEST(StyleThumbnail, TheRectPreviewAndNoObject)
     EXPECT_LE(image.width(), 40);
     EXPECT_GT(rendertest::bgraAt(image, image.width() / 2, image.height() / 2)[0], 200) << "blue fill";
     EXPECT_TRUE(style->thumbnailWithObjectWithContentsScaleAndMaximumSizeAndColorSpace(nullptr, 1, {40, 40}, std::nullopt).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A filter whose planes can become a path object: the conversion hook is told, and the new
+// object joins the compositor's canvas.
+class ConvertibleShadow : public compositortest::TestShadowFilter {
+public:
+    bool filterCanBeConvertedToPathObjectWithPlanesFromCompositor() const override { return true; }
+    void postProcessFromFilterConvertedPathObject(const std::shared_ptr<MNPathObject>& pathObject) override
+    {
+        postProcessed = pathObject;
+    }
+    std::shared_ptr<MNPathObject> postProcessed;
+};
+
+TEST(FilterConversion, AFiltersPlanesBecomeAPathObjectOnTheCanvas)
+{
+    compositortest::Scene scene;
+    auto rect = compositortest::makeShape<MNRectObject>(scene.canvas, platform::Rect(10, 20, 30, 40));
+    auto shadow = std::make_shared<ConvertibleShadow>();
+    shadow->offset = 5;
+    compositortest::addFilter(rect, shadow);
+    auto idle = std::make_shared<ConvertibleShadow>();
+    idle->setEnabled(false);
+    compositortest::addFilter(rect, idle);
+    scene.rebuild();
+    const auto before = scene.canvas->objects().size();
+
+    auto converted = shadow->convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(*scene.compositor, nullptr, rect);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(shadow->postProcessed, converted);
+    EXPECT_EQ(scene.canvas->objects().size(), before + 1);
+    EXPECT_EQ(converted->objectsContainer(), scene.canvas);
+
+    EXPECT_FALSE(idle->convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(*scene.compositor, nullptr, rect))
+        << "a filter that made no planes gives nothing";
+    EXPECT_EQ(idle->postProcessed, nullptr);
+    EXPECT_EQ(scene.canvas->objects().size(), before + 1);
 }
 
 } // namespace
