@@ -3,6 +3,7 @@
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollectionDelegate.h"
 #include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/helpers/HVCountString.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsChangeManager.h"
@@ -444,21 +445,7 @@ std::shared_ptr<MNBaseObject> MNFilterCollection::representativeObjectWithSelect
 
 std::string MNFilterCollection::usedInObjectsLocalizedCountString() const
 {
-    const auto count = static_cast<std::int32_t>(usedInObjects().size());
-    const std::string format = localized(count == 1 ? "_CountString_Singular" : "_CountString_Plural");
-    // The format is ours and takes one integer; anything else in it is shown as it stands.
-    std::string out;
-    bool replaced = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (!replaced && format.compare(i, 2, "%d") == 0) {
-            out += std::to_string(count);
-            replaced = true;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    return HVCountString::localizedObjectsCountString(usedInObjects().size());
 }
 
 bool MNFilterCollection::canAssignFilterCollectionToObjects(const ObjectList& objects) const
