@@ -172,7 +172,7 @@ TEST(SharedFilterCollections, ADocumentWithPrivateAndSharedStylesSavesAndReopens
 TEST(SharedFilterCollections, ADocumentWrittenBeforeStylesArchivedTheirUsersStillOpens)
 {
     doctest::StyledShape::classInfo();
-    const auto path = std::filesystem::path(MONDREL_FIXTURES_DIR) / "documents" / "seeds" /
+    const auto path = std::filesystem::path(MONDREL_FIXTURES_DIR) / "documents" / "older" /
                       "styles-written-before-shared-lists.mondrel";
     auto read = MNDocument::unarchiveDocumentFromPath(path.string());
     auto document = std::dynamic_pointer_cast<MNDocument>(read);
