@@ -514,6 +514,8 @@ TEST_F(Shapes, EveryShapeDescribesResolvableRowsCopiesAndRoundTrips)
         for (const char* key : expected)
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
         EXPECT_NE(object->displayName(), object->className());
+        EXPECT_FALSE(object->displayName().empty());
+        objectstest::expectEveryTextIsLocalized(object->propertyEditDictionaries(), shapeKind.name);
 
         object->setPathMode(1);
         object->setStrokeLineWidth(7);
