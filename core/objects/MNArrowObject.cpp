@@ -408,8 +408,11 @@ platform::ValueArray MNArrowObject::customPropertyEditDictionaries() const
 {
     platform::ValueArray list = MNBaseObject::customPropertyEditDictionaries();
     platform::ValueArray general;
-    general.emplace_back(positionPointRow("fromPoint", "_StartPoint"));
-    general.emplace_back(positionPointRow("toPoint", "_EndPoint"));
+    for (const auto& [key, text] : {std::pair<const char*, const char*>{"fromPoint", "_StartPoint"}, {"toPoint", "_EndPoint"}}) {
+        platform::ValueDictionary row = editor(Editors::kPointValueEditor, key, text);
+        row[Keys::kUsesDeltaValuesForAdditionalValueTargets] = true;
+        general.emplace_back(std::move(row));
+    }
     appendRowsToGroup(list, "GeneralGroup", std::move(general));
 
     platform::ValueArray rows;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -185,7 +186,9 @@ std::string MNCloudObject::displayName() const
 
 void MNCloudObject::newRandomSeed(const platform::Value&)
 {
-    setInitialRandomNumberSeed(static_cast<std::uint32_t>(std::rand()));
+    // Seeded once per thread from the system's entropy, so every session draws new clouds.
+    thread_local std::mt19937 generator{std::random_device{}()};
+    setInitialRandomNumberSeed(static_cast<std::uint32_t>(generator()));
     markContentAsDirty();
 }
 

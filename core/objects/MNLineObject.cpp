@@ -106,18 +106,15 @@ void MNLineObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNLineObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseObject::initWithCoder(coder);
-    auto manager = changeManager();
-    if (manager)
-        manager->disableRecordingChanges();
-    setToPoint(MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("toPoint")));
-    setFromPoint(MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("fromPoint")));
+    // Stored without the setters' dirty marks, which would stamp a new change date on every
+    // object read and make a document differ from itself when saved again.
+    m_toPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("toPoint"));
+    m_fromPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("fromPoint"));
     const float width = coder.decodeFloat("width");
-    setWidth(std::isfinite(width) ? std::clamp(width, 0.0f, kMaximumDecodedWidth) : 0.0f);
-    setLineDashDescriptor(coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor"));
+    m_width = std::isfinite(width) ? std::clamp(width, 0.0f, kMaximumDecodedWidth) : 0.0f;
+    m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
     const std::int32_t cap = coder.decodeInt32("lineCap");
-    setLineCap(isKnownCap(cap) ? cap : 0);
-    if (manager)
-        manager->enableRecordingChanges();
+    m_lineCap = isKnownCap(cap) ? cap : 0;
 }
 
 void MNLineObject::teardown()

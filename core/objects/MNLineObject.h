@@ -30,8 +30,8 @@ public:
                                                                 std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    // Every key goes through its setter with change recording off, so an absent key gives the
-    // file format's value (a width of 0, no dash), not the creation default.
+    // Every key is read, so an absent key gives the file format's value (a width of 0, no
+    // dash), not the creation default.
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     void teardown() override;
 

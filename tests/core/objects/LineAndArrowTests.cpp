@@ -337,6 +337,8 @@ TEST_F(TwoPointObjects, RowsResolveCopiesAgreeAndNewObjectsTakeTheStyle)
         for (const char* key : {"fromPoint", "toPoint", "width"})
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << object->className() << " " << key;
         EXPECT_NE(object->displayName(), object->className());
+        EXPECT_FALSE(object->displayName().empty());
+        objectstest::expectEveryTextIsLocalized(object->propertyEditDictionaries(), object->className());
     }
     line->setWidth(3);
     line->setLineCap(1);

@@ -454,3 +454,60 @@ TEST_F(MoreShapes, HostileCountsAreClampedAndAbsentKeysReadAsZero)
     EXPECT_EQ(shine->rays(), 1000000);
     EXPECT_EQ(moves(outline(*shine, Size(100, 100))).size(), static_cast<std::size_t>(MNShineObject::kMaximumRays));
 }
+
+namespace {
+// Every count and number key of a shape written with one hostile value.
+template <class Shape>
+std::shared_ptr<MNBaseObject> hostile(std::vector<const char*> integerKeys, std::vector<const char*> floatKeys,
+                                      std::int64_t integer, float number)
+{
+    return readFromKeys<Shape>([=](platform::KeyedArchiver& c) {
+        for (const char* key : integerKeys)
+            c.encodeInt64(integer, key);
+        for (const char* key : floatKeys)
+            c.encodeFloat(number, key);
+        c.encodeInt32(1, "pathMode");
+        c.encodeFloat(number, "strokeLineWidth");
+    });
+}
+
+using HostileReader = std::function<std::shared_ptr<MNBaseObject>(std::int64_t, float)>;
+
+template <class Shape>
+HostileReader reader(std::vector<const char*> integerKeys, std::vector<const char*> floatKeys)
+{
+    return [=](std::int64_t integer, float number) { return hostile<Shape>(integerKeys, floatKeys, integer, number); };
+}
+} // namespace
+
+// A document may hold any number in any key: reading it and asking for the outline at any size
+// finishes quickly with a bounded outline.
+TEST_F(MoreShapes, HostileDocumentsNeverHangOrExhaustMemory)
+{
+    const std::vector<std::pair<const char*, HostileReader>> kinds = {
+        {"cogwheel", reader<MNCogwheelObject>({"tooths"}, {"toothLengthRatio", "toothInset", "chordalThickness", "innerRatio"})},
+        {"crown", reader<MNCrownObject>({}, {"numberOfSpikes", "radiusOfCircles", "positionOfCircles"})},
+        {"snowflake", reader<MNSnowFlakeObject>({"numberOfElements"}, {"thickness", "lengthOfMain"})},
+        {"cloud", reader<MNCloudObject>({"cloudBlobs"}, {"sizeVariation"})},
+        {"whirl", reader<MNWhirlObject>({"numberOfElements"}, {"spikePosition"})},
+        {"shine", reader<MNShineObject>({"rays"}, {"rayToEmptyRatio", "innerSpacing"})},
+        {"atom", reader<MNAtomObject>({"numberOfElements"}, {"innerRadius"})},
+        {"arc", reader<MNArcObject>({}, {"startAngle", "endAngle", "innerSpacing"})},
+        {"looped rectangle", reader<MNLoopedRectObject>({}, {"numberOfSides", "radiusOfLoop"})},
+        {"wave", reader<MNWaveObject>({"numberOfWaves"}, {"heightChange"})},
+        {"spider web", reader<MNSpiderWebObject>({"numberOfFrames", "numberOfSpokes"}, {})},
+        {"dot circle", reader<MNDotCircleObject>({}, {"numberOfCircles", "radiusOfCircles"})},
+        {"radioactive", reader<MNRadioactiveObject>({"branches"}, {"branchWidth", "branchXRounding", "branchYRounding", "branchesDistance"})},
+    };
+    const std::int64_t integers[] = {0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    const float numbers[] = {0.0f, -1.0f, 1e-30f, 3e38f, -3e38f, std::nanf(""), std::numeric_limits<float>::infinity()};
+    for (const auto& [name, read] : kinds)
+        for (std::int64_t integer : integers)
+            for (float number : numbers) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(integer) + " " + std::to_string(number));
+                auto object = read(integer, number);
+                ASSERT_TRUE(object);
+                for (Size size : {Size(100, 100), Size(1e-9, 5), Size(12800, 3)})
+                    EXPECT_LT(outline(*object, size).elements().size(), 20000u);
+            }
+}
