@@ -34,6 +34,41 @@ void MainWindowCanvasArea::setDocument(std::shared_ptr<MNDocument> document)
     update();
 }
 
+void MainWindowCanvasArea::setZoomFactor(double factor)
+{
+    if (!(factor >= minimumZoomFactor()))
+        factor = minimumZoomFactor();
+    factor = std::min(factor, maximumZoomFactor());
+    if (factor == m_zoomFactor)
+        return;
+    m_zoomFactor = factor;
+    if (m_changeHandler)
+        m_changeHandler();
+}
+
+std::shared_ptr<MNObjectsContainer> MainWindowCanvasArea::activeObjectsContainer() const
+{
+    return m_document ? m_document->primaryObjectsContainer() : nullptr;
+}
+
+void MainWindowCanvasArea::setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help)
+{
+    m_modifiersHelp = std::move(help);
+    if (m_changeHandler)
+        m_changeHandler();
+}
+
+void MainWindowCanvasArea::setRenderingMode(std::int64_t mode)
+{
+    // Only the three modes exist; anything else would reach the compositors unchecked.
+    if (mode < 0 || mode > 2 || mode == m_renderingMode)
+        return;
+    m_renderingMode = mode;
+    update();
+    if (m_changeHandler)
+        m_changeHandler();
+}
+
 std::optional<bool> MainWindowCanvasArea::validateMenuAction(const std::string&, QAction&)
 {
     return std::nullopt; // the canvas commands come with the canvas view

@@ -4,6 +4,7 @@
 // its page rectangle with the bounds of its objects, fitted into the area. It edits nothing.
 // The canvas view replaces it.
 
+#include "app/mainwindow/MainWindowCanvasViewServices.h"
 #include "app/shell/ApplicationResponder.h"
 
 #include <QWidget>
@@ -12,8 +13,9 @@
 #include <memory>
 
 class MNDocument;
+class MNObjectsContainer;
 
-class MainWindowCanvasArea : public QWidget, public ApplicationResponder {
+class MainWindowCanvasArea : public QWidget, public ApplicationResponder, public MainWindowCanvasViewServices {
 public:
     MainWindowCanvasArea(ApplicationResponder& window, QWidget* parent);
 
@@ -21,6 +23,23 @@ public:
     // Called once, after the first paint.
     void setFirstFrameHandler(std::function<void()> handler) { m_firstFrameHandler = std::move(handler); }
     int paintCount() const { return m_paintCount; }
+
+    // --- MainWindowCanvasViewServices: kept as state, the drawing does not zoom yet ---
+    double zoomFactor() const override { return m_zoomFactor; }
+    void setZoomFactor(double factor) override;
+    bool autoAdjustZoomSizeToFitIfViewIsResized() const override { return m_autoAdjust; }
+    void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust) override { m_autoAdjust = adjust; }
+    void willBeginLiveZoom() override { ++m_liveZoomDepth; }
+    void didEndLiveZoom() override { --m_liveZoomDepth; }
+    int liveZoomDepth() const { return m_liveZoomDepth; }
+    std::int64_t renderingMode() const override { return m_renderingMode; }
+    void setRenderingMode(std::int64_t mode) override;
+    // The first canvas of the document stands for the active one.
+    std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override;
+    std::optional<ModifiersHelpEntryList> topmostModifiersHelpToDisplay() const override { return m_modifiersHelp; }
+    void setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help);
+    // Called after the zoom factor, the rendering mode or the modifier-key help changed.
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
 
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
     bool performMenuAction(const std::string& selector) override;
@@ -34,4 +53,10 @@ private:
     std::shared_ptr<MNDocument> m_document;
     std::function<void()> m_firstFrameHandler;
     int m_paintCount = 0;
+    double m_zoomFactor = 1;
+    bool m_autoAdjust = true;
+    int m_liveZoomDepth = 0;
+    std::int64_t m_renderingMode = 0;
+    std::function<void()> m_changeHandler;
+    std::optional<ModifiersHelpEntryList> m_modifiersHelp;
 };

@@ -5,6 +5,8 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/SingleInstanceChannel.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/canvas/MNAppearanceHelper.h"
+#include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -116,6 +118,8 @@ int mondrelApplicationMain(int argc, char** argv)
 
     platform::QtRunLoopDriver::installOnMainRunLoop();
     platform::QtClipboard::installAsGeneralClipboard();
+    // The light or dark look (the tint setting, or the system's) becomes the application's palette.
+    MNAppearanceHelper::sharedAppearanceHelper()->setPlatform(std::make_shared<MNQtAppearancePlatform>());
     auto& controller = MyDocumentController::sharedDocumentController();
     controller.applicationWillFinishLaunching();
     int status = 0;

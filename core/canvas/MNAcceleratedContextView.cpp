@@ -63,7 +63,8 @@ std::shared_ptr<MNAcceleratedContextView> MNAcceleratedContextView::create(platf
 
 void MNAcceleratedContextView::initWithFrame(platform::Size frameSize)
 {
-    if (isUsableSize(frameSize))
+    m_hasUsableFrameSize = isUsableSize(frameSize);
+    if (m_hasUsableFrameSize)
         m_bounds = platform::Rect({0, 0}, frameSize);
     m_drawingContextProvider = MNDrawingContextProvider::create();
     m_drawingContext = std::dynamic_pointer_cast<MNMTKViewMetalDrawingContext>(
@@ -221,8 +222,8 @@ void MNAcceleratedContextView::relayout()
 
 void MNAcceleratedContextView::drawToInnerMTKView()
 {
-    if (!m_isInWindow || !(m_bounds.size.width > 0) || !(m_bounds.size.height > 0) || !m_drawingContext ||
-        !m_innerMTKView)
+    if (!m_isInWindow || !m_hasUsableFrameSize || !(m_bounds.size.width > 0) || !(m_bounds.size.height > 0) ||
+        !m_drawingContext || !m_innerMTKView)
         return;
     m_createdButNotCompletedCommandBuffersCount = ++*m_inFlight;
     ++m_framesDrawnCount;
@@ -254,12 +255,18 @@ void MNAcceleratedContextView::drawToInnerMTKView()
 
 bool MNAcceleratedContextView::setFrameSize(platform::Size size)
 {
-    if (!isUsableSize(size))
+    if (!isUsableSize(size)) {
+        // Nothing is drawn until a usable size comes back; the last good one is kept for it.
+        m_hasUsableFrameSize = false;
         return false;
+    }
+    m_hasUsableFrameSize = true;
     m_bounds.size = size;
     if (m_innerMTKView)
         m_innerMTKView->metalView()->setBoundsSize(size.width, size.height);
     updateViewProperties();
+    if (supportsScrolling())
+        reclampScrollOffsetForBounds();
     viewFrameDidChange();
     forceSynchronousRedisplay();
     return true;

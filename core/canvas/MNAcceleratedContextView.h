@@ -90,7 +90,8 @@ public:
     // --- Window-system events (from the host)
     const platform::Rect& bounds() const { return m_bounds; }
     // A frame change: the surface follows, properties are updated and a frame drawn now.
-    // Refused (false) for a size that is not finite and above zero.
+    // Refused (false) for a size that is not finite and above zero: then nothing is drawn until
+    // a usable size comes, and the last good one stays.
     bool setFrameSize(platform::Size size);
     bool isInWindow() const { return m_isInWindow; }
     void setIsInWindow(bool inWindow) { m_isInWindow = inWindow; }
@@ -163,6 +164,7 @@ private:
     void layoutAndRedisplayCallback();
     void recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(bool update);
     void initScrolling();
+    void reclampScrollOffsetForBounds();
     void preferencesDidChange();
 
     MNAcceleratedContextViewHost* m_host = nullptr;
@@ -193,6 +195,7 @@ private:
     platform::ObserverToken m_nonRetinaPreferenceObserver;
 
     platform::Rect m_bounds;
+    bool m_hasUsableFrameSize = false;
     bool m_isInWindow = false;
     double m_backingScaleFactor = 1.0;
     double m_contentsScale = 1.0;

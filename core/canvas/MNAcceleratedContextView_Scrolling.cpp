@@ -60,6 +60,18 @@ bool MNAcceleratedContextView::setScrollOffsetAndScrollableSize(platform::Point 
     return true;
 }
 
+void MNAcceleratedContextView::reclampScrollOffsetForBounds()
+{
+    // A new size moves the range the offset may take and the knobs' proportions with it.
+    const platform::Point clamped(clampOffset(m_scrollOffset.x, m_bounds.size.width, m_scrollableSize.width),
+                                  clampOffset(m_scrollOffset.y, m_bounds.size.height, m_scrollableSize.height));
+    if (clamped != m_scrollOffset) {
+        m_scrollOffset = clamped;
+        needsRedisplay();
+    }
+    updateScrollers();
+}
+
 void MNAcceleratedContextView::scrollRectInRootLayerToVisible(const platform::Rect& rect)
 {
     scrollRectInRootLayerToVisibleWithInsets(rect, 0, 0, 0, 0);

@@ -576,6 +576,8 @@ void MNBaseObject::labelHasBeenAssignedByLabelObject(const std::shared_ptr<MNLab
     m_assignedLabel = label;
     didChangeValueForKey("assignedLabel");
     didChangeValueForKey("visible");
+    if (auto container = objectsContainer())
+        container->labelHasBeenAssignedToObject(label);
     markContentAsDirty();
 }
 

@@ -173,6 +173,8 @@ void MNBaseObject::initWithCoder(platform::KeyedUnarchiver& coder)
     if (const double* seconds = creationDate.asDate())
         m_creationDate = platform::Date(*seconds);
     m_assignedLabel = coder.decodeObjectOfClass<MNLabel>("assignedLabel");
+    if (auto container = objectsContainer())
+        container->labelHasBeenAssignedToObject(m_assignedLabel);
     m_labelUniqueIdentifierToRestoreAfterCopy = coder.decodeString("labelUniqueIdentifierToRestoreAfterCopy");
 }
 

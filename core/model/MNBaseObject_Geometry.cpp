@@ -185,7 +185,9 @@ platform::Rect MNBaseObject::transformedMaskRectWithAdditionalTransformToApply(c
             if (auto descriptor = untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(size, transform)) {
                 descriptor->transformPathWithAffineTransform(
                     platform::transformConcat(maskPixelsToLocalRect(local, size), toCanvas));
-                if (auto outline = descriptor->createPathRefWithStrockedElementsAsPath())
+                // An outline with nothing to draw (a line whose ends coincide) keeps the
+                // object's own rect, so it can still be found, selected and snapped to.
+                if (auto outline = descriptor->createPathRefWithStrockedElementsAsPath(); outline && !outline->isEmpty())
                     result = outline->pathBoundingBox();
             }
         }

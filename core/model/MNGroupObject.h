@@ -194,6 +194,22 @@ public:
     bool supportsDistorter() const override;
     bool hasFiltersDependingOnCompositorImages() const override;
 
+    // --- Inspector (MNGroupObject_PropertyDescriptions.cpp) ---
+    // The base rows plus position, scale and rotation in the general group, and the
+    // anti-aliasing group at the end.
+    platform::ValueArray propertyEditDictionaries() const override;
+    // rotationForHandles: degrees, counted clockwise.
+    double rotationForProperties() const;
+    // Turns the content so that rotationForHandles ends at `degrees`.
+    void setRotationForProperties(double degrees);
+    // The rotation centre with y measured from the top of the canvas.
+    platform::Point positionForProperties() const;
+    void setPositionForProperties(platform::Point position);
+    // The size of the members' unrotated box about the rotation centre; (0, 0) without a valid
+    // mask rect. Setting a zero side does nothing.
+    platform::Point scaleForProperties() const;
+    void setScaleForProperties(platform::Point scale);
+
     // --- Centre operations (MNGroupObject_CenterOperations.cpp) ---
     // The canvas point about which the group turns and scales: the centre of the members'
     // bounding box measured in the group's own rotated frame; (0, 0) without members.

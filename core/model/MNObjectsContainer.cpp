@@ -147,6 +147,7 @@ void MNObjectsContainer::init()
     m_removedObjectsForDelegates.clear();
     m_rulerGuides.clear();
     m_availableLabels.clear();
+    m_assignedLabelsMayBeInvalid = true;
     addStandardLabelsIfNoneAvailable();
     m_enabled = true;
     m_loggingEnabled = true;
@@ -514,6 +515,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
         for (const auto& label : m_availableLabels)
             label->teardown();
         m_availableLabels = coder.decodeObjectsOfClass<MNLabel>("availableLabels");
+        m_assignedLabelsMayBeInvalid = true;
     }
     if (coder.containsValueForKey("visibleLabelsOfObjects")) {
         platform::Value value = coder.decodeObjectOfClasses(

@@ -53,6 +53,7 @@ class MNObjectsChangeManager;
 class MNObjectsContainerDelegate;
 class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
+class MNDocument;
 class MNDocumentCanvasView;
 namespace platform {
 class Clipboard;
@@ -159,6 +160,12 @@ public:
     }
     void setTintSelectionAndHighlightColorsAccordingToAssignedLabels(bool yes);
 
+    // --- Inspector descriptions (MNObjectsContainer_PropertyDescriptions.cpp) ---
+    // The canvas's own rows; the unit pop-up of `document` comes first when one is given.
+    platform::ValueArray propertyEditDictionariesForDocument(const std::shared_ptr<MNDocument>& document);
+    // The ten rows of the snapping settings.
+    platform::ValueArray propertyEditDictionaryForSnappingConfiguration();
+
     bool snappingEnabled() const { return m_snappingEnabled; }
     void setSnappingEnabled(bool yes);
     bool snapToCanvasBorders() const { return m_snapToCanvasBorders; }
@@ -223,6 +230,9 @@ public:
     void removeLabel(const std::shared_ptr<MNLabel>& label);
     void addStandardLabelsIfNoneAvailable();
     void validateAllAssignedLabelsInObjects();
+    // Told by an object whose label was set; a label this canvas does not list means the next
+    // validation has something to do.
+    void labelHasBeenAssignedToObject(const std::shared_ptr<MNLabel>& label);
     std::shared_ptr<MNLabel> labelForUniqueIdentifier(const std::string& identifier) const;
     // "<NULL>" stands for the null entry in both directions.
     std::optional<LabelSet> labelsForUniqueIdentifiers(const std::optional<std::vector<std::string>>& identifiers) const;
@@ -485,6 +495,8 @@ private:
     std::shared_ptr<MNObjectsContainer> self();
     void registerUndoOfRootList();
     void recordReport(const MNBaseObjectSet& objects, ReportKind kind);
+    void recordReport(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
+    void recordReportOfObject(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
     static void moveObjectByDelta(const std::shared_ptr<MNBaseObject>& object, double dx, double dy);
@@ -520,6 +532,9 @@ private:
     std::shared_ptr<MNBaseSmartGrid> m_grid;
     std::vector<std::shared_ptr<MNLabel>> m_availableLabels;
     std::optional<LabelSet> m_visibleLabelsOfObjects;
+    // Clear while every object of the tree carries no label or one of availableLabels: then
+    // validating them all would change nothing, and the walk is skipped.
+    bool m_assignedLabelsMayBeInvalid = true;
     bool m_tintSelectionAndHighlightColorsAccordingToAssignedLabels = true;
     bool m_showRulers = true;
     float m_rulerOpacity = 0.4f;

@@ -34,6 +34,7 @@ void MNObjectsContainer::setAvailableLabels(const std::vector<std::shared_ptr<MN
         for (const auto& label : m_availableLabels)
             label->setLatestUndoManager(m_undoManager);
     }
+    m_assignedLabelsMayBeInvalid = true;
     validateAllAssignedLabelsInObjects();
 }
 
@@ -59,6 +60,7 @@ void MNObjectsContainer::removeLabel(const std::shared_ptr<MNLabel>& label)
         label->removeLabelFromAllObjects();
         std::erase(m_availableLabels, label);
     }
+    m_assignedLabelsMayBeInvalid = true;
     validateAllAssignedLabelsInObjects();
 }
 
@@ -72,10 +74,22 @@ void MNObjectsContainer::addStandardLabelsIfNoneAvailable()
     addLabel(MNLabel::create(localized("_Labels_StandardLabels_AuxiliaryArtwork"), platform::Color::rgb(1, 1, 0, 1)));
 }
 
+void MNObjectsContainer::labelHasBeenAssignedToObject(const std::shared_ptr<MNLabel>& label)
+{
+    if (label && std::find(m_availableLabels.begin(), m_availableLabels.end(), label) == m_availableLabels.end())
+        m_assignedLabelsMayBeInvalid = true;
+}
+
 void MNObjectsContainer::validateAllAssignedLabelsInObjects()
 {
-    // Every paste ends here. Objects without a label have nothing to check, so only the others
-    // are gathered (in tree order, as before) instead of copying out the whole tree.
+    // Every paste ends here, and walking a large tree costs far more than the paste. Objects
+    // are checked on joining the canvas, so labels can only have gone invalid through a label
+    // set since the last walk (or a read); without one the walk would change nothing.
+    if (!m_assignedLabelsMayBeInvalid)
+        return;
+    m_assignedLabelsMayBeInvalid = false;
+    // Objects without a label have nothing to check, so only the others are gathered (in tree
+    // order, as before) instead of copying out the whole tree.
     MNBaseObjectList labelled;
     forEachObjectIncludingSubObjects([&](const std::shared_ptr<MNBaseObject>& object) {
         if (object->assignedLabel())

@@ -89,12 +89,14 @@ std::shared_ptr<platform::UndoManager> MNObjectsTimelineManager::undoManager() c
 
 void MNObjectsTimelineManager::setCurrentTime(float time)
 {
+    // Compared after bringing it into range: asking for -1 while at 0 writes nothing back.
+    time = timeFromOutside(time);
     if (time == m_currentTime)
         return;
     m_recentlyAddedObjectsToContainerWithoutTimeChange.clear();
     {
         platform::ChangeAnnouncement announce(this, "currentTime");
-        m_currentTime = timeFromOutside(time);
+        m_currentTime = time;
     }
     reapplyChangesForCurrentTimeAndCallDelegates(true);
     if (auto container = m_objectsContainer.lock()) {

@@ -10,10 +10,23 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 double wallClockSeconds()
 {
     return platform::Date::now().timeIntervalSinceReferenceDate();
+}
+
+// The core defaults register 0.25 at launch; a process that did not register them (a tool, a
+// test) steps by the same amount instead of not moving at all.
+double stepTime()
+{
+    const platform::Value stored =
+        MNPreferenceController::userDefaults().objectForKey(MondrelCorePreference_TimelineStepForwardOrBackTime);
+    const std::optional<double> step = stored.toDouble();
+    return step && std::isfinite(*step) ? *step : 0.25;
 }
 } // namespace
 
@@ -75,13 +88,11 @@ void MNObjectsTimelineManager::jumpToEnd()
 void MNObjectsTimelineManager::stepForward()
 {
     stop();
-    const double step = MNPreferenceController::userDefaults().doubleForKey(MondrelCorePreference_TimelineStepForwardOrBackTime);
-    setCurrentTime(static_cast<float>(m_currentTime + step));
+    setCurrentTime(static_cast<float>(m_currentTime + stepTime()));
 }
 
 void MNObjectsTimelineManager::stepBack()
 {
     stop();
-    const double step = MNPreferenceController::userDefaults().doubleForKey(MondrelCorePreference_TimelineStepForwardOrBackTime);
-    setCurrentTime(static_cast<float>(m_currentTime - step));
+    setCurrentTime(static_cast<float>(m_currentTime - stepTime()));
 }

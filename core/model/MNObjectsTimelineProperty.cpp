@@ -178,7 +178,12 @@ float MNObjectsTimelineProperty::latestPropertyChangeTime() const
 
 platform::Value MNObjectsTimelineProperty::valueForTime(float time) const
 {
-    const ChangeList sorted = sortedChanges();
+    // Keyframes are mostly stored in time order already; only an unsorted list is copied.
+    const auto earlier = [](const auto& a, const auto& b) { return a->time() < b->time(); };
+    ChangeList copy;
+    if (!std::is_sorted(m_changes.begin(), m_changes.end(), earlier))
+        copy = sortedChanges();
+    const ChangeList& sorted = copy.empty() ? m_changes : copy;
     if (sorted.empty())
         return m_object ? m_object->valueForKey(m_propertyName) : platform::Value();
     const auto after = std::find_if(sorted.begin(), sorted.end(), [time](const auto& c) { return c->time() > time; });

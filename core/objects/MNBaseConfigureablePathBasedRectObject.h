@@ -50,7 +50,7 @@ public:
     virtual bool supportsStrokedPathMode() const { return true; }
     virtual bool supportsFillPathMode() const { return true; }
     // 0 when filling is supported, else 1 when stroking is, else 0.
-    std::int32_t defaultPathMode() const;
+    virtual std::int32_t defaultPathMode() const;
     // Whether a newly added shape takes over the path mode of a recently inserted one.
     virtual bool shouldCopyPathModeWhenCopyingSuiteableProperties() const { return true; }
 

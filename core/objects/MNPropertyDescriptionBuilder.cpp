@@ -45,4 +45,33 @@ platform::ValueArray localizedTitles(std::initializer_list<const char*> keys)
     return titles;
 }
 
+void appendRowsToGroup(platform::ValueArray& list, const char* identifier, platform::ValueArray rows)
+{
+    for (platform::Value& entry : list) {
+        const platform::ValueDictionary* found = entry.asDictionary();
+        if (!found)
+            continue;
+        auto named = found->find(Keys::kIdentifier);
+        if (named == found->end() || !named->second.asString() || *named->second.asString() != identifier)
+            continue;
+        platform::ValueDictionary changed = *found;
+        platform::ValueArray existing;
+        if (auto it = changed.find(Keys::kGroupValueDescriptionProperties); it != changed.end() && it->second.asArray())
+            existing = *it->second.asArray();
+        for (platform::Value& row : rows)
+            existing.push_back(std::move(row));
+        changed[Keys::kGroupValueDescriptionProperties] = platform::Value(std::move(existing));
+        entry = platform::Value(std::move(changed));
+        return;
+    }
+}
+
+platform::ValueDictionary positionPointRow(const char* targetKey, const char* textKey)
+{
+    platform::ValueDictionary row = editor(MNPropertyEditorClassNames::kPointValueEditor, targetKey, textKey);
+    row[Keys::kUsesDeltaValuesForAdditionalValueTargets] = true;
+    row[Keys::kUsageIdentifier] = "Position";
+    return row;
+}
+
 } // namespace MNPropertyDescriptionBuilder

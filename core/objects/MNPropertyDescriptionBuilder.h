@@ -28,4 +28,10 @@ platform::ValueDictionary group(const char* titleKey, const char* identifier, st
 // Localised texts of the keys, in order.
 platform::ValueArray localizedTitles(std::initializer_list<const char*> keys);
 
+// Appends rows to the properties of the group with `identifier` in `list` (nothing when absent).
+void appendRowsToGroup(platform::ValueArray& list, const char* identifier, platform::ValueArray rows);
+
+// A "PointValueEditor" row for a canvas position edited by deltas.
+platform::ValueDictionary positionPointRow(const char* targetKey, const char* textKey);
+
 } // namespace MNPropertyDescriptionBuilder

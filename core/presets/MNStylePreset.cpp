@@ -1,5 +1,9 @@
 #include "core/presets/MNStylePreset.h"
 
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseObject.h"
+
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
@@ -40,5 +44,39 @@ std::shared_ptr<platform::Object> MNStylePreset::copy() const
 {
     auto copy = create();
     copy->m_objectClassNameToObjectPropertiesDictionaryMap = m_objectClassNameToObjectPropertiesDictionaryMap;
+    for (const auto& filter : m_filters)
+        if (auto copied = platform::copyAs<MNBaseFilter>(filter))
+            copy->m_filters.push_back(copied);
     return copy;
+}
+
+std::shared_ptr<MNStylePreset> MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(
+    const MNBaseObject& object, bool includeFilters, bool includeObjectProperties)
+{
+    auto preset = create();
+    if (includeFilters && object.filterCollection())
+        for (const auto& filter : object.filterCollection()->filters())
+            if (auto copied = platform::copyAs<MNBaseFilter>(filter))
+                preset->m_filters.push_back(copied);
+    if (includeObjectProperties)
+        if (auto properties = object.objectPropertiesDictionaryForStylePresets())
+            preset->m_objectClassNameToObjectPropertiesDictionaryMap[object.className()] = platform::Value(*properties);
+    return preset;
+}
+
+void MNStylePreset::applyToObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    if (!object)
+        return;
+    if (object->filterCollection()) {
+        std::vector<std::shared_ptr<MNBaseFilter>> filters;
+        for (const auto& filter : m_filters)
+            if (auto copied = platform::copyAs<MNBaseFilter>(filter))
+                filters.push_back(copied);
+        object->filterCollection()->setFilters(filters);
+    }
+    const auto found = m_objectClassNameToObjectPropertiesDictionaryMap.find(object->className());
+    if (found != m_objectClassNameToObjectPropertiesDictionaryMap.end())
+        if (const platform::ValueDictionary* properties = found->second.asDictionary())
+            object->applyObjectPropertiesDictionaryFromStylePreset(*properties);
 }

@@ -8,6 +8,10 @@
 #include "platform/foundation/Value.h"
 
 #include <memory>
+#include <vector>
+
+class MNBaseFilter;
+class MNBaseObject;
 
 class MNStylePreset : public platform::Object {
 public:
@@ -29,11 +33,20 @@ public:
         m_objectClassNameToObjectPropertiesDictionaryMap = std::move(map);
     }
 
+    // A preset holding copies of the object's filters (when asked) and its object properties
+    // (when asked and the object offers them).
+    static std::shared_ptr<MNStylePreset> presetFromObjectIncludingFiltersAndIncludeObjectProperties(
+        const MNBaseObject& object, bool includeFilters, bool includeObjectProperties);
+    std::vector<std::shared_ptr<MNBaseFilter>>& filters() { return m_filters; }
+    // Gives the object copies of the filters and the object properties kept for its class.
+    void applyToObject(const std::shared_ptr<MNBaseObject>& object) const;
+
     // Run by the document reader once the preset is read.
     virtual void postProcessAfterLoadingFromFile() { m_hasBeenPostProcessed = true; }
     bool hasBeenPostProcessed() const { return m_hasBeenPostProcessed; }
 
 private:
     platform::ValueDictionary m_objectClassNameToObjectPropertiesDictionaryMap;
+    std::vector<std::shared_ptr<MNBaseFilter>> m_filters;
     bool m_hasBeenPostProcessed = false;
 };

@@ -260,11 +260,24 @@ public:
         const std::shared_ptr<MNObjectsContainer>& container, platform::Size maximumSize, double contentsScale,
         bool includeBackgroundColor, bool appearanceBasedFallbackColor, const std::optional<std::string>& colorSpace);
 
+    static std::shared_ptr<MNImageDescriptor>
+    imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+        const std::shared_ptr<MNBaseObject>& object, platform::Size maximumSize, double contentsScale,
+        bool includeBackgroundColor, bool appearanceBasedFallbackColor, const std::optional<std::string>& colorSpace);
+
     // Vector conversions.
     static std::vector<std::shared_ptr<MNPathDescriptor>> convertPlanesToPathDescriptors(const PlaneList& planes);
     std::optional<std::vector<std::shared_ptr<MNPathDescriptor>>>
     convertObjectToPathDescriptors(const std::shared_ptr<MNBaseObject>& object) const;
     bool canConvertObjectToPathObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // A new path object holding the union of the path planes (null for none).
+    static std::shared_ptr<MNPathObject> convertPlanesToPathObject(const PlaneList& planes);
+    // A path object that looks like the object: its mask paths with its opacity, name and
+    // style, less the filters that distort the path.
+    std::shared_ptr<MNPathObject> convertObjectToPathObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // The path planes one filter made for the object, as a path object named after the filter.
+    std::shared_ptr<MNPathObject> convertFilterToPathObjectOfObject(const std::shared_ptr<MNBaseFilter>& filter,
+                                                                   const std::shared_ptr<MNBaseObject>& object) const;
     // The union of the planes' outlines (polygon sets merged ten at a time in parallel).
     static std::shared_ptr<MNPathDescriptor>
     combinePlanesInPathDescriptorAndReturnRectFromAllPlanesAndSubstituteCombinePlanesWithApproximateOutlineAndSubstituteOtherPlanesWithOutlineOnlyUseFullyOpaquePlanesWithFlatnessIfRequired(

@@ -449,7 +449,7 @@ MNCompositorBaseObjectRepresentation::unfullfilledDependenciesToOtherObjectRepre
     if (!m_object || !compositor || !m_object->filterCollection())
         return result;
     bool depends = false;
-    for (const auto& filter : m_object->filterCollection()->filters())
+    for (const auto& filter : *m_object->filterCollection()->filtersSnapshot())
         if (filter && filter->dependsOnCompositorImages()) {
             depends = true;
             break;
@@ -470,10 +470,15 @@ MNCompositorBaseObjectRepresentation::unfullfilledDependenciesToOtherObjectRepre
 
 // --- Z order and optimisation -----------------------------------------------------------------
 
-void MNCompositorBaseObjectRepresentation::assignZOrderToPlanes()
+void MNCompositorBaseObjectRepresentation::sortPlanesBySorting()
 {
     std::stable_sort(m_planes.begin(), m_planes.end(),
                      [](const PlanePointer& a, const PlanePointer& b) { return a->sorting() < b->sorting(); });
+}
+
+void MNCompositorBaseObjectRepresentation::assignZOrderToPlanes()
+{
+    sortPlanesBySorting();
     const std::size_t count = m_planes.size();
     if (count == 0)
         return;

@@ -184,6 +184,8 @@ protected:
     {
         return std::static_pointer_cast<MNCompositorBaseObjectRepresentation>(shared_from_this());
     }
+    // Orders the plane list by the planes' sorting, ascending (stable).
+    void sortPlanesBySorting();
     // Records the plane as contents-changed in the compositor.
     void recordContentsChangeOfPlane(const PlanePointer& plane) const;
 

@@ -102,13 +102,9 @@ MNCompositorBaseObjectRepresentation::PlanePointer MNCompositorBaseObjectReprese
 
 platform::AffineTransform MNCompositorBaseObjectRepresentation::additionalTransformFromSuperInstances() const
 {
-    // Only instance and embedded-document objects contribute; neither kind reaches this
-    // compositor yet, so every entry of a chain maps the unit square onto itself.
-    platform::AffineTransform result = platform::AffineTransform::identity();
-    for (const auto& entry : m_instanceChain) {
-        (void)entry;
-    }
-    return result;
+    // Only instance and embedded-document objects contribute, and neither kind is shown by
+    // this compositor yet: any other entry of a chain maps the unit square onto itself.
+    return platform::AffineTransform::identity();
 }
 
 platform::Rect MNCompositorBaseObjectRepresentation::maskPlaneRect() const
@@ -147,7 +143,6 @@ std::shared_ptr<MNPathDescriptor> MNCompositorBaseObjectRepresentation::
     // T2 ends in the frame of the rect it is given: subtracting the plane rect's origin gives
     // plane space.
     path->transformPathWithAffineTransform(platform::transformConcat(t1, t2));
-    (void)local;
     return path;
 }
 

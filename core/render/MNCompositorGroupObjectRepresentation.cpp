@@ -2,7 +2,10 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
+#include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNCompositor.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNImageDescriptor.h"
 #include "core/render/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
@@ -14,6 +17,7 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/imaging/Filter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +65,36 @@ std::string describePlanes(const BasePlane::PlaneList& planes)
         text += (i ? ", <" : "<") + planes[i]->objectClass().name() + ": " + address + ">";
     }
     return text + ")";
+}
+
+// One side of a drawing-time exclusion as a black-and-white picture: white where it covers.
+std::shared_ptr<MNImageDescriptor> sideImageForExclude(const BasePlane::PlaneList& planes, const platform::Rect& bounds,
+                                                       MNCompositor& compositor)
+{
+    const std::int32_t contextType = compositor.optimizationMode() == 1 && compositor.renderingMode() != 1
+                                         ? MNBaseDrawingContext::kTypeAccelerated
+                                         : MNBaseDrawingContext::kTypeCoreGraphics;
+    compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
+    double scale = compositor.contentsScaleToUseForCurrentRenderingPass();
+    const platform::Size maximum = MNDrawingContextProvider::maximumDrawingContextSizeForType(contextType);
+    const double width = scale * bounds.size.width;
+    const double height = scale * bounds.size.height;
+    // Never larger than one drawing context.
+    if (width > maximum.width || height > maximum.height)
+        scale *= std::min(maximum.width / width, maximum.height / height);
+    if (!(scale > 0))
+        return nullptr;
+    auto image = compositor.
+        compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
+            planes, bounds, std::nullopt, scale, contextType);
+    if (!image)
+        return nullptr;
+    auto clamp = platform::imaging::Filter::filterWithName("CIColorClamp");
+    clamp->setValueForKey(platform::imaging::FilterVector{1, 1, 1, 0}, "inputMinComponents");
+    clamp->setValueForKey(platform::imaging::FilterVector{1, 1, 1, 1}, "inputMaxComponents");
+    image->applyCIFilter(clamp);
+    image->useCIFilterToFillBackgroundWithRGBA(0, 0, 0, 1);
+    return image;
 }
 
 } // namespace
@@ -176,13 +210,26 @@ std::optional<MNCompositorGroupObjectRepresentation::PlaneList> MNCompositorGrou
                         leftPath, target, creator, 1))
                     result.push_back(made);
     } else if (mode == 3) {
-        // At drawing time: both sides in one transparency group. The mask of the overlap is
-        // left out (no image clip yet), so the overlap shows both sides.
+        // At drawing time: both sides drawn in one transparency group, clipped by a mask that
+        // is transparent exactly where both sides cover.
         auto plane = combinePlane(left, right);
-        plane->setRect(platform::rectUnion(leftRect, rightRect));
+        const platform::Rect bounds = platform::rectUnion(leftRect, rightRect);
+        plane->setRect(bounds);
+        const auto leftImage = sideImageForExclude(left, bounds, *compositor);
+        const auto rightImage = sideImageForExclude(right, bounds, *compositor);
+        if (leftImage) {
+            auto multiply = platform::imaging::Filter::filterWithName("CIMultiplyBlendMode");
+            if (rightImage)
+                multiply->setValueForKey(rightImage->createCIImage(), "inputBackgroundImage");
+            leftImage->applyCIFilter(multiply);
+            leftImage->applyCIFilter(platform::imaging::Filter::filterWithName("CIColorInvert"));
+            leftImage->applyCIFilter(platform::imaging::Filter::filterWithName("CIMaskToAlpha"));
+        }
+        if (rightImage)
+            rightImage->teardown();
         PlaneList both = left;
         both.insert(both.end(), right.begin(), right.end());
-        plane->setCommands({ImageClipCommand::initWithClipImageDescriptor(nullptr),
+        plane->setCommands({ImageClipCommand::initWithClipImageDescriptor(leftImage),
                             TransparencyCommand::beginTransparencyGroupCommand(),
                             PlanesCommand::initWithPlanesAndCommandType(both, PlanesCommand::kDraw),
                             TransparencyCommand::endTransparencyGroupCommand()});
@@ -342,10 +389,9 @@ void MNCompositorGroupObjectRepresentation::assignZOrderToPlanesWithFromZOrderTo
 
 void MNCompositorGroupObjectRepresentation::assignZOrderToPlanes()
 {
-    PlaneList sorted = planes();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->sorting() < b->sorting(); });
+    sortPlanesBySorting();
     PlaneList below, above, middle;
-    for (const auto& plane : sorted) {
+    for (const auto& plane : planes()) {
         if (plane->sorting() <= -1000)
             below.push_back(plane);
         else if (plane->sorting() >= 1000)

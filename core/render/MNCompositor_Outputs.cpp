@@ -3,10 +3,14 @@
 
 #include "core/render/MNCompositor.h"
 
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/paths_text/MNPathObject.h"
+#include "core/presets/MNStylePreset.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
@@ -18,6 +22,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Path.h"
+#include "platform/imaging/Filter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +175,14 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
     auto image = endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     if (image && backScale != 1.0 && backScale > 0) {
         const platform::Size size = image->size();
-        image->resizeImageUsingVImageToSize(
-            platform::Size(std::round(size.width / backScale), std::round(size.height / backScale)));
+        auto lanczos = platform::imaging::Filter::filterWithName("CILanczosScaleTransform");
+        lanczos->setValueForKey(1 / backScale, "inputScale");
+        image->applyCIFilter(lanczos);
+        auto shrunk = MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(
+            image->createCIImage(), platform::Size(std::round(size.width / backScale), std::round(size.height / backScale)),
+            std::nullopt);
+        image->teardown();
+        image = shrunk;
     }
     return image;
 }
@@ -311,6 +322,31 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
         container, c > 0 ? fit * c : fit, c, includeBackground, appearanceColoring, colorSpace);
 }
 
+std::shared_ptr<MNImageDescriptor> MNCompositor::
+    imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+        const std::shared_ptr<MNBaseObject>& object, platform::Size maximum, double c, bool includeBackground,
+        bool appearanceColoring, const std::optional<std::string>& colorSpace)
+{
+    if (!object || !(maximum.width > 0) || !(maximum.height > 0))
+        return nullptr;
+    auto copy = platform::copyAs<MNBaseObject>(std::static_pointer_cast<platform::Object>(object));
+    if (!copy)
+        return nullptr;
+    const platform::Rect rect = copy->approximateTransformedRectOfObjectWithFiltersAppliedWithAdditionalSuperTransform(std::nullopt);
+    if (!(rect.size.width > 0) || !(rect.size.height > 0))
+        return nullptr;
+    const double fit = std::min(maximum.width / rect.size.width, maximum.height / rect.size.height);
+    auto container = MNObjectsContainer::create();
+    copy->setObjectsContainer(container);
+    container->addObject(copy);
+    container->sizeToFitWithBorderSpacingUseIntegralRectOfObjects(std::ceil(float(1 / fit)), true);
+    auto image =
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            container, maximum, c, includeBackground, appearanceColoring, colorSpace);
+    container->teardown();
+    return image;
+}
+
 // --- Vector conversions -----------------------------------------------------------------------
 
 std::vector<std::shared_ptr<MNPathDescriptor>> MNCompositor::convertPlanesToPathDescriptors(const PlaneList& planes)
@@ -348,6 +384,72 @@ bool MNCompositor::canConvertObjectToPathObject(const std::shared_ptr<MNBaseObje
         representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
             BasePlane::kTypeFlagObjectMask, false, false);
     return representation->areAllPlanesPathPlanes(masks);
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertPlanesToPathObject(const PlaneList& planes)
+{
+    const auto descriptors = convertPlanesToPathDescriptors(planes);
+    if (descriptors.empty())
+        return nullptr;
+    std::optional<platform::Path> result;
+    if (descriptors.size() == 1) {
+        result = descriptors.front()->createPathRefWithStrockedElementsAsPath();
+    } else {
+        auto running = descriptors.front();
+        for (std::size_t i = 1; i < descriptors.size(); ++i) {
+            auto next = platform::copyAs<MNPathDescriptor>(std::static_pointer_cast<platform::Object>(descriptors[i]));
+            running->flattenWithFlatness(0.1);
+            next->flattenWithFlatness(0.1);
+            const auto a = running->createPathRefWithStrockedElementsAsPath();
+            const auto b = next->createPathRefWithStrockedElementsAsPath();
+            running = MNPathDescriptor::create(HVPathsHelper::pathRefByAddingPathToPath(a ? *a : platform::Path(),
+                                                                                         b ? *b : platform::Path()));
+        }
+        result = running->createPathRefWithStrockedElementsAsPath();
+    }
+    auto object = MNPathObject::create(nullptr);
+    object->setPathMode(0);
+    object->convertFromPath(result ? *result : platform::Path());
+    return object;
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertObjectToPathObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    auto representation = findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+    if (!representation)
+        return nullptr;
+    auto pathObject = convertPlanesToPathObject(
+        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+            BasePlane::kTypeFlagObjectMask, false, false));
+    if (!pathObject)
+        return nullptr;
+    pathObject->setOpacity(object->opacity());
+    pathObject->setUserName(object->userName());
+    auto preset = MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*object, true, true);
+    std::erase_if(preset->filters(), [](const std::shared_ptr<MNBaseFilter>& filter) {
+        return std::dynamic_pointer_cast<MNBasePathDistorterFilter>(filter) != nullptr;
+    });
+    preset->applyToObject(pathObject);
+    return pathObject;
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::convertFilterToPathObjectOfObject(const std::shared_ptr<MNBaseFilter>& filter,
+                                                                             const std::shared_ptr<MNBaseObject>& object) const
+{
+    auto representation = findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+    if (!representation || !filter)
+        return nullptr;
+    PlaneList planes = representation->planes();
+    std::stable_sort(planes.begin(), planes.end(), [](const auto& a, const auto& b) { return a->zOrder() < b->zOrder(); });
+    std::erase_if(planes, [&](const PlanePointer& plane) {
+        return !std::dynamic_pointer_cast<PathPlane>(plane) || plane->responsibleCreator() != filter;
+    });
+    if (planes.empty())
+        return nullptr;
+    auto pathObject = convertPlanesToPathObject(planes);
+    if (pathObject)
+        pathObject->setUserName(filter->displayNameInTimeline());
+    return pathObject;
 }
 
 // --- Union of outlines ------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPassDescriptor.h"
+#include "platform/gpu/RenderPassRecord.h"
+#include "platform/gpu/Rasterizer.h"
 
 namespace platform::gpu {
 
@@ -42,6 +44,46 @@ void CommandBuffer::endEncoding(std::function<void()> work)
     }
     if (work)
         work_.push_back(std::move(work));
+    lastRenderPass_.reset();
+}
+
+namespace {
+
+bool resolvesOnly(StoreAction action)
+{
+    return action == StoreAction::MultisampleResolve || action == StoreAction::StoreAndMultisampleResolve;
+}
+
+// Whether `next` only resolves what `previous` stored: the same multisample texture, loaded,
+// nothing drawn. Running `previous` with the resolve gives the same bytes in both textures.
+bool foldsInto(const RenderPassRecord& next, const RenderPassRecord& previous)
+{
+    const auto& n = next.descriptor.colorAttachment;
+    const auto& p = previous.descriptor.colorAttachment;
+    return next.draws.empty() && n.loadAction == LoadAction::Load && resolvesOnly(n.storeAction) && n.texture &&
+           n.texture == p.texture && n.resolveTexture && p.storeAction == StoreAction::Store;
+}
+
+} // namespace
+
+void CommandBuffer::endRenderEncoding(std::shared_ptr<RenderPassRecord> record)
+{
+    std::lock_guard lock(mutex_);
+    encoderOpen_ = false;
+    if (status_ >= CommandBufferStatus::Committed) {
+        logDiagnostic("encoder ended after its command buffer %s was committed; its work is dropped", label_.c_str());
+        return;
+    }
+    if (!record)
+        return;
+    if (lastRenderPass_ && foldsInto(*record, *lastRenderPass_)) {
+        auto& attachment = lastRenderPass_->descriptor.colorAttachment;
+        attachment.resolveTexture = record->descriptor.colorAttachment.resolveTexture;
+        attachment.storeAction = StoreAction::StoreAndMultisampleResolve;
+        return;
+    }
+    work_.push_back([record] { Rasterizer::executePass(*record); });
+    lastRenderPass_ = std::move(record);
 }
 
 std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
@@ -89,6 +131,7 @@ void CommandBuffer::commit()
         status_ = CommandBufferStatus::Committed;
         runner_ = std::this_thread::get_id();
         work.swap(work_);
+        lastRenderPass_.reset();
         changed_.notify_all();
     }
     {

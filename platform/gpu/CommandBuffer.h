@@ -23,6 +23,7 @@ class ComputeCommandEncoder;
 class Drawable;
 class RenderCommandEncoder;
 struct RenderPassDescriptor;
+struct RenderPassRecord;
 
 enum class CommandBufferStatus : uint32_t {
     NotEnqueued = 0,
@@ -69,6 +70,10 @@ public:
     // For encoders: work to run at commit, and the open-encoder bookkeeping.
     bool beginEncoding();
     void endEncoding(std::function<void()> work);
+    // A render pass to run at commit. A pass that only resolves the multisample texture the
+    // pass just before it stored is folded into that pass: the samples are averaged while
+    // they are still in the cache instead of being read back from the texture.
+    void endRenderEncoding(std::shared_ptr<RenderPassRecord> record);
 
 private:
     void waitFor(CommandBufferStatus status);
@@ -82,6 +87,7 @@ private:
     bool finished_ = false; // completed and every completed handler has returned
     std::thread::id runner_;
     std::vector<std::function<void()>> work_;
+    std::shared_ptr<RenderPassRecord> lastRenderPass_; // when it is the last of work_
     std::vector<Handler> scheduledHandlers_;
     std::vector<Handler> completedHandlers_;
     std::vector<std::shared_ptr<Drawable>> drawables_;

@@ -90,6 +90,59 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
     rasterKernelsPortable().sourceOver(w + i, count - i, s, inv); // the last few words
 }
 
+// Two, four or eight pixels per register: each pixel's word copied to its samples' lanes, its
+// own 255 - alpha beside it, the lanes its mask leaves out kept as they were.
+template <uint32_t samples>
+void blendPixelWordsOf(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, bool replace)
+{
+    constexpr uint32_t perVector = 8 / samples;
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i spread = samples == 4   ? _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)
+                           : samples == 2 ? _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)
+                                          : _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneBit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i keepNone = _mm256_set1_epi32(replace ? 0 : -1);
+    size_t i = 0;
+    for (; i + perVector <= pixels; i += perVector) {
+        __m256i source;
+        if constexpr (samples == 1)
+            source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        else if constexpr (samples == 2)
+            source = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+        else
+            source = _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i)));
+        const __m256i s = _mm256_permutevar8x32_epi32(source, spread);
+        // 255 - alpha in both 16-bit halves of each lane; 0 (nothing kept) when replacing.
+        __m256i inv = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+        inv = _mm256_and_si256(_mm256_or_si256(inv, _mm256_slli_epi32(inv, 16)), keepNone);
+        auto* p = reinterpret_cast<__m256i*>(w + i * samples);
+        const __m256i before = _mm256_loadu_si256(p);
+        const __m256i after = sourceOver8(before, s, inv, low, half);
+        if (!masks) {
+            _mm256_storeu_si256(p, after);
+            continue;
+        }
+        // The masks' sample bits side by side, one per lane.
+        uint32_t bits = 0;
+        for (uint32_t j = 0; j < perVector; ++j)
+            bits |= uint32_t(masks[i + j]) << (j * samples);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(bits)), laneBit), laneBit);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(before, after, inside));
+    }
+    rasterKernelsPortable().blendPixelWords(w + i * samples, words + i, masks ? masks + i : nullptr, pixels - i,
+                                            samples, replace);
+}
+
+void blendPixelWords(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, uint32_t samples,
+                     bool replace)
+{
+    switch (samples) {
+    case 4: return blendPixelWordsOf<4>(w, words, masks, pixels, replace);
+    case 2: return blendPixelWordsOf<2>(w, words, masks, pixels, replace);
+    default: return blendPixelWordsOf<1>(w, words, masks, pixels, replace);
+    }
+}
+
 inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
 {
     __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), inv), half);
@@ -198,6 +251,36 @@ void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
     rasterKernelsPortable().resolve(in, out + x, pixels - x, samples); // the last few pixels
 }
 
+// Clamped to [0, 1] (max with 0 first, so NaN reads as 0), scaled, rounded by adding a half
+// and truncating: the portable kernel's steps in the same order.
+inline __m256i unorm8Lanes(__m256 v)
+{
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(255.f)), _mm256_set1_ps(0.5f)));
+}
+
+// Four colours at a time: two registers of two colours, each colour one 128-bit lane.
+bool packColors(const float* rgba, uint32_t* words, size_t count)
+{
+    const __m128i bgra = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    __m256i invalid = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256i a = unorm8Lanes(_mm256_loadu_ps(rgba + 4 * i));
+        const __m256i b = unorm8Lanes(_mm256_loadu_ps(rgba + 4 * i + 8));
+        // A channel above its colour's alpha (the alpha lane copied across its colour).
+        invalid = _mm256_or_si256(invalid, _mm256_cmpgt_epi32(a, _mm256_shuffle_epi32(a, 0xFF)));
+        invalid = _mm256_or_si256(invalid, _mm256_cmpgt_epi32(b, _mm256_shuffle_epi32(b, 0xFF)));
+        // Bytes per 128-bit lane: colours 0, 2, 0, 2 and 1, 3, 1, 3; gathered into 0, 1, 2, 3.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(a, b), _mm256_setzero_si256());
+        const __m128i rgbaWords = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), _mm_shuffle_epi8(rgbaWords, bgra));
+    }
+    const bool tail = rasterKernelsPortable().packColors(rgba + 4 * i, words + i, count - i);
+    return _mm256_testz_si256(invalid, invalid) && tail;
+}
+
 void store(void* destination, const void* source, size_t bytes)
 {
     auto* d = static_cast<uint8_t*>(destination);
@@ -229,7 +312,8 @@ void finishStores() { _mm_sfence(); }
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, store, storeFill, finishStores, 4};
+    static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, 4};
     return set;
 }
 

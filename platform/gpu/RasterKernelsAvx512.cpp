@@ -195,6 +195,24 @@ void store(void* destination, const void* source, size_t bytes)
     std::memcpy(d + i, s + i, bytes - i);
 }
 
+// The portable kernel's steps in the same order, four colours per register.
+bool packColors(const float* rgba, uint32_t* words, size_t count)
+{
+    const __m128i bgra = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    __mmask16 invalid = 0;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m512 v = _mm512_loadu_ps(rgba + 4 * i);
+        v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.f)); // NaN reads as 0
+        const __m512i c =
+            _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(v, _mm512_set1_ps(255.f)), _mm512_set1_ps(0.5f)));
+        invalid |= _mm512_cmpgt_epi32_mask(c, _mm512_shuffle_epi32(c, _MM_PERM_DDDD));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), _mm_shuffle_epi8(_mm512_cvtepi32_epi8(c), bgra));
+    }
+    const bool tail = rasterKernelsPortable().packColors(rgba + 4 * i, words + i, count - i);
+    return invalid == 0 && tail;
+}
+
 void storeFill(uint32_t* destination, size_t count, uint32_t value)
 {
     size_t i = 0;
@@ -219,6 +237,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.sourceOver = sourceOver;
         s.fill = fill;
         s.resolve = resolve;
+        s.packColors = packColors;
         s.store = store;
         s.storeFill = storeFill;
         s.lanes = 8;

@@ -208,7 +208,7 @@ void RenderCommandEncoder::endEncoding()
     ended_ = true;
     auto record = std::move(record_);
     record_ = nullptr;
-    commandBuffer_->endEncoding([record] { Rasterizer::executePass(*record); });
+    commandBuffer_->endRenderEncoding(std::move(record));
     vertex_.reset();
     fragment_.reset();
     pipeline_.reset();

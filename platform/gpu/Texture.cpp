@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
 
 namespace platform::gpu {
 
@@ -21,6 +26,98 @@ uint8_t unorm8(double v)
     return uint8_t(v * 255.0 + 0.5);
 }
 
+// Large textures get whole huge pages of their own: a fresh frame's multisample texture is
+// tens of megabytes, and faulting it in 4 KiB pages cost more than drawing into it.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugeStorageFrom = 4 * kHugePage;
+
+size_t roundUpToHugePage(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Zeroed memory: a new texture reads as transparent black, never as stale bytes.
+uint8_t* allocateZeroedStorage(size_t bytes)
+{
+    if (bytes < kHugeStorageFrom)
+        return static_cast<uint8_t*>(std::calloc(bytes, 1));
+    const size_t length = roundUpToHugePage(bytes);
+    // Over-map by one huge page so that an aligned stretch of `length` bytes lies inside.
+    void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const size_t tail = start + length + kHugePage - (aligned + length))
+        ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<uint8_t*>(aligned);
+}
+
+// Large storage released by one frame's textures, kept for the next frame's of the same size
+// (newest last). Reusing it spares the system zeroing fresh pages; the texture zeroes it itself
+// only if something reads it before a pass writes it whole.
+struct StoragePool {
+    std::mutex mutex;
+    std::vector<std::pair<uint8_t*, size_t>> blocks;
+    size_t bytes = 0;
+};
+
+constexpr size_t kStoragePoolLimit = size_t(192) << 20;
+
+StoragePool& storagePool()
+{
+    static StoragePool* pool = new StoragePool; // never destroyed: textures may outlive statics
+    return *pool;
+}
+
+uint8_t* takeReusableStorage(size_t length)
+{
+    StoragePool& pool = storagePool();
+    std::lock_guard lock(pool.mutex);
+    for (size_t i = pool.blocks.size(); i-- > 0;)
+        if (pool.blocks[i].second == length) {
+            uint8_t* storage = pool.blocks[i].first;
+            pool.blocks.erase(pool.blocks.begin() + std::ptrdiff_t(i));
+            pool.bytes -= length;
+            return storage;
+        }
+    return nullptr;
+}
+
+void releaseStorage(uint8_t* storage, size_t bytes)
+{
+    if (bytes < kHugeStorageFrom) {
+        std::free(storage);
+        return;
+    }
+    if (!storage)
+        return;
+    const size_t length = roundUpToHugePage(bytes);
+    std::vector<std::pair<uint8_t*, size_t>> evicted;
+    {
+        StoragePool& pool = storagePool();
+        std::lock_guard lock(pool.mutex);
+        if (length <= kStoragePoolLimit) {
+            // The oldest blocks make room.
+            size_t drop = 0;
+            while (pool.bytes + length > kStoragePoolLimit) {
+                pool.bytes -= pool.blocks[drop].second;
+                evicted.push_back(pool.blocks[drop++]);
+            }
+            pool.blocks.erase(pool.blocks.begin(), pool.blocks.begin() + std::ptrdiff_t(drop));
+            pool.blocks.emplace_back(storage, length);
+            pool.bytes += length;
+        } else {
+            evicted.emplace_back(storage, length);
+        }
+    }
+    for (const auto& [block, blockLength] : evicted)
+        ::munmap(block, blockLength);
+}
+
 } // namespace
 
 std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, std::shared_ptr<MemoryAccount> deviceAccount,
@@ -31,13 +128,17 @@ std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, st
         logDiagnostic("texture refused: %s", why.c_str());
         return nullptr;
     }
-    // Zeroed memory: a new texture reads as transparent black, never as stale bytes.
-    auto* storage = static_cast<uint8_t*>(std::calloc(descriptor.byteLength(), 1));
+    const size_t bytes = descriptor.byteLength();
+    uint8_t* reused = bytes >= kHugeStorageFrom ? takeReusableStorage(roundUpToHugePage(bytes)) : nullptr;
+    auto* storage = reused ? reused : allocateZeroedStorage(bytes);
     if (!storage) {
-        logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)descriptor.byteLength());
+        logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)bytes);
         return nullptr;
     }
-    return std::make_shared<Texture>(descriptor, storage, std::move(deviceAccount), std::move(heapAccount));
+    auto texture = std::make_shared<Texture>(descriptor, storage, std::move(deviceAccount), std::move(heapAccount));
+    if (reused)
+        texture->owesZeros_.store(true, std::memory_order_release);
+    return texture;
 }
 
 Texture::Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::shared_ptr<MemoryAccount> deviceAccount,
@@ -56,7 +157,16 @@ Texture::~Texture()
         deviceAccount_->release(allocatedSize());
     if (heapAccount_)
         heapAccount_->release(allocatedSize());
-    std::free(storage_);
+    releaseStorage(storage_, descriptor_.byteLength());
+}
+
+void Texture::payZeros() const
+{
+    std::lock_guard lock(zeroing_);
+    if (!owesZeros_.load(std::memory_order_acquire))
+        return;
+    std::memset(storage_, 0, descriptor_.byteLength());
+    owesZeros_.store(false, std::memory_order_release);
 }
 
 bool Texture::regionFits(const Region& region, uint32_t level, size_t strideBytes) const

@@ -8,6 +8,7 @@
 // (getrusage of a fresh process that does nothing but open it), next to an idle child.
 
 #include "core/model/MNDocument.h"
+#include "core/objects/MNRectObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/MemoryClipboard.h"
@@ -47,6 +48,28 @@ constexpr const char* kChildExpectFailureVariable = "MONDREL_BENCH_CHILD_EXPECT_
 void registerClasses()
 {
     doctest::StyledShape::classInfo();
+    MNRectObject::classInfo();
+}
+
+// Rows with a second argument name the kind of shape: 0 the styled test shape, 1 the real
+// rectangle object (its style, name and transform; it has no colour of its own yet).
+enum class ShapeKind { StyledTestShape = 0, RectObject = 1 };
+
+ShapeKind kindOf(const benchmark::State& state)
+{
+    return state.range(1) == 1 ? ShapeKind::RectObject : ShapeKind::StyledTestShape;
+}
+
+std::shared_ptr<MNBaseObject> makeShape(const std::shared_ptr<MNObjectsContainer>& container, int n, ShapeKind kind)
+{
+    if (kind == ShapeKind::StyledTestShape)
+        return doctest::StyledShape::make(container, n);
+    auto rect = std::make_shared<MNRectObject>();
+    rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
+    rect->setPosition(platform::Point((n % 100) * 3.0, (n / 100) * 4.0));
+    rect->setRotation(static_cast<float>(n % 90));
+    rect->setUserName("Rectangle " + std::to_string(n));
+    return rect;
 }
 
 void runLoopPass()
@@ -64,7 +87,7 @@ std::shared_ptr<MNDocument> emptyDocument()
 
 // Groups are filled before they join the canvas, and the canvas takes them in one edit, so
 // building the fixture does not depend on the speed of single edits.
-std::shared_ptr<MNDocument> documentOf(int objects)
+std::shared_ptr<MNDocument> documentOf(int objects, ShapeKind kind = ShapeKind::StyledTestShape)
 {
     registerClasses();
     auto document = emptyDocument();
@@ -73,7 +96,7 @@ std::shared_ptr<MNDocument> documentOf(int objects)
     for (int n = 0; n < objects; n += kGroupSize) {
         auto group = MNGroupObject::create(nullptr);
         for (int i = n; i < std::min(objects, n + kGroupSize); ++i)
-            group->addSubObject(doctest::StyledShape::make(nullptr, i));
+            group->addSubObject(makeShape(nullptr, i, kind));
         groups.push_back(group);
     }
     canvas->setObjects(groups);
@@ -86,7 +109,7 @@ std::size_t shapeCount(const std::shared_ptr<MNObjectsContainer>& canvas)
 {
     std::size_t count = 0;
     for (const auto& object : canvas->allObjectsIncludingSubObjects())
-        if (std::dynamic_pointer_cast<doctest::StyledShape>(object))
+        if (!std::dynamic_pointer_cast<MNGroupObject>(object))
             ++count;
     return count;
 }
@@ -113,7 +136,7 @@ std::shared_ptr<MNDocument> reopen(const platform::ValueData& bytes)
 void BM_SaveToBytes(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
-    auto document = documentOf(objects);
+    auto document = documentOf(objects, kindOf(state));
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto data = MNDocument::archiveDocument(document);
@@ -153,7 +176,7 @@ void BM_SaveToFile(benchmark::State& state)
 void BM_ReopenFromBytes(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
-    auto document = documentOf(objects);
+    auto document = documentOf(objects, kindOf(state));
     const auto data = *MNDocument::archiveDocument(document);
     document->teardown();
     document.reset();
@@ -344,7 +367,7 @@ void BM_PeakMemoryOfOpening(benchmark::State& state)
     const int objects = static_cast<int>(state.range(0));
     const auto path = std::filesystem::temp_directory_path() / ("mondrel-bench-peak-" + std::to_string(::getpid()) + ".mondrel");
     {
-        auto document = documentOf(objects);
+        auto document = documentOf(objects, kindOf(state));
         if (!MNDocument::writeDocumentToPath(document, path.string())) {
             state.SkipWithError("could not write the document");
             return;
@@ -378,12 +401,12 @@ void BM_PeakMemoryOfOpening(benchmark::State& state)
     state.counters["above_idle_per_file"] = static_cast<double>(peak - idle) / fileBytes;
 }
 
-BENCHMARK(BM_SaveToBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReopenFromBytes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPaste1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemoryOfOpening)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfOpening)->Args({100000, 0})->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

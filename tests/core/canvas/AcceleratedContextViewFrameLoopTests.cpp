@@ -120,9 +120,13 @@ TEST_F(FrameLoop, UnusableSizesAndAMissingSurfaceDrawNothingAndKeepTheLastGoodSt
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (Size bad : {Size(0, 300), Size(-4, 300), Size(nan, 300), Size(400, std::numeric_limits<double>::infinity())}) {
+        const auto frames = view->framesDrawnCount();
         EXPECT_FALSE(view->setFrameSize(bad));
         EXPECT_EQ(view->bounds().size, Size(400, 300));
+        view->forceSynchronousRedisplay();
+        EXPECT_EQ(view->framesDrawnCount(), frames) << "nothing is drawn at an unusable size";
     }
+    EXPECT_TRUE(view->setFrameSize(Size(400, 300)));
     view->setScrollOffsetAndScrollableSize(Point(10, 10), Size(800, 600));
     EXPECT_FALSE(view->setScrollOffsetAndScrollableSize(Point(nan, 0), Size(800, 600)));
     EXPECT_FALSE(view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(nan, 600)));
@@ -206,4 +210,30 @@ TEST_F(FrameLoop, AntiAliasingThreeGivesOneSampleAndFXAAOnlyWhileTheViewAllowsIt
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForRetinaScreens);
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
     platform::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(FrameLoop, AClippingLayerLimitsItsSubtreeToItsFrameAndTransformsReachThePixels)
+{
+    view->setRendersOpaqueBackground(false);
+    layer->removeFromSuperLayer();
+    auto clip = FillLayer::make(view, "clip", Rect(100, 100, 50, 50));
+    clip->color = platform::Color::rgb(0, 0, 1, 1);
+    clip->setClipsContent(true);
+    view->rootLayer()->addSubLayer(clip);
+    auto spill = FillLayer::make(view, "spill", Rect(-100, -100, 300, 300));
+    clip->addSubLayer(spill);
+    view->forceSynchronousRelayout();
+    view->forceSynchronousRedisplay();
+    // View y 100...150 from the bottom are rows 150...199 from the top of the 300-point frame.
+    EXPECT_EQ(presentedPixel(*view, 120, 170).r, 255) << "the child draws inside the clip";
+    EXPECT_EQ(presentedPixel(*view, 200, 170).a, 0) << "and nowhere outside it";
+    EXPECT_EQ(presentedPixel(*view, 120, 100).a, 0);
+
+    // A sublayer transform scales the children's points before the parent's frame origin.
+    clip->setClipsContent(false);
+    spill->setFrame(Rect(0, 0, 10, 10));
+    clip->setSublayersTransformForExternalCallers(platform::transformMakeScale(4, 4));
+    view->forceSynchronousRedisplay();
+    EXPECT_EQ(presentedPixel(*view, 135, 165).r, 255) << "10 points scaled to 40 from (100, 100)";
+    EXPECT_EQ(presentedPixel(*view, 145, 165).b, 255) << "beyond 140 the parent shows";
 }

@@ -120,7 +120,10 @@ TEST(PropertyDescriptions, BrushGroupOnlyForObjectsThatCarryABrush)
     EXPECT_EQ(*dictionaryAt(editors, 2).at(Keys::kUsageIdentifier).asString(), "Length");
     EXPECT_EQ(*dictionaryAt(editors, 2).at(Keys::kMaxValue).asFloat(), 50.0f);
 
-    EXPECT_EQ(MNGroupObject::create(nullptr)->propertyEditDictionaries().size(), 1u);
+    // A group carries no brush: its general group and its anti-aliasing group only.
+    const auto groupList = MNGroupObject::create(nullptr)->propertyEditDictionaries();
+    ASSERT_EQ(groupList.size(), 2u);
+    EXPECT_EQ(*dictionaryAt(groupList, 1).at(Keys::kIdentifier).asString(), "AntiAliasingGroup");
 }
 
 TEST(PropertyDescriptions, EveryDescribedKeyResolvesThroughKeyValueCoding)

@@ -2,17 +2,25 @@
 // plane hand-off, background requests and the union of outlines.
 
 #include "CompositorTestSupport.h"
+#include "PlaneTestSupport.h"
 
+#include "core/canvas/MNAppearanceHelper.h"
+#include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/model/MNGroupObject.h"
+#include "core/paths_text/MNPathObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNCompositorGroupObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/imageio/ImageEncoder.h"
 #include "platform/graphics/Path.h"
 
 #include <atomic>
@@ -342,6 +350,8 @@ TEST(CompositorRebuild, EveryBackgroundRequestOfABusyCompositorGetsItsCompletion
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !scene.compositor->isCurrentlyRebuilding(); }, 30.0));
     EXPECT_TRUE(scene.representationOf(rect));
     EXPECT_FALSE(scene.compositor->hasPendingRetry());
+    // Every rebuild has left the group of running drawing calls.
+    EXPECT_TRUE(MNDrawingContextProvider::blockUntilAllDrawingCallsAreDoneExecuting(5.0));
 
     // A torn-down compositor answers at once instead of retrying.
     scene.compositor->teardown();
@@ -424,4 +434,463 @@ TEST(CompositorGroups, CombineModesMakeVectorPlanesWherePossibleAndCombinePlanes
         for (const auto& plane : drawn)
             EXPECT_TRUE(plane->isVisible());
     }
+}
+
+namespace {
+
+// A filter that reads what lies below its object.
+class BackdropReader : public MNBaseFilter
+{
+public:
+    bool dependsOnCompositorImages() const override { return true; }
+    std::int32_t filterType() const override { return 3; }
+};
+
+class WaveRecorder : public RecordingDelegate
+{
+public:
+    void compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(
+        MNCompositor&, std::int64_t completed, std::int64_t total) override
+    {
+        waves.emplace_back(completed, total);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> waves;
+};
+
+} // namespace
+
+TEST(CompositorRenderPass, AnObjectReadingTheCanvasBelowIsRenderedInALaterWave)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 200));
+    auto delegate = std::make_shared<WaveRecorder>();
+    auto compositor = MNCompositor::create(canvas, delegate, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    makeShape<MNRectObject>(canvas, Rect(0, 0, 10, 10));
+    makeShape<MNRectObject>(canvas, Rect(20, 0, 10, 10));
+    auto reader = makeShape<MNRectObject>(canvas, Rect(40, 0, 10, 10));
+    addFilter(reader, std::make_shared<BackdropReader>());
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 3}, {3, 3}}));
+    // Nothing out of date below: one wave.
+    delegate->waves.clear();
+    reader->markContentAsDirty();
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    EXPECT_EQ(delegate->waves, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}}));
+    compositor->teardown();
+    canvas->teardown();
+}
+
+TEST(CompositorPixelAlignment, VisiblePlanesGetWholePixelCopiesThatGoAwayInFullRendering)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(11.3, 21.6, 5, 5));
+    scene.compositor->setRenderingMode(1);
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    auto mask = representation->planeForIdentifier("mask");
+    auto copy = representation->planeForIdentifier("PixelAlignCollapse mask");
+    ASSERT_TRUE(copy);
+    expectRect(mask->rect(), Rect(10.3, 20.6, 7, 7), 1e-6);
+    expectRect(copy->rect(), Rect(10, 20, 8, 8), 1e-6);
+    EXPECT_EQ(copy->typeFlags(), 0x40000000u);
+    EXPECT_EQ(copy->zOrder(), mask->zOrder());
+    EXPECT_EQ(mask->alreadyRepresentedByPlane(), copy);
+
+    scene.compositor->setRenderingMode(0);
+    scene.rebuild();
+    EXPECT_FALSE(representation->planeForIdentifier("PixelAlignCollapse mask"));
+    EXPECT_TRUE(mask->isVisible());
+}
+
+TEST(CompositorOutputs, PreviewsFitTheirBoxAndRefuseEmptySizes)
+{
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize(platform::Size(200, 100));
+    makeShape<MNRectObject>(canvas, Rect(10, 10, 50, 50));
+    auto preview = MNCompositor::
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, platform::Size(50, 50), 2, true, false, std::nullopt);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size(), platform::Size(100, 50));
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, platform::Size(0, 50), 2, true, false, std::nullopt));
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectsContainerWithImageScaleAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, 0, 2, true, false, std::nullopt));
+    canvas->teardown();
+}
+
+TEST(CompositorOutputs, AZeroRectDrawsTheBackgroundOverTheWholePage)
+{
+    Scene scene(platform::Size(40, 30));
+    scene.rebuild();
+    auto provider = scene.compositor->drawingContextProvider();
+    auto context = provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(80, 60, 1);
+    MNCompositor::beginDrawingToDrawingContext(context);
+    scene.compositor->
+        drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            std::nullopt, Rect(0, 0, 0, 0), false, platform::Color::rgb(0, 0, 1), *context, true, 2);
+    auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context)->createCGImageRef();
+    // The far corner is covered as well as the near one.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{79, 59}}) {
+        const auto* p = image.data() + std::size_t(y) * image.bytesPerRow() + std::size_t(x) * 4;
+        EXPECT_EQ(p[0], 255) << x << "," << y;
+        EXPECT_EQ(p[3], 255) << x << "," << y;
+    }
+}
+
+namespace {
+
+class Distorter : public MNBasePathDistorterFilter
+{
+};
+
+} // namespace
+
+TEST(CompositorOutputs, AnObjectBecomesAPathObjectWithItsStyleLessDistortersAndAFilterWithItsPlanes)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 20, 30, 40));
+    auto shadow = TestShadowFilter::make(1, 0, 5);
+    addFilter(rect, shadow);
+    addFilter(rect, std::make_shared<Distorter>());
+    rect->setOpacity(0.75f);
+    rect->setUserName(std::string("box"));
+    scene.rebuild();
+
+    EXPECT_TRUE(scene.compositor->canConvertObjectToPathObject(rect));
+    auto descriptors = scene.compositor->convertObjectToPathDescriptors(rect);
+    ASSERT_TRUE(descriptors);
+    ASSERT_EQ(descriptors->size(), 1u);
+    expectRect((*descriptors)[0]->pathRef()->pathBoundingBox(), Rect(10, 20, 30, 40), 1e-6);
+
+    auto pathObject = scene.compositor->convertObjectToPathObject(rect);
+    ASSERT_TRUE(pathObject);
+    expectRect(pathObject->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(10, 20, 30, 40), 1e-3);
+    EXPECT_FLOAT_EQ(pathObject->opacity(), 0.75f);
+    EXPECT_EQ(pathObject->userName(), std::optional<std::string>("box"));
+    const auto& filters = pathObject->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TestShadowFilter>(filters[0]));
+
+    auto fromFilter = scene.compositor->convertFilterToPathObjectOfObject(shadow, rect);
+    ASSERT_TRUE(fromFilter);
+    expectRect(fromFilter->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(15, 25, 30, 40), 1e-3);
+
+    // Without a representation nothing converts.
+    auto loose = makeShape<MNRectObject>(scene.canvas, Rect(0, 0, 5, 5), false);
+    EXPECT_FALSE(scene.compositor->canConvertObjectToPathObject(loose));
+    EXPECT_FALSE(scene.compositor->convertObjectToPathObject(loose));
+    EXPECT_FALSE(scene.compositor->convertObjectToPathDescriptors(loose));
+}
+
+TEST(CompositorGroups, ExcludeAtDrawingTimeLeavesTheOverlapEmpty)
+{
+    Scene scene(platform::Size(200, 120), 1.0);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 100, 100), false);
+    auto b = makeShape<MNRectObject>(scene.canvas, Rect(60, 10, 100, 100), false);
+    addFilter(a, TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
+    addFilter(b, TestColorFillFilter::make(platform::Color::rgb(0, 0, 1)));
+    group->addSubObject(a);
+    group->addSubObject(b);
+    b->setEnclosingGroupObjectCombineMode(3);
+    // A shadow picture on the left: the exclusion is drawn, not computed on paths.
+    addFilter(a, TestShadowFilter::make(1, 0, 4, true));
+    scene.canvas->addObject(group);
+    auto image = scene.compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
+    ASSERT_TRUE(image);
+    auto representation = scene.representationOf(group);
+    ASSERT_EQ(representation->planes().size(), 1u);
+    auto combine = std::dynamic_pointer_cast<CombinePlane>(representation->planes()[0]);
+    ASSERT_TRUE(combine);
+    EXPECT_EQ(combine->combinePlaneCommands().size(), 4u);
+
+    const auto pixels = image->createCGImageRef();
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-compositor-exclude.png", pixels));
+    const auto alphaAt = [&](int x, int y) {
+        return pixels.data()[std::size_t(pixels.height() - 1 - y) * pixels.bytesPerRow() + std::size_t(x) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(30, 60), 255);  // left only
+    EXPECT_EQ(alphaAt(85, 60), 0);    // both: left out
+    EXPECT_EQ(alphaAt(140, 60), 255); // right only
+}
+
+namespace {
+
+// A rectangle drawn as a picture: it records the pixel size asked of it and answers a small
+// picture, with a clip path when asked to.
+class PictureRect : public MNRectObject
+{
+public:
+    bool supportsPathDescriptor() const override { return false; }
+    std::shared_ptr<MNImageDescriptor>
+    untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
+        platform::Size size, const OptionalTransform&, const std::string&, MNCompositor*,
+        std::shared_ptr<MNPathDescriptor>* clip) const override
+    {
+        requested.push_back(size);
+        if (withClip && clip)
+            *clip = MNPathDescriptor::create(platform::Path::fromEllipseInRect(Rect(0, 0, size.width, size.height)));
+        // Small whatever the size: only the size asked for matters here.
+        return MNImageDescriptor::initWithBlankCIImageWithSizeAndColorSpace(platform::Size(4, 4), std::nullopt);
+    }
+    mutable std::vector<platform::Size> requested;
+    bool withClip = false;
+};
+
+} // namespace
+
+TEST(CompositorMask, PicturesAreMadeAtTheContentsScaleReducedToFitOneDrawingContext)
+{
+    struct Case { Rect rect; double scale; bool withClip; double expectedScale; std::size_t planes; };
+    const Case cases[] = {
+        {Rect(10, 10, 100, 50), 2, false, 2, 1},
+        // 12,000 points at 8 pixels per point would exceed the largest context: reduced.
+        {Rect(0, 0, 12000, 2), 8, false, 65536.0 / (8 * 12002) * 8, 1},
+        {Rect(10, 10, 100, 50), 1, true, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Scene scene(platform::Size(12100, 300), c.scale);
+        auto picture = makeShape<PictureRect>(scene.canvas, c.rect);
+        picture->withClip = c.withClip;
+        scene.rebuild();
+        auto representation = scene.representationOf(picture);
+        ASSERT_TRUE(representation);
+        EXPECT_EQ(representation->planes().size(), c.planes);
+        auto mask = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(representation->planeForIdentifier("mask"));
+        ASSERT_TRUE(mask);
+        EXPECT_NEAR(mask->contentsScale(), c.expectedScale, 1e-9);
+        ASSERT_FALSE(picture->requested.empty());
+        EXPECT_LE(picture->requested.back().width, 65536);
+        if (c.withClip) {
+            auto combine = std::dynamic_pointer_cast<CombinePlane>(representation->planeForIdentifier("combine"));
+            ASSERT_TRUE(combine);
+            EXPECT_EQ(representation->allOrderedPlanesAndReturnOnlyVisible(true), (Representation::PlaneList{combine}));
+            ASSERT_EQ(combine->combinePlaneCommands().size(), 2u);
+            EXPECT_EQ(std::dynamic_pointer_cast<PlanesCommand>(combine->combinePlaneCommands()[0])->commandType(), PlanesCommand::kClipIn);
+            EXPECT_EQ(std::dynamic_pointer_cast<PlanesCommand>(combine->combinePlaneCommands()[1])->commandType(), PlanesCommand::kDraw);
+            // A picture that no longer comes with a clip loses both planes.
+            picture->withClip = false;
+            picture->markContentAsDirty();
+            scene.rebuild();
+            EXPECT_EQ(representation->planes().size(), 1u);
+        }
+    }
+}
+
+TEST(CompositorSettings, EqualValuesTriggerNothingAndReducedTransparencyHalvesTheOpacity)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 20, 20));
+    addFilter(rect, TestColorFillFilter::make(platform::Color::rgb(0, 1, 0)));
+    scene.compositor->setAutomaticallyRebuildForChangedRenderingProperties(true);
+    scene.rebuild();
+    scene.delegate->take();
+    scene.compositor->setContentsScale(1.0);
+    scene.compositor->setRenderingMode(0);
+    scene.compositor->setColorSpaceName(std::nullopt);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 0u);
+    scene.compositor->setContentsScale(2.0);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+
+    // Drawn with reduced transparency, the object's planes take half its opacity.
+    const auto magic = rect->contentIsDirtyMagicNumber();
+    scene.compositor->setObjectsToDrawWithReducedTransparency(MNCompositor::ObjectSet{rect});
+    EXPECT_NE(rect->contentIsDirtyMagicNumber(), magic);
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    auto copy = representation->planeForIdentifier(withPointer("Copy for opacity for ", representation.get()));
+    ASSERT_TRUE(copy);
+    EXPECT_DOUBLE_EQ(copy->opacity(), 0.5);
+    const auto again = rect->contentIsDirtyMagicNumber();
+    scene.compositor->setObjectsToDrawWithReducedTransparency(MNCompositor::ObjectSet{rect});
+    EXPECT_EQ(rect->contentIsDirtyMagicNumber(), again);
+
+    // Filter plane names are whole, and differ by plane class.
+    const auto a = Representation::planeIdentifierForFilter(rect.get(), -7, PathPlane::classInfo());
+    const auto b = Representation::planeIdentifierForFilter(rect.get(), -7, CombinePlane::classInfo());
+    EXPECT_NE(a, b);
+    EXPECT_NE(a.find("Index -7 "), std::string::npos);
+}
+
+TEST(CompositorGroups, TheGroupsOwnFilterPlanesGoBelowAndAboveItsMembersAndResultsTakeTheirPlace)
+{
+    Scene scene;
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 100, 100), false);
+    auto b = makeShape<MNEllipseObject>(scene.canvas, Rect(60, 60, 100, 100), false);
+    group->addSubObject(a);
+    group->addSubObject(b);
+    b->setEnclosingGroupObjectCombineMode(1);
+    scene.canvas->addObject(group);
+    addFilter(group, TestShadowFilter::make(1, 0));
+    addFilter(group, TestShadowFilter::make(1, 3));
+    scene.rebuild();
+    auto representation = std::dynamic_pointer_cast<MNCompositorGroupObjectRepresentation>(scene.representationOf(group));
+    ASSERT_TRUE(representation);
+    ASSERT_EQ(representation->planes().size(), 3u);
+    const auto& below = representation->planes()[0];
+    const auto& result = representation->planes()[1];
+    const auto& above = representation->planes()[2];
+    EXPECT_EQ(below->sorting(), -1000);
+    EXPECT_EQ(above->sorting(), 1000);
+    EXPECT_DOUBLE_EQ(below->zOrder(), representation->belowFromZRange());
+    EXPECT_DOUBLE_EQ(above->zOrder(), representation->aboveFromZRange());
+    EXPECT_EQ(result->identifier().rfind("Path Path Substract of ", 0), 0u);
+    EXPECT_EQ(result->sorting(), 0);
+    EXPECT_DOUBLE_EQ(result->zOrder(), scene.representationOf(a)->planeForIdentifier("mask")->zOrder());
+    EXPECT_LT(below->zOrder(), result->zOrder());
+    EXPECT_GT(above->zOrder(), result->zOrder());
+}
+
+TEST(CompositorOutputs, AnObjectPreviewsAloneWithinItsBox)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(100, 100, 80, 40));
+    addFilter(rect, TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
+    auto preview = MNCompositor::
+        imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            rect, platform::Size(64, 64), 1, false, false, std::nullopt);
+    ASSERT_TRUE(preview);
+    EXPECT_LE(preview->size().width, 64);
+    EXPECT_LE(preview->size().height, 64);
+    EXPECT_GE(preview->size().width, 60);
+    // The object itself stays where it was.
+    EXPECT_EQ(rect->objectsContainer(), scene.canvas);
+    EXPECT_FALSE(MNCompositor::
+        imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            rect, platform::Size(0, 64), 1, false, false, std::nullopt));
+}
+
+TEST(CompositorRepresentation, TheOutlineIsMarkedOnThePlanesThatShowTheObject)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 40, 40));
+    addFilter(rect, TestShadowFilter::make());
+    scene.rebuild();
+    auto representation = scene.representationOf(rect);
+    const auto marked = [&](const std::shared_ptr<Plane>& plane) {
+        const auto& ids = plane->shouldBeUsedInOutlineForObjectIdentifiers();
+        return ids && ids->count(rect->uniqueIdentifier()) != 0;
+    };
+    auto mask = representation->planeForIdentifier("mask");
+    EXPECT_TRUE(marked(mask));
+    for (const auto& plane : representation->planes())
+        if (plane != mask)
+            EXPECT_FALSE(marked(plane)) << plane->identifier();
+
+    // Wrapped for opacity, the copy shows the object and the hidden mask does not.
+    rect->setOpacity(0.5f);
+    scene.rebuild();
+    auto collapse = representation->planeForIdentifier(withPointer("Collapse for ", representation.get()));
+    ASSERT_TRUE(collapse);
+    EXPECT_TRUE(marked(collapse));
+    EXPECT_FALSE(marked(mask));
+}
+
+TEST(CompositorRepresentation, MagicNumberSumsOverAnInstanceChainWrapAround)
+{
+    Scene scene;
+    // New objects carry the largest magic number: two of them overflow a signed sum.
+    auto first = std::make_shared<MNRectObject>();
+    first->initWithObjectsContainerAndUniqueIdentifierIfAvailable(scene.canvas, std::nullopt);
+    auto second = std::make_shared<MNRectObject>();
+    second->initWithObjectsContainerAndUniqueIdentifierIfAvailable(scene.canvas, std::nullopt);
+    ASSERT_EQ(first->contentIsDirtyMagicNumber(), MNBaseObject::kInitialMagicNumber);
+    auto outer = Representation::create(scene.compositor, first);
+    auto inner = Representation::create(scene.compositor, second);
+    auto shown = Representation::create(scene.compositor, first);
+    shown->setInstantiatedFromInstanceObjectRepresentations({outer, inner});
+    EXPECT_EQ(shown->combinedContentMagicNumberForInstances(), -2);
+    EXPECT_EQ(shown->combinedGeometryMagicNumberForInstances(), -2);
+    EXPECT_EQ(Representation::create(scene.compositor, first)->combinedContentMagicNumberForInstances(), 0);
+    for (const auto& r : {outer, inner, shown})
+        r->teardown();
+}
+
+TEST(CompositorUserChanges, SlowGesturesLowerTheScaleOfChangedObjectsAndTheirEndRebuilds)
+{
+    Scene scene(platform::Size(400, 300), 6.0);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto member = makeShape<MNRectObject>(scene.canvas, Rect(0, 0, 5, 5), false);
+    group->addSubObject(member);
+    scene.canvas->addObject(group);
+    auto other = makeShape<MNRectObject>(scene.canvas, Rect(20, 0, 5, 5));
+    scene.compositor->setReduceQualityDuringUserChanges(true);
+    scene.rebuild();
+    scene.compositor->beginUserChanges();
+    scene.compositor->setObjectsChangedDuringUserChanges({group});
+    struct Case { double longest; std::int32_t mode; double memberScale; double otherScale; };
+    const Case cases[] = {
+        {0.1, 0, 6, 6},
+        {0.3, 0, 2, 6},
+        {0.5, 0, 1, 6},
+        {0.5, 1, 1, 1},
+        {0.5, 2, 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longest);
+        scene.compositor->setLongestRenderingPassDuringUserChanges(c.longest);
+        scene.compositor->setRenderingMode(c.mode);
+        EXPECT_NEAR(scene.representationOf(member)->effectiveContentsScale(), c.memberScale, 1e-12);
+        EXPECT_NEAR(scene.representationOf(other)->effectiveContentsScale(), c.otherScale, 1e-12);
+    }
+    scene.compositor->setRenderingMode(0);
+    scene.delegate->take();
+    scene.compositor->endUserChanges();
+    EXPECT_FALSE(scene.compositor->userIsChanging());
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+
+    // A tint change rebuilds only wireframe drawings of a compositor that follows its settings.
+    scene.compositor->setAutomaticallyRebuildForChangedRenderingProperties(true);
+    // The tint follows the stored setting: forcing the other look changes it.
+    auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
+    auto& defaults = platform::UserDefaults::standard();
+    const auto switchTint = [&] {
+        defaults.setIntegerForKey(appearance->generalTint() == MNAppearanceHelper::kGeneralTintDark
+                                      ? MNAppearanceHelper::kGeneralTintLight
+                                      : MNAppearanceHelper::kGeneralTintDark,
+                                  MNAppearanceHelper_UserDefaults_GeneralTintKey);
+    };
+    switchTint();
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 1u);
+    scene.compositor->setRenderingMode(2);
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 2u);
+    switchTint();
+    EXPECT_EQ(scene.delegate->count("willBeginRebuild"), 3u);
+    defaults.removeObjectForKey(MNAppearanceHelper_UserDefaults_GeneralTintKey);
+}
+
+TEST(CompositorGroups, AnAntiAliasingGroupCopiesItsPlanesAndDrawsOneUnderlayBeforeThem)
+{
+    Scene scene;
+    scene.compositor->setRenderAntiAliasingBitmapUnderlays(true);
+    auto group = MNGroupObject::create(scene.canvas);
+    auto a = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 40, 40), false);
+    auto b = makeShape<MNRectObject>(scene.canvas, Rect(30, 30, 40, 40), false);
+    group->addSubObject(a);
+    group->addSubObject(b);
+    group->setIsAntiAliasingGroup(true);
+    scene.canvas->addObject(group);
+    scene.rebuild();
+    auto representation = scene.representationOf(group);
+    ASSERT_EQ(representation->planes().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const auto& copy = representation->planes()[i];
+        EXPECT_EQ(copy->identifier(), "mask FromAntiAliasingGroup Plane " + std::to_string(i));
+        EXPECT_EQ(copy->antiAliasingGroupIdentifier(), std::optional<std::string>(group->uniqueIdentifier()));
+        EXPECT_EQ(copy->representingPlanes().size(), 1u);
+    }
+    EXPECT_FALSE(scene.representationOf(a)->planeForIdentifier("mask")->isVisible());
+    // Drawn: both copies, with one underlay picture for their group drawn before the first.
+    planetest::RecordingContext context(200, 200);
+    scene.compositor->
+        drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            std::nullopt, Rect(0, 0, 0, 0), false, std::nullopt, context, false, 1);
+    using Kind = planetest::RecordingContext::Kind;
+    EXPECT_EQ(context.kinds(), (std::vector<Kind>{Kind::ClipPath, Kind::Image, Kind::RemoveClip, Kind::Fill, Kind::Fill}));
 }

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -192,6 +193,49 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                     portable.blendRow(ra.data(), k, step, samples, l, il, ir, r, source, inv);
                     wide.blendRow(rb.data(), k, step, samples, l, il, ir, r, source, inv);
                     EXPECT_EQ(ra, rb) << "row, " << samples << " samples, " << n << " pixels, inv " << inv;
+                }
+            // Colours: premultiplied ones, then ones with stray channels (above alpha, out of
+            // range, NaN) at one place, so both answers of the validity check are taken.
+            for (const bool stray : {false, true}) {
+                std::vector<float> colors(n * 4 + 4);
+                std::uniform_real_distribution<float> unit(0.f, 1.f);
+                for (size_t c = 0; c < n; ++c) {
+                    const float a = unit(random);
+                    for (int j = 0; j < 3; ++j)
+                        colors[c * 4 + j] = unit(random) * a;
+                    colors[c * 4 + 3] = a;
+                }
+                if (stray && n > 0) {
+                    const size_t c = random() % n;
+                    const float odd[] = {1.5f, -0.25f, std::nanf(""), 0.9f};
+                    colors[c * 4 + random() % 3] = odd[random() % 4];
+                    colors[c * 4 + 3] = std::min(colors[c * 4 + 3], 0.5f);
+                }
+                std::vector<uint32_t> pa(n + 1, 5), pb(n + 1, 5);
+                const bool va = portable.packColors(colors.data(), pa.data(), n);
+                const bool vb = wide.packColors(colors.data(), pb.data(), n);
+                EXPECT_EQ(pa, pb) << "packed colours, " << n << " colours";
+                EXPECT_EQ(va, vb) << "packed colours' validity, " << n << " colours";
+            }
+            // One colour per pixel over every sample: valid premultiplied words (random
+            // alphas, some 0 and 255), blended or replacing.
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (const bool replace : {false, true}) {
+                    std::vector<uint32_t> perPixel(n + 1);
+                    for (auto& w : perPixel) {
+                        const uint32_t a = random() % 5 == 0 ? (random() % 2) * 255 : random() % 256;
+                        w = a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
+                    }
+                    std::vector<uint8_t> masks(n + 1);
+                    for (auto& m : masks)
+                        m = uint8_t(random() % (1u << samples));
+                    for (const uint8_t* pixelMasks : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(masks.data())}) {
+                        auto ba = words, bb = words;
+                        portable.blendPixelWords(ba.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        wide.blendPixelWords(bb.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        EXPECT_EQ(ba, bb) << "pixel words, " << samples << " samples, " << n << " pixels, replace "
+                                          << replace << (pixelMasks ? ", masked" : "");
+                    }
                 }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);

@@ -1,0 +1,165 @@
+#include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
+
+#include "core/canvas/MNAcceleratedContextView.h"
+#include "core/canvas/qt/OverlayScroller.h"
+
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/View.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+MNAcceleratedContextViewWidget::MNAcceleratedContextViewWidget(std::shared_ptr<MNAcceleratedContextView> view,
+                                                               QWidget* parent)
+    : QWidget(parent), m_view(std::move(view))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::WheelFocus);
+    m_liveResizeEndTimer = new QTimer(this);
+    m_liveResizeEndTimer->setSingleShot(true);
+    m_liveResizeEndTimer->setInterval(kLiveResizeEndDelayMilliseconds);
+    connect(m_liveResizeEndTimer, &QTimer::timeout, this, [this] {
+        if (m_view && m_view->viewIsLiveResizing())
+            m_view->viewDidEndLiveResize();
+    });
+    if (!m_view)
+        return;
+    m_view->setHost(this);
+    if (m_view->verticalScroller())
+        m_verticalScroller = new OverlayScroller(m_view->verticalScroller(), this);
+    if (m_view->horizontalScroller())
+        m_horizontalScroller = new OverlayScroller(m_view->horizontalScroller(), this);
+    m_view->setFrameSize(platform::Size(width(), height()));
+    acceleratedContextViewScrollersDidChange();
+}
+
+MNAcceleratedContextViewWidget::~MNAcceleratedContextViewWidget()
+{
+    if (m_view) {
+        m_view->setHost(nullptr);
+        m_view->teardown();
+    }
+}
+
+void MNAcceleratedContextViewWidget::acceleratedContextViewDidPresentDrawable(platform::gpu::Drawable& drawable)
+{
+    // The view keeps the presented drawable; take a counted reference to it.
+    auto surface = m_view && m_view->innerMTKView() ? m_view->innerMTKView()->metalView() : nullptr;
+    std::shared_ptr<platform::gpu::Drawable> shown =
+        surface && surface->lastPresentedDrawable().get() == &drawable ? surface->lastPresentedDrawable() : nullptr;
+    if (!shown)
+        return;
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, shown] { showPresentedDrawable(shown); }, Qt::QueuedConnection);
+        return;
+    }
+    showPresentedDrawable(std::move(shown));
+}
+
+void MNAcceleratedContextViewWidget::showPresentedDrawable(std::shared_ptr<platform::gpu::Drawable> drawable)
+{
+    const auto& texture = drawable->texture();
+    if (!texture || texture->sampleCount() != 1)
+        return;
+    m_shownDrawable = std::move(drawable);
+    // Premultiplied BGRA in little-endian words is Qt's premultiplied ARGB32: no conversion.
+    m_frameImage = QImage(texture->bytes(), static_cast<int>(texture->width()), static_cast<int>(texture->height()),
+                          static_cast<qsizetype>(texture->bytesPerRow()), QImage::Format_ARGB32_Premultiplied);
+    m_frameImage.setDevicePixelRatio(m_view ? m_view->contentsScale() : 1.0);
+    // Inside a paint the blit that follows shows it; elsewhere "draw now" shows it now.
+    if (!m_isPainting && isVisible())
+        repaint();
+}
+
+void MNAcceleratedContextViewWidget::acceleratedContextViewScrollersDidChange()
+{
+    for (OverlayScroller* scroller : {m_horizontalScroller, m_verticalScroller})
+        if (scroller)
+            scroller->syncFromState(height());
+}
+
+void MNAcceleratedContextViewWidget::paintEvent(QPaintEvent* event)
+{
+    m_isPainting = true;
+    ++m_paintCount;
+    checkDevicePixelRatio();
+    QPainter painter(this);
+    if (m_frameImage.isNull()) {
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    } else {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_frameImage);
+    }
+    m_isPainting = false;
+}
+
+void MNAcceleratedContextViewWidget::checkDevicePixelRatio()
+{
+    if (m_view && devicePixelRatioF() != m_view->backingContentsScaleFactor())
+        m_view->setBackingContentsScaleFactor(devicePixelRatioF());
+}
+
+void MNAcceleratedContextViewWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_view)
+        return;
+    if (isVisible()) {
+        if (!m_view->viewIsLiveResizing())
+            m_view->viewWillStartLiveResize();
+        m_liveResizeEndTimer->start();
+    }
+    m_view->setFrameSize(platform::Size(width(), height()));
+    acceleratedContextViewScrollersDidChange();
+}
+
+void MNAcceleratedContextViewWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchWindowScreen();
+    if (!m_view)
+        return;
+    m_view->setIsInWindow(true);
+    m_view->setBackingContentsScaleFactor(devicePixelRatioF());
+    m_view->setFrameSize(platform::Size(width(), height()));
+    m_view->forceSynchronousRedisplay();
+}
+
+void MNAcceleratedContextViewWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_view)
+        m_view->setIsInWindow(false);
+}
+
+void MNAcceleratedContextViewWidget::watchWindowScreen()
+{
+    QWindow* handle = window() ? window()->windowHandle() : nullptr;
+    if (m_watchingScreen || !handle)
+        return;
+    m_watchingScreen = true;
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen*) {
+        checkDevicePixelRatio();
+        update();
+    });
+}
+
+void MNAcceleratedContextViewWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!m_view) {
+        event->ignore();
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    if (!pixels.isNull())
+        m_view->scrollWheel(pixels.x(), pixels.y(), true);
+    else
+        m_view->scrollWheel(event->angleDelta().x() / 120.0, event->angleDelta().y() / 120.0, false);
+    event->accept();
+}

@@ -1,0 +1,153 @@
+#include "core/objects/MNArcObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNArcObject::classInfo()
+{
+    using O = MNArcObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNArcObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("startAngle", &O::startAngle, &O::setStartAngle)
+            .property("endAngle", &O::endAngle, &O::setEndAngle)
+            .property("innerSpacing", &O::innerSpacing, &O::setInnerSpacing)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNArcObject)
+
+void MNArcObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_startAngle = 0.0f;
+    m_endAngle = 60.0f;
+    m_innerSpacing = 0.0f;
+}
+
+std::shared_ptr<platform::Object> MNArcObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNArcObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setStartAngle(m_startAngle);
+    made->setEndAngle(m_endAngle);
+    made->setInnerSpacing(m_innerSpacing);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNArcObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeFloat(m_startAngle, "startAngle");
+    coder.encodeFloat(m_endAngle, "endAngle");
+    coder.encodeFloat(m_innerSpacing, "innerSpacing");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNArcObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_startAngle = (finiteOrZero(coder.decodeFloat("startAngle")));
+    m_endAngle = (finiteOrZero(coder.decodeFloat("endAngle")));
+    m_innerSpacing = (finiteOrZero(coder.decodeFloat("innerSpacing")));
+}
+
+void MNArcObject::setStartAngle(float value)
+{
+    changeParameter<MNArcObject>(m_startAngle, value, "startAngle", &MNArcObject::setStartAngle, boxFloat);
+}
+
+void MNArcObject::setEndAngle(float value)
+{
+    changeParameter<MNArcObject>(m_endAngle, value, "endAngle", &MNArcObject::setEndAngle, boxFloat);
+}
+
+void MNArcObject::setInnerSpacing(float value)
+{
+    changeParameter<MNArcObject>(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing, boxFloat);
+}
+
+void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNArcObject>(other);
+    if (!same)
+        return;
+    setStartAngle(same->startAngle());
+    setEndAngle(same->endAngle());
+    setInnerSpacing(same->innerSpacing());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNArcObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    const double twoPi = 2 * std::numbers::pi;
+    const double s = static_cast<double>(m_startAngle * 0.0027777778f) * twoPi;
+    const double e = static_cast<double>(m_endAngle * 0.0027777778f) * twoPi;
+    const double ri = static_cast<double>(m_innerSpacing * 50.0f);
+    // Equal angles (modulo a turn) cut out nothing: the whole disc or ring.
+    if (std::fmod(std::fabs(e - s), twoPi) == 0) {
+        path.addArc(c, 50, 0, twoPi, false, &toMask);
+        path.close();
+        if (m_innerSpacing != 0) {
+            path.addArc(c, ri, twoPi, 0, true, &toMask);
+            path.close();
+        }
+        return configuredDescriptorWithPath(path.path());
+    }
+    if (m_innerSpacing == 0) {
+        path.moveTo(c, &toMask);
+        path.addArc(c, 50, s, e, true, &toMask);
+    } else {
+        path.addArc(c, ri, e, s, false, &toMask);
+        path.addArc(c, 50, s, e, true, &toMask);
+    }
+    path.close();
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNArcObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    rows.emplace_back(slider("startAngle", "_StartAngle", 0, 360));
+    rows.emplace_back(slider("endAngle", "_EndAngle", 0, 360));
+    rows.emplace_back(slider("innerSpacing", "_InnerWidth", 0, 1));
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNArcObject::displayName() const
+{
+    return localized("_ArcDisplayName");
+}

@@ -1,0 +1,431 @@
+#include "core/objects/MNArrowObject.h"
+
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/helpers/HVUndoManagerHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNEndPointGeometry.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+constexpr const char* kDragUndoLabel = "Arrow Drag";
+constexpr const char* kHandleDragUndoLabel = "Arrow Handle Drag";
+
+float decodedLength(platform::KeyedUnarchiver& coder, const char* key)
+{
+    const float value = coder.decodeFloat(key);
+    return std::isfinite(value) ? std::clamp(value, -MNArrowObject::kMaximumDecodedLength, MNArrowObject::kMaximumDecodedLength)
+                                : 0.0f;
+}
+
+platform::Value boxed(Point value)
+{
+    return platform::Value(value);
+}
+platform::Value boxed(float value)
+{
+    return platform::Value(value);
+}
+platform::Value boxed(bool value)
+{
+    return platform::Value(value ? 1.0f : 0.0f);
+}
+
+Point plus(Point a, Point b)
+{
+    return Point(a.x + b.x, a.y + b.y);
+}
+Point minus(Point a, Point b)
+{
+    return Point(a.x - b.x, a.y - b.y);
+}
+Point times(Point a, double k)
+{
+    return Point(a.x * k, a.y * k);
+}
+
+platform::ValueDictionary noYesRow(const char* key, const char* text)
+{
+    platform::ValueDictionary row = editor(Editors::kPopUpValueEditor, key, text);
+    row[Keys::kPopUpMenuTitles] = platform::Value(localizedTitles({"_No", "_Yes"}));
+    row[Keys::kIsAnimateable] = false;
+    return row;
+}
+} // namespace
+
+const platform::ClassInfo& MNArrowObject::classInfo()
+{
+    using O = MNArrowObject;
+    static const platform::ClassInfo& info = platform::ClassBuilder<O>("MNArrowObject", MNBaseObject::classInfo())
+                                                 .supportsSecureCoding()
+                                                 .property("fromPoint", &O::fromPoint, &O::setFromPoint)
+                                                 .property("toPoint", &O::toPoint, &O::setToPoint)
+                                                 .property("width", &O::width, &O::setWidth)
+                                                 .property("arrowHeight", &O::arrowHeight, &O::setArrowHeight)
+                                                 .property("arrowLength", &O::arrowLength, &O::setArrowLength)
+                                                 .property("arrowInset", &O::arrowInset, &O::setArrowInset)
+                                                 .property("arrowHeadRounding", &O::arrowHeadRounding, &O::setArrowHeadRounding)
+                                                 .property("arrowAtStart", &O::arrowAtStart, &O::setArrowAtStart)
+                                                 .property("arrowAtEnd", &O::arrowAtEnd, &O::setArrowAtEnd)
+                                                 .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNArrowObject)
+
+void MNArrowObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                           std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    m_fromPoint = m_toPoint = Point();
+    m_width = kDefaultWidth;
+    m_arrowHeight = kDefaultArrowHeight;
+    m_arrowLength = kDefaultArrowLength;
+    m_arrowInset = kDefaultArrowInset;
+    m_arrowHeadRounding = 0.0f;
+    m_arrowAtStart = false;
+    m_arrowAtEnd = true;
+}
+
+std::shared_ptr<platform::Object> MNArrowObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNArrowObject>(MNBaseObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setFromPoint(m_fromPoint);
+    made->setToPoint(m_toPoint);
+    made->setWidth(m_width);
+    made->setArrowHeight(m_arrowHeight);
+    made->setArrowLength(m_arrowLength);
+    made->setArrowInset(m_arrowInset);
+    made->setArrowHeadRounding(m_arrowHeadRounding);
+    made->setArrowAtStart(m_arrowAtStart);
+    made->setArrowAtEnd(m_arrowAtEnd);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNArrowObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseObject::encodeWithCoder(coder);
+    coder.encodePoint(m_toPoint, "toPoint");
+    coder.encodePoint(m_fromPoint, "fromPoint");
+    coder.encodeFloat(m_width, "width");
+    coder.encodeFloat(m_arrowHeight, "arrowHeight");
+    coder.encodeFloat(m_arrowLength, "arrowLength");
+    coder.encodeFloat(m_arrowInset, "arrowInset");
+    coder.encodeFloat(m_arrowHeadRounding, "arrowHeadRounding");
+    coder.encodeBool(m_arrowAtStart, "arrowAtStart");
+    coder.encodeBool(m_arrowAtEnd, "arrowAtEnd");
+}
+
+void MNArrowObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseObject::initWithCoder(coder);
+    m_toPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("toPoint"));
+    m_fromPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("fromPoint"));
+    m_width = decodedLength(coder, "width");
+    m_arrowHeight = decodedLength(coder, "arrowHeight");
+    m_arrowLength = decodedLength(coder, "arrowLength");
+    m_arrowInset = decodedLength(coder, "arrowInset");
+    m_arrowHeadRounding = decodedLength(coder, "arrowHeadRounding");
+    m_arrowAtStart = coder.decodeBool("arrowAtStart");
+    m_arrowAtEnd = coder.decodeBool("arrowAtEnd");
+}
+
+// --- Properties ----------------------------------------------------------------------------------
+
+template <class V>
+void MNArrowObject::change(V& field, V value, const char* key, void (MNArrowObject::*setter)(V))
+{
+    if (field == value)
+        return;
+    const V old = field;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old, setter](MNArrowObject& o) { (o.*setter)(old); });
+    reportValueChange(key, boxed(old), boxed(value), [&] { field = value; });
+    markContentAsDirty();
+}
+
+void MNArrowObject::setFromPoint(Point point)
+{
+    change(m_fromPoint, point, "fromPoint", &MNArrowObject::setFromPoint);
+}
+void MNArrowObject::setToPoint(Point point)
+{
+    change(m_toPoint, point, "toPoint", &MNArrowObject::setToPoint);
+}
+void MNArrowObject::setWidth(float width)
+{
+    change(m_width, width, "width", &MNArrowObject::setWidth);
+}
+void MNArrowObject::setArrowHeight(float height)
+{
+    change(m_arrowHeight, height, "arrowHeight", &MNArrowObject::setArrowHeight);
+}
+void MNArrowObject::setArrowLength(float length)
+{
+    change(m_arrowLength, length, "arrowLength", &MNArrowObject::setArrowLength);
+}
+void MNArrowObject::setArrowInset(float inset)
+{
+    change(m_arrowInset, inset, "arrowInset", &MNArrowObject::setArrowInset);
+}
+void MNArrowObject::setArrowHeadRounding(float rounding)
+{
+    change(m_arrowHeadRounding, rounding, "arrowHeadRounding", &MNArrowObject::setArrowHeadRounding);
+}
+void MNArrowObject::setArrowAtStart(bool yes)
+{
+    change(m_arrowAtStart, yes, "arrowAtStart", &MNArrowObject::setArrowAtStart);
+}
+void MNArrowObject::setArrowAtEnd(bool yes)
+{
+    change(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd);
+}
+
+void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto arrow = std::dynamic_pointer_cast<MNArrowObject>(other);
+    if (!arrow)
+        return;
+    setWidth(arrow->width());
+    setArrowHeight(arrow->arrowHeight());
+    setArrowLength(arrow->arrowLength());
+    setArrowInset(arrow->arrowInset());
+    setArrowHeadRounding(arrow->arrowHeadRounding());
+    setArrowAtStart(arrow->arrowAtStart());
+    setArrowAtEnd(arrow->arrowAtEnd());
+}
+
+void MNArrowObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>&,
+                                                                           const platform::Rect& bounds)
+{
+    auto manager = changeManager();
+    if (manager)
+        manager->disableRecordingChanges();
+    setFromPoint(bounds.origin);
+    setToPoint(Point(bounds.origin.x + bounds.size.width, bounds.origin.y + bounds.size.height));
+    if (manager)
+        manager->enableRecordingChanges();
+}
+
+std::string MNArrowObject::displayName() const
+{
+    return localized("_ArrowDisplayName");
+}
+
+// --- Outline -------------------------------------------------------------------------------------
+
+void MNArrowObject::appendArrowPath(Point a, Point c, double zoomFactor, platform::MutablePath& path) const
+{
+    const Point d = minus(c, a);
+    const float length = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
+    if (!(length > 0))
+        return;
+    const Point n(-d.y / length, d.x / length);
+    const Point b = plus(a, times(d, m_arrowInset));
+    const double halfWidth = m_width / 2.0;
+    const Point first = minus(b, times(n, halfWidth));
+    if (path.isEmpty())
+        path.moveTo(first);
+    else
+        path.lineTo(first);
+    const double k = 0.15 * m_arrowHeadRounding;
+    const Point p1 = minus(a, times(n, m_arrowHeight * zoomFactor));
+    const Point v = minus(p1, c);
+    const Point shiftV(k * v.y, -k * v.x);
+    path.lineTo(p1);
+    path.cubicTo(plus(minus(p1, times(v, 0.35)), shiftV), plus(plus(c, times(v, 0.35)), shiftV), c);
+    path.lineTo(c);
+    const Point p2 = plus(a, times(n, m_arrowHeight * zoomFactor));
+    const Point w = minus(p2, c);
+    const Point shiftW(-k * w.y, k * w.x);
+    path.cubicTo(plus(plus(c, times(w, 0.35)), shiftW), plus(minus(p2, times(w, 0.35)), shiftW), p2);
+    path.lineTo(plus(b, times(n, halfWidth)));
+}
+
+platform::Rect MNArrowObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
+{
+    const double offset = 2.0 * m_width / 3.0;
+    const platform::Size side(1.5 * m_width, 1.5 * m_width);
+    platform::Rect rect = platform::rectUnion(platform::Rect(Point(m_fromPoint.x - offset, m_fromPoint.y - offset), side),
+                                              platform::Rect(Point(m_toPoint.x - offset, m_toPoint.y - offset), side));
+    if (m_fromPoint == m_toPoint)
+        return rect;
+    const Point d = minus(m_toPoint, m_fromPoint);
+    const float length = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
+    if (!(length > 0))
+        return rect;
+    const Point e(d.x / length, d.y / length);
+    if (m_arrowAtEnd) {
+        platform::MutablePath head;
+        appendArrowPath(m_toPoint, plus(m_toPoint, times(e, m_arrowLength)), 1.0, head);
+        if (!head.isEmpty())
+            rect = platform::rectUnion(rect, head.path().boundingBox());
+    }
+    if (m_arrowAtStart) {
+        platform::MutablePath head;
+        appendArrowPath(m_fromPoint, minus(m_fromPoint, times(e, m_arrowLength)), 1.0, head);
+        if (!head.isEmpty())
+            rect = platform::rectUnion(rect, head.path().boundingBox());
+    }
+    return rect;
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNArrowObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
+                                                                                 const OptionalTransform&) const
+{
+    const Point o = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).origin;
+    const Point f = minus(m_fromPoint, o);
+    const Point t = minus(m_toPoint, o);
+    const Point d = minus(t, f);
+    const float length = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
+    platform::MutablePath path;
+    if (length > 0) {
+        const Point e(d.x / length, d.y / length);
+        const Point n(-e.y, e.x);
+        const double halfWidth = m_width / 2.0;
+        if (m_arrowAtEnd) {
+            appendArrowPath(t, plus(t, times(e, m_arrowLength)), 1.0, path);
+        } else {
+            path.moveTo(minus(t, times(n, halfWidth)));
+            path.lineTo(plus(t, times(n, halfWidth)));
+        }
+        if (m_arrowAtStart) {
+            appendArrowPath(f, minus(f, times(e, m_arrowLength)), 1.0, path);
+        } else {
+            path.lineTo(plus(f, times(n, halfWidth)));
+            path.lineTo(minus(f, times(n, halfWidth)));
+        }
+    }
+    auto descriptor = MNPathDescriptor::create(path.path());
+    descriptor->setAutomaticallyClosePath(true);
+    return descriptor;
+}
+
+std::optional<std::vector<Point>> MNArrowObject::boundingPointsToUseForGroupScaling() const
+{
+    return std::vector<Point>{m_fromPoint, m_toPoint};
+}
+
+void MNArrowObject::transformUsingAffineTransform(const platform::AffineTransform& transform)
+{
+    setFromPoint(MNEndPointGeometry::applied(transform, m_fromPoint));
+    setToPoint(MNEndPointGeometry::applied(transform, m_toPoint));
+    markContentAsDirty();
+}
+
+void MNArrowObject::moveByDelta(double dx, double dy)
+{
+    setFromPoint(Point(m_fromPoint.x + dx, m_fromPoint.y + dy));
+    setToPoint(Point(m_toPoint.x + dx, m_toPoint.y + dy));
+    markGeometryAsDirty();
+}
+
+// --- Dragging and handles -----------------------------------------------------------------------
+
+void MNArrowObject::willBeginDraggingWithPoint(Point point)
+{
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
+    m_dragStartPoint = point;
+    m_fromDragStartPoint = m_fromPoint;
+    m_toDragStartPoint = m_toPoint;
+}
+
+void MNArrowObject::draggedToPoint(Point point)
+{
+    const Point delta = minus(point, m_dragStartPoint);
+    setFromPoint(plus(m_fromDragStartPoint, delta));
+    setToPoint(plus(m_toDragStartPoint, delta));
+    markGeometryAsDirty();
+}
+
+void MNArrowObject::didEndDraggingWithPoint(Point)
+{
+    m_dragStartPoint = m_fromDragStartPoint = m_toDragStartPoint = Point();
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
+}
+
+MNArrowObject::HandleList MNArrowObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+{
+    HandleList handles;
+    for (const auto& [identifier, position] : {std::pair<const char*, Point>{"FromPoint", m_fromPoint},
+                                               std::pair<const char*, Point>{"ToPoint", m_toPoint}}) {
+        auto handle = canvas.handleForIdentifierForObject(identifier, sharedBaseObject());
+        handle->setPosition(position);
+        handles.push_back(handle);
+    }
+    return handles;
+}
+
+void MNArrowObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    MNBaseObject::willBeginMovingHandle(handle);
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
+}
+
+void MNArrowObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
+    bool secondaryProportionalModifier, bool snappingDisabledModifier)
+{
+    MNBaseObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
+    if (!handle)
+        return;
+    if (handle->identifier() == "FromPoint")
+        setFromPoint(MNEndPointGeometry::snappedToAxesOf(handle->position(), m_toPoint));
+    else if (handle->identifier() == "ToPoint")
+        setToPoint(MNEndPointGeometry::snappedToAxesOf(handle->position(), m_fromPoint));
+}
+
+void MNArrowObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
+    MNBaseObject::didFinishMovingHandle(handle);
+}
+
+platform::ValueArray MNArrowObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseObject::customPropertyEditDictionaries();
+    platform::ValueArray general;
+    general.emplace_back(positionPointRow("fromPoint", "_StartPoint"));
+    general.emplace_back(positionPointRow("toPoint", "_EndPoint"));
+    appendRowsToGroup(list, "GeneralGroup", std::move(general));
+
+    platform::ValueArray rows;
+    for (const auto& [key, text, low, high, isLength] :
+         {std::tuple<const char*, const char*, double, double, bool>{"width", "_LineWidth", 0.1, 40, true},
+          {"arrowHeight", "_ArrowHeight", 3, 200, true},
+          {"arrowLength", "_ArrowLength", 3, 200, true},
+          {"arrowInset", "_ArrowInset", 0, 1, false},
+          {"arrowHeadRounding", "_Rounding", -1, 1, false}}) {
+        platform::ValueDictionary row = slider(key, text, low, high);
+        if (isLength)
+            row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    rows.emplace_back(noYesRow("arrowAtStart", "_ArrowAtStart"));
+    rows.emplace_back(noYesRow("arrowAtEnd", "_ArrowAtEnd"));
+    list.emplace_back(group("_PathHeadline", "Path", -100, std::move(rows)));
+    return list;
+}

@@ -1,0 +1,145 @@
+#include "core/objects/MNAtomObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNAtomObject::classInfo()
+{
+    using O = MNAtomObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNAtomObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfElements", &O::numberOfElements, &O::setNumberOfElements)
+            .property("innerRadius", &O::innerRadius, &O::setInnerRadius)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNAtomObject)
+
+void MNAtomObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfElements = 10;
+    m_innerRadius = 1.0f;
+}
+
+std::shared_ptr<platform::Object> MNAtomObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNAtomObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfElements(m_numberOfElements);
+    made->setInnerRadius(m_innerRadius);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNAtomObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_numberOfElements, "numberOfElements");
+    coder.encodeFloat(m_innerRadius, "innerRadius");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNAtomObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfElements = std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
+    m_innerRadius = (finiteOrZero(coder.decodeFloat("innerRadius")));
+}
+
+void MNAtomObject::setNumberOfElements(std::int64_t value)
+{
+    changeParameter<MNAtomObject>(m_numberOfElements, value, "numberOfElements", &MNAtomObject::setNumberOfElements, boxInteger);
+}
+
+void MNAtomObject::setInnerRadius(float value)
+{
+    changeParameter<MNAtomObject>(m_innerRadius, value, "innerRadius", &MNAtomObject::setInnerRadius, boxFloat);
+}
+
+void MNAtomObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNAtomObject>(other);
+    if (!same)
+        return;
+    setNumberOfElements(same->numberOfElements());
+    setInnerRadius(same->innerRadius());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNAtomObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
+    const double rho = 12.5 * static_cast<double>(m_innerRadius);
+    const auto at = [](double radius, double phi) { return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi)); };
+    const auto plus = [](Point p, Point q) { return Point(p.x + q.x, p.y + q.y); };
+    const auto minus = [](Point p, Point q) { return Point(p.x - q.x, p.y - q.y); };
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double theta = static_cast<double>(i) * std::numbers::pi / static_cast<double>(n);
+        const Point p0 = at(rho, theta);
+        const Point p1 = at(50, theta + std::numbers::pi / 2);
+        const Point p2 = at(rho, theta + std::numbers::pi);
+        const Point p3 = at(50, theta - std::numbers::pi / 2);
+        const Point handle(rho * std::cos(theta), rho * std::sin(theta));
+        path.moveTo(p0, &toMask);
+        path.cubicTo(p0, plus(p1, handle), p1, &toMask);
+        path.cubicTo(minus(p1, handle), p2, p2, &toMask);
+        path.cubicTo(p2, minus(p3, handle), p3, &toMask);
+        path.cubicTo(plus(p3, handle), p0, p0, &toMask);
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNAtomObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfElements", "_AtomNumberOfOrbits", 2, 50);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("innerRadius", "_InnerRadius", 0, 4);
+        row[Keys::kRoundValue] = false;
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNAtomObject::displayName() const
+{
+    return localized("_AtomDisplayName");
+}

@@ -1,0 +1,185 @@
+#include "core/objects/MNCrownObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNCrownObject::classInfo()
+{
+    using O = MNCrownObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNCrownObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfSpikes", &O::numberOfSpikes, &O::setNumberOfSpikes)
+            .property("radiusOfCircles", &O::radiusOfCircles, &O::setRadiusOfCircles)
+            .property("positionOfCircles", &O::positionOfCircles, &O::setPositionOfCircles)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNCrownObject)
+
+void MNCrownObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfSpikes = 5.0f;
+    m_radiusOfCircles = 15.0f;
+    m_positionOfCircles = -16.0f;
+}
+
+std::shared_ptr<platform::Object> MNCrownObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNCrownObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfSpikes(m_numberOfSpikes);
+    made->setRadiusOfCircles(m_radiusOfCircles);
+    made->setPositionOfCircles(m_positionOfCircles);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNCrownObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeFloat(m_numberOfSpikes, "numberOfSpikes");
+    coder.encodeFloat(m_radiusOfCircles, "radiusOfCircles");
+    coder.encodeFloat(m_positionOfCircles, "positionOfCircles");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNCrownObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfSpikes = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSpikes")), 0.0f, kMaximumNumberOfSpikes);
+    m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
+    m_positionOfCircles = (finiteOrZero(coder.decodeFloat("positionOfCircles")));
+}
+
+void MNCrownObject::setNumberOfSpikes(float value)
+{
+    changeParameter<MNCrownObject>(m_numberOfSpikes, value, "numberOfSpikes", &MNCrownObject::setNumberOfSpikes, boxFloat);
+}
+
+void MNCrownObject::setRadiusOfCircles(float value)
+{
+    changeParameter<MNCrownObject>(m_radiusOfCircles, value, "radiusOfCircles", &MNCrownObject::setRadiusOfCircles, boxFloat);
+}
+
+void MNCrownObject::setPositionOfCircles(float value)
+{
+    changeParameter<MNCrownObject>(m_positionOfCircles, value, "positionOfCircles", &MNCrownObject::setPositionOfCircles, boxFloat);
+}
+
+void MNCrownObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNCrownObject>(other);
+    if (!same)
+        return;
+    setNumberOfSpikes(same->numberOfSpikes());
+    setRadiusOfCircles(same->radiusOfCircles());
+    setPositionOfCircles(same->positionOfCircles());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNCrownObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    platform::MutablePath path;
+    // The construction divides by the spike count: below one spike there is no crown.
+    const float n = std::min(m_numberOfSpikes, kMaximumNumberOfSpikes);
+    if (!(n >= 1))
+        return configuredDescriptorWithPath(path.path());
+    const float radius = m_radiusOfCircles;
+    const float position = m_positionOfCircles;
+    double x0 = radius;
+    double y0 = 0;
+    double w = size.width - 2 * static_cast<double>(radius);
+    double h = size.height - static_cast<double>(std::max(0.0f, position + 2 * radius));
+    if (pathMode() == kPathModeStroke) {
+        const double stroke = strokeLineWidth();
+        x0 += stroke;
+        y0 += stroke;
+        w -= 2 * stroke;
+        h -= 2 * stroke;
+    }
+    std::vector<Point> tips;
+    const double valley = y0 + 0.25 * h;
+    path.moveTo(Point(x0 + 0.5 * w, y0));
+    path.lineTo(Point(x0 + 0.9 * w, y0));
+    path.cubicTo(Point(x0 + 0.9 * w, y0), Point(x0 + 0.95 * w, y0 + 0.95 * h), Point(x0 + w, y0 + h));
+    tips.emplace_back(x0 + w, y0 + h);
+    const Point firstValley(x0 + w - w / n, valley);
+    path.cubicTo(Point(x0 + 0.95 * w, y0 + 0.95 * h), firstValley, firstValley);
+    const double d = w / n;
+    const double m = x0 + w - d;
+    const auto whole = static_cast<std::int64_t>(n);
+    const bool odd = whole > 0 && whole % 2 == 1;
+    for (std::int64_t j = 1; static_cast<float>(j) < n - 1; ++j) {
+        const double k = (odd && j % 2 == 1) ? 0.75 * h : h;
+        const Point tip(m - (static_cast<double>(j) - 0.5) * d, y0 + k);
+        path.lineTo(tip);
+        tips.push_back(tip);
+        path.lineTo(Point(m - static_cast<double>(j) * d, valley));
+    }
+    path.cubicTo(Point(x0 + w / n, valley), Point(x0 + 0.05 * w, y0 + 0.95 * h), Point(x0, y0 + h));
+    tips.emplace_back(x0, y0 + h);
+    path.cubicTo(Point(x0 + 0.05 * w, y0 + 0.95 * h), Point(x0 + 0.1 * w, y0), Point(x0 + 0.1 * w, y0));
+    path.lineTo(Point(x0 + 0.5 * w, y0));
+    for (const Point& tip : tips)
+        path.addEllipseInRect(platform::Rect(tip.x - radius, tip.y + position, 2.0 * radius, 2.0 * radius));
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNCrownObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfSpikes", "_CrownNumberOfSpikes", 3, 8);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("radiusOfCircles", "_CrownRadiusOfCircles", 0, 100);
+        row[Keys::kRoundValue] = false;
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("positionOfCircles", "_CrownPositionOfCircles", -20, 20);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNCrownObject::displayName() const
+{
+    return localized("_CrownDisplayName");
+}

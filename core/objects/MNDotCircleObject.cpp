@@ -1,0 +1,137 @@
+#include "core/objects/MNDotCircleObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNDotCircleObject::classInfo()
+{
+    using O = MNDotCircleObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNDotCircleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfCircles", &O::numberOfCircles, &O::setNumberOfCircles)
+            .property("radiusOfCircles", &O::radiusOfCircles, &O::setRadiusOfCircles)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNDotCircleObject)
+
+void MNDotCircleObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfCircles = 8.0f;
+    m_radiusOfCircles = 21.0f;
+}
+
+std::shared_ptr<platform::Object> MNDotCircleObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNDotCircleObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfCircles(m_numberOfCircles);
+    made->setRadiusOfCircles(m_radiusOfCircles);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNDotCircleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeFloat(m_numberOfCircles, "numberOfCircles");
+    coder.encodeFloat(m_radiusOfCircles, "radiusOfCircles");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNDotCircleObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfCircles = std::clamp(finiteOrZero(coder.decodeFloat("numberOfCircles")), 0.0f, kMaximumNumberOfCircles);
+    m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
+}
+
+void MNDotCircleObject::setNumberOfCircles(float value)
+{
+    changeParameter<MNDotCircleObject>(m_numberOfCircles, value, "numberOfCircles", &MNDotCircleObject::setNumberOfCircles, boxFloat);
+}
+
+void MNDotCircleObject::setRadiusOfCircles(float value)
+{
+    changeParameter<MNDotCircleObject>(m_radiusOfCircles, value, "radiusOfCircles", &MNDotCircleObject::setRadiusOfCircles, boxFloat);
+}
+
+void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNDotCircleObject>(other);
+    if (!same)
+        return;
+    setNumberOfCircles(same->numberOfCircles());
+    setRadiusOfCircles(same->radiusOfCircles());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNDotCircleObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    platform::MutablePath path;
+    const float n = std::min(m_numberOfCircles, kMaximumNumberOfCircles);
+    if (n > 0) {
+        const double d = std::min(size.width, size.height) * 0.01 * static_cast<double>(m_radiusOfCircles);
+        const double a = (size.width - d) / 2;
+        const double b = (size.height - d) / 2;
+        const double delta = static_cast<double>(360.0f / n) * 0.017453292519943295;
+        for (std::int64_t k = 0; static_cast<float>(k) < n; ++k) {
+            const double angle = static_cast<double>(k) * delta;
+            path.addEllipseInRect(platform::Rect(a + a * std::cos(angle), b + b * std::sin(angle), d, d));
+        }
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNDotCircleObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfCircles", "_DotCircleNumberOfCircles", 2, 50);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("radiusOfCircles", "_DotCircleRadiusOfCircles", 1, 100);
+        row[Keys::kRoundValue] = true;
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNDotCircleObject::displayName() const
+{
+    return localized("_DotCircleDisplayName");
+}

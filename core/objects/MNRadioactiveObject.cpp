@@ -1,0 +1,198 @@
+#include "core/objects/MNRadioactiveObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNRadioactiveObject::classInfo()
+{
+    using O = MNRadioactiveObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNRadioactiveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("branches", &O::branches, &O::setBranches)
+            .property("branchWidth", &O::branchWidth, &O::setBranchWidth)
+            .property("branchXRounding", &O::branchXRounding, &O::setBranchXRounding)
+            .property("branchYRounding", &O::branchYRounding, &O::setBranchYRounding)
+            .property("branchesDistance", &O::branchesDistance, &O::setBranchesDistance)
+            .property("showTwoBranches", &O::showTwoBranches, &O::setShowTwoBranches)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNRadioactiveObject)
+
+void MNRadioactiveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_branches = 5;
+    m_branchWidth = 0.5;
+    m_branchXRounding = 0.35;
+    m_branchYRounding = 0.6;
+    m_branchesDistance = 0.73;
+    m_showTwoBranches = true;
+}
+
+std::shared_ptr<platform::Object> MNRadioactiveObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNRadioactiveObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setBranches(m_branches);
+    made->setBranchWidth(m_branchWidth);
+    made->setBranchXRounding(m_branchXRounding);
+    made->setBranchYRounding(m_branchYRounding);
+    made->setBranchesDistance(m_branchesDistance);
+    made->setShowTwoBranches(m_showTwoBranches);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNRadioactiveObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_branches, "branches");
+    coder.encodeFloat(static_cast<float>(m_branchWidth), "branchWidth");
+    coder.encodeFloat(static_cast<float>(m_branchXRounding), "branchXRounding");
+    coder.encodeFloat(static_cast<float>(m_branchYRounding), "branchYRounding");
+    coder.encodeFloat(static_cast<float>(m_branchesDistance), "branchesDistance");
+    coder.encodeBool(m_showTwoBranches, "showTwoBranches");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNRadioactiveObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_branches = std::clamp<std::int64_t>(coder.decodeInt64("branches"), 0, kMaximumBranches);
+    m_branchWidth = static_cast<double>(finiteOrZero(coder.decodeFloat("branchWidth")));
+    m_branchXRounding = static_cast<double>(finiteOrZero(coder.decodeFloat("branchXRounding")));
+    m_branchYRounding = static_cast<double>(finiteOrZero(coder.decodeFloat("branchYRounding")));
+    m_branchesDistance = static_cast<double>(finiteOrZero(coder.decodeFloat("branchesDistance")));
+    m_showTwoBranches = coder.decodeBool("showTwoBranches");
+}
+
+void MNRadioactiveObject::setBranches(std::int64_t value)
+{
+    changeParameter<MNRadioactiveObject>(m_branches, value, "branches", &MNRadioactiveObject::setBranches, boxInteger);
+}
+
+void MNRadioactiveObject::setBranchWidth(double value)
+{
+    changeParameter<MNRadioactiveObject>(m_branchWidth, value, "branchWidth", &MNRadioactiveObject::setBranchWidth, boxFloat);
+}
+
+void MNRadioactiveObject::setBranchXRounding(double value)
+{
+    changeParameter<MNRadioactiveObject>(m_branchXRounding, value, "branchXRounding", &MNRadioactiveObject::setBranchXRounding, boxFloat);
+}
+
+void MNRadioactiveObject::setBranchYRounding(double value)
+{
+    changeParameter<MNRadioactiveObject>(m_branchYRounding, value, "branchYRounding", &MNRadioactiveObject::setBranchYRounding, boxFloat);
+}
+
+void MNRadioactiveObject::setBranchesDistance(double value)
+{
+    changeParameter<MNRadioactiveObject>(m_branchesDistance, value, "branchesDistance", &MNRadioactiveObject::setBranchesDistance, boxFloat);
+}
+
+void MNRadioactiveObject::setShowTwoBranches(bool value)
+{
+    changeParameter<MNRadioactiveObject>(m_showTwoBranches, value, "showTwoBranches", &MNRadioactiveObject::setShowTwoBranches, boxBool);
+}
+
+void MNRadioactiveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNRadioactiveObject>(other);
+    if (!same)
+        return;
+    setBranches(same->branches());
+    setBranchWidth(same->branchWidth());
+    setBranchXRounding(same->branchXRounding());
+    setBranchYRounding(same->branchYRounding());
+    setBranchesDistance(same->branchesDistance());
+    setShowTwoBranches(same->showTwoBranches());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNRadioactiveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    constexpr double degree = 0.017453292519943295;
+    const std::int64_t n = std::min(m_branches, kMaximumBranches);
+    if (n > 0) {
+        const double period = 360.0 / static_cast<double>(n);
+        const double tip = 70 * m_branchesDistance;
+        const double stem = 5 * m_branchWidth;
+        const double x = 50 * m_branchXRounding * m_branchesDistance;
+        const double y = 50 * m_branchYRounding;
+        const double k = 10 * m_branchWidth;
+        const auto polar = [&](double alpha, double rho) {
+            return Point(50 + rho * std::cos(alpha * degree), 50 + rho * std::sin(alpha * degree));
+        };
+        double a = 0;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const Point minus = polar(a - 90, stem);
+            const Point plus = polar(a + 90, stem);
+            const Point q1 = polar(a + x - k, y);
+            const Point q2 = polar(a + x, y - k);
+            path.moveTo(minus, &toMask);
+            path.cubicTo(q1, q1, polar(a + tip, 50), &toMask);
+            path.cubicTo(q2, q2, plus, &toMask);
+            if (m_showTwoBranches) {
+                const Point m1 = polar(a - x, y - k);
+                const Point m2 = polar(a - x + k, y);
+                path.moveTo(minus, &toMask);
+                path.cubicTo(m1, m1, polar(a - tip, 50), &toMask);
+                path.cubicTo(m2, m2, plus, &toMask);
+            }
+            a += period;
+        }
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNRadioactiveObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    rows.emplace_back(slider("branches", "_Branches", 3, 30));
+    rows.emplace_back(slider("branchWidth", "_BranchWidth", 0, 1));
+    rows.emplace_back(slider("branchXRounding", "_BranchXRounding", static_cast<double>(0.2f), 1));
+    rows.emplace_back(slider("branchYRounding", "_BranchYRounding", static_cast<double>(0.2f), 1));
+    rows.emplace_back(slider("branchesDistance", "_BranchesDistance", 0, 1));
+    rows.emplace_back(editor(Editors::kBoolValueEditor, "showTwoBranches", "_ShowTwoBranches"));
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNRadioactiveObject::displayName() const
+{
+    return localized("_RadioactiveDisplayName");
+}

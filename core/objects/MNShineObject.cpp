@@ -1,0 +1,149 @@
+#include "core/objects/MNShineObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNShineObject::classInfo()
+{
+    using O = MNShineObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNShineObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("rays", &O::rays, &O::setRays)
+            .property("rayToEmptyRatio", &O::rayToEmptyRatio, &O::setRayToEmptyRatio)
+            .property("innerSpacing", &O::innerSpacing, &O::setInnerSpacing)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNShineObject)
+
+void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_rays = 20;
+    m_rayToEmptyRatio = 0.5;
+    m_innerSpacing = 0;
+    storeStrokeLineWidth(2.0f);
+}
+
+std::shared_ptr<platform::Object> MNShineObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNShineObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setRays(m_rays);
+    made->setRayToEmptyRatio(m_rayToEmptyRatio);
+    made->setInnerSpacing(m_innerSpacing);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNShineObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_rays, "rays");
+    coder.encodeFloat(static_cast<float>(m_rayToEmptyRatio), "rayToEmptyRatio");
+    coder.encodeFloat(static_cast<float>(m_innerSpacing), "innerSpacing");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNShineObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_rays = std::clamp<std::int64_t>(coder.decodeInt64("rays"), 0, kMaximumRays);
+    m_rayToEmptyRatio = static_cast<double>(finiteOrZero(coder.decodeFloat("rayToEmptyRatio")));
+    m_innerSpacing = static_cast<double>(finiteOrZero(coder.decodeFloat("innerSpacing")));
+}
+
+void MNShineObject::setRays(std::int64_t value)
+{
+    changeParameter<MNShineObject>(m_rays, value, "rays", &MNShineObject::setRays, boxInteger);
+}
+
+void MNShineObject::setRayToEmptyRatio(double value)
+{
+    changeParameter<MNShineObject>(m_rayToEmptyRatio, value, "rayToEmptyRatio", &MNShineObject::setRayToEmptyRatio, boxFloat);
+}
+
+void MNShineObject::setInnerSpacing(double value)
+{
+    changeParameter<MNShineObject>(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing, boxFloat);
+}
+
+void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNShineObject>(other);
+    if (!same)
+        return;
+    setRays(same->rays());
+    setRayToEmptyRatio(same->rayToEmptyRatio());
+    setInnerSpacing(same->innerSpacing());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNShineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    constexpr double degree = 0.017453292519943295;
+    const std::int64_t n = std::min(m_rays, kMaximumRays);
+    if (n > 0) {
+        const double period = 360.0 / static_cast<double>(n);
+        const double ray = period * m_rayToEmptyRatio;
+        const double gap = period * (1 - m_rayToEmptyRatio);
+        const double d = 50 * m_innerSpacing;
+        double a = 0;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double middle = (a + ray / 2) * degree;
+            const Point apex(50 + d * std::cos(middle), 50 + d * std::sin(middle));
+            path.moveTo(apex, &toMask);
+            path.addArc(apex, 50 - d, a * degree, (a + ray) * degree, false, &toMask);
+            path.close();
+            a = (a + ray) + gap;
+        }
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNShineObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    rows.emplace_back(slider("rays", "_Rays", 2, 100));
+    rows.emplace_back(slider("rayToEmptyRatio", "_Ratio", 0, 1));
+    rows.emplace_back(slider("innerSpacing", "_InnerSpacing", 0, 1));
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNShineObject::displayName() const
+{
+    return localized("_ShineDisplayName");
+}

@@ -1,0 +1,169 @@
+#include "core/objects/MNSnowFlakeObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNSnowFlakeObject::classInfo()
+{
+    using O = MNSnowFlakeObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNSnowFlakeObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfElements", &O::numberOfElements, &O::setNumberOfElements)
+            .property("thickness", &O::thickness, &O::setThickness)
+            .property("lengthOfMain", &O::lengthOfMain, &O::setLengthOfMain)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNSnowFlakeObject)
+
+void MNSnowFlakeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfElements = 8;
+    m_thickness = 5.0f;
+    m_lengthOfMain = 10.0f;
+}
+
+std::shared_ptr<platform::Object> MNSnowFlakeObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNSnowFlakeObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfElements(m_numberOfElements);
+    made->setThickness(m_thickness);
+    made->setLengthOfMain(m_lengthOfMain);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNSnowFlakeObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_numberOfElements, "numberOfElements");
+    coder.encodeFloat(m_thickness, "thickness");
+    coder.encodeFloat(m_lengthOfMain, "lengthOfMain");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNSnowFlakeObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfElements = std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
+    m_thickness = (finiteOrZero(coder.decodeFloat("thickness")));
+    m_lengthOfMain = (finiteOrZero(coder.decodeFloat("lengthOfMain")));
+}
+
+void MNSnowFlakeObject::setNumberOfElements(std::int64_t value)
+{
+    changeParameter<MNSnowFlakeObject>(m_numberOfElements, value, "numberOfElements", &MNSnowFlakeObject::setNumberOfElements, boxInteger);
+}
+
+void MNSnowFlakeObject::setThickness(float value)
+{
+    changeParameter<MNSnowFlakeObject>(m_thickness, value, "thickness", &MNSnowFlakeObject::setThickness, boxFloat);
+}
+
+void MNSnowFlakeObject::setLengthOfMain(float value)
+{
+    changeParameter<MNSnowFlakeObject>(m_lengthOfMain, value, "lengthOfMain", &MNSnowFlakeObject::setLengthOfMain, boxFloat);
+}
+
+void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNSnowFlakeObject>(other);
+    if (!same)
+        return;
+    setNumberOfElements(same->numberOfElements());
+    setThickness(same->thickness());
+    setLengthOfMain(same->lengthOfMain());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
+    if (n <= 0)
+        return configuredDescriptorWithPath(path.path());
+    const double t = m_thickness;
+    const double step = 2 * std::numbers::pi / static_cast<double>(n);
+    const double q = std::numbers::pi / (4 * static_cast<double>(n));
+    const double beam = 27 + m_lengthOfMain * (2.3 - 0.1 * t);
+    const auto theta = [&](std::int64_t i) { return std::numbers::pi / 4 + static_cast<double>(i) * step; };
+    const auto corner = [&](std::int64_t i) { return Point(50 + t * std::cos(theta(i)), 50 + t * std::sin(theta(i))); };
+    const auto onCircle = [&](double phi) { return Point(50 + 44 * std::cos(phi), 50 + 44 * std::sin(phi)); };
+    const auto along = [](Point p, Point u, double k) { return Point(p.x + k * u.x, p.y + k * u.y); };
+    path.moveTo(corner(1), &toMask);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double mu = (static_cast<double>(i) + 0.5) * step + std::numbers::pi / 4;
+        const double sx = static_cast<float>((t - 50) * std::cos(mu)) < 0 ? 1 : -1;
+        const double sy = static_cast<float>((t - 50) * std::sin(mu)) < 0 ? 1 : -1;
+        const Point u(sx * std::fabs(std::cos(mu)), sy * std::fabs(std::sin(mu)));
+        const Point p = corner(i);
+        const Point next = corner(i + 1);
+        for (const Point& point : {along(p, u, 22), onCircle(theta(i) + q / 8), onCircle(theta(i) + 9 * q / 8),
+                                   along(p, u, 27), along(p, u, beam), along(next, u, beam), along(next, u, 27),
+                                   onCircle(theta(i + 1) - 9 * q / 8), onCircle(theta(i + 1) - q / 8), along(next, u, 22), next})
+            path.lineTo(point, &toMask);
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNSnowFlakeObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfElements", "_SnowFlakeNumberOfBranches", 2, 50);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("thickness", "_SnowFlakeThickness", 2, 10);
+        row[Keys::kRoundValue] = false;
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("lengthOfMain", "_SnowFlakeLength", 0, 10);
+        row[Keys::kRoundValue] = false;
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNSnowFlakeObject::displayName() const
+{
+    return localized("_SnowFlakeDisplayName");
+}

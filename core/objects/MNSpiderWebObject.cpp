@@ -1,0 +1,142 @@
+#include "core/objects/MNSpiderWebObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNSpiderWebObject::classInfo()
+{
+    using O = MNSpiderWebObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNSpiderWebObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfFrames", &O::numberOfFrames, &O::setNumberOfFrames)
+            .property("numberOfSpokes", &O::numberOfSpokes, &O::setNumberOfSpokes)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNSpiderWebObject)
+
+void MNSpiderWebObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfFrames = 6;
+    m_numberOfSpokes = 4;
+}
+
+std::shared_ptr<platform::Object> MNSpiderWebObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNSpiderWebObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfFrames(m_numberOfFrames);
+    made->setNumberOfSpokes(m_numberOfSpokes);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNSpiderWebObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_numberOfFrames, "numberOfFrames");
+    coder.encodeInt64(m_numberOfSpokes, "numberOfSpokes");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNSpiderWebObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfFrames = std::clamp<std::int64_t>(coder.decodeInt64("numberOfFrames"), 0, kMaximumNumberOfFrames);
+    m_numberOfSpokes = std::clamp<std::int64_t>(coder.decodeInt64("numberOfSpokes"), 0, kMaximumNumberOfSpokes);
+}
+
+void MNSpiderWebObject::setNumberOfFrames(std::int64_t value)
+{
+    changeParameter<MNSpiderWebObject>(m_numberOfFrames, value, "numberOfFrames", &MNSpiderWebObject::setNumberOfFrames, boxInteger);
+}
+
+void MNSpiderWebObject::setNumberOfSpokes(std::int64_t value)
+{
+    changeParameter<MNSpiderWebObject>(m_numberOfSpokes, value, "numberOfSpokes", &MNSpiderWebObject::setNumberOfSpokes, boxInteger);
+}
+
+void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNSpiderWebObject>(other);
+    if (!same)
+        return;
+    setNumberOfFrames(same->numberOfFrames());
+    setNumberOfSpokes(same->numberOfSpokes());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNSpiderWebObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const Point c(50, 50);
+    platform::MutablePath path;
+    const std::int64_t frames = std::min(m_numberOfFrames, kMaximumNumberOfFrames);
+    const std::int64_t spokes = std::min(m_numberOfSpokes, kMaximumNumberOfSpokes);
+    const double step = frames > 0 ? 2 * std::numbers::pi / static_cast<double>(frames) : 0;
+    const auto at = [](double radius, double phi) { return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi)); };
+    for (std::int64_t i = 0; i < frames; ++i) {
+        path.moveTo(c, &toMask);
+        path.lineTo(at(50, static_cast<double>(i + 1) * step), &toMask);
+    }
+    for (std::int64_t o = 1; o <= spokes; ++o) {
+        const double r = static_cast<double>(o) * 50 * (1.0 / static_cast<double>(spokes));
+        path.moveTo(Point(50 + r, 50), &toMask);
+        for (std::int64_t i = 0; i < frames; ++i)
+            path.cubicTo(at(r - 5, static_cast<double>(i) * step), at(r - 5, static_cast<double>(i + 1) * step),
+                         at(r, static_cast<double>(i + 1) * step), &toMask);
+    }
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNSpiderWebObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfFrames", "_SpiderWebNumberOfFrames", 4, 20);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("numberOfSpokes", "_SpiderWebNumberOfSpokes", 2, 10);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNSpiderWebObject::displayName() const
+{
+    return localized("_SpiderWebDisplayName");
+}

@@ -1,0 +1,151 @@
+#include "core/objects/MNWaveObject.h"
+
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
+using namespace MNPropertyDescriptionBuilder;
+using platform::Point;
+
+[[maybe_unused]] float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+const platform::ClassInfo& MNWaveObject::classInfo()
+{
+    using O = MNWaveObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNWaveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("numberOfWaves", &O::numberOfWaves, &O::setNumberOfWaves)
+            .property("heightChange", &O::heightChange, &O::setHeightChange)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNWaveObject)
+
+void MNWaveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
+    std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    m_numberOfWaves = 10;
+    m_heightChange = 2.5f;
+}
+
+std::shared_ptr<platform::Object> MNWaveObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNWaveObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setNumberOfWaves(m_numberOfWaves);
+    made->setHeightChange(m_heightChange);
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNWaveObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    coder.encodeInt64(m_numberOfWaves, "numberOfWaves");
+    coder.encodeFloat(m_heightChange, "heightChange");
+    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
+}
+
+void MNWaveObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
+    m_numberOfWaves = std::clamp<std::int64_t>(coder.decodeInt64("numberOfWaves"), 0, kMaximumNumberOfWaves);
+    m_heightChange = (finiteOrZero(coder.decodeFloat("heightChange")));
+}
+
+void MNWaveObject::setNumberOfWaves(std::int64_t value)
+{
+    changeParameter<MNWaveObject>(m_numberOfWaves, value, "numberOfWaves", &MNWaveObject::setNumberOfWaves, boxInteger);
+}
+
+void MNWaveObject::setHeightChange(float value)
+{
+    changeParameter<MNWaveObject>(m_heightChange, value, "heightChange", &MNWaveObject::setHeightChange, boxFloat);
+}
+
+void MNWaveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto same = std::dynamic_pointer_cast<MNWaveObject>(other);
+    if (!same)
+        return;
+    setNumberOfWaves(same->numberOfWaves());
+    setHeightChange(same->heightChange());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNWaveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+{
+    platform::MutablePath path;
+    // The node spacing divides by the wave count: without waves there is no line.
+    const std::int64_t n = std::min(m_numberOfWaves, kMaximumNumberOfWaves);
+    if (n <= 0)
+        return configuredDescriptorWithPath(path.path());
+    const double width = size.width;
+    const double m = size.height / 2;
+    const double s = width / static_cast<double>(2 * n);
+    std::vector<Point> nodes;
+    nodes.reserve(static_cast<std::size_t>(2 * n + 1));
+    for (std::int64_t k = 0; k <= 2 * n; ++k) {
+        const double x = k <= n ? static_cast<double>(k) * s : width / 2 + static_cast<double>(k - n) * s;
+        double y = m;
+        if (k == n) {
+            y = size.height;
+        } else if (k != 0 && k != 2 * n) {
+            const double sign = (n - k) % 2 == 0 ? 1 : -1;
+            const double f = 1 - 2 * x / width;
+            y = m + sign * m * std::exp(-static_cast<double>(m_heightChange) * f * f);
+        }
+        nodes.emplace_back(x, y);
+    }
+    path.moveTo(nodes[0]);
+    for (std::size_t k = 1; k < nodes.size(); ++k)
+        path.cubicTo(Point(nodes[k].x, nodes[k - 1].y), Point(nodes[k - 1].x, nodes[k].y), nodes[k]);
+    return configuredDescriptorWithPath(path.path());
+}
+
+platform::ValueArray MNWaveObject::customPropertyEditDictionaries() const
+{
+    platform::ValueArray list = MNBaseConfigureablePathBasedRectObject::customPropertyEditDictionaries();
+    platform::ValueArray rows;
+    {
+        platform::ValueDictionary row = slider("numberOfWaves", "_WaveNumberOfWaves", 2, 20);
+        row[Keys::kRoundValue] = true;
+        rows.emplace_back(std::move(row));
+    }
+    {
+        platform::ValueDictionary row = slider("heightChange", "_WaveHeightChange", 0, 100);
+        row[Keys::kRoundValue] = false;
+        row[Keys::kUsageIdentifier] = "Length";
+        rows.emplace_back(std::move(row));
+    }
+    list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));
+    return list;
+}
+
+std::string MNWaveObject::displayName() const
+{
+    return localized("_WaveDisplayName");
+}
