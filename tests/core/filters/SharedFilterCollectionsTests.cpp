@@ -5,11 +5,13 @@
 
 #include "core/filters/MNFilterCollectionsContainerDelegate.h"
 #include "core/model/MNDocument.h"
+#include "platform/foundation/FileSystem.h"
 #include "tests/core/model/StyledTestShape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -186,6 +188,39 @@ TEST(SharedFilterCollections, ADocumentWrittenBeforeStylesArchivedTheirUsersStil
     }
     EXPECT_EQ(styled, 2u) << "the style two shapes drew with is still one";
     EXPECT_TRUE(document->primaryObjectsContainer()->sharedFilterCollectionsContainer()->sharedFilterCollections().empty());
+    document->teardown();
+}
+
+} // namespace
+
+namespace {
+
+// Writes a seed of the document reader's fuzz target when MONDREL_WRITE_STYLE_SEED names a
+// folder (tests/fixtures/documents/seeds): real classes only, so the application opens it too.
+TEST(SharedFilterCollections, WriteTheSharedStylesSeedWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_STYLE_SEED");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_STYLE_SEED to write the seed";
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = document->primaryObjectsContainer();
+    auto shared = canvas->sharedFilterCollectionsContainer();
+    std::vector<std::shared_ptr<MNRectObject>> rects;
+    for (int i = 0; i < 3; ++i) {
+        auto rect = std::make_shared<MNRectObject>();
+        rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        rect->setScale(platform::Size{40.0 + i * 10, 30});
+        canvas->addObject(rect);
+        rects.push_back(rect);
+    }
+    auto style = shared->makeNewSharedFilterCollectionFromObjectsFilterCollection(rects[0]);
+    style->setName(std::string("Shared"));
+    rects[1]->setFilterCollection(style);
+    shared->addNewSharedFilterCollectionInObjectsContainer()->setName(std::string("Unused"));
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::FileSystem::writeFile((std::filesystem::path(folder) / "shared-styles.mondrel").string(), *bytes));
     document->teardown();
 }
 
