@@ -87,6 +87,31 @@ TEST(SharedFilterCollections, APastedCopyRejoinsAnUnchangedSharedStyleAndBringsI
     EXPECT_EQ(shared->sharedFilterCollections().size(), 2u);
 }
 
+TEST(SharedFilterCollections, ACopiedCanvasSharesItsOwnCopiesOfTheStyles)
+{
+    Canvas canvas;
+    auto shared = canvas.container->sharedFilterCollectionsContainer();
+    auto a = canvas.addRect();
+    auto b = canvas.addRect();
+    auto style = shared->makeNewSharedFilterCollectionFromObjectsFilterCollection(a);
+    style->addFilterWithoutAssigningNewDefaultValues(ChosenFilter::make(0, 0, 0, true, "fill"));
+    b->setFilterCollection(style);
+
+    auto copy = platform::copyAs<MNObjectsContainer>(std::static_pointer_cast<platform::Object>(canvas.container));
+    ASSERT_TRUE(copy);
+    const auto& copiedStyles = copy->sharedFilterCollectionsContainer()->sharedFilterCollections();
+    ASSERT_EQ(copiedStyles.size(), 1u);
+    EXPECT_NE(copiedStyles[0], style);
+    EXPECT_EQ(copiedStyles[0]->objectsContainer(), copy);
+    ASSERT_EQ(copy->objects().size(), 2u);
+    EXPECT_EQ(copy->objects()[0]->filterCollection(), copiedStyles[0]);
+    EXPECT_EQ(copy->objects()[1]->filterCollection(), copiedStyles[0]);
+    EXPECT_EQ(copiedStyles[0]->usedInObjects().size(), 2u);
+    EXPECT_EQ(copiedStyles[0]->filters().size(), 1u);
+    EXPECT_EQ(style->usedInObjects().size(), 2u) << "the original keeps its users";
+    copy->teardown();
+}
+
 TEST(SharedFilterCollections, ListEditsUndoTellDelegatesAndIgnoreRepeats)
 {
     struct Recorder : MNFilterCollectionsContainerDelegate {
