@@ -1,9 +1,17 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowSplitView.h"
+#include "app/panels/BackgroundView.h"
+#include "app/panels/ButtonBar.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/FloatingWindowContainerView.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
-#include "core/model/MNPreferenceController.h"
+#include "core/model/MNLabel.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Geometry.h"
 
@@ -11,53 +19,49 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <array>
+#include <cmath>
 #include <utility>
-
-namespace {
-
-const std::array<std::pair<const char*, std::int64_t>, 6> kPanelPlacements{{
-    {"LayersContentView", 0},
-    {"StylePresetsContentView", 2},
-    {"InspectorContentView", 2},
-    {"StylesContentView", 6},
-    {"ToolsContentView", 4},
-    {"SharedFilterCollectionsContentView", 2},
-}};
-
-} // namespace
 
 MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
 {
-    m_canvasArea = new MainWindowCanvasArea(*this, this);
-    setCentralWidget(m_canvasArea);
-    resize(960, 680);
+    setMinimumSize(400, 300);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect visible = screen ? screen->availableGeometry() : QRect();
+    setGeometry(initialFrameForVisibleFrame(visible, minimumSize()));
     ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
+    initSubViewPlacementObserving();
+    createContentViews();
+    initializeCanvasButtonBar();
+    m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
+        [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
 }
 
-MainWindow::~MainWindow() = default;
-
-void MainWindow::setStandardSubViewPlacementValuesInPreferences()
+void MainWindow::editLabelsRequest(const std::shared_ptr<platform::Object>& objectsContainer)
 {
-    auto& defaults = platform::UserDefaults::standard();
-    for (const auto& [name, placement] : kPanelPlacements) {
-        const auto key = subViewPlacementKeyForPreferencesForSubViewClassName(name);
-        if (!defaults.hasStoredValueForKey(key))
-            defaults.setIntegerForKey(placement, key);
-    }
+    const auto active = m_canvasArea ? m_canvasArea->activeObjectsContainer() : nullptr;
+    if (!active || objectsContainer != std::static_pointer_cast<platform::Object>(active))
+        return;
+    EditLabelsSheet::initWithObjectsContainerAndDocument(active, m_document)->openAsSheetModalForWindow(this);
 }
 
-std::int64_t MainWindow::defaultSubViewPlacementForSubViewClassName(const std::string& className)
+MainWindow::~MainWindow()
 {
-    for (const auto& [name, placement] : kPanelPlacements)
-        if (className == name)
-            return placement;
-    return 0;
+    teardown();
 }
 
-std::string MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(const std::string& className)
+QRect MainWindow::initialFrameForVisibleFrame(const QRect& visibleFrame, const QSize& minimumSize)
 {
-    return "SubViewPlacement_MainWindow_" + className;
+    // The factors are single-precision constants.
+    double width = double(float(visibleFrame.width()) * 0.95f);
+    double height = double(float(visibleFrame.height()) * 0.9f);
+    width = std::max(width, double(minimumSize.width()));
+    height = std::max(height, double(minimumSize.height()));
+    width = std::min(width, 1500.0);
+    height = std::min(height, 800.0);
+    const int w = int(width), h = int(height);
+    const QPoint centre = visibleFrame.isValid() ? visibleFrame.center() : QPoint(w / 2, h / 2);
+    return QRect(centre.x() - w / 2, centre.y() - h / 2, w, h);
 }
 
 void MainWindow::setDocument(const std::shared_ptr<MNDocument>& document)
@@ -66,6 +70,11 @@ void MainWindow::setDocument(const std::shared_ptr<MNDocument>& document)
         return;
     m_document = document;
     m_canvasArea->setDocument(document);
+    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                     m_rightTopContainerView, m_rightBottomContainerView})
+        container->setDocument(document);
+    for (const auto& floating : m_floatingContainerViews)
+        floating->setDocument(document);
 }
 
 void MainWindow::restorePositionsWithFileName(const std::string& fileName)
@@ -79,7 +88,14 @@ void MainWindow::restorePositionsWithFileName(const std::string& fileName)
     // A frame from another screen layout must not put the window out of reach.
     if (!(frame.size.width >= 200 && frame.size.height >= 150 && frame.size.width < 20000 && frame.size.height < 20000))
         return;
-    setGeometry(QRect(int(frame.origin.x), int(frame.origin.y), int(frame.size.width), int(frame.size.height)));
+    const QRect rect(int(frame.origin.x), int(frame.origin.y), int(frame.size.width), int(frame.size.height));
+    bool onScreen = QGuiApplication::screens().isEmpty();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersected(rect).width() >= 50 && screen->availableGeometry().intersected(rect).height() >= 30)
+            onScreen = true;
+    if (!onScreen)
+        return;
+    setGeometry(rect);
 }
 
 void MainWindow::savePositionsWithFileName(const std::string& fileName) const
@@ -94,14 +110,27 @@ void MainWindow::savePositionsWithFileName(const std::string& fileName) const
 
 void MainWindow::documentIsDoneLoadingMainWindow()
 {
-    m_doneLoading = true;
+    m_documentHasFullyLoadedAndConfiguredMainWindow = true;
 }
 
 void MainWindow::teardown()
 {
-    m_canvasArea->setDocument(nullptr);
-    m_document.reset();
+    if (!m_canvasArea)
+        return;
     m_owner = nullptr;
+    m_labelsEditRequestObserver.remove();
+    teardownsSubViewPlacementObserving();
+    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                     m_rightTopContainerView, m_rightBottomContainerView})
+        if (container)
+            container->teardown();
+    for (const auto& floating : m_floatingContainerViews)
+        floating->teardown();
+    m_floatingContainerViews.clear();
+    teardownCanvasButtonBar();
+    m_canvasArea->setDocument(nullptr);
+    m_canvasArea->setChangeHandler(nullptr);
+    m_document.reset();
 }
 
 void MainWindow::closeForDocument()
@@ -120,19 +149,35 @@ ApplicationResponder& MainWindow::firstResponder()
     return *m_canvasArea;
 }
 
-std::optional<bool> MainWindow::validateMenuAction(const std::string&, QAction&)
+std::optional<bool> MainWindow::validateMenuAction(const std::string& selector, QAction&)
 {
+    if (selector == "toggleRenderMode:")
+        return true;
     return std::nullopt;
 }
 
-bool MainWindow::performMenuAction(const std::string&)
+bool MainWindow::performMenuAction(const std::string& selector)
 {
+    if (selector == "toggleRenderMode:") {
+        toggleRenderMode();
+        return true;
+    }
     return false;
 }
 
 ApplicationResponder* MainWindow::nextResponder() const
 {
     return m_owner;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // The panels follow whether this window is the active one.
+    if (event->type() == QEvent::ActivationChange && m_leftToolsContainerView)
+        for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                         m_rightTopContainerView, m_rightBottomContainerView})
+            container->windowStateDidChange();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

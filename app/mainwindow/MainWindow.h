@@ -1,33 +1,63 @@
 #pragma once
 
-// The document window, as far as the application shell needs it today: a QMainWindow around
-// the canvas area, with the menu bar of the application. The canvas view and the panels come
-// with their own work and replace MainWindowCanvasArea in place.
+// The document window: the canvas with its button bar between columns of panels. A tools
+// column at the far left, a left and a right column of two stacked panel containers each, and
+// floating panels; where each panel class goes is a user setting per class (its placement),
+// observed in the user defaults, and a change rebuilds the columns. The window keeps its column
+// widths, the split of each column and its frame.
 //
 // Closing the window asks its document first (the close decision); the window is closed for
 // real only when the document closes.
 
+#include "app/panels/ButtonBarItem.h"
 #include "app/shell/ApplicationResponder.h"
+#include "core/helpers/SliderValueMapper.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/foundation/Value.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class BackgroundView;
+class ButtonBar;
+class ContainerView;
+class FloatingWindowContainerView;
 class MNDocument;
+namespace platform {
+class Object;
+}
 class MainWindowCanvasArea;
+class MainWindowCanvasViewServices;
+class MainWindowSplitView;
 class MyDocument;
+class NSBeginEndSlider;
+class QComboBox;
+class QSplitter;
 
 class MainWindow : public QMainWindow, public ApplicationResponder {
 public:
     explicit MainWindow(MyDocument& owner);
     ~MainWindow() override;
 
-    // Placement defaults of the panels, for keys that hold no value.
-    static void setStandardSubViewPlacementValuesInPreferences();
-    static std::int64_t defaultSubViewPlacementForSubViewClassName(const std::string& className);
+    // --- Placement settings (class operations) ---
+    static std::vector<std::string> subViewPlacementPossibleClassNames();
     static std::string subViewPlacementKeyForPreferencesForSubViewClassName(const std::string& className);
+    // 0 when nothing is stored; a stored value of the wrong kind or outside 0..6 reads as the
+    // class's default.
+    static std::int64_t subViewPlacementForSubViewClassName(const std::string& className);
+    static std::int64_t defaultSubViewPlacementForSubViewClassName(const std::string& className);
+    // Writes the default placement of every placeable class whose key holds no value.
+    static void setStandardSubViewPlacementValuesInPreferences();
+    // The first frame for a screen's visible frame: 95 % x 90 % of it, at least the minimum,
+    // at most 1500 x 800 (our drawing runs on the CPU device), centred.
+    static QRect initialFrameForVisibleFrame(const QRect& visibleFrame, const QSize& minimumSize);
+    // Divider positions land on whole points, halves away from zero, in single precision.
+    static float splitViewConstrainSplitPositionOfSubviewAt(float proposedPosition);
 
     void setDocument(const std::shared_ptr<MNDocument>& document);
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
@@ -37,11 +67,55 @@ public:
     void restorePositionsWithFileName(const std::string& fileName);
     void savePositionsWithFileName(const std::string& fileName) const;
     void documentIsDoneLoadingMainWindow();
-    bool isDoneLoading() const { return m_doneLoading; }
+    bool isDoneLoading() const { return m_documentHasFullyLoadedAndConfiguredMainWindow; }
     // No touch bar here; the count lets tests see that the document asked.
     void updateTouchBarItemStates() { ++m_touchBarUpdates; }
     int touchBarUpdateCount() const { return m_touchBarUpdates; }
     void teardown();
+
+    // --- Columns ---
+    void updateContentViewStructure();
+    void updateContentViewEdgeInsets();
+    void subViewPlacementKeyDidChange(const std::string& key);
+    int structureRebuildCount() const { return m_structureRebuilds; }
+    ContainerView* leftToolsContainerView() const { return m_leftToolsContainerView; }
+    ContainerView* leftTopContainerView() const { return m_leftTopContainerView; }
+    ContainerView* leftBottomContainerView() const { return m_leftBottomContainerView; }
+    ContainerView* rightTopContainerView() const { return m_rightTopContainerView; }
+    ContainerView* rightBottomContainerView() const { return m_rightBottomContainerView; }
+    MainWindowSplitView* outerSplitView() const { return m_outerSplitView; }
+    MainWindowSplitView* leftSideSplitView() const { return m_leftSideSplitView; }
+    MainWindowSplitView* rightSideSplitView() const { return m_rightSideSplitView; }
+    QWidget* canvasOuterContainerView() const { return m_canvasOuterContainerView; }
+    const std::vector<std::unique_ptr<FloatingWindowContainerView>>& floatingContainerViews() const
+    {
+        return m_floatingContainerViews;
+    }
+    void splitViewDidResizeSubviews(QSplitter* splitView);
+
+    // --- Canvas button bar, zoom and render mode ---
+    ButtonBar* canvasButtonBar() const { return m_canvasButtonBar; }
+    const ButtonBarItemList& canvasButtonBarTopLevelItems() const { return m_canvasButtonBarTopLevelItems; }
+    MainWindowCanvasViewServices& canvasServices() const;
+    void initializeCanvasButtonBar();
+    void updateCanvasButtonBar();
+    void updateForModifiersHelp();
+    void validateCanvasButtonBar();
+    QComboBox* zoomPopupButton();
+    NSBeginEndSlider* zoomSlider();
+    const SliderValueMapper& zoomSliderValueMapper() const { return m_zoomSliderValueMapper; }
+    QComboBox* mainWindowRenderModePopupButton();
+    void zoomPopUpButtonChanged(int index);
+    void zoomSliderChanged();
+    void updateZoomSlider();
+    void updateZoomPopUpMenu();
+    void canvasViewDidChangeZoomFactor();
+    void setRenderMode(std::int64_t mode);
+    // Opens the labels sheet when the request is for the canvas being edited.
+    void editLabelsRequest(const std::shared_ptr<platform::Object>& objectsContainer);
+    void updateRenderModeButton();
+    void toggleRenderMode();
+    void teardownCanvasButtonBar();
 
     // Closes the window without asking (the document has decided).
     void closeForDocument();
@@ -56,12 +130,68 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createContentViews();
+    void initSubViewPlacementObserving();
+    void teardownsSubViewPlacementObserving();
+    void layoutCanvasOuterContainerView();
+    void placeSideColumn(MainWindowSplitView& splitView, ContainerView& top, ContainerView& bottom, double& width);
+    void sizeSideColumn(MainWindowSplitView& splitView, ContainerView& top, ContainerView& bottom, const char* ratioKey,
+                        double defaultRatio, double height);
+    // Gives the columns the sizes of the last structure rebuild.
+    void applyColumnPlan();
+    void performCanvasButtonBarAction(const std::string& selector);
+    std::shared_ptr<ButtonBarItem> makeCanvasButtonItem(const std::string& identifier, const char* icon,
+                                                        const char* titleKey, const std::string& selector);
+
     MyDocument* m_owner;
+    bool m_documentHasFullyLoadedAndConfiguredMainWindow = false;
     std::shared_ptr<MNDocument> m_document;
-    MainWindowCanvasArea* m_canvasArea;
-    bool m_doneLoading = false;
+    bool m_observeresHaveBeenAddedToNSUserDefaultsForPlacement = false;
+    std::vector<platform::ObserverToken> m_placementObservers;
+    platform::ObserverToken m_labelsEditRequestObserver;
+    BackgroundView* m_backgroundView = nullptr;
+    MainWindowSplitView* m_outerSplitView = nullptr;
+    QWidget* m_canvasOuterContainerView = nullptr;
+    MainWindowCanvasArea* m_canvasArea = nullptr;
+    ButtonBar* m_canvasButtonBar = nullptr;
+    ButtonBarItemList m_canvasButtonBarTopLevelItems;
+    QComboBox* m_zoomPopupButton = nullptr;
+    NSBeginEndSlider* m_zoomSlider = nullptr;
+    SliderValueMapper m_zoomSliderValueMapper;
+    QComboBox* m_renderModePopupButton = nullptr;
+    QWidget* m_canvasViewProgressIndicator = nullptr;
+    struct ModifiersHelpLine {
+        std::shared_ptr<ButtonBarItem> item;
+        std::unique_ptr<QWidget> view;
+    };
+    std::map<std::uint64_t, ModifiersHelpLine> m_modifiersHelpLines;
+    ContainerView* m_leftToolsContainerView = nullptr;
+    MainWindowSplitView* m_leftSideSplitView = nullptr;
+    ContainerView* m_leftTopContainerView = nullptr;
+    ContainerView* m_leftBottomContainerView = nullptr;
+    MainWindowSplitView* m_rightSideSplitView = nullptr;
+    ContainerView* m_rightTopContainerView = nullptr;
+    ContainerView* m_rightBottomContainerView = nullptr;
+    // Containers out of every column wait here, hidden.
+    QWidget* m_unplacedViews = nullptr;
+    std::vector<std::unique_ptr<FloatingWindowContainerView>> m_floatingContainerViews;
+    std::map<std::string, platform::Value> m_lastUsedContainerContentClassPlacements;
+    struct ColumnPlan {
+        bool toolsPresent = false;
+        bool leftEmpty = true;
+        bool rightEmpty = true;
+        double leftWidth = 300;
+        double rightWidth = 330;
+    };
+    ColumnPlan m_columnPlan;
+    bool m_columnPlanAppliedWhileVisible = false;
     bool m_closingForDocument = false;
+    bool m_updatingZoomControls = false;
+    bool m_rebuildingStructure = false;
     int m_touchBarUpdates = 0;
+    int m_structureRebuilds = 0;
 };

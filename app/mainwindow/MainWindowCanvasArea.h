@@ -1,9 +1,10 @@
 #pragma once
 
-// A plain stand-in for the canvas view: draws every canvas of the document side by side as
-// its page rectangle with the bounds of its objects, fitted into the area. It edits nothing.
-// The canvas view replaces it.
+// The canvas area of a document window: it holds the canvas view (in its accelerated widget),
+// which shows every canvas of the document through its screen compositor, and answers the
+// window's questions about zoom, rendering mode and the active canvas from that view.
 
+#include "app/mainwindow/MainWindowCanvasViewServices.h"
 #include "app/shell/ApplicationResponder.h"
 
 #include <QWidget>
@@ -11,27 +12,58 @@
 #include <functional>
 #include <memory>
 
+class MNAcceleratedContextViewWidget;
 class MNDocument;
+class MNDocumentCanvasView;
+class MNObjectsContainer;
 
-class MainWindowCanvasArea : public QWidget, public ApplicationResponder {
+class MainWindowCanvasArea : public QWidget, public ApplicationResponder, public MainWindowCanvasViewServices {
 public:
     MainWindowCanvasArea(ApplicationResponder& window, QWidget* parent);
+    ~MainWindowCanvasArea() override;
+
+    const std::shared_ptr<MNDocumentCanvasView>& canvasView() const { return m_canvasView; }
 
     void setDocument(std::shared_ptr<MNDocument> document);
-    // Called once, after the first paint.
+    // Called once, after the first paint that shows a drawn frame.
     void setFirstFrameHandler(std::function<void()> handler) { m_firstFrameHandler = std::move(handler); }
     int paintCount() const { return m_paintCount; }
+
+    // --- MainWindowCanvasViewServices: kept as state, the drawing does not zoom yet ---
+    double zoomFactor() const override { return m_zoomFactor; }
+    void setZoomFactor(double factor) override;
+    bool autoAdjustZoomSizeToFitIfViewIsResized() const override { return m_autoAdjust; }
+    void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust) override { m_autoAdjust = adjust; }
+    void willBeginLiveZoom() override { ++m_liveZoomDepth; }
+    void didEndLiveZoom() override { --m_liveZoomDepth; }
+    int liveZoomDepth() const { return m_liveZoomDepth; }
+    std::int64_t renderingMode() const override { return m_renderingMode; }
+    void setRenderingMode(std::int64_t mode) override;
+    std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override;
+    std::optional<ModifiersHelpEntryList> topmostModifiersHelpToDisplay() const override { return m_modifiersHelp; }
+    void setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help);
+    // Called after the zoom factor, the rendering mode or the modifier-key help changed.
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
 
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
     bool performMenuAction(const std::string& selector) override;
     ApplicationResponder* nextResponder() const override { return &m_window; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ApplicationResponder& m_window;
     std::shared_ptr<MNDocument> m_document;
+    std::shared_ptr<MNDocumentCanvasView> m_canvasView;
+    MNAcceleratedContextViewWidget* m_canvasWidget = nullptr;
     std::function<void()> m_firstFrameHandler;
     int m_paintCount = 0;
+    double m_zoomFactor = 1;
+    bool m_autoAdjust = true;
+    int m_liveZoomDepth = 0;
+    std::int64_t m_renderingMode = 0;
+    std::function<void()> m_changeHandler;
+    std::optional<ModifiersHelpEntryList> m_modifiersHelp;
 };

@@ -1,12 +1,24 @@
 #pragma once
 
-// Minimal form until the canvas view work lands.
-// What the model asks of the canvas view: the layer that shows a canvas, focus mode, the
-// selection, the pointer and the zoom when it places new and pasted objects; the handles it
-// shows and the snapping feedback it draws while objects and handles are dragged. The view
-// answers these; tests answer them with fixed values.
+// The document editor view: one document, every enabled canvas of it shown side by side through
+// its own objects container layer (which owns the canvas's screen compositor), all in one
+// scrollable space. It keeps the active and the directly selected canvas, places the canvases
+// for the zoom, converts points, keeps its delegates and follows the document's changes as one
+// of its delegates.
+//
+// Spaces: view and root layer (y up, root point = view point + scroll offset); container-layer
+// space (the canvases' document positions times the zoom), in which every objects container
+// layer has its frame; container-layers-container space (container-layer space divided by the
+// zoom, the document's own unzoomed layout).
+//
+// Events, selection, handles, highlights, focus mode, modifiers help and drops hang on this
+// class through the hooks below; each fills its hooks in place. The model's placement code
+// asks the view the questions of the first block, which model tests answer with fixed values.
 
+#include "core/canvas/MNAcceleratedContextView.h"
+#include "core/model/MNDocumentDelegate.h"
 #include "core/model/MNObjectCollections.h"
+#include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
 
 #include <map>
@@ -15,6 +27,10 @@
 #include <string>
 #include <vector>
 
+class MNAcceleratedContextViewBaseLayer;
+class MNDocumentCanvasViewBackgroundLayer;
+class MNDocument;
+class MNDocumentCanvasViewDelegate;
 class MNObjectsContainer;
 class MNDocumentCanvasViewObjectsContainerLayer;
 class MNDocumentCanvasViewHandle;
@@ -23,30 +39,45 @@ class MNBaseSnappingDisplayGeometry;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
-class MNDocumentCanvasView {
-public:
-    virtual ~MNDocumentCanvasView() = default;
+extern const char* const MNDocumentCanvasView_ShouldSelectObjectsNotification;
 
+class MNDocumentCanvasView : public MNAcceleratedContextView, public MNDocumentDelegate
+{
+public:
+    static constexpr double kBackgroundLayerZOrder = -100;
+    static constexpr double kObjectContainerLayersZOrder = 0;
+    static constexpr double kExternalCustomLayersZOrder = 1000;
+
+    struct EdgeInsets {
+        float top = 0, bottom = 0, left = 0, right = 0;
+        friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
+    };
+
+    MNDocumentCanvasView() = default;
+    ~MNDocumentCanvasView() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    static std::shared_ptr<MNDocumentCanvasView> create(platform::Size frameSize);
+    void initWithFrame(platform::Size frameSize) override;
+    void teardown() override;
+
+    // --- What the model's placement and editing code asks
     // The layer that shows the canvas, or none when the view does not show it.
     virtual std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
-    objectsContainerLayerForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const = 0;
-    virtual bool isInFocusMode() const = 0;
-    virtual MNBaseObjectList rootLevelObjectsForFocusMode() const = 0;
-    virtual MNBaseObjectList selectedObjects() const = 0;
+    objectsContainerLayerForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const;
+    virtual bool isInFocusMode() const { return false; }
+    virtual MNBaseObjectList rootLevelObjectsForFocusMode() const { return {}; }
+    virtual MNBaseObjectList selectedObjects() const { return m_selectedObjects; }
     // The pointer in view coordinates; (0, 0) when it is outside the view.
-    virtual platform::Point currentMousePositionOutsideOfEventStream() const = 0;
+    virtual platform::Point currentMousePositionOutsideOfEventStream() const { return m_currentMousePosition; }
     // Screen points per canvas point.
-    virtual double zoomFactor() const = 0;
-
-    // --- Editing state ---
+    virtual double zoomFactor() const { return m_zoomFactor; }
     // While one object is edited with its own tools.
     virtual bool isInSingleObjectToolMode() const { return false; }
-    // The canvas being edited.
-    virtual std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const { return nullptr; }
-    // The objects shown in the active canvas: its top-level objects, or the root of focus mode.
-    virtual MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const { return {}; }
-
-    // --- Snapping feedback ---
+    virtual std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const { return m_activeObjectsContainer; }
+    virtual MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const;
     // Hands the display geometry of the current drag step to the layer of the canvas, which
     // draws it over the objects; none clears it.
     virtual void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
@@ -54,7 +85,7 @@ public:
     {
     }
 
-    // --- Handles ---
+    // --- Handles
     // The handle with this identifier for this provider; made (identifier, provider and view
     // set) and registered when there is none. Fields set on it persist across calls.
     virtual std::shared_ptr<MNDocumentCanvasViewHandle>
@@ -67,10 +98,151 @@ public:
     // Every handle alive, in creation order.
     const std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>& currentHandles() const { return m_currentHandles; }
 
+    // --- Document binding and view settings
+    const std::shared_ptr<MNDocument>& document() const { return m_document; }
+    void setDocument(const std::shared_ptr<MNDocument>& document);
+    std::int32_t renderingMode() const { return m_renderingMode; }
+    void setRenderingMode(std::int32_t mode);
+    bool overlappingObjectsExtendScrollableSize() const { return m_overlappingObjectsExtendScrollableSize; }
+    void setOverlappingObjectsExtendScrollableSize(bool extend);
+    bool forceDisableCanvasObjectLayerBackgroundsAndBorders() const { return m_forceDisableBackgroundsAndBorders; }
+    void setForceDisableCanvasObjectLayerBackgroundsAndBorders(bool disable);
+    bool alwaysDrawCheckerboardPattern() const { return m_alwaysDrawCheckerboardPattern; }
+    void setAlwaysDrawCheckerboardPattern(bool draw);
+    const EdgeInsets& additionalEdgeInsets() const { return m_additionalEdgeInsets; }
+    void setAdditionalEdgeInsets(const EdgeInsets& insets);
+    platform::Rect innerBoundsWithAdditionalEdgeInsetsAccountedFor() const;
+    // Stores a finite zoom in [0.1, 10] (anything else is refused: false) and updates every
+    // compositor and the layout. The zoom commands come with the zoom work.
+    bool setZoomFactor(double zoom);
+    bool isCurrentlyLiveZooming() const { return m_isCurrentlyLiveZooming; }
+    void setIsCurrentlyLiveZooming(bool live) { m_isCurrentlyLiveZooming = live; }
+
+    // --- Overrides of the accelerated view
+    bool supportsScrolling() const override { return true; }
+    bool shouldUseFXAAPostProcess() const override { return m_renderingMode != 1 && m_renderingMode != 2; }
+    void relayout() override;
+    void setScrollOffsetAndScrollableSizeNotifying(platform::Point offset, platform::Size size);
+    void viewDidChangeBackingProperties();
+
+    // --- Objects container layers
+    std::vector<std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>> objectContainerLayers() const;
+    const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& objectContainerLayersContainerLayer() const
+    {
+        return m_objectContainerLayersContainerLayer;
+    }
+    void addAndRemoveObjectsContainerLayers();
+    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
+    objectContainerLayerAtViewPoint(platform::Point viewPoint, bool includingOverlappingObjects) const;
+    void updateObjectContainerLayersGeometry();
+    void updateObjectContainerLayerCompositorsForChangedZoomFactor(bool final);
+    void updateObjectContainerLayerCompositorsForChangedViewProperties();
+    void suspendRebuildingCompositorsOnChangesToView();
+    void resumeRebuildingCompositorOnChangesToView();
+    bool rebuildCompositorOnViewChanges() const { return m_compositorRebuildSuspendCount == 0; }
+    void objectsContainerLayerDidChangeCompositorRebuildingStatus(MNDocumentCanvasViewObjectsContainerLayer& layer);
+    bool anyObjectContainerLayerCompositorIsRebuilding() const { return m_anyObjectContainerLayerCompositorIsRebuilding; }
+    // Called with the new value when the summary changes.
+    void setRebuildingStatusObserver(std::function<void(bool)> observer) { m_rebuildingStatusObserver = std::move(observer); }
+
+    // --- Active and directly selected canvas
+    void setActiveObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container, bool scrollToVisible = false);
+    std::shared_ptr<MNObjectsContainer> directlySelectedObjectsContainer() const { return m_directlySelectedObjectsContainer; }
+    void setDirectlySelectedObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container, bool scrollToVisible = false,
+                                             bool notifyDelegatesIfDifferent = true);
+
+    // --- Conversions
+    platform::Point convertDeltaToObjectSpace(platform::Point delta) const;
+    platform::Point convertDeltaFromObjectSpace(platform::Point delta) const;
+    platform::Point convertViewPointToObjectContainerLayersContainerSpace(platform::Point viewPoint) const;
+    platform::Point convertObjectContainerSpacePointToViewBounds(platform::Point point,
+                                                                const std::shared_ptr<MNObjectsContainer>& container) const;
+    // View point to container-layer space.
+    platform::Point convertViewPointToObjectContainerLayersSpace(platform::Point viewPoint) const;
+
+    // --- Content rectangles
+    platform::Rect requiredRectOfAllObjectContainerLayers(bool zoomed, bool includingMargins,
+                                                          bool includingOverlappingObjects) const;
+    const platform::Rect& lastKnownCompleteScrollableArea() const { return m_lastKnownCompleteScrollableArea; }
+
+    // --- Delegates (retained, in the order added)
+    void addDelegate(const std::shared_ptr<MNDocumentCanvasViewDelegate>& delegate);
+    void removeDelegate(const std::shared_ptr<MNDocumentCanvasViewDelegate>& delegate);
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewDelegate>>& delegates() const { return m_delegates; }
+    void makeDelegatesPerform(const std::function<void(MNDocumentCanvasViewDelegate&)>& call);
+    // The first false answer vetoes; true without delegates.
+    bool delegatesAllowEvent(const void* event);
+    bool requestEditOfColorHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
+                                  const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle);
+
+    // --- Document delegate
+    void documentDidAddObjectsContainer(MNDocument& document, const std::shared_ptr<MNObjectsContainer>& container) override;
+    void documentDidRemoveObjectsContainer(MNDocument& document, const std::shared_ptr<MNObjectsContainer>& container) override;
+    void documentMetadataChangedForObjectsContainer(MNDocument& document, MNObjectsContainer& container) override;
+    void objectsInObjectsContainerInDocumentDidChangeWithChangedObjects(MNObjectsContainer& container, MNDocument& document,
+                                                                        const MNBaseObjectList& objects) override;
+
+    // --- Memory saving
+    void preserveAsMuchMemoryAsPossible();
+    void noLongerNeedsToPreserveMemory();
+    bool isCurrentlyPreservingMemory() const { return m_preserveAsMuchMemoryAsPossibleCallCount > 0; }
+
+    // --- Hooks filled in by the work on selection, handles, highlights, events, focus mode,
+    // modifiers help, drops and the canvas decorations.
+    virtual void setSelectedObjects(const MNBaseObjectList& objects);
+    virtual void removeObjectsFromSelectedObjects(const MNBaseObjectList& objects);
+    virtual void validateSelectedObjectsAndRemoveIfNotFoundInDocument() {}
+    virtual void validateFocusMode() {}
+    virtual void addToObjectFocusModeRootObjects(const std::shared_ptr<MNBaseObject>&) {}
+    virtual void updateObjectHighlightLayers() {}
+    virtual void updateHandles() {}
+    virtual void updateCanvasOverlayLayer() {}
+    virtual void layoutExternalCustomLayers() {}
+    virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
+    virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor() {}
+    virtual bool userIsCurrentlyModifyingObjects() const { return false; }
+    virtual bool isUserEditable() const { return true; }
+    virtual std::shared_ptr<MNBaseObject> objectForSingleObjectToolMode() const { return nullptr; }
+    void setCurrentMousePosition(platform::Point point) { m_currentMousePosition = point; }
+
 private:
+    void initCanvasLayers();
+    void teardownCanvasLayers();
+    void layoutStandardLayers();
+    void shouldSelectObjectNotification(const std::shared_ptr<platform::Object>& object, const platform::Value& userInfo);
+
     std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>> m_currentHandles;
     // Provider (held, by identity) to identifier to handle.
     std::map<std::shared_ptr<MNDocumentCanvasViewHandleProvider>,
              std::map<std::string, std::shared_ptr<MNDocumentCanvasViewHandle>>>
         m_objectToIdentifierToCurrentHandleMap;
+
+    std::shared_ptr<MNDocument> m_document;
+    std::int32_t m_renderingMode = 0;
+    bool m_overlappingObjectsExtendScrollableSize = true;
+    bool m_forceDisableBackgroundsAndBorders = false;
+    EdgeInsets m_additionalEdgeInsets;
+    bool m_alwaysDrawCheckerboardPattern = false;
+    double m_zoomFactor = 1;
+    bool m_isCurrentlyLiveZooming = false;
+    std::map<std::string, std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>>
+        m_objectContainerIdentifierToObjectContainerLayers;
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_objectContainerLayersContainerLayer;
+    bool m_anyObjectContainerLayerCompositorIsRebuilding = false;
+    std::function<void(bool)> m_rebuildingStatusObserver;
+    std::shared_ptr<MNDocumentCanvasViewBackgroundLayer> m_backgroundLayer;
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_externalCustomLayersContainerLayer;
+    platform::Rect m_lastKnownCompleteScrollableArea;
+    platform::Rect m_lastKnownObjectContainerLayersRectWithoutOverlappingObjects;
+    platform::Rect m_lastKnownInnerBounds;
+    std::vector<std::shared_ptr<MNDocumentCanvasViewDelegate>> m_delegates;
+    std::shared_ptr<MNObjectsContainer> m_activeObjectsContainer;
+    std::shared_ptr<MNObjectsContainer> m_directlySelectedObjectsContainer;
+    std::int64_t m_compositorRebuildSuspendCount = 0;
+    std::int64_t m_preserveAsMuchMemoryAsPossibleCallCount = 0;
+    MNBaseObjectList m_selectedObjects;
+    platform::Point m_currentMousePosition;
+    platform::ObserverToken m_shouldSelectObserver;
+    platform::ObserverToken m_appearanceObserver;
+    bool m_observersAdded = false;
 };

@@ -1,20 +1,209 @@
 #pragma once
 
-// Minimal form until the canvas view work lands.
-// The layer that shows one canvas; as a delegate of that canvas it is told first. It answers
-// the visible part of its canvas and maps view points into the canvas.
+// The layer that shows one canvas of the document canvas view. It owns the screen compositor
+// of its canvas (canvas optimisation), hears that compositor's plane reports and keeps one
+// plane layer per shown plane, and listens to the canvas itself (with a high priority, so it
+// hears of changes before the ordinary listeners). Around the planes it carries the fixed
+// stack of the canvas's decoration layers.
+//
+// Spaces: view (the canvas view's points), root layer, this layer's own space, planes space
+// (the planes container's local space) and object space (the canvas's points, origin at its
+// corner). Everything runs on the main thread; background rebuilds deliver their reports there.
+//
+// The model's placement code only needs the visible part and the view-to-canvas conversion,
+// so those two stay overridable for stand-ins in tests.
 
+#include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/model/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
+#include "core/render/MNCompositorDelegate.h"
+
+#include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
 
-class MNDocumentCanvasViewObjectsContainerLayer : public MNObjectsContainerDelegate {
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class MNCompositor;
+class MNDocumentCanvasView;
+class MNDocumentCanvasViewBaseCompositorPlaneLayer;
+class MNObjectsContainer;
+class MNPathDescriptor;
+
+class MNDocumentCanvasViewObjectsContainerLayer : public MNAcceleratedContextViewBaseLayer,
+                                                  public MNCompositorDelegate,
+                                                  public MNObjectsContainerDelegate
+{
 public:
+    static constexpr std::int32_t kCanvasOptimizationMode = 1;
+    static constexpr double kCanvasLayerZOrder = -500;
+    static constexpr double kPlanesContainerZOrder = 0;
+    static constexpr double kRulerGuidesZOrder = 300;
+    static constexpr double kHighlightsZOrder = 400;
+    static constexpr double kSnappingDisplayZOrder = 450;
+    static constexpr double kHandlesZOrder = 500;
+    static constexpr int kInnerMarginWithRulers = 44;
+    static constexpr int kInnerMarginWithoutRulers = 16;
+    static constexpr std::size_t kMaximumPlanesForJoinedOutline = 100;
+    static constexpr std::int64_t kMaximumPointsForJoinedOutline = 3000;
+    static constexpr double kSelectionBorderBandWidth = 10;
+    static constexpr double kHitTestFlatness = 20;
+    static constexpr double kClippingSpacing = 32;
+
+    using PlanePointer = std::shared_ptr<MNCompositorObjectRepresentationBasePlane>;
+    using PlaneList = std::vector<PlanePointer>;
+
+    MNDocumentCanvasViewObjectsContainerLayer() = default;
+    ~MNDocumentCanvasViewObjectsContainerLayer() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    static std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
+    create(const std::shared_ptr<MNDocumentCanvasView>& canvasView, const std::shared_ptr<MNObjectsContainer>& container);
+    virtual void initWithCanvasViewAndObjectsContainer(const std::shared_ptr<MNDocumentCanvasView>& canvasView,
+                                                      const std::shared_ptr<MNObjectsContainer>& container);
+    void teardown() override;
+
+    const std::shared_ptr<MNObjectsContainer>& objectsContainer() const { return m_objectsContainer; }
+    MNDocumentCanvasView* canvasView() const { return m_canvasView; }
+    const std::shared_ptr<MNCompositor>& compositor() const { return m_compositor; }
+    const LayerPointer& compositorPlanesContainerLayer() const { return m_compositorPlanesContainerLayer; }
+    const LayerPointer& canvasLayer() const { return m_canvasLayer; }
+    const LayerPointer& handleContainerLayer() const { return m_handleContainerLayer; }
+    const LayerPointer& objectHighlightContainerLayer() const { return m_objectHighlightContainerLayer; }
+    const LayerPointer& snappingDisplayGeometryDrawLayer() const { return m_snappingDisplayGeometryDrawLayer; }
+    const LayerPointer& rulerGuidesContainerLayer() const { return m_rulerGuidesContainerLayer; }
+    bool isActive() const { return m_isActive; }
+    void setIsActive(bool active);
+    bool isDropTarget() const { return m_isDropTarget; }
+    void setIsDropTarget(bool dropTarget);
+    bool initHasBeenCompleted() const { return m_initHasBeenCompleted; }
+
+    // --- Compositor
+    void updateForChangedZoomFactor(bool onlyIfScaleChanged);
+    void updateForChangedViewProperties();
+    void updateForChangedRenderingMode();
+    void updateForSingleObjectsToolsMode();
+    void prepareCompositorAndObjectsContainerForUserChanges();
+    void endCompositorAndObjectContainerForUserChanges();
+    void forceRebuildCompositorSynchronously();
+    bool compositorIsCurrentlyRebuilding() const;
+    // A backing change reaches every layer of the tree; the compositor follows the new scale.
+    void viewDidChangeBackingProperties() override;
+    std::size_t planeLayerCount() const { return m_planeIdentifierToPlaneLayerMap.size(); }
+    std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> planeLayerForPlaneIdentifier(const std::string& id) const;
+
+    // --- Compositor delegate
+    void compositorWillBeginRebuild(MNCompositor& compositor) override;
+    void compositorDidEndRebuild(MNCompositor& compositor) override;
+    void compositorDidAddPlane(MNCompositor& compositor, const PlanePointer& plane) override;
+    void compositorDidRemovePlane(MNCompositor& compositor, const PlanePointer& plane) override;
+    void compositorDidUpdateGeometryOfPlane(MNCompositor& compositor, const PlanePointer& plane) override;
+    void compositorDidUpdateContentsOfPlane(MNCompositor& compositor, const PlanePointer& plane) override;
+    void compositorDidEndChangesToPlanesOnBackgroundQue(MNCompositor& compositor, bool onBackgroundQueue) override;
+    std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> addRemoveOrUpdateGeometryForPlane(const PlanePointer& plane);
+    void updateOutlineTrackingForPlane(const PlanePointer& plane, bool isCompleteRemove);
+
+    // --- Objects container delegate
+    void sizeOrOriginDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void clippingDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void backgroundColorDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void selectionColorPropertiesDidChangeOnObjectsContainer(MNObjectsContainer& container) override;
+    void gridDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void rulersDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void rulerGuidesDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void metainformationDidChangeInObjectsContainer(MNObjectsContainer& container) override;
+    void objectsContainerDidAddObjects(MNObjectsContainer& container, const MNBaseObjectSet& objects) override;
+    void objectsContainerDidRemoveObjects(MNObjectsContainer& container, const MNBaseObjectSet& objects) override;
+    void objectsDidChangeInObjectsContainer(const MNBaseObjectList& objects, MNObjectsContainer& container) override;
+    void objectsContainerDidReplaceAllObjectsWithObjects(MNObjectsContainer& container,
+                                                         const MNBaseObjectList& objects) override;
     std::optional<std::int64_t> priorityOfObjectsContainerDelegateForObjectsContainer(MNObjectsContainer&) override
     {
         return 1000;
     }
 
+    // --- Geometry
+    void updateGeometry();
+    platform::Rect requiredRectOnCanvasZoomed(bool zoomed, bool includingMargins, bool includingOverlappingObjects,
+                                              platform::AffineTransform* returnTransform = nullptr);
+    virtual platform::Rect rectOfObjectsContainerToUseForRequiredRectOnCanvas(bool includingOverlappingObjects,
+                                                                               platform::AffineTransform* returnTransform);
+    int innerMarginsToObjectContainerRectIncludingZoom(bool zoomed) const;
+    double scalingForDecorations() const;
+    double zoomFactorAdjustedForPixelRounding() const;
+    void updateClippingOfCompositorPlaneFromObjectsContainer();
+    virtual bool drawCanvasLayerBackground() const;
+    virtual bool drawCanvasLayerFaintBorder() const { return false; }
+    virtual bool canClipToObjectsContainerBounds() const { return true; }
     // The visible part in canvas coordinates; the null rectangle when nothing is visible.
-    virtual platform::Rect visibleRectInObjectSpace() const { return platform::Rect::null(); }
-    virtual platform::Point convertViewPointToObjectContainerSpace(platform::Point viewPoint) const { return viewPoint; }
+    virtual platform::Rect visibleRectInObjectSpace() const;
+
+    // --- Conversions
+    virtual platform::Point convertViewPointToObjectContainerSpace(platform::Point viewPoint) const;
+    platform::Point convertViewPointToCanvasLayer(platform::Point viewPoint) const;
+    platform::Point convertViewPointToSelf(platform::Point viewPoint) const;
+    platform::Point convertRootLayerPointToSelf(platform::Point rootPoint) const;
+    platform::Point convertObjectSpacePointToView(platform::Point objectPoint) const;
+    platform::Point convertCanvasLayerToView(platform::Point planesPoint) const;
+    platform::Point convertSelfPointToView(platform::Point point) const;
+    platform::Point convertSelfPointToRootLayer(platform::Point point) const;
+    platform::Point convertObjectSpacePointToRootLayer(platform::Point objectPoint) const;
+
+    // --- Hit testing
+    virtual MNBaseObjectList objectsToBeUsedForHitTest() const;
+    MNBaseObjectList orderedObjectsAtObjectSpacePoint(platform::Point point, bool includeLockedObjects,
+                                                      const MNBaseObjectList& includeSelectionBorderForObjects);
+    MNBaseObjectList allObjectsInRect(const platform::Rect& rect, bool includeLockedObjects, bool includeBackgroundObjects,
+                                      bool includeGroups) const;
+
+    // --- Outlines
+    std::optional<PlaneList> planesToUseForOutlineForObject(const MNBaseObject& object) const;
+    platform::Rect rectToBeUsedForHitTestForObject(const MNBaseObject& object) const;
+    std::shared_ptr<MNPathDescriptor> outlineOfObject(const MNBaseObject& object, double flatness, bool bailIfTooManyPoints,
+                                                      bool substituteIfNoPathFound);
+    std::shared_ptr<MNPathDescriptor> pathDescriptorToBeUsedForHitTestForObject(const MNBaseObject& object);
+    std::shared_ptr<MNPathDescriptor> pathDescriptorToBeUsedForOutlineForObject(const MNBaseObject& object);
+    // Cached outlines of an object, by flatness and bail flag.
+    std::size_t cachedOutlineCountForObjectIdentifier(const std::string& identifier) const;
+
+    // --- Hooks filled in by the decoration work (rulers, guides, name, grid, overlay, move grip)
+    virtual void updateRulers() {}
+    virtual void updateRulerGuides() {}
+    virtual void updateName() {}
+    virtual void updateMoveLayer() {}
+    virtual void updateSmartGrid() {}
+
+private:
+    void initCompositor();
+    void teardownCompositor();
+    void removePlaneLayer(const std::string& identifier);
+    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> sharedSelf();
+    bool viewRebuildsCompositorOnViewChanges() const;
+    bool viewIsPreservingMemory() const;
+
+    bool m_initHasBeenCompleted = false;
+    MNDocumentCanvasView* m_canvasView = nullptr;
+    bool m_isActive = false;
+    bool m_isDropTarget = false;
+    std::shared_ptr<MNObjectsContainer> m_objectsContainer;
+    std::shared_ptr<MNCompositor> m_compositor;
+    std::map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>> m_planeIdentifierToPlaneLayerMap;
+    std::map<std::string, PlanePointer> m_planeIdentifierToPlaneMap;
+    std::map<std::string, std::set<std::string>> m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap;
+    std::map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
+    std::map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
+        m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails;
+    LayerPointer m_compositorPlanesContainerLayer;
+    LayerPointer m_handleContainerLayer;
+    LayerPointer m_canvasLayer;
+    LayerPointer m_objectHighlightContainerLayer;
+    LayerPointer m_snappingDisplayGeometryDrawLayer;
+    LayerPointer m_rulerGuidesContainerLayer;
+    platform::ObserverToken m_reduceQualityObserver;
+    bool m_userDefaultsObserversAdded = false;
 };

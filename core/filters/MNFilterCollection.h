@@ -1,68 +1,165 @@
 #pragma once
 
-// Minimal form until the filter framework work lands.
-// An object's style: its ordered filters, the objects that use it, and whether it is shared
-// through the canvas's shared styles.
+// A style: the ordered stack of filters an object draws with (index 0 is applied first). It is
+// private to one object of one canvas, or shared through the canvas's shared styles and used
+// by several objects. It inserts new filters where their class asks, moves and removes them
+// with undo, marks its users for re-rendering, carries a magic number that changes with every
+// change (copies keep it), and renders previews.
+//
+// Threads: edited on the main thread. The render pass reads the stack through
+// filtersSnapshot(), an immutable list swapped whole under a lock, so an edit never frees a
+// list a render is walking.
 
 #include "core/model/MNTimelineAnimateableObject.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 class MNBaseFilter;
 class MNBaseObject;
+class MNFilterCollectionDelegate;
+class MNFilterCollectionsContainer;
 class MNObjectsContainer;
 class MNObjectsChangeManager;
 
 class MNFilterCollection : public MNTimelineAnimateableObject {
 public:
     using FilterList = std::vector<std::shared_ptr<MNBaseFilter>>;
+    using ObjectList = std::vector<std::shared_ptr<MNBaseObject>>;
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    MNFilterCollection();
 
-    // A new, unshared, empty style bound to `container` (which may be none).
+    // --- Creation and identity
+    // A new private, empty style bound to `container` (which may be none).
     static std::shared_ptr<MNFilterCollection> createForSingleObject(const std::shared_ptr<MNObjectsContainer>& container);
+    static std::shared_ptr<MNFilterCollection>
+    createAsShared(const std::shared_ptr<MNFilterCollectionsContainer>& sharedContainer);
     void initAsFilterContainerForSingleObjectWithObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    void initAsSharedFilterCollectionWithSharedFilterCollectionsContainer(
+        const std::shared_ptr<MNFilterCollectionsContainer>& sharedContainer);
 
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
-    void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) { m_objectsContainer = container; }
+    // The own canvas, else that of the shared-styles container.
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
+    std::shared_ptr<MNFilterCollectionsContainer> sharedFilterCollectionsContainer() const
+    {
+        return m_sharedFilterCollectionsContainer.lock();
+    }
+    bool isSharedFilterCollection() const { return m_isSharedFilterCollection; }
+    void setIsSharedFilterCollection(bool shared) { m_isSharedFilterCollection = shared; }
+    const std::optional<std::string>& name() const { return m_name; }
+    // A different name gives a new magic number.
+    void setName(const std::optional<std::string>& name);
+    // The name, or the localised "unnamed" text.
+    std::string displayName() const;
+    std::int64_t currentMagicNumber() const { return m_magicNumber; }
+    void setCurrentMagicNumber(std::int64_t magicNumber) { m_magicNumber = magicNumber; }
+
+    // The change manager of a private style's canvas; a shared style reports to none (its
+    // filters do).
     std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
     std::shared_ptr<platform::UndoManager> undoManager() const override;
 
-    const FilterList& filters() const { return m_filters; }
-    // Undoable; announces "filters".
-    void setFilters(const FilterList& filters);
-    // Appends the filter (the stand-in knows no stacking places or defaults).
+    // --- The stack
+    // Main thread.
+    const FilterList& filters() const { return *m_filters; }
+    // Any thread: the stack as it stands, never changed afterwards.
+    std::shared_ptr<const FilterList> filtersSnapshot() const;
+
+    void addFilterAndReorderFilterToDefaultPlacementForObjectAssignDefaultValues(
+        const std::shared_ptr<MNBaseFilter>& filter, bool reorderToDefaultPlacement,
+        const std::shared_ptr<MNBaseObject>& object, bool assignDefaultValues);
+    void addFilterAndReorderFilterToDefaultPlacementForObject(const std::shared_ptr<MNBaseFilter>& filter,
+                                                              bool reorderToDefaultPlacement,
+                                                              const std::shared_ptr<MNBaseObject>& object)
+    {
+        addFilterAndReorderFilterToDefaultPlacementForObjectAssignDefaultValues(filter, reorderToDefaultPlacement, object,
+                                                                               false);
+    }
+    // As the user adds a filter: at its placement, with defaults for the object.
     void addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(const std::shared_ptr<MNBaseFilter>& filter,
-                                                                          const std::shared_ptr<MNBaseObject>& object);
-
-    // Users, held weakly, by identity; none is ignored.
-    void addObjectToUsedObjects(const std::shared_ptr<MNBaseObject>& object);
-    void removeObjectFromUsedObjects(const std::shared_ptr<MNBaseObject>& object);
-    std::vector<std::shared_ptr<MNBaseObject>> usedInObjects() const;
-
-    bool isSharedFilterCollection() const { return m_isSharedFilterCollection; }
-    void setIsSharedFilterCollection(bool shared) { m_isSharedFilterCollection = shared; }
-    // A copy with copied filters, unshared.
-    std::shared_ptr<platform::Object> copy() const override;
-    std::shared_ptr<MNFilterCollection> copyMaintainingIsSharedFilterCollectionFlag() const;
-
-    // An unshared style follows its object to the new canvas and takes its undo manager.
-    void filterCollectionHasBeenMovedByObjectToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
-    void postProcessAfterLoadingFromFile() {}
-    // Marks the objects using the style for re-rendering.
+                                                                          const std::shared_ptr<MNBaseObject>& object)
+    {
+        addFilterAndReorderFilterToDefaultPlacementForObjectAssignDefaultValues(filter, true, object, true);
+    }
+    // Appends (style presets).
+    void addFilterWithoutAssigningNewDefaultValues(const std::shared_ptr<MNBaseFilter>& filter)
+    {
+        addFilterAndReorderFilterToDefaultPlacementForObjectAssignDefaultValues(filter, false, nullptr, false);
+    }
+    // Where a filter of this class would go by its placement code (disabled filters never
+    // decide a position).
+    std::size_t defaultPlacementIndexForFilterForObject(const MNBaseFilter& filter,
+                                                        const std::shared_ptr<MNBaseObject>& object) const;
+    void removeFilter(const std::shared_ptr<MNBaseFilter>& filter);
+    // Undoable replacement of the whole stack (also the undo of every stack edit).
+    void setFilters(const FilterList& filters);
+    void flushFilters();
+    bool canMoveFilterToIndexInObject(const std::shared_ptr<MNBaseFilter>& filter, std::int64_t index,
+                                      const std::shared_ptr<MNBaseObject>& object) const;
+    void moveFilterToIndex(const std::shared_ptr<MNBaseFilter>& filter, std::int64_t index);
+    // Re-renders every user, tells the delegates and takes a new magic number.
     void filterWantsObjectsMarkedAsDirty();
 
+    // --- Users and delegates
+    // Users are held weakly, each once (identity); null is ignored.
+    void addObjectToUsedObjects(const std::shared_ptr<MNBaseObject>& object);
+    void removeObjectFromUsedObjects(const std::shared_ptr<MNBaseObject>& object);
+    ObjectList usedInObjects() const;
+    std::shared_ptr<MNBaseObject> representativeObjectWithSelectedObjectOnCanvas(const ObjectList& selected) const;
+    std::string usedInObjectsLocalizedCountString() const;
+    bool canAssignFilterCollectionToObjects(const ObjectList& objects) const;
+    // Held weakly, once each (identity).
+    void addDelegate(const std::shared_ptr<MNFilterCollectionDelegate>& delegate);
+    void removeDelegate(const std::shared_ptr<MNFilterCollectionDelegate>& delegate);
+
+    // --- Moving between canvases
+    // Ignored by a shared style.
+    void filterCollectionHasBeenMovedByObjectToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    // Ignored by a private style.
+    void filterCollectionHasBeenMovedToFilterCollectionContainer(
+        const std::shared_ptr<MNFilterCollectionsContainer>& sharedContainer);
+
+    // --- Copies: same filters (copied), name and magic number
+    // Private, without canvas.
+    std::shared_ptr<platform::Object> copy() const override;
+    std::shared_ptr<MNFilterCollection> copyMaintainingIsSharedFilterCollectionFlag() const;
+    std::shared_ptr<MNFilterCollection> copyAsSharedFilterCollection() const;
+
+    // --- Previews (images the compositor renders; null when it renders none)
+    platform::Image thumbnailWithObjectWithContentsScaleAndMaximumSizeAndColorSpace(
+        const std::shared_ptr<MNBaseObject>& object, double contentsScale, platform::Size maximumSize,
+        const std::optional<std::string>& colorSpace) const;
+    platform::Image rectThumbnailWithContentsScaleAndMaximumSizeAndColorSpace(float contentsScale, platform::Size maximumSize,
+                                                                              const std::optional<std::string>& colorSpace) const;
+
+    void postProcessAfterLoadingFromFile();
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     void teardown() override;
 
 private:
+    std::shared_ptr<MNFilterCollection> self() const;
+    void replaceStack(FilterList filters);
+    void takeNewMagicNumber();
+    template <class F> void forEachDelegate(F call);
+
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;
-    FilterList m_filters;
-    std::vector<std::weak_ptr<MNBaseObject>> m_usedInObjects;
+    std::weak_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;
     bool m_isSharedFilterCollection = false;
+    std::optional<std::string> m_name;
+    // Replaced whole on the main thread, under the lock; never changed in place.
+    std::shared_ptr<const FilterList> m_filters;
+    mutable std::mutex m_filtersLock;
+    std::vector<std::weak_ptr<MNBaseObject>> m_usedInObjects;
+    std::int64_t m_magicNumber = 0;
+    std::vector<std::weak_ptr<MNFilterCollectionDelegate>> m_delegates;
 };

@@ -4,6 +4,7 @@
 
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
+#include "core/filters/MNFilterCollectionsContainer.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
@@ -36,8 +37,11 @@ std::optional<std::vector<platform::Point>> MNBaseObject::boundingPointsToUseFor
 
 // --- Insertion and removal -------------------------------------------------------------------------
 
-void MNBaseObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
+void MNBaseObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
+    // A pasted or duplicated object rejoins the shared style it was copied from.
+    if (container && container->sharedFilterCollectionsContainer())
+        container->sharedFilterCollectionsContainer()->reassignFilterCollectionOfObjectToSharedIfNecessary(sharedBaseObject());
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
 }
 
@@ -55,8 +59,11 @@ void MNBaseObject::didReorderInObjectContainer(const std::shared_ptr<MNObjectsCo
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
 }
 
-void MNBaseObject::willBeAddedToGroupObject(const std::shared_ptr<MNGroupObject>&)
+void MNBaseObject::willBeAddedToGroupObject(const std::shared_ptr<MNGroupObject>& group)
 {
+    if (auto container = group ? group->objectsContainer() : nullptr)
+        if (const auto& shared = container->sharedFilterCollectionsContainer())
+            shared->reassignFilterCollectionOfObjectToSharedIfNecessary(sharedBaseObject());
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
 }
 
@@ -204,6 +211,33 @@ bool MNBaseObject::shouldUseEffectsScalingForPreviews() const
         if (filter && filter->enabled() && !filter->shouldUseEffectsScalingForPreviews())
             return false;
     return true;
+}
+
+bool MNBaseObject::anyFilterWillConvertCombinePlanesToBitmapPlanes() const
+{
+    if (m_filterCollection)
+        for (const auto& filter : m_filterCollection->filters())
+            if (filter->enabled() && filter->willConvertCombinePlanesToBitmapPlanes())
+                return true;
+    return false;
+}
+
+bool MNBaseObject::hasMaskReplaceFilters() const
+{
+    if (m_filterCollection)
+        for (const auto& filter : m_filterCollection->filters())
+            if (filter->enabled() && filter->filterType() == 2)
+                return true;
+    return false;
+}
+
+bool MNBaseObject::isFirstMaskReplaceFilter(const MNBaseFilter& filter) const
+{
+    if (m_filterCollection)
+        for (const auto& candidate : m_filterCollection->filters())
+            if (candidate->enabled() && candidate->filterType() == 2)
+                return candidate.get() == &filter;
+    return false;
 }
 
 std::vector<std::shared_ptr<MNColorHandle>> MNBaseObject::collectAllUsedColorHandles() const

@@ -1,5 +1,7 @@
 #include "core/model/MNLabel.h"
 
+#include "core/helpers/HVCountString.h"
+
 #include "core/helpers/HVColorHelper.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
@@ -128,32 +130,7 @@ void MNLabel::setPlatformColor(const std::optional<platform::Color>& color)
 
 std::string MNLabel::localizedObjectsCountString() const
 {
-    const std::size_t count = labeledObjects().size();
-    const std::string format = localized(count == 1 ? "_CountString_Singular" : "_CountString_Plural");
-    // The texts use the platform's "%ld" or "%d" placeholder for the number.
-    std::string out;
-    bool replaced = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (!replaced && format[i] == '%') {
-            std::size_t j = i + 1;
-            while (j < format.size() && (format[j] == 'l' || format[j] == '@'))
-                ++j;
-            if (j < format.size() && (format[j] == 'd' || format[j] == 'u' || format[j] == 'i')) {
-                out += std::to_string(count);
-                i = j;
-                replaced = true;
-                continue;
-            }
-            if (format[j - 1] == '@') {
-                out += std::to_string(count);
-                i = j - 1;
-                replaced = true;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
+    return HVCountString::localizedObjectsCountString(labeledObjects().size());
 }
 
 std::optional<platform::Color> MNLabel::highlightColorToUseForLabel() const

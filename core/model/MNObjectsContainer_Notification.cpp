@@ -71,6 +71,19 @@ std::vector<std::shared_ptr<MNObjectsContainerDelegate>> MNObjectsContainer::del
 
 void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind kind)
 {
+    recordReportOfAll(objects, kind);
+}
+
+// Whole-tree edits report their lists as they are: copying 100,000 objects into a set first
+// only to walk it again cost an allocation per object.
+void MNObjectsContainer::recordReport(const MNBaseObjectList& objects, ReportKind kind)
+{
+    recordReportOfAll(objects, kind);
+}
+
+template <class Objects>
+void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind kind)
+{
     invalidateRectOfAllObjectsCaches();
     if (!m_changeTrackingIsActive)
         return;
@@ -80,28 +93,43 @@ void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind
                                                                : m_changedObjectsForDelegates;
         grown.reserve(grown.size() + objects.size());
     }
-    for (const auto& object : objects) {
-        if (!object)
-            continue;
-        switch (kind) {
-        case ReportKind::Added:
-            m_addedObjectsForDelegates.insert(object);
-            m_removedObjectsForDelegates.erase(object);
-            m_changedObjectsForDelegates.erase(object);
-            break;
-        case ReportKind::Removed:
-            m_removedObjectsForDelegates.insert(object);
-            m_addedObjectsForDelegates.erase(object);
-            m_changedObjectsForDelegates.erase(object);
-            break;
-        case ReportKind::Changed:
-            m_changedObjectsForDelegates.insert(object);
-            break;
-        }
-        if (m_changedObjectsInBeginEndAlteringBlock)
-            m_changedObjectsInBeginEndAlteringBlock->insert(object);
-    }
+    for (const auto& object : objects)
+        recordReportOfObject(object, kind);
     notifyDelegates();
+}
+
+// A single object's report goes here directly: wrapping it in a set of its own cost an
+// allocation of nodes and buckets for every change of every object.
+void MNObjectsContainer::recordReport(const std::shared_ptr<MNBaseObject>& object, ReportKind kind)
+{
+    invalidateRectOfAllObjectsCaches();
+    if (!m_changeTrackingIsActive)
+        return;
+    recordReportOfObject(object, kind);
+    notifyDelegates();
+}
+
+void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject>& object, ReportKind kind)
+{
+    if (!object)
+        return;
+    switch (kind) {
+    case ReportKind::Added:
+        m_addedObjectsForDelegates.insert(object);
+        m_removedObjectsForDelegates.erase(object);
+        m_changedObjectsForDelegates.erase(object);
+        break;
+    case ReportKind::Removed:
+        m_removedObjectsForDelegates.insert(object);
+        m_addedObjectsForDelegates.erase(object);
+        m_changedObjectsForDelegates.erase(object);
+        break;
+    case ReportKind::Changed:
+        m_changedObjectsForDelegates.insert(object);
+        break;
+    }
+    if (m_changedObjectsInBeginEndAlteringBlock)
+        m_changedObjectsInBeginEndAlteringBlock->insert(object);
 }
 
 void MNObjectsContainer::notifyDelegatesAboutAddedObjects(const MNBaseObjectSet& objects)
@@ -111,7 +139,7 @@ void MNObjectsContainer::notifyDelegatesAboutAddedObjects(const MNBaseObjectSet&
 
 void MNObjectsContainer::notifyDelegatesAboutAddedObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    recordReport(MNBaseObjectSet{object}, ReportKind::Added);
+    recordReport(object, ReportKind::Added);
 }
 
 void MNObjectsContainer::notifyDelegatesAboutRemovedObjects(const MNBaseObjectSet& objects)
@@ -121,7 +149,7 @@ void MNObjectsContainer::notifyDelegatesAboutRemovedObjects(const MNBaseObjectSe
 
 void MNObjectsContainer::notifyDelegatesAboutRemovedObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    recordReport(MNBaseObjectSet{object}, ReportKind::Removed);
+    recordReport(object, ReportKind::Removed);
 }
 
 void MNObjectsContainer::notifyDelegatesAboutChangedObjects(const MNBaseObjectSet& objects)
@@ -131,7 +159,7 @@ void MNObjectsContainer::notifyDelegatesAboutChangedObjects(const MNBaseObjectSe
 
 void MNObjectsContainer::notifyDelegatesAboutChangedObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    recordReport(MNBaseObjectSet{object}, ReportKind::Changed);
+    recordReport(object, ReportKind::Changed);
 }
 
 void MNObjectsContainer::notifyDelegatesAboutChangedGrid(const std::shared_ptr<MNBaseSmartGrid>&)

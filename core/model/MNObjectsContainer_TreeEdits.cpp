@@ -164,9 +164,9 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     for (const auto& object : added)
         object->markContentAsDirty();
 
-    notifyDelegatesAboutRemovedObjects(setFromList(removed));
-    notifyDelegatesAboutAddedObjects(setFromList(added));
-    notifyDelegatesAboutChangedObjects(setFromList(moved));
+    recordReport(removed, ReportKind::Removed);
+    recordReport(added, ReportKind::Added);
+    recordReport(moved, ReportKind::Changed);
 
     const MNBaseObjectList root = m_objects;
     forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });
@@ -409,14 +409,16 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
     if (!object)
         return;
     noteObjectAssignedForObjectsToNotify(object, true);
-    auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
-    if (it != m_uniqueIdentifierToObjectMap.end()) {
-        // Re-assigned to the same canvas: the map is right already.
-        if (it->second == object)
-            return;
-        // Two objects never share an identifier: the arriving one takes a new one.
-        object->regenerateUniqueIdentifier();
-    }
+    // One lookup for the usual case, a new identifier: reading or undoing a large delete
+    // registers every object of the canvas here.
+    auto [it, added] = m_uniqueIdentifierToObjectMap.try_emplace(object->uniqueIdentifier(), object);
+    if (added)
+        return;
+    // Re-assigned to the same canvas: the map is right already.
+    if (it->second == object)
+        return;
+    // Two objects never share an identifier: the arriving one takes a new one.
+    object->regenerateUniqueIdentifier();
     m_uniqueIdentifierToObjectMap[object->uniqueIdentifier()] = object;
 }
 

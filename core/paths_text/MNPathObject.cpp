@@ -166,7 +166,7 @@ platform::ValueArray MNPathObject::boxedElements() const
 
 void MNPathObject::registerUndoOfElementList()
 {
-    if (auto undo = undoManager()) {
+    if (auto undo = undoManager(); undo && undo->isUndoRegistrationEnabled()) {
         ElementList old = m_pathElements;
         undo->registerUndo(*this, [old](MNPathObject& o) { o.setPathElements(old); });
     }
@@ -235,7 +235,13 @@ void MNPathObject::addPathElementAtIndex(const ElementPointer& element, std::siz
                               element);
     }
     reportElementAdded(element, true);
-    updatePathRunCounters();
+    if (index >= m_pathElements.size() - 1 && m_pathElements.size() > 1) {
+        // Appending numbers only the new element: building a long path stays linear.
+        const auto& previous = m_pathElements[m_pathElements.size() - 2];
+        element->setPathRun(previous->pathRun() + (MNPathObjectPathElement::isRunStartType(element->type()) ? 1 : 0));
+    } else {
+        updatePathRunCounters();
+    }
     markContentAsDirty();
     updateHasAnyContentToPreview();
 }

@@ -175,7 +175,8 @@ void MNPathObjectPathElement::setType(std::int32_t type)
         m_type = type;
     }
     auto path = pathObject();
-    if (path)
+    // Runs change only when the element starts or stops starting one.
+    if (path && isRunStartType(old) != isRunStartType(type))
         path->updatePathRunCounters();
     calculateControlPointsIfNecessary();
     if (path) {

@@ -339,44 +339,51 @@ namespace {
 struct ConversionState {
     MNPathObject* path;
     std::shared_ptr<MNPathObject> shared;
+    // The first element of the run being converted.
+    std::shared_ptr<MNPathObjectPathElement> runStart;
 };
 
 void convertFromPathApplyFunc(void* info, const platform::PathElement& pe)
 {
     auto* state = static_cast<ConversionState*>(info);
     MNPathObject& path = *state->path;
+    // Filled in before they belong to the path, so nothing is placed automatically and
+    // building stays linear in the number of elements.
     auto make = [&](std::int32_t type, platform::Point anchor) {
-        auto element = Element::create(state->shared);
+        auto element = Element::create(nullptr);
         element->setType(type);
         element->setRelativePosition(anchor);
         return element;
     };
+    auto add = [&](const std::shared_ptr<Element>& element) {
+        element->setPathObject(state->shared);
+        path.addPathElement(element);
+        if (!state->runStart || element->type() == Element::TypeStart)
+            state->runStart = element;
+    };
     switch (pe.type) {
     case platform::PathElementType::Move:
-        path.addPathElement(make(Element::TypeStart, pe.points[0]));
+        add(make(Element::TypeStart, pe.points[0]));
         break;
     case platform::PathElementType::Line:
-        path.addPathElement(make(Element::TypeLine, pe.points[0]));
+        add(make(Element::TypeLine, pe.points[0]));
         break;
     case platform::PathElementType::Quad: {
         auto element = make(Element::TypeQuad, pe.points[1]);
         element->setControlPoint1(pe.points[0]);
-        path.addPathElement(element);
+        add(element);
         break;
     }
     case platform::PathElementType::Cubic: {
         auto element = make(Element::TypeCubic, pe.points[2]);
         element->setControlPoint1(pe.points[0]);
         element->setControlPoint2(pe.points[1]);
-        path.addPathElement(element);
+        add(element);
         break;
     }
     case platform::PathElementType::Close: {
-        if (path.pathElements().empty())
-            break;
-        auto first = path.firstPathElementInPathRun(path.pathElements().back()->pathRun());
-        if (first && first->type() == Element::TypeStart)
-            first->setType(Element::TypeStartClosedByLine);
+        if (state->runStart && state->runStart->type() == Element::TypeStart)
+            state->runStart->setType(Element::TypeStartClosedByLine);
         break;
     }
     }
@@ -390,7 +397,7 @@ void MNPathObject::convertFromPath(const platform::Path& path)
     if (undo)
         undo->disableUndoRegistration();
     setPathElements({});
-    ConversionState state{this, std::static_pointer_cast<MNPathObject>(shared_from_this())};
+    ConversionState state{this, std::static_pointer_cast<MNPathObject>(shared_from_this()), nullptr};
     path.apply(&state, convertFromPathApplyFunc);
 
     while (!m_pathElements.empty() && m_pathElements.back()->type() == Element::TypeStart)

@@ -67,9 +67,10 @@ MNPathObject::ElementList MNPathObject::generatePathForArcCommandWithSVGImporter
     auto self = std::static_pointer_cast<MNPathObject>(shared_from_this());
     if (rx == 0 || ry == 0) {
         if (end.x != start.x || end.y != start.y) {
-            auto line = Element::create(self);
+            auto line = Element::create(nullptr);
             line->setType(Element::TypeLine);
             line->setRelativePosition(end);
+            line->setPathObject(self);
             addPathElement(line);
             added.push_back(line);
         }
@@ -80,11 +81,12 @@ MNPathObject::ElementList MNPathObject::generatePathForArcCommandWithSVGImporter
     if (!curves)
         return added;
     for (const ArcCurve& curve : *curves) {
-        auto element = Element::create(self);
+        auto element = Element::create(nullptr);
         element->setType(Element::TypeCubic);
         element->setRelativePosition(curve.p);
         element->setControlPoint1(curve.c1);
         element->setControlPoint2(curve.c2);
+        element->setPathObject(self);
         addPathElement(element);
         added.push_back(element);
     }

@@ -208,13 +208,15 @@ void MNPathObject::generatePathElementsFromCommandAndComponentDictionariesWithSV
         auto point = [&](std::size_t i) { return plus(base, platform::Point(v[i], v[i + 1])); };
         auto append = [&](std::int32_t type, platform::Point at, std::optional<platform::Point> c1,
                           std::optional<platform::Point> c2) {
-            auto made = Element::create(self);
+            // Filled in before it belongs to the path: nothing is placed automatically.
+            auto made = Element::create(nullptr);
             made->setType(type);
             made->setRelativePosition(at);
             if (c1)
                 made->setControlPoint1(*c1);
             if (c2)
                 made->setControlPoint2(*c2);
+            made->setPathObject(self);
             addPathElement(made);
             return made;
         };
@@ -305,9 +307,10 @@ void MNPathObject::parseAndGeneratePolylineFromSVGElementWithSVGImporter(const p
                                 importer.canvasFloatValueFromString(pieces[k + 1]));
         if (importer.currentElementFailure())
             return;
-        auto made = Element::create(self);
+        auto made = Element::create(nullptr);
         made->setType(m_pathElements.empty() ? Element::TypeStart : Element::TypeLine);
         made->setRelativePosition(p);
+        made->setPathObject(self);
         addPathElement(made);
     }
 }

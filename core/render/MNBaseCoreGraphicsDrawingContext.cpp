@@ -229,7 +229,10 @@ void MNBaseCoreGraphicsDrawingContext::
     if (!plain)
         return;
     const std::int32_t m = replacementBlendModeForBlendModeIfAvailable(blendMode);
-    const double lineWidth = strokeWidth * contentsScale();
+    // The frame's transform already carries the contents scale, so the width in points is the
+    // line width: a stroke of w points is w x contentsScale device pixels, as in the accelerated
+    // contexts. Scaling it again would make every stroke of a 2x export twice as wide.
+    const double lineWidth = strokeWidth;
     const auto stroke = [&plain, lineWidth](platform::GraphicsContext& context) {
         context.setLineWidth(lineWidth);
         context.strokePath(*plain);

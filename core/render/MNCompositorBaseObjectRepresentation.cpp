@@ -449,7 +449,7 @@ MNCompositorBaseObjectRepresentation::unfullfilledDependenciesToOtherObjectRepre
     if (!m_object || !compositor || !m_object->filterCollection())
         return result;
     bool depends = false;
-    for (const auto& filter : m_object->filterCollection()->filters())
+    for (const auto& filter : *m_object->filterCollection()->filtersSnapshot())
         if (filter && filter->dependsOnCompositorImages()) {
             depends = true;
             break;

@@ -126,10 +126,13 @@ void MNCompositor::renderOneRepresentation(const RepresentationPointer& represen
 
     double front = 1000;
     double back = -1000;
-    std::vector<std::shared_ptr<MNBaseFilter>> filters;
+    // The stack as it stood when the pass reached the object: the main thread may replace it
+    // meanwhile, never change it under us.
+    std::shared_ptr<const MNFilterCollection::FilterList> filters;
     if (object && object->filterCollection())
-        filters = object->filterCollection()->filters();
-    for (const auto& filter : filters) {
+        filters = object->filterCollection()->filtersSnapshot();
+    static const MNFilterCollection::FilterList kNoFilters;
+    for (const auto& filter : filters ? *filters : kNoFilters) {
         if (!filter)
             continue;
         if (filter->enabled() && filter->isValidForObjectReasonString(*object, nullptr)) {

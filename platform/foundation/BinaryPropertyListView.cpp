@@ -365,6 +365,24 @@ std::optional<std::string_view> BinaryPropertyListView::plainText(std::uint32_t 
 
 bool BinaryPropertyListView::textEquals(std::uint32_t index, std::string_view other) const
 {
+    // Keys are ASCII, and a key lookup compares against every key before the one it wants.
+    // Against ASCII text the conversion can be skipped: any byte or unit past ASCII turns
+    // into bytes past ASCII, so only the same characters, one for one, are equal.
+    const bool otherIsAscii =
+        std::none_of(other.begin(), other.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+    if (otherIsAscii) {
+        const Header h = header(index);
+        if ((h.marker & 0xF0) == 0x50)
+            return h.count == other.size() && std::memcmp(m_bytes + h.payload, other.data(), other.size()) == 0;
+        if ((h.marker & 0xF0) == 0x60) {
+            if (h.count != other.size())
+                return false;
+            for (std::size_t i = 0; i < other.size(); ++i)
+                if (bigEndian(h.payload + 2 * i, 2) != static_cast<std::uint8_t>(other[i]))
+                    return false;
+            return true;
+        }
+    }
     // ASCII reads as itself; anything else goes through the conversion.
     if (auto plain = plainText(index))
         return *plain == other;

@@ -37,6 +37,11 @@ struct RasterKernelSet {
     // [0, 1] (NaN reads as 0) and rounded to nearest. True when every colour is a valid
     // premultiplied one (no colour byte above its alpha byte).
     bool (*packColors)(const float* rgba, uint32_t* words, size_t count);
+    // Source over (as sourceOver) of one packed colour per pixel onto the samples of `pixels`
+    // consecutive pixels that bit s of the pixel's mask names (every sample without masks);
+    // with `replace` the colours replace the samples instead.
+    void (*blendPixelWords)(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, uint32_t samples,
+                            bool replace);
     // Copies or fills memory that will not be read again soon, bypassing the cache where the
     // processor can (no read of the destination first). Other threads may see the bytes only
     // after finishStores.

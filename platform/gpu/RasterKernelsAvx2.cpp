@@ -90,6 +90,59 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
     rasterKernelsPortable().sourceOver(w + i, count - i, s, inv); // the last few words
 }
 
+// Two, four or eight pixels per register: each pixel's word copied to its samples' lanes, its
+// own 255 - alpha beside it, the lanes its mask leaves out kept as they were.
+template <uint32_t samples>
+void blendPixelWordsOf(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, bool replace)
+{
+    constexpr uint32_t perVector = 8 / samples;
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i spread = samples == 4   ? _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)
+                           : samples == 2 ? _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)
+                                          : _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneBit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i keepNone = _mm256_set1_epi32(replace ? 0 : -1);
+    size_t i = 0;
+    for (; i + perVector <= pixels; i += perVector) {
+        __m256i source;
+        if constexpr (samples == 1)
+            source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        else if constexpr (samples == 2)
+            source = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+        else
+            source = _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i)));
+        const __m256i s = _mm256_permutevar8x32_epi32(source, spread);
+        // 255 - alpha in both 16-bit halves of each lane; 0 (nothing kept) when replacing.
+        __m256i inv = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+        inv = _mm256_and_si256(_mm256_or_si256(inv, _mm256_slli_epi32(inv, 16)), keepNone);
+        auto* p = reinterpret_cast<__m256i*>(w + i * samples);
+        const __m256i before = _mm256_loadu_si256(p);
+        const __m256i after = sourceOver8(before, s, inv, low, half);
+        if (!masks) {
+            _mm256_storeu_si256(p, after);
+            continue;
+        }
+        // The masks' sample bits side by side, one per lane.
+        uint32_t bits = 0;
+        for (uint32_t j = 0; j < perVector; ++j)
+            bits |= uint32_t(masks[i + j]) << (j * samples);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(bits)), laneBit), laneBit);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(before, after, inside));
+    }
+    rasterKernelsPortable().blendPixelWords(w + i * samples, words + i, masks ? masks + i : nullptr, pixels - i,
+                                            samples, replace);
+}
+
+void blendPixelWords(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, uint32_t samples,
+                     bool replace)
+{
+    switch (samples) {
+    case 4: return blendPixelWordsOf<4>(w, words, masks, pixels, replace);
+    case 2: return blendPixelWordsOf<2>(w, words, masks, pixels, replace);
+    default: return blendPixelWordsOf<1>(w, words, masks, pixels, replace);
+    }
+}
+
 inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m128i half)
 {
     __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), inv), half);
@@ -259,8 +312,8 @@ void finishStores() { _mm_sfence(); }
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
-    static const RasterKernelSet set{edgeMasks,    blendEdgeRun, blendRow,  sourceOver,   fill, resolve,
-                                    packColors,   store,        storeFill, finishStores, 4};
+    static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, 4};
     return set;
 }
 

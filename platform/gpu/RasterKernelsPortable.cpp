@@ -40,6 +40,22 @@ uint32_t unorm8(float v)
     return uint32_t(v * 255.f + 0.5f);
 }
 
+void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv);
+
+void blendPixelWords(uint32_t* w, const uint32_t* words, const uint8_t* masks, size_t pixels, uint32_t samples,
+                     bool replace)
+{
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint32_t s = words[i];
+        const uint32_t inv = replace ? 0 : 255 - (s >> 24);
+        const uint32_t mask = masks ? masks[i] : 0xFFu;
+        uint32_t* p = w + i * samples;
+        for (uint32_t k = 0; k < samples; ++k)
+            if (mask >> k & 1u)
+                sourceOver(p + k, 1, s, inv); // with nothing kept, the colour itself
+    }
+}
+
 bool packColors(const float* rgba, uint32_t* words, size_t count)
 {
     bool valid = true;
@@ -113,7 +129,8 @@ std::atomic<int> laneLimit{0};
 
 const RasterKernelSet& rasterKernelsPortable()
 {
-    static const RasterKernelSet set{edgeMasks, blendEdgeRun, blendRow, sourceOver, fill, resolve, packColors, store, storeFill, finishStores, 1};
+    static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, 1};
     return set;
 }
 

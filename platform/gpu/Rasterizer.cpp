@@ -8,12 +8,12 @@
 #include "platform/gpu/Texture.h"
 
 #include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -516,6 +516,40 @@ struct Scratch {
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
+// Each thread keeps its scratch memory from pass to pass: a band is hundreds of kilobytes, and
+// memory that new must first be faulted in and zeroed by the system, for every pass of a frame.
+// A thread that is already using its own (band work never nests, but nothing else forbids it)
+// gets a fresh one.
+class ScratchLease {
+public:
+    ScratchLease()
+    {
+        if (!inUse_) {
+            inUse_ = true;
+            held_ = true;
+        } else {
+            fresh_ = std::make_unique<Scratch>();
+        }
+    }
+    ~ScratchLease()
+    {
+        if (held_)
+            inUse_ = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& scratch() { return held_ ? kept_ : *fresh_; }
+
+private:
+    static thread_local Scratch kept_;
+    static thread_local bool inUse_;
+    bool held_ = false;
+    std::unique_ptr<Scratch> fresh_;
+};
+
+thread_local Scratch ScratchLease::kept_;
+thread_local bool ScratchLease::inUse_ = false;
+
 void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
                       Scratch& scratch)
 {
@@ -695,13 +729,16 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             uint32_t* words = scratch.words.data();
             const bool valid = t.kernels->packColors(colors, words, size_t(last - first + 1));
             if (valid || d.kind == BlendKind::Replace) {
-                for (int32_t px = first; px <= last; ++px) {
-                    const uint32_t m = masks[px - L];
-                    if (!m)
-                        continue;
-                    const uint32_t word = words[px - first];
-                    blendMasked(reinterpret_cast<uint32_t*>(row + px * pixelStride), m, Packed{word, word >> 24, true},
-                                d.kind, t);
+                const bool replace = d.kind == BlendKind::Replace;
+                uint32_t* span = reinterpret_cast<uint32_t*>(row + size_t(first) * pixelStride);
+                if (replace && S == 1 && IL < IR) {
+                    // The covered pixels take their words as they are; only the ends are masked.
+                    std::memcpy(row + size_t(IL) * pixelStride, words + (IL - first), size_t(IR - IL) * 4);
+                    t.kernels->blendPixelWords(span, words, masks + (first - L), size_t(IL - first), S, replace);
+                    t.kernels->blendPixelWords(reinterpret_cast<uint32_t*>(row + size_t(IR) * pixelStride),
+                                               words + (IR - first), masks + (IR - L), size_t(last + 1 - IR), S, replace);
+                } else {
+                    t.kernels->blendPixelWords(span, words, masks + (first - L), size_t(last - first + 1), S, replace);
                 }
                 continue;
             }
@@ -826,7 +863,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 {
     const auto& attachment = pass.descriptor.colorAttachment;
     Texture& texture = *attachment.texture;
-    const bool clear = attachment.loadAction == LoadAction::Clear;
+    bool clear = attachment.loadAction == LoadAction::Clear;
     const bool resolving = texture.sampleCount() > 1 && (attachment.storeAction == StoreAction::MultisampleResolve ||
                                                          attachment.storeAction == StoreAction::StoreAndMultisampleResolve);
 
@@ -862,14 +899,27 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         logDiagnostic("resolve target unlike its multisample texture");
         resolveTexture = nullptr;
     }
-    const ClearPixel clearPixel = clearPixelFor(t.format, attachment.clearColor);
+    // Memory a texture reused still owes zeros: loading it would load transparent black, so the
+    // pass clears to that instead. A clearing pass writes every pixel of the texture and of its
+    // resolve target (the columns no triangle reached are stored as the clear colour), and so
+    // does any resolving pass of its resolve target: neither needs the zeros first.
+    ClearColor clearColor = attachment.clearColor;
+    if (!clear && texture.owesZeros()) {
+        clear = true;
+        clearColor = {0, 0, 0, 0};
+    }
+    if (clear)
+        texture.willWriteEveryPixel();
+    if (resolveTexture)
+        resolveTexture->willWriteEveryPixel();
+    const ClearPixel clearPixel = clearPixelFor(t.format, clearColor);
     const size_t pixelBytes = t.bpp * t.samples;
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
     // and resolved from there, so the texture's rows are written once and never read back.
-    tbb::enumerable_thread_specific<Scratch> scratches;
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, bandCount, 1), [&](const tbb::blocked_range<uint32_t>& r) {
-        Scratch& scratch = scratches.local();
+        ScratchLease lease;
+        Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
             scratch.words.resize(t.width);
@@ -925,6 +975,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 
 void Rasterizer::resolve(const Texture& multisample, Texture& target)
 {
+    if (resolveTargetMatches(multisample, target))
+        target.willWriteEveryPixel();
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, multisample.height(), 8), [&](const tbb::blocked_range<uint32_t>& r) {
         resolveRows(multisample, target, r.begin(), r.end());
     });

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -53,12 +56,66 @@ uint8_t* allocateZeroedStorage(size_t bytes)
     return reinterpret_cast<uint8_t*>(aligned);
 }
 
+// Large storage released by one frame's textures, kept for the next frame's of the same size
+// (newest last). Reusing it spares the system zeroing fresh pages; the texture zeroes it itself
+// only if something reads it before a pass writes it whole.
+struct StoragePool {
+    std::mutex mutex;
+    std::vector<std::pair<uint8_t*, size_t>> blocks;
+    size_t bytes = 0;
+};
+
+constexpr size_t kStoragePoolLimit = size_t(192) << 20;
+
+StoragePool& storagePool()
+{
+    static StoragePool* pool = new StoragePool; // never destroyed: textures may outlive statics
+    return *pool;
+}
+
+uint8_t* takeReusableStorage(size_t length)
+{
+    StoragePool& pool = storagePool();
+    std::lock_guard lock(pool.mutex);
+    for (size_t i = pool.blocks.size(); i-- > 0;)
+        if (pool.blocks[i].second == length) {
+            uint8_t* storage = pool.blocks[i].first;
+            pool.blocks.erase(pool.blocks.begin() + std::ptrdiff_t(i));
+            pool.bytes -= length;
+            return storage;
+        }
+    return nullptr;
+}
+
 void releaseStorage(uint8_t* storage, size_t bytes)
 {
-    if (bytes < kHugeStorageFrom)
+    if (bytes < kHugeStorageFrom) {
         std::free(storage);
-    else if (storage)
-        ::munmap(storage, roundUpToHugePage(bytes));
+        return;
+    }
+    if (!storage)
+        return;
+    const size_t length = roundUpToHugePage(bytes);
+    std::vector<std::pair<uint8_t*, size_t>> evicted;
+    {
+        StoragePool& pool = storagePool();
+        std::lock_guard lock(pool.mutex);
+        if (length <= kStoragePoolLimit) {
+            // The oldest blocks make room.
+            size_t drop = 0;
+            while (pool.bytes + length > kStoragePoolLimit) {
+                pool.bytes -= pool.blocks[drop].second;
+                evicted.push_back(pool.blocks[drop++]);
+            }
+            pool.blocks.erase(pool.blocks.begin(), pool.blocks.begin() + std::ptrdiff_t(drop));
+            pool.blocks.emplace_back(storage, length);
+            pool.bytes += length;
+        } else {
+            evicted.emplace_back(storage, length);
+        }
+    }
+    for (const auto& [block, blockLength] : evicted)
+        ::munmap(block, blockLength);
 }
 
 } // namespace
@@ -71,12 +128,17 @@ std::shared_ptr<Texture> Texture::create(const TextureDescriptor& descriptor, st
         logDiagnostic("texture refused: %s", why.c_str());
         return nullptr;
     }
-    auto* storage = allocateZeroedStorage(descriptor.byteLength());
+    const size_t bytes = descriptor.byteLength();
+    uint8_t* reused = bytes >= kHugeStorageFrom ? takeReusableStorage(roundUpToHugePage(bytes)) : nullptr;
+    auto* storage = reused ? reused : allocateZeroedStorage(bytes);
     if (!storage) {
-        logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)descriptor.byteLength());
+        logDiagnostic("texture of %llu bytes could not be allocated", (unsigned long long)bytes);
         return nullptr;
     }
-    return std::make_shared<Texture>(descriptor, storage, std::move(deviceAccount), std::move(heapAccount));
+    auto texture = std::make_shared<Texture>(descriptor, storage, std::move(deviceAccount), std::move(heapAccount));
+    if (reused)
+        texture->owesZeros_.store(true, std::memory_order_release);
+    return texture;
 }
 
 Texture::Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::shared_ptr<MemoryAccount> deviceAccount,
@@ -96,6 +158,15 @@ Texture::~Texture()
     if (heapAccount_)
         heapAccount_->release(allocatedSize());
     releaseStorage(storage_, descriptor_.byteLength());
+}
+
+void Texture::payZeros() const
+{
+    std::lock_guard lock(zeroing_);
+    if (!owesZeros_.load(std::memory_order_acquire))
+        return;
+    std::memset(storage_, 0, descriptor_.byteLength());
+    owesZeros_.store(false, std::memory_order_release);
 }
 
 bool Texture::regionFits(const Region& region, uint32_t level, size_t strideBytes) const

@@ -8,7 +8,9 @@
 #include "platform/gpu/GpuTypes.h"
 #include "platform/gpu/TextureDescriptor.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform::gpu {
@@ -43,10 +45,17 @@ public:
     size_t bytesPerRow() const { return bytesPerPixelWithSamples() * descriptor_.width; }
 
     // Raw storage, for kernels and adaptors; see the layout above.
-    uint8_t* bytes() { return storage_; }
-    const uint8_t* bytes() const { return storage_; }
-    uint8_t* row(uint32_t y) { return storage_ + size_t(y) * bytesPerRow(); }
-    const uint8_t* row(uint32_t y) const { return storage_ + size_t(y) * bytesPerRow(); }
+    uint8_t* bytes() { settle(); return storage_; }
+    const uint8_t* bytes() const { settle(); return storage_; }
+    uint8_t* row(uint32_t y) { settle(); return storage_ + size_t(y) * bytesPerRow(); }
+    const uint8_t* row(uint32_t y) const { settle(); return storage_ + size_t(y) * bytesPerRow(); }
+
+    // A large texture may reuse the memory of one released before; it still reads as
+    // transparent black, zeroed when its bytes are first asked for. A render pass that writes
+    // every pixel before reading any says so first and the zeroing is skipped; one that would
+    // load the owed zeros may clear to transparent black instead.
+    bool owesZeros() const { return owesZeros_.load(std::memory_order_acquire); }
+    void willWriteEveryPixel() { owesZeros_.store(false, std::memory_order_release); }
 
     // Copies between caller memory and a region of a single-sample texture (level 0). A region
     // outside the texture, a multisample texture or a row stride shorter than the region's
@@ -68,12 +77,20 @@ public:
 
 private:
     bool regionFits(const Region& region, uint32_t level, size_t strideBytes) const;
+    void settle() const
+    {
+        if (owesZeros_.load(std::memory_order_acquire))
+            payZeros();
+    }
+    void payZeros() const;
 
     TextureDescriptor descriptor_;
     uint8_t* storage_;
     std::shared_ptr<MemoryAccount> deviceAccount_;
     std::shared_ptr<MemoryAccount> heapAccount_;
     std::string label_;
+    mutable std::atomic<bool> owesZeros_{false};
+    mutable std::mutex zeroing_;
 };
 
 } // namespace platform::gpu

@@ -1,6 +1,8 @@
 // A canvas of 1,000 shapes on 2,000 x 2,000 pixels: a full rebuild and render by a new
 // compositor against the incremental rebuild of a kept compositor after one shape moved. Before
-// timing, both compositors must draw the moved state into the same pixels.
+// timing, both compositors must draw the moved state into the same pixels. The full render is
+// also timed through the accelerated drawing contexts (4 samples, as the canvas draws), which
+// must first draw the canvas like the cairo contexts within a small mean difference.
 
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
@@ -47,16 +49,23 @@ struct Canvas
     ~Canvas() { canvas->teardown(); }
 };
 
-std::shared_ptr<MNCompositor> newCompositor(const std::shared_ptr<MNObjectsContainer>& canvas)
+constexpr std::int32_t kCairo = 0;
+constexpr std::int32_t kAccelerated = 1; // the optimisation mode that draws through the accelerated family
+
+std::shared_ptr<MNCompositor> newCompositor(const std::shared_ptr<MNObjectsContainer>& canvas,
+                                            std::int32_t optimizationMode = kCairo)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, 0);
+    auto compositor = MNCompositor::create(canvas, nullptr, optimizationMode);
     compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    if (optimizationMode == kAccelerated)
+        compositor->setSampleCountForIntermediateMetalContexts(4);
     return compositor;
 }
 
-platform::Image fullRebuildAndRender(const std::shared_ptr<MNObjectsContainer>& canvas)
+platform::Image fullRebuildAndRender(const std::shared_ptr<MNObjectsContainer>& canvas,
+                                     std::int32_t optimizationMode = kCairo)
 {
-    auto compositor = newCompositor(canvas);
+    auto compositor = newCompositor(canvas, optimizationMode);
     auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
     compositor->teardown();
     return image ? image->createCGImageRef() : platform::Image();
@@ -99,6 +108,55 @@ void BM_FullRebuildAndRender(benchmark::State& state)
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, new compositor");
 }
 BENCHMARK(BM_FullRebuildAndRender)->Unit(benchmark::kMillisecond);
+
+// The two families must draw the canvas alike (anti-aliased edges aside) before either is timed.
+void checkFamiliesAgree()
+{
+    static const bool checked = [] {
+        Canvas scene;
+        const platform::Image a = fullRebuildAndRender(scene.canvas, kAccelerated).convertedToBGRA();
+        const platform::Image b = fullRebuildAndRender(scene.canvas, kCairo).convertedToBGRA();
+        if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height()) {
+            std::cerr << "the families drew frames of different sizes\n";
+            std::abort();
+        }
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const std::uint8_t* p = a.data() + std::size_t(y) * a.bytesPerRow();
+            const std::uint8_t* q = b.data() + std::size_t(y) * b.bytesPerRow();
+            for (int x = 0; x < a.width() * 4; ++x)
+                sum += std::abs(int(p[x]) - int(q[x]));
+        }
+        const double mean = sum / (double(a.width()) * a.height() * 4);
+        std::cerr << "mean difference per channel between the families: " << mean << "\n";
+        if (mean > 2.0) {
+            std::cerr << "the two families disagree\n";
+            std::abort();
+        }
+        return true;
+    }();
+    (void)checked;
+}
+
+void BM_FullRebuildAndRenderThroughCairo(benchmark::State& state)
+{
+    checkFamiliesAgree();
+    Canvas scene;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kCairo));
+    state.SetLabel("1,000 shapes, 2,000 x 2,000 px, cairo contexts");
+}
+BENCHMARK(BM_FullRebuildAndRenderThroughCairo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullRebuildAndRenderThroughAcceleratedContexts(benchmark::State& state)
+{
+    checkFamiliesAgree();
+    Canvas scene;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kAccelerated));
+    state.SetLabel("1,000 shapes, 2,000 x 2,000 px, accelerated contexts, 4 samples");
+}
+BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IncrementalRebuildAfterMovingOne(benchmark::State& state)
 {

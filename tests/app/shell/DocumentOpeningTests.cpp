@@ -210,9 +210,11 @@ TEST_F(Opening, ImageFixturesNamedAsDocumentsGiveOneAlertEach)
 TEST_F(Opening, EveryValidSeedDocumentOpens)
 {
     for (const auto& entry : fs::directory_iterator(fs::path(MONDREL_FIXTURES_DIR) / "documents/seeds")) {
-        // Not documents of the application: a style preset, and a document of the model tests'
-        // own object class.
-        if (entry.path().filename() == "style-preset.mondrel" || entry.path().filename() == "sample.mondrel")
+        // Not documents of the application: a style preset, and documents of the model tests'
+        // own object classes.
+        const auto name = entry.path().filename();
+        if (name == "style-preset.mondrel" || name == "sample.mondrel" ||
+            name == "styles-written-before-shared-lists.mondrel")
             continue;
         ApplicationAlert::resetShownAlerts();
         MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(entry.path().string(), false);

@@ -2,7 +2,8 @@
 // same: speeding up the reader and the writer must not move a single byte of the file.
 // The fixture holds grouped styled shapes, a style used by two shapes, labels, a non-ASCII name, a locked
 // and a hidden object, and several canvases; it was written before the reader and writer were
-// reworked (MONDREL_WRITE_SAVED_BYTES_FIXTURE=<folder> writes it again).
+// reworked, and written again when styles began to archive their users, name and magic number
+// (MONDREL_WRITE_SAVED_BYTES_FIXTURE=<folder> writes it again).
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"

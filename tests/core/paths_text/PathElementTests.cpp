@@ -248,6 +248,24 @@ TEST_F(PathElements, ARunOfOneElementHasOnlyItsAnchorHandle)
     EXPECT_EQ(path->handlesForCanvas(view).size(), 1u + 3u + 3u);
 }
 
+TEST_F(PathElements, MovingAnAnchorOnTheCanvasCarriesTheArmsBesideIt)
+{
+    fill(path, {{0, {0, 0}}, {2, {10, 0}, {2, 2}, {8, 2}}, {2, {20, 0}, {12, -2}, {18, -2}}, {3, {30, 0}, {25, 5}}});
+    path->setMaskTransform(platform::AffineTransform(2, 0, 0, 2, 100, 0));
+    reports->seen.clear();
+    element(1)->setGlobalRelativePointIncludingControlPoints(Point(122, 10));
+    EXPECT_EQ(at(1).relativePosition(), Point(11, 5));
+    EXPECT_EQ(at(1).controlPoint2(), Point(9, 7));
+    EXPECT_EQ(at(2).controlPoint1(), Point(13, 3));
+    // A quadratic's shared control point stays; the type change itself is not reported.
+    element(2)->setGlobalRelativePointIncludingControlPoints(Point(140, 0));
+    EXPECT_EQ(at(3).controlPoint1(), Point(25, 5));
+    EXPECT_EQ(at(1).globalControlPoint2(), Point(118, 14));
+    EXPECT_EQ(at(1).globalFlippedRelativePointIncludingControlPoints(), Point(122, 500 - 10));
+    element(3)->setType(1);
+    EXPECT_EQ(reports->count("will type"), 0u);
+}
+
 TEST_F(PathElements, RunNavigationWrapsInsideTheRun)
 {
     fill(path, {{0, {0, 0}}, {1, {1, 0}}, {10, {5, 5}}, {1, {6, 5}}, {1, {7, 5}}});

@@ -18,14 +18,6 @@ MNSVGImporter importer()
     return MNSVGImporter(platform::ValueData{}, nullptr);
 }
 
-std::shared_ptr<MNPathObject> importPath(const std::string& d, MNSVGImporter* reportTo = nullptr)
-{
-    MNSVGImporter own = importer();
-    MNSVGImporter& svg = reportTo ? *reportTo : own;
-    auto result = svg.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes("path", {{"d", d}}));
-    return result ? *result : nullptr;
-}
-
 // Imports without the drawable check, for records that leave only part of a path.
 std::shared_ptr<MNPathObject> generate(const std::string& d, MNSVGImporter& svg)
 {
@@ -172,6 +164,16 @@ TEST(SVGPathData, MalformedDataIsAnErrorAndGivesNoPath)
         EXPECT_EQ(result.error().localizedDescription.rfind(c.errorStartsWith, 0), 0u) << result.error().localizedDescription;
         EXPECT_EQ(svg.importReport().back(), result.error().localizedDescription);
     }
+    // Half-circle arcs of ten pieces each, past the element cap: the whole path is refused,
+    // not cut short.
+    std::string many = "M0 0";
+    for (std::size_t i = 0; i <= MNSVGImporter::kMaximumPathElements / 10; ++i)
+        many += "a1 1 0 0 1 0 2";
+    auto tooMany = importer();
+    auto refused = tooMany.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes("path", {{"d", many}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().localizedDescription, "The path has too many points (at most 200000).");
+
     auto svg = importer();
     EXPECT_FALSE(svg.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes("rect", {})));
     // Unknown records are listed in the report even when the path is kept.

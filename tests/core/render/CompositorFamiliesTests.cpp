@@ -140,8 +140,11 @@ TEST(CompositorFamilies, TheDocumentDrawsAlikeThroughTheAcceleratedAndTheCairoCo
         const Difference d = compare(accelerated.image, cairo.image);
         std::fprintf(stderr, "scale %g: mean %.3f per channel, largest %d, %.4f %% of pixels above 8 (%.1f %% of them on edges)\n",
                      scale, d.meanPerChannel, d.largest, d.shareAbove8 * 100, d.edgeShareOfThose * 100);
-        // The fills agree; what differs is the coverage of edge pixels, where one family
-        // samples coverage at 4 points and the other computes it analytically.
+        // The fills agree to one unit (cairo rounds colours through 16 bits, so the background's
+        // blue of 0.88 is 225 there and 224 here); what differs beyond that is the coverage of
+        // edge pixels, sampled at 4 points in one family and computed exactly in the other: along
+        // edges whose slope lines up with the sample pattern (the triangle's left side) every
+        // pixel is one sample off.
         EXPECT_LT(d.meanPerChannel, 1.0);
         EXPECT_LT(d.shareAbove8, 0.02);
         EXPECT_GT(d.edgeShareOfThose, 0.95);

@@ -143,20 +143,32 @@ TEST(CoreGraphicsDrawingContext, ReplacedPlusLighterDrawsAsScreen)
     EXPECT_NEAR(bgraAt(image, 1, 0)[0], 191, 2); // plus lighter: 0.5 + 0.25
 }
 
-TEST(CoreGraphicsDrawingContext, StrokeWidthIsScaledByTheContentsScaleInTheScaledSpace)
+// The contents scale widens a stroke once: a width of w points at contents scale 2 is 2w device
+// pixels (never 4w, which scaling the width again in the already scaled space would give), and
+// the context's transform scales it as it scales the path.
+TEST(CoreGraphicsDrawingContext, StrokeWidthIsScaledOnceByTheContentsScaleAndByTheTransform)
 {
-    // Width 1 at scale 2: a line width of 2 in the space already scaled by 2, so 4 pixels.
-    for (double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
-        Bitmap bitmap(40, 10, scale);
+    struct Case {
+        double scale;
+        double transformScale;
+        double width;
+        int pixels;
+    };
+    for (const Case c : {Case{1, 1, 1, 1}, Case{2, 1, 1, 2}, Case{2, 1, 2, 4}, Case{1, 3, 1, 3}, Case{2, 2, 1, 4}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", transform x" << c.transformScale << ", width "
+                                        << c.width);
+        Bitmap bitmap(40, 10, c.scale);
+        bitmap.context->setTransform(platform::transformMakeScale(c.transformScale, c.transformScale));
+        // A vertical line placed so that its edges fall on device pixel boundaries.
+        const double x = (c.pixels % 2 ? 10.5 : 10.0) / (c.scale * c.transformScale);
         bitmap.context
             ->strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-                {10.5, -10}, {10.5, 30}, 1.0, Color::black(), 1.0, 0);
+                {x, -10}, {x, 30}, c.width, Color::black(), 1.0, 0);
         const auto image = bitmap.finish();
         int covered = 0;
         for (int x = 0; x < 40; ++x)
             covered += bgraAt(image, x, 4)[3] > 127 ? 1 : 0;
-        EXPECT_EQ(covered, scale == 2.0 ? 4 : 1);
+        EXPECT_EQ(covered, c.pixels);
     }
 }
 

@@ -1,8 +1,7 @@
 // The same scene drawn through both context families: they must agree except along edges
 // (different anti-aliasing) and at stroke joins (bands end flush instead of a mitred outline).
-// The cairo family multiplies line widths by the contents scale after its transform has already
-// scaled by it, so the scene hands it half the widths at scale 2 to draw the same bands. The
-// images are written to /tmp for looking at.
+// Both families widen strokes by the contents scale once. The images are written to /tmp for
+// looking at.
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNGradient.h"
@@ -39,7 +38,7 @@ std::shared_ptr<MNPathDescriptor> star(double cx, double cy, double r)
 
 // 200 x 150 points: a gradient panel, a star, a clipped set of stripes, a stroked outline and a
 // half-transparent layer across them.
-void drawScene(MNBaseDrawingContext& c, double strokeScale)
+void drawScene(MNBaseDrawingContext& c)
 {
     c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 200, 150), Color::white(), 1, 0);
     auto gradient = MNGradient::createWithStartAndEnd(0.1f, 0.3f, 0.9f, 1, 0.9f, 0.9f, 0.2f, 1);
@@ -56,7 +55,7 @@ void drawScene(MNBaseDrawingContext& c, double strokeScale)
         c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
             Rect(100 + i * 10, 0, 5, 100), Color::rgb(0.8, 0.1, 0.2), 1, 0);
     c.removeLastClip();
-    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(star(60, 45, 38), 2 * strokeScale,
+    c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(star(60, 45, 38), 2,
                                                                                          Color::rgb(0.2, 0.2, 0.2), 1, 0);
     // A translucent zigzag (no darker joins) and a multiply-mode disc over the gradient panel.
     platform::MutablePath zigzag;
@@ -64,7 +63,7 @@ void drawScene(MNBaseDrawingContext& c, double strokeScale)
     for (int i = 1; i <= 8; ++i)
         zigzag.lineTo(Point(20 + i * 20, i % 2 ? 28 : 8));
     c.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-        MNPathDescriptor::create(zigzag.path()), 3 * strokeScale, Color::rgb(0.1, 0.4, 0.9, 0.5), 1, 0);
+        MNPathDescriptor::create(zigzag.path()), 3, Color::rgb(0.1, 0.4, 0.9, 0.5), 1, 0);
     c.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
         MNPathDescriptor::create(platform::Path::fromEllipseInRect(Rect(90, 95, 40, 40))), Color::rgb(0.3, 0.9, 0.3), 1,
         1);
@@ -76,14 +75,14 @@ void drawScene(MNBaseDrawingContext& c, double strokeScale)
 TEST(MetalAndCairoScene, BothFamiliesDrawTheSameScene)
 {
     metaltest::TextureTarget accelerated(400, 300, 2.0, 4);
-    drawScene(*accelerated.context, 1.0);
+    drawScene(*accelerated.context);
     const platform::Image a = accelerated.finish();
 
     auto provider = MNDrawingContextProvider::create();
     auto cairo = std::dynamic_pointer_cast<MNImageDescriptorCoreGraphicsDrawingContext>(
         provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(400, 300, 2.0));
     cairo->beginDrawingToImageDescriptor();
-    drawScene(*cairo, 0.5);
+    drawScene(*cairo);
     auto cairoImage = cairo->endDrawingToImageDescriptor();
     const platform::Image b = cairoImage->createCGImageRef();
     cairoImage->teardown();

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,55 @@ TEST(PropertyListView, AgreesOnSixteenByteIntegers)
                 bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         EXPECT_EQ(disagreement(bytes), "") << std::hex << high << " " << low;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Comparing a stored string with a key takes shortcuts for ASCII keys; every pair of stored
+// form and key must still answer as comparing the converted text does.
+TEST(PropertyListView, TextEqualsAnswersAsTheConvertedText)
+{
+    // An array of five strings: ASCII bytes, bytes past ASCII (read as Latin-1), UTF-16 of
+    // ASCII, UTF-16 past ASCII, and an empty one.
+    const std::vector<std::vector<std::uint8_t>> strings{
+        {0x53, 'c', 'a', 'f'},
+        {0x54, 'c', 'a', 'f', 0xE9},
+        {0x63, 0, 'c', 0, 'a', 0, 'f'},
+        {0x64, 0, 'c', 0, 'a', 0, 'f', 0, 0xE9},
+        {0x50},
+    };
+    platform::ValueData bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets{static_cast<std::uint8_t>(bytes.size())};
+    bytes.insert(bytes.end(), {0xA5, 1, 2, 3, 4, 5});
+    for (const auto& s : strings) {
+        offsets.push_back(static_cast<std::uint8_t>(bytes.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+    const auto tableOffset = bytes.size();
+    bytes.insert(bytes.end(), offsets.begin(), offsets.end());
+    for (int i = 0; i < 6; ++i)
+        bytes.push_back(0);
+    bytes.push_back(1); // offset width
+    bytes.push_back(1); // reference width
+    for (std::uint64_t v : {std::uint64_t(offsets.size()), std::uint64_t(0), std::uint64_t(tableOffset)})
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    ASSERT_EQ(disagreement(bytes), "");
+    auto view = platform::BinaryPropertyListView::open(bytes.data(), bytes.size());
+    ASSERT_TRUE(view);
+
+    const std::string keys[] = {"caf", "ca", "cafe", "", "caf\xC3\xA9", "caf\xE9", "Caf", "caf\x7F"};
+    int equal = 0;
+    for (std::uint32_t index = 1; index <= strings.size(); ++index)
+        for (const auto& key : keys) {
+            const bool expected = view->text(index) == key;
+            equal += expected ? 1 : 0;
+            EXPECT_EQ(view->textEquals(index, key), expected) << index << " \"" << key << "\"";
+        }
+    // ASCII "caf" in both forms, "café" in both forms and the empty string.
+    EXPECT_EQ(equal, 5);
 }
 
 } // namespace

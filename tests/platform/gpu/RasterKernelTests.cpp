@@ -217,6 +217,26 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                 EXPECT_EQ(pa, pb) << "packed colours, " << n << " colours";
                 EXPECT_EQ(va, vb) << "packed colours' validity, " << n << " colours";
             }
+            // One colour per pixel over every sample: valid premultiplied words (random
+            // alphas, some 0 and 255), blended or replacing.
+            for (uint32_t samples : {1u, 2u, 4u})
+                for (const bool replace : {false, true}) {
+                    std::vector<uint32_t> perPixel(n + 1);
+                    for (auto& w : perPixel) {
+                        const uint32_t a = random() % 5 == 0 ? (random() % 2) * 255 : random() % 256;
+                        w = a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
+                    }
+                    std::vector<uint8_t> masks(n + 1);
+                    for (auto& m : masks)
+                        m = uint8_t(random() % (1u << samples));
+                    for (const uint8_t* pixelMasks : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(masks.data())}) {
+                        auto ba = words, bb = words;
+                        portable.blendPixelWords(ba.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        wide.blendPixelWords(bb.data() + 1, perPixel.data(), pixelMasks, n, samples, replace);
+                        EXPECT_EQ(ba, bb) << "pixel words, " << samples << " samples, " << n << " pixels, replace "
+                                          << replace << (pixelMasks ? ", masked" : "");
+                    }
+                }
             std::vector<uint32_t> fa(n + 3, 1), fb(n + 3, 1);
             portable.fill(fa.data() + 1, n, source);
             wide.fill(fb.data() + 1, n, source);

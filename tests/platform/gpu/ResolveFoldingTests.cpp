@@ -132,3 +132,45 @@ TEST(ResolveFolding, LargeTexturesReadAsTransparentBlackAndKeepTheirDrawing)
     EXPECT_EQ(pixelAt(*c.resolved, 10, 10)[1], 255);
     EXPECT_EQ(pixelAt(*c.resolved, 2040, 1190)[3], 0);
 }
+
+// Memory of a released large texture is reused by the next one of its size: whatever the old
+// texture held, the new one reads as transparent black, however it is first used.
+TEST(TextureMemoryReuse, AReusedTextureReadsAsTransparentBlackWhateverItsFirstUse)
+{
+    registerTestFunctions();
+    enum class FirstUse { ReadBytes, LoadingPass, DontCarePass, ClearingPass, ResolveOnly };
+    for (const FirstUse use : {FirstUse::ReadBytes, FirstUse::LoadingPass, FirstUse::DontCarePass,
+                               FirstUse::ClearingPass, FirstUse::ResolveOnly}) {
+        SCOPED_TRACE(int(use));
+        // Leave stale bytes behind in textures of the size about to be made.
+        {
+            Canvas stale = makeCanvas(2048, 1200, 4);
+            stale.target->fill({1, 0.5, 0.25, 1});
+            stale.resolved->fill({0.25, 1, 0.5, 1});
+        }
+        Canvas c = makeCanvas(2048, 1200, 4);
+        if (use == FirstUse::LoadingPass || use == FirstUse::DontCarePass || use == FirstUse::ClearingPass) {
+            DrawOptions options;
+            options.load = use == FirstUse::LoadingPass    ? LoadAction::Load
+                           : use == FirstUse::DontCarePass ? LoadAction::DontCare
+                                                           : LoadAction::Clear;
+            drawTriangles(c, {{0, 0}, {64, 0}, {0, 64}}, {0, 0, 1, 1}, options);
+            EXPECT_EQ(pixelAt(*c.resolved, 4, 4), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+        } else if (use == FirstUse::ResolveOnly) {
+            auto buffer = c.queue->commandBuffer();
+            encodeResolveOnly(*buffer, c, StoreAction::MultisampleResolve);
+            buffer->commit();
+            buffer->waitUntilCompleted();
+        }
+        // Away from the triangle every byte of both textures is zero.
+        for (const auto& texture : {c.target, c.resolved}) {
+            const uint8_t* bytes = texture->bytes();
+            const size_t length = texture->allocatedSize();
+            bool zero = true;
+            for (size_t i = length / 2; i < length; i += 4091)
+                zero = zero && bytes[i] == 0;
+            EXPECT_TRUE(zero && bytes[length - 1] == 0 && bytes[length / 2] == 0);
+        }
+        EXPECT_EQ(pixelAt(*c.resolved, 2000, 1100), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    }
+}

@@ -1,0 +1,91 @@
+#include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
+
+#include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+
+#include "platform/foundation/ClassBuilder.h"
+
+const platform::ClassInfo& MNDocumentCanvasViewBaseCompositorPlaneLayer::classInfo()
+{
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDocumentCanvasViewBaseCompositorPlaneLayer>(
+                                                 "MNDocumentCanvasViewBaseCompositorPlaneLayer",
+                                                 MNAcceleratedContextViewBaseLayer::classInfo())
+                                                 .registerClass();
+    return info;
+}
+
+const platform::ClassInfo& MNDocumentCanvasViewCompositorPathPlaneLayer::classInfo()
+{
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDocumentCanvasViewCompositorPathPlaneLayer>(
+                                                 "MNDocumentCanvasViewCompositorPathPlaneLayer",
+                                                 MNDocumentCanvasViewBaseCompositorPlaneLayer::classInfo())
+                                                 .registerClass();
+    return info;
+}
+
+const platform::ClassInfo& MNDocumentCanvasViewCompositorBitmapPlaneLayer::classInfo()
+{
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDocumentCanvasViewCompositorBitmapPlaneLayer>(
+                                                 "MNDocumentCanvasViewCompositorBitmapPlaneLayer",
+                                                 MNDocumentCanvasViewBaseCompositorPlaneLayer::classInfo())
+                                                 .registerClass();
+    return info;
+}
+
+const platform::ClassInfo& MNDocumentCanvasViewCompositorCombinePlaneLayer::classInfo()
+{
+    static const platform::ClassInfo& info = platform::ClassBuilder<MNDocumentCanvasViewCompositorCombinePlaneLayer>(
+                                                 "MNDocumentCanvasViewCompositorCombinePlaneLayer",
+                                                 MNDocumentCanvasViewCompositorPathPlaneLayer::classInfo())
+                                                 .registerClass();
+    return info;
+}
+
+std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>
+MNDocumentCanvasViewBaseCompositorPlaneLayer::createForPlane(const std::shared_ptr<MNAcceleratedContextView>& view,
+                                                             MNDocumentCanvasViewObjectsContainerLayer* owner,
+                                                             const PlanePointer& plane)
+{
+    if (!plane)
+        return nullptr;
+    std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer> layer;
+    // The combine plane is a path plane too: ask for it first.
+    if (plane->isKindOfClass("MNCompositorObjectRepresentationCombinePlane"))
+        layer = std::make_shared<MNDocumentCanvasViewCompositorCombinePlaneLayer>();
+    else if (plane->isKindOfClass("MNCompositorObjectRepresentationPathPlane"))
+        layer = std::make_shared<MNDocumentCanvasViewCompositorPathPlaneLayer>();
+    else if (plane->isKindOfClass("MNCompositorObjectRepresentationBitmapPlane"))
+        layer = std::make_shared<MNDocumentCanvasViewCompositorBitmapPlaneLayer>();
+    if (layer)
+        layer->initWithViewAndObjectsContainerLayerAndPlane(view, owner, plane);
+    return layer;
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::initWithViewAndObjectsContainerLayerAndPlane(
+    const std::shared_ptr<MNAcceleratedContextView>& view, MNDocumentCanvasViewObjectsContainerLayer* owner,
+    const PlanePointer& plane)
+{
+    initWithView(view);
+    m_plane = plane;
+    m_objectsContainerLayer = owner;
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::teardown()
+{
+    m_objectsContainerLayer = nullptr;
+    m_plane.reset();
+    MNAcceleratedContextViewBaseLayer::teardown();
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::updateGeometry()
+{
+    setFrame(m_plane ? m_plane->rect() : platform::Rect());
+    setZOrder(m_plane ? m_plane->zOrder() : 0);
+}
+
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                                                                       const platform::Rect&)
+{
+    if (context && m_plane)
+        m_plane->drawInDrawingContextIsVectorContextWithAlpha(*context, false, m_plane->opacity());
+}

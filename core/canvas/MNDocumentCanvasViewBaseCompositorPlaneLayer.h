@@ -1,0 +1,63 @@
+#pragma once
+
+// A layer that shows one compositor plane of a canvas: its frame is the plane's rectangle (in
+// the canvas's object space) and it draws the plane straight from the plane every frame, so a
+// plane report only has to move or restack it.
+
+#include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+
+#include <memory>
+
+class MNCompositorObjectRepresentationBasePlane;
+class MNDocumentCanvasViewObjectsContainerLayer;
+
+class MNDocumentCanvasViewBaseCompositorPlaneLayer : public MNAcceleratedContextViewBaseLayer
+{
+public:
+    using PlanePointer = std::shared_ptr<MNCompositorObjectRepresentationBasePlane>;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // The class that shows this plane's class, or none for a plane no layer can show.
+    static std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>
+    createForPlane(const std::shared_ptr<MNAcceleratedContextView>& view, MNDocumentCanvasViewObjectsContainerLayer* owner,
+                   const PlanePointer& plane);
+    void initWithViewAndObjectsContainerLayerAndPlane(const std::shared_ptr<MNAcceleratedContextView>& view,
+                                                      MNDocumentCanvasViewObjectsContainerLayer* owner, const PlanePointer& plane);
+    void teardown() override;
+
+    const PlanePointer& plane() const { return m_plane; }
+    void setPlane(const PlanePointer& plane) { m_plane = plane; }
+    MNDocumentCanvasViewObjectsContainerLayer* objectsContainerLayer() const { return m_objectsContainerLayer; }
+
+    void updateGeometry();
+    // Nothing to do: the plane is drawn directly each frame.
+    virtual void updateContents() {}
+    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
+
+private:
+    MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
+    PlanePointer m_plane;
+};
+
+class MNDocumentCanvasViewCompositorPathPlaneLayer : public MNDocumentCanvasViewBaseCompositorPlaneLayer
+{
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+};
+
+class MNDocumentCanvasViewCompositorBitmapPlaneLayer : public MNDocumentCanvasViewBaseCompositorPlaneLayer
+{
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+};
+
+class MNDocumentCanvasViewCompositorCombinePlaneLayer : public MNDocumentCanvasViewCompositorPathPlaneLayer
+{
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+};

@@ -1,0 +1,276 @@
+// Which objects of a canvas lie under a point or inside a rectangle, and the outlines of objects
+// as the compositor's planes draw them (cached per object until a plane report touches it).
+
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/helpers/HVPathsHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+struct NearestDistance {
+    platform::Point query;
+    platform::Point previous;
+    platform::Point subpathStart;
+    double best = std::numeric_limits<double>::infinity();
+
+    void segment(platform::Point a, platform::Point b)
+    {
+        const double abx = b.x - a.x, aby = b.y - a.y;
+        const double ab2 = abx * abx + aby * aby;
+        double t = ab2 > 0 ? ((query.x - a.x) * abx + (query.y - a.y) * aby) / ab2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = a.x + t * abx - query.x, dy = a.y + t * aby - query.y;
+        best = std::min(best, dx * dx + dy * dy);
+    }
+};
+
+// The closing edge of every subpath counts too: an edge made by a close element is as much a
+// part of the outline as any line.
+void nearestDistanceApply(void* info, const platform::PathElement& element)
+{
+    auto* context = static_cast<NearestDistance*>(info);
+    switch (element.type) {
+    case platform::PathElementType::Move:
+        context->previous = context->subpathStart = element.points[0];
+        return;
+    case platform::PathElementType::Close:
+        context->segment(context->previous, context->subpathStart);
+        context->previous = context->subpathStart;
+        return;
+    case platform::PathElementType::Line:
+        context->segment(context->previous, element.points[0]);
+        context->previous = element.points[0];
+        return;
+    default: // flattened paths hold no curves
+        return;
+    }
+}
+
+float distanceToFlattenedPath(const platform::Path& path, platform::Point point)
+{
+    NearestDistance context;
+    context.query = point;
+    path.apply(&context, nearestDistanceApply);
+    return std::isfinite(context.best) ? static_cast<float>(std::sqrt(context.best)) : std::numeric_limits<float>::infinity();
+}
+
+bool isEmbeddedDocument(const MNBaseObject& object)
+{
+    return object.isKindOfClass("MNEmbeddedDocumentObject");
+}
+
+} // namespace
+
+MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::objectsToBeUsedForHitTest() const
+{
+    return m_objectsContainer ? m_objectsContainer->allObjectsIncludingSubObjects() : MNBaseObjectList{};
+}
+
+MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObjectSpacePoint(
+    platform::Point point, bool includeLockedObjects, const MNBaseObjectList& includeSelectionBorderForObjects)
+{
+    MNBaseObjectList hits;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return hits;
+    const double zoom = m_canvasView ? m_canvasView->zoomFactor() : 1.0;
+    for (const auto& object : objectsToBeUsedForHitTest()) {
+        if (!object)
+            continue;
+        if (!includeLockedObjects && object->lockedOrAnyEnclosingGroupObjectLocked())
+            continue;
+        if (!object->visible())
+            continue;
+        const float offset = object->hitTestOffsetForPath();
+        auto rect = rectToBeUsedForHitTestForObject(*object);
+        if (rect == platform::Rect() && isEmbeddedDocument(*object))
+            rect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+        if (platform::rectIsEmpty(rect) || !platform::rectContainsPoint(rect, point))
+            continue;
+
+        bool hit = false;
+        const auto descriptor = pathDescriptorToBeUsedForHitTestForObject(*object);
+        std::optional<platform::Path> path = descriptor ? descriptor->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+        if (!path || path->isEmpty()) {
+            if (isEmbeddedDocument(*object))
+                hits.push_back(object);
+            continue;
+        }
+        if (path->containsPoint(point, platform::FillRule::NonZero)) {
+            hit = true;
+        } else {
+            const float tolerance = static_cast<float>(offset / zoom);
+            if (tolerance > 0) {
+                const auto flattened = HVPathsHelper::flattenedPathWithFlatness(*path, static_cast<float>(kHitTestFlatness));
+                hit = distanceToFlattenedPath(flattened, point) <= tolerance;
+            }
+        }
+        if (!hit && std::find(includeSelectionBorderForObjects.begin(), includeSelectionBorderForObjects.end(), object) !=
+                        includeSelectionBorderForObjects.end()) {
+            platform::AffineTransform transform;
+            const auto size = object->sizeInCanvasForSelectionMarkerWithReturnTransform(&transform);
+            const auto marker = platform::Path::fromRect(platform::Rect(0, 0, size.width, size.height), &transform);
+            const auto band =
+                marker.copyByStroking(kSelectionBorderBandWidth, platform::LineCap::Butt, platform::LineJoin::Miter, 0);
+            hit = band.containsPoint(point, platform::FillRule::NonZero);
+        }
+        if (hit && std::find(hits.begin(), hits.end(), object) == hits.end())
+            hits.push_back(object);
+    }
+    return hits;
+}
+
+MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::allObjectsInRect(const platform::Rect& rect, bool includeLockedObjects,
+                                                                             bool includeBackgroundObjects,
+                                                                             bool includeGroups) const
+{
+    MNBaseObjectList candidates;
+    if (m_canvasView && m_canvasView->isInFocusMode())
+        candidates = m_isActive ? m_canvasView->presentedObjectsFromActiveObjectsContainer() : MNBaseObjectList{};
+    else if (m_objectsContainer)
+        candidates = m_objectsContainer->allObjectsIncludingSubObjects();
+    MNBaseObjectList found;
+    for (const auto& object : candidates) {
+        if (!object || (!includeLockedObjects && object->lockedOrAnyEnclosingGroupObjectLocked()) || !object->visible())
+            continue;
+        if (!includeBackgroundObjects && object->isKindOfClass("MNBackgroundObject"))
+            continue;
+        if (!includeGroups && object->isKindOfClass("MNGroupObject"))
+            continue;
+        const auto mask = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+        if (!(mask == platform::Rect()) && platform::rectIntersectsRect(mask, rect))
+            found.push_back(object);
+    }
+    return found;
+}
+
+// --- Outlines -----------------------------------------------------------------------------------
+
+std::optional<MNDocumentCanvasViewObjectsContainerLayer::PlaneList>
+MNDocumentCanvasViewObjectsContainerLayer::planesToUseForOutlineForObject(const MNBaseObject& object) const
+{
+    if (object.uniqueIdentifier().empty())
+        return std::nullopt;
+    auto found = m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.find(object.uniqueIdentifier());
+    if (found == m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.end())
+        return std::nullopt;
+    PlaneList planes;
+    for (const auto& identifier : found->second) {
+        auto plane = m_planeIdentifierToPlaneMap.find(identifier);
+        if (plane != m_planeIdentifierToPlaneMap.end())
+            planes.push_back(plane->second);
+    }
+    return planes;
+}
+
+platform::Rect MNDocumentCanvasViewObjectsContainerLayer::rectToBeUsedForHitTestForObject(const MNBaseObject& object) const
+{
+    const auto planes = planesToUseForOutlineForObject(object);
+    if (!planes || planes->empty())
+        return platform::Rect();
+    return MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(*planes);
+}
+
+std::shared_ptr<MNPathDescriptor> MNDocumentCanvasViewObjectsContainerLayer::outlineOfObject(const MNBaseObject& object,
+                                                                                             double flatness,
+                                                                                             bool bailIfTooManyPoints,
+                                                                                             bool substituteIfNoPathFound)
+{
+    char details[64];
+    std::snprintf(details, sizeof details, "%f %d", flatness, bailIfTooManyPoints ? 1 : 0);
+    const auto& identifier = object.uniqueIdentifier();
+    if (auto cached = m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.find(identifier);
+        cached != m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.end()) {
+        if (auto entry = cached->second.find(details); entry != cached->second.end())
+            return std::static_pointer_cast<MNPathDescriptor>(entry->second->copy());
+    }
+    const auto planes = planesToUseForOutlineForObject(object);
+    const bool hasPlanes = planes && !planes->empty();
+    auto substitute = [&] {
+        return MNPathDescriptor::create(platform::Path::fromRect(MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(*planes)));
+    };
+
+    std::shared_ptr<MNPathDescriptor> result;
+    bool useSubstitute = false;
+    if (hasPlanes && planes->size() > kMaximumPlanesForJoinedOutline) {
+        useSubstitute = true;
+    } else if (hasPlanes) {
+        std::shared_ptr<MNPathDescriptor> accumulated;
+        bool accumulatedIsFlattened = false;
+        auto tooManyPoints = [&] {
+            if (!bailIfTooManyPoints || !accumulated)
+                return false;
+            const auto path = accumulated->createPathRefWithStrockedElementsAsPath();
+            return path && HVPathsHelper::countOfPointsInPath(*path) > kMaximumPointsForJoinedOutline;
+        };
+        for (const auto& plane : *planes) {
+            auto outline =
+                plane->approximateOutlineOfPlaneGeometricallyCorrectBailIfTooManyPointsWithFlatnessIfRequiredOnlyUseFullyOpaquePlanesOnlyConsiderPlanesToBeUsedForOutlineByObjectRepresentation(
+                    true, bailIfTooManyPoints, flatness, false, true);
+            if (!outline)
+                continue;
+            if (!accumulated) {
+                accumulated = outline;
+            } else {
+                if (!accumulatedIsFlattened) {
+                    accumulated->flattenWithFlatness(flatness);
+                    accumulatedIsFlattened = true;
+                }
+                outline->flattenWithFlatness(flatness);
+                const auto a = accumulated->createPathRefWithStrockedElementsAsPath();
+                const auto b = outline->createPathRefWithStrockedElementsAsPath();
+                if (a && b)
+                    accumulated = MNPathDescriptor::create(HVPathsHelper::pathRefByAddingPathToPath(*a, *b));
+                else if (b)
+                    accumulated = MNPathDescriptor::create(*b);
+            }
+            if (tooManyPoints()) {
+                useSubstitute = true;
+                accumulated.reset();
+                break;
+            }
+        }
+        result = accumulated;
+    }
+    if (useSubstitute) {
+        result = substitute();
+    } else if (substituteIfNoPathFound && hasPlanes) {
+        const auto path = result ? result->createPathRefWithStrockedElementsAsPath() : std::nullopt;
+        if (!result || !path || HVPathsHelper::countOfPointsInPath(*path) == 0)
+            result = substitute();
+    }
+    if (!result)
+        return nullptr;
+    m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails[identifier][details] = result;
+    return std::static_pointer_cast<MNPathDescriptor>(result->copy());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNDocumentCanvasViewObjectsContainerLayer::pathDescriptorToBeUsedForHitTestForObject(const MNBaseObject& object)
+{
+    const double flatness = m_compositor ? m_compositor->coarseFlatnessToUseWhenFlatteningPaths() : 1.0;
+    return outlineOfObject(object, flatness, true, true);
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNDocumentCanvasViewObjectsContainerLayer::pathDescriptorToBeUsedForOutlineForObject(const MNBaseObject& object)
+{
+    const double flatness = m_compositor ? m_compositor->flatnessToUseWhenFlatteningPaths() : 0.5;
+    return outlineOfObject(object, flatness, true, true);
+}
+
+std::size_t MNDocumentCanvasViewObjectsContainerLayer::cachedOutlineCountForObjectIdentifier(const std::string& identifier) const
+{
+    auto found = m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.find(identifier);
+    return found == m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.end() ? 0 : found->second.size();
+}
