@@ -81,9 +81,7 @@ public:
     // Hands the display geometry of the current drag step to the layer of the canvas, which
     // draws it over the objects; none clears it.
     virtual void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
-                                                          const std::shared_ptr<MNObjectsContainer>& container)
-    {
-    }
+                                                          const std::shared_ptr<MNObjectsContainer>& container);
 
     // --- Handles
     // The handle with this identifier for this provider; made (identifier, provider and view
