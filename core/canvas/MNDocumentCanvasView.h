@@ -18,6 +18,7 @@
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "core/model/MNObjectCollections.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
 
@@ -36,6 +37,10 @@ class MNDocumentCanvasViewObjectsContainerLayer;
 class MNDocumentCanvasViewHandle;
 class MNDocumentCanvasViewHandleProvider;
 class MNBaseSnappingDisplayGeometry;
+class MNDocumentCanvasViewModifiersHelp;
+namespace platform {
+class Timer;
+}
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -197,7 +202,20 @@ public:
     virtual void updateCanvasOverlayLayer() {}
     virtual void layoutExternalCustomLayers() {}
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
-    virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor() {}
+    // --- Modifiers help: a stack of helps pushed by drags at the press and popped at the
+    // release; the delegates hear of a change once the help is due, so a short click is silent.
+    void pushModifiersHelpOnStack(const std::shared_ptr<MNDocumentCanvasViewModifiersHelp>& help);
+    void popModifiersHelpStack();
+    std::shared_ptr<MNDocumentCanvasViewModifiersHelp> topmostModifiersHelpToDisplay() const;
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>>& modifiersHelpStack() const
+    {
+        return m_modifiersHelpStack;
+    }
+    void notifyDelegatesNow();
+    void notifyDelegatesOfModifierHelpStackNotBeforeDate(const std::optional<platform::Date>& date);
+    virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor();
+    void checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges() {}
+    void addObjectDragModifiersHelp();
     virtual bool userIsCurrentlyModifyingObjects() const { return false; }
     virtual bool isUserEditable() const { return true; }
     virtual std::shared_ptr<MNBaseObject> objectForSingleObjectToolMode() const { return nullptr; }
@@ -243,4 +261,9 @@ private:
     platform::ObserverToken m_shouldSelectObserver;
     platform::ObserverToken m_appearanceObserver;
     bool m_observersAdded = false;
+
+    void teardownModifiersHelp();
+    std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>> m_modifiersHelpStack;
+    std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
+    std::optional<platform::Date> m_modifiersHelpDisplayDate;
 };
