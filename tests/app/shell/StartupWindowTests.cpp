@@ -361,3 +361,22 @@ TEST_F(StartupWindow, ATileOpensOnlyWhenReleasedOnItsThumbnail)
     pump(0.05);
     EXPECT_EQ(controller.documents().size(), 1u);
 }
+
+TEST_F(StartupWindow, ShowsTheApplicationSamplesWithThumbnails)
+{
+    startup().show();
+    EXPECT_EQ(sections().frontSection(), sections().samplesSection());
+    const auto& samples = sections().samplesSection()->subSections().front()->documents();
+    ASSERT_GE(samples.size(), 3u); // the samples that ship with the application
+    sections().frontSectionView()->startQueryingImages();
+    waitForThumbnails(*sections().samplesSection());
+    for (const auto& entry : samples)
+        EXPECT_TRUE(entry->hasThumbnailImage());
+    pump(0.7); // the order-in animations end
+    startup().window()->grab().save("/tmp/mondrel-startup-samples.png");
+    sections().setFrontSection(sections().newDocumentsSection());
+    sections().frontSectionView()->startQueryingImages();
+    waitForThumbnails(*sections().newDocumentsSection());
+    pump(0.7);
+    startup().window()->grab().save("/tmp/mondrel-startup-new.png");
+}
