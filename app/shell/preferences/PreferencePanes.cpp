@@ -1,6 +1,7 @@
 #include "app/shell/preferences/PreferencePanes.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/shell/QuillonFirstLaunchNotification.h"
 #include "core/canvas/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
@@ -156,6 +157,8 @@ QWidget* PreferencePaneGeneral::buildContentView()
                              .arg(preferenceIntegerInRange("DefaultCanvasHeight", 1, 100000, 500)));
     };
     showCurrent();
+    form->addRow(QString(), boolControl(view, "Tell the maker once when this version is first launched",
+                                        QuillonFirstLaunchNotification::kConsentDefaultsKey, false));
     QObject::connect(m_sizeSuggestionsPopupButton, &QComboBox::activated, view, [this, showCurrent] {
         sizeSuggestionsPopupChanged();
         showCurrent();
