@@ -1,8 +1,8 @@
 #pragma once
 
-// A plain stand-in for the canvas view: draws every canvas of the document side by side as
-// its page rectangle with the bounds of its objects, fitted into the area. It edits nothing.
-// The canvas view replaces it.
+// The canvas area of a document window: it holds the canvas view (in its accelerated widget),
+// which shows every canvas of the document through its screen compositor, and answers the
+// window's questions about zoom, rendering mode and the active canvas from that view.
 
 #include "app/mainwindow/MainWindowCanvasViewServices.h"
 #include "app/shell/ApplicationResponder.h"
@@ -12,15 +12,20 @@
 #include <functional>
 #include <memory>
 
+class MNAcceleratedContextViewWidget;
 class MNDocument;
+class MNDocumentCanvasView;
 class MNObjectsContainer;
 
 class MainWindowCanvasArea : public QWidget, public ApplicationResponder, public MainWindowCanvasViewServices {
 public:
     MainWindowCanvasArea(ApplicationResponder& window, QWidget* parent);
+    ~MainWindowCanvasArea() override;
+
+    const std::shared_ptr<MNDocumentCanvasView>& canvasView() const { return m_canvasView; }
 
     void setDocument(std::shared_ptr<MNDocument> document);
-    // Called once, after the first paint.
+    // Called once, after the first paint that shows a drawn frame.
     void setFirstFrameHandler(std::function<void()> handler) { m_firstFrameHandler = std::move(handler); }
     int paintCount() const { return m_paintCount; }
 
@@ -34,7 +39,6 @@ public:
     int liveZoomDepth() const { return m_liveZoomDepth; }
     std::int64_t renderingMode() const override { return m_renderingMode; }
     void setRenderingMode(std::int64_t mode) override;
-    // The first canvas of the document stands for the active one.
     std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override;
     std::optional<ModifiersHelpEntryList> topmostModifiersHelpToDisplay() const override { return m_modifiersHelp; }
     void setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help);
@@ -46,11 +50,14 @@ public:
     ApplicationResponder* nextResponder() const override { return &m_window; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ApplicationResponder& m_window;
     std::shared_ptr<MNDocument> m_document;
+    std::shared_ptr<MNDocumentCanvasView> m_canvasView;
+    MNAcceleratedContextViewWidget* m_canvasWidget = nullptr;
     std::function<void()> m_firstFrameHandler;
     int m_paintCount = 0;
     double m_zoomFactor = 1;

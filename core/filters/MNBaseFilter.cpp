@@ -48,8 +48,11 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseFilter)
 
 void MNBaseFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
 {
-    if (!forCopyOrDecoder)
-        m_alignWithObjectTransform.store(supportsAlignToObjectTransform(), std::memory_order_release);
+    if (forCopyOrDecoder)
+        return;
+    // A new filter stays out of rendering until the style has given it defaults for its object.
+    m_enabled.store(false, std::memory_order_release);
+    m_alignWithObjectTransform.store(supportsAlignToObjectTransform(), std::memory_order_release);
 }
 
 // --- Undoable flags ------------------------------------------------------------------------------

@@ -43,8 +43,9 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static std::shared_ptr<MNBaseFilter> create() { return std::make_shared<MNBaseFilter>(); }
-    // A new filter of class T as the user adds it: its class's alignment default and the
-    // subclass's parameter defaults (the style enables it when it assigns size defaults).
+    // A new filter of class T as the user adds it: disabled, with its class's alignment default
+    // and the subclass's parameter defaults; the style enables it when it assigns the defaults
+    // for its object. (A filter made with make_shared alone starts enabled.)
     template <class T> static std::shared_ptr<T> createNewFilter()
     {
         auto filter = std::make_shared<T>();

@@ -352,6 +352,11 @@ public:
     virtual bool supportsBrush() const { return supportsPathDescriptor(); }
     virtual bool shouldUseEffectsScalingForPreviews() const;
     virtual std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const;
+    // Questions about the enabled filters of the style.
+    bool anyFilterWillConvertCombinePlanesToBitmapPlanes() const;
+    // A filter of type 2 (a fill replacing the content).
+    bool hasMaskReplaceFilters() const;
+    bool isFirstMaskReplaceFilter(const MNBaseFilter& filter) const;
 
     // Canvas view, menus, presets.
     virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}

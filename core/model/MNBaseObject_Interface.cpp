@@ -213,6 +213,33 @@ bool MNBaseObject::shouldUseEffectsScalingForPreviews() const
     return true;
 }
 
+bool MNBaseObject::anyFilterWillConvertCombinePlanesToBitmapPlanes() const
+{
+    if (m_filterCollection)
+        for (const auto& filter : m_filterCollection->filters())
+            if (filter->enabled() && filter->willConvertCombinePlanesToBitmapPlanes())
+                return true;
+    return false;
+}
+
+bool MNBaseObject::hasMaskReplaceFilters() const
+{
+    if (m_filterCollection)
+        for (const auto& filter : m_filterCollection->filters())
+            if (filter->enabled() && filter->filterType() == 2)
+                return true;
+    return false;
+}
+
+bool MNBaseObject::isFirstMaskReplaceFilter(const MNBaseFilter& filter) const
+{
+    if (m_filterCollection)
+        for (const auto& candidate : m_filterCollection->filters())
+            if (candidate->enabled() && candidate->filterType() == 2)
+                return candidate.get() == &filter;
+    return false;
+}
+
 std::vector<std::shared_ptr<MNColorHandle>> MNBaseObject::collectAllUsedColorHandles() const
 {
     std::vector<std::shared_ptr<MNColorHandle>> handles;

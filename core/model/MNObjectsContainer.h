@@ -495,6 +495,9 @@ private:
     std::shared_ptr<MNObjectsContainer> self();
     void registerUndoOfRootList();
     void recordReport(const MNBaseObjectSet& objects, ReportKind kind);
+    void recordReport(const MNBaseObjectList& objects, ReportKind kind);
+    template <class Objects>
+    void recordReportOfAll(const Objects& objects, ReportKind kind);
     void recordReport(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     void recordReportOfObject(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     // Calls every live delegate of a snapshot of the list, in list order.

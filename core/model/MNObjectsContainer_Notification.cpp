@@ -71,6 +71,19 @@ std::vector<std::shared_ptr<MNObjectsContainerDelegate>> MNObjectsContainer::del
 
 void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind kind)
 {
+    recordReportOfAll(objects, kind);
+}
+
+// Whole-tree edits report their lists as they are: copying 100,000 objects into a set first
+// only to walk it again cost an allocation per object.
+void MNObjectsContainer::recordReport(const MNBaseObjectList& objects, ReportKind kind)
+{
+    recordReportOfAll(objects, kind);
+}
+
+template <class Objects>
+void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind kind)
+{
     invalidateRectOfAllObjectsCaches();
     if (!m_changeTrackingIsActive)
         return;

@@ -164,9 +164,9 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     for (const auto& object : added)
         object->markContentAsDirty();
 
-    notifyDelegatesAboutRemovedObjects(setFromList(removed));
-    notifyDelegatesAboutAddedObjects(setFromList(added));
-    notifyDelegatesAboutChangedObjects(setFromList(moved));
+    recordReport(removed, ReportKind::Removed);
+    recordReport(added, ReportKind::Added);
+    recordReport(moved, ReportKind::Changed);
 
     const MNBaseObjectList root = m_objects;
     forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });

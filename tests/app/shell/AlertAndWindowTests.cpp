@@ -12,6 +12,7 @@
 #include "core/model/DocumentTestSupport.h" // tests/core/model
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNRectObject.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QListWidget>
@@ -116,38 +117,45 @@ TEST_F(AlertAndWindow, StartupWindowOffersNewOpenAndTheRecentDocuments)
     EXPECT_FALSE(startup.isVisible()); // the document window took over
 }
 
-TEST_F(AlertAndWindow, CanvasAreaDrawsEachPageAndTheOutlinesOfItsObjects)
+TEST_F(AlertAndWindow, CanvasAreaDrawsEachCanvasAndItsShapes)
 {
-    doctest::Rect::classInfo();
+    // Shapes without fills are drawn in black by the canvases' compositors.
+    auto rectShape = [](const std::shared_ptr<MNObjectsContainer>& canvas, const platform::Rect& rect) {
+        auto shape = std::make_shared<MNRectObject>();
+        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        shape->setMaskTransform(platform::transformConcat(platform::transformMakeScale(rect.size.width, rect.size.height),
+                                                          platform::transformMakeTranslation(rect.origin.x, rect.origin.y)));
+        return shape;
+    };
     // Each window gets a model of its own: closing a document tears its model down.
-    auto makeModel = [](bool withObjects) {
+    auto makeModel = [&](bool withObjects) {
         auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
         auto first = model->primaryObjectsContainer();
         first->setSize(platform::Size(600, 400));
         auto second = model->addNewObjectsContainer();
         second->setSize(platform::Size(300, 500));
         if (withObjects) {
-            first->addObject(doctest::Rect::make(first, platform::Rect(50, 50, 200, 100)));
-            second->addObject(doctest::Rect::make(second, platform::Rect(20, 300, 100, 150)));
+            first->addObject(rectShape(first, platform::Rect(50, 50, 200, 100)));
+            second->addObject(rectShape(second, platform::Rect(20, 300, 100, 150)));
         }
         return model;
     };
-    auto countOutlinePixels = [&](std::shared_ptr<MNDocument> shown, const char* png) {
+    auto countShapePixels = [&](std::shared_ptr<MNDocument> shown, const char* png) {
         auto document = MyDocument::initWithDocument(shown);
         document->showWindows();
         pump();
         QImage image = document->mainWindow()->documentCanvasView()->grab().toImage();
         image.save(png);
-        int outline = 0, page = 0;
+        int shape = 0, page = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                outline += c.blue() > 150 && c.red() < 120 ? 1 : 0;
+                shape += c.red() < 40 && c.green() < 40 && c.blue() < 40 ? 1 : 0;
                 page += c == Qt::white ? 1 : 0;
             }
         EXPECT_GT(page, image.width() * image.height() / 4) << png;
-        return outline;
+        return shape;
     };
-    EXPECT_EQ(countOutlinePixels(makeModel(false), "/tmp/mondrel-canvas-area-empty.png"), 0);
-    EXPECT_GT(countOutlinePixels(makeModel(true), "/tmp/mondrel-canvas-area-objects.png"), 400);
+    EXPECT_EQ(countShapePixels(makeModel(false), "/tmp/mondrel-canvas-area-empty.png"), 0);
+    EXPECT_GT(countShapePixels(makeModel(true), "/tmp/mondrel-canvas-area-objects.png"), 400);
 }

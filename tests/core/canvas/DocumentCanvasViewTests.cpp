@@ -6,6 +6,8 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/objects/MNRectObject.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 using namespace documentcanvastest;
 using platform::Point;
 using platform::Rect;
@@ -166,4 +168,23 @@ TEST(DocumentCanvasViewBinding, TeardownLeavesTheDocumentsDelegatesAndAViewWitho
     EXPECT_EQ(document->delegates().size(), 1u);
     view->teardown();
     EXPECT_TRUE(document->delegates().empty());
+}
+
+TEST(DocumentCanvasViewBinding, ShouldSelectNotificationSelectsOnlyForItsOwnCanvases)
+{
+    CanvasFixture fixture(Size(300, 200));
+    auto shape = fixture.addShape<MNRectObject>(Rect(10, 10, 40, 40));
+    auto other = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    const platform::ValueDictionary info{
+        {"objects", platform::Value(platform::ValueArray{platform::Value(std::shared_ptr<platform::Object>(shape))})}};
+    auto& center = platform::NotificationCenter::defaultCenter();
+
+    center.post(MNDocumentCanvasView_ShouldSelectObjectsNotification, other->primaryObjectsContainer(), info);
+    EXPECT_TRUE(fixture.view->selectedObjects().empty());
+    center.post(MNDocumentCanvasView_ShouldSelectObjectsNotification, fixture.canvas, {});
+    EXPECT_TRUE(fixture.view->selectedObjects().empty());
+    center.post(MNDocumentCanvasView_ShouldSelectObjectsNotification, fixture.canvas, info);
+    ASSERT_EQ(fixture.view->selectedObjects().size(), 1u);
+    EXPECT_EQ(fixture.view->selectedObjects().front(), shape);
+    other->teardown();
 }

@@ -146,10 +146,13 @@ TEST(ObjectsContainerLayerHitTest, TolerancesBorderBandAndPlaneRectangle)
     // 3 units outside the middle of the left edge.
     const double root5 = std::sqrt(5.0);
     const Point outsideEdge(125 - 6 / root5, 150 + 3 / root5);
+    // The same outside the right edge, which the outline's close element draws.
+    const Point outsideClosingEdge(175 + 6 / root5, 150 + 3 / root5);
     // Within the selection marker's border band (the marker is the triangle's frame), far from the outline.
     const Point nearMarkerTop(105, 197);
     const Point aboveMarkerTop(105, 203);
     ASSERT_TRUE(platform::rectContainsPoint(planeRect, outsideEdge));
+    ASSERT_TRUE(platform::rectContainsPoint(planeRect, outsideClosingEdge));
     ASSERT_TRUE(platform::rectContainsPoint(planeRect, nearMarkerTop));
     ASSERT_FALSE(platform::rectContainsPoint(planeRect, aboveMarkerTop));
 
@@ -164,6 +167,8 @@ TEST(ObjectsContainerLayerHitTest, TolerancesBorderBandAndPlaneRectangle)
         {"inside", Point(150, 150), 1, false, true},
         {"3 outside, tolerance 4", outsideEdge, 2, false, true},
         {"3 outside, tolerance 2", outsideEdge, 4, false, false},
+        {"3 outside the closing edge, tolerance 4", outsideClosingEdge, 2, false, true},
+        {"3 outside the closing edge, tolerance 2", outsideClosingEdge, 4, false, false},
         {"border band, selected", nearMarkerTop, 4, true, true},
         {"border band, not selected", nearMarkerTop, 4, false, false},
         {"band but outside the planes", aboveMarkerTop, 4, true, false},

@@ -301,3 +301,38 @@ TEST(FilterCollection, TheRenderSnapshotOutlivesAnEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilterCollection, ObjectQuestionsAskOnlyEnabledFilters)
+{
+    Canvas canvas;
+    auto rect = canvas.addRect();
+    auto disabledFill = ChosenFilter::make(Fill, 4, 2, false);
+    auto fill = ChosenFilter::make(Fill, 4, 2);
+    auto secondFill = ChosenFilter::make(Fill, 4, 2);
+    EXPECT_FALSE(rect->hasMaskReplaceFilters());
+    EXPECT_FALSE(rect->anyFilterWillConvertCombinePlanesToBitmapPlanes());
+    EXPECT_FALSE(rect->isFirstMaskReplaceFilter(*fill)) << "none there";
+    rect->filterCollection()->setFilters({disabledFill, fill, secondFill});
+    EXPECT_TRUE(rect->hasMaskReplaceFilters());
+    EXPECT_TRUE(rect->anyFilterWillConvertCombinePlanesToBitmapPlanes());
+    EXPECT_TRUE(rect->isFirstMaskReplaceFilter(*fill));
+    EXPECT_FALSE(rect->isFirstMaskReplaceFilter(*secondFill));
+    EXPECT_FALSE(rect->isFirstMaskReplaceFilter(*disabledFill));
+}
+
+TEST(FilterCollection, ANewFilterIsDisabledUntilTheStyleGivesItDefaults)
+{
+    Canvas canvas;
+    auto rect = canvas.addRect();
+    auto created = MNBaseFilter::createNewFilter<ChosenFilter>();
+    EXPECT_FALSE(created->enabled());
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(created, rect);
+    EXPECT_TRUE(created->enabled());
+    auto appended = MNBaseFilter::createNewFilter<ChosenFilter>();
+    rect->filterCollection()->addFilterWithoutAssigningNewDefaultValues(appended);
+    EXPECT_FALSE(appended->enabled()) << "appending keeps the filter as it is";
+}
+
+} // namespace

@@ -126,4 +126,37 @@ std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object)
     return read ? read->template objectAs<T>() : nullptr;
 }
 
+// Every "TextDescription" and "Title" text and every pop-up title, at any depth of groups,
+// was found in the "Localizable" table (a missing text reads as its key, "_Something").
+inline bool isLocalizedText(const std::string& text)
+{
+    return !text.empty() && text.front() != '_';
+}
+
+inline void expectEveryTextIsLocalized(const platform::ValueArray& descriptions, const std::string& owner, int depth = 0)
+{
+    if (depth > 32)
+        return;
+    for (const platform::Value& entry : descriptions) {
+        const platform::ValueDictionary* description = entry.asDictionary();
+        if (!description)
+            continue;
+        // The label row hands its key to the inspector, which looks it up itself.
+        if (auto kind = description->find("PropertyEditorClassName");
+            kind != description->end() && kind->second.asString() && *kind->second.asString() == "AssignedLabelValueEditor")
+            continue;
+        for (const char* key : {"TextDescription", "Title"}) {
+            auto it = description->find(key);
+            if (it != description->end() && it->second.asString())
+                EXPECT_TRUE(isLocalizedText(*it->second.asString())) << owner << ": " << key << " " << *it->second.asString();
+        }
+        if (auto titles = description->find("PopUpMenuTitles"); titles != description->end() && titles->second.asArray())
+            for (const platform::Value& title : *titles->second.asArray())
+                EXPECT_TRUE(title.asString() && isLocalizedText(*title.asString())) << owner << ": a pop-up title";
+        auto nested = description->find("GroupValueDescriptionProperties");
+        if (nested != description->end() && nested->second.asArray())
+            expectEveryTextIsLocalized(*nested->second.asArray(), owner, depth + 1);
+    }
+}
+
 } // namespace objectstest

@@ -9,6 +9,21 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/objects/MNBackgroundObject.h"
+#include "core/objects/MNCogwheelObject.h"
+#include "core/objects/MNCrownObject.h"
+#include "core/objects/MNSnowFlakeObject.h"
+#include "core/objects/MNCloudObject.h"
+#include "core/objects/MNWhirlObject.h"
+#include "core/objects/MNShineObject.h"
+#include "core/objects/MNAtomObject.h"
+#include "core/objects/MNArcObject.h"
+#include "core/objects/MNLoopedRectObject.h"
+#include "core/objects/MNWaveObject.h"
+#include "core/objects/MNSpiderWebObject.h"
+#include "core/objects/MNDotCircleObject.h"
+#include "core/objects/MNRadioactiveObject.h"
+#include "core/objects/MNArrowObject.h"
+#include "core/objects/MNLineObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNFlowerObject.h"
 #include "core/objects/MNRectObject.h"
@@ -460,7 +475,20 @@ std::vector<ShapeKind> allShapeKinds()
             kind<MNStrokedTriangleObject>("MNStrokedTriangleObject"),
             kind<MNStarObject>("MNStarObject"),
             kind<MNRegularConvexObject>("MNRegularConvexObject"),
-            kind<MNFlowerObject>("MNFlowerObject")};
+            kind<MNFlowerObject>("MNFlowerObject"),
+            kind<MNCogwheelObject>("MNCogwheelObject"),
+            kind<MNCrownObject>("MNCrownObject"),
+            kind<MNSnowFlakeObject>("MNSnowFlakeObject"),
+            kind<MNCloudObject>("MNCloudObject"),
+            kind<MNWhirlObject>("MNWhirlObject"),
+            kind<MNShineObject>("MNShineObject"),
+            kind<MNAtomObject>("MNAtomObject"),
+            kind<MNArcObject>("MNArcObject"),
+            kind<MNLoopedRectObject>("MNLoopedRectObject"),
+            kind<MNWaveObject>("MNWaveObject"),
+            kind<MNSpiderWebObject>("MNSpiderWebObject"),
+            kind<MNDotCircleObject>("MNDotCircleObject"),
+            kind<MNRadioactiveObject>("MNRadioactiveObject")};
 }
 
 platform::ValueData archived(const std::shared_ptr<platform::Object>& object)
@@ -478,9 +506,16 @@ TEST_F(Shapes, EveryShapeDescribesResolvableRowsCopiesAndRoundTrips)
         auto object = shapeKind.make(canvas);
         EXPECT_EQ(object->className(), shapeKind.name);
         auto keys = modeltest::expectEveryDescribedKeyResolves(*object);
-        for (const char* key : {"pathMode", "strokeLineWidth", "lineJoin", "isInStrokePathMode", "flippedPosition"})
+        std::vector<const char*> expected = {"flippedPosition"};
+        if (object->supportsStrokedPathMode())
+            expected.insert(expected.end(), {"strokeLineWidth", "lineJoin", "isInStrokePathMode"});
+        if (object->supportsStrokedPathMode() && object->supportsFillPathMode())
+            expected.push_back("pathMode");
+        for (const char* key : expected)
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
         EXPECT_NE(object->displayName(), object->className());
+        EXPECT_FALSE(object->displayName().empty());
+        objectstest::expectEveryTextIsLocalized(object->propertyEditDictionaries(), shapeKind.name);
 
         object->setPathMode(1);
         object->setStrokeLineWidth(7);
@@ -509,6 +544,18 @@ std::shared_ptr<MNDocument> documentWithEveryShape()
     page->addObject(MNBackgroundObject::create(page));
     for (const ShapeKind& shapeKind : allShapeKinds())
         page->addObject(shapeKind.make(page));
+    auto line = std::make_shared<MNLineObject>();
+    line->initWithObjectsContainerAndUniqueIdentifierIfAvailable(page, std::nullopt);
+    line->setFromPoint(Point(10, 20));
+    line->setToPoint(Point(200, 90));
+    line->setLineDashDescriptor(MNLineDashDescriptor::create({6, 3}, 1));
+    page->addObject(line);
+    auto arrow = std::make_shared<MNArrowObject>();
+    arrow->initWithObjectsContainerAndUniqueIdentifierIfAvailable(page, std::nullopt);
+    arrow->setFromPoint(Point(30, 300));
+    arrow->setToPoint(Point(250, 320));
+    arrow->setArrowAtStart(true);
+    page->addObject(arrow);
     return document;
 }
 } // namespace
@@ -536,7 +583,8 @@ TEST_F(Shapes, DocumentWithEveryShapeAndABackgroundReopensEqual)
     auto reopened = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(*first));
     ASSERT_TRUE(reopened);
     auto objects = reopened->objectsContainers().at(0)->objects();
-    ASSERT_EQ(objects.size(), 10u);
+    ASSERT_EQ(objects.size(), 1u + allShapeKinds().size() + 2u);
+    EXPECT_TRUE(objects.back()->isKindOfClass("MNArrowObject"));
     EXPECT_TRUE(objects[0]->isKindOfClass("MNBackgroundObject"));
     auto second = MNDocument::archiveDocument(reopened);
     ASSERT_TRUE(second);

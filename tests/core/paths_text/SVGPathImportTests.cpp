@@ -18,14 +18,6 @@ MNSVGImporter importer()
     return MNSVGImporter(platform::ValueData{}, nullptr);
 }
 
-std::shared_ptr<MNPathObject> importPath(const std::string& d, MNSVGImporter* reportTo = nullptr)
-{
-    MNSVGImporter own = importer();
-    MNSVGImporter& svg = reportTo ? *reportTo : own;
-    auto result = svg.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes("path", {{"d", d}}));
-    return result ? *result : nullptr;
-}
-
 // Imports without the drawable check, for records that leave only part of a path.
 std::shared_ptr<MNPathObject> generate(const std::string& d, MNSVGImporter& svg)
 {
