@@ -16,7 +16,9 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -441,4 +443,39 @@ TEST_F(StartupWindow, TheRefreshTimerLivesWhileTheWindowIsOpen)
     startup().window()->close(); // closed by the user
     EXPECT_FALSE(startup().hasRefreshTimer());
     pump(0.05);
+}
+
+TEST_F(StartupWindow, HoveringTheThumbnailGrowsItAndTheMarginDoesNothing)
+{
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    writeDocument(samples + "/Hover.mondrel");
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    view.resize(700, 500);
+    view.setFrontSection(view.samplesSection());
+    view.show();
+    view.frontSectionView()->startQueryingImages();
+    waitForThumbnails(*view.samplesSection());
+    auto* section = dynamic_cast<StartupWindowControllerSectionContainerView*>(view.frontSectionView());
+    ASSERT_NE(section, nullptr);
+    auto* tile = section->subSectionViews().front()->documentViews().front();
+    ASSERT_FALSE(tile->rectForImage().isEmpty());
+    pump(0.5); // the order-in animation ends
+
+    auto move = [&](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, tile->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tile, &event);
+    };
+    move(QPoint(2, 2)); // the margin
+    EXPECT_FALSE(tile->mouseIsInsideImageRect());
+    EXPECT_DOUBLE_EQ(tile->contentScale(), 1.0);
+    move(tile->rectForImage().center());
+    EXPECT_TRUE(tile->mouseIsInsideImageRect());
+    pump(1.2);
+    EXPECT_NEAR(tile->contentScale(), 1.1, 0.001);
+    move(QPoint(2, 2));
+    EXPECT_FALSE(tile->mouseIsInsideImageRect());
+    pump(0.5);
+    EXPECT_NEAR(tile->contentScale(), 1.0, 0.001);
 }
