@@ -355,11 +355,20 @@ void StartupWindowControllerSectionContainerView::alignSubviews()
     // The scroll position counts from the top, so a shorter window keeps the top-most
     // visible tile where it was.
     m_scrollView->setGeometry(rect());
-    const int W = m_scrollView->viewport()->width() > 0 ? std::min(width(), m_scrollView->viewport()->width()) : width();
-    int T = 60;
-    for (auto* view : m_subSectionViews)
-        T += view->requiredHeightForWidth(W);
     const int visible = height() - kBottomInset;
+    auto contentHeight = [&](int width) {
+        int total = 60;
+        for (auto* view : m_subSectionViews)
+            total += view->requiredHeightForWidth(width);
+        return total;
+    };
+    // The vertical scroller takes its width from the content only when the content is taller.
+    int W = width();
+    int T = contentHeight(W);
+    if (T > height()) {
+        W = std::max(0, width() - m_scrollView->verticalScrollBar()->sizeHint().width());
+        T = contentHeight(W);
+    }
     if (visible > T)
         T = visible;
     m_documentView->resize(W, T);

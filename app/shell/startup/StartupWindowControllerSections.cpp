@@ -2,11 +2,11 @@
 
 #include "platform/foundation/DispatchQueue.h"
 
-#include <QCollator>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 void StartupWindowControllerSubSection::removeDocument(const StartupDocumentPointer& document)
@@ -58,13 +58,51 @@ void StartupWindowControllerSection::startQueryingImages(std::function<void()> o
     }
 }
 
+namespace {
+
+// Runs of digits compare by value, other characters without regard to case; the system
+// collator cannot be relied on for numbers (it is not always built with them).
+int compareNaturally(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = std::isdigit(static_cast<unsigned char>(a[i]));
+        const bool digitB = std::isdigit(static_cast<unsigned char>(b[j]));
+        if (digitA && digitB) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA])))
+                ++endA;
+            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB])))
+                ++endB;
+            std::size_t startA = i, startB = j;
+            while (startA + 1 < endA && a[startA] == '0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == '0')
+                ++startB;
+            if (endA - startA != endB - startB)
+                return endA - startA < endB - startB ? -1 : 1;
+            if (int c = a.compare(startA, endA - startA, b, startB, endB - startB); c != 0)
+                return c < 0 ? -1 : 1;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+} // namespace
+
 std::vector<std::string> startupWindowSortedNaturally(std::vector<std::string> names)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        return collator.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
-    });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return compareNaturally(a, b) < 0; });
     return names;
 }

@@ -180,9 +180,19 @@ TEST_F(TwoPointObjects, LineStrokeSettingsAndBrushMode)
     EXPECT_NE(line->lineDashDescriptor(), dash);
 
     line->setBrush(MNPathStrokesBrush::create());
+    line->setBrushWidth(8);
     auto brushed = outlineOf(*line);
     EXPECT_EQ(brushed->pathMode(), 0);
     EXPECT_FALSE(line->isNotInBrushMode());
+    // The brush is laid along the open line: a filled outline around it.
+    const Size maskSize = line->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).size;
+    auto plain = line->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        maskSize, std::nullopt, false);
+    auto laid = line->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        maskSize, std::nullopt, true);
+    ASSERT_TRUE(plain && laid && laid->pathRef());
+    EXPECT_NE(plain->contentMagicNumber(), laid->contentMagicNumber());
+    EXPECT_GT(laid->pathRef()->boundingBox().size.height, 1.0);
 
     // The cap is not animatable: no change report; width and points are.
     reports->seen.clear();

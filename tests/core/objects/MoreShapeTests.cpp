@@ -530,3 +530,51 @@ TEST_F(MoreShapes, HostileDocumentsNeverHangOrExhaustMemory)
                     EXPECT_LT(outline(*object, size).elements().size(), 20000u);
             }
 }
+
+TEST_F(MoreShapes, ClosingCopyingAndUndo)
+{
+    // A stroked cogwheel closes its outline; a filled one ends where it began without a close.
+    auto wheel = shape<MNCogwheelObject>();
+    wheel->setInnerRatio(0);
+    auto closes = [&] {
+        for (const auto& element : outline(*wheel, Size(100, 100)).elements())
+            if (element.type == platform::PathElementType::Close)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(closes());
+    wheel->setPathMode(1);
+    EXPECT_TRUE(closes());
+
+    // A cloud added after another takes its seed and so its layout.
+    auto first = shape<MNCloudObject>();
+    first->setInitialRandomNumberSeed(4242);
+    first->setCloudBlobs(20);
+    auto second = shape<MNCloudObject>();
+    second->copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(first);
+    EXPECT_EQ(outline(*second, Size(80, 60)), outline(*first, Size(80, 60)));
+    auto copied = platform::copyAs<MNCloudObject>(first);
+    EXPECT_EQ(copied->initialRandomNumberSeed(), 4242u);
+
+    // Undo restores one parameter and leaves the others.
+    auto crown = shape<MNCrownObject>();
+    crown->setRadiusOfCircles(9);
+    crown->setPositionOfCircles(3);
+    undo->undo();
+    EXPECT_EQ(crown->positionOfCircles(), -16.0f);
+    EXPECT_EQ(crown->radiusOfCircles(), 9.0f);
+    EXPECT_EQ(reports->count("did positionOfCircles"), 2u); // the change and its undo
+
+    // The wave and the spider web are stroked only; their rows offer no path mode.
+    for (std::shared_ptr<MNBaseConfigureablePathBasedRectObject> object :
+         {std::static_pointer_cast<MNBaseConfigureablePathBasedRectObject>(shape<MNWaveObject>()),
+          std::static_pointer_cast<MNBaseConfigureablePathBasedRectObject>(shape<MNSpiderWebObject>())}) {
+        EXPECT_EQ(object->pathMode(), 1);
+        const auto rows = object->propertyDescriptionsForPathSection();
+        for (const auto& row : rows)
+            if (auto d = row.asDictionary(); d && d->count("ValueTargetKey"))
+                EXPECT_NE(*d->at("ValueTargetKey").asString(), "pathMode");
+        EXPECT_EQ(rows.size(), 3u); // width, join, dash
+    }
+    EXPECT_TRUE(shape<MNCloudObject>()->propertyDescriptionsForPathSection().empty());
+}
