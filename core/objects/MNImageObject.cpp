@@ -358,8 +358,11 @@ platform::AffineTransform MNImageObject::
     // Pixels to the placement rectangle, as a share of the object's size, in the local rect.
     const double sx = local.size.width * placed.size.width / (requested.width * object.width);
     const double sy = local.size.height * placed.size.height / (requested.height * object.height);
-    const double tx = local.origin.x + local.size.width * placed.origin.x / object.width;
-    const double ty = local.origin.y + local.size.height * placed.origin.y / object.height;
+    // The mapping to the canvas scales by the contents scale afterwards (the bitmap does not
+    // grow with it), so only the offset is divided by it here.
+    const double c = contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0;
+    const double tx = local.origin.x + local.size.width * placed.origin.x / (object.width * c);
+    const double ty = local.origin.y + local.size.height * placed.origin.y / (object.height * c);
     return platform::transformConcat(platform::transformMakeScale(sx, sy), platform::transformMakeTranslation(tx, ty));
 }
 
@@ -368,11 +371,14 @@ platform::AffineTransform MNImageObject::
         const platform::Rect& local, const OptionalTransform& objectMaskTransform,
         const OptionalTransform& additionalTransform, double contentsScale, MNBaseCompositor* compositor) const
 {
-    // The local mapping above already lands in local units, whatever the contents scale, as
-    // for every other object the compositor places.
-    return MNBaseAffineTransformRectObject::
-        transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
-            local, objectMaskTransform, additionalTransform, contentsScale, compositor);
+    // The bitmap keeps the picture's own pixel size at every zoom, so the contents scale is
+    // applied here rather than by asking for a larger bitmap.
+    const double c = contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0;
+    return platform::transformConcat(
+        platform::transformMakeScale(c, c),
+        MNBaseAffineTransformRectObject::
+            transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
+                local, objectMaskTransform, additionalTransform, contentsScale, compositor));
 }
 
 std::optional<platform::Path> MNImageObject::clipPathForObjectSize(platform::Size object) const

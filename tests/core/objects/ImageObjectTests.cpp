@@ -1,6 +1,6 @@
 // The image object: its measured numbers, placement and corner clipping, the archive that keeps
 // the bytes it was read from, undo of its setters, bad image bytes, and a rendering through the
-// compositor written for a person to look at (/tmp/mondrel-image-object.png).
+// compositor written for a person to look at (/tmp/mondrel-image-object-1x.png and -2x.png).
 
 #include "ObjectsTestSupport.h"
 
@@ -385,25 +385,44 @@ TEST_F(ImageObjects, RendersThroughTheCompositorWithRoundCornersAndFill)
     filled->setEdgeMode(MNImageObject::EdgeModeInvertedRound);
     canvas->setSizeWithoutMovingObjects(Size(460, 140));
 
-    auto compositor = MNCompositor::create(canvas, nullptr, 2);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(1);
-    auto composite = compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
-    compositor->teardown();
-    ASSERT_TRUE(composite);
-    const platform::Image image = composite->createCGImageRef();
-    ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-image-object.png", image));
+    // The bitmap is made once at the picture's size; only the mapping follows the scale.
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        auto compositor = MNCompositor::create(canvas, nullptr, 2);
+        compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+        compositor->setContentsScale(scale);
+        auto composite = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
+        compositor->teardown();
+        ASSERT_TRUE(composite);
+        const platform::Image image = composite->createCGImageRef();
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image.width(), int(460 * scale));
+        const std::string name = "/tmp/mondrel-image-object-" + std::to_string(int(scale)) + "x.png";
+        ASSERT_TRUE(platform::ImageEncoder::writePNGFile(name, image));
 
-    // BGRA at a canvas point (y up).
-    auto at = [&](double x, double y) {
-        const auto* p = image.data() + std::size_t(image.height() - 1 - int(y)) * image.bytesPerRow() + std::size_t(x) * 4;
-        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
-    };
-    EXPECT_GT(at(90, 70)[3], 200);  // inside the stretched picture
-    EXPECT_LT(at(12, 12)[3], 40);   // its round corner is cut away
-    EXPECT_LT(at(250, 15)[3], 40);  // fit leaves bands above and below a 3:2 picture
-    EXPECT_GT(at(250, 70)[3], 200);
-    EXPECT_GT(at(390, 70)[3], 200); // fill covers the square
-    EXPECT_LT(at(332, 12)[3], 40);  // but its inverted corners are cut
+        // BGRA at a canvas point (y up).
+        auto at = [&](double x, double y) {
+            const auto* p = image.data() + std::size_t(image.height() - 1 - int(y * scale)) * image.bytesPerRow() +
+                            std::size_t(x * scale) * 4;
+            return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_GT(at(90, 70)[3], 200);  // inside the stretched picture
+        EXPECT_LT(at(12, 12)[3], 40);   // its round corner is cut away
+        EXPECT_LT(at(250, 15)[3], 40);  // fit leaves bands above and below a 3:2 picture
+        EXPECT_GT(at(250, 70)[3], 200);
+        EXPECT_GT(at(390, 70)[3], 200); // fill covers the square
+        EXPECT_LT(at(332, 12)[3], 40);  // but its inverted corners are cut
+        // Top left of the stretched picture is its first row's left half (blue), bottom right red
+        // over green: rows are not flipped.
+        EXPECT_GT(at(40, 110)[0], 180);
+        EXPECT_GT(at(150, 30)[2], 180);
+        EXPECT_GT(at(150, 30)[1], 150);
+        // Fit sits in the middle (a band of 20 points below and above), fill shows the
+        // picture's middle: blue and red meet at the square's centre line.
+        EXPECT_LT(at(250, 28)[3], 40);
+        EXPECT_GT(at(250, 32)[3], 200);
+        EXPECT_LT(at(250, 112)[3], 40);
+        EXPECT_GT(at(385, 100)[0], 180); // blue left of the centre line
+        EXPECT_GT(at(395, 100)[2], 180); // red right of it
+    }
 }
