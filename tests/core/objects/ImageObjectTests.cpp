@@ -95,6 +95,33 @@ std::optional<platform::ValueData> bytesOf(const platform::ValueData& archive, c
     return std::string_view(key) == "imageData" ? image->imageData() : image->maskImageData();
 }
 
+// A PNG that announces a width x height picture and holds no pixel data (a correct header).
+platform::ValueData pngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    auto crc = [](const std::uint8_t* p, std::size_t n) {
+        std::uint32_t c = 0xffffffffu;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be = [](platform::ValueData& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(std::uint8_t(v >> shift));
+    };
+    platform::ValueData out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    platform::ValueData chunk{'I', 'H', 'D', 'R'};
+    be(chunk, width);
+    be(chunk, height);
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    be(out, 13);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    be(out, crc(chunk.data(), chunk.size()));
+    return out;
+}
+
 class ImageObjects : public objectstest::Canvas {
 protected:
     std::shared_ptr<MNImageObject> imageObject(const platform::Image& image, Rect frame = Rect(0, 0, 200, 100))
@@ -198,6 +225,9 @@ TEST_F(ImageObjects, BrokenImageBytesGiveAnEmptyImageAndAreKept)
         {"truncated", platform::ValueData(png.begin(), png.begin() + png.size() / 2)},
         {"garbage", platform::ValueData{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
         {"empty", platform::ValueData{}},
+        // Beyond the decoder's budget: refused from the header, before any pixel memory.
+        {"too wide", pngHeaderAnnouncing(70000, 10)},
+        {"too many pixels", pngHeaderAnnouncing(40000, 40000)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
