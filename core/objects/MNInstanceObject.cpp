@@ -34,6 +34,15 @@ const platform::ClassInfo& MNInstanceObject::classInfo()
     static const platform::ClassInfo& info =
         platform::ClassBuilder<O>("MNInstanceObject", MNBaseInstanceObject::classInfo())
             .supportsSecureCoding()
+            .property("rootObjectOfInstance",
+                      [](const O& o) {
+                          return o.m_rootObjectOfInstance
+                                     ? platform::Value(std::static_pointer_cast<platform::Object>(o.m_rootObjectOfInstance))
+                                     : platform::Value();
+                      },
+                      [](O& o, const platform::Value& v) {
+                          o.setRootObjectOfInstance(v.objectAs<MNBaseObject>());
+                      })
             .property("uniqueIdentifierOfRootObjectOfInstance",
                       [](const O& o) {
                           return o.m_uniqueIdentifierOfRootObjectOfInstance ? platform::Value(*o.m_uniqueIdentifierOfRootObjectOfInstance)

@@ -178,6 +178,28 @@ TEST_F(Instances, PastedAloneElsewhereItBecomesACopyOfItsRootAtItsPlace)
     elsewhere->teardown();
 }
 
+TEST_F(Instances, DeletingTheRootReleasesItsInstancesAndUndoBringsThemBack)
+{
+    auto root = rect();
+    auto first = instanceOf(root);
+    auto second = instanceOf(root);
+    undo->removeAllActions();
+    undo->beginUndoGrouping();
+    canvas->deleteObject(root);
+    undo->endUndoGrouping();
+    for (const auto& instance : {first, second}) {
+        EXPECT_FALSE(instance->rootObjectOfInstance());
+        EXPECT_FALSE(instance->uniqueIdentifierOfRootObjectOfInstance());
+        EXPECT_EQ(reasonOf(*instance), "No Root Object!!!!");
+    }
+    undo->undo();
+    for (const auto& instance : {first, second}) {
+        EXPECT_EQ(instance->rootObjectOfInstance(), root);
+        EXPECT_EQ(reasonOf(*instance), "valid");
+    }
+    EXPECT_EQ(root->referencingInstanceObjects().size(), 2u);
+}
+
 TEST_F(Instances, InspectorAndName)
 {
     auto instance = instanceOf(rect());
