@@ -1,6 +1,9 @@
 #include "core/objects/MNInstanceObject.h"
 
 #include "core/filters/MNBaseFilter.h"
+#include "core/helpers/HVGeometryHelper.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "platform/graphics/Path.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -308,6 +311,30 @@ void MNInstanceObject::initWithCoder(platform::KeyedUnarchiver& coder)
     }
     // Data in this key has no meaning here and is dropped.
     m_copiedRootObjectDuringCopy = coder.decodeObjectOfClass<MNBaseObject>("copiedRootObjectDuringCopy");
+}
+
+// --- Standard size -------------------------------------------------------------------------------------
+
+void MNInstanceObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                             const platform::Rect& bounds)
+{
+    if (!m_rootObjectOfInstance || !m_rootObjectOfInstance->hasValidMaskRect())
+        return MNBaseInstanceObject::setStandardSizeOfObjectForContainerWithPreferredBounds(container, bounds);
+    auto manager = changeManager();
+    if (manager)
+        manager->disableRecordingChanges();
+    const platform::AffineTransform m = m_rootObjectOfInstance->maskTransform();
+    const double degrees = HVGeometryHelper::rotationDegreesFromTransform(m);
+    const platform::AffineTransform unturned =
+        platform::transformConcat(m, platform::transformMakeRotation(-degrees * 0.017453292519943295));
+    const platform::Rect local = m_rootObjectOfInstance->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const platform::Size size = platform::Path::fromRect(local, &unturned).pathBoundingBox().size;
+    platform::AffineTransform t = platform::transformMakeScale(size.width, size.height);
+    t = platform::transformConcat(t, platform::transformMakeTranslation(bounds.origin.x + (bounds.size.width - size.width) / 2,
+                                                                        bounds.origin.y + (bounds.size.height - size.height) / 2));
+    setMaskTransform(t);
+    if (manager)
+        manager->enableRecordingChanges();
 }
 
 // --- Inspector -----------------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
     std::optional<MNIdentifierReplacementMap>
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
+    // A new instance shows its root at the root's own size, unturned, centred in the bounds.
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                const platform::Rect& preferredBounds) override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
     static bool isRootObjectValidForInstanceObject(const std::shared_ptr<MNBaseObject>&) { return true; }

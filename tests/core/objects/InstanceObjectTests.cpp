@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using platform::AffineTransform;
@@ -198,6 +200,23 @@ TEST_F(Instances, DeletingTheRootReleasesItsInstancesAndUndoBringsThemBack)
         EXPECT_EQ(reasonOf(*instance), "valid");
     }
     EXPECT_EQ(root->referencingInstanceObjects().size(), 2u);
+}
+
+TEST_F(Instances, ANewInstanceHasItsTurnedRootsOwnSizeUnturnedAndCentred)
+{
+    auto root = make<MNRectObject>();
+    // 100 x 50, turned by 30 degrees about the origin.
+    const double a = 30 * 0.017453292519943295;
+    root->setMaskTransform(AffineTransform(100 * std::cos(a), 100 * std::sin(a), -50 * std::sin(a), 50 * std::cos(a), 40, 40));
+    auto instance = instanceOf(root);
+    instance->setStandardSizeOfObjectForContainerWithPreferredBounds(canvas, platform::Rect(0, 0, 300, 200));
+    const AffineTransform t = instance->maskTransform();
+    EXPECT_NEAR(t.a, 100, 1e-6);
+    EXPECT_NEAR(t.d, 50, 1e-6);
+    EXPECT_NEAR(t.b, 0, 1e-9);
+    EXPECT_NEAR(t.c, 0, 1e-9);
+    EXPECT_NEAR(t.tx, 100, 1e-6);
+    EXPECT_NEAR(t.ty, 75, 1e-6);
 }
 
 TEST_F(Instances, InspectorAndName)
