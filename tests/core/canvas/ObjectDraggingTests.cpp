@@ -4,7 +4,14 @@
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/objects/MNRectObject.h"
 
+#include "core/helpers/HVImageHelper.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNImageDescriptor.h"
+#include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
+
 #include "platform/foundation/UndoManager.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +61,7 @@ TEST(ObjectDrag, SnappingPullsTheDragOntoTheOtherShapeUnlessCtrlIsHeld)
     };
     const Case cases[] = {
         {MNDocumentCanvasView::kCommandKeyMask, 149, false}, // follows the pointer exactly
-        {0, 150, true},                                  // snaps onto the other shape's bottom edge
+        {0, 150, true},                                  // its centre snaps onto the canvas's middle line
     };
     for (const Case& c : cases) {
         ObjectDragScene scene;
@@ -142,3 +149,39 @@ TEST(ObjectDragAcrossCanvases, ADropOnAnotherCanvasKeepsTheScreenPlaceSelectsAnd
     view->teardown();
 }
 
+
+// Mid-drag picture: the dragged shape, the other shape and the feedback the drag shows,
+// drawn by the canvas's own feedback layer (looked at by hand).
+TEST(ObjectDrag, MidDragPictureShowsTheSnappingFeedback)
+{
+    ObjectDragScene scene;
+    auto& v = *scene.fixture.view;
+    const Point start = scene.view(Point(100, 100));
+    v.mouseDownAtPoint(start, 0, 1, nullptr);
+    v.mouseDraggedToPoint(Point(start.x, start.y + 50), 0, 1, nullptr);
+    v.mouseDraggedToPoint(Point(start.x, start.y + 99), 0, 1, nullptr);
+    const auto shown = scene.shownSnapping();
+    ASSERT_TRUE(shown && !shown->empty());
+
+    auto provider = MNDrawingContextProvider::create();
+    auto context = std::dynamic_pointer_cast<MNImageDescriptorCoreGraphicsDrawingContext>(
+        provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(500, 400, 1));
+    ASSERT_TRUE(context);
+    context->beginDrawingToImageDescriptor();
+    context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 500, 400),
+                                                                                 platform::Color::rgb(1, 1, 1, 1), 1, 0);
+    for (const auto& shape : {scene.right, scene.left}) {
+        const Rect r = shape->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+        context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            r, shape == scene.left ? platform::Color::rgb(0.3, 0.65, 0.35, 1) : platform::Color::rgb(0.95, 0.6, 0.2, 1), 1, 0);
+    }
+    scene.fixture.layer()->snappingDisplayGeometryDrawLayer()->drawInContextWithVisibleRectInBounds(context.get(), Rect(0, 0, 500, 400));
+    auto descriptor = context->endDrawingToImageDescriptor();
+    ASSERT_TRUE(descriptor);
+    const auto bytes = HVImageHelper::pngDataFromCGImageRef(descriptor->createCGImageRef());
+    FILE* file = std::fopen("/tmp/object-drag-snapping.png", "wb");
+    ASSERT_TRUE(file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    v.mouseUpAtPoint(Point(start.x, start.y + 99), 0, 1, nullptr, false);
+}
