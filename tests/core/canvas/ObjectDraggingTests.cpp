@@ -185,3 +185,36 @@ TEST(ObjectDrag, MidDragPictureShowsTheSnappingFeedback)
     std::fclose(file);
     v.mouseUpAtPoint(Point(start.x, start.y + 99), 0, 1, nullptr, false);
 }
+
+namespace {
+
+class ClickCountingRect : public MNRectObject
+{
+public:
+    int notMovedClicks = 0;
+    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() override { ++notMovedClicks; }
+};
+
+} // namespace
+
+TEST(ObjectDrag, ASecondClickOnASelectedObjectSendsTheNotMovedNoticeOnce)
+{
+    CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
+    auto shape = fixture.addShape<ClickCountingRect>(Rect(50, 50, 100, 100));
+    fixture.view->forceSynchronousRelayout();
+    ASSERT_TRUE(waitForRebuilds(*fixture.view));
+    platform::RunLoop::main().runUntilIdle();
+    auto& v = *fixture.view;
+    const Point p = fixture.layer()->convertObjectSpacePointToView(Point(100, 100));
+
+    v.mouseDownAtPoint(p, 0, 1, nullptr); // the first click selects
+    v.mouseUpAtPoint(p, 0, 1, nullptr, false);
+    EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{shape});
+    EXPECT_EQ(shape->notMovedClicks, 0);
+    platform::RunLoop::main().runFor(0.5); // not a double click
+
+    v.mouseDownAtPoint(p, 0, 1, nullptr);
+    v.mouseUpAtPoint(p, 0, 1, nullptr, false);
+    EXPECT_EQ(shape->notMovedClicks, 1);
+    EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{shape});
+}
