@@ -44,6 +44,7 @@ class Timer;
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
 class MNDocumentCanvasViewSelectionRectLayer;
+class MNDocumentCanvasViewObjectHighlightLayer;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -299,6 +300,10 @@ public:
     static constexpr double kHandleHitRadius = 5;
     bool pointIsOverHandle(platform::Point viewPoint) const;
     const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>>& objectHighlightLayers() const
+    {
+        return m_objectHighlightLayers;
+    }
     void setObjectsToHighlightIfNoneIsUnderMouse(const MNBaseObjectList& objects);
     const MNBaseObjectList& objectsToHighlightIfNoneIsUnderMouse() const { return m_objectsToHighlightIfNoneIsUnderMouse; }
 
@@ -342,6 +347,8 @@ public:
 private:
     void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
     void rebuildHighlights();
+    // Drops the press, the rubber band, the outlines, the selection and the live-zoom timer.
+    void teardownEvents();
     void initCanvasLayers();
     void teardownCanvasLayers();
     void layoutStandardLayers();
@@ -417,6 +424,7 @@ private:
     // Selection and highlights
     MNBaseObjectList m_objectsToHighlightIfNoneIsUnderMouse;
     std::vector<HighlightRequest> m_currentHighlights;
+    std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>> m_objectHighlightLayers;
     // Zoom
     bool m_autoAdjustZoomSizeToFit = false;
 };
