@@ -298,3 +298,32 @@ TEST_F(CanvasInput, InputMethodPreeditAndCommit)
     view->typing = false;
     EXPECT_FALSE(widget->inputMethodQuery(Qt::ImEnabled).toBool());
 }
+
+TEST_F(CanvasInput, SelectionHoverAndRubberBandAreDrawnAtZoomTwo)
+{
+    auto other = compositortest::makeShape<MNRectObject>(canvas, Rect(180, 40, 60, 50));
+    compositortest::addFilter(other, compositortest::TestColorFillFilter::make(platform::Color::rgb(0.2, 0.5, 1)));
+    view->setZoomFactor(2);
+    settle();
+    view->setSelectedObjects({rect});
+    // The pointer over the other shape, then a rubber band started on empty canvas.
+    mouse(QEvent::MouseMove, at(Point(210, 60)), Qt::NoButton, Qt::NoButton);
+    settle();
+    bool hovered = false;
+    for (const auto& h : view->currentObjectHighlights())
+        hovered = hovered || (h.object == other && h.type == 1);
+    EXPECT_TRUE(hovered);
+    EXPECT_EQ(view->objectHighlightLayers().size(), 2u);
+    settle();
+    widget->frameImage().save("/tmp/mondrel-canvas-hover-and-selection.png");
+
+    pressAt(at(Point(160, 180)));
+    view->setSelectedObjects({rect});
+    dragTo(at(Point(120, 100)));
+    dragTo(at(Point(90, 90)));
+    settle();
+    ASSERT_NE(view->selectionRectLayer(), nullptr);
+    settle();
+    widget->frameImage().save("/tmp/mondrel-canvas-rubber-band.png");
+    releaseAt(at(Point(90, 90)));
+}
