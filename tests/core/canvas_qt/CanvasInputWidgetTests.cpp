@@ -19,8 +19,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <cmath>
 
 using namespace canvasqttest;
 using platform::Point;
@@ -326,4 +330,34 @@ TEST_F(CanvasInput, SelectionHoverAndRubberBandAreDrawnAtZoomTwo)
     settle();
     widget->frameImage().save("/tmp/mondrel-canvas-rubber-band.png");
     releaseAt(at(Point(90, 90)));
+}
+
+TEST_F(CanvasInput, NativeGesturesZoomAndRotateThroughTheWidget)
+{
+    const QPointF p(300, 200);
+    auto send = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, p, p, widget->mapToGlobal(p), value,
+                                  QPointF(), 1);
+        QApplication::sendEvent(widget.get(), &event);
+    };
+    view->setZoomFactor(1);
+    view->setSelectedObjects({rect});
+    // A pinch: the first step only sets the base, the second zooms.
+    send(Qt::BeginNativeGesture, 0);
+    send(Qt::ZoomNativeGesture, 0.05);
+    send(Qt::ZoomNativeGesture, 0.05);
+    EXPECT_NEAR(view->zoomFactor(), 1.1, 1e-6);
+    send(Qt::EndNativeGesture, 0);
+    EXPECT_FALSE(view->isCurrentlyLiveZooming());
+    // A rotation and then a pinch in the same gesture: the pinch does nothing.
+    const double zoom = view->zoomFactor();
+    send(Qt::BeginNativeGesture, 0);
+    send(Qt::RotateNativeGesture, 0);
+    send(Qt::RotateNativeGesture, 10);
+    send(Qt::ZoomNativeGesture, 0.05);
+    send(Qt::ZoomNativeGesture, 0.05);
+    send(Qt::EndNativeGesture, 0);
+    EXPECT_EQ(view->zoomFactor(), zoom);
+    const auto t = rect->maskTransform();
+    EXPECT_NEAR(std::atan2(t.b, t.a) * 180 / 3.14159265358979, 20, 1e-3);
 }
