@@ -324,6 +324,10 @@ public:
     void canvasZoomSizeToFitForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     void canvasCenter();
     void scrollObjectsToVisibleIfNecessary(const MNBaseObjectList& objects);
+    void willBeginLiveScroll() override;
+    void didEndLiveScroll() override;
+    void viewDidStopLiveResize() override;
+    void viewFrameDidChange() override;
 
     // --- Keyboard (the platform's key codes) and text input
     static constexpr int kKeyReturn = 36, kKeyTab = 48, kKeySpace = 49, kKeyDelete = 51, kKeyEscape = 53,
