@@ -327,7 +327,7 @@ void MNDocumentCanvasView::userIsBeginningToModifyingObjects()
             m_modifyingObserver(true);
         for (const auto& layer : objectContainerLayers())
             layer->prepareCompositorAndObjectsContainerForUserChanges();
-        checkIfModifiersHelpStackShouldNotifyFromCompositor();
+        checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges();
     }
 }
 
