@@ -4,6 +4,7 @@
 #include "AppShellTestSupport.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
 #include "app/panels/ContainerView.h"
@@ -369,6 +370,38 @@ TEST_F(DocumentCommands, EditAndArrangeCommandsActOnTheSelection)
     document->documentCanvasView()->setSelectedObjects({});
     send(*document, "duplicate:");
     EXPECT_EQ(document->document()->objectsContainers().size(), 2u);
+}
+
+TEST_F(DocumentCommands, DeleteKeyDeletesTheSelectionAndMenusShowTheState)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    send(*document, "addStar:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+
+    QMenu* edit = ApplicationMenu::findMenu(*window.menuBar(), "Edit");
+    ASSERT_TRUE(edit);
+    emit edit->aboutToShow();
+    EXPECT_TRUE(ApplicationMenu::findItem(*window.menuBar(), "delete:")->isEnabled());
+    QMenu* canvasMenu = ApplicationMenu::findMenu(*window.menuBar(), "Canvas");
+    ASSERT_TRUE(canvasMenu);
+    emit canvasMenu->aboutToShow();
+    QAction* snapping = ApplicationMenu::findItem(*window.menuBar(), "toggleSnapping:");
+    EXPECT_EQ(snapping->isChecked(), canvas(*document).snappingEnabled());
+    EXPECT_FALSE(ApplicationMenu::findItem(*window.menuBar(), "deleteObjectsContainer:")->isEnabled());
+
+    QTest::keyClick(window.documentCanvasView(), Qt::Key_Delete);
+    pump();
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    emit edit->aboutToShow();
+    EXPECT_FALSE(ApplicationMenu::findItem(*window.menuBar(), "delete:")->isEnabled());
+    // With nothing selected the key deletes nothing and nothing breaks.
+    send(*document, "undo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    document->documentCanvasView()->setSelectedObjects({});
+    QTest::keyClick(window.documentCanvasView(), Qt::Key_Backspace);
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
 } // namespace
