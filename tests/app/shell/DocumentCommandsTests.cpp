@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowTitleToolbarView.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
 #include "app/panels/ContainerView.h"
@@ -21,7 +22,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -402,6 +405,48 @@ TEST_F(DocumentCommands, DeleteKeyDeletesTheSelectionAndMenusShowTheState)
     QTest::keyClick(window.documentCanvasView(), Qt::Key_Backspace);
     pump();
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}
+
+TEST_F(DocumentCommands, ToolbarCachesPopUpsFollowsTheDocumentAndTitlesItsName)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("Align"), window.toolbarItemForItemIdentifier("Align"));
+    std::unique_ptr<QAction> undoA(window.toolbarItemForItemIdentifier("Undo"));
+    std::unique_ptr<QAction> undoB(window.toolbarItemForItemIdentifier("Undo"));
+    EXPECT_NE(undoA.get(), undoB.get());
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("NoSuchItem"), nullptr);
+
+    auto itemEnabled = [&](const char* identifier) {
+        for (QAction* item : window.mainToolbar()->actions())
+            if (item->objectName() == identifier)
+                return item->isEnabled();
+        ADD_FAILURE() << identifier;
+        return false;
+    };
+    EXPECT_FALSE(itemEnabled("Undo"));
+    EXPECT_FALSE(itemEnabled("Delete"));
+    send(*document, "addRect:");
+    pump();
+    EXPECT_TRUE(itemEnabled("Undo"));
+    EXPECT_TRUE(itemEnabled("Delete"));
+
+    auto* title = window.titleToolbarView();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->title().toStdString(), document->displayName());
+    EXPECT_TRUE(title->documentIsDirty());
+    EXPECT_TRUE(title->titleLabel()->text().contains("Edited"));
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::titleAlpha(true), 0.7);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::titleAlpha(false), 0.4);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::editedMarkAlpha(true), 0.5);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::editedMarkAlpha(false), 0.3);
+    title->setWindowIsActive(false);
+    EXPECT_TRUE(title->titleLabel()->text().contains("0.4"));
+    EXPECT_TRUE(title->titleLabel()->text().contains("0.3"));
+    // An empty title with unsaved changes shows only the mark.
+    MainWindowTitleToolbarView lone;
+    lone.setDocumentIsDirty(true);
+    EXPECT_EQ(lone.titleLabel()->text().count("<span"), 1);
 }
 
 } // namespace
