@@ -449,4 +449,37 @@ TEST_F(DocumentCommands, ToolbarCachesPopUpsFollowsTheDocumentAndTitlesItsName)
     EXPECT_EQ(lone.titleLabel()->text().count("<span"), 1);
 }
 
+TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    const std::pair<const char*, const char*> picks[] = {{"AddShape", "addRect:"},  {"AddShape", "addEllipse:"},
+                                                         {"AddShape", "addTriangle:"}, {"AddShape", "addStar:"},
+                                                         {"AddShape", "addFlower:"}, {"", "addLine:"}};
+    int index = 0;
+    for (const auto& [popup, selector] : picks) {
+        if (*popup) {
+            choose(*document, popup, selector);
+        } else {
+            auto* line = paletteButton(*document, "AddLine");
+            QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+            pump();
+        }
+        ASSERT_EQ(canvas(*document).objects().size(), std::size_t(index + 1)) << selector;
+        // Spread them out so that each can be seen.
+        canvas(*document).objects().back()->moveByDelta((index % 3 - 1) * 170.0, (index / 3) * 170.0 - 85.0);
+        ++index;
+    }
+    pump(0.3);
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save("/tmp/mondrel-palette-six-shapes.png");
+    // The shapes are filled dark on the white canvas: a good part of the window is dark.
+    int dark = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            dark += picture.pixelColor(x, y).lightness() < 40 ? 1 : 0;
+    EXPECT_GT(dark, 20000);
+}
+
 } // namespace
