@@ -34,6 +34,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ToolsContentView::registerClass();
     createContentViews();
     initializeCanvasButtonBar();
+    initializeToolbar();
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -174,7 +175,9 @@ ApplicationResponder* MainWindow::nextResponder() const
 
 void MainWindow::changeEvent(QEvent* event)
 {
-    // The panels follow whether this window is the active one.
+    // The panels and the title follow whether this window is the active one.
+    if (event->type() == QEvent::ActivationChange)
+        validateToolbar();
     if (event->type() == QEvent::ActivationChange && m_leftToolsContainerView)
         for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
                                          m_rightTopContainerView, m_rightBottomContainerView})

@@ -36,7 +36,11 @@ class MainWindowCanvasViewServices;
 class MainWindowSplitView;
 class MyDocument;
 class NSBeginEndSlider;
+class MainWindowTitleToolbarView;
+class QAction;
 class QComboBox;
+class QMenu;
+class QToolBar;
 class QSplitter;
 
 class MainWindow : public QMainWindow, public ApplicationResponder {
@@ -118,6 +122,21 @@ public:
     void toggleRenderMode();
     void teardownCanvasButtonBar();
 
+    // --- Toolbar (MainWindow_Toolbar.cpp) ---
+    // The identifiers the toolbar shows, in order; "" is a space, "*" a flexible space.
+    static std::vector<std::string> toolbarDefaultItemIdentifiers();
+    // The item for an identifier: pop-ups and the title are made once and reused, buttons are
+    // new on each request; none for an identifier the window does not know.
+    QAction* toolbarItemForItemIdentifier(const std::string& identifier);
+    void initializeToolbar();
+    QToolBar* mainToolbar() const { return m_toolbar; }
+    MainWindowTitleToolbarView* titleToolbarView() const { return m_titleToolbarView; }
+    // Enables every item by the document's answer and brings the title up to date.
+    void validateToolbar();
+    QMenu* menuForCanvasPopUpButton();
+    QMenu* menuForAlignPopUpButton();
+    QMenu* menuForDistributePopUpButton();
+
     // Closes the window without asking (the document has decided).
     void closeForDocument();
     // Called once after the canvas area painted its first frame.
@@ -194,5 +213,8 @@ private:
     bool m_updatingZoomControls = false;
     bool m_rebuildingStructure = false;
     int m_touchBarUpdates = 0;
+    QToolBar* m_toolbar = nullptr;
+    MainWindowTitleToolbarView* m_titleToolbarView = nullptr;
+    std::map<std::string, QAction*> m_cachedToolbarItems;
     int m_structureRebuilds = 0;
 };
