@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -480,6 +481,23 @@ TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
         for (int x = 0; x < picture.width(); x += 2)
             dark += picture.pixelColor(x, y).lightness() < 40 ? 1 : 0;
     EXPECT_GT(dark, 20000);
+}
+
+TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    ASSERT_TRUE(window.canvasViewProgressIndicator());
+    auto* busy = window.canvasViewProgressIndicator()->findChild<QProgressBar*>();
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isHidden());
+    // A rebuild that starts and ends within the delay reports twice; by the time the delayed
+    // update runs nothing is rebuilding and the indicator never showed.
+    window.updateCanvasViewProgressIndicator();
+    window.updateCanvasViewProgressIndicator();
+    EXPECT_TRUE(busy->isHidden());
+    pump(0.2);
+    EXPECT_TRUE(busy->isHidden());
 }
 
 } // namespace
