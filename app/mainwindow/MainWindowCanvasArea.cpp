@@ -2,7 +2,7 @@
 
 #include "app/shell/ApplicationMenu.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 
@@ -19,7 +19,7 @@ MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget
     setAutoFillBackground(false);
     setMinimumSize(200, 150);
     m_canvasView = MNDocumentCanvasView::create(platform::Size(std::max(1, width()), std::max(1, height())));
-    m_canvasWidget = new MNAcceleratedContextViewWidget(m_canvasView, this);
+    m_canvasWidget = new MNDocumentCanvasViewWidget(m_canvasView, this);
     // Keys and focus stay with the area, which passes commands on to the window.
     m_canvasWidget->setFocusPolicy(Qt::NoFocus);
     m_canvasWidget->setGeometry(rect());
