@@ -20,7 +20,8 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
-class HVProgressSheet : public QObject {
+class HVProgressSheet : public QObject
+{
 public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 100;

@@ -3,6 +3,7 @@
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/ButtonBar.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();
+    m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });

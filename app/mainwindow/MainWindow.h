@@ -121,6 +121,9 @@ public:
     void updateRenderModeButton();
     void toggleRenderMode();
     void teardownCanvasButtonBar();
+    // Shows the busy indicator while the canvas rebuilds, a tenth of a second late.
+    void updateCanvasViewProgressIndicator();
+    QWidget* canvasViewProgressIndicator() const { return m_canvasViewProgressIndicator; }
 
     // --- Toolbar (MainWindow_Toolbar.cpp) ---
     // The identifiers the toolbar shows, in order; "" is a space, "*" a flexible space.
@@ -184,6 +187,7 @@ private:
     SliderValueMapper m_zoomSliderValueMapper;
     QComboBox* m_renderModePopupButton = nullptr;
     QWidget* m_canvasViewProgressIndicator = nullptr;
+    bool m_progressIndicatorUpdatePending = false;
     struct ModifiersHelpLine {
         std::shared_ptr<ButtonBarItem> item;
         std::unique_ptr<QWidget> view;

@@ -21,7 +21,8 @@ QString colored(const QString& text, const QColor& base, double alpha)
 
 } // namespace
 
-MainWindowTitleToolbarView::MainWindowTitleToolbarView(QWidget* parent) : QWidget(parent), m_titleLabel(new QLabel(this))
+MainWindowTitleToolbarView::MainWindowTitleToolbarView(QWidget* parent)
+    : QWidget(parent), m_titleLabel(new QLabel(this))
 {
     setObjectName("Title");
     resize(300, 32);
@@ -66,8 +67,10 @@ void MainWindowTitleToolbarView::updateTitleLabel()
     if (!m_title.isEmpty())
         html += colored(m_title, label, titleAlpha(m_windowIsActive));
     if (m_documentIsDirty) {
-        const std::string edited = platform::Bundle::named("app")->localizedStringForKey("_MainWindow_IsEdited", "Edited");
-        html += colored(QStringLiteral(" (%1)").arg(QString::fromStdString(edited)), label, editedMarkAlpha(m_windowIsActive));
+        const std::string edited =
+            platform::Bundle::named("app")->localizedStringForKey("_MainWindow_IsEdited", "Edited");
+        html += colored(QStringLiteral(" (%1)").arg(QString::fromStdString(edited)), label,
+                        editedMarkAlpha(m_windowIsActive));
     }
     m_titleLabel->setText(html);
     viewFrameDidChange();

@@ -7,7 +7,8 @@
 
 class QLabel;
 
-class MainWindowTitleToolbarView : public QWidget {
+class MainWindowTitleToolbarView : public QWidget
+{
 public:
     explicit MainWindowTitleToolbarView(QWidget* parent = nullptr);
 

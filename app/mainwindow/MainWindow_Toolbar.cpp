@@ -18,7 +18,8 @@ QString toolbarText(const char* key)
     return QString::fromStdString(platform::Bundle::named("core")->localizedStringForKey(key, key));
 }
 
-struct ButtonItem {
+struct ButtonItem
+{
     const char* identifier;
     const char* labelKey;
     const char* selector;
@@ -36,7 +37,8 @@ constexpr ButtonItem kButtonItems[] = {
 
 std::vector<std::string> MainWindow::toolbarDefaultItemIdentifiers()
 {
-    return {"Canvas", "", "Undo", "Redo", "", "Delete", "", "Duplicate", "*", "Title", "*", "Align", "Distribute"};
+    return {"Canvas",    "",  "Undo",  "Redo", "",      "Delete",    "",
+            "Duplicate", "*", "Title", "*",    "Align", "Distribute"};
 }
 
 QMenu* MainWindow::menuForCanvasPopUpButton()
@@ -65,14 +67,14 @@ QMenu* MainWindow::menuForCanvasPopUpButton()
 QMenu* MainWindow::menuForAlignPopUpButton()
 {
     auto* menu = new QMenu(this);
-    for (const auto& [key, selector] : std::vector<std::pair<const char*, const char*>>{
-             {"_Toolbar_Align_Left", "alignLeft:"},
-             {"_Toolbar_Align_Center", "alignCenter:"},
-             {"_Toolbar_Align_Right", "alignRight:"},
-             {nullptr, nullptr},
-             {"_Toolbar_Align_Top", "alignTop:"},
-             {"_Toolbar_Align_Middle", "alignMiddle:"},
-             {"_Toolbar_Align_Bottom", "alignBottom:"}}) {
+    for (const auto& [key, selector] :
+         std::vector<std::pair<const char*, const char*>>{{"_Toolbar_Align_Left", "alignLeft:"},
+                                                          {"_Toolbar_Align_Center", "alignCenter:"},
+                                                          {"_Toolbar_Align_Right", "alignRight:"},
+                                                          {nullptr, nullptr},
+                                                          {"_Toolbar_Align_Top", "alignTop:"},
+                                                          {"_Toolbar_Align_Middle", "alignMiddle:"},
+                                                          {"_Toolbar_Align_Bottom", "alignBottom:"}}) {
         if (!key) {
             menu->addSeparator();
             continue;
@@ -80,7 +82,8 @@ QMenu* MainWindow::menuForAlignPopUpButton()
         QAction* item = menu->addAction(toolbarText(key));
         item->setObjectName(selector);
         const std::string command = selector;
-        connect(item, &QAction::triggered, this, [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
+        connect(item, &QAction::triggered, this,
+                [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
     }
     return menu;
 }
@@ -95,7 +98,8 @@ QMenu* MainWindow::menuForDistributePopUpButton()
         QAction* item = menu->addAction(toolbarText(key));
         item->setObjectName(selector);
         const std::string command = selector;
-        connect(item, &QAction::triggered, this, [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
+        connect(item, &QAction::triggered, this,
+                [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
     }
     return menu;
 }
@@ -111,13 +115,16 @@ QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
         action->setDefaultWidget(m_titleToolbarView);
         item = action;
     } else if (identifier == "Canvas" || identifier == "Align" || identifier == "Distribute") {
-        const char* key = identifier == "Canvas" ? "_Toolbar_Canvas" : identifier == "Align" ? "_Toolbar_Align" : "_Toolbar_Distribute";
+        const char* key = identifier == "Canvas"  ? "_Toolbar_Canvas"
+                          : identifier == "Align" ? "_Toolbar_Align"
+                                                  : "_Toolbar_Distribute";
         item = new QAction(toolbarText(key), this);
-        QMenu* menu = identifier == "Canvas" ? menuForCanvasPopUpButton()
+        QMenu* menu = identifier == "Canvas"  ? menuForCanvasPopUpButton()
                       : identifier == "Align" ? menuForAlignPopUpButton()
                                               : menuForDistributePopUpButton();
         // Menu entries are validated when the menu opens, like the menu bar's.
-        connect(menu, &QMenu::aboutToShow, menu, [this, menu] { ApplicationMenu::validateMenu(*menu, firstResponder()); });
+        connect(menu, &QMenu::aboutToShow, menu,
+                [this, menu] { ApplicationMenu::validateMenu(*menu, firstResponder()); });
         item->setMenu(menu);
     } else {
         for (const auto& button : kButtonItems) {

@@ -71,7 +71,8 @@ void check(benchmark::State& state, MyDocument& document)
             continue;
         QAction probe;
         probe.setObjectName(item->objectName());
-        if (ApplicationMenu::validateItem(probe, document.mainWindow()->firstResponder()) != item->isEnabled())
+        if (ApplicationMenu::validateItem(probe, document.mainWindow()->firstResponder()) !=
+            item->isEnabled())
             state.SkipWithError(("menu state differs for " + selector).c_str());
     }
 }
@@ -80,7 +81,8 @@ void runWithSelection(benchmark::State& state, std::size_t selected)
 {
     MyDocument& document = documentWithObjects();
     const auto& objects = document.activeObjectsContainer()->objects();
-    document.documentCanvasView()->setSelectedObjects(MNBaseObjectList(objects.begin(), objects.begin() + selected));
+    document.documentCanvasView()->setSelectedObjects(
+        MNBaseObjectList(objects.begin(), objects.begin() + selected));
     for (auto _ : state)
         validateAllMenus(document);
     check(state, document);

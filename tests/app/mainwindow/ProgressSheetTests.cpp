@@ -46,7 +46,8 @@ TEST(ProgressSheet, CancelButtonOnlyWithAnActionAndTheBarMakesRoomForIt)
 TEST(ProgressSheet, WhilePumpingOnlyCancelArrives)
 {
     mondreltest::ensureQtApplication();
-    struct Window : QMainWindow {
+    struct Window : QMainWindow
+    {
         int closes = 0;
         void closeEvent(QCloseEvent* event) override
         {
@@ -64,10 +65,12 @@ TEST(ProgressSheet, WhilePumpingOnlyCancelArrives)
     QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton); // delivered at once outside pumping
     EXPECT_EQ(cancels, 1);
     QCoreApplication::postEvent(&parent, new QCloseEvent);
-    QCoreApplication::postEvent(sheet.cancelButton(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                                      Qt::LeftButton, Qt::LeftButton, {}));
-    QCoreApplication::postEvent(sheet.cancelButton(), new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                                                                      Qt::LeftButton, Qt::NoButton, {}));
+    QCoreApplication::postEvent(sheet.cancelButton(),
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(sheet.cancelButton(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                                Qt::LeftButton, Qt::NoButton, {}));
     sheet.setProgress(0.3);
     EXPECT_EQ(cancels, 2);
     EXPECT_EQ(parent.closes, 0);

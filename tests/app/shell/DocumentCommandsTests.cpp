@@ -20,15 +20,17 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
 
 namespace {
 
-class DocumentCommands : public apptest::AppShellTest {
+class DocumentCommands : public apptest::AppShellTest
+{
 protected:
     void TearDown() override
     {
@@ -53,7 +55,8 @@ protected:
         pump();
         return sent;
     }
-    static std::optional<bool> validate(MyDocument& document, const std::string& selector, QAction* item = nullptr)
+    static std::optional<bool> validate(MyDocument& document, const std::string& selector,
+                                        QAction* item = nullptr)
     {
         QAction probe;
         QAction& target = item ? *item : probe;
@@ -71,7 +74,8 @@ protected:
     }
     static ToolsContentViewButtonItemView* paletteButton(MyDocument& document, const std::string& identifier)
     {
-        return dynamic_cast<ToolsContentViewButtonItemView*>(palette(document)->itemWithIdentifier(identifier));
+        return dynamic_cast<ToolsContentViewButtonItemView*>(
+            palette(document)->itemWithIdentifier(identifier));
     }
     // Clicks a palette pop-up and picks the menu entry with this selector.
     static void choose(MyDocument& document, const std::string& popup, const std::string& selector)
@@ -144,7 +148,9 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
     pump();
     std::shared_ptr<MyDocument> reopened;
     MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) {
+            reopened = opened;
+        });
     pump(0.1);
     ASSERT_TRUE(reopened);
     const auto& objects = reopened->document()->objectsContainers().front()->objects();
@@ -210,7 +216,8 @@ TEST_F(DocumentCommands, PaletteShrinksItemsAndGapsTogetherOnWholePoints)
 
 TEST_F(DocumentCommands, BackgroundGradientComesFromTheFirstOpaqueMidColour)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::array<double, 4>> colors;
         std::optional<MyDocument::BackgroundGradient> expected;
     };
@@ -248,18 +255,21 @@ TEST_F(DocumentCommands, ASecondBackgroundAsksFirstAndGoesToTheBottom)
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     send(*document, "addBackground:");
     ASSERT_EQ(canvas(*document).objects().size(), 3u);
-    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{canvas(*document).objects().front()});
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(),
+              MNBaseObjectList{canvas(*document).objects().front()});
     EXPECT_TRUE(canvas(*document).objects()[1]->isKindOfClass("MNBackgroundObject"));
 }
 
 TEST_F(DocumentCommands, GuidesLandInTheMiddleOfTheVisibleCanvasOnWholePoints)
 {
-    struct Case {
+    struct Case
+    {
         double origin, extent, canvasExtent, expected;
     };
     for (const Case& c : {Case{100.7, 300, 1000, 250}, Case{100.7, 300, 200, 200}, Case{-400, 300, 1000, 0},
                           Case{0, 301, 1000, 150}, Case{0, 1000, 199.6, 199}}) {
-        EXPECT_EQ(MyDocument::rulerGuidePositionForVisibleRect(c.origin, c.extent, c.canvasExtent), c.expected)
+        EXPECT_EQ(MyDocument::rulerGuidePositionForVisibleRect(c.origin, c.extent, c.canvasExtent),
+                  c.expected)
             << c.origin << " " << c.extent << " " << c.canvasExtent;
     }
     auto document = newDocument();
@@ -339,8 +349,8 @@ TEST_F(DocumentCommands, ValidationFollowsSelectionCanvasesAndViewingMode)
 
     // Viewing mode turns every command off.
     document->setViewingMode(true);
-    for (const char* selector : {"addRect:", "delete:", "duplicate:", "selectAll:", "toggleSnapping:", "addBackground:",
-                                 "alignLeft:", "bringToFront:"})
+    for (const char* selector : {"addRect:", "delete:", "duplicate:", "selectAll:", "toggleSnapping:",
+                                 "addBackground:", "alignLeft:", "bringToFront:"})
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false)) << selector;
     for (const char* identifier : {"Delete", "Duplicate", "Undo", "Anything"})
         EXPECT_FALSE(document->validateToolbarItem(identifier)) << identifier;
@@ -453,9 +463,9 @@ TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
-    const std::pair<const char*, const char*> picks[] = {{"AddShape", "addRect:"},  {"AddShape", "addEllipse:"},
-                                                         {"AddShape", "addTriangle:"}, {"AddShape", "addStar:"},
-                                                         {"AddShape", "addFlower:"}, {"", "addLine:"}};
+    const std::pair<const char*, const char*> picks[] = {
+        {"AddShape", "addRect:"}, {"AddShape", "addEllipse:"}, {"AddShape", "addTriangle:"},
+        {"AddShape", "addStar:"}, {"AddShape", "addFlower:"},  {"", "addLine:"}};
     int index = 0;
     for (const auto& [popup, selector] : picks) {
         if (*popup) {
@@ -480,6 +490,23 @@ TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
         for (int x = 0; x < picture.width(); x += 2)
             dark += picture.pixelColor(x, y).lightness() < 40 ? 1 : 0;
     EXPECT_GT(dark, 20000);
+}
+
+TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    ASSERT_TRUE(window.canvasViewProgressIndicator());
+    auto* busy = window.canvasViewProgressIndicator()->findChild<QProgressBar*>();
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isHidden());
+    // A rebuild that starts and ends within the delay reports twice; by the time the delayed
+    // update runs nothing is rebuilding and the indicator never showed.
+    window.updateCanvasViewProgressIndicator();
+    window.updateCanvasViewProgressIndicator();
+    EXPECT_TRUE(busy->isHidden());
+    pump(0.2);
+    EXPECT_TRUE(busy->isHidden());
 }
 
 } // namespace
