@@ -45,6 +45,7 @@ class Timer;
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
 class MNDocumentCanvasViewSelectionRectLayer;
+class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
 class MNBaseSnappingGeometry;
 
@@ -319,6 +320,10 @@ public:
     static constexpr double kHandleHitRadius = 5;
     bool pointIsOverHandle(platform::Point viewPoint) const;
     const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>>& objectHighlightLayers() const
+    {
+        return m_objectHighlightLayers;
+    }
     void setObjectsToHighlightIfNoneIsUnderMouse(const MNBaseObjectList& objects);
     const MNBaseObjectList& objectsToHighlightIfNoneIsUnderMouse() const { return m_objectsToHighlightIfNoneIsUnderMouse; }
 
@@ -339,6 +344,10 @@ public:
     void canvasZoomSizeToFitForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     void canvasCenter();
     void scrollObjectsToVisibleIfNecessary(const MNBaseObjectList& objects);
+    void willBeginLiveScroll() override;
+    void didEndLiveScroll() override;
+    void viewDidStopLiveResize() override;
+    void viewFrameDidChange() override;
 
     // --- Keyboard (the platform's key codes) and text input
     static constexpr int kKeyReturn = 36, kKeyTab = 48, kKeySpace = 49, kKeyDelete = 51, kKeyEscape = 53,
@@ -362,6 +371,8 @@ public:
 private:
     void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
     void rebuildHighlights();
+    // Drops the press, the rubber band, the outlines, the selection and the live-zoom timer.
+    void teardownEvents();
     void initCanvasLayers();
     void teardownCanvasLayers();
     void layoutStandardLayers();
@@ -442,6 +453,7 @@ private:
     // Selection and highlights
     MNBaseObjectList m_objectsToHighlightIfNoneIsUnderMouse;
     std::vector<HighlightRequest> m_currentHighlights;
+    std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>> m_objectHighlightLayers;
     // Zoom
     bool m_autoAdjustZoomSizeToFit = false;
 

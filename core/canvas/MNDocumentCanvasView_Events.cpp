@@ -5,7 +5,9 @@
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "platform/foundation/Timer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -279,7 +281,7 @@ void MNDocumentCanvasView::userIsBeginningToModifyingObjects()
             m_modifyingObserver(true);
         for (const auto& layer : objectContainerLayers())
             layer->prepareCompositorAndObjectsContainerForUserChanges();
-        checkIfModifiersHelpStackShouldNotifyFromCompositor();
+        checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges();
     }
 }
 
@@ -320,4 +322,30 @@ void MNDocumentCanvasView::interpretNewKeyModifierFlagsForXray(std::uint64_t fla
         m_didSetPreviousRenderingMode = false;
         setRenderingMode(m_previousRenderingMode);
     }
+}
+
+void MNDocumentCanvasView::teardownEvents()
+{
+    if (m_liveZoomEndTimer) {
+        m_liveZoomEndTimer->invalidate();
+        m_liveZoomEndTimer = nullptr;
+    }
+    if (m_selectionRectLayer) {
+        m_selectionRectLayer->removeFromSuperLayer();
+        m_selectionRectLayer->teardown();
+        m_selectionRectLayer = nullptr;
+    }
+    for (const auto& layer : m_objectHighlightLayers) {
+        layer->removeFromSuperLayer();
+        layer->teardown();
+    }
+    m_objectHighlightLayers.clear();
+    m_currentHighlights.clear();
+    m_mouseDownObject = m_realMouseDownObject = nullptr;
+    m_mouseDownLayer = nullptr;
+    m_mouseDownCalled = m_mouseDraggedAfterDown = m_mouseIsDown = false;
+    m_lastEventInformation = nullptr;
+    m_objectsToHighlightIfNoneIsUnderMouse.clear();
+    m_selectedObjects.clear();
+    m_interpretKeyEvents = nullptr;
 }
