@@ -1,0 +1,171 @@
+// Frames that redraw only the damaged part of the view must leave exactly the pixels a full
+// frame would. Each case changes something, lets the frame loop draw the partial frame, and
+// compares the presented bytes with a second view that draws the same document whole. Several
+// changes follow one another without a full frame in between, so the damage collected for the
+// two alternating drawables is checked too.
+
+#include "AcceleratedViewTestSupport.h"
+#include "DocumentCanvasTestSupport.h"
+
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNRectObject.h"
+
+#include "platform/graphics/Image.h"
+#include "platform/imageio/ImageEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using compositortest::place;
+using documentcanvastest::CanvasFixture;
+using platform::Color;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+std::vector<std::uint8_t> presentedBytes(MNAcceleratedContextView& view)
+{
+    const auto& drawable = view.innerMTKView()->metalView()->lastPresentedDrawable();
+    if (!drawable)
+        return {};
+    const auto& texture = *drawable->texture();
+    return std::vector<std::uint8_t>(texture.bytes(), texture.bytes() + texture.bytesPerRow() * texture.height());
+}
+
+void writePNG(MNAcceleratedContextView& view, const std::string& path)
+{
+    const auto& texture = *view.innerMTKView()->metalView()->lastPresentedDrawable()->texture();
+    const auto image = platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, image));
+}
+
+// How many bytes differ, and the first differing pixel (x, y from the top).
+std::string describeDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t rowBytes)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    std::size_t count = 0, first = a.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && count++ == 0)
+            first = i;
+    if (count == 0)
+        return "identical";
+    return std::to_string(count) + " bytes differ, first at x " + std::to_string((first % rowBytes) / 4) + ", y " +
+           std::to_string(first / rowBytes);
+}
+
+struct TwoViews {
+    CanvasFixture fixture{Size(420, 320), Size(520, 400), false};
+    std::shared_ptr<MNDocumentCanvasView> reference;
+    std::vector<std::shared_ptr<MNBaseAffineTransformObject>> shapes;
+    std::vector<Rect> rects;
+
+    void moveBy(int index, double dx, double dy)
+    {
+        rects[index].origin.x += dx;
+        rects[index].origin.y += dy;
+        place(shapes[index], rects[index]);
+    }
+
+    TwoViews()
+    {
+        for (int i = 0; i < 24; ++i) {
+            // Fractional places and sizes: edges fall inside pixels, so anti-aliasing shows.
+            const Rect rect(12.3 + (i % 6) * 66.7, 10.6 + (i / 6) * 74.2, 48.5 + (i % 3) * 9.25, 40.4);
+            const Color color = Color::rgb(0.15 + 0.03 * i, 0.8 - 0.025 * i, 0.3 + 0.02 * (i % 5));
+            rects.push_back(rect);
+            if (i % 2)
+                shapes.push_back(fixture.addShape<MNEllipseObject>(rect, color));
+            else
+                shapes.push_back(fixture.addShape<MNRectObject>(rect, color));
+        }
+        reference = MNDocumentCanvasView::create(Size(520, 400));
+        reference->setIsInWindow(true);
+        reference->setDocument(fixture.document);
+        reference->forceSynchronousRelayout();
+        settle();
+        // Both drawables of the view under test hold a full frame.
+        fixture.view->forceSynchronousRedisplay();
+        fixture.view->forceSynchronousRedisplay();
+    }
+    ~TwoViews()
+    {
+        platform::RunLoop::main().runUntilIdle();
+        reference->teardown();
+    }
+    void settle()
+    {
+        documentcanvastest::waitForRebuilds(*fixture.view);
+        documentcanvastest::waitForRebuilds(*reference);
+        platform::RunLoop::main().runUntilIdle();
+    }
+};
+
+struct Step {
+    const char* name;
+    std::function<void(TwoViews&)> change;
+    // Some changes need a full frame (a new scrollable size, the compositor renumbering every
+    // plane's z order), and the drawable after a full frame is drawn whole too.
+    bool expectPartial = false;
+};
+
+TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
+{
+    TwoViews views;
+    auto& view = *views.fixture.view;
+    const std::vector<Step> steps = {
+        {"move", [](TwoViews& v) { v.moveBy(7, 13.37, -6.21); }},
+        {"move again (other drawable)", [](TwoViews& v) { v.moveBy(7, 4.5, 3.25); }, true},
+        {"resize", [](TwoViews& v) { v.rects[14] = Rect(150.2, 160.7, 91.3, 12.6), place(v.shapes[14], v.rects[14]); }, true},
+        {"move onto a neighbour", [](TwoViews& v) { v.moveBy(3, 40.2, 30.1); }, true},
+        {"bring the lower one to the front", [](TwoViews& v) { MNObjectsContainer::bringToFront({v.shapes[3]}); }},
+        {"move after the reorder", [](TwoViews& v) { v.moveBy(2, 3.3, 3.3); }},
+        {"move the front one", [](TwoViews& v) { v.moveBy(3, -2.7, 1.9); }, true},
+        {"remove", [](TwoViews& v) { v.fixture.canvas->removeObject(v.shapes[20]); }},
+        {"add", [](TwoViews& v) { v.fixture.addShape<MNEllipseObject>(Rect(300.4, 200.2, 30.3, 70.9), Color::rgb(1, 0.5, 0)); }},
+        {"move after the removal", [](TwoViews& v) { v.moveBy(0, 1.1, 1.1); }},
+        {"move a second shape", [](TwoViews& v) { v.moveBy(1, 1.1, 1.1); }, true},
+        {"move past the canvas edge", [](TwoViews& v) { v.moveBy(5, 60.6, 0); }},
+        {"scroll", [](TwoViews& v) {
+             v.fixture.view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(900, 700));
+             v.reference->setScrollOffsetAndScrollableSize(Point(0, 0), Size(900, 700));
+             v.fixture.view->setScrollOffsetAndScrollableSize(Point(37, 21), v.fixture.view->scrollableSize());
+             v.reference->setScrollOffsetAndScrollableSize(Point(37, 21), v.reference->scrollableSize());
+         }},
+        {"move after the scroll", [](TwoViews& v) { v.moveBy(9, -8.8, 11.1); }},
+        {"move after the scroll (other drawable)", [](TwoViews& v) { v.moveBy(10, 5.5, 5.5); }, true},
+    };
+    int partialFrames = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto frames = view.framesDrawnCount();
+        step.change(views);
+        views.settle();
+        ASSERT_GT(view.framesDrawnCount(), frames) << "the change drew no frame";
+        if (view.lastFrameWasPartial())
+            ++partialFrames;
+        else if (step.expectPartial)
+            ADD_FAILURE() << "a full frame where a partial one was expected";
+        views.reference->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(view);
+        const auto full = presentedBytes(*views.reference);
+        const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+        if (partial != full) {
+            writePNG(view, "/tmp/mondrel-partial-frame.png");
+            writePNG(*views.reference, "/tmp/mondrel-full-frame.png");
+            return;
+        }
+    }
+    EXPECT_GE(partialFrames, 6);
+    writePNG(view, "/tmp/mondrel-partial-frame.png");
+}
+
+} // namespace
