@@ -8,9 +8,11 @@
 #include "DocumentCanvasTestSupport.h"
 
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPreferenceController.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
 
@@ -167,5 +169,96 @@ TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
     EXPECT_GE(partialFrames, 6);
     writePNG(view, "/tmp/mondrel-partial-frame.png");
 }
+
+} // namespace
+
+namespace {
+
+using canvastest::FillLayer;
+using canvastest::RecordingView;
+
+// One tree of filled layers: a clipping group holding overlapping children, one of them
+// rotated so its edges are anti-aliased.
+struct LayerTree {
+    std::shared_ptr<RecordingView> view;
+    std::shared_ptr<FillLayer> background, group, a, b, c;
+
+    LayerTree()
+    {
+        view = RecordingView::make(Size(300, 200));
+        view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(300, 200));
+        view->forceSynchronousRelayout();
+        // Opaque under everything: a frame owes nothing to what the drawable held before.
+        background = FillLayer::make(view, "background", Rect(0, 0, 300, 200));
+        background->color = Color::rgb(0.3, 0.3, 0.35);
+        background->setZOrder(-1);
+        view->rootLayer()->addSubLayer(background);
+        group = FillLayer::make(view, "group", Rect(20.5, 10.25, 240, 170));
+        group->color = Color::rgb(0.9, 0.9, 0.85);
+        group->setClipsContent(true);
+        a = FillLayer::make(view, "a", Rect(10.3, 20.6, 80.2, 60.1));
+        a->color = Color::rgb(0.8, 0.1, 0.1);
+        b = FillLayer::make(view, "b", Rect(50.7, 40.2, 90.5, 70.3));
+        b->color = Color::rgb(0.1, 0.6, 0.2, 0.7);
+        b->setZOrder(1);
+        c = FillLayer::make(view, "c", Rect(120.4, 30.9, 60.6, 50.2));
+        c->color = Color::rgb(0.1, 0.2, 0.9);
+        c->setZOrder(2);
+        c->setAdditionalTransform(platform::transformMakeRotation(0.3));
+        view->rootLayer()->addSubLayer(group);
+        for (const auto& layer : {a, b, c})
+            group->addSubLayer(layer);
+        view->forceSynchronousRelayout();
+        view->forceSynchronousRedisplay();
+    }
+    ~LayerTree() { view->teardown(); }
+};
+
+class PartialLayerFrames : public testing::TestWithParam<std::int64_t>
+{
+};
+
+TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
+{
+    auto& defaults = MNPreferenceController::userDefaults();
+    defaults.setIntegerForKey(GetParam(), MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+    LayerTree shown, reference;
+    const std::vector<std::pair<const char*, std::function<void(LayerTree&)>>> steps = {
+        {"move", [](LayerTree& t) { t.a->setFrame(Rect(14.1, 22.2, 80.2, 60.1)); }},
+        {"move again", [](LayerTree& t) { t.a->setFrame(Rect(19.9, 25.5, 80.2, 60.1)); }},
+        {"hide", [](LayerTree& t) { t.b->setHidden(true); }},
+        {"show", [](LayerTree& t) { t.b->setHidden(false); }},
+        {"restack", [](LayerTree& t) { t.a->setZOrder(5); }},
+        {"restack back", [](LayerTree& t) { t.a->setZOrder(0); }},
+        {"rotate", [](LayerTree& t) { t.c->setAdditionalTransform(platform::transformMakeRotation(-0.2)); }},
+        {"resize", [](LayerTree& t) { t.c->setFrame(Rect(120.4, 30.9, 30.3, 90.7)); }},
+        {"move out of the clip", [](LayerTree& t) { t.b->setFrame(Rect(200.7, 140.2, 90.5, 70.3)); }},
+        {"remove", [](LayerTree& t) { t.c->removeFromSuperLayer(); }},
+        {"move after the removal", [](LayerTree& t) { t.a->setFrame(Rect(30.0, 30.0, 80.2, 60.1)); }},
+    };
+    int partialFrames = 0;
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const auto frames = shown.view->framesDrawnCount();
+        change(shown);
+        change(reference);
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_GT(shown.view->framesDrawnCount(), frames);
+        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
+        reference.view->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(*shown.view);
+        const auto full = presentedBytes(*reference.view);
+        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    }
+    // The first frame after the full one is drawn whole, and so is one whose damage, joined
+    // over two frames, covers most of this small view.
+    EXPECT_GE(partialFrames, int(steps.size()) - 3);
+    writePNG(*shown.view, "/tmp/mondrel-partial-layers-" + std::to_string(GetParam()) + ".png");
+    defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+}
+
+// One sample, four samples, one sample with the post-process pass.
+INSTANTIATE_TEST_SUITE_P(AntiAliasing, PartialLayerFrames, testing::Values(0, 2, 3));
 
 } // namespace
