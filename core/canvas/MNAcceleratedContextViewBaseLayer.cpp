@@ -50,6 +50,26 @@ void MNAcceleratedContextViewBaseLayer::setFrame(const platform::Rect& frame)
 {
     if (frame == m_frame)
         return;
+    // The root draws nothing of its own: a new size in place (the scrollable size) changes no
+    // pixel while the root still meets the view, which decides whether its tree is drawn.
+    const MNAcceleratedContextViewBaseLayer* root = m_view ? m_view->rootLayer().get() : nullptr;
+    if (root == this && !m_superLayer && !m_clipsContent && frame.origin == m_frame.origin) {
+        const auto meetsView = [this](const platform::Rect& rect) {
+            const platform::Rect inView = platform::rectApplyTransform(
+                platform::Rect({0, 0}, rect.size),
+                platform::transformConcat(platform::transformConcat(m_additionalTransform,
+                                                                    platform::transformMakeTranslation(rect.origin.x, rect.origin.y)),
+                                          platform::transformMakeTranslation(std::ceil(-static_cast<float>(m_view->scrollOffset().x)),
+                                                                             std::ceil(-static_cast<float>(m_view->scrollOffset().y)))));
+            const platform::Rect visible = platform::rectIntersection(inView, platform::Rect({0, 0}, m_view->bounds().size));
+            return !platform::rectIsNull(visible) && !platform::rectIsEmpty(visible);
+        };
+        const bool before = meetsView(m_frame);
+        m_frame = frame;
+        if (before != meetsView(m_frame))
+            m_view->needsRedisplay();
+        return;
+    }
     reportDamage(drawnRectInRootLayer());
     m_frame = frame;
     requestRedisplay();

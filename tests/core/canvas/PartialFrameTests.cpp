@@ -113,8 +113,9 @@ struct TwoViews {
 struct Step {
     const char* name;
     std::function<void(TwoViews&)> change;
-    // Some changes need a full frame (a new scrollable size, the compositor renumbering every
-    // plane's z order), and the drawable after a full frame is drawn whole too.
+    // Some changes need a full frame (a scroll, the compositor renumbering every plane's z
+    // order, damage that joined over two frames covers most of this small view), and the
+    // drawable after a full frame is drawn whole too.
     bool expectPartial = false;
 };
 
@@ -233,6 +234,11 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
         {"rotate", [](LayerTree& t) { t.c->setAdditionalTransform(platform::transformMakeRotation(-0.2)); }},
         {"resize", [](LayerTree& t) { t.c->setFrame(Rect(120.4, 30.9, 30.3, 90.7)); }},
         {"move out of the clip", [](LayerTree& t) { t.b->setFrame(Rect(200.7, 140.2, 90.5, 70.3)); }},
+        {"grow the scrollable size, then move", [](LayerTree& t) {
+             t.view->setScrollOffsetAndScrollableSize(t.view->scrollOffset(), Size(600, 450));
+             t.view->forceSynchronousRelayout();
+             t.a->setFrame(Rect(22.2, 26.6, 80.2, 60.1));
+         }},
         {"remove", [](LayerTree& t) { t.c->removeFromSuperLayer(); }},
         {"move after the removal", [](LayerTree& t) { t.a->setFrame(Rect(30.0, 30.0, 80.2, 60.1)); }},
     };
@@ -254,6 +260,7 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
     // The first frame after the full one is drawn whole, and so is one whose damage, joined
     // over two frames, covers most of this small view.
     EXPECT_GE(partialFrames, int(steps.size()) - 3);
+    EXPECT_TRUE(shown.view->lastFrameWasPartial());
     writePNG(*shown.view, "/tmp/mondrel-partial-layers-" + std::to_string(GetParam()) + ".png");
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
 }
