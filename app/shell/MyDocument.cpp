@@ -574,3 +574,20 @@ ApplicationResponder* MyDocument::nextResponder() const
 {
     return &MyDocumentController::sharedDocumentController();
 }
+
+bool MyDocument::printOrientationIsLandscape() const
+{
+    if (!m_printInfo)
+        return false;
+    auto it = m_printInfo->find("orientation");
+    return it != m_printInfo->end() && it->second.int32Value() == 1;
+}
+
+void MyDocument::setPrintOrientationLandscape(bool landscape)
+{
+    if (!m_printInfo)
+        m_printInfo = platform::ValueDictionary{};
+    (*m_printInfo)["orientation"] = platform::Value(std::int32_t(landscape ? 1 : 0));
+    if (m_document)
+        m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
+}

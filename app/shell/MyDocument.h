@@ -75,6 +75,11 @@ public:
     // Reads the file again; the open window shows the new model.
     platform::Result<void> revertToContentsOfURL();
 
+    // --- Printing ---
+    // Orientation of the document's page setup (1 landscape, 0 portrait), as stored with it.
+    bool printOrientationIsLandscape() const;
+    void setPrintOrientationLandscape(bool landscape);
+
     // --- Edited state ---
     bool isDocumentEdited() const { return m_changeCount != 0; }
     void updateChangeCount(ChangeType change);

@@ -1,17 +1,20 @@
 #include "app/shell/StartupWindowController.h"
 
+#include "app/shell/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocumentController.h"
-#include "platform/foundation/FileSystem.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "app/shell/startup/StartupWindowControllerLeftBarView.h"
+#include "app/shell/startup/StartupWindowControllerSectionViews.h"
+#include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QEvent>
-
-#include <QLabel>
-#include <QListWidget>
+#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
 
 namespace {
 
@@ -19,13 +22,46 @@ namespace {
 // window of any other program does.
 class QuitWhenClosedWithoutDocuments : public QObject {
 public:
+    explicit QuitWhenClosedWithoutDocuments(std::function<void()> willClose) : m_willClose(std::move(willClose)) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && MyDocumentController::sharedDocumentController().documents().empty())
-            platform::RunLoop::main().post([] { MyDocumentController::sharedDocumentController().terminate(); });
+        if (event->type() == QEvent::Close) {
+            m_willClose();
+            if (MyDocumentController::sharedDocumentController().documents().empty())
+                platform::RunLoop::main().post([] { MyDocumentController::sharedDocumentController().terminate(); });
+        }
         return false;
     }
+
+private:
+    std::function<void()> m_willClose;
 };
+
+// The left bar at its fixed width and the sections beside it, with the bottom bar laid over
+// the sections' lower edge.
+class StartupWindowContentView : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* leftBar = nullptr;
+    QWidget* sections = nullptr;
+    QWidget* bottomBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int left = StartupWindowControllerLeftBarView::kWidth;
+        leftBar->setGeometry(0, 0, left, height());
+        sections->setGeometry(left, 0, std::max(0, width() - left), height());
+        const int barHeight = bottomBar->sizeHint().height();
+        bottomBar->setGeometry(left, height() - barHeight, std::max(0, width() - left), barHeight);
+        bottomBar->raise();
+    }
+};
+
+std::string appText(const char* key)
+{
+    return platform::Bundle::named("app")->localizedStringForKey(key);
+}
 
 } // namespace
 
@@ -35,70 +71,123 @@ StartupWindowController& StartupWindowController::sharedStartupWindowController(
     return *controller;
 }
 
+int StartupWindowController::widthFittingScreen(int windowWidth, int screenWidth)
+{
+    return windowWidth > screenWidth - kScreenMargin ? screenWidth - kScreenMargin : windowWidth;
+}
+
 void StartupWindowController::build()
 {
     if (m_window)
         return;
     m_window = new QMainWindow;
-    m_window->setWindowTitle("Welcome to Mondrel");
-    auto* content = new QWidget(m_window);
-    auto* layout = new QVBoxLayout(content);
-    auto* title = new QLabel("Mondrel", content);
-    QFont font = title->font();
-    font.setPixelSize(28);
-    title->setFont(font);
-    layout->addWidget(title);
-    auto* newButton = new QPushButton("New Document", content);
-    newButton->setObjectName("newDocument");
-    auto* openButton = new QPushButton("Open...", content);
-    openButton->setObjectName("openDocument");
-    layout->addWidget(newButton);
-    layout->addWidget(openButton);
-    layout->addWidget(new QLabel("Recent Documents", content));
-    m_recentList = new QListWidget(content);
-    layout->addWidget(m_recentList);
-    m_window->setCentralWidget(content);
-    m_window->resize(420, 360);
-    QObject::connect(newButton, &QPushButton::clicked, [] { MyDocumentController::sharedDocumentController().newDocument(); });
-    QObject::connect(openButton, &QPushButton::clicked, [] { MyDocumentController::sharedDocumentController().openDocument(); });
-    QObject::connect(m_recentList, &QListWidget::itemActivated, [](QListWidgetItem* item) {
-        MyDocumentController::sharedDocumentController().openRecentDocument(item->data(Qt::UserRole).toString().toStdString());
-    });
-    m_recentObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        MyDocumentController_RecentDocumentsChangedNotificationName, nullptr, [this](const platform::Notification&) {
-            reloadRecentDocuments();
-        });
-    m_closeFilter = std::make_unique<QuitWhenClosedWithoutDocuments>();
+    m_window->setObjectName("StartupWindow");
+    m_window->resize(1100, 720);
+    m_closeFilter = std::make_unique<QuitWhenClosedWithoutDocuments>([this] { windowWillClose(); });
     m_window->installEventFilter(m_closeFilter.get());
     ApplicationMenu::buildMenuBar(*m_window->menuBar(),
                                   []() -> ApplicationResponder& { return MyDocumentController::sharedDocumentController(); });
+    buildContent();
+}
+
+void StartupWindowController::buildContent()
+{
+    auto* content = new StartupWindowContentView(m_window);
+    m_sectionsContainer = new StartupWindowControllerSectionsContainerView(content);
+    m_leftView = new StartupWindowControllerLeftBarView(
+        m_sectionsContainer, [this] { mlContentGeneration(); }, [this] { vectorize(); }, content);
+
+    m_bottomBar = new QWidget(content);
+    m_bottomBar->setObjectName("bottomBar");
+    auto* layout = new QHBoxLayout(m_bottomBar);
+    layout->setContentsMargins(20, 12, 20, 16);
+    auto addButton = [&](const char* name, const QString& title, void (StartupWindowController::*action)()) {
+        auto* button = new QPushButton(title, m_bottomBar);
+        button->setObjectName(name);
+        QObject::connect(button, &QPushButton::clicked, [this, action] { (this->*action)(); });
+        layout->addWidget(button);
+        return button;
+    };
+    addButton("openUserGuide", "User Guide", &StartupWindowController::openUserGuide);
+    layout->addStretch(1);
+    addButton("quit", QString::fromStdString(appText("_Common_Quit")), &StartupWindowController::quit);
+    addButton("openDocument", "Open...", &StartupWindowController::open);
+    addButton("newDocument", "New Document", &StartupWindowController::newDocument)->setDefault(true);
+
+    content->leftBar = m_leftView;
+    content->sections = m_sectionsContainer;
+    content->bottomBar = m_bottomBar;
+    m_window->setCentralWidget(content);
+}
+
+StartupWindowControllerSectionsContainerView* StartupWindowController::startupWindowControllerSectionsContainerView()
+{
+    build();
+    return m_sectionsContainer;
 }
 
 void StartupWindowController::reloadRecentDocuments()
 {
-    if (!m_recentList)
-        return;
-    m_recentList->clear();
-    for (const auto& path : MyDocumentController::sharedDocumentController().recentDocumentURLs()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(platform::FileSystem::lastPathComponent(path)), m_recentList);
-        item->setData(Qt::UserRole, QString::fromStdString(path));
-        item->setToolTip(QString::fromStdString(path));
-    }
+    if (m_sectionsContainer)
+        m_sectionsContainer->updateRecentDocumentsSection();
 }
 
 void StartupWindowController::show()
 {
     build();
-    reloadRecentDocuments();
+    if (!m_window->isVisible())
+        m_leftView->animate();
+    m_window->setWindowTitle(QString::fromStdString(appText("_StartupWindowController_TitleMondrel")));
+
+    // A stored index from another version may name no section: the samples come first then.
+    const auto& sections = m_sectionsContainer->sections();
+    const auto stored = platform::UserDefaults::standard().objectForKey(
+        StartupWindowControllerSectionsContainerView_LastFrontSectionIndexKey);
+    std::int64_t index = 1;
+    if (auto number = stored.toInt64(); number && !stored.asString() && *number >= 0 && *number < std::int64_t(sections.size()))
+        index = *number;
+    if (index < std::int64_t(sections.size()))
+        m_sectionsContainer->setFrontSection(sections[std::size_t(index)]);
+
+    QScreen* screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (!m_wasVisibleBefore) {
+        m_window->move(available.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+        m_wasVisibleBefore = true;
+    }
     ++m_showCount;
     m_window->show();
     m_window->raise();
+    const int fitted = widthFittingScreen(m_window->width(), available.width());
+    if (fitted != m_window->width()) {
+        m_window->resize(fitted, m_window->height());
+        m_window->move(available.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+    }
+    reloadRecentDocuments();
+    m_sectionsContainer->startQueryingImagesIfNecessary();
+    if (!m_refreshRecentDocumentsSectionTimer) {
+        m_refreshRecentDocumentsSectionTimer = platform::RunLoop::main().scheduleTimer(
+            kRecentDocumentsRefreshInterval, true, [this](platform::Timer&) {
+                if (m_sectionsContainer->frontSection() == m_sectionsContainer->recentDocumentsSection())
+                    m_sectionsContainer->updateRecentDocumentsSection();
+            });
+    }
+}
+
+void StartupWindowController::windowWillClose()
+{
+    if (m_refreshRecentDocumentsSectionTimer) {
+        m_refreshRecentDocumentsSectionTimer->invalidate();
+        m_refreshRecentDocumentsSectionTimer.reset();
+    }
 }
 
 void StartupWindowController::hide()
 {
-    if (m_window)
+    if (m_window && m_window->isVisible()) {
+        windowWillClose();
         m_window->hide();
+    }
 }
 
 bool StartupWindowController::isVisible() const
@@ -110,4 +199,48 @@ QMainWindow* StartupWindowController::window()
 {
     build();
     return m_window;
+}
+
+void StartupWindowController::open()
+{
+    MyDocumentController::sharedDocumentController().openDocument();
+}
+
+void StartupWindowController::newDocument()
+{
+    MyDocumentController::sharedDocumentController().newDocument();
+}
+
+void StartupWindowController::openUserGuide()
+{
+    MyDocumentController::sharedDocumentController().openUserGuide();
+}
+
+void StartupWindowController::vectorize()
+{
+    MyDocumentController::sharedDocumentController().performMenuAction("vectorize:");
+}
+
+void StartupWindowController::mlContentGeneration()
+{
+    MyDocumentController::sharedDocumentController().performMenuAction("mlContentGeneration:");
+}
+
+void StartupWindowController::quit()
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    if (!dynamic_cast<StartupWindowControllerTypographySuggestionsSectionContainerView*>(
+            m_sectionsContainer->frontSectionView())) {
+        controller.terminate();
+        return;
+    }
+    AlertRequest request;
+    request.messageText = appText("_StartupWindowController_ReallyQuitTypographyGeneratorMessageText");
+    request.informativeText = appText("_StartupWindowController_ReallyQuitTypographyGeneratorInformativeText");
+    request.buttons = {appText("_Common_Quit"), platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.window = m_window;
+    ApplicationAlert::runAlert(request, [](int answer) {
+        if (answer == ApplicationAlert::kFirstButtonReturn)
+            MyDocumentController::sharedDocumentController().terminate();
+    });
 }

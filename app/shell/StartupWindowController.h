@@ -1,8 +1,8 @@
 #pragma once
 
-// Stand-in for the start-up window: a small window with New, Open and the recent documents,
-// shown when no document is open and hidden when a document window loads. The real start-up
-// window replaces it in place.
+// The start-up window: on screen whenever no document is open. A left bar of sections and the
+// assistants, the front section's tiles on the right, and a bottom bar with Open, New, the
+// user guide and Quit. One controller for the process, built on the first show.
 
 #include "platform/foundation/ObserverToken.h"
 
@@ -10,10 +10,17 @@
 
 #include <memory>
 
-class QListWidget;
+class StartupWindowControllerLeftBarView;
+class StartupWindowControllerSectionsContainerView;
+namespace platform {
+class Timer;
+}
 
 class StartupWindowController {
 public:
+    static constexpr double kRecentDocumentsRefreshInterval = 5.0;
+    static constexpr int kScreenMargin = 32;
+
     static StartupWindowController& sharedStartupWindowController();
 
     void show();
@@ -21,15 +28,38 @@ public:
     bool isVisible() const;
     QMainWindow* window();
     int showCount() const { return m_showCount; }
+    // Refreshes the recent-documents section at once.
     void reloadRecentDocuments();
+
+    StartupWindowControllerSectionsContainerView* startupWindowControllerSectionsContainerView();
+    StartupWindowControllerLeftBarView* leftView() { return m_leftView; }
+    QWidget* bottomBar() { return m_bottomBar; }
+    bool hasRefreshTimer() const { return m_refreshRecentDocumentsSectionTimer != nullptr; }
+
+    // Actions of the window's controls.
+    void open();
+    void newDocument();
+    void openUserGuide();
+    void vectorize();
+    void mlContentGeneration();
+    // Quits at once, or asks first while the typography assistant is in front.
+    void quit();
+
+    // The width a window keeps on a screen: at most the screen's width less the margin.
+    static int widthFittingScreen(int windowWidth, int screenWidth);
 
 private:
     StartupWindowController() = default;
     void build();
+    void buildContent();
+    void windowWillClose();
 
     QMainWindow* m_window = nullptr;
-    QListWidget* m_recentList = nullptr;
+    StartupWindowControllerLeftBarView* m_leftView = nullptr;
+    StartupWindowControllerSectionsContainerView* m_sectionsContainer = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    std::shared_ptr<platform::Timer> m_refreshRecentDocumentsSectionTimer;
+    bool m_wasVisibleBefore = false;
     int m_showCount = 0;
-    platform::ObserverToken m_recentObserver;
     std::unique_ptr<QObject> m_closeFilter;
 };

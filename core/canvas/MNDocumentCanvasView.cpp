@@ -192,19 +192,6 @@ platform::Rect MNDocumentCanvasView::innerBoundsWithAdditionalEdgeInsetsAccounte
                           b.size.height - (i.top + i.bottom));
 }
 
-bool MNDocumentCanvasView::setZoomFactor(double zoom)
-{
-    if (!std::isfinite(zoom))
-        return false;
-    zoom = std::clamp(zoom, 0.1, 10.0);
-    m_zoomFactor = zoom;
-    updateObjectContainerLayerCompositorsForChangedZoomFactor(isCurrentlyLiveZooming() || viewIsLiveResizing());
-    updateObjectContainerLayersGeometry();
-    needsRelayout();
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.zoomFactorOfDocumentsCanvasViewDidChange(*this); });
-    return true;
-}
-
 void MNDocumentCanvasView::setScrollOffsetAndScrollableSizeNotifying(platform::Point offset, platform::Size size)
 {
     setScrollOffsetAndScrollableSize(offset, size);
@@ -657,21 +644,6 @@ void MNDocumentCanvasView::shouldSelectObjectNotification(const std::shared_ptr<
 }
 
 // --- Selection (the selection work fills these in) --------------------------------------------------
-
-void MNDocumentCanvasView::setSelectedObjects(const MNBaseObjectList& objects)
-{
-    m_selectedObjects = objects;
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.selectedObjectsDidChangeInDocumentCanvasView(*this); });
-    needsRedisplay();
-}
-
-void MNDocumentCanvasView::removeObjectsFromSelectedObjects(const MNBaseObjectList& objects)
-{
-    const auto before = m_selectedObjects.size();
-    std::erase_if(m_selectedObjects, [&](const auto& o) { return std::find(objects.begin(), objects.end(), o) != objects.end(); });
-    if (m_selectedObjects.size() != before)
-        makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.selectedObjectsDidChangeInDocumentCanvasView(*this); });
-}
 
 // --- Memory saving -------------------------------------------------------------------------------
 

@@ -21,6 +21,8 @@
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +38,12 @@ class MNDocumentCanvasViewObjectsContainerLayer;
 class MNDocumentCanvasViewHandle;
 class MNDocumentCanvasViewHandleProvider;
 class MNBaseSnappingDisplayGeometry;
+namespace platform {
+class Timer;
+}
+class MNCanvasTextInputClient;
+class MNDocumentCanvasViewEventInformation;
+class MNDocumentCanvasViewSelectionRectLayer;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -194,18 +202,146 @@ public:
     virtual void validateSelectedObjectsAndRemoveIfNotFoundInDocument() {}
     virtual void validateFocusMode() {}
     virtual void addToObjectFocusModeRootObjects(const std::shared_ptr<MNBaseObject>&) {}
-    virtual void updateObjectHighlightLayers() {}
+    virtual void updateObjectHighlightLayers() { rebuildHighlights(); }
     virtual void updateHandles() {}
     virtual void updateCanvasOverlayLayer() {}
     virtual void layoutExternalCustomLayers() {}
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
     virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor() {}
-    virtual bool userIsCurrentlyModifyingObjects() const { return false; }
-    virtual bool isUserEditable() const { return true; }
+    virtual bool userIsCurrentlyModifyingObjects() const
+    {
+        return m_mouseDraggedAfterDown || m_currentlyModifyingObjectsCallCount > 0;
+    }
+    virtual bool isUserEditable() const { return m_isUserEditable; }
     virtual std::shared_ptr<MNBaseObject> objectForSingleObjectToolMode() const { return nullptr; }
     void setCurrentMousePosition(platform::Point point) { m_currentMousePosition = point; }
 
+    // --- Pointer input (view points, y up; the platform's modifier bits)
+    static constexpr std::uint64_t kShiftKeyMask = 1u << 17;
+    static constexpr std::uint64_t kControlKeyMask = 1u << 18;
+    static constexpr std::uint64_t kOptionKeyMask = 1u << 19;
+    static constexpr std::uint64_t kCommandKeyMask = 1u << 20;
+    // Both coordinates of the pointer while it is not over the view.
+    static constexpr double kPointerOutside = 3.4028234663852886e38;
+    using EventInformation = std::shared_ptr<MNDocumentCanvasViewEventInformation>;
+
+    void setIsUserEditable(bool editable) { m_isUserEditable = editable; }
+    bool isUserZoomable() const { return m_isUserZoomable; }
+    void setIsUserZoomable(bool zoomable) { m_isUserZoomable = zoomable; }
+    void mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
+    void mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
+    void mouseUpAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info,
+                        bool hasBeenForceEnded);
+    void mouseMovedToPoint(platform::Point point, std::uint64_t modifiers, const EventInformation& info);
+    void mouseEnteredAtPoint(platform::Point point, const EventInformation& info);
+    void mouseExited();
+    // Offered to the single-object tools mode first; true consumes the wheel event.
+    virtual bool scrollWheelChangedWithDelta(platform::Point, std::uint64_t) { return false; }
+    // Ends a press early; true when it undid what the press had registered.
+    bool cancelCurrentMouseAction();
+    void userIsBeginningToModifyingObjects();
+    void userDidEndModifyingObjects();
+    void setUserIsCurrentlyModifyingObjectsObserver(std::function<void(bool)> observer)
+    {
+        m_modifyingObserver = std::move(observer);
+    }
+    // The canvas layer a press at the point would act on (decorations come with their own work).
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> findLayerForPointInView(platform::Point viewPoint) const;
+    std::shared_ptr<MNBaseObject> findObjectToSelectNextUnderViewPoint(platform::Point viewPoint) const;
+    MNBaseObjectList allObjectsFromAllObjectContainerLayersAtViewPoint(platform::Point viewPoint) const;
+    void interpretNewKeyModifierFlagsForXray(std::uint64_t flags);
+    void setWindowIsKey(bool key) { m_windowIsKey = key; }
+    bool mouseDownCalled() const { return m_mouseDownCalled; }
+    bool mouseDraggedAfterDown() const { return m_mouseDraggedAfterDown; }
+    platform::Point mouseDownPointInView() const { return m_mouseDownPointInView; }
+    platform::Point lastDragPointInView() const { return m_lastDragPointInView; }
+    platform::Point lastCursorPointInView() const { return m_lastCursorPointInView; }
+    bool mouseIsInsideOrIsCurrentlyDragged() const { return m_lastCursorPointInView.x != kPointerOutside; }
+    const std::shared_ptr<MNBaseObject>& mouseDownObject() const { return m_mouseDownObject; }
+    const std::shared_ptr<MNBaseObject>& realMouseDownObject() const { return m_realMouseDownObject; }
+    const std::shared_ptr<MNDocumentCanvasViewSelectionRectLayer>& selectionRectLayer() const { return m_selectionRectLayer; }
+    // What a press on an object does until object dragging fills them: the press selects, the
+    // drag moves the selection, both in one undo group.
+    virtual void handleMouseDownOnObjectLayerWithModifier(std::uint64_t modifiers);
+    virtual platform::Point handleMouseDraggedOnObjectToPoint(platform::Point point, std::uint64_t modifiers);
+    virtual void handleMouseUpOnObjectWithPoint(platform::Point point, std::uint64_t modifiers, bool hasBeenForceEnded);
+    void updateSelectionLayerWithMouseDraggedToPoint(platform::Point point);
+    void updateSelectionLayerForMouseUp();
+
+    // --- Gestures (the platform adaptor calls these; states 1 began, 2 changed, 3-5 ended)
+    void magnifyGesture(int state, double magnification, platform::Point viewPoint);
+    void rotateGesture(int state, double rotationInDegrees);
+    // A wheel event: Command zooms, anything else scrolls. f is 0.5 for precise deltas, 6 for lines.
+    void scrollWheelEvent(platform::Point delta, bool precise, std::uint64_t modifiers, platform::Point viewPoint);
+    bool spaceKeyIsDown() const { return m_spaceKeyIsDown; }
+    bool spaceKeyWasDownDuringMouseDown() const { return m_spaceKeyWasDownDuringMouseDown; }
+    bool mouseIsDown() const { return m_mouseIsDown; }
+    // The platform's press, drag and release after the pan and double-press checks.
+    void platformMouseDown(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
+    void platformMouseDragged(platform::Point point, platform::Point delta, std::uint64_t modifiers, int clickCount,
+                              const EventInformation& info);
+    void platformMouseUp(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
+    void platformFlagsChanged(std::uint64_t modifiers);
+
+    // --- Selection
+    void addObjectsToSelectedObjects(const MNBaseObjectList& objects);
+    MNBaseObjectList objectsToSelectInViewRect(const platform::Rect& viewRect, bool omitBackgroundObjects) const;
+    void selectObjectsInViewRect(const platform::Rect& viewRect, bool omitBackgroundObjects);
+    MNBaseObjectList allSelectedRootObjects() const;
+    // The highlights a rebuild asks for: (object, kind) with 0 listed, 1 hover, 2 selected,
+    // 3 inside the rubber band.
+    struct HighlightRequest {
+        std::shared_ptr<MNBaseObject> object;
+        int type = 0;
+    };
+    std::vector<HighlightRequest> objectHighlightRequests() const;
+    // Half the side of a handle's square, in view points, for the hover check.
+    static constexpr double kHandleHitRadius = 5;
+    bool pointIsOverHandle(platform::Point viewPoint) const;
+    const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
+    void setObjectsToHighlightIfNoneIsUnderMouse(const MNBaseObjectList& objects);
+    const MNBaseObjectList& objectsToHighlightIfNoneIsUnderMouse() const { return m_objectsToHighlightIfNoneIsUnderMouse; }
+
+    // --- Zoom
+    static constexpr double minimumZoomFactor() { return 0.1; }
+    static constexpr double maximumZoomFactor() { return 10; }
+    void setZoomFactorKeepingPointOnViewSteady(double zoom, platform::Point viewPoint);
+    void willBeginLiveZoom();
+    void didEndLiveZoom();
+    bool autoAdjustZoomSizeToFitIfViewIsResized() const { return m_autoAdjustZoomSizeToFit; }
+    void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust);
+    void canvasZoomIn();
+    void canvasZoomOut();
+    void canvasZoom100Percent();
+    void canvasZoomSizeToFit();
+    void canvasZoomSizeToFitButNotOver100Percent();
+    void canvasZoomSizeToFitToNearestLevel();
+    void canvasZoomSizeToFitForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
+    void canvasCenter();
+    void scrollObjectsToVisibleIfNecessary(const MNBaseObjectList& objects);
+
+    // --- Keyboard (the platform's key codes) and text input
+    static constexpr int kKeyReturn = 36, kKeyTab = 48, kKeySpace = 49, kKeyDelete = 51, kKeyEscape = 53,
+                         kKeyEnter = 76, kKeyForwardDelete = 117, kKeyLeft = 123, kKeyRight = 124, kKeyDown = 125,
+                         kKeyUp = 126;
+    // False: the key goes on to the next responder.
+    bool keyDown(int keyCode, const std::string& characters, std::uint64_t modifiers, bool isRepeat = false);
+    bool keyUp(int keyCode);
+    bool handleESCKeyEvent();
+    void arrowKeyEventWithNormalizedDirection(platform::Point direction, std::uint64_t modifiers);
+    // Tab and Shift+Tab; false when there is nothing to select.
+    bool selectNextObjectWithTab(bool backwards);
+    // The tools-mode object when it takes typed text, else none.
+    virtual MNCanvasTextInputClient* textInputClient() const { return nullptr; }
+    // Called with each key that should reach the text input client (the platform adaptor
+    // connects it to the input method).
+    void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }
+    virtual void exitSingleObjectToolMode() {}
+    virtual void exitFocusMode() {}
+
 private:
+    void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
+    void rebuildHighlights();
     void initCanvasLayers();
     void teardownCanvasLayers();
     void layoutStandardLayers();
@@ -245,4 +381,42 @@ private:
     platform::ObserverToken m_shouldSelectObserver;
     platform::ObserverToken m_appearanceObserver;
     bool m_observersAdded = false;
+
+    // Pointer input
+    bool m_isUserEditable = true;
+    bool m_isUserZoomable = true;
+    bool m_windowIsKey = true;
+    platform::Point m_mouseDownPointInView;
+    platform::Point m_lastDragPointInView;
+    platform::Point m_lastCursorPointInView{kPointerOutside, kPointerOutside};
+    std::shared_ptr<MNBaseObject> m_mouseDownObject;
+    std::shared_ptr<MNBaseObject> m_realMouseDownObject;
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> m_mouseDownLayer;
+    bool m_mouseDownCalled = false;
+    bool m_mouseDraggedAfterDown = false;
+    bool m_mouseDownDidChangeSelection = false;
+    std::int64_t m_currentlyModifyingObjectsCallCount = 0;
+    std::function<void(bool)> m_modifyingObserver;
+    EventInformation m_lastEventInformation;
+    std::shared_ptr<MNDocumentCanvasViewSelectionRectLayer> m_selectionRectLayer;
+    bool m_didSetPreviousRenderingMode = false;
+    std::int32_t m_previousRenderingMode = 0;
+    // The undo depth when the press began: a cancel undoes only what the press added.
+    std::uint64_t m_undoSerialAtMouseDown = 0;
+    bool m_objectDragGroupOpen = false;
+    // Platform side
+    bool m_mouseIsDown = false;
+    bool m_spaceKeyIsDown = false;
+    bool m_spaceKeyWasDownDuringMouseDown = false;
+    double m_magnifyLastMagnification = kPointerOutside;
+    double m_rotateLastRotation = kPointerOutside;
+    bool m_didRotateInThisGestureEvent = false;
+    bool m_rotateUndoGroupOpen = false;
+    std::shared_ptr<platform::Timer> m_liveZoomEndTimer;
+    std::function<void()> m_interpretKeyEvents;
+    // Selection and highlights
+    MNBaseObjectList m_objectsToHighlightIfNoneIsUnderMouse;
+    std::vector<HighlightRequest> m_currentHighlights;
+    // Zoom
+    bool m_autoAdjustZoomSizeToFit = false;
 };

@@ -40,8 +40,8 @@ const platform::ClassInfo& MNArcObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNArcObject)
 
-void MNArcObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNArcObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -91,12 +91,15 @@ void MNArcObject::setEndAngle(float value)
 
 void MNArcObject::setInnerSpacing(float value)
 {
-    changeParameter<MNArcObject>(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing, boxFloat);
+    changeParameter<MNArcObject>(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing,
+                                 boxFloat);
 }
 
-void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNArcObject>(other);
     if (!same)
         return;
@@ -106,9 +109,11 @@ void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNArcObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNArcObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size,
+                                                                               const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     const double twoPi = 2 * std::numbers::pi;

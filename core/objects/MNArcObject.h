@@ -7,15 +7,16 @@
 
 #include <cstdint>
 
-class MNArcObject : public MNBaseConfigureablePathBasedRectObject {
+class MNArcObject : public MNBaseConfigureablePathBasedRectObject
+{
 public:
-
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
@@ -29,10 +30,10 @@ public:
     float innerSpacing() const { return m_innerSpacing; }
     void setInnerSpacing(float value);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 

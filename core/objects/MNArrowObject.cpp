@@ -30,7 +30,8 @@ constexpr const char* kHandleDragUndoLabel = "Arrow Handle Drag";
 float decodedLength(platform::KeyedUnarchiver& coder, const char* key)
 {
     const float value = coder.decodeFloat(key);
-    return std::isfinite(value) ? std::clamp(value, -MNArrowObject::kMaximumDecodedLength, MNArrowObject::kMaximumDecodedLength)
+    return std::isfinite(value) ? std::clamp(value, -MNArrowObject::kMaximumDecodedLength,
+                                             MNArrowObject::kMaximumDecodedLength)
                                 : 0.0f;
 }
 
@@ -72,27 +73,29 @@ platform::ValueDictionary noYesRow(const char* key, const char* text)
 const platform::ClassInfo& MNArrowObject::classInfo()
 {
     using O = MNArrowObject;
-    static const platform::ClassInfo& info = platform::ClassBuilder<O>("MNArrowObject", MNBaseObject::classInfo())
-                                                 .supportsSecureCoding()
-                                                 .property("fromPoint", &O::fromPoint, &O::setFromPoint)
-                                                 .property("toPoint", &O::toPoint, &O::setToPoint)
-                                                 .property("width", &O::width, &O::setWidth)
-                                                 .property("arrowHeight", &O::arrowHeight, &O::setArrowHeight)
-                                                 .property("arrowLength", &O::arrowLength, &O::setArrowLength)
-                                                 .property("arrowInset", &O::arrowInset, &O::setArrowInset)
-                                                 .property("arrowHeadRounding", &O::arrowHeadRounding, &O::setArrowHeadRounding)
-                                                 .property("arrowAtStart", &O::arrowAtStart, &O::setArrowAtStart)
-                                                 .property("arrowAtEnd", &O::arrowAtEnd, &O::setArrowAtEnd)
-                                                 .registerClass();
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNArrowObject", MNBaseObject::classInfo())
+            .supportsSecureCoding()
+            .property("fromPoint", &O::fromPoint, &O::setFromPoint)
+            .property("toPoint", &O::toPoint, &O::setToPoint)
+            .property("width", &O::width, &O::setWidth)
+            .property("arrowHeight", &O::arrowHeight, &O::setArrowHeight)
+            .property("arrowLength", &O::arrowLength, &O::setArrowLength)
+            .property("arrowInset", &O::arrowInset, &O::setArrowInset)
+            .property("arrowHeadRounding", &O::arrowHeadRounding, &O::setArrowHeadRounding)
+            .property("arrowAtStart", &O::arrowAtStart, &O::setArrowAtStart)
+            .property("arrowAtEnd", &O::arrowAtEnd, &O::setArrowAtEnd)
+            .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNArrowObject)
 
-void MNArrowObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                           std::optional<std::string> uniqueIdentifier)
+void MNArrowObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
+                                                                         std::move(uniqueIdentifier));
     m_fromPoint = m_toPoint = Point();
     m_width = kDefaultWidth;
     m_arrowHeight = kDefaultArrowHeight;
@@ -201,7 +204,8 @@ void MNArrowObject::setArrowAtEnd(bool yes)
     change(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd);
 }
 
-void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
     auto arrow = std::dynamic_pointer_cast<MNArrowObject>(other);
@@ -216,8 +220,8 @@ void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
     setArrowAtEnd(arrow->arrowAtEnd());
 }
 
-void MNArrowObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>&,
-                                                                           const platform::Rect& bounds)
+void MNArrowObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>&, const platform::Rect& bounds)
 {
     auto manager = changeManager();
     if (manager)
@@ -263,12 +267,14 @@ void MNArrowObject::appendArrowPath(Point a, Point c, double zoomFactor, platfor
     path.lineTo(plus(b, times(n, halfWidth)));
 }
 
-platform::Rect MNArrowObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
+platform::Rect
+MNArrowObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
 {
     const double offset = 2.0 * m_width / 3.0;
     const platform::Size side(1.5 * m_width, 1.5 * m_width);
-    platform::Rect rect = platform::rectUnion(platform::Rect(Point(m_fromPoint.x - offset, m_fromPoint.y - offset), side),
-                                              platform::Rect(Point(m_toPoint.x - offset, m_toPoint.y - offset), side));
+    platform::Rect rect =
+        platform::rectUnion(platform::Rect(Point(m_fromPoint.x - offset, m_fromPoint.y - offset), side),
+                            platform::Rect(Point(m_toPoint.x - offset, m_toPoint.y - offset), side));
     if (m_fromPoint == m_toPoint)
         return rect;
     const Point d = minus(m_toPoint, m_fromPoint);
@@ -292,8 +298,8 @@ platform::Rect MNArrowObject::untransformedMaskRectWithAdditionalSuperTransform(
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNArrowObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
-                                                                                 const OptionalTransform&) const
+MNArrowObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform&) const
 {
     const Point o = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).origin;
     const Point f = minus(m_fromPoint, o);
@@ -384,12 +390,14 @@ void MNArrowObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvas
     HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
 }
 
-void MNArrowObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
-    bool secondaryProportionalModifier, bool snappingDisabledModifier)
+void MNArrowObject::
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier)
 {
-    MNBaseObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
+    MNBaseObject::
+        handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
     if (!handle)
         return;
     if (handle->identifier() == "FromPoint")
@@ -408,7 +416,8 @@ platform::ValueArray MNArrowObject::customPropertyEditDictionaries() const
 {
     platform::ValueArray list = MNBaseObject::customPropertyEditDictionaries();
     platform::ValueArray general;
-    for (const auto& [key, text] : {std::pair<const char*, const char*>{"fromPoint", "_StartPoint"}, {"toPoint", "_EndPoint"}}) {
+    for (const auto& [key, text] :
+         {std::pair<const char*, const char*>{"fromPoint", "_StartPoint"}, {"toPoint", "_EndPoint"}}) {
         platform::ValueDictionary row = editor(Editors::kPointValueEditor, key, text);
         row[Keys::kUsesDeltaValuesForAdditionalValueTargets] = true;
         general.emplace_back(std::move(row));

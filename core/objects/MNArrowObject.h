@@ -10,7 +10,8 @@ namespace platform {
 class MutablePath;
 }
 
-class MNArrowObject : public MNBaseObject {
+class MNArrowObject : public MNBaseObject
+{
 public:
     static constexpr float kDefaultWidth = 10.0f;
     static constexpr float kDefaultArrowHeight = 60.0f;
@@ -23,8 +24,9 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Keys are stored straight into the fields: an absent key gives (0, 0), 0 or NO.
@@ -51,19 +53,21 @@ public:
 
     // Appends one head with its base at `from` and its tip at `to` (a move when the path is
     // empty, else a line to its first point). Nothing for coincident points.
-    void appendArrowPath(platform::Point from, platform::Point to, double zoomFactor, platform::MutablePath& path) const;
+    void appendArrowPath(platform::Point from, platform::Point to, double zoomFactor,
+                         platform::MutablePath& path) const;
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                const platform::Rect& preferredBounds) override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
 
     bool supportsPathDescriptor() const override { return true; }
-    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    platform::Rect
+    untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
     // Empty for coincident end points.
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const override;
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
     void moveByDelta(double dx, double dy) override;
@@ -75,16 +79,17 @@ public:
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     // The arrow snaps its ends to horizontal and vertical whatever the snapping modifier says.
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
 
     platform::ValueArray customPropertyEditDictionaries() const override;
 
 private:
-    template <class V>
-    void change(V& field, V value, const char* key, void (MNArrowObject::*setter)(V));
+    template <class V> void change(V& field, V value, const char* key, void (MNArrowObject::*setter)(V));
 
     platform::Point m_fromPoint;
     platform::Point m_toPoint;

@@ -39,8 +39,8 @@ const platform::ClassInfo& MNAtomObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNAtomObject)
 
-void MNAtomObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNAtomObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -70,23 +70,28 @@ void MNAtomObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNAtomObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements = std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
+    m_numberOfElements =
+        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
     m_innerRadius = (finiteOrZero(coder.decodeFloat("innerRadius")));
 }
 
 void MNAtomObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNAtomObject>(m_numberOfElements, value, "numberOfElements", &MNAtomObject::setNumberOfElements, boxInteger);
+    changeParameter<MNAtomObject>(m_numberOfElements, value, "numberOfElements",
+                                  &MNAtomObject::setNumberOfElements, boxInteger);
 }
 
 void MNAtomObject::setInnerRadius(float value)
 {
-    changeParameter<MNAtomObject>(m_innerRadius, value, "innerRadius", &MNAtomObject::setInnerRadius, boxFloat);
+    changeParameter<MNAtomObject>(m_innerRadius, value, "innerRadius", &MNAtomObject::setInnerRadius,
+                                  boxFloat);
 }
 
-void MNAtomObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNAtomObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNAtomObject>(other);
     if (!same)
         return;
@@ -95,14 +100,18 @@ void MNAtomObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNAtomObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNAtomObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
     const double rho = 12.5 * static_cast<double>(m_innerRadius);
-    const auto at = [](double radius, double phi) { return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi)); };
+    const auto at = [](double radius, double phi) {
+        return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi));
+    };
     const auto plus = [](Point p, Point q) { return Point(p.x + q.x, p.y + q.y); };
     const auto minus = [](Point p, Point q) { return Point(p.x - q.x, p.y - q.y); };
     for (std::int64_t i = 0; i < n; ++i) {

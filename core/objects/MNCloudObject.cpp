@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -43,8 +43,8 @@ const platform::ClassInfo& MNCloudObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNCloudObject)
 
-void MNCloudObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNCloudObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -84,17 +84,21 @@ void MNCloudObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNCloudObject::setCloudBlobs(std::int64_t value)
 {
-    changeParameter<MNCloudObject>(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs, boxInteger);
+    changeParameter<MNCloudObject>(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs,
+                                   boxInteger);
 }
 
 void MNCloudObject::setSizeVariation(double value)
 {
-    changeParameter<MNCloudObject>(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation, boxFloat);
+    changeParameter<MNCloudObject>(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation,
+                                   boxFloat);
 }
 
-void MNCloudObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNCloudObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNCloudObject>(other);
     if (!same)
         return;
@@ -104,7 +108,8 @@ void MNCloudObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNCloudObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNCloudObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     // The sequence runs on a local state, so outlines built on several threads at once agree.
     std::uint32_t seed = m_initialRandomNumberSeed;
@@ -112,7 +117,8 @@ MNCloudObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform
     const double virtualWidth = 100 * size.width / height;
     const platform::AffineTransform toMask = platform::transformMakeScale(height / 100, height / 100);
     platform::MutablePath path;
-    struct Blob {
+    struct Blob
+    {
         Point centre;
         float size;
     };
@@ -168,11 +174,12 @@ platform::ValueArray MNCloudObject::customPropertyEditDictionaries() const
     rows.emplace_back(slider("cloudBlobs", "_CloudBlobs", 3, 100));
     rows.emplace_back(slider("sizeVariation", "_SizeVariation", 0, 1));
     {
-        platform::ValueDictionary button{{Keys::kPropertyEditorClassName, "ButtonValueEditor"},
-                                         {Keys::kTitle, localized("_GenerateNewRandomSeed")},
-                                         {"Target", platform::Value(std::const_pointer_cast<platform::Object>(shared_from_this()))},
-                                         {"Action", "newRandomSeed:"},
-                                         {"isFullSizeButton", false}};
+        platform::ValueDictionary button{
+            {Keys::kPropertyEditorClassName, "ButtonValueEditor"},
+            {Keys::kTitle, localized("_GenerateNewRandomSeed")},
+            {"Target", platform::Value(std::const_pointer_cast<platform::Object>(shared_from_this()))},
+            {"Action", "newRandomSeed:"},
+            {"isFullSizeButton", false}};
         rows.emplace_back(std::move(button));
     }
     list.emplace_back(pathSectionGroupWithRows(std::move(rows), -100));

@@ -42,8 +42,8 @@ const platform::ClassInfo& MNCogwheelObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNCogwheelObject)
 
-void MNCogwheelObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNCogwheelObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -96,27 +96,33 @@ void MNCogwheelObject::setTooths(std::int64_t value)
 
 void MNCogwheelObject::setToothLengthRatio(double value)
 {
-    changeParameter<MNCogwheelObject>(m_toothLengthRatio, value, "toothLengthRatio", &MNCogwheelObject::setToothLengthRatio, boxFloat);
+    changeParameter<MNCogwheelObject>(m_toothLengthRatio, value, "toothLengthRatio",
+                                      &MNCogwheelObject::setToothLengthRatio, boxFloat);
 }
 
 void MNCogwheelObject::setToothInset(double value)
 {
-    changeParameter<MNCogwheelObject>(m_toothInset, value, "toothInset", &MNCogwheelObject::setToothInset, boxFloat);
+    changeParameter<MNCogwheelObject>(m_toothInset, value, "toothInset", &MNCogwheelObject::setToothInset,
+                                      boxFloat);
 }
 
 void MNCogwheelObject::setChordalThickness(double value)
 {
-    changeParameter<MNCogwheelObject>(m_chordalThickness, value, "chordalThickness", &MNCogwheelObject::setChordalThickness, boxFloat);
+    changeParameter<MNCogwheelObject>(m_chordalThickness, value, "chordalThickness",
+                                      &MNCogwheelObject::setChordalThickness, boxFloat);
 }
 
 void MNCogwheelObject::setInnerRatio(double value)
 {
-    changeParameter<MNCogwheelObject>(m_innerRatio, value, "innerRatio", &MNCogwheelObject::setInnerRatio, boxFloat);
+    changeParameter<MNCogwheelObject>(m_innerRatio, value, "innerRatio", &MNCogwheelObject::setInnerRatio,
+                                      boxFloat);
 }
 
-void MNCogwheelObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNCogwheelObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNCogwheelObject>(other);
     if (!same)
         return;
@@ -128,9 +134,11 @@ void MNCogwheelObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherO
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNCogwheelObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNCogwheelObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     constexpr double degree = 0.017453292519943295;

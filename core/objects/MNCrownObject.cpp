@@ -41,8 +41,8 @@ const platform::ClassInfo& MNCrownObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNCrownObject)
 
-void MNCrownObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNCrownObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -75,29 +75,35 @@ void MNCrownObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNCrownObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfSpikes = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSpikes")), 0.0f, kMaximumNumberOfSpikes);
+    m_numberOfSpikes =
+        std::clamp(finiteOrZero(coder.decodeFloat("numberOfSpikes")), 0.0f, kMaximumNumberOfSpikes);
     m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
     m_positionOfCircles = (finiteOrZero(coder.decodeFloat("positionOfCircles")));
 }
 
 void MNCrownObject::setNumberOfSpikes(float value)
 {
-    changeParameter<MNCrownObject>(m_numberOfSpikes, value, "numberOfSpikes", &MNCrownObject::setNumberOfSpikes, boxFloat);
+    changeParameter<MNCrownObject>(m_numberOfSpikes, value, "numberOfSpikes",
+                                   &MNCrownObject::setNumberOfSpikes, boxFloat);
 }
 
 void MNCrownObject::setRadiusOfCircles(float value)
 {
-    changeParameter<MNCrownObject>(m_radiusOfCircles, value, "radiusOfCircles", &MNCrownObject::setRadiusOfCircles, boxFloat);
+    changeParameter<MNCrownObject>(m_radiusOfCircles, value, "radiusOfCircles",
+                                   &MNCrownObject::setRadiusOfCircles, boxFloat);
 }
 
 void MNCrownObject::setPositionOfCircles(float value)
 {
-    changeParameter<MNCrownObject>(m_positionOfCircles, value, "positionOfCircles", &MNCrownObject::setPositionOfCircles, boxFloat);
+    changeParameter<MNCrownObject>(m_positionOfCircles, value, "positionOfCircles",
+                                   &MNCrownObject::setPositionOfCircles, boxFloat);
 }
 
-void MNCrownObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNCrownObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNCrownObject>(other);
     if (!same)
         return;
@@ -107,7 +113,8 @@ void MNCrownObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNCrownObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNCrownObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     platform::MutablePath path;
     // The construction divides by the spike count: below one spike there is no crown.

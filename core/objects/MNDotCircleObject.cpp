@@ -39,8 +39,8 @@ const platform::ClassInfo& MNDotCircleObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDotCircleObject)
 
-void MNDotCircleObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNDotCircleObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -70,23 +70,28 @@ void MNDotCircleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNDotCircleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfCircles = std::clamp(finiteOrZero(coder.decodeFloat("numberOfCircles")), 0.0f, kMaximumNumberOfCircles);
+    m_numberOfCircles =
+        std::clamp(finiteOrZero(coder.decodeFloat("numberOfCircles")), 0.0f, kMaximumNumberOfCircles);
     m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
 }
 
 void MNDotCircleObject::setNumberOfCircles(float value)
 {
-    changeParameter<MNDotCircleObject>(m_numberOfCircles, value, "numberOfCircles", &MNDotCircleObject::setNumberOfCircles, boxFloat);
+    changeParameter<MNDotCircleObject>(m_numberOfCircles, value, "numberOfCircles",
+                                       &MNDotCircleObject::setNumberOfCircles, boxFloat);
 }
 
 void MNDotCircleObject::setRadiusOfCircles(float value)
 {
-    changeParameter<MNDotCircleObject>(m_radiusOfCircles, value, "radiusOfCircles", &MNDotCircleObject::setRadiusOfCircles, boxFloat);
+    changeParameter<MNDotCircleObject>(m_radiusOfCircles, value, "radiusOfCircles",
+                                       &MNDotCircleObject::setRadiusOfCircles, boxFloat);
 }
 
-void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNDotCircleObject>(other);
     if (!same)
         return;
@@ -95,7 +100,8 @@ void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNDotCircleObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNDotCircleObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     platform::MutablePath path;
     const float n = std::min(m_numberOfCircles, kMaximumNumberOfCircles);

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class MNDotCircleObject : public MNBaseConfigureablePathBasedRectObject {
+class MNDotCircleObject : public MNBaseConfigureablePathBasedRectObject
+{
 public:
     // NumberOfCircles read from a file are kept within 0 ... this, and the outline never draws more.
     static constexpr float kMaximumNumberOfCircles = 50.0f;
@@ -15,8 +16,9 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
@@ -28,10 +30,10 @@ public:
     float radiusOfCircles() const { return m_radiusOfCircles; }
     void setRadiusOfCircles(float value);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 

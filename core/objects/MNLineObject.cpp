@@ -49,7 +49,10 @@ const platform::ClassInfo& MNLineObject::classInfo()
             .property("lineCap", &O::lineCap, &O::setLineCap)
             .valueProperty(
                 "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor())); },
+                [](const O& o) {
+                    return platform::Value(
+                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+                },
                 [](O& o, const platform::Value& v) {
                     auto dash = v.objectAs<MNLineDashDescriptor>();
                     if (!dash && !v.isNull())
@@ -66,10 +69,11 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNLineObject)
 MNLineObject::MNLineObject() = default;
 MNLineObject::~MNLineObject() = default;
 
-void MNLineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                          std::optional<std::string> uniqueIdentifier)
+void MNLineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
+                                                                         std::move(uniqueIdentifier));
     m_fromPoint = Point();
     m_toPoint = Point();
     m_width = kDefaultWidth;
@@ -132,7 +136,8 @@ void MNLineObject::setFromPoint(Point point)
     const Point old = m_fromPoint;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old](MNLineObject& o) { o.setFromPoint(old); });
-    reportValueChange("fromPoint", platform::Value(old), platform::Value(point), [&] { m_fromPoint = point; });
+    reportValueChange("fromPoint", platform::Value(old), platform::Value(point),
+                      [&] { m_fromPoint = point; });
     markContentAsDirty();
 }
 
@@ -174,14 +179,16 @@ void MNLineObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescrip
     if (descriptor == m_lineDashDescriptor)
         return;
     if (auto undo = undoManager()) {
-        auto old = m_lineDashDescriptor ? platform::copyAs<MNLineDashDescriptor>(m_lineDashDescriptor) : nullptr;
+        auto old =
+            m_lineDashDescriptor ? platform::copyAs<MNLineDashDescriptor>(m_lineDashDescriptor) : nullptr;
         undo->registerUndo(*this, [old](MNLineObject& o) { o.setLineDashDescriptor(old); });
     }
     m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
     markContentAsDirty();
 }
 
-void MNLineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNLineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
     auto line = std::dynamic_pointer_cast<MNLineObject>(other);
@@ -192,8 +199,8 @@ void MNLineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
     setLineDashDescriptor(line->lineDashDescriptor());
 }
 
-void MNLineObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>&,
-                                                                          const platform::Rect& bounds)
+void MNLineObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>&, const platform::Rect& bounds)
 {
     auto manager = changeManager();
     if (manager)
@@ -220,8 +227,8 @@ platform::Rect MNLineObject::untransformedMaskRectWithAdditionalSuperTransform(c
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNLineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
-                                                                                const OptionalTransform&) const
+MNLineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform&) const
 {
     const Point o = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).origin;
     platform::MutablePath path;
@@ -299,12 +306,14 @@ void MNLineObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasV
     HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
 }
 
-void MNLineObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
-    bool secondaryProportionalModifier, bool snappingDisabledModifier)
+void MNLineObject::
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
+        bool secondaryProportionalModifier, bool snappingDisabledModifier)
 {
-    MNBaseObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
+    MNBaseObject::
+        handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
     if (!handle)
         return;
     const bool from = handle->identifier() == "FromPoint";
@@ -335,7 +344,8 @@ std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNLineObject::snappingGeome
     auto self = std::const_pointer_cast<platform::Object>(shared_from_this());
     const platform::Color grey = platform::Color::gray(0.5, 0.5);
     auto line = [&](const char* identifier, Point a, Point b, float priority) {
-        auto made = MNBaseSnappingGeometry::createWithRepresentedObject<MNLineSnappingGeometry>(self, identifier);
+        auto made =
+            MNBaseSnappingGeometry::createWithRepresentedObject<MNLineSnappingGeometry>(self, identifier);
         made->setStartAndEndPoint(a, b);
         made->setPriority(priority);
         made->setSupportsDistanceBasedSnapping(true);
@@ -343,7 +353,8 @@ std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNLineObject::snappingGeome
         geometry.push_back(std::move(made));
     };
     auto point = [&](const char* identifier, Point p, float priority) {
-        auto made = MNBaseSnappingGeometry::createWithRepresentedObject<MNPointSnappingGeometry>(self, identifier);
+        auto made =
+            MNBaseSnappingGeometry::createWithRepresentedObject<MNPointSnappingGeometry>(self, identifier);
         made->setPoint(p);
         made->setPriority(priority);
         made->setSupportsDistanceBasedSnapping(true);
@@ -378,12 +389,14 @@ platform::ValueArray MNLineObject::customPropertyEditDictionaries() const
     width[Keys::kValueEnabledKey] = "isNotInBrushMode";
     rows.emplace_back(std::move(width));
     platform::ValueDictionary cap = editor(Editors::kPopUpValueEditor, "lineCap", "_CapStyle");
-    cap[Keys::kPopUpMenuTitles] = platform::Value(localizedTitles({"_LineCap_None", "_LineCap_Round", "_LineCap_Square"}));
+    cap[Keys::kPopUpMenuTitles] =
+        platform::Value(localizedTitles({"_LineCap_None", "_LineCap_Round", "_LineCap_Square"}));
     cap[Keys::kPopUpMenuIconImages] = platform::Value(platform::ValueArray{
         platform::Value("LineCapNone"), platform::Value("LineCapRound"), platform::Value("LineCapSquare")});
     cap[Keys::kValueEnabledKey] = "isNotInBrushMode";
     rows.emplace_back(std::move(cap));
-    rows.emplace_back(platform::ValueDictionary{{Keys::kPlaceholderType, Editors::kEditLineDashButtonPlaceholder}});
+    rows.emplace_back(
+        platform::ValueDictionary{{Keys::kPlaceholderType, Editors::kEditLineDashButtonPlaceholder}});
     list.emplace_back(group("_StrokeHeadline", "Stroke", -100, std::move(rows)));
     return list;
 }

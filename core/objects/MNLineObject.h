@@ -11,7 +11,8 @@
 
 class MNLineDashDescriptor;
 
-class MNLineObject : public MNBaseObject {
+class MNLineObject : public MNBaseObject
+{
 public:
     static constexpr float kDefaultWidth = 10.0f;
     // Decoded widths are kept within 0 ... this.
@@ -26,8 +27,9 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Every key is read, so an absent key gives the file format's value (a width of 0, no
@@ -48,16 +50,17 @@ public:
     // Stores a copy; passing the very descriptor already stored changes nothing.
     void setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                const platform::Rect& preferredBounds) override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
 
     bool supportsPathDescriptor() const override { return true; }
-    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    platform::Rect
+    untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const override;
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
     void moveByDelta(double dx, double dy) override;
@@ -68,9 +71,11 @@ public:
 
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
 
     // The main line, the two stop lines across the ends (not for coincident ends, whose

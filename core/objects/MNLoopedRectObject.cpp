@@ -39,8 +39,8 @@ const platform::ClassInfo& MNLoopedRectObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNLoopedRectObject)
 
-void MNLoopedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNLoopedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -70,23 +70,28 @@ void MNLoopedRectObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNLoopedRectObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfSides = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
+    m_numberOfSides =
+        std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
     m_radiusOfLoop = (finiteOrZero(coder.decodeFloat("radiusOfLoop")));
 }
 
 void MNLoopedRectObject::setNumberOfSides(float value)
 {
-    changeParameter<MNLoopedRectObject>(m_numberOfSides, value, "numberOfSides", &MNLoopedRectObject::setNumberOfSides, boxFloat);
+    changeParameter<MNLoopedRectObject>(m_numberOfSides, value, "numberOfSides",
+                                        &MNLoopedRectObject::setNumberOfSides, boxFloat);
 }
 
 void MNLoopedRectObject::setRadiusOfLoop(float value)
 {
-    changeParameter<MNLoopedRectObject>(m_radiusOfLoop, value, "radiusOfLoop", &MNLoopedRectObject::setRadiusOfLoop, boxFloat);
+    changeParameter<MNLoopedRectObject>(m_radiusOfLoop, value, "radiusOfLoop",
+                                        &MNLoopedRectObject::setRadiusOfLoop, boxFloat);
 }
 
-void MNLoopedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNLoopedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNLoopedRectObject>(other);
     if (!same)
         return;
@@ -95,7 +100,8 @@ void MNLoopedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOthe
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNLoopedRectObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNLoopedRectObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     platform::MutablePath path;
     // The step between loops divides by the side count: without sides there is no outline.

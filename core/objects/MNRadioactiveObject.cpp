@@ -43,8 +43,8 @@ const platform::ClassInfo& MNRadioactiveObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNRadioactiveObject)
 
-void MNRadioactiveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNRadioactiveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -58,7 +58,8 @@ void MNRadioactiveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable
 
 std::shared_ptr<platform::Object> MNRadioactiveObject::copy() const
 {
-    auto made = std::dynamic_pointer_cast<MNRadioactiveObject>(MNBaseConfigureablePathBasedRectObject::copy());
+    auto made =
+        std::dynamic_pointer_cast<MNRadioactiveObject>(MNBaseConfigureablePathBasedRectObject::copy());
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
@@ -96,37 +97,45 @@ void MNRadioactiveObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNRadioactiveObject::setBranches(std::int64_t value)
 {
-    changeParameter<MNRadioactiveObject>(m_branches, value, "branches", &MNRadioactiveObject::setBranches, boxInteger);
+    changeParameter<MNRadioactiveObject>(m_branches, value, "branches", &MNRadioactiveObject::setBranches,
+                                         boxInteger);
 }
 
 void MNRadioactiveObject::setBranchWidth(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchWidth, value, "branchWidth", &MNRadioactiveObject::setBranchWidth, boxFloat);
+    changeParameter<MNRadioactiveObject>(m_branchWidth, value, "branchWidth",
+                                         &MNRadioactiveObject::setBranchWidth, boxFloat);
 }
 
 void MNRadioactiveObject::setBranchXRounding(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchXRounding, value, "branchXRounding", &MNRadioactiveObject::setBranchXRounding, boxFloat);
+    changeParameter<MNRadioactiveObject>(m_branchXRounding, value, "branchXRounding",
+                                         &MNRadioactiveObject::setBranchXRounding, boxFloat);
 }
 
 void MNRadioactiveObject::setBranchYRounding(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchYRounding, value, "branchYRounding", &MNRadioactiveObject::setBranchYRounding, boxFloat);
+    changeParameter<MNRadioactiveObject>(m_branchYRounding, value, "branchYRounding",
+                                         &MNRadioactiveObject::setBranchYRounding, boxFloat);
 }
 
 void MNRadioactiveObject::setBranchesDistance(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchesDistance, value, "branchesDistance", &MNRadioactiveObject::setBranchesDistance, boxFloat);
+    changeParameter<MNRadioactiveObject>(m_branchesDistance, value, "branchesDistance",
+                                         &MNRadioactiveObject::setBranchesDistance, boxFloat);
 }
 
 void MNRadioactiveObject::setShowTwoBranches(bool value)
 {
-    changeParameter<MNRadioactiveObject>(m_showTwoBranches, value, "showTwoBranches", &MNRadioactiveObject::setShowTwoBranches, boxBool);
+    changeParameter<MNRadioactiveObject>(m_showTwoBranches, value, "showTwoBranches",
+                                         &MNRadioactiveObject::setShowTwoBranches, boxBool);
 }
 
-void MNRadioactiveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNRadioactiveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNRadioactiveObject>(other);
     if (!same)
         return;
@@ -139,9 +148,11 @@ void MNRadioactiveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOth
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNRadioactiveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNRadioactiveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     constexpr double degree = 0.017453292519943295;

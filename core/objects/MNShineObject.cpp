@@ -40,8 +40,8 @@ const platform::ClassInfo& MNShineObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNShineObject)
 
-void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -87,17 +87,21 @@ void MNShineObject::setRays(std::int64_t value)
 
 void MNShineObject::setRayToEmptyRatio(double value)
 {
-    changeParameter<MNShineObject>(m_rayToEmptyRatio, value, "rayToEmptyRatio", &MNShineObject::setRayToEmptyRatio, boxFloat);
+    changeParameter<MNShineObject>(m_rayToEmptyRatio, value, "rayToEmptyRatio",
+                                   &MNShineObject::setRayToEmptyRatio, boxFloat);
 }
 
 void MNShineObject::setInnerSpacing(double value)
 {
-    changeParameter<MNShineObject>(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing, boxFloat);
+    changeParameter<MNShineObject>(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing,
+                                   boxFloat);
 }
 
-void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNShineObject>(other);
     if (!same)
         return;
@@ -107,9 +111,11 @@ void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNShineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNShineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     constexpr double degree = 0.017453292519943295;

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-class MNShineObject : public MNBaseConfigureablePathBasedRectObject {
+class MNShineObject : public MNBaseConfigureablePathBasedRectObject
+{
 public:
     // Rays read from a file are kept within 0 ... this, and the outline never draws more.
     static constexpr std::int64_t kMaximumRays = 100;
@@ -16,8 +17,9 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
@@ -32,10 +34,10 @@ public:
     void setInnerSpacing(double value);
     bool supportsBrush() const override { return false; }
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 

@@ -40,8 +40,8 @@ const platform::ClassInfo& MNSnowFlakeObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSnowFlakeObject)
 
-void MNSnowFlakeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNSnowFlakeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -74,29 +74,35 @@ void MNSnowFlakeObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNSnowFlakeObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements = std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
+    m_numberOfElements =
+        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
     m_thickness = (finiteOrZero(coder.decodeFloat("thickness")));
     m_lengthOfMain = (finiteOrZero(coder.decodeFloat("lengthOfMain")));
 }
 
 void MNSnowFlakeObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNSnowFlakeObject>(m_numberOfElements, value, "numberOfElements", &MNSnowFlakeObject::setNumberOfElements, boxInteger);
+    changeParameter<MNSnowFlakeObject>(m_numberOfElements, value, "numberOfElements",
+                                       &MNSnowFlakeObject::setNumberOfElements, boxInteger);
 }
 
 void MNSnowFlakeObject::setThickness(float value)
 {
-    changeParameter<MNSnowFlakeObject>(m_thickness, value, "thickness", &MNSnowFlakeObject::setThickness, boxFloat);
+    changeParameter<MNSnowFlakeObject>(m_thickness, value, "thickness", &MNSnowFlakeObject::setThickness,
+                                       boxFloat);
 }
 
 void MNSnowFlakeObject::setLengthOfMain(float value)
 {
-    changeParameter<MNSnowFlakeObject>(m_lengthOfMain, value, "lengthOfMain", &MNSnowFlakeObject::setLengthOfMain, boxFloat);
+    changeParameter<MNSnowFlakeObject>(m_lengthOfMain, value, "lengthOfMain",
+                                       &MNSnowFlakeObject::setLengthOfMain, boxFloat);
 }
 
-void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNSnowFlakeObject>(other);
     if (!same)
         return;
@@ -106,9 +112,11 @@ void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
@@ -119,7 +127,9 @@ MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTrans
     const double q = std::numbers::pi / (4 * static_cast<double>(n));
     const double beam = 27 + m_lengthOfMain * (2.3 - 0.1 * t);
     const auto theta = [&](std::int64_t i) { return std::numbers::pi / 4 + static_cast<double>(i) * step; };
-    const auto corner = [&](std::int64_t i) { return Point(50 + t * std::cos(theta(i)), 50 + t * std::sin(theta(i))); };
+    const auto corner = [&](std::int64_t i) {
+        return Point(50 + t * std::cos(theta(i)), 50 + t * std::sin(theta(i)));
+    };
     const auto onCircle = [&](double phi) { return Point(50 + 44 * std::cos(phi), 50 + 44 * std::sin(phi)); };
     const auto along = [](Point p, Point u, double k) { return Point(p.x + k * u.x, p.y + k * u.y); };
     path.moveTo(corner(1), &toMask);
@@ -130,9 +140,10 @@ MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTrans
         const Point u(sx * std::fabs(std::cos(mu)), sy * std::fabs(std::sin(mu)));
         const Point p = corner(i);
         const Point next = corner(i + 1);
-        for (const Point& point : {along(p, u, 22), onCircle(theta(i) + q / 8), onCircle(theta(i) + 9 * q / 8),
-                                   along(p, u, 27), along(p, u, beam), along(next, u, beam), along(next, u, 27),
-                                   onCircle(theta(i + 1) - 9 * q / 8), onCircle(theta(i + 1) - q / 8), along(next, u, 22), next})
+        for (const Point& point :
+             {along(p, u, 22), onCircle(theta(i) + q / 8), onCircle(theta(i) + 9 * q / 8), along(p, u, 27),
+              along(p, u, beam), along(next, u, beam), along(next, u, 27), onCircle(theta(i + 1) - 9 * q / 8),
+              onCircle(theta(i + 1) - q / 8), along(next, u, 22), next})
             path.lineTo(point, &toMask);
     }
     return configuredDescriptorWithPath(path.path());

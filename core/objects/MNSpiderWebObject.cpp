@@ -39,8 +39,8 @@ const platform::ClassInfo& MNSpiderWebObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSpiderWebObject)
 
-void MNSpiderWebObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNSpiderWebObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -70,23 +70,29 @@ void MNSpiderWebObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNSpiderWebObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfFrames = std::clamp<std::int64_t>(coder.decodeInt64("numberOfFrames"), 0, kMaximumNumberOfFrames);
-    m_numberOfSpokes = std::clamp<std::int64_t>(coder.decodeInt64("numberOfSpokes"), 0, kMaximumNumberOfSpokes);
+    m_numberOfFrames =
+        std::clamp<std::int64_t>(coder.decodeInt64("numberOfFrames"), 0, kMaximumNumberOfFrames);
+    m_numberOfSpokes =
+        std::clamp<std::int64_t>(coder.decodeInt64("numberOfSpokes"), 0, kMaximumNumberOfSpokes);
 }
 
 void MNSpiderWebObject::setNumberOfFrames(std::int64_t value)
 {
-    changeParameter<MNSpiderWebObject>(m_numberOfFrames, value, "numberOfFrames", &MNSpiderWebObject::setNumberOfFrames, boxInteger);
+    changeParameter<MNSpiderWebObject>(m_numberOfFrames, value, "numberOfFrames",
+                                       &MNSpiderWebObject::setNumberOfFrames, boxInteger);
 }
 
 void MNSpiderWebObject::setNumberOfSpokes(std::int64_t value)
 {
-    changeParameter<MNSpiderWebObject>(m_numberOfSpokes, value, "numberOfSpokes", &MNSpiderWebObject::setNumberOfSpokes, boxInteger);
+    changeParameter<MNSpiderWebObject>(m_numberOfSpokes, value, "numberOfSpokes",
+                                       &MNSpiderWebObject::setNumberOfSpokes, boxInteger);
 }
 
-void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNSpiderWebObject>(other);
     if (!same)
         return;
@@ -95,15 +101,19 @@ void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNSpiderWebObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNSpiderWebObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
-    const platform::AffineTransform toMask = platform::transformMakeScale(size.width / 100, size.height / 100);
+    const platform::AffineTransform toMask =
+        platform::transformMakeScale(size.width / 100, size.height / 100);
     const Point c(50, 50);
     platform::MutablePath path;
     const std::int64_t frames = std::min(m_numberOfFrames, kMaximumNumberOfFrames);
     const std::int64_t spokes = std::min(m_numberOfSpokes, kMaximumNumberOfSpokes);
     const double step = frames > 0 ? 2 * std::numbers::pi / static_cast<double>(frames) : 0;
-    const auto at = [](double radius, double phi) { return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi)); };
+    const auto at = [](double radius, double phi) {
+        return Point(50 + radius * std::cos(phi), 50 + radius * std::sin(phi));
+    };
     for (std::int64_t i = 0; i < frames; ++i) {
         path.moveTo(c, &toMask);
         path.lineTo(at(50, static_cast<double>(i + 1) * step), &toMask);
@@ -112,7 +122,8 @@ MNSpiderWebObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTrans
         const double r = static_cast<double>(o) * 50 * (1.0 / static_cast<double>(spokes));
         path.moveTo(Point(50 + r, 50), &toMask);
         for (std::int64_t i = 0; i < frames; ++i)
-            path.cubicTo(at(r - 5, static_cast<double>(i) * step), at(r - 5, static_cast<double>(i + 1) * step),
+            path.cubicTo(at(r - 5, static_cast<double>(i) * step),
+                         at(r - 5, static_cast<double>(i + 1) * step),
                          at(r, static_cast<double>(i + 1) * step), &toMask);
     }
     return configuredDescriptorWithPath(path.path());

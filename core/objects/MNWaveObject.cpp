@@ -40,8 +40,8 @@ const platform::ClassInfo& MNWaveObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNWaveObject)
 
-void MNWaveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNWaveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -77,17 +77,21 @@ void MNWaveObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNWaveObject::setNumberOfWaves(std::int64_t value)
 {
-    changeParameter<MNWaveObject>(m_numberOfWaves, value, "numberOfWaves", &MNWaveObject::setNumberOfWaves, boxInteger);
+    changeParameter<MNWaveObject>(m_numberOfWaves, value, "numberOfWaves", &MNWaveObject::setNumberOfWaves,
+                                  boxInteger);
 }
 
 void MNWaveObject::setHeightChange(float value)
 {
-    changeParameter<MNWaveObject>(m_heightChange, value, "heightChange", &MNWaveObject::setHeightChange, boxFloat);
+    changeParameter<MNWaveObject>(m_heightChange, value, "heightChange", &MNWaveObject::setHeightChange,
+                                  boxFloat);
 }
 
-void MNWaveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNWaveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNWaveObject>(other);
     if (!same)
         return;
@@ -96,7 +100,8 @@ void MNWaveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNWaveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNWaveObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     platform::MutablePath path;
     // The node spacing divides by the wave count: without waves there is no line.

@@ -39,8 +39,8 @@ const platform::ClassInfo& MNWhirlObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNWhirlObject)
 
-void MNWhirlObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-    std::optional<std::string> uniqueIdentifier)
+void MNWhirlObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
@@ -70,23 +70,28 @@ void MNWhirlObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNWhirlObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements = std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
+    m_numberOfElements =
+        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
     m_spikePosition = (finiteOrZero(coder.decodeFloat("spikePosition")));
 }
 
 void MNWhirlObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNWhirlObject>(m_numberOfElements, value, "numberOfElements", &MNWhirlObject::setNumberOfElements, boxInteger);
+    changeParameter<MNWhirlObject>(m_numberOfElements, value, "numberOfElements",
+                                   &MNWhirlObject::setNumberOfElements, boxInteger);
 }
 
 void MNWhirlObject::setSpikePosition(float value)
 {
-    changeParameter<MNWhirlObject>(m_spikePosition, value, "spikePosition", &MNWhirlObject::setSpikePosition, boxFloat);
+    changeParameter<MNWhirlObject>(m_spikePosition, value, "spikePosition", &MNWhirlObject::setSpikePosition,
+                                   boxFloat);
 }
 
-void MNWhirlObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNWhirlObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        other);
     auto same = std::dynamic_pointer_cast<MNWhirlObject>(other);
     if (!same)
         return;
@@ -95,7 +100,8 @@ void MNWhirlObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNWhirlObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size size, const OptionalTransform&) const
+MNWhirlObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size size, const OptionalTransform&) const
 {
     platform::MutablePath path;
     double x0 = 0, y0 = 0, w = size.width, h = size.height;
@@ -107,7 +113,9 @@ MNWhirlObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform
         h -= 2 * stroke;
     }
     const Point c(x0 + w / 2, y0 + h / 2);
-    const auto e = [&](double rx, double ry, double phi) { return Point(c.x + rx * std::cos(phi), c.y + ry * std::sin(phi)); };
+    const auto e = [&](double rx, double ry, double phi) {
+        return Point(c.x + rx * std::cos(phi), c.y + ry * std::sin(phi));
+    };
     const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
     if (n <= 0)
         return configuredDescriptorWithPath(path.path());

@@ -350,9 +350,10 @@ public:
         return e.builtin ? std::string(e.builtin->name) : e.cls ? e.cls->name() : std::string("?");
     }
 
-    // Bytes, or a dictionary of a standard class that holds no other objects. Anything it cannot
-    // tell is not a leaf (and reports its damage when it is read).
-    bool isLeafValue(const Node& o) const
+    // Bytes, or a dictionary of a standard class: a value, or a collection whose objects of
+    // other classes are kept on their own. Anything it cannot tell is not one (and reports
+    // its damage when it is read).
+    bool isStandardValue(const Node& o) const
     {
         if (o.type == PType::Data)
             return true;
@@ -360,9 +361,7 @@ public:
         if (!classRef || classRef->type != PType::Uid || classRef->integer() <= 0 ||
             static_cast<std::uint64_t>(classRef->integer()) >= archive.size())
             return false;
-        const BuiltinClass* builtin = classRecordOf(static_cast<std::uint32_t>(classRef->integer())).builtin;
-        return builtin && builtin->kind != Builtin::Array && builtin->kind != Builtin::Set &&
-               builtin->kind != Builtin::Dictionary;
+        return classRecordOf(static_cast<std::uint32_t>(classRef->integer())).builtin != nullptr;
     }
 
     // The name in a class record and the standard class of that name, read once per record:
@@ -402,7 +401,7 @@ public:
     std::vector<std::uint32_t> archive; // uid -> property list object
     std::vector<std::uint32_t> entryOfUid; // uid -> its entry in `entries`, 0 for none yet
     std::deque<Entry> entries;             // what was read; entry 0 is not used
-    std::vector<bool> seenOnce;            // leaf values read once without an entry
+    std::vector<bool> seenOnce;            // standard values read once without an entry
     mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
@@ -444,11 +443,13 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
     // Strings, numbers and booleans are read again from the bytes at every reference rather
     // than kept: most are referred to once, and a kept entry for each took as much memory as
     // the file. Everything else -- objects, collections, bytes -- is kept and shared.
-    // Leaf values (dates, geometry, colours, bytes) are kept from their second reference on, so
-    // none is read more than twice.
+    // Values of the standard classes (dates, geometry, colours, bytes, and collections, whose
+    // objects of other classes are kept on their own) are kept from their second reference on,
+    // so none is read more than twice. Most are referred to once: a shape's transform
+    // dictionary, kept until the end of the read, held more memory than the shape.
     Entry scalar;
     bool kept = o.type == PType::Dictionary || o.type == PType::Data;
-    if (kept && !entryOfUid[index] && !seenOnce[index] && isLeafValue(o)) {
+    if (kept && !entryOfUid[index] && !seenOnce[index] && isStandardValue(o)) {
         seenOnce[index] = true;
         kept = false;
     }

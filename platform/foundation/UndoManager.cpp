@@ -65,8 +65,10 @@ void UndoManager::registerAction(std::weak_ptr<void> target,
             ownGroup = true;
         }
     }
-    if (m_state == State::Idle)
+    if (m_state == State::Idle) {
         m_redoStack.clear();
+        ++m_registrationSerial;
+    }
     m_openGroups.back().actions.push_back(Action{std::move(target), std::move(action)});
     if (ownGroup)
         closeGroup();

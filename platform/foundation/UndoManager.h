@@ -24,6 +24,7 @@
 #include "platform/foundation/RunLoopObserverSlot.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,9 @@ public:
     std::string redoActionName() const;
 
     std::size_t undoCount() const { return m_undoStack.size(); }
+    // Grows with every action recorded outside undo and redo: a caller compares two readings to
+    // learn whether anything was registered in between.
+    std::uint64_t registrationSerial() const { return m_registrationSerial; }
     std::size_t redoCount() const { return m_redoStack.size(); }
 
 private:
@@ -154,6 +158,7 @@ private:
     std::vector<Group> m_redoStack;
     State m_state = State::Idle;
     int m_disableCount = 0;
+    std::uint64_t m_registrationSerial = 0;
     std::size_t m_levelsOfUndo = 0;
 };
 

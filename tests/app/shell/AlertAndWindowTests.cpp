@@ -8,6 +8,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/model/DocumentTestSupport.h" // tests/core/model
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -94,17 +95,19 @@ TEST_F(AlertAndWindow, WindowFrameIsRememberedByFileNameWhenTheDocumentCloses)
 TEST_F(AlertAndWindow, StartupWindowOffersNewOpenAndTheRecentDocuments)
 {
     auto& controller = MyDocumentController::sharedDocumentController();
+    writeDocument(pathInFolder("Older.mondrel"));
+    writeDocument(pathInFolder("Newest Logo.mondrel"));
     controller.noteNewRecentDocumentURL(pathInFolder("Older.mondrel"));
     controller.noteNewRecentDocumentURL(pathInFolder("Newest Logo.mondrel"));
     auto& startup = StartupWindowController::sharedStartupWindowController();
     startup.show();
-    pump(0.15); // the list follows the recent-documents notification
+    pump(0.15); // the section follows the recent-documents notification
     QMainWindow& window = *startup.window();
-    auto* list = window.findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text().toStdString(), "Newest Logo.mondrel");
-    window.grab().save("/tmp/mondrel-startup-window.png");
+    const auto& recent = startup.startupWindowControllerSectionsContainerView()->recentDocumentsSection();
+    ASSERT_EQ(recent->subSections().size(), 1u);
+    const auto& entries = recent->subSections().front()->documents();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(static_cast<StartupWindowControllerSectionRecentDocument&>(*entries[0]).path(), pathInFolder("Newest Logo.mondrel"));
 
     auto* newButton = window.findChild<QPushButton*>("newDocument");
     ASSERT_NE(newButton, nullptr);

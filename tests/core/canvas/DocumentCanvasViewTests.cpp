@@ -127,7 +127,7 @@ TEST(DocumentCanvasViewDelegates, FirstVetoWinsAndNotAllowedTwice)
     EXPECT_EQ(fixture.view->delegates().size(), 3u);
     EXPECT_FALSE(fixture.view->delegatesAllowEvent(nullptr));
 
-    fixture.view->setSelectedObjects({});
+    fixture.view->setSelectedObjects({fixture.addShape<MNRectObject>(Rect(10, 10, 20, 20))});
     EXPECT_EQ(yes->selectionChanges, 1);
     EXPECT_EQ(no->selectionChanges, 1);
     fixture.view->removeDelegate(no);

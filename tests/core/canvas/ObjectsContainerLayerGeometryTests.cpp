@@ -90,6 +90,8 @@ TEST(ObjectsContainerLayerGeometry, ViewAndObjectSpaceConvertBothWays)
     CanvasFixture fixture(Size(500, 500), Size(400, 300));
     fixture.view->setZoomFactor(2);
     fixture.view->forceSynchronousRelayout();
+    // The zoom keeps the middle of the view steady; this test reads the start of the canvas.
+    fixture.view->setScrollOffsetAndScrollableSize(Point(0, 0), fixture.view->scrollableSize());
     waitForRebuilds(*fixture.view);
     auto layer = fixture.layer();
     for (const Point p : {Point(0, 0), Point(100, 250), Point(499, 3)}) {

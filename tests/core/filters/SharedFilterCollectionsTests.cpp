@@ -5,11 +5,13 @@
 
 #include "core/filters/MNFilterCollectionsContainerDelegate.h"
 #include "core/model/MNDocument.h"
+#include "platform/foundation/FileSystem.h"
 #include "tests/core/model/StyledTestShape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -83,6 +85,31 @@ TEST(SharedFilterCollections, APastedCopyRejoinsAnUnchangedSharedStyleAndBringsI
     canvas.container->addObject(pastedPrivate);
     EXPECT_FALSE(pastedPrivate->filterCollection()->isSharedFilterCollection()) << "a private style is left alone";
     EXPECT_EQ(shared->sharedFilterCollections().size(), 2u);
+}
+
+TEST(SharedFilterCollections, ACopiedCanvasSharesItsOwnCopiesOfTheStyles)
+{
+    Canvas canvas;
+    auto shared = canvas.container->sharedFilterCollectionsContainer();
+    auto a = canvas.addRect();
+    auto b = canvas.addRect();
+    auto style = shared->makeNewSharedFilterCollectionFromObjectsFilterCollection(a);
+    style->addFilterWithoutAssigningNewDefaultValues(ChosenFilter::make(0, 0, 0, true, "fill"));
+    b->setFilterCollection(style);
+
+    auto copy = platform::copyAs<MNObjectsContainer>(std::static_pointer_cast<platform::Object>(canvas.container));
+    ASSERT_TRUE(copy);
+    const auto& copiedStyles = copy->sharedFilterCollectionsContainer()->sharedFilterCollections();
+    ASSERT_EQ(copiedStyles.size(), 1u);
+    EXPECT_NE(copiedStyles[0], style);
+    EXPECT_EQ(copiedStyles[0]->objectsContainer(), copy);
+    ASSERT_EQ(copy->objects().size(), 2u);
+    EXPECT_EQ(copy->objects()[0]->filterCollection(), copiedStyles[0]);
+    EXPECT_EQ(copy->objects()[1]->filterCollection(), copiedStyles[0]);
+    EXPECT_EQ(copiedStyles[0]->usedInObjects().size(), 2u);
+    EXPECT_EQ(copiedStyles[0]->filters().size(), 1u);
+    EXPECT_EQ(style->usedInObjects().size(), 2u) << "the original keeps its users";
+    copy->teardown();
 }
 
 TEST(SharedFilterCollections, ListEditsUndoTellDelegatesAndIgnoreRepeats)
@@ -186,6 +213,39 @@ TEST(SharedFilterCollections, ADocumentWrittenBeforeStylesArchivedTheirUsersStil
     }
     EXPECT_EQ(styled, 2u) << "the style two shapes drew with is still one";
     EXPECT_TRUE(document->primaryObjectsContainer()->sharedFilterCollectionsContainer()->sharedFilterCollections().empty());
+    document->teardown();
+}
+
+} // namespace
+
+namespace {
+
+// Writes a seed of the document reader's fuzz target when MONDREL_WRITE_STYLE_SEED names a
+// folder (tests/fixtures/documents/seeds): real classes only, so the application opens it too.
+TEST(SharedFilterCollections, WriteTheSharedStylesSeedWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_STYLE_SEED");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_STYLE_SEED to write the seed";
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = document->primaryObjectsContainer();
+    auto shared = canvas->sharedFilterCollectionsContainer();
+    std::vector<std::shared_ptr<MNRectObject>> rects;
+    for (int i = 0; i < 3; ++i) {
+        auto rect = std::make_shared<MNRectObject>();
+        rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        rect->setScale(platform::Size{40.0 + i * 10, 30});
+        canvas->addObject(rect);
+        rects.push_back(rect);
+    }
+    auto style = shared->makeNewSharedFilterCollectionFromObjectsFilterCollection(rects[0]);
+    style->setName(std::string("Shared"));
+    rects[1]->setFilterCollection(style);
+    shared->addNewSharedFilterCollectionInObjectsContainer()->setName(std::string("Unused"));
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::FileSystem::writeFile((std::filesystem::path(folder) / "shared-styles.mondrel").string(), *bytes));
     document->teardown();
 }
 

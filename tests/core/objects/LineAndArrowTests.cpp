@@ -26,10 +26,10 @@ using platform::Point;
 using platform::Rect;
 using platform::Size;
 
-class TwoPointObjects : public Canvas {
+class TwoPointObjects : public Canvas
+{
 protected:
-    template <class T>
-    std::shared_ptr<T> between(Point from, Point to)
+    template <class T> std::shared_ptr<T> between(Point from, Point to)
     {
         auto object = make<T>();
         object->setFromPoint(from);
@@ -46,14 +46,15 @@ std::shared_ptr<MNPathDescriptor> outlineOf(const MNBaseObject& object)
 }
 
 // An object whose archive holds only the base keys and what `write` puts there.
-template <class Object>
-class KeysWriter : public Object {
+template <class Object> class KeysWriter : public Object
+{
 public:
     static const platform::ClassInfo& classInfo()
     {
         static const std::string name = "MNTestEndPointKeysWriter_" + Object::classInfo().name();
-        static const platform::ClassInfo& info =
-            platform::ClassBuilder<KeysWriter>(name, Object::classInfo()).supportsSecureCoding().registerClass();
+        static const platform::ClassInfo& info = platform::ClassBuilder<KeysWriter>(name, Object::classInfo())
+                                                     .supportsSecureCoding()
+                                                     .registerClass();
         return info;
     }
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -80,7 +81,8 @@ std::shared_ptr<Object> readFromKeys(std::function<void(platform::KeyedArchiver&
 
 TEST_F(TwoPointObjects, LineHandleSnapsEachAxisUnlessSnappingIsDisabled)
 {
-    struct Case {
+    struct Case
+    {
         const char* handle;
         Point to;
         bool snappingDisabled;
@@ -93,7 +95,8 @@ TEST_F(TwoPointObjects, LineHandleSnapsEachAxisUnlessSnappingIsDisabled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.handle) + (c.snappingDisabled ? " free" : " snapping"));
-        auto line = between<MNLineObject>(Point(100, 10), c.handle == std::string("FromPoint") ? Point(100, 47) : Point(150, 80));
+        auto line = between<MNLineObject>(
+            Point(100, 10), c.handle == std::string("FromPoint") ? Point(100, 47) : Point(150, 80));
         View view;
         auto handles = line->handlesForCanvas(view);
         ASSERT_EQ(handles.size(), 2u);
@@ -177,9 +180,19 @@ TEST_F(TwoPointObjects, LineStrokeSettingsAndBrushMode)
     EXPECT_NE(line->lineDashDescriptor(), dash);
 
     line->setBrush(MNPathStrokesBrush::create());
+    line->setBrushWidth(8);
     auto brushed = outlineOf(*line);
     EXPECT_EQ(brushed->pathMode(), 0);
     EXPECT_FALSE(line->isNotInBrushMode());
+    // The brush is laid along the open line: a filled outline around it.
+    const Size maskSize = line->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).size;
+    auto plain = line->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        maskSize, std::nullopt, false);
+    auto laid = line->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
+        maskSize, std::nullopt, true);
+    ASSERT_TRUE(plain && laid && laid->pathRef());
+    EXPECT_NE(plain->contentMagicNumber(), laid->contentMagicNumber());
+    EXPECT_GT(laid->pathRef()->boundingBox().size.height, 1.0);
 
     // The cap is not animatable: no change report; width and points are.
     reports->seen.clear();
@@ -229,7 +242,8 @@ TEST_F(TwoPointObjects, LineArchivesAndAbsentWidth)
     EXPECT_EQ(read->lineCap(), 2);
     EXPECT_TRUE(read->lineDashDescriptor());
 
-    auto bare = readFromKeys<MNLineObject>([](platform::KeyedArchiver& c) { c.encodePoint(Point(5, 5), "toPoint"); });
+    auto bare =
+        readFromKeys<MNLineObject>([](platform::KeyedArchiver& c) { c.encodePoint(Point(5, 5), "toPoint"); });
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->width(), 0.0f); // not the creation default of 10
     EXPECT_EQ(bare->toPoint(), Point(5, 5));
@@ -259,7 +273,8 @@ TEST_F(TwoPointObjects, DefaultArrowOutline)
     for (const auto& element : outline->pathRef()->elements())
         if (element.type != platform::PathElementType::Close)
             ends.push_back(Point(element.endPoint().x + o.x, element.endPoint().y + o.y));
-    const std::vector<Point> expected = {{225, -5}, {200, -60}, {300, 0}, {300, 0}, {200, 60}, {225, 5}, {0, 5}, {0, -5}};
+    const std::vector<Point> expected = {{225, -5}, {200, -60}, {300, 0}, {300, 0},
+                                         {200, 60}, {225, 5},   {0, 5},   {0, -5}};
     ASSERT_EQ(ends.size(), expected.size());
     for (std::size_t i = 0; i < ends.size(); ++i) {
         EXPECT_NEAR(ends[i].x, expected[i].x, 1e-9) << i;
@@ -301,8 +316,9 @@ TEST_F(TwoPointObjects, ArrowHandlesSnapAlwaysAndArchives)
     ASSERT_TRUE(handle);
     arrow->willBeginMovingHandle(handle);
     handle->setPosition(Point(102.5, 47));
-    arrow->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        handle, Point(), false, false, true);
+    arrow
+        ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            handle, Point(), false, false, true);
     arrow->didFinishMovingHandle(handle);
     EXPECT_EQ(arrow->toPoint(), Point(100, 47));
 
@@ -332,10 +348,12 @@ TEST_F(TwoPointObjects, RowsResolveCopiesAgreeAndNewObjectsTakeTheStyle)
 {
     auto line = between<MNLineObject>(Point(1, 2), Point(30, 40));
     auto arrow = between<MNArrowObject>(Point(1, 2), Point(30, 40));
-    for (MNBaseObject* object : {static_cast<MNBaseObject*>(line.get()), static_cast<MNBaseObject*>(arrow.get())}) {
+    for (MNBaseObject* object :
+         {static_cast<MNBaseObject*>(line.get()), static_cast<MNBaseObject*>(arrow.get())}) {
         auto keys = modeltest::expectEveryDescribedKeyResolves(*object);
         for (const char* key : {"fromPoint", "toPoint", "width"})
-            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << object->className() << " " << key;
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
+                << object->className() << " " << key;
         EXPECT_NE(object->displayName(), object->className());
         EXPECT_FALSE(object->displayName().empty());
         objectstest::expectEveryTextIsLocalized(object->propertyEditDictionaries(), object->className());

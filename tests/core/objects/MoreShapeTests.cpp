@@ -33,10 +33,10 @@ using platform::Size;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-class MoreShapes : public Canvas {
+class MoreShapes : public Canvas
+{
 protected:
-    template <class T>
-    std::shared_ptr<T> shape()
+    template <class T> std::shared_ptr<T> shape()
     {
         auto object = make<T>();
         object->setMaskTransform(platform::AffineTransform(100, 0, 0, 100, 0, 0));
@@ -48,7 +48,8 @@ protected:
 
 platform::Path outline(const MNBaseObject& object, Size size)
 {
-    auto descriptor = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(size, std::nullopt);
+    auto descriptor =
+        object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(size, std::nullopt);
     EXPECT_TRUE(descriptor);
     return descriptor && descriptor->pathRef() ? *descriptor->pathRef() : platform::Path();
 }
@@ -101,25 +102,28 @@ std::vector<double> anglesAtRadius(const std::vector<Point>& points, Point centr
 bool hasAngle(const std::vector<double>& angles, double wanted)
 {
     for (double a : angles)
-        if (std::fabs(a - wanted) < 1e-6 || std::fabs(a - wanted - 360) < 1e-6 || std::fabs(a - wanted + 360) < 1e-6)
+        if (std::fabs(a - wanted) < 1e-6 || std::fabs(a - wanted - 360) < 1e-6 ||
+            std::fabs(a - wanted + 360) < 1e-6)
             return true;
     return false;
 }
 
 Point polar(Point centre, double radius, double degrees)
 {
-    return Point(centre.x + radius * std::cos(degrees * kDegree), centre.y + radius * std::sin(degrees * kDegree));
+    return Point(centre.x + radius * std::cos(degrees * kDegree),
+                 centre.y + radius * std::sin(degrees * kDegree));
 }
 
 // A shape whose archive holds only the transform and what `write` puts there.
-template <class Shape>
-class KeysWriter : public Shape {
+template <class Shape> class KeysWriter : public Shape
+{
 public:
     static const platform::ClassInfo& classInfo()
     {
         static const std::string name = "MNTestMoreKeysWriter_" + Shape::classInfo().name();
-        static const platform::ClassInfo& info =
-            platform::ClassBuilder<KeysWriter>(name, Shape::classInfo()).supportsSecureCoding().registerClass();
+        static const platform::ClassInfo& info = platform::ClassBuilder<KeysWriter>(name, Shape::classInfo())
+                                                     .supportsSecureCoding()
+                                                     .registerClass();
         return info;
     }
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -167,7 +171,8 @@ TEST_F(MoreShapes, NewCogwheelTeethRootAndHole)
 TEST_F(MoreShapes, CrownSpikes)
 {
     auto crown = shape<MNCrownObject>();
-    struct Case {
+    struct Case
+    {
         float spikes;
         std::int32_t mode;
         std::vector<Point> tips;
@@ -307,8 +312,10 @@ TEST_F(MoreShapes, ShineRaysAtomOrbitsAndArcHalves)
             const auto& p = elements[i].points;
             for (int step = 1; step <= 50; ++step) {
                 const double t = step / 50.0, u = 1 - t;
-                const Point q(u * u * u * last.x + 3 * u * u * t * p[0].x + 3 * u * t * t * p[1].x + t * t * t * p[2].x,
-                              u * u * u * last.y + 3 * u * u * t * p[0].y + 3 * u * t * t * p[1].y + t * t * t * p[2].y);
+                const Point q(u * u * u * last.x + 3 * u * u * t * p[0].x + 3 * u * t * t * p[1].x +
+                                  t * t * t * p[2].x,
+                              u * u * u * last.y + 3 * u * u * t * p[0].y + 3 * u * t * t * p[1].y +
+                                  t * t * t * p[2].y);
                 const double angle = std::atan2(q.y - 50, q.x - 50);
                 double change = angle - previous;
                 if (change > std::numbers::pi)
@@ -348,7 +355,8 @@ TEST_F(MoreShapes, LoopedRectangleLoopsAndWaveNodes)
     // axes 87.125 and 37.125 at 45, 135, 225 and 315 degrees.
     const double r = 7.875;
     for (double degrees : {45.0, 135.0, 225.0, 315.0}) {
-        const Point centre(100 + 87.125 * std::cos(degrees * kDegree), 50 + 37.125 * std::sin(degrees * kDegree));
+        const Point centre(100 + 87.125 * std::cos(degrees * kDegree),
+                           50 + 37.125 * std::sin(degrees * kDegree));
         std::size_t onLoop = 0;
         for (const Point& p : points)
             onLoop += std::fabs(distance(p, centre) - r) < 1e-6;
@@ -410,7 +418,8 @@ TEST_F(MoreShapes, SpiderWebDotCircleAndRadioactiveBlades)
     for (double a : {51.1, -51.1, 72 + 51.1, 72 - 51.1})
         EXPECT_TRUE(hasPointNear(blades, polar(Point(50, 50), 50, a), 1e-9)) << a;
     sign->setShowTwoBranches(false);
-    EXPECT_FALSE(hasPointNear(endPoints(outline(*sign, Size(100, 100))), polar(Point(50, 50), 50, -51.1), 1e-9));
+    EXPECT_FALSE(
+        hasPointNear(endPoints(outline(*sign, Size(100, 100))), polar(Point(50, 50), 50, -51.1), 1e-9));
     undo->undo();
     EXPECT_TRUE(sign->showTwoBranches());
     EXPECT_NEAR(sign->branchesDistance(), 0.73, 1e-12);
@@ -419,11 +428,13 @@ TEST_F(MoreShapes, SpiderWebDotCircleAndRadioactiveBlades)
 TEST_F(MoreShapes, HostileCountsAreClampedAndAbsentKeysReadAsZero)
 {
     const std::int64_t huge = std::int64_t(1) << 62;
-    auto wheel = readFromKeys<MNCogwheelObject>([&](platform::KeyedArchiver& c) { c.encodeInt64(huge, "tooths"); });
+    auto wheel =
+        readFromKeys<MNCogwheelObject>([&](platform::KeyedArchiver& c) { c.encodeInt64(huge, "tooths"); });
     ASSERT_TRUE(wheel);
     EXPECT_EQ(wheel->tooths(), MNCogwheelObject::kMaximumTooths);
     EXPECT_EQ(wheel->innerRatio(), 0); // absent
-    auto cloud = readFromKeys<MNCloudObject>([&](platform::KeyedArchiver& c) { c.encodeInt64(huge, "cloudBlobs"); });
+    auto cloud =
+        readFromKeys<MNCloudObject>([&](platform::KeyedArchiver& c) { c.encodeInt64(huge, "cloudBlobs"); });
     ASSERT_TRUE(cloud);
     EXPECT_EQ(cloud->cloudBlobs(), MNCloudObject::kMaximumCloudBlobs);
     auto web = readFromKeys<MNSpiderWebObject>([&](platform::KeyedArchiver& c) {
@@ -452,14 +463,15 @@ TEST_F(MoreShapes, HostileCountsAreClampedAndAbsentKeysReadAsZero)
     auto shine = shape<MNShineObject>();
     shine->setRays(1000000);
     EXPECT_EQ(shine->rays(), 1000000);
-    EXPECT_EQ(moves(outline(*shine, Size(100, 100))).size(), static_cast<std::size_t>(MNShineObject::kMaximumRays));
+    EXPECT_EQ(moves(outline(*shine, Size(100, 100))).size(),
+              static_cast<std::size_t>(MNShineObject::kMaximumRays));
 }
 
 namespace {
 // Every count and number key of a shape written with one hostile value.
 template <class Shape>
-std::shared_ptr<MNBaseObject> hostile(std::vector<const char*> integerKeys, std::vector<const char*> floatKeys,
-                                      std::int64_t integer, float number)
+std::shared_ptr<MNBaseObject> hostile(std::vector<const char*> integerKeys,
+                                      std::vector<const char*> floatKeys, std::int64_t integer, float number)
 {
     return readFromKeys<Shape>([=](platform::KeyedArchiver& c) {
         for (const char* key : integerKeys)
@@ -476,7 +488,9 @@ using HostileReader = std::function<std::shared_ptr<MNBaseObject>(std::int64_t, 
 template <class Shape>
 HostileReader reader(std::vector<const char*> integerKeys, std::vector<const char*> floatKeys)
 {
-    return [=](std::int64_t integer, float number) { return hostile<Shape>(integerKeys, floatKeys, integer, number); };
+    return [=](std::int64_t integer, float number) {
+        return hostile<Shape>(integerKeys, floatKeys, integer, number);
+    };
 }
 } // namespace
 
@@ -485,7 +499,8 @@ HostileReader reader(std::vector<const char*> integerKeys, std::vector<const cha
 TEST_F(MoreShapes, HostileDocumentsNeverHangOrExhaustMemory)
 {
     const std::vector<std::pair<const char*, HostileReader>> kinds = {
-        {"cogwheel", reader<MNCogwheelObject>({"tooths"}, {"toothLengthRatio", "toothInset", "chordalThickness", "innerRatio"})},
+        {"cogwheel", reader<MNCogwheelObject>(
+                         {"tooths"}, {"toothLengthRatio", "toothInset", "chordalThickness", "innerRatio"})},
         {"crown", reader<MNCrownObject>({}, {"numberOfSpikes", "radiusOfCircles", "positionOfCircles"})},
         {"snowflake", reader<MNSnowFlakeObject>({"numberOfElements"}, {"thickness", "lengthOfMain"})},
         {"cloud", reader<MNCloudObject>({"cloudBlobs"}, {"sizeVariation"})},
@@ -497,17 +512,69 @@ TEST_F(MoreShapes, HostileDocumentsNeverHangOrExhaustMemory)
         {"wave", reader<MNWaveObject>({"numberOfWaves"}, {"heightChange"})},
         {"spider web", reader<MNSpiderWebObject>({"numberOfFrames", "numberOfSpokes"}, {})},
         {"dot circle", reader<MNDotCircleObject>({}, {"numberOfCircles", "radiusOfCircles"})},
-        {"radioactive", reader<MNRadioactiveObject>({"branches"}, {"branchWidth", "branchXRounding", "branchYRounding", "branchesDistance"})},
+        {"radioactive", reader<MNRadioactiveObject>({"branches"}, {"branchWidth", "branchXRounding",
+                                                                   "branchYRounding", "branchesDistance"})},
     };
-    const std::int64_t integers[] = {0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
-    const float numbers[] = {0.0f, -1.0f, 1e-30f, 3e38f, -3e38f, std::nanf(""), std::numeric_limits<float>::infinity()};
+    const std::int64_t integers[] = {0, -1, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max()};
+    const float numbers[] = {
+        0.0f, -1.0f, 1e-30f, 3e38f, -3e38f, std::nanf(""), std::numeric_limits<float>::infinity()};
     for (const auto& [name, read] : kinds)
         for (std::int64_t integer : integers)
             for (float number : numbers) {
-                SCOPED_TRACE(std::string(name) + " " + std::to_string(integer) + " " + std::to_string(number));
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(integer) + " " +
+                             std::to_string(number));
                 auto object = read(integer, number);
                 ASSERT_TRUE(object);
                 for (Size size : {Size(100, 100), Size(1e-9, 5), Size(12800, 3)})
                     EXPECT_LT(outline(*object, size).elements().size(), 20000u);
             }
+}
+
+TEST_F(MoreShapes, ClosingCopyingAndUndo)
+{
+    // A stroked cogwheel closes its outline; a filled one ends where it began without a close.
+    auto wheel = shape<MNCogwheelObject>();
+    wheel->setInnerRatio(0);
+    auto closes = [&] {
+        for (const auto& element : outline(*wheel, Size(100, 100)).elements())
+            if (element.type == platform::PathElementType::Close)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(closes());
+    wheel->setPathMode(1);
+    EXPECT_TRUE(closes());
+
+    // A cloud added after another takes its seed and so its layout.
+    auto first = shape<MNCloudObject>();
+    first->setInitialRandomNumberSeed(4242);
+    first->setCloudBlobs(20);
+    auto second = shape<MNCloudObject>();
+    second->copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(first);
+    EXPECT_EQ(outline(*second, Size(80, 60)), outline(*first, Size(80, 60)));
+    auto copied = platform::copyAs<MNCloudObject>(first);
+    EXPECT_EQ(copied->initialRandomNumberSeed(), 4242u);
+
+    // Undo restores one parameter and leaves the others.
+    auto crown = shape<MNCrownObject>();
+    crown->setRadiusOfCircles(9);
+    crown->setPositionOfCircles(3);
+    undo->undo();
+    EXPECT_EQ(crown->positionOfCircles(), -16.0f);
+    EXPECT_EQ(crown->radiusOfCircles(), 9.0f);
+    EXPECT_EQ(reports->count("did positionOfCircles"), 2u); // the change and its undo
+
+    // The wave and the spider web are stroked only; their rows offer no path mode.
+    for (std::shared_ptr<MNBaseConfigureablePathBasedRectObject> object :
+         {std::static_pointer_cast<MNBaseConfigureablePathBasedRectObject>(shape<MNWaveObject>()),
+          std::static_pointer_cast<MNBaseConfigureablePathBasedRectObject>(shape<MNSpiderWebObject>())}) {
+        EXPECT_EQ(object->pathMode(), 1);
+        const auto rows = object->propertyDescriptionsForPathSection();
+        for (const auto& row : rows)
+            if (auto d = row.asDictionary(); d && d->count("ValueTargetKey"))
+                EXPECT_NE(*d->at("ValueTargetKey").asString(), "pathMode");
+        EXPECT_EQ(rows.size(), 3u); // width, join, dash
+    }
+    EXPECT_TRUE(shape<MNCloudObject>()->propertyDescriptionsForPathSection().empty());
 }

@@ -45,15 +45,14 @@ using platform::Point;
 using platform::Rect;
 using platform::Size;
 
-constexpr double kCell = 90;   // one drawing
-constexpr double kShape = 70;  // the shape inside it
-constexpr double kLabel = 18;  // the label above a block
+constexpr double kCell = 90;  // one drawing
+constexpr double kShape = 70; // the shape inside it
+constexpr double kLabel = 18; // the label above a block
 constexpr int kBlocksPerRow = 6;
 constexpr double kBlockWidth = 2 * kCell + 10;
 constexpr double kBlockHeight = 2 * kCell + kLabel + 6;
 
-template <class T>
-std::shared_ptr<T> fresh()
+template <class T> std::shared_ptr<T> fresh()
 {
     auto object = std::make_shared<T>();
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
@@ -61,13 +60,13 @@ std::shared_ptr<T> fresh()
 }
 
 // One entry of the sheet: how to make the object at its defaults and with one change.
-struct Entry {
+struct Entry
+{
     std::function<std::shared_ptr<MNBaseObject>()> make;
     std::function<void(MNBaseObject&)> change;
 };
 
-template <class T>
-Entry shape(std::function<void(T&)> change)
+template <class T> Entry shape(std::function<void(T&)> change)
 {
     return {[] { return std::static_pointer_cast<MNBaseObject>(fresh<T>()); },
             [change](MNBaseObject& o) { change(static_cast<T&>(o)); }};
@@ -77,7 +76,8 @@ std::vector<Entry> picker()
 {
     return {
         shape<MNRectObject>([](MNRectObject& o) { o.setEdgeRadius_leftTop(14); }),
-        shape<MNEllipseObject>([](MNEllipseObject& o) { o.setMaskTransform(platform::AffineTransform(1, 0, 0, 0.6, 0, 0)); }),
+        shape<MNEllipseObject>(
+            [](MNEllipseObject& o) { o.setMaskTransform(platform::AffineTransform(1, 0, 0, 0.6, 0, 0)); }),
         shape<MNTriangleObject>([](MNTriangleObject& o) { o.setTopRounding(15); }),
         shape<MNStarObject>([](MNStarObject& o) { o.setNumberOfSides(5); }),
         shape<MNRegularConvexObject>([](MNRegularConvexObject& o) { o.setStartRotation(90); }),
@@ -113,30 +113,36 @@ std::u16string utf16(const std::string& text)
 
 // The outline of `object` drawn into the cell whose lower-left corner is `corner`; answers
 // whether anything was drawn.
-bool drawCell(platform::GraphicsContext& context, MNBaseObject& object, Point corner, const platform::Color& color)
+bool drawCell(platform::GraphicsContext& context, MNBaseObject& object, Point corner,
+              const platform::Color& color)
 {
     std::shared_ptr<MNPathDescriptor> outline;
     Point at(corner.x + (kCell - kShape) / 2, corner.y + (kCell - kShape) / 2);
     if (auto line = dynamic_cast<MNLineObject*>(&object)) {
         line->setFromPoint(Point(0, 0));
         line->setToPoint(Point(kShape - 10, kShape - 20));
-        outline = line->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(Size(1, 1), std::nullopt);
+        outline =
+            line->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(Size(1, 1), std::nullopt);
         const Point o = line->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).origin;
         at = Point(at.x + 5 + o.x, at.y + 10 + o.y);
     } else if (auto arrow = dynamic_cast<MNArrowObject*>(&object)) {
         // The default head is 100 points long: the arrow is drawn at a quarter of its size.
         arrow->setFromPoint(Point(0, 0));
         arrow->setToPoint(Point(120, 60));
-        outline = arrow->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(Size(1, 1), std::nullopt);
+        outline = arrow->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(Size(1, 1),
+                                                                                           std::nullopt);
         const Rect box = outline->pathRef()->boundingBox();
         const double k = kShape / std::max(box.size.width, box.size.height);
-        outline->transformPathWithAffineTransform(platform::transformMakeTranslation(-box.origin.x, -box.origin.y));
+        outline->transformPathWithAffineTransform(
+            platform::transformMakeTranslation(-box.origin.x, -box.origin.y));
         outline->transformPathWithAffineTransform(platform::transformMakeScale(k, k));
     } else {
         Size size(kShape, kShape);
-        if (auto ellipse = dynamic_cast<MNEllipseObject*>(&object); ellipse && ellipse->maskTransform().d != 1)
+        if (auto ellipse = dynamic_cast<MNEllipseObject*>(&object);
+            ellipse && ellipse->maskTransform().d != 1)
             size.height *= ellipse->maskTransform().d;
-        outline = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(size, std::nullopt);
+        outline =
+            object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(size, std::nullopt);
     }
     if (!outline || !outline->pathRef() || outline->pathRef()->isEmpty())
         return false;
@@ -150,7 +156,8 @@ bool drawCell(platform::GraphicsContext& context, MNBaseObject& object, Point co
 bool hasInk(const platform::Image& image, const Rect& rect)
 {
     for (int y = static_cast<int>(rect.origin.y); y < static_cast<int>(rect.origin.y + rect.size.height); ++y)
-        for (int x = static_cast<int>(rect.origin.x); x < static_cast<int>(rect.origin.x + rect.size.width); ++x) {
+        for (int x = static_cast<int>(rect.origin.x); x < static_cast<int>(rect.origin.x + rect.size.width);
+             ++x) {
             const int row = image.height() - 1 - y;
             const std::uint8_t* p = image.data() + static_cast<std::size_t>(row) * image.bytesPerRow() +
                                     static_cast<std::size_t>(x) * 4;
@@ -175,7 +182,8 @@ TEST(ShapeContactSheet, EveryShapeOfThePickerLineAndArrowLabelled)
     const platform::Color filled = platform::Color::rgb(0.15, 0.35, 0.8, 1);
     const platform::Color stroked = platform::Color::rgb(0.8, 0.2, 0.1, 1);
 
-    struct Drawn {
+    struct Drawn
+    {
         std::string name;
         Rect cell;
     };
@@ -188,8 +196,8 @@ TEST(ShapeContactSheet, EveryShapeOfThePickerLineAndArrowLabelled)
         auto probe = entries[i].make();
         const std::string name = probe->displayName();
         ASSERT_FALSE(name.empty());
-        platform::TextDrawing::drawString(*context, utf16(name),
-                                          Rect(block.x, block.y + 2 * kCell + 2, kBlockWidth - 10, kLabel), font);
+        platform::TextDrawing::drawString(
+            *context, utf16(name), Rect(block.x, block.y + 2 * kCell + 2, kBlockWidth - 10, kLabel), font);
         // Columns: filled, stroked. Rows: the defaults at the top, one parameter changed below.
         for (int changed = 0; changed < 2; ++changed) {
             for (int mode = 0; mode < 2; ++mode) {

@@ -539,3 +539,61 @@ TEST(KeyedArchive, GeometryStringsAreStrict)
     for (const char* bad : {"", "{1}", "{1, 2", "{1, 2} x", "{{1, 2}, {3}}", "{a, b}", "1, 2"})
         EXPECT_FALSE(platform::ArchiveText::toPoint(bad) || platform::ArchiveText::toRect(bad)) << bad;
 }
+
+namespace {
+
+// A collection read the first time is not kept, as most are referred to once; one referred to
+// again is kept from then on. An archive whose every level holds the one below twice must
+// still read in time proportional to its size, not to the 2^40 paths through it.
+TEST(KeyedArchive, SharedCollectionsAreReadAtMostTwice)
+{
+    constexpr int kLevels = 40;
+    using O = platform::PropertyListObject;
+    platform::PropertyList list;
+    auto add = [&](O o) {
+        list.objects.push_back(std::move(o));
+        return static_cast<std::uint32_t>(list.objects.size() - 1);
+    };
+    auto text = [&](const char* t) { O o; o.type = O::Type::String; o.text = t; return add(o); };
+    auto uid = [&](std::int64_t n) { O o; o.type = O::Type::Uid; o.integer = n; return add(o); };
+    auto collection = [&](O::Type type, std::vector<std::uint32_t> references) {
+        O o; o.type = type; o.references = std::move(references); return add(o);
+    };
+    // The archive's own objects, by their number in "$objects".
+    std::vector<std::uint32_t> archived;
+    archived.push_back(text("$null"));
+    archived.push_back(collection(O::Type::Dictionary, {text("$classname"), text("$classes"), text(C::Array),
+                                                        collection(O::Type::Array, {text(C::Array), text(C::Root)})}));
+    O leaf; leaf.type = O::Type::Real32; leaf.real = 1.5;
+    archived.push_back(add(leaf));
+    const auto objectsKey = text("NS.objects");
+    const auto classKey = text("$class");
+    const auto arrayClass = uid(1);
+    for (int i = 0; i < kLevels; ++i) {
+        const auto below = uid(static_cast<std::int64_t>(archived.size() - 1));
+        archived.push_back(collection(O::Type::Dictionary,
+                                      {objectsKey, classKey, collection(O::Type::Array, {below, below}), arrayClass}));
+    }
+    const auto top = collection(O::Type::Dictionary, {text(platform::kArchiveRootKey),
+                                                      uid(static_cast<std::int64_t>(archived.size() - 1))});
+    O version; version.type = O::Type::Integer; version.integer = 100000;
+    list.root = collection(O::Type::Dictionary, {text("$archiver"), text("$version"), text("$top"), text("$objects"),
+                                                 text("NSKeyedArchiver"), add(version), top,
+                                                 collection(O::Type::Array, archived)});
+    const auto bytes = platform::BinaryPropertyList::write(list);
+
+    auto read = KeyedUnarchiver::unarchivedObject(bytes, {C::Array, C::Number});
+    ASSERT_TRUE(read) << read.error().description();
+    Value level = *read;
+    for (int i = 0; i < kLevels; ++i) {
+        const ValueArray* pair = level.asArray();
+        ASSERT_TRUE(pair && pair->size() == 2) << i;
+        // Equal values are compared whole, so only near the leaf.
+        if (i >= kLevels - 4)
+            EXPECT_EQ((*pair)[0], (*pair)[1]) << i;
+        level = (*pair)[1];
+    }
+    EXPECT_EQ(level, Value(1.5f));
+}
+
+} // namespace

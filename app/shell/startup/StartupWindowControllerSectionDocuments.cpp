@@ -1,0 +1,248 @@
+#include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
+
+#include "app/shell/ApplicationAlert.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/StartupWindowController.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QUrl>
+
+namespace {
+
+QImage qImageFromPlatformImage(const platform::Image& image)
+{
+    if (image.isNull())
+        return {};
+    const platform::Image bgra = image.convertedToBGRA();
+    if (bgra.isNull())
+        return {};
+    return QImage(bgra.data(), bgra.width(), bgra.height(), static_cast<qsizetype>(bgra.bytesPerRow()),
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+std::shared_ptr<MNDocument> readDocument(const std::string& path)
+{
+    // Broken files and files of a newer version both come back as nothing.
+    return std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path));
+}
+
+QWidget* startupWindowForAlerts()
+{
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    return startup.isVisible() ? startup.window() : nullptr;
+}
+
+} // namespace
+
+QImage startupWindowRenderDocumentFile(const std::string& path, QSize size, double contentsScale)
+{
+    auto document = readDocument(path);
+    if (!document || document->objectsContainers().empty())
+        return {};
+    auto descriptor =
+        MNCompositor::imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            document->objectsContainers().front(), platform::Size(size.width(), size.height()), contentsScale, true,
+            false, std::nullopt);
+    QImage image = descriptor ? qImageFromPlatformImage(descriptor->createCGImageRef()) : QImage();
+    document->teardown();
+    if (!image.isNull())
+        image.setDevicePixelRatio(contentsScale);
+    return image;
+}
+
+// --- Base
+
+bool StartupWindowControllerSectionBaseDocument::hasThumbnailImage() const
+{
+    std::lock_guard lock(m_thumbnailLock);
+    return !m_thumbnail.isNull();
+}
+
+QImage StartupWindowControllerSectionBaseDocument::thumbnailImage() const
+{
+    std::lock_guard lock(m_thumbnailLock);
+    return m_thumbnail;
+}
+
+void StartupWindowControllerSectionBaseDocument::forceRemoveThumbnailImage()
+{
+    setThumbnail({});
+}
+
+void StartupWindowControllerSectionBaseDocument::setThumbnail(QImage image)
+{
+    std::lock_guard lock(m_thumbnailLock);
+    m_thumbnail = std::move(image);
+}
+
+// --- Size suggestion
+
+void StartupWindowControllerSectionSizeSuggestionDocument::generateThumbnailWithSizeAndContentsScale(QSize size,
+                                                                                                   double contentsScale)
+{
+    QImage image = qImageFromPlatformImage(MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
+        m_sizeSuggestionDictionary, platform::Size(size.width(), size.height()), contentsScale));
+    if (!image.isNull())
+        image.setDevicePixelRatio(contentsScale);
+    setThumbnail(std::move(image));
+}
+
+void StartupWindowControllerSectionSizeSuggestionDocument::openNewDocumentForSizeSuggestion(
+    const platform::ValueDictionary& dictionary)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    auto document = MyDocument::create();
+    if (!document)
+        return;
+    auto at = [&](const char* key) {
+        auto it = dictionary.find(key);
+        return it == dictionary.end() ? platform::Value() : it->second;
+    };
+    if (at("isLandscape").boolValue())
+        document->setPrintOrientationLandscape(true);
+    const auto& model = document->document();
+    if (model && model->objectsContainers().size() == 1) {
+        const double width = at("width").doubleValue();
+        const double height = at("height").doubleValue();
+        auto canvas = model->objectsContainers().front();
+        if (width >= 1 && height >= 1)
+            canvas->setSize(platform::Size(width, height));
+        model->setMeasurementUnit(at("units").int32Value());
+        if (auto undo = canvas->undoManager())
+            undo->removeAllActions();
+        if (document->undoManager())
+            document->undoManager()->removeAllActions();
+    }
+    document->setUntitledName(controller.nextUntitledName());
+    controller.addDocument(document);
+    document->showWindows();
+    document->updateChangeCount(MyDocument::ChangeType::Cleared);
+}
+
+void StartupWindowControllerSectionSizeSuggestionDocument::openWithCompletionHandler(std::function<void()> completion)
+{
+    platform::DispatchQueue::main().after(0.1, [dictionary = m_sizeSuggestionDictionary, completion = std::move(completion)] {
+        openNewDocumentForSizeSuggestion(dictionary);
+        if (completion)
+            platform::RunLoop::main().post(completion);
+    });
+}
+
+// --- Sample
+
+void StartupWindowControllerSectionSampleDocument::generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale)
+{
+    QImage image = startupWindowRenderDocumentFile(m_path, size, contentsScale);
+    if (!image.isNull())
+        setThumbnail(std::move(image));
+}
+
+void StartupWindowControllerSectionSampleDocument::openWithCompletionHandler(std::function<void()> completion)
+{
+    // The sample is read where it lies: no copy under a shared temporary name that a second
+    // opening (or a second running copy of the application) could overwrite or delete.
+    auto& controller = MyDocumentController::sharedDocumentController();
+    auto document = MyDocument::create();
+    if (auto read = document->readFromURLOfType(m_path, kMondrelDocumentTypeIdentifier); !read) {
+        ApplicationAlert::runErrorAlert(read.error(), startupWindowForAlerts());
+    } else {
+        document->setFileType(kMondrelDocumentTypeName);
+        document->setFileURL(std::nullopt);
+        document->setUntitledName(controller.nextUntitledName());
+        controller.addDocument(document);
+        document->showWindows();
+    }
+    if (completion)
+        platform::RunLoop::main().post(std::move(completion));
+}
+
+// --- Recent
+
+std::optional<qint64> StartupWindowControllerSectionRecentDocument::currentFileChangeDate() const
+{
+    QFileInfo info(QString::fromStdString(m_path));
+    if (!info.exists())
+        return std::nullopt;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+void StartupWindowControllerSectionRecentDocument::removeThumbnailIfOutdated()
+{
+    std::optional<qint64> generated;
+    {
+        std::lock_guard lock(m_dateLock);
+        generated = m_fileChangeDateWhenThumbnailWasGenerated;
+    }
+    const auto current = currentFileChangeDate();
+    if (generated && current && *generated != *current)
+        forceRemoveThumbnailImage();
+}
+
+void StartupWindowControllerSectionRecentDocument::generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale)
+{
+    const QImage rendering = startupWindowRenderDocumentFile(m_path, size, contentsScale);
+    if (rendering.isNull())
+        return;
+    const double s = contentsScale;
+    const int w = rendering.width();
+    const int h = rendering.height();
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.drawImage(QRect(0, 0, w, h), rendering);
+        // The name strip sits near the bottom edge.
+        painter.fillRect(QRectF(0, h - 30 * s, w, 16 * s), QColor(255, 255, 255, 128));
+        QFont font;
+        font.setPixelSize(std::max(1, int(13 * s)));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QRectF textRect(12 * s, h - 30 * s, std::max(0.0, w - 24 * s), 16 * s);
+        const QString name = QString::fromStdString(platform::FileSystem::deletingPathExtension(
+            platform::FileSystem::lastPathComponent(m_path)));
+        painter.drawText(textRect, Qt::AlignCenter,
+                         QFontMetrics(font).elidedText(name, Qt::ElideMiddle, int(textRect.width())));
+    }
+    image.setDevicePixelRatio(s);
+    setThumbnail(std::move(image));
+    std::lock_guard lock(m_dateLock);
+    m_fileChangeDateWhenThumbnailWasGenerated = currentFileChangeDate();
+}
+
+void StartupWindowControllerSectionRecentDocument::openWithCompletionHandler(std::function<void()> completion)
+{
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        m_path, true, [completion = std::move(completion)](auto, bool, const auto&) {
+            if (completion)
+                completion();
+        });
+}
+
+QMenu* StartupWindowControllerSectionRecentDocument::contextualMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QAction* reveal = menu->addAction(
+        QString::fromStdString(platform::Bundle::named("app")->localizedStringForKey("_StartupWindow_RevealInFinder")));
+    reveal->setObjectName("revealInFinder");
+    QObject::connect(reveal, &QAction::triggered, [this] { revealInFinder(); });
+    return menu;
+}
+
+void StartupWindowControllerSectionRecentDocument::revealInFinder()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(m_path)).absolutePath()));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// The start-up window's section model: sections hold sub-sections of document entries; the
+// typography section holds the assistant's input instead.
+
+#include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using StartupDocumentPointer = std::shared_ptr<StartupWindowControllerSectionBaseDocument>;
+
+class StartupWindowControllerSubSection {
+public:
+    explicit StartupWindowControllerSubSection(QString title = {}) : m_title(std::move(title)) {}
+    const QString& title() const { return m_title; }
+    const std::vector<StartupDocumentPointer>& documents() const { return m_documents; }
+    void addDocument(StartupDocumentPointer document) { m_documents.push_back(std::move(document)); }
+    void removeDocument(const StartupDocumentPointer& document);
+    void removeAllDocuments() { m_documents.clear(); }
+
+private:
+    QString m_title;
+    std::vector<StartupDocumentPointer> m_documents;
+};
+
+class StartupWindowControllerBaseSection {
+public:
+    enum class ViewKind { Documents, TypographySuggestions };
+    StartupWindowControllerBaseSection(QString title, QIcon icon) : m_title(std::move(title)), m_icon(std::move(icon)) {}
+    virtual ~StartupWindowControllerBaseSection() = default;
+    const QString& title() const { return m_title; }
+    const QIcon& icon() const { return m_icon; }
+    virtual ViewKind viewClass() const = 0;
+
+private:
+    QString m_title;
+    QIcon m_icon;
+};
+
+class StartupWindowControllerSection : public StartupWindowControllerBaseSection {
+public:
+    using StartupWindowControllerBaseSection::StartupWindowControllerBaseSection;
+    ViewKind viewClass() const override { return ViewKind::Documents; }
+    const std::vector<std::shared_ptr<StartupWindowControllerSubSection>>& subSections() const { return m_subSections; }
+    void addSubSection(std::shared_ptr<StartupWindowControllerSubSection> subSection) { m_subSections.push_back(std::move(subSection)); }
+    const QString& noDocumentsPlaceholderString() const { return m_placeholder; }
+    void setNoDocumentsPlaceholderString(QString text) { m_placeholder = std::move(text); }
+    bool hasDocuments() const;
+
+    // Renders the missing thumbnails on the worker pool, one pass at a time per section;
+    // onEachThumbnail runs on the main thread after each entry.
+    void startQueryingImages(std::function<void()> onEachThumbnail);
+    bool isQueryingThumbnails() const { return m_isQueryingThumbnails->load(); }
+    static QSize sizeToRequestThumbnail() { return {154, 114}; }
+
+private:
+    std::vector<std::shared_ptr<StartupWindowControllerSubSection>> m_subSections;
+    QString m_placeholder;
+    std::shared_ptr<std::atomic<bool>> m_isQueryingThumbnails = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The name-typography assistant is not part of this application yet: its section shows an
+// empty host.
+class StartupWindowControllerTypographySuggestionsSection : public StartupWindowControllerBaseSection {
+public:
+    using StartupWindowControllerBaseSection::StartupWindowControllerBaseSection;
+    ViewKind viewClass() const override { return ViewKind::TypographySuggestions; }
+};
+
+// Names sorted as a person reads them: digits compare by value ("2" before "10").
+std::vector<std::string> startupWindowSortedNaturally(std::vector<std::string> names);

@@ -1,0 +1,369 @@
+// Pointer input of the canvas view: which single thing a press acts on, the drag and the
+// release that follow it, the rubber band, the axis lock and X-ray while Option is held.
+
+#include "core/canvas/MNDocumentCanvasView.h"
+
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
+#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNAcceleratedContextViewRootLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
+#include "core/helpers/HVUndoManagerHelper.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectsContainer.h"
+
+#include "platform/foundation/UndoManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::string_view kObjectDragUndoLabel = "Canvas View Object Drag";
+
+bool contains(const MNBaseObjectList& list, const std::shared_ptr<MNBaseObject>& object)
+{
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+bool isBackgroundObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    return object && object->isKindOfClass("MNBackgroundObject");
+}
+
+} // namespace
+
+// --- Finding what is under a point ----------------------------------------------------------
+
+std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLayerForPointInView(platform::Point viewPoint) const
+{
+    // External layers, handles, the move grip, rulers and guides come first once they exist;
+    // then the canvas under the point.
+    for (const auto& layer : objectContainerLayers()) {
+        if (layer->hitTestForLocalPointInBounds(layer->convertViewPointToSelf(viewPoint)))
+            return layer;
+    }
+    return nullptr;
+}
+
+MNBaseObjectList MNDocumentCanvasView::allObjectsFromAllObjectContainerLayersAtViewPoint(platform::Point viewPoint) const
+{
+    MNBaseObjectList result;
+    const auto selected = selectedObjects();
+    for (const auto& layer : objectContainerLayers()) {
+        if (!layer->objectsContainer() || layer->objectsContainer()->locked())
+            continue;
+        auto found = layer->orderedObjectsAtObjectSpacePoint(layer->convertViewPointToObjectContainerSpace(viewPoint), false,
+                                                             selected);
+        result.insert(result.end(), found.begin(), found.end());
+    }
+    return result;
+}
+
+std::shared_ptr<MNBaseObject> MNDocumentCanvasView::findObjectToSelectNextUnderViewPoint(platform::Point viewPoint) const
+{
+    const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(viewPoint);
+    if (objects.empty())
+        return nullptr;
+    const auto selected = selectedObjects();
+    if (contains(selected, objects.back()))
+        return objects.back();
+    // A click inside a selected group, or beside a selected sibling, goes one level deeper.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const auto& object = *it;
+        if (object->enclosingGroupObjectCombineMode() == 2)
+            continue;
+        const auto group = object->enclosingGroupObject();
+        if (group && contains(selected, std::static_pointer_cast<MNBaseObject>(group)))
+            return object;
+        for (const auto& other : selected) {
+            if (other && other->enclosingGroupObject() == group)
+                return object;
+        }
+    }
+    const auto focusObjects = rootLevelObjectsForFocusMode();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (!(*it)->enclosingGroupObject() || contains(focusObjects, *it))
+            return *it;
+    }
+    return nullptr;
+}
+
+// --- Press, drag, release -------------------------------------------------------------------
+
+void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int,
+                                            const EventInformation& info)
+{
+    if (!document() || !rootLayer())
+        return;
+    m_mouseDownDidChangeSelection = false;
+    m_mouseDraggedAfterDown = false;
+    m_mouseDownCalled = true;
+    m_mouseDownPointInView = m_lastDragPointInView = point;
+    m_mouseDownLayer = findLayerForPointInView(point);
+    m_mouseDownObject = m_realMouseDownObject = nullptr;
+    m_lastEventInformation = info;
+    m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
+
+    if (isUserEditable() && !isInSingleObjectToolMode()) {
+        const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
+        if (!objects.empty()) {
+            const auto selected = selectedObjects();
+            for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+                if (contains(selected, *it) && !isBackgroundObject(*it)) {
+                    m_mouseDownObject = *it;
+                    break;
+                }
+            }
+            if (!m_mouseDownObject) {
+                m_mouseDownObject = findObjectToSelectNextUnderViewPoint(point);
+                if (isBackgroundObject(m_mouseDownObject))
+                    m_mouseDownObject = nullptr;
+            }
+            m_realMouseDownObject = objects.back();
+            handleMouseDownOnObjectLayerWithModifier(modifiers);
+        } else {
+            mouseDownOnEmptyCanvas(m_mouseDownLayer);
+        }
+    } else if (isInSingleObjectToolMode()) {
+        // The tools mode decides whether a press outside its handles leaves it.
+    }
+    updateObjectHighlightLayers();
+    updateCanvasOverlayLayer();
+}
+
+void MNDocumentCanvasView::mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer)
+{
+    if (auto containerLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewObjectsContainerLayer>(layer))
+        setDirectlySelectedObjectsContainer(containerLayer->objectsContainer(), true);
+    m_mouseDownObject = m_realMouseDownObject = nullptr;
+    setSelectedObjects({});
+}
+
+void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int,
+                                               const EventInformation& info)
+{
+    if (!m_mouseDownCalled)
+        return;
+    if (!m_mouseDraggedAfterDown) {
+        m_mouseDraggedAfterDown = true;
+        userIsBeginningToModifyingObjects();
+        updateHandles();
+    }
+    // Control without Shift keeps the drag on the axis it moved most along; a tie keeps the
+    // vertical movement.
+    if ((modifiers & (kShiftKeyMask | kControlKeyMask)) == kControlKeyMask && isUserEditable()) {
+        if (std::abs(point.x - m_mouseDownPointInView.x) > std::abs(point.y - m_mouseDownPointInView.y))
+            point.y = m_mouseDownPointInView.y;
+        else
+            point.x = m_mouseDownPointInView.x;
+    }
+    if (m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
+        point = handleMouseDraggedOnObjectToPoint(point, modifiers);
+    m_lastCursorPointInView = m_lastDragPointInView = point;
+    m_lastEventInformation = info;
+    if (isUserEditable())
+        updateSelectionLayerWithMouseDraggedToPoint(point);
+}
+
+void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t modifiers, int, const EventInformation& info,
+                                          bool hasBeenForceEnded)
+{
+    if (!m_mouseDownCalled)
+        return;
+    if (isUserEditable()) {
+        if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
+            handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);
+        updateSelectionLayerForMouseUp();
+    }
+    m_mouseDownPointInView = m_lastDragPointInView = platform::Point();
+    m_realMouseDownObject = m_mouseDownObject = nullptr;
+    m_mouseDownLayer = nullptr;
+    m_mouseDownCalled = false;
+    m_mouseDownDidChangeSelection = false;
+    m_lastEventInformation = info;
+    const auto& b = bounds();
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x <= b.size.width && point.y <= b.size.height;
+    m_lastCursorPointInView = inside ? point : platform::Point(kPointerOutside, kPointerOutside);
+    if (m_mouseDraggedAfterDown) {
+        m_mouseDraggedAfterDown = false;
+        userDidEndModifyingObjects();
+    }
+    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.geometryOfDocumentsCanvasViewDidChange(*this); });
+    updateHandles();
+    updateObjectHighlightLayers();
+    displaySnappingGeometryInObjectsContainer(std::nullopt, activeObjectsContainer());
+    updateCanvasOverlayLayer();
+    needsRelayout();
+}
+
+void MNDocumentCanvasView::mouseMovedToPoint(platform::Point point, std::uint64_t, const EventInformation& info)
+{
+    m_lastCursorPointInView = point;
+    m_lastEventInformation = info;
+    setCurrentMousePosition(point);
+    updateObjectHighlightLayers();
+    updateCanvasOverlayLayer();
+}
+
+void MNDocumentCanvasView::mouseEnteredAtPoint(platform::Point point, const EventInformation& info)
+{
+    m_lastCursorPointInView = point;
+    m_lastEventInformation = info;
+    updateHandles();
+    updateObjectHighlightLayers();
+    updateCanvasOverlayLayer();
+}
+
+void MNDocumentCanvasView::mouseExited()
+{
+    if (!m_mouseIsDown) {
+        m_lastCursorPointInView = platform::Point(kPointerOutside, kPointerOutside);
+        m_lastEventInformation = nullptr;
+        setCurrentMousePosition(platform::Point());
+    }
+    updateHandles();
+    updateObjectHighlightLayers();
+    updateCanvasOverlayLayer();
+    displaySnappingGeometryInObjectsContainer(std::nullopt, activeObjectsContainer());
+}
+
+// --- Objects under the press -------------------------------------------------------------------
+
+void MNDocumentCanvasView::handleMouseDownOnObjectLayerWithModifier(std::uint64_t modifiers)
+{
+    if (!m_mouseDownObject)
+        return;
+    const auto selected = selectedObjects();
+    if (contains(selected, m_mouseDownObject)) {
+        if (modifiers & kShiftKeyMask) {
+            removeObjectsFromSelectedObjects({m_mouseDownObject});
+            m_mouseDownObject = nullptr;
+            m_mouseDownDidChangeSelection = true;
+        }
+        return;
+    }
+    if (modifiers & kShiftKeyMask)
+        addObjectsToSelectedObjects({m_mouseDownObject});
+    else
+        setSelectedObjects({m_mouseDownObject});
+    m_mouseDownDidChangeSelection = true;
+}
+
+platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform::Point point, std::uint64_t)
+{
+    const auto delta = convertDeltaToObjectSpace(
+        platform::Point(point.x - m_lastDragPointInView.x, point.y - m_lastDragPointInView.y));
+    if (delta.x == 0 && delta.y == 0)
+        return point;
+    const auto undoManager = document() ? document()->undoManager() : nullptr;
+    if (!m_objectDragGroupOpen) {
+        HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kObjectDragUndoLabel);
+        m_objectDragGroupOpen = true;
+    }
+    for (const auto& object : allSelectedRootObjects()) {
+        if (!object->lockedOrAnyEnclosingGroupObjectLocked())
+            object->moveByDelta(delta.x, delta.y);
+    }
+    return point;
+}
+
+void MNDocumentCanvasView::handleMouseUpOnObjectWithPoint(platform::Point, std::uint64_t, bool)
+{
+    if (m_objectDragGroupOpen) {
+        m_objectDragGroupOpen = false;
+        HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(document() ? document()->undoManager() : nullptr,
+                                                                       kObjectDragUndoLabel);
+    }
+}
+
+// --- Rubber band -------------------------------------------------------------------------------
+
+void MNDocumentCanvasView::updateSelectionLayerWithMouseDraggedToPoint(platform::Point point)
+{
+    if (m_mouseDownObject || !m_mouseDownCalled || isInSingleObjectToolMode() || !rootLayer())
+        return;
+    const auto a = convertViewPointToRootLayer(m_mouseDownPointInView);
+    const auto b = convertViewPointToRootLayer(point);
+    const platform::Rect rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y));
+    if (!m_selectionRectLayer) {
+        if (rect.size.width * rect.size.height <= 20)
+            return;
+        m_selectionRectLayer = std::make_shared<MNDocumentCanvasViewSelectionRectLayer>();
+        m_selectionRectLayer->initWithView(std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this()));
+        m_selectionRectLayer->setZOrder(2000);
+        rootLayer()->addSubLayer(m_selectionRectLayer);
+    }
+    m_selectionRectLayer->setFrame(rect);
+    updateObjectHighlightLayers();
+}
+
+void MNDocumentCanvasView::updateSelectionLayerForMouseUp()
+{
+    if (!m_selectionRectLayer)
+        return;
+    const auto frame = m_selectionRectLayer->frame();
+    const auto a = convertRootLayerPointToView(frame.origin);
+    const auto b = convertRootLayerPointToView(
+        platform::Point(frame.origin.x + frame.size.width, frame.origin.y + frame.size.height));
+    selectObjectsInViewRect(platform::Rect(a.x, a.y, b.x - a.x, b.y - a.y), true);
+    auto layer = std::move(m_selectionRectLayer);
+    m_selectionRectLayer = nullptr;
+    layer->removeFromSuperLayer();
+    layer->teardown();
+    updateObjectHighlightLayers();
+}
+
+// --- Modification bracket, cancel and X-ray ---------------------------------------------------
+
+void MNDocumentCanvasView::userIsBeginningToModifyingObjects()
+{
+    if (m_currentlyModifyingObjectsCallCount++ == 0) {
+        if (m_modifyingObserver)
+            m_modifyingObserver(true);
+        for (const auto& layer : objectContainerLayers())
+            layer->prepareCompositorAndObjectsContainerForUserChanges();
+        checkIfModifiersHelpStackShouldNotifyFromCompositor();
+    }
+}
+
+void MNDocumentCanvasView::userDidEndModifyingObjects()
+{
+    if (m_currentlyModifyingObjectsCallCount <= 0)
+        return;
+    if (--m_currentlyModifyingObjectsCallCount == 0) {
+        if (m_modifyingObserver)
+            m_modifyingObserver(false);
+        for (const auto& layer : objectContainerLayers())
+            layer->endCompositorAndObjectContainerForUserChanges();
+    }
+}
+
+bool MNDocumentCanvasView::cancelCurrentMouseAction()
+{
+    if (!m_mouseDownCalled)
+        return false;
+    const std::uint64_t serialAtStart = m_undoSerialAtMouseDown;
+    mouseUpAtPoint(platform::Point(), 0, 1, nullptr, true);
+    // Only a step the press itself registered is undone, never the user's earlier edit.
+    const auto undoManager = document() ? document()->undoManager() : nullptr;
+    if (undoManager && undoManager->canUndo() && undoManager->registrationSerial() != serialAtStart)
+        return undoManager->undo();
+    return false;
+}
+
+void MNDocumentCanvasView::interpretNewKeyModifierFlagsForXray(std::uint64_t flags)
+{
+    if ((flags & kOptionKeyMask) && m_windowIsKey) {
+        if (!m_didSetPreviousRenderingMode) {
+            m_didSetPreviousRenderingMode = true;
+            m_previousRenderingMode = renderingMode();
+            setRenderingMode(m_previousRenderingMode == 2 ? 0 : 2);
+        }
+    } else if (m_didSetPreviousRenderingMode) {
+        m_didSetPreviousRenderingMode = false;
+        setRenderingMode(m_previousRenderingMode);
+    }
+}

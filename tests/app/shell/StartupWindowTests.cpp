@@ -1,0 +1,382 @@
+// The start-up window: which section is in front, the tiles' layout, what the tiles open,
+// and how broken sample or recent files are shown.
+
+#include "AppShellTestSupport.h"
+
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/StartupWindowControllerLeftBarView.h"
+#include "app/shell/startup/StartupWindowControllerSectionViews.h"
+#include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest/QTest>
+
+#include <filesystem>
+
+using namespace apptest;
+
+namespace {
+
+const char* const kFrontKey = StartupWindowControllerSectionsContainerView_LastFrontSectionIndexKey;
+
+class StartupWindow : public AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        platform::UserDefaults::standard().removeObjectForKey(kFrontKey);
+    }
+    void TearDown() override
+    {
+        StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting({});
+        platform::UserDefaults::standard().removeObjectForKey(kFrontKey);
+        AppShellTest::TearDown();
+    }
+    static StartupWindowController& startup() { return StartupWindowController::sharedStartupWindowController(); }
+    static StartupWindowControllerSectionsContainerView& sections()
+    {
+        return *startup().startupWindowControllerSectionsContainerView();
+    }
+    static void click(QWidget* widget, QPoint at)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    }
+    // Waits for the worker pool to render a section's missing thumbnails.
+    static void waitForThumbnails(const StartupWindowControllerSection& section)
+    {
+        for (int i = 0; i < 200 && section.isQueryingThumbnails(); ++i)
+            pump(0.02);
+        pump(0.05);
+    }
+};
+
+std::vector<std::string> sampleNames(const StartupWindowControllerSectionsContainerView& view)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : view.samplesSection()->subSections().front()->documents())
+        names.push_back(platform::FileSystem::lastPathComponent(
+            static_cast<StartupWindowControllerSectionSampleDocument&>(*entry).path()));
+    return names;
+}
+
+} // namespace
+
+TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSamples)
+{
+    struct Case {
+        const char* name;
+        std::optional<platform::Value> stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, 1},
+        {"recent documents", platform::Value(std::int64_t(3)), 3},
+        {"new documents", platform::Value(std::int64_t(0)), 0},
+        {"beyond the list", platform::Value(std::int64_t(42)), 1},
+        {"negative", platform::Value(std::int64_t(-1)), 1},
+        {"a word", platform::Value(std::string("recent")), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another section in front first, so the show really picks one.
+        sections().setFrontSection(sections().sections()[2]);
+        if (c.stored)
+            platform::UserDefaults::standard().setObjectForKey(*c.stored, kFrontKey);
+        else
+            platform::UserDefaults::standard().removeObjectForKey(kFrontKey);
+        startup().show();
+        EXPECT_EQ(sections().indexOfSection(sections().frontSection()), c.expected);
+        int highlighted = 0;
+        for (auto* button : startup().leftView()->sectionButtons())
+            if (button->isSelected()) {
+                ++highlighted;
+                EXPECT_EQ(button->section(), sections().frontSection());
+            }
+        EXPECT_EQ(highlighted, 1);
+        startup().hide();
+    }
+}
+
+TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
+{
+    startup().show();
+    ASSERT_EQ(sections().sections().size(), 4u); // new, samples, typography, recent
+    auto* recentButton = startup().leftView()->sectionButtons()[3];
+    click(recentButton, recentButton->rect().center());
+    EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 3);
+    EXPECT_TRUE(recentButton->isSelected());
+
+    // A press released outside the button sends nothing.
+    auto* newButton = startup().leftView()->sectionButtons()[0];
+    QTest::mousePress(newButton, Qt::LeftButton, {}, newButton->rect().center());
+    QTest::mouseRelease(newButton, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
+
+    startup().hide();
+    sections().setFrontSection(sections().sections()[0]);
+    platform::UserDefaults::standard().setIntegerForKey(3, kFrontKey);
+    startup().show();
+    EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
+}
+
+TEST_F(StartupWindow, AWindowWiderThanTheScreenIsNarrowedAndCentred)
+{
+    struct Case {
+        int window, screen, expected;
+    };
+    for (const Case c : {Case{1000, 1280, 1000}, Case{1248, 1280, 1248}, Case{1249, 1280, 1248}, Case{3000, 1280, 1248}})
+        EXPECT_EQ(StartupWindowController::widthFittingScreen(c.window, c.screen), c.expected) << c.window;
+
+    startup().show();
+    QMainWindow& window = *startup().window();
+    const QRect screen = window.screen()->availableGeometry();
+    startup().hide();
+    window.resize(screen.width() + 200, 500);
+    startup().show();
+    EXPECT_EQ(window.width(), screen.width() - 32);
+    EXPECT_EQ(window.height(), 500);
+    EXPECT_NEAR(window.geometry().center().x(), screen.center().x(), 1);
+    window.resize(1100, 720);
+}
+
+TEST_F(StartupWindow, QuittingAsksOnlyWhileTheTypographySectionIsInFront)
+{
+    startup().show();
+    auto* quit = startup().window()->findChild<QPushButton*>("quit");
+    ASSERT_NE(quit, nullptr);
+
+    sections().setFrontSection(sections().sections()[2]);
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn}); // Cancel
+    QTest::mouseClick(quit, Qt::LeftButton);
+    pump();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().back().buttons.size(), 2u);
+    EXPECT_EQ(m_quitRequests, 0);
+
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    QTest::mouseClick(quit, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(m_quitRequests, 1);
+
+    sections().setFrontSection(sections().sections()[1]);
+    QTest::mouseClick(quit, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(alerts().size(), 2u); // no new question
+    EXPECT_EQ(m_quitRequests, 2);
+}
+
+TEST_F(StartupWindow, SamplesAreListedInNaturalOrderAndBrokenOnesShowNoThumbnail)
+{
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    for (const char* name : {"Sample 10.mondrel", "Sample 2.mondrel", "sample 1.mondrel"})
+        writeDocument(samples + "/" + name);
+    writeBytes(samples + "/Notes.txt", {'h', 'i'});
+    writeBytes(samples + "/Broken.mondrel", {'n', 'o', 't', ' ', 'a', ' ', 'd', 'o', 'c'});
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    EXPECT_EQ(sampleNames(view),
+              (std::vector<std::string>{"Broken.mondrel", "sample 1.mondrel", "Sample 2.mondrel", "Sample 10.mondrel"}));
+
+    view.resize(800, 600);
+    view.setFrontSection(view.samplesSection());
+    view.frontSectionView()->startQueryingImages();
+    waitForThumbnails(*view.samplesSection());
+    const auto& entries = view.samplesSection()->subSections().front()->documents();
+    EXPECT_FALSE(entries[0]->hasThumbnailImage());
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        EXPECT_TRUE(entries[i]->hasThumbnailImage()) << i;
+
+    // No samples folder at all: an empty section, nothing else.
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(pathInFolder("missing"));
+    StartupWindowControllerSectionsContainerView empty;
+    EXPECT_TRUE(sampleNames(empty).empty());
+}
+
+TEST_F(StartupWindow, OpeningASampleGivesAnUntitledDocumentAndLeavesNoFileBehind)
+{
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    writeDocument(samples + "/Two Pages.mondrel", 2);
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    const auto temporaryBefore = platform::FileSystem::contentsOfDirectory(MNDocument::urlToTemporaryDirectory());
+    bool finished = false;
+    view.samplesSection()->subSections().front()->documents().front()->openWithCompletionHandler([&] { finished = true; });
+    pump(0.05);
+    EXPECT_TRUE(finished);
+    auto& controller = MyDocumentController::sharedDocumentController();
+    ASSERT_EQ(controller.documents().size(), 1u);
+    const auto& document = controller.documents().front();
+    EXPECT_FALSE(document->fileURL().has_value());
+    EXPECT_EQ(document->document()->objectsContainers().size(), 2u);
+    EXPECT_TRUE(controller.recentDocumentURLs().empty());
+    const auto temporaryAfter = platform::FileSystem::contentsOfDirectory(MNDocument::urlToTemporaryDirectory());
+    EXPECT_EQ(temporaryBefore ? temporaryBefore->size() : 0u, temporaryAfter ? temporaryAfter->size() : 0u);
+    EXPECT_TRUE(bool(platform::FileSystem::readFile(samples + "/Two Pages.mondrel"))); // untouched
+}
+
+TEST_F(StartupWindow, RecentEntriesKeepTheirPlaceAndVanishedFilesLeave)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    for (const char* name : {"A.mondrel", "B.mondrel", "C.mondrel"})
+        writeDocument(pathInFolder(name));
+    writeBytes(pathInFolder("Picture.png"), {1, 2, 3});
+    controller.noteNewRecentDocumentURL(pathInFolder("A.mondrel"));
+    controller.noteNewRecentDocumentURL(pathInFolder("B.mondrel"));
+    controller.noteNewRecentDocumentURL(pathInFolder("Picture.png"));
+    StartupWindowControllerSectionsContainerView view;
+    auto paths = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : view.recentDocumentsSection()->subSections().front()->documents())
+            names.push_back(platform::FileSystem::lastPathComponent(
+                static_cast<StartupWindowControllerSectionRecentDocument&>(*entry).path()));
+        return names;
+    };
+    ASSERT_EQ(paths(), (std::vector<std::string>{"B.mondrel", "A.mondrel"}));
+    const auto firstEntry = view.recentDocumentsSection()->subSections().front()->documents().front();
+
+    controller.noteNewRecentDocumentURL(pathInFolder("A.mondrel")); // reopened: moves up in the list
+    controller.noteNewRecentDocumentURL(pathInFolder("C.mondrel"));
+    view.updateRecentDocumentsSection();
+    EXPECT_EQ(paths(), (std::vector<std::string>{"B.mondrel", "A.mondrel", "C.mondrel"}));
+    EXPECT_EQ(view.recentDocumentsSection()->subSections().front()->documents().front(), firstEntry);
+
+    std::filesystem::remove(pathInFolder("B.mondrel"));
+    view.updateRecentDocumentsSection();
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A.mondrel", "C.mondrel"}));
+}
+
+TEST_F(StartupWindow, ALandscapeSizeGivesALandscapeDocumentWithNothingToUndo)
+{
+    std::optional<platform::ValueDictionary> landscape;
+    for (const auto& value : MNObjectsContainer::allSizeSuggestionDictionaries())
+        if (const auto* dictionary = value.asDictionary(); dictionary && dictionary->count("isLandscape") &&
+                                                          dictionary->at("isLandscape").boolValue() && !landscape)
+            landscape = *dictionary;
+    ASSERT_TRUE(landscape.has_value());
+    StartupWindowControllerSectionSizeSuggestionDocument entry(*landscape);
+    bool finished = false;
+    entry.openWithCompletionHandler([&] { finished = true; });
+    pump(0.3);
+    EXPECT_TRUE(finished);
+    auto& controller = MyDocumentController::sharedDocumentController();
+    ASSERT_EQ(controller.documents().size(), 1u);
+    const auto& document = controller.documents().front();
+    EXPECT_TRUE(document->printOrientationIsLandscape());
+    const auto canvas = document->document()->primaryObjectsContainer();
+    EXPECT_EQ(canvas->size().width, landscape->at("width").doubleValue());
+    EXPECT_EQ(canvas->size().height, landscape->at("height").doubleValue());
+    EXPECT_FALSE(document->undoManager() && document->undoManager()->canUndo());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(StartupWindow, TilesAreLaidOutInCentredColumnsOfAtLeastOne)
+{
+    struct Case {
+        int width;
+        std::size_t tiles;
+        int columns, margin, height;
+    };
+    const Case cases[] = {
+        {404, 5, 2, 32, 390}, {300, 3, 1, 65, 390}, {404, 0, 2, 32, 0}, {744, 7, 4, 32, 260},
+        {100, 2, 1, -35, 260}, // narrower than one tile: one per row, no division by zero
+        {0, 1, 1, -85, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(StartupWindowControllerSubSectionView::columnsForWidth(c.width), c.columns);
+        EXPECT_EQ(StartupWindowControllerSubSectionView::leftMarginForWidth(c.width), c.margin);
+        EXPECT_EQ(StartupWindowControllerSubSectionView::requiredHeightForWidth(c.width, c.tiles), c.height);
+    }
+
+    auto subSection = std::make_shared<StartupWindowControllerSubSection>(QString("Sizes"));
+    for (int i = 0; i < 5; ++i)
+        subSection->addDocument(std::make_shared<StartupWindowControllerSectionSampleDocument>("/nowhere.mondrel"));
+    StartupWindowControllerSubSectionView view(subSection, nullptr);
+    view.resize(404, 390);
+    view.buildSubviews();
+    view.alignSubviews();
+    ASSERT_EQ(view.documentViews().size(), 5u);
+    EXPECT_EQ(view.documentViews()[0]->geometry(), QRect(32, 0, 170, 130));
+    EXPECT_EQ(view.documentViews()[1]->geometry(), QRect(202, 0, 170, 130));
+    EXPECT_EQ(view.documentViews()[4]->geometry(), QRect(32, 260, 170, 130));
+}
+
+TEST_F(StartupWindow, AnEmptyRecentSectionShowsItsPlaceholder)
+{
+    StartupWindowControllerSectionsContainerView view;
+    view.resize(700, 500);
+    view.setFrontSection(view.recentDocumentsSection());
+    auto* section = dynamic_cast<StartupWindowControllerSectionContainerView*>(view.frontSectionView());
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->showsPlaceholder());
+    writeDocument(pathInFolder("Now.mondrel"));
+    MyDocumentController::sharedDocumentController().noteNewRecentDocumentURL(pathInFolder("Now.mondrel"));
+    view.updateRecentDocumentsSection();
+    EXPECT_FALSE(section->showsPlaceholder());
+    ASSERT_EQ(section->subSectionViews().size(), 1u);
+    EXPECT_EQ(section->subSectionViews().front()->documentViews().size(), 1u);
+}
+
+TEST_F(StartupWindow, ATileOpensOnlyWhenReleasedOnItsThumbnail)
+{
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    writeDocument(samples + "/One.mondrel");
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    view.resize(700, 500);
+    view.setFrontSection(view.samplesSection());
+    view.show();
+    view.frontSectionView()->startQueryingImages();
+    waitForThumbnails(*view.samplesSection());
+    auto* section = dynamic_cast<StartupWindowControllerSectionContainerView*>(view.frontSectionView());
+    ASSERT_NE(section, nullptr);
+    auto* tile = section->subSectionViews().front()->documentViews().front();
+    ASSERT_FALSE(tile->rectForImage().isEmpty());
+    auto& controller = MyDocumentController::sharedDocumentController();
+
+    QTest::mousePress(tile, Qt::LeftButton, {}, tile->rectForImage().center());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(1, 1)); // the tile's margin
+    pump(0.05);
+    EXPECT_TRUE(controller.documents().empty());
+
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rectForImage().center()); // no press: nothing
+    pump(0.05);
+    EXPECT_TRUE(controller.documents().empty());
+
+    click(tile, tile->rectForImage().center());
+    pump(0.05);
+    EXPECT_EQ(controller.documents().size(), 1u);
+}
+
+TEST_F(StartupWindow, ShowsTheApplicationSamplesWithThumbnails)
+{
+    startup().show();
+    EXPECT_EQ(sections().frontSection(), sections().samplesSection());
+    const auto& samples = sections().samplesSection()->subSections().front()->documents();
+    ASSERT_GE(samples.size(), 3u); // the samples that ship with the application
+    sections().frontSectionView()->startQueryingImages();
+    waitForThumbnails(*sections().samplesSection());
+    for (const auto& entry : samples)
+        EXPECT_TRUE(entry->hasThumbnailImage());
+    pump(0.7); // the order-in animations end
+    startup().window()->grab().save("/tmp/mondrel-startup-samples.png");
+    sections().setFrontSection(sections().newDocumentsSection());
+    sections().frontSectionView()->startQueryingImages();
+    waitForThumbnails(*sections().newDocumentsSection());
+    pump(0.7);
+    startup().window()->grab().save("/tmp/mondrel-startup-new.png");
+}
