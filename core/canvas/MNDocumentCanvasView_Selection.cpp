@@ -188,6 +188,13 @@ bool MNDocumentCanvasView::pointIsOverHandle(platform::Point viewPoint) const
 
 void MNDocumentCanvasView::rebuildHighlights()
 {
-    m_currentHighlights = objectHighlightRequests();
+    auto highlights = objectHighlightRequests();
+    // Every plane report asks again: the same list must not turn each frame into a full one.
+    const auto same = [](const HighlightRequest& a, const HighlightRequest& b) {
+        return a.object == b.object && a.type == b.type;
+    };
+    if (std::equal(highlights.begin(), highlights.end(), m_currentHighlights.begin(), m_currentHighlights.end(), same))
+        return;
+    m_currentHighlights = std::move(highlights);
     needsRedisplay();
 }
