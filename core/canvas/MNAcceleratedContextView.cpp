@@ -259,6 +259,10 @@ void MNAcceleratedContextView::drawToInnerMTKView()
     m_createdButNotCompletedCommandBuffersCount = ++*m_inFlight;
     ++m_framesDrawnCount;
     const bool fxaa = m_useFXAAPostProcess && shouldUseFXAAPostProcess();
+    // Switching the post-process pass on or off changes every edge (and its texture is new).
+    if (fxaa != m_lastFrameUsedFXAA)
+        m_damageIsFull = true;
+    m_lastFrameUsedFXAA = fxaa;
     const auto drawable = m_innerMTKView->metalView()->currentDrawable();
     platform::Rect redraw;
     platform::gpu::ScissorRect pixels;

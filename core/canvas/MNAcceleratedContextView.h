@@ -239,4 +239,5 @@ private:
     std::vector<DrawableDamage> m_drawableDamage;
     std::optional<platform::Rect> m_partialRedrawRectInView;
     bool m_lastFrameWasPartial = false;
+    bool m_lastFrameUsedFXAA = false;
 };

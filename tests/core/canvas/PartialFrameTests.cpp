@@ -241,6 +241,12 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
          }},
         {"remove", [](LayerTree& t) { t.c->removeFromSuperLayer(); }},
         {"move after the removal", [](LayerTree& t) { t.a->setFrame(Rect(30.0, 30.0, 80.2, 60.1)); }},
+        // With the post-process pass this redraws whole: every anti-aliased edge changes.
+        {"switch the post-process pass off, then move", [](LayerTree& t) {
+             t.view->fxaaAllowed = false;
+             t.a->setFrame(Rect(31.5, 30.0, 80.2, 60.1));
+         }},
+        {"move once more", [](LayerTree& t) { t.a->setFrame(Rect(33.5, 31.0, 80.2, 60.1)); }},
     };
     int partialFrames = 0;
     for (const auto& [name, change] : steps) {
@@ -259,7 +265,7 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
     }
     // The first frame after the full one is drawn whole, and so is one whose damage, joined
     // over two frames, covers most of this small view.
-    EXPECT_GE(partialFrames, int(steps.size()) - 3);
+    EXPECT_GE(partialFrames, int(steps.size()) - (GetParam() == 3 ? 5 : 3));
     EXPECT_TRUE(shown.view->lastFrameWasPartial());
     writePNG(*shown.view, "/tmp/mondrel-partial-layers-" + std::to_string(GetParam()) + ".png");
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
