@@ -23,9 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Walk what was read the way saving and the layers panel do.
             // Every object's outline is requested the way the compositor asks for masks.
             for (const auto& object : document->allObjectsFromObjectsContainersIncludingSubObjects())
-                if (object && object->supportsPathDescriptor())
+                if (object && object->supportsPathDescriptor()) {
                     (void)object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
                         platform::Size(120, 80), std::nullopt);
+                } else if (object) {
+                    // Bitmap objects decode their kept image bytes here.
+                    std::shared_ptr<MNPathDescriptor> clip;
+                    (void)object
+                        ->untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
+                            platform::Size(120, 80), std::nullopt, "", nullptr, &clip);
+                }
             (void)MNDocument::archiveDocument(document);
             document->teardown();
         }

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/ButtonBar.h"
@@ -30,6 +31,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     setGeometry(initialFrameForVisibleFrame(visible, minimumSize()));
     ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
     initSubViewPlacementObserving();
+    ToolsContentView::registerClass();
     createContentViews();
     initializeCanvasButtonBar();
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(

@@ -60,6 +60,7 @@ public:
     static float splitViewConstrainSplitPositionOfSubviewAt(float proposedPosition);
 
     void setDocument(const std::shared_ptr<MNDocument>& document);
+    MyDocument* myDocument() const { return m_owner; }
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
     // The canvas area stands where the canvas view will.
     MainWindowCanvasArea* documentCanvasView() const { return m_canvasArea; }

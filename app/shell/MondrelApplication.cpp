@@ -5,6 +5,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/SingleInstanceChannel.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/canvas/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "platform/qt/QtClipboard.h"
@@ -29,6 +30,8 @@ MondrelCommandLine MondrelCommandLine::parse(int argc, char** argv)
                 return line;
             }
             line.screenshotPath = argv[++i];
+        } else if (argument == "--startup-window") {
+            line.screenshotOfStartupWindow = true;
         } else if (argument == "--") {
             for (++i; i < argc; ++i)
                 line.files.emplace_back(argv[i]);
@@ -40,7 +43,9 @@ MondrelCommandLine MondrelCommandLine::parse(int argc, char** argv)
             line.files.push_back(argument);
         }
     }
-    if (line.screenshotPath && line.files.size() > 1)
+    if (line.screenshotOfStartupWindow && (!line.screenshotPath || !line.files.empty()))
+        line.error = "--startup-window goes with --screenshot and no document";
+    else if (line.screenshotPath && line.files.size() > 1)
         line.error = "--screenshot takes at most one document";
     return line;
 }
@@ -53,6 +58,26 @@ std::vector<std::string> absolutePaths(const std::vector<std::string>& files)
     for (const auto& file : files)
         paths.push_back(QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
     return paths;
+}
+
+// The start-up window with the samples in front, once their thumbnails have had time to arrive.
+int runStartupWindowScreenshot(QApplication& application, const std::string& pngPath)
+{
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    auto* sections = startup.startupWindowControllerSectionsContainerView();
+    if (sections->samplesSection())
+        sections->setFrontSection(sections->samplesSection());
+    startup.show();
+    int status = 1;
+    QTimer::singleShot(2500, &application, [&] {
+        const bool saved = startup.window()->grab().save(QString::fromStdString(pngPath), "PNG");
+        if (!saved)
+            std::fprintf(stderr, "Mondrel: cannot write %s\n", pngPath.c_str());
+        status = saved ? 0 : 1;
+        QCoreApplication::exit(status);
+    });
+    application.exec();
+    return status;
 }
 
 int runScreenshot(QApplication& application, const std::string& pngPath, const std::vector<std::string>& files)
@@ -108,7 +133,7 @@ int mondrelApplicationMain(int argc, char** argv)
 
     const auto line = MondrelCommandLine::parse(argc, argv);
     if (line.error) {
-        std::fprintf(stderr, "Mondrel: %s\nUsage: Mondrel [FILE...] | Mondrel --screenshot PNG [DOCUMENT]\n",
+        std::fprintf(stderr, "Mondrel: %s\nUsage: Mondrel [FILE...] | Mondrel --screenshot PNG [DOCUMENT] | Mondrel --screenshot PNG --startup-window\n",
                      line.error->c_str());
         return 2;
     }
@@ -126,7 +151,8 @@ int mondrelApplicationMain(int argc, char** argv)
     if (line.screenshotPath) {
         controller.applicationDidFinishLaunching();
         StartupWindowController::sharedStartupWindowController().hide();
-        status = runScreenshot(application, *line.screenshotPath, files);
+        status = line.screenshotOfStartupWindow ? runStartupWindowScreenshot(application, *line.screenshotPath)
+                                                : runScreenshot(application, *line.screenshotPath, files);
     } else {
         SingleInstanceChannel channel([&controller](const std::vector<std::string>& paths) {
             for (const auto& path : paths)

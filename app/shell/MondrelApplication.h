@@ -14,6 +14,8 @@
 struct MondrelCommandLine {
     std::vector<std::string> files;
     std::optional<std::string> screenshotPath;
+    // Writes the start-up window (samples in front, thumbnails drawn) instead of a document.
+    bool screenshotOfStartupWindow = false;
     std::optional<std::string> error;
 
     static MondrelCommandLine parse(int argc, char** argv);

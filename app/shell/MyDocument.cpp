@@ -524,14 +524,16 @@ std::optional<bool> MyDocument::objectsContainerShouldSendNotificationConcerning
 std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, QAction& item)
 {
     auto undoManager = windowWillReturnUndoManager();
+    if (auto answer = validateDocumentAction(selector, item))
+        return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
-        const bool can = undoManager && undoManager->canUndo();
+        const bool can = undoManager && undoManager->canUndo() && undoOrRedoIsAllowed();
         const std::string name = can ? undoManager->undoActionName() : "";
         item.setText(QString::fromStdString(name.empty() ? "Undo" : "Undo " + name));
         return can;
     }
     if (selector == "redo:") {
-        const bool can = undoManager && undoManager->canRedo();
+        const bool can = undoManager && undoManager->canRedo() && undoOrRedoIsAllowed();
         const std::string name = can ? undoManager->redoActionName() : "";
         item.setText(QString::fromStdString(name.empty() ? "Redo" : "Redo " + name));
         return can;
@@ -548,15 +550,19 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
 bool MyDocument::performMenuAction(const std::string& selector)
 {
     if (selector == "undo:") {
-        if (auto undoManager = windowWillReturnUndoManager())
+        auto undoManager = windowWillReturnUndoManager();
+        if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())
             undoManager->undo();
         return true;
     }
     if (selector == "redo:") {
-        if (auto undoManager = windowWillReturnUndoManager())
+        auto undoManager = windowWillReturnUndoManager();
+        if (undoManager && undoOrRedoIsAllowed() && undoManager->canRedo())
             undoManager->redo();
         return true;
     }
+    if (performDocumentAction(selector))
+        return true;
     if (selector == "saveDocument:")
         saveDocument();
     else if (selector == "saveDocumentAs:")

@@ -14,6 +14,7 @@
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,10 @@
 #include <vector>
 
 class MainWindow;
+class MNBaseObject;
 class MNDocument;
+class MNDocumentCanvasView;
+class MNObjectsContainer;
 class QTimer;
 
 namespace platform {
@@ -122,6 +126,49 @@ public:
     bool performMenuAction(const std::string& selector) override;
     ApplicationResponder* nextResponder() const override;
 
+    // --- Document commands (MyDocument_Actions.cpp, MyDocument_AddObjects.cpp) ---
+    // One command that adds a shape: its selector and the class it makes. The class is asked
+    // for by name, so a command whose class is not part of this build stays disabled.
+    struct AddObjectCommand {
+        const char* selector;
+        const char* className;
+        void (*registerClass)();
+    };
+    static const std::vector<AddObjectCommand>& addObjectCommands();
+    static const AddObjectCommand* addObjectCommandForSelector(const std::string& selector);
+    static bool isObjectClassAvailable(const AddObjectCommand& command);
+    static bool isDocumentCommand(const std::string& selector);
+    // Commands whose rule is known but whose work the canvas view cannot do yet: kept off.
+    static bool waitsForCanvasViewCommands(const std::string& selector);
+    // The new object, added to the active canvas, centred in view and selected; none when the
+    // class is missing or there is no active canvas.
+    std::shared_ptr<MNBaseObject> addObjectForCommand(const AddObjectCommand& command);
+    // Asks first when the active canvas already has a background.
+    void addBackground();
+    std::shared_ptr<MNBaseObject> finallyAddBackground();
+    void addInstance();
+    void addRulerGuide(bool horizontal);
+    void deleteSelection();
+    // Step colours a background takes from the canvas's colours, most used first (r, g, b, a).
+    struct BackgroundGradient {
+        std::array<double, 4> atZero;
+        std::array<double, 4> atOne;
+    };
+    static std::optional<BackgroundGradient>
+    backgroundGradientForColorsByUsage(const std::vector<std::array<double, 4>>& colors);
+    // Where a new guide goes: the centre of the visible extent, in whole points, within the canvas.
+    static std::optional<double> rulerGuidePositionForVisibleRect(double origin, double extent, double canvasExtent);
+    std::optional<bool> validateDocumentAction(const std::string& selector, QAction& item);
+    bool performDocumentAction(const std::string& selector);
+    // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
+    bool validateToolbarItem(const std::string& identifier);
+    bool undoOrRedoIsAllowed() const;
+    // In viewing mode the document only shows: every command is off.
+    bool isInViewingMode() const { return m_viewingMode; }
+    void setViewingMode(bool viewing) { m_viewingMode = viewing; }
+    MNDocumentCanvasView* documentCanvasView() const;
+    std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const;
+
     // The undo manager the window's undo items use.
     std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager() const;
 
@@ -154,4 +201,10 @@ private:
     std::unique_ptr<QTimer> m_autosaveTimer;
     std::optional<std::string> m_recoveryIdentifier;
     bool m_closed = false;
+    bool m_viewingMode = false;
+
+    bool hasBackgroundOnActiveCanvas() const;
+    static void revealObject(const std::shared_ptr<MNBaseObject>& object);
 };
+
+extern const char* const LayersContentView_RevealObjectNotification;

@@ -2,6 +2,8 @@
 
 #include "app/shell/MyDocumentController.h"
 
+#include "app/mainwindow/MainWindow.h"
+
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/HVPreferenceWindowController.h"
 #include "app/shell/MyDocument.h"
@@ -92,6 +94,8 @@ void MyDocumentController::applicationWillFinishLaunching()
 void MyDocumentController::applicationDidFinishLaunching()
 {
     // No touch bar here; the menus clean themselves when they are built (updateMenuItems).
+    // Windows read where each panel goes from the defaults; a first launch finds none there.
+    MainWindow::setStandardSubViewPlacementValuesInPreferences();
     QuillonFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(kFirstLaunchPreferenceKey);
     QuillonFirstLaunchNotification::setIdentifierForFirstLaunchCheck(kFirstLaunchProductIdentifier);
     QuillonFirstLaunchNotification::shared().checkFirstLaunch();

@@ -94,6 +94,7 @@ void MNDocumentCanvasView::teardown()
         m_objectContainerLayersContainerLayer.reset();
     }
     teardownCanvasLayers();
+    teardownModifiersHelp();
     m_selectedObjects.clear();
     m_delegates.clear();
     m_currentHandles.clear();

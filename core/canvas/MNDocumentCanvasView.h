@@ -18,6 +18,7 @@
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "core/model/MNObjectCollections.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
 
@@ -44,6 +45,7 @@ class Timer;
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
 class MNDocumentCanvasViewSelectionRectLayer;
+class MNDocumentCanvasViewModifiersHelp;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -89,9 +91,7 @@ public:
     // Hands the display geometry of the current drag step to the layer of the canvas, which
     // draws it over the objects; none clears it.
     virtual void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
-                                                          const std::shared_ptr<MNObjectsContainer>& container)
-    {
-    }
+                                                          const std::shared_ptr<MNObjectsContainer>& container);
 
     // --- Handles
     // The handle with this identifier for this provider; made (identifier, provider and view
@@ -207,7 +207,20 @@ public:
     virtual void updateCanvasOverlayLayer() {}
     virtual void layoutExternalCustomLayers() {}
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
-    virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor() {}
+    // --- Modifiers help: a stack of helps pushed by drags at the press and popped at the
+    // release; the delegates hear of a change once the help is due, so a short click is silent.
+    void pushModifiersHelpOnStack(const std::shared_ptr<MNDocumentCanvasViewModifiersHelp>& help);
+    void popModifiersHelpStack();
+    std::shared_ptr<MNDocumentCanvasViewModifiersHelp> topmostModifiersHelpToDisplay() const;
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>>& modifiersHelpStack() const
+    {
+        return m_modifiersHelpStack;
+    }
+    void notifyDelegatesNow();
+    void notifyDelegatesOfModifierHelpStackNotBeforeDate(const std::optional<platform::Date>& date);
+    virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor();
+    void checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges() {}
+    void addObjectDragModifiersHelp();
     virtual bool userIsCurrentlyModifyingObjects() const
     {
         return m_mouseDraggedAfterDown || m_currentlyModifyingObjectsCallCount > 0;
@@ -419,4 +432,9 @@ private:
     std::vector<HighlightRequest> m_currentHighlights;
     // Zoom
     bool m_autoAdjustZoomSizeToFit = false;
+
+    void teardownModifiersHelp();
+    std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>> m_modifiersHelpStack;
+    std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
+    std::optional<platform::Date> m_modifiersHelpDisplayDate;
 };

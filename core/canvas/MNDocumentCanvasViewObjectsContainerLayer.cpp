@@ -3,6 +3,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -75,7 +76,12 @@ void MNDocumentCanvasViewObjectsContainerLayer::initWithCanvasViewAndObjectsCont
     m_compositorPlanesContainerLayer = makeFixed(kPlanesContainerZOrder);
     m_rulerGuidesContainerLayer = makeFixed(kRulerGuidesZOrder);
     m_objectHighlightContainerLayer = makeFixed(kHighlightsZOrder);
-    m_snappingDisplayGeometryDrawLayer = makeFixed(kSnappingDisplayZOrder);
+    auto snappingLayer = std::make_shared<MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer>();
+    snappingLayer->initWithViewAndObjectsContainerLayer(canvasView, this);
+    snappingLayer->setZOrder(kSnappingDisplayZOrder);
+    snappingLayer->setDrawsContentBeyondBoundsOfLayer(true);
+    addSubLayer(snappingLayer);
+    m_snappingDisplayGeometryDrawLayer = snappingLayer;
     m_handleContainerLayer = makeFixed(kHandlesZOrder);
 
     updateGeometry();

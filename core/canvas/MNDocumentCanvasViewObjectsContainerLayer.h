@@ -14,6 +14,7 @@
 // so those two stay overridable for stand-ins in tests.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/model/MNBaseSnappingDisplayGeometry.h"
 #include "core/model/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/render/MNCompositorDelegate.h"
@@ -23,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +81,11 @@ public:
     const LayerPointer& rulerGuidesContainerLayer() const { return m_rulerGuidesContainerLayer; }
     bool isActive() const { return m_isActive; }
     void setIsActive(bool active);
+    // Shows this list of snapping feedback over the canvas (none or empty clears it).
+    void displaySnappingGeometry(const std::optional<MNSnappingDisplayGeometryList>& geometry);
+    void initSnapping() {}
+    void teardownSnapping() {}
+
     bool isDropTarget() const { return m_isDropTarget; }
     void setIsDropTarget(bool dropTarget);
     bool initHasBeenCompleted() const { return m_initHasBeenCompleted; }

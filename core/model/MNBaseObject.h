@@ -313,7 +313,8 @@ public:
     // Insertion, removal and reordering, told by the container and the groups.
     virtual void willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     virtual void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
-    virtual void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) {}
+    // Outside undo and redo, lets every instance showing this object go (their root becomes none).
+    virtual void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     virtual void didReorderInObjectContainer(const std::shared_ptr<MNObjectsContainer>& container);
     virtual void willBeAddedToGroupObject(const std::shared_ptr<MNGroupObject>& group);
     virtual void willBeRemovedFromGroupObject(const std::shared_ptr<MNGroupObject>& group);

@@ -54,6 +54,17 @@ void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObj
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
 }
 
+void MNBaseObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
+{
+    auto undo = undoManager();
+    if (undo && (undo->isUndoing() || undo->isRedoing()))
+        return;
+    // Instances are told by key: their class lives above this layer.
+    for (const auto& instance : ObjectList(m_referencingInstanceObjects))
+        if (instance && instance->respondsToKey("rootObjectOfInstance"))
+            instance->setValueForKey(platform::Value(), "rootObjectOfInstance");
+}
+
 void MNBaseObject::didReorderInObjectContainer(const std::shared_ptr<MNObjectsContainer>&)
 {
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");

@@ -1,6 +1,7 @@
 #include "app/shell/startup/StartupWindowControllerLeftBarView.h"
 
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
+#include "core/MondrelCoreInfo.h"
 #include "core/canvas/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 
@@ -164,8 +165,8 @@ StartupWindowControllerLeftBarView::StartupWindowControllerLeftBarView(
     m_appIcon = new QLabel(this);
     m_appIcon->setPixmap(applicationIcon(120));
     m_appIcon->setAlignment(Qt::AlignCenter);
-    const auto app = platform::Bundle::named("app");
-    std::string version = app->localizedStringForKey("CFBundleShortVersionString", "5.1", "InfoPlist");
+    // The title shows the version this build really is, not a number carried in a resource.
+    const std::string version = mondrelCoreVersionString();
     m_appTitle = new QLabel(QString("<span style='font-size:26px;font-weight:600'>Mondrel</span>"
                                     "<span style='font-size:14px'>&nbsp;&nbsp;%1</span>")
                                 .arg(QString::fromStdString(version).toHtmlEscaped()),

@@ -390,7 +390,10 @@ void StartupWindowControllerSectionContainerView::thumbnailsChanged()
 {
     for (auto* subSectionView : m_subSectionViews)
         for (auto* tile : subSectionView->documentViews())
-            tile->updateLayersWithOrderInAnimation(true);
+            // A dropped thumbnail (new appearance, changed file) stays on show until its
+            // replacement arrives.
+            if (tile->document()->hasThumbnailImage())
+                tile->updateLayersWithOrderInAnimation(true);
 }
 
 void StartupWindowControllerSectionContainerView::startQueryingImages()

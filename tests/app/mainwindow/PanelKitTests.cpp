@@ -268,7 +268,9 @@ TEST_F(PanelKit, RolloverPanelSlidesOverTheFrontPanelAndGoesAway)
 
     // Title in the middle, Done at the right; the Done button reaches the panel.
     ASSERT_NE(rollover->topButtonBar(), nullptr);
-    QTest::qWait(40);
+    // The bar builds its views on a short delay; a loaded machine may need more than one pass.
+    auto* bar = rollover->topButtonBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->items().size() == 2u && bar->findViewForItem(bar->items()[1]); }, 5000));
     const auto& items = rollover->topButtonBar()->items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->identifier(), "DisplayName");
@@ -282,8 +284,7 @@ TEST_F(PanelKit, RolloverPanelSlidesOverTheFrontPanelAndGoesAway)
     container->removeRolloverContentView();
     EXPECT_EQ(container->currentRolloverContentView(), nullptr);
     EXPECT_EQ(container->currentlyOrderingOutRolloverTargetViewCount(), 1u);
-    QTest::qWait(20);
-    EXPECT_EQ(container->currentlyOrderingOutRolloverTargetViewCount(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return container->currentlyOrderingOutRolloverTargetViewCount() == 0u; }, 5000));
     MNPreferenceController::userDefaults().removeObjectForKey(MondrelCorePreference_AnimateGUI);
 }
 

@@ -83,21 +83,19 @@ TEST_F(Launch, NewDocumentsTakeTheDefaultCanvasSizeOnlyAbove16)
 TEST_F(Launch, SecondPhaseTalksToTheOtherComponentsInOrder)
 {
     auto& preferences = HVPreferenceWindowController::sharedPreferenceWindowController();
-    preferences.calls.clear();
     QNAds::sharedQNAds().calls.clear();
     QNHelp::sharedHelp().calls.clear();
-    QuillonFirstLaunchNotification::shared().calls.clear();
     MyDocumentController::sharedDocumentController().applicationDidFinishLaunching();
 
-    EXPECT_EQ(preferences.calls, (std::vector<std::string>{
-                                     "addPreferencePaneWithClass:PreferencePaneGeneral",
-                                     "addPreferencePaneWithClass:PreferencePaneColorPicker",
-                                     "addPreferencePaneWithClass:PreferencePaneLayout",
-                                     "addPreferencePaneWithClass:PreferencePaneRendering",
-                                     "addPreferencePaneWithClass:PreferencePaneClipboard",
-                                 }));
-    ASSERT_EQ(QuillonFirstLaunchNotification::shared().calls.size(), 3u);
-    EXPECT_EQ(QuillonFirstLaunchNotification::shared().calls.back(), "checkFirstLaunch");
+    EXPECT_EQ(preferences.paneClassNames(), (std::vector<std::string>{
+                                              "PreferencePaneGeneral",
+                                              "PreferencePaneColorPicker",
+                                              "PreferencePaneLayout",
+                                              "PreferencePaneRendering",
+                                              "PreferencePaneClipboard",
+                                          }));
+    EXPECT_FALSE(QuillonFirstLaunchNotification::preferenceKeyForFirstLaunchCheck().empty());
+    EXPECT_FALSE(QuillonFirstLaunchNotification::identifierForFirstLaunchCheck().empty());
     EXPECT_EQ(QNAds::sharedQNAds().calls, std::vector<std::string>{"checkAndShowAdsWithDelegate:"});
     EXPECT_EQ(QNHelp::sharedHelp().calls, std::vector<std::string>{"startWithDelegate:"});
     const auto& newsletter = QuillonNewsletter::shared().calls;

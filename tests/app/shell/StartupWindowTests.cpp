@@ -12,10 +12,14 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest/QTest>
@@ -379,4 +383,99 @@ TEST_F(StartupWindow, ShowsTheApplicationSamplesWithThumbnails)
     waitForThumbnails(*sections().newDocumentsSection());
     pump(0.7);
     startup().window()->grab().save("/tmp/mondrel-startup-new.png");
+}
+
+TEST_F(StartupWindow, NewerAndBrokenDocumentsShowNoThumbnailAndAlertOnlyWhenOpened)
+{
+    auto newer = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    newer->setDocumentVersion(41);
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)), true);
+    ASSERT_TRUE(bytes);
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    writeBytes(samples + "/Newer.mondrel", std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    writeBytes(pathInFolder("Recent Newer.mondrel"), std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    writeBytes(pathInFolder("Recent Broken.mondrel"), {0x62, 0x70, 0x6c, 0x69, 0x73, 0x74});
+    auto& controller = MyDocumentController::sharedDocumentController();
+    controller.noteNewRecentDocumentURL(pathInFolder("Recent Newer.mondrel"));
+    controller.noteNewRecentDocumentURL(pathInFolder("Recent Broken.mondrel"));
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    view.resize(700, 500);
+    for (const auto& section : {view.samplesSection(), view.recentDocumentsSection()}) {
+        view.setFrontSection(section);
+        view.frontSectionView()->startQueryingImages();
+        waitForThumbnails(*section);
+        ASSERT_FALSE(section->subSections().front()->documents().empty());
+        for (const auto& entry : section->subSections().front()->documents())
+            EXPECT_FALSE(entry->hasThumbnailImage());
+    }
+    EXPECT_TRUE(alerts().empty()); // listing and rendering say nothing
+
+    view.samplesSection()->subSections().front()->documents().front()->openWithCompletionHandler([] {});
+    pump(0.05);
+    EXPECT_TRUE(controller.documents().empty());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText.rfind("This Mondrel Document has been created with a newer version.", 0), 0u);
+}
+
+TEST_F(StartupWindow, OnlyRecentTilesHaveAMenu)
+{
+    writeDocument(pathInFolder("Menu.mondrel"));
+    StartupWindowControllerSectionRecentDocument recent(pathInFolder("Menu.mondrel"));
+    QWidget parent;
+    QMenu* menu = recent.contextualMenu(&parent);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1u);
+    EXPECT_EQ(menu->actions().front()->objectName(), "revealInFinder");
+    StartupWindowControllerSectionSampleDocument sample(pathInFolder("Menu.mondrel"));
+    EXPECT_EQ(sample.contextualMenu(&parent), nullptr);
+}
+
+TEST_F(StartupWindow, TheRefreshTimerLivesWhileTheWindowIsOpen)
+{
+    startup().show();
+    EXPECT_TRUE(startup().hasRefreshTimer());
+    startup().hide();
+    EXPECT_FALSE(startup().hasRefreshTimer());
+    startup().show();
+    EXPECT_TRUE(startup().hasRefreshTimer());
+    startup().window()->close(); // closed by the user
+    EXPECT_FALSE(startup().hasRefreshTimer());
+    pump(0.05);
+}
+
+TEST_F(StartupWindow, HoveringTheThumbnailGrowsItAndTheMarginDoesNothing)
+{
+    const std::string samples = pathInFolder("Samples");
+    std::filesystem::create_directories(samples);
+    writeDocument(samples + "/Hover.mondrel");
+    StartupWindowControllerSectionsContainerView::setSamplesFolderForTesting(samples);
+    StartupWindowControllerSectionsContainerView view;
+    view.resize(700, 500);
+    view.setFrontSection(view.samplesSection());
+    view.show();
+    view.frontSectionView()->startQueryingImages();
+    waitForThumbnails(*view.samplesSection());
+    auto* section = dynamic_cast<StartupWindowControllerSectionContainerView*>(view.frontSectionView());
+    ASSERT_NE(section, nullptr);
+    auto* tile = section->subSectionViews().front()->documentViews().front();
+    ASSERT_FALSE(tile->rectForImage().isEmpty());
+    pump(0.5); // the order-in animation ends
+
+    auto move = [&](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, tile->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tile, &event);
+    };
+    move(QPoint(2, 2)); // the margin
+    EXPECT_FALSE(tile->mouseIsInsideImageRect());
+    EXPECT_DOUBLE_EQ(tile->contentScale(), 1.0);
+    move(tile->rectForImage().center());
+    EXPECT_TRUE(tile->mouseIsInsideImageRect());
+    pump(1.2);
+    EXPECT_NEAR(tile->contentScale(), 1.1, 0.001);
+    move(QPoint(2, 2));
+    EXPECT_FALSE(tile->mouseIsInsideImageRect());
+    pump(0.5);
+    EXPECT_NEAR(tile->contentScale(), 1.0, 0.001);
 }

@@ -1,0 +1,247 @@
+#include "app/mainwindow/ToolsContentViewItemView.h"
+
+#include "app/mainwindow/ToolsContentView.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+std::function<void(QMenu&)>& menuRunner()
+{
+    static std::function<void(QMenu&)> runner;
+    return runner;
+}
+
+bool windowIsActive(const QWidget& view)
+{
+    return view.window() && view.window()->isActiveWindow();
+}
+
+} // namespace
+
+BaseToolsContentViewItemView::BaseToolsContentViewItemView(ToolsContentView& toolsContentView)
+    : QWidget(&toolsContentView), m_toolsContentView(&toolsContentView)
+{
+    resize(100, 100);
+}
+
+ToolsContentViewButtonItemView::ToolsContentViewButtonItemView(ToolsContentView& toolsContentView)
+    : BaseToolsContentViewItemView(toolsContentView)
+{
+    setMouseTracking(true);
+}
+
+void ToolsContentViewButtonItemView::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
+void ToolsContentViewButtonItemView::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    update();
+}
+
+void ToolsContentViewButtonItemView::setAction(std::string selector, std::function<void(const std::string&)> target)
+{
+    m_action = std::move(selector);
+    m_target = std::move(target);
+}
+
+void ToolsContentViewButtonItemView::teardown()
+{
+    m_target = {};
+    m_action.clear();
+    BaseToolsContentViewItemView::teardown();
+}
+
+QRect ToolsContentViewButtonItemView::spaceForTitle() const
+{
+    return QRect(0, height() - 14, width(), 12);
+}
+
+QRect ToolsContentViewButtonItemView::spaceForImage() const
+{
+    return QRect(0, 2, width(), std::max(0, spaceForTitle().top() - 2));
+}
+
+void ToolsContentViewButtonItemView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_enabled || event->button() != Qt::LeftButton)
+        return;
+    m_mouseIsDown = m_mouseIsDownInside = true;
+    update();
+}
+
+void ToolsContentViewButtonItemView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_enabled || !m_mouseIsDown)
+        return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside != m_mouseIsDownInside) {
+        m_mouseIsDownInside = inside;
+        update();
+    }
+}
+
+void ToolsContentViewButtonItemView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_enabled || !m_mouseIsDown)
+        return;
+    const bool inside = rect().contains(event->position().toPoint());
+    m_mouseIsDown = m_mouseIsDownInside = false;
+    update();
+    // Releasing outside the button is how a person changes their mind.
+    if (inside && m_target && !m_action.empty()) {
+        auto target = m_target;
+        target(m_action);
+    }
+}
+
+void ToolsContentViewButtonItemView::enterEvent(QEnterEvent*)
+{
+    if (!m_mouseIsInside) {
+        m_mouseIsInside = true;
+        update();
+    }
+}
+
+void ToolsContentViewButtonItemView::leaveEvent(QEvent*)
+{
+    if (m_mouseIsInside) {
+        m_mouseIsInside = false;
+        update();
+    }
+}
+
+void ToolsContentViewButtonItemView::drawGlyph(QPainter& painter, const QRectF& rect) const
+{
+    const QString& id = QString::fromStdString(itemIdentifier());
+    const QRectF box = rect.adjusted(rect.width() * 0.2, rect.height() * 0.15, -rect.width() * 0.2, -rect.height() * 0.15);
+    const double side = std::min(box.width(), box.height());
+    const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    if (id == "AddText") {
+        QFont font = painter.font();
+        font.setPixelSize(int(side));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(square, Qt::AlignCenter, "T");
+    } else if (id == "AddShape") {
+        painter.drawRoundedRect(square.adjusted(0, 0, -side * 0.3, -side * 0.3), 2, 2);
+        painter.drawEllipse(square.adjusted(side * 0.3, side * 0.3, 0, 0));
+    } else if (id == "AddLine") {
+        painter.drawLine(square.bottomLeft(), square.topRight());
+    } else if (id == "AddPath") {
+        QPainterPath path(square.bottomLeft());
+        path.cubicTo(square.topLeft(), square.bottomRight(), square.topRight());
+        painter.drawPath(path);
+    } else if (id == "AddBackground") {
+        painter.drawRect(square);
+        painter.drawLine(square.topLeft(), square.bottomRight());
+    } else if (id == "AddGroup") {
+        painter.drawRect(square.adjusted(0, 0, -side * 0.4, -side * 0.4));
+        painter.drawRect(square.adjusted(side * 0.4, side * 0.4, 0, 0));
+    } else if (id == "AddImage") {
+        painter.drawRect(square);
+        painter.drawLine(square.bottomLeft(), square.center());
+        painter.drawLine(square.center(), square.bottomRight());
+    } else {
+        painter.drawEllipse(square.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1));
+    }
+}
+
+void ToolsContentViewButtonItemView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor label = palette().color(QPalette::WindowText);
+    if (m_mouseIsInside && m_enabled) {
+        QColor hover = label;
+        hover.setAlphaF(0.05f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(hover);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 6, 6);
+    }
+    double fraction = m_enabled ? 1.0 : 0.5;
+    if (!windowIsActive(*this))
+        fraction *= 0.5;
+    QColor ink = m_mouseIsDownInside ? QColor(0, 0, 0) : label;
+    ink.setAlphaF(float((m_mouseIsDownInside ? 0.6 : 0.9) * fraction));
+    painter.setPen(QPen(ink, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    drawGlyph(painter, spaceForImage());
+    QFont font = this->font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.drawText(spaceForTitle(), Qt::AlignHCenter | Qt::AlignTop, m_title);
+}
+
+ToolsContentViewPopupButtonItemView::ToolsContentViewPopupButtonItemView(ToolsContentView& toolsContentView)
+    : ToolsContentViewButtonItemView(toolsContentView)
+{
+}
+
+void ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting(std::function<void(QMenu&)> runner)
+{
+    menuRunner() = std::move(runner);
+}
+
+void ToolsContentViewPopupButtonItemView::mousePressEvent(QMouseEvent* event)
+{
+    if (!enabled() || event->button() != Qt::LeftButton)
+        return;
+    m_mouseIsDown = m_mouseIsDownInside = true;
+    repaint();
+    std::unique_ptr<QMenu> menu(makeMenu());
+    if (menu) {
+        if (menuRunner())
+            menuRunner()(*menu);
+        else
+            menu->exec(mapToGlobal(rect().center()));
+    }
+    m_mouseIsDown = m_mouseIsDownInside = false;
+    update();
+}
+
+void ToolsContentViewPopupButtonItemView::paintEvent(QPaintEvent* event)
+{
+    ToolsContentViewButtonItemView::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect image = spaceForImage();
+    const double right = image.center().x() + 12;
+    const double bottom = image.bottom() - 2;
+    QColor mark = palette().color(QPalette::WindowText);
+    mark.setAlphaF(windowIsActive(*this) ? 0.5f : 0.2f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mark);
+    const QPointF triangle[3] = {{right - 1, bottom - 4}, {right + 4, bottom - 4}, {right + 1.5, bottom}};
+    painter.drawPolygon(triangle, 3);
+}
+
+ToolsContentViewItemViewSeparatorView::ToolsContentViewItemViewSeparatorView(ToolsContentView& toolsContentView)
+    : BaseToolsContentViewItemView(toolsContentView)
+{
+}
+
+void ToolsContentViewItemViewSeparatorView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.15f);
+    const double pixel = 1.0 / devicePixelRatioF();
+    const double length = double(innerContentAlignWidth());
+    const double y = height() / 2.0 + pixel / 2.0;
+    painter.setPen(QPen(line, pixel));
+    painter.drawLine(QPointF(width() / 2.0 - length / 2.0, y), QPointF(width() / 2.0 + length / 2.0, y));
+}

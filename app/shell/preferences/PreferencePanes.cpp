@@ -1,0 +1,321 @@
+#include "app/shell/preferences/PreferencePanes.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "core/canvas/MNAppearanceHelper.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gpu/Device.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+QString appText(const char* key, const char* fallback)
+{
+    return QString::fromStdString(platform::Bundle::named("app")->localizedStringForKey(key, fallback));
+}
+
+QIcon paneIcon(const char* name)
+{
+    const std::string path = platform::Bundle::named("app")->pathForImageResource(name, true);
+    return path.empty() ? QIcon() : QIcon(QString::fromStdString(path));
+}
+
+platform::UserDefaults& defaults()
+{
+    return platform::UserDefaults::standard();
+}
+
+bool storedBool(const char* key, bool fallback)
+{
+    const platform::Value value = defaults().objectForKey(key);
+    if (value.asString())
+        return fallback;
+    return value.toBool().value_or(fallback);
+}
+
+QWidget* page()
+{
+    auto* view = new QWidget;
+    view->setMinimumWidth(460);
+    return view;
+}
+
+QCheckBox* boolControl(QWidget* parent, const QString& title, const char* key, bool fallback)
+{
+    auto* box = new QCheckBox(title, parent);
+    box->setObjectName(key);
+    box->setChecked(storedBool(key, fallback));
+    QObject::connect(box, &QCheckBox::toggled, [key = std::string(key)](bool on) { defaults().setBoolForKey(on, key); });
+    return box;
+}
+
+// A pop-up whose items carry the stored number as data; an unknown stored number selects the
+// item of fallback.
+QComboBox* choiceControl(QWidget* parent, const char* key, const std::vector<std::pair<QString, int>>& items, int fallback)
+{
+    auto* popup = new QComboBox(parent);
+    popup->setObjectName(key);
+    for (const auto& [title, value] : items)
+        popup->addItem(title, value);
+    int minimum = items.front().second, maximum = items.front().second;
+    for (const auto& item : items) {
+        minimum = std::min(minimum, item.second);
+        maximum = std::max(maximum, item.second);
+    }
+    int index = popup->findData(int(preferenceIntegerInRange(key, minimum, maximum, fallback)));
+    if (index < 0)
+        index = popup->findData(fallback);
+    popup->setCurrentIndex(std::max(0, index));
+    QObject::connect(popup, &QComboBox::activated, [popup, key = std::string(key)](int row) {
+        defaults().setIntegerForKey(popup->itemData(row).toInt(), key);
+    });
+    return popup;
+}
+
+QSpinBox* numberControl(QWidget* parent, const char* key, int minimum, int maximum, int fallback, const QString& suffix)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(key);
+    spin->setRange(minimum, maximum);
+    spin->setSuffix(suffix);
+    spin->setValue(int(preferenceIntegerInRange(key, minimum, maximum, fallback)));
+    QObject::connect(spin, &QSpinBox::valueChanged, [key = std::string(key)](int value) { defaults().setIntegerForKey(value, key); });
+    return spin;
+}
+
+PreferencePaneRendering::SampleCountSupport& sampleCountSupport()
+{
+    static PreferencePaneRendering::SampleCountSupport support;
+    return support;
+}
+
+bool supportsSampleCount(std::uint32_t count)
+{
+    if (sampleCountSupport())
+        return sampleCountSupport()(count);
+    return platform::gpu::Device::systemDefault()->supportsTextureSampleCount(count);
+}
+
+std::string stringAt(const platform::ValueDictionary& dictionary, const char* key)
+{
+    auto it = dictionary.find(key);
+    return it == dictionary.end() ? std::string() : it->second.stringValue();
+}
+
+} // namespace
+
+std::int64_t preferenceIntegerInRange(const char* key, std::int64_t minimum, std::int64_t maximum, std::int64_t fallback)
+{
+    const platform::Value value = defaults().objectForKey(key);
+    if (!value.isNumber())
+        return fallback;
+    const auto number = value.toInt64();
+    if (!number || *number < minimum || *number > maximum || double(*number) != value.doubleValue())
+        return fallback;
+    return *number;
+}
+
+// --- General
+
+QString PreferencePaneGeneral::name() const { return appText("_PreferencePanes_General", "General"); }
+QIcon PreferencePaneGeneral::icon() const { return paneIcon("PreferencePaneGeneral"); }
+
+QWidget* PreferencePaneGeneral::buildContentView()
+{
+    QWidget* view = page();
+    auto* form = new QFormLayout(view);
+    m_appearancePopupButton = choiceControl(view, MNAppearanceHelper_UserDefaults_GeneralTintKey,
+                                            {{"Follow the System", 0}, {"Dark", 1}, {"Light", 2}}, 0);
+    form->addRow("Appearance:", m_appearancePopupButton);
+    auto* systemLabel = new QLabel("Follows the desktop's light or dark setting.", view);
+    systemLabel->setObjectName("appearanceUsingSystemAppearanceLabel");
+    QFont small = systemLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    systemLabel->setFont(small);
+    form->addRow(QString(), systemLabel);
+    auto updateLabel = [this, systemLabel] { systemLabel->setVisible(m_appearancePopupButton->currentData().toInt() == 0); };
+    QObject::connect(m_appearancePopupButton, &QComboBox::currentIndexChanged, view, updateLabel);
+    updateLabel();
+    m_sizeSuggestionsPopupButton = new QComboBox(view);
+    m_sizeSuggestionsPopupButton->setObjectName("sizeSuggestionsPopupButton");
+    form->addRow("New canvases:", m_sizeSuggestionsPopupButton);
+    auto* current = new QLabel(view);
+    current->setObjectName("defaultCanvasSizeLabel");
+    form->addRow(QString(), current);
+    auto showCurrent = [current] {
+        current->setText(QString("Now %1 x %2 points")
+                             .arg(preferenceIntegerInRange("DefaultCanvasWidth", 1, 100000, 500))
+                             .arg(preferenceIntegerInRange("DefaultCanvasHeight", 1, 100000, 500)));
+    };
+    showCurrent();
+    form->addRow(QString(), boolControl(view, "Tell the maker once when this version is first launched",
+                                        QuillonFirstLaunchNotification::kConsentDefaultsKey, false));
+    QObject::connect(m_sizeSuggestionsPopupButton, &QComboBox::activated, view, [this, showCurrent] {
+        sizeSuggestionsPopupChanged();
+        showCurrent();
+    });
+    return view;
+}
+
+void PreferencePaneGeneral::nibDidLoad()
+{
+    auto* popup = m_sizeSuggestionsPopupButton;
+    popup->clear();
+    popup->addItem(QString::fromStdString(
+        platform::Bundle::named("core")->localizedStringForKey("_EditCanvasSheet_SizeSuggestions", "Size Suggestions")));
+    for (const auto& value : MNObjectsContainer::allSizeSuggestionDictionaries()) {
+        const auto* dictionary = value.asDictionary();
+        if (!dictionary)
+            continue;
+        const std::string name = stringAt(*dictionary, "name");
+        if (name.rfind("---", 0) == 0) {
+            popup->insertSeparator(popup->count());
+            continue;
+        }
+        auto at = [&](const char* key) {
+            auto it = dictionary->find(key);
+            return it == dictionary->end() ? 0 : int(it->second.doubleValue());
+        };
+        popup->addItem(QString("%1 (%2 x %3)").arg(QString::fromStdString(name)).arg(at("width")).arg(at("height")),
+                       QVariant::fromValue(QPoint(at("width"), at("height"))));
+    }
+    popup->setCurrentIndex(0);
+}
+
+void PreferencePaneGeneral::sizeSuggestionsPopupChanged()
+{
+    const QVariant data = m_sizeSuggestionsPopupButton->currentData();
+    if (!data.canConvert<QPoint>() || data.isNull())
+        return;
+    const QPoint size = data.toPoint();
+    if (size.x() < 1 || size.y() < 1)
+        return;
+    defaults().setIntegerForKey(size.x(), "DefaultCanvasWidth");
+    defaults().setIntegerForKey(size.y(), "DefaultCanvasHeight");
+}
+
+// --- Colour picker
+
+QString PreferencePaneColorPicker::name() const { return appText("_PreferencePanes_ColorPicker", "Color Picker"); }
+QIcon PreferencePaneColorPicker::icon() const { return paneIcon("PreferencePaneColorPicker"); }
+
+QWidget* PreferencePaneColorPicker::buildContentView()
+{
+    QWidget* view = page();
+    auto* layout = new QVBoxLayout(view);
+    layout->addWidget(boolControl(view, "Show other colours on the colour wheel", "ShowOtherColorsOnColorWheel", true));
+    layout->addWidget(boolControl(view, "Snap to other colours on the colour wheel", "SnapToOtherColorsOnColorWheel", true));
+    layout->addStretch(1);
+    return view;
+}
+
+// --- Layout
+
+QString PreferencePaneLayout::name() const { return appText("_PreferencePanes_Layout", "Layout"); }
+QIcon PreferencePaneLayout::icon() const { return paneIcon("PreferencePaneLayout"); }
+
+void PreferencePaneLayout::setDefaultPreferences()
+{
+    MainWindow::setStandardSubViewPlacementValuesInPreferences();
+}
+
+QWidget* PreferencePaneLayout::buildContentView()
+{
+    QWidget* view = page();
+    auto* form = new QFormLayout(view);
+    const std::vector<std::pair<QString, int>> places = {
+        {"Left, top", 0},  {"Left, bottom", 1},         {"Right, top", 2}, {"Right, bottom", 3},
+        {"Tool column", 4}, {"Floating window", 5}, {"Hidden", 6},
+    };
+    const std::pair<const char*, const char*> panels[] = {
+        {"LayersContentView", "Layers:"},           {"InspectorContentView", "Inspector:"},
+        {"StylesContentView", "Styles:"},           {"SharedFilterCollectionsContentView", "Filter collections:"},
+        {"StylePresetsContentView", "Style presets:"}, {"ToolsContentView", "Tools:"},
+    };
+    for (const auto& [className, title] : panels) {
+        static std::vector<std::string> keys; // the controls keep their key's text
+        keys.push_back(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(className));
+        form->addRow(title, choiceControl(view, keys.back().c_str(), places,
+                                          int(MainWindow::defaultSubViewPlacementForSubViewClassName(className))));
+    }
+    return view;
+}
+
+// --- Rendering
+
+void PreferencePaneRendering::setSampleCountSupportForTesting(SampleCountSupport support)
+{
+    sampleCountSupport() = std::move(support);
+}
+
+QString PreferencePaneRendering::name() const { return appText("_PreferencePanes_Rendering", "Rendering"); }
+QIcon PreferencePaneRendering::icon() const { return paneIcon("PreferencePaneRendering"); }
+
+QWidget* PreferencePaneRendering::buildContentView()
+{
+    QWidget* view = page();
+    auto* form = new QFormLayout(view);
+    const std::vector<std::pair<QString, int>> methods = {
+        {"None", 0}, {"2x multisampling", 1}, {"4x multisampling", 2}, {"Smoothing pass (FXAA)", 3}};
+    const int nonRetinaDefault = supportsSampleCount(4) ? 2 : (supportsSampleCount(2) ? 1 : 3);
+    m_nonRetinaAAModePopup = choiceControl(view, "MNAntiAliasingMethodForNonRetinaScreens", methods, nonRetinaDefault);
+    m_retinaAAModePopup = choiceControl(view, "MNAntiAliasingMethodForRetinaScreens", methods, 3);
+    form->addRow("Standard screens:", m_nonRetinaAAModePopup);
+    form->addRow("High-resolution screens:", m_retinaAAModePopup);
+    return view;
+}
+
+void PreferencePaneRendering::nibDidLoad()
+{
+    const bool two = supportsSampleCount(2);
+    const bool four = supportsSampleCount(4);
+    for (QComboBox* popup : {m_nonRetinaAAModePopup, m_retinaAAModePopup}) {
+        auto* model = qobject_cast<QStandardItemModel*>(popup->model());
+        for (int row = 0; row < popup->count(); ++row) {
+            const int tag = popup->itemData(row).toInt();
+            if (tag == 1)
+                model->item(row)->setEnabled(two);
+            else if (tag == 2)
+                model->item(row)->setEnabled(four);
+        }
+    }
+}
+
+// --- Clipboard
+
+QString PreferencePaneClipboard::name() const { return appText("_PreferencePanes_Clipboard", "Clipboard"); }
+QIcon PreferencePaneClipboard::icon() const { return paneIcon("PreferencePaneClipboard"); }
+
+QWidget* PreferencePaneClipboard::buildContentView()
+{
+    QWidget* view = page();
+    auto* form = new QFormLayout(view);
+    form->addRow("Resolution:", numberControl(view, "CopyToClipboardResolution", 18, 1200, 72, " dpi"));
+    form->addRow("Smoothing factor:", numberControl(view, "CopyToClipboardAntiAliasing", 1, 8, 2, "x"));
+    form->addRow(QString(), boolControl(view, "Transparent background", "CopyToClipboardTransparentBackground", true));
+    return view;
+}
+
+std::unique_ptr<HVBasePreferencePane> makePreferencePaneWithClass(const std::string& className)
+{
+    if (className == "PreferencePaneGeneral")
+        return std::make_unique<PreferencePaneGeneral>();
+    if (className == "PreferencePaneColorPicker")
+        return std::make_unique<PreferencePaneColorPicker>();
+    if (className == "PreferencePaneLayout")
+        return std::make_unique<PreferencePaneLayout>();
+    if (className == "PreferencePaneRendering")
+        return std::make_unique<PreferencePaneRendering>();
+    if (className == "PreferencePaneClipboard")
+        return std::make_unique<PreferencePaneClipboard>();
+    return nullptr;
+}

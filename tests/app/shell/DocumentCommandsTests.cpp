@@ -1,0 +1,374 @@
+// The document's commands that add and edit objects, their menu and toolbar validation, and
+// the tools palette that sends them, driven through the window as a person would.
+
+#include "AppShellTestSupport.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/ToolsContentView.h"
+#include "app/mainwindow/ToolsContentViewItemView.h"
+#include "app/panels/ContainerView.h"
+#include "app/shell/ApplicationMenu.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNRectObject.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+class DocumentCommands : public apptest::AppShellTest {
+protected:
+    void TearDown() override
+    {
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
+        for (const auto& document : MyDocumentController::sharedDocumentController().documents())
+            document->close();
+        pump();
+        apptest::AppShellTest::TearDown();
+    }
+
+    std::shared_ptr<MyDocument> newDocument()
+    {
+        MainWindow::setStandardSubViewPlacementValuesInPreferences();
+        auto document = MyDocumentController::sharedDocumentController().newDocument();
+        document->mainWindow()->resize(1200, 800);
+        pump(0.1);
+        return document;
+    }
+    static bool send(MyDocument& document, const std::string& selector)
+    {
+        const bool sent = ApplicationMenu::sendAction(selector, document.mainWindow()->firstResponder());
+        pump();
+        return sent;
+    }
+    static std::optional<bool> validate(MyDocument& document, const std::string& selector, QAction* item = nullptr)
+    {
+        QAction probe;
+        QAction& target = item ? *item : probe;
+        target.setObjectName(QString::fromStdString(selector));
+        return document.validateMenuAction(selector, target);
+    }
+    static MNObjectsContainer& canvas(MyDocument& document) { return *document.activeObjectsContainer(); }
+    static ToolsContentView* palette(MyDocument& document)
+    {
+        for (auto* panel : document.mainWindow()->leftToolsContainerView()->allContentViews())
+            if (auto* tools = dynamic_cast<ToolsContentView*>(panel))
+                return tools;
+        ADD_FAILURE() << "no tools palette in the tools column";
+        return nullptr;
+    }
+    static ToolsContentViewButtonItemView* paletteButton(MyDocument& document, const std::string& identifier)
+    {
+        return dynamic_cast<ToolsContentViewButtonItemView*>(palette(document)->itemWithIdentifier(identifier));
+    }
+    // Clicks a palette pop-up and picks the menu entry with this selector.
+    static void choose(MyDocument& document, const std::string& popup, const std::string& selector)
+    {
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([selector](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (action->objectName().toStdString() == selector && action->isEnabled())
+                    action->trigger();
+        });
+        auto* button = paletteButton(document, popup);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        pump();
+    }
+    static platform::Rect frameOf(const MNBaseObject& object)
+    {
+        return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    }
+};
+
+TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
+{
+    auto document = newDocument();
+    ASSERT_TRUE(document->activeObjectsContainer());
+    for (const auto& command : MyDocument::addObjectCommands()) {
+        SCOPED_TRACE(command.selector);
+        const std::size_t before = canvas(*document).objects().size();
+        const bool available = MyDocument::isObjectClassAvailable(command);
+        EXPECT_EQ(validate(*document, command.selector), std::optional<bool>(available));
+        EXPECT_EQ(send(*document, command.selector), available);
+        if (!available) {
+            // A missing class adds nothing, not a stand-in object.
+            EXPECT_EQ(canvas(*document).objects().size(), before);
+            continue;
+        }
+        ASSERT_EQ(canvas(*document).objects().size(), before + 1);
+        const auto added = canvas(*document).objects().back();
+        EXPECT_EQ(added->objectClass().name(), command.className);
+        EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{added});
+        // A new path is empty until drawn; every other shape starts at a usable size.
+        if (std::string(command.selector) != "addPath:")
+            EXPECT_TRUE(added->hasValidMaskRect());
+        send(*document, "undo:");
+        EXPECT_EQ(canvas(*document).objects().size(), before);
+        send(*document, "redo:");
+        EXPECT_EQ(canvas(*document).objects().size(), before + 1);
+    }
+    for (const char* missing : {"addText:", "addTextBox:", "addLenseFlare:"})
+        EXPECT_EQ(validate(*document, missing), std::optional<bool>(false)) << missing;
+}
+
+TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
+{
+    auto document = newDocument();
+    choose(*document, "AddShape", "addRect:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    const auto rect = canvas(*document).objects().front();
+    EXPECT_TRUE(rect->isKindOfClass("MNRectObject"));
+    const platform::Rect frame = frameOf(*rect);
+
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    send(*document, "redo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    EXPECT_EQ(frameOf(*canvas(*document).objects().front()), frame);
+
+    const auto path = pathInFolder("Palette.mondrel");
+    ASSERT_TRUE(document->saveToURL(path).ok());
+    document->close();
+    pump();
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+    pump(0.1);
+    ASSERT_TRUE(reopened);
+    const auto& objects = reopened->document()->objectsContainers().front()->objects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(objects.front()->isKindOfClass("MNRectObject"));
+    EXPECT_EQ(frameOf(*objects.front()), frame);
+}
+
+TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)
+{
+    auto document = newDocument();
+    auto* line = paletteButton(*document, "AddLine");
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->enabled());
+    QTest::mousePress(line, Qt::LeftButton, {}, line->rect().center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(-20, -20), line->mapToGlobal(QPointF(-20, -20)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(line, &move);
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(-20, -20));
+    pump();
+    EXPECT_TRUE(canvas(*document).objects().empty());
+
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+
+    // Without an active canvas every entry is off and ignores clicks.
+    document->documentCanvasView()->setActiveObjectsContainer(nullptr);
+    palette(*document)->validateItems();
+    for (auto* item : palette(*document)->items())
+        if (auto* button = dynamic_cast<ToolsContentViewButtonItemView*>(item))
+            EXPECT_FALSE(button->enabled()) << button->itemIdentifier();
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    pump();
+    EXPECT_EQ(document->document()->objectsContainers().front()->objects().size(), 1u);
+}
+
+TEST_F(DocumentCommands, PaletteShrinksItemsAndGapsTogetherOnWholePoints)
+{
+    auto document = newDocument();
+    auto* tools = palette(*document);
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->totalRequiredHeight(), 750);
+    EXPECT_EQ(tools->minimumSize(), QSizeF(64, 750));
+    EXPECT_EQ(tools->maximumSize(), QSizeF(64, 750));
+
+    std::vector<std::int64_t> heights;
+    for (auto* item : tools->items())
+        heights.push_back(item->requiredHeightForWidth(56));
+    const auto roomy = ToolsContentView::framesForItemHeights(heights, 64, 900);
+    EXPECT_EQ(roomy.front(), QRect(0, 8, 64, 44));
+    EXPECT_EQ(roomy[4].height(), 6);
+    const auto shrunk = ToolsContentView::framesForItemHeights(heights, 64, 400);
+    const double scale = 392.0 / 750.0;
+    double y = 8 * scale;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        EXPECT_EQ(shrunk[i].top(), int(std::lround(y))) << i;
+        EXPECT_EQ(shrunk[i].height(), int(std::lround(double(heights[i]) * scale))) << i;
+        y += 4 * scale + double(heights[i]) * scale;
+    }
+    EXPECT_LE(shrunk.back().bottom(), 400);
+}
+
+TEST_F(DocumentCommands, BackgroundGradientComesFromTheFirstOpaqueMidColour)
+{
+    struct Case {
+        std::vector<std::array<double, 4>> colors;
+        std::optional<MyDocument::BackgroundGradient> expected;
+    };
+    const Case cases[] = {
+        {{{1, 1, 1, 1}, {1, 0, 0, 1}}, MyDocument::BackgroundGradient{{0.25, 0, 0, 1}, {0.5, 0, 0, 1}}},
+        {{{0, 0, 0.5, 1}}, MyDocument::BackgroundGradient{{0, 0, 1.0, 1}, {0, 0, 1.5, 1}}},
+        {{{1, 0, 0, 0.99}, {0, 1, 0, 1}}, MyDocument::BackgroundGradient{{0, 0.25, 0, 1}, {0, 0.5, 0, 1}}},
+        {{{1, 1, 1, 1}, {0, 0, 0, 1}, {0.1, 0.1, 0.05, 1}}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto gradient = MyDocument::backgroundGradientForColorsByUsage(c.colors);
+        ASSERT_EQ(gradient.has_value(), c.expected.has_value());
+        if (gradient) {
+            EXPECT_EQ(gradient->atZero, c.expected->atZero);
+            EXPECT_EQ(gradient->atOne, c.expected->atOne);
+        }
+    }
+}
+
+TEST_F(DocumentCommands, ASecondBackgroundAsksFirstAndGoesToTheBottom)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addBackground:");
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    EXPECT_TRUE(canvas(*document).objects().front()->isKindOfClass("MNBackgroundObject"));
+    EXPECT_TRUE(alerts().empty());
+
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn});
+    send(*document, "addBackground:");
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(canvas(*document).objects().size(), 2u);
+
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    send(*document, "addBackground:");
+    ASSERT_EQ(canvas(*document).objects().size(), 3u);
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{canvas(*document).objects().front()});
+    EXPECT_TRUE(canvas(*document).objects()[1]->isKindOfClass("MNBackgroundObject"));
+}
+
+TEST_F(DocumentCommands, GuidesLandInTheMiddleOfTheVisibleCanvasOnWholePoints)
+{
+    struct Case {
+        double origin, extent, canvasExtent, expected;
+    };
+    for (const Case& c : {Case{100.7, 300, 1000, 250}, Case{100.7, 300, 200, 200}, Case{-400, 300, 1000, 0},
+                          Case{0, 301, 1000, 150}, Case{0, 1000, 199.6, 199}}) {
+        EXPECT_EQ(MyDocument::rulerGuidePositionForVisibleRect(c.origin, c.extent, c.canvasExtent), c.expected)
+            << c.origin << " " << c.extent << " " << c.canvasExtent;
+    }
+    auto document = newDocument();
+    canvas(*document).setShowRulerGuides(false);
+    send(*document, "addHorizontalRulerGuide:");
+    EXPECT_EQ(canvas(*document).rulerGuides().size(), 1u);
+    EXPECT_TRUE(canvas(*document).showRulerGuides());
+}
+
+TEST_F(DocumentCommands, UndoAndRedoWaitWhileAnUndoGroupIsOpen)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    auto undoManager = document->windowWillReturnUndoManager();
+    undoManager->beginUndoGrouping();
+    EXPECT_EQ(validate(*document, "undo:"), std::optional<bool>(false));
+    EXPECT_FALSE(document->validateToolbarItem("Undo"));
+    document->performMenuAction("undo:");
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+    undoManager->endUndoGrouping();
+    pump();
+    EXPECT_TRUE(document->validateToolbarItem("Undo"));
+    document->performMenuAction("undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(DocumentCommands, ValidationFollowsSelectionCanvasesAndViewingMode)
+{
+    auto document = newDocument();
+    auto* view = document->documentCanvasView();
+    // Nothing selected, one canvas.
+    EXPECT_FALSE(document->validateToolbarItem("Delete"));
+    EXPECT_TRUE(document->validateToolbarItem("SomeUnknownIdentifier"));
+    EXPECT_EQ(validate(*document, "delete:"), std::optional<bool>(false));
+    EXPECT_EQ(validate(*document, "duplicate:"), std::optional<bool>(true)); // duplicates the canvas
+    EXPECT_EQ(validate(*document, "deleteObjectsContainer:"), std::optional<bool>(false));
+
+    // A directly selected canvas of two.
+    document->document()->addNewObjectsContainer();
+    view->setDirectlySelectedObjectsContainer(document->activeObjectsContainer());
+    EXPECT_TRUE(document->validateToolbarItem("Delete"));
+    EXPECT_EQ(validate(*document, "deleteObjectsContainer:"), std::optional<bool>(true));
+
+    // A background in the selection keeps the menu's duplicate off, not the toolbar's.
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().back();
+    send(*document, "addBackground:");
+    const auto background = canvas(*document).objects().front();
+    view->setSelectedObjects({rect, background});
+    EXPECT_EQ(validate(*document, "duplicate:"), std::optional<bool>(false));
+    EXPECT_TRUE(document->validateToolbarItem("Duplicate"));
+    EXPECT_EQ(validate(*document, "delete:"), std::optional<bool>(true));
+
+    // A group and a shape together cannot be ungrouped.
+    auto group = MNGroupObject::create(document->activeObjectsContainer());
+    canvas(*document).addObject(group);
+    view->setSelectedObjects({group, rect});
+    QAction item;
+    EXPECT_EQ(document->validateDocumentAction("ungroup:", item), std::optional<bool>(false));
+    view->setSelectedObjects({group});
+    EXPECT_EQ(document->validateDocumentAction("ungroup:", item), std::optional<bool>(true));
+
+    // The snapping item is checked exactly when the canvas snaps.
+    QAction snapping;
+    canvas(*document).setSnappingEnabled(true);
+    validate(*document, "toggleSnapping:", &snapping);
+    EXPECT_TRUE(snapping.isChecked());
+    send(*document, "toggleSnapping:");
+    EXPECT_FALSE(canvas(*document).snappingEnabled());
+    validate(*document, "toggleSnapping:", &snapping);
+    EXPECT_FALSE(snapping.isChecked());
+
+    // The focus item names what it will do.
+    QAction focus;
+    validate(*document, "focus:", &focus);
+    EXPECT_EQ(focus.text().toStdString(), "Focus on Selection");
+
+    // Viewing mode turns every command off.
+    document->setViewingMode(true);
+    for (const char* selector : {"addRect:", "delete:", "duplicate:", "selectAll:", "toggleSnapping:", "addBackground:",
+                                 "alignLeft:", "bringToFront:"})
+        EXPECT_EQ(validate(*document, selector), std::optional<bool>(false)) << selector;
+    for (const char* identifier : {"Delete", "Duplicate", "Undo", "Anything"})
+        EXPECT_FALSE(document->validateToolbarItem(identifier)) << identifier;
+}
+
+TEST_F(DocumentCommands, EditAndArrangeCommandsActOnTheSelection)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    auto& container = canvas(*document);
+    const auto rect = container.objects()[0];
+    const auto ellipse = container.objects()[1];
+    send(*document, "selectAll:");
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects().size(), 2u);
+    send(*document, "deselectAll:");
+    EXPECT_TRUE(document->documentCanvasView()->selectedObjects().empty());
+
+    document->documentCanvasView()->setSelectedObjects({rect});
+    send(*document, "bringToFront:");
+    EXPECT_EQ(container.objects().back(), rect);
+
+    document->documentCanvasView()->setSelectedObjects({ellipse});
+    send(*document, "delete:");
+    ASSERT_EQ(container.objects().size(), 1u);
+    send(*document, "undo:");
+    EXPECT_EQ(container.objects().size(), 2u);
+
+    // Duplicating with nothing selected duplicates the canvas.
+    document->documentCanvasView()->setSelectedObjects({});
+    send(*document, "duplicate:");
+    EXPECT_EQ(document->document()->objectsContainers().size(), 2u);
+}
+
+} // namespace
