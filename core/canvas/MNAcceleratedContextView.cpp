@@ -142,9 +142,9 @@ void MNAcceleratedContextView::needsRedisplayInRootLayerRect(const platform::Rec
         needsRedisplay();
         return;
     }
-    if (!(rect.size.width > 0) || !(rect.size.height > 0))
-        return;
-    if (!m_damageIsFull) {
+    // An empty rectangle damages nothing but still asks for a frame, as the caller expects one.
+    const bool empty = !(rect.size.width > 0) || !(rect.size.height > 0);
+    if (!m_damageIsFull && !empty) {
         // The same whole-point shift the frame applies to the root layer.
         const platform::Rect inView(rect.origin.x + std::ceil(-static_cast<float>(m_scrollOffset.x)),
                                     rect.origin.y + std::ceil(-static_cast<float>(m_scrollOffset.y)), rect.size.width,
