@@ -3,6 +3,7 @@
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/ButtonBar.h"
@@ -34,6 +35,8 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ToolsContentView::registerClass();
     createContentViews();
     initializeCanvasButtonBar();
+    initializeToolbar();
+    m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -174,7 +177,9 @@ ApplicationResponder* MainWindow::nextResponder() const
 
 void MainWindow::changeEvent(QEvent* event)
 {
-    // The panels follow whether this window is the active one.
+    // The panels and the title follow whether this window is the active one.
+    if (event->type() == QEvent::ActivationChange)
+        validateToolbar();
     if (event->type() == QEvent::ActivationChange && m_leftToolsContainerView)
         for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
                                          m_rightTopContainerView, m_rightBottomContainerView})

@@ -36,7 +36,11 @@ class MainWindowCanvasViewServices;
 class MainWindowSplitView;
 class MyDocument;
 class NSBeginEndSlider;
+class MainWindowTitleToolbarView;
+class QAction;
 class QComboBox;
+class QMenu;
+class QToolBar;
 class QSplitter;
 
 class MainWindow : public QMainWindow, public ApplicationResponder {
@@ -117,6 +121,24 @@ public:
     void updateRenderModeButton();
     void toggleRenderMode();
     void teardownCanvasButtonBar();
+    // Shows the busy indicator while the canvas rebuilds, a tenth of a second late.
+    void updateCanvasViewProgressIndicator();
+    QWidget* canvasViewProgressIndicator() const { return m_canvasViewProgressIndicator; }
+
+    // --- Toolbar (MainWindow_Toolbar.cpp) ---
+    // The identifiers the toolbar shows, in order; "" is a space, "*" a flexible space.
+    static std::vector<std::string> toolbarDefaultItemIdentifiers();
+    // The item for an identifier: pop-ups and the title are made once and reused, buttons are
+    // new on each request; none for an identifier the window does not know.
+    QAction* toolbarItemForItemIdentifier(const std::string& identifier);
+    void initializeToolbar();
+    QToolBar* mainToolbar() const { return m_toolbar; }
+    MainWindowTitleToolbarView* titleToolbarView() const { return m_titleToolbarView; }
+    // Enables every item by the document's answer and brings the title up to date.
+    void validateToolbar();
+    QMenu* menuForCanvasPopUpButton();
+    QMenu* menuForAlignPopUpButton();
+    QMenu* menuForDistributePopUpButton();
 
     // Closes the window without asking (the document has decided).
     void closeForDocument();
@@ -165,6 +187,7 @@ private:
     SliderValueMapper m_zoomSliderValueMapper;
     QComboBox* m_renderModePopupButton = nullptr;
     QWidget* m_canvasViewProgressIndicator = nullptr;
+    bool m_progressIndicatorUpdatePending = false;
     struct ModifiersHelpLine {
         std::shared_ptr<ButtonBarItem> item;
         std::unique_ptr<QWidget> view;
@@ -194,5 +217,8 @@ private:
     bool m_updatingZoomControls = false;
     bool m_rebuildingStructure = false;
     int m_touchBarUpdates = 0;
+    QToolBar* m_toolbar = nullptr;
+    MainWindowTitleToolbarView* m_titleToolbarView = nullptr;
+    std::map<std::string, QAction*> m_cachedToolbarItems;
     int m_structureRebuilds = 0;
 };

@@ -1,11 +1,13 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 
+#include "app/shell/ApplicationMenu.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -17,7 +19,7 @@ MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget
     setAutoFillBackground(false);
     setMinimumSize(200, 150);
     m_canvasView = MNDocumentCanvasView::create(platform::Size(std::max(1, width()), std::max(1, height())));
-    m_canvasWidget = new MNAcceleratedContextViewWidget(m_canvasView, this);
+    m_canvasWidget = new MNDocumentCanvasViewWidget(m_canvasView, this);
     // Keys and focus stay with the area, which passes commands on to the window.
     m_canvasWidget->setFocusPolicy(Qt::NoFocus);
     m_canvasWidget->setGeometry(rect());
@@ -57,6 +59,34 @@ bool MainWindowCanvasArea::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowCanvasArea::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_canvasView->isInSingleObjectToolMode()) {
+            m_canvasView->exitSingleObjectToolMode();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        // Deleting what is being dragged would leave the drag holding objects that are gone.
+        if (!m_canvasView->userIsCurrentlyModifyingObjects()) {
+            ApplicationMenu::sendAction("delete:", *this);
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (m_canvasView->handleESCKeyEvent())
+            return;
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindowCanvasArea::setZoomFactor(double factor)

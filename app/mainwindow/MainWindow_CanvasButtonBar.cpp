@@ -5,13 +5,16 @@
 #include "app/panels/NSBeginEndSlider.h"
 #include "app/shell/MyDocument.h"
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
+#include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QLocale>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -114,10 +117,15 @@ void MainWindow::initializeCanvasButtonBar()
     render->setAlignment(2);
     items.push_back(render);
     if (!m_canvasViewProgressIndicator) {
-        // Stands where the compositor progress indicator will; hidden while nothing rebuilds.
+        // The bar shows its item's view; the busy bar inside it is hidden while nothing rebuilds.
         m_canvasViewProgressIndicator = new QWidget;
         m_canvasViewProgressIndicator->setObjectName("canvasViewProgressIndicator");
-        m_canvasViewProgressIndicator->resize(16, 16);
+        m_canvasViewProgressIndicator->setFixedSize(40, 12);
+        auto* busy = new QProgressBar(m_canvasViewProgressIndicator);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setGeometry(0, 0, 40, 12);
+        busy->hide();
     }
     auto progress = ButtonBarItem::initWithIdentifier("Progress");
     progress->setCustomView(m_canvasViewProgressIndicator);
@@ -372,4 +380,23 @@ void MainWindow::teardownCanvasButtonBar()
     delete m_canvasViewProgressIndicator;
     m_canvasViewProgressIndicator = nullptr;
     m_zoomSliderValueMapper.teardown();
+}
+
+void MainWindow::updateCanvasViewProgressIndicator()
+{
+    if (!m_canvasViewProgressIndicator || m_progressIndicatorUpdatePending)
+        return;
+    // A burst of changes within a tenth of a second gives one update, and a rebuild shorter
+    // than that never makes the indicator blink.
+    m_progressIndicatorUpdatePending = true;
+    QTimer::singleShot(100, this, [this] {
+        m_progressIndicatorUpdatePending = false;
+        if (!m_canvasViewProgressIndicator || !m_canvasArea)
+            return;
+        auto* busy = m_canvasViewProgressIndicator->findChild<QProgressBar*>();
+        const bool rebuilding = m_canvasArea->canvasView()->anyObjectContainerLayerCompositorIsRebuilding();
+        if (!busy || busy->isHidden() == !rebuilding)
+            return;
+        busy->setVisible(rebuilding);
+    });
 }

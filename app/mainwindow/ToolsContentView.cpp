@@ -68,7 +68,9 @@ const std::vector<std::pair<const char*, const char*>> kShapeMenu = {
 void ToolsContentView::registerClass()
 {
     BaseContainerContentView::registerContentViewClass(
-        kClassName, [](ContainerView& container) -> BaseContainerContentView* { return new ToolsContentView(container); });
+        kClassName, [](ContainerView& container) -> BaseContainerContentView* {
+            return new ToolsContentView(container);
+        });
 }
 
 ToolsContentView::ToolsContentView(ContainerView& containerView) : BaseContainerContentView(containerView)
@@ -82,7 +84,9 @@ ToolsContentView::~ToolsContentView() = default;
 
 MainWindow* ToolsContentView::mainWindow() const
 {
-    return containerView() ? dynamic_cast<MainWindow*>(containerView()->containerWindowToObserveForWindowState()) : nullptr;
+    return containerView()
+               ? dynamic_cast<MainWindow*>(containerView()->containerWindowToObserveForWindowState())
+               : nullptr;
 }
 
 void ToolsContentView::sendAction(const std::string& selector) const
@@ -107,8 +111,14 @@ bool ToolsContentView::isActionEnabled(const std::string& selector) const
 
 void ToolsContentView::addStandardItems()
 {
-    struct Standard {
-        enum Kind { Button, Popup, Separator } kind;
+    struct Standard
+    {
+        enum Kind
+        {
+            Button,
+            Popup,
+            Separator
+        } kind;
         const char* identifier;
         const char* titleKey;
         const char* selector;
@@ -116,13 +126,16 @@ void ToolsContentView::addStandardItems()
     };
     const Standard standard[] = {
         {Standard::Popup, "AddText", "_Toolbar_Text", nullptr, &ToolsContentView::menuForAddTextPopUpButton},
-        {Standard::Popup, "AddShape", "_Toolbar_Shape", nullptr, &ToolsContentView::menuForAddShapePopUpButton},
+        {Standard::Popup, "AddShape", "_Toolbar_Shape", nullptr,
+         &ToolsContentView::menuForAddShapePopUpButton},
         {Standard::Button, "AddLine", "_Toolbar_Line", "addLine:", nullptr},
         {Standard::Button, "AddPath", "_Toolbar_Path", "addPath:", nullptr},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Button, "StartMLContentGeneration", "_Toolbar_MLContentGeneration", "startMLContentGeneration", nullptr},
+        {Standard::Button, "StartMLContentGeneration", "_Toolbar_MLContentGeneration",
+         "startMLContentGeneration", nullptr},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
-        {Standard::Popup, "StartDoodle", "_Toolbar_Doodle", nullptr, &ToolsContentView::menuForStartDoodlePopUpButton},
+        {Standard::Popup, "StartDoodle", "_Toolbar_Doodle", nullptr,
+         &ToolsContentView::menuForStartDoodlePopUpButton},
         {Standard::Separator, nullptr, nullptr, nullptr, nullptr},
         {Standard::Button, "AddClipart", "_Toolbar_Clipart", "addClipart:", nullptr},
         {Standard::Button, "AddLenseFlare", "_Toolbar_LensFlare", "addLenseFlare:", nullptr},
@@ -195,7 +208,8 @@ std::int64_t ToolsContentView::totalRequiredHeightForItemHeights(const std::vect
     return total;
 }
 
-std::vector<QRect> ToolsContentView::framesForItemHeights(const std::vector<std::int64_t>& heights, int width, int height)
+std::vector<QRect> ToolsContentView::framesForItemHeights(const std::vector<std::int64_t>& heights, int width,
+                                                          int height)
 {
     const double total = double(totalRequiredHeightForItemHeights(heights));
     const double available = double(height) - kMargin;
@@ -286,7 +300,8 @@ void ToolsContentView::validateItem(BaseToolsContentViewItemView& item)
     bool enabled = view && view->activeObjectsContainer();
     const std::string& identifier = item.itemIdentifier();
     if (enabled && identifier == "AddGroup")
-        enabled = MNGroupObject::canCreateGroupFromObjects(MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects()));
+        enabled = MNGroupObject::canCreateGroupFromObjects(
+            MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects()));
     if (enabled && identifier == "AddInstance")
         enabled = view->selectedObjects().size() == 1;
     if (enabled && identifier == "AddBackground")

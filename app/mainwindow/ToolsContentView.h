@@ -14,7 +14,8 @@ class BaseToolsContentViewItemView;
 class MainWindow;
 class QMenu;
 
-class ToolsContentView : public BaseContainerContentView {
+class ToolsContentView : public BaseContainerContentView
+{
 public:
     static constexpr const char* kClassName = "ToolsContentView";
     static void registerClass();
@@ -30,7 +31,8 @@ public:
     void endModifyingItems() { align(); }
 
     // Frames for items of these heights in a column of this size (whole points).
-    static std::vector<QRect> framesForItemHeights(const std::vector<std::int64_t>& heights, int width, int height);
+    static std::vector<QRect> framesForItemHeights(const std::vector<std::int64_t>& heights, int width,
+                                                   int height);
     static std::int64_t totalRequiredHeightForItemHeights(const std::vector<std::int64_t>& heights);
     std::int64_t totalRequiredHeight() const;
     void align();

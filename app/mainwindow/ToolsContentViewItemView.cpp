@@ -52,7 +52,8 @@ void ToolsContentViewButtonItemView::setEnabled(bool enabled)
     update();
 }
 
-void ToolsContentViewButtonItemView::setAction(std::string selector, std::function<void(const std::string&)> target)
+void ToolsContentViewButtonItemView::setAction(std::string selector,
+                                               std::function<void(const std::string&)> target)
 {
     m_action = std::move(selector);
     m_target = std::move(target);
@@ -127,7 +128,8 @@ void ToolsContentViewButtonItemView::leaveEvent(QEvent*)
 void ToolsContentViewButtonItemView::drawGlyph(QPainter& painter, const QRectF& rect) const
 {
     const QString& id = QString::fromStdString(itemIdentifier());
-    const QRectF box = rect.adjusted(rect.width() * 0.2, rect.height() * 0.15, -rect.width() * 0.2, -rect.height() * 0.15);
+    const QRectF box =
+        rect.adjusted(rect.width() * 0.2, rect.height() * 0.15, -rect.width() * 0.2, -rect.height() * 0.15);
     const double side = std::min(box.width(), box.height());
     const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     if (id == "AddText") {
@@ -229,7 +231,8 @@ void ToolsContentViewPopupButtonItemView::paintEvent(QPaintEvent* event)
     painter.drawPolygon(triangle, 3);
 }
 
-ToolsContentViewItemViewSeparatorView::ToolsContentViewItemViewSeparatorView(ToolsContentView& toolsContentView)
+ToolsContentViewItemViewSeparatorView::ToolsContentViewItemViewSeparatorView(
+    ToolsContentView& toolsContentView)
     : BaseToolsContentViewItemView(toolsContentView)
 {
 }

@@ -13,7 +13,8 @@
 class QMenu;
 class ToolsContentView;
 
-class BaseToolsContentViewItemView : public QWidget {
+class BaseToolsContentViewItemView : public QWidget
+{
 public:
     explicit BaseToolsContentViewItemView(ToolsContentView& toolsContentView);
 
@@ -33,7 +34,8 @@ private:
     std::int64_t m_innerContentAlignWidth = 0;
 };
 
-class ToolsContentViewButtonItemView : public BaseToolsContentViewItemView {
+class ToolsContentViewButtonItemView : public BaseToolsContentViewItemView
+{
 public:
     explicit ToolsContentViewButtonItemView(ToolsContentView& toolsContentView);
 
@@ -71,7 +73,8 @@ private:
     bool m_mouseIsInside = false;
 };
 
-class ToolsContentViewPopupButtonItemView : public ToolsContentViewButtonItemView {
+class ToolsContentViewPopupButtonItemView : public ToolsContentViewButtonItemView
+{
 public:
     using MenuMaker = std::function<QMenu*()>;
     explicit ToolsContentViewPopupButtonItemView(ToolsContentView& toolsContentView);
@@ -92,7 +95,8 @@ private:
     MenuMaker m_menuMaker;
 };
 
-class ToolsContentViewItemViewSeparatorView : public BaseToolsContentViewItemView {
+class ToolsContentViewItemViewSeparatorView : public BaseToolsContentViewItemView
+{
 public:
     explicit ToolsContentViewItemViewSeparatorView(ToolsContentView& toolsContentView);
     std::int64_t separatorHeight() const { return m_separatorHeight; }

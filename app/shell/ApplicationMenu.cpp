@@ -8,6 +8,8 @@
 #include <QMenuBar>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,7 +86,60 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     edit->setObjectName("Edit");
     addItem(*edit, {"Undo", "undo:", QKeySequence::Undo}, first);
     addItem(*edit, {"Redo", "redo:", QKeySequence::Redo}, first);
+    edit->addSeparator();
+    addItem(*edit, {"Delete", "delete:", {}}, first);
+    addItem(*edit, {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D)}, first);
+    edit->addSeparator();
+    addItem(*edit, {"Select All", "selectAll:", QKeySequence::SelectAll}, first);
+    addItem(*edit, {"Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, first);
     validateOnShow(*edit, first);
+
+    QMenu* insert = bar.addMenu("&Insert");
+    insert->setObjectName("Insert");
+    for (const auto& [title, selector] : std::vector<std::pair<const char*, const char*>>{
+             {"Rectangle", "addRect:"}, {"Stroked Rectangle", "addStrokedRect:"}, {"Looped Rectangle", "addLoopedRect:"},
+             {"Triangle", "addTriangle:"}, {"Stroked Triangle", "addStrokedTriangle:"}, {"Ellipse", "addEllipse:"},
+             {"Stroked Ellipse", "addStrokedEllipse:"}, {"Arc", "addArc:"}, {"Line", "addLine:"}, {"Arrow", "addArrow:"},
+             {"Star", "addStar:"}, {"Atom", "addAtom:"}, {"Radioactive", "addRadioactive:"}, {"Shine", "addShine:"},
+             {"Flower", "addFlower:"}, {"Snowflake", "addSnowFlake:"}, {"Spider Web", "addSpiderWeb:"},
+             {"Whirl", "addWhirl:"}, {"Dotted Circle", "addDotCircle:"}, {"Cogwheel", "addCogwheel:"},
+             {"Polygon", "addRegularConvex:"}, {"Cloud", "addCloud:"}, {"Crown", "addCrown:"}, {"Wave", "addWave:"},
+             {"Path", "addPath:"}})
+        addItem(*insert, {title, selector, {}}, first);
+    insert->addSeparator();
+    addItem(*insert, {"Background", "addBackground:", {}}, first);
+    validateOnShow(*insert, first);
+
+    QMenu* object = bar.addMenu("&Object");
+    object->setObjectName("Object");
+    addItem(*object, {"Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)}, first);
+    addItem(*object, {"Bring Forward", "moveOneCloserToFront:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, first);
+    addItem(*object, {"Send Backward", "moveOneCloserToBack:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}, first);
+    addItem(*object, {"Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}, first);
+    object->addSeparator();
+    for (const auto& [title, selector] : std::vector<std::pair<const char*, const char*>>{
+             {"Align Left", "alignLeft:"}, {"Align Center", "alignCenter:"}, {"Align Right", "alignRight:"},
+             {"Align Top", "alignTop:"}, {"Align Middle", "alignMiddle:"}, {"Align Bottom", "alignBottom:"},
+             {"Distribute Horizontally", "distributeHorizontal:"}, {"Distribute Vertically", "distributeVertical:"},
+             {"Distribute Evenly", "distributeEvenly:"}})
+        addItem(*object, {title, selector, {}}, first);
+    object->addSeparator();
+    addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
+    addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
+    validateOnShow(*object, first);
+
+    QMenu* canvas = bar.addMenu("&Canvas");
+    canvas->setObjectName("Canvas");
+    addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
+    addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
+    addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);
+    canvas->addSeparator();
+    addItem(*canvas, {"Snapping", "toggleSnapping:", {}}, first);
+    addItem(*canvas, {"Rulers", "toggleRulers:", {}}, first);
+    addItem(*canvas, {"Ruler Guides", "toggleRulerGuides:", {}}, first);
+    addItem(*canvas, {"Add Horizontal Guide", "addHorizontalRulerGuide:", {}}, first);
+    addItem(*canvas, {"Add Vertical Guide", "addVerticalRulerGuide:", {}}, first);
+    validateOnShow(*canvas, first);
 
     QMenu* help = bar.addMenu("&Help");
     help->setObjectName("Help");

@@ -155,6 +155,9 @@ void MyDocument::undoManagerDidChange(const std::string& name, const platform::O
              count > m_lastUndoCount)
         updateChangeCount(ChangeType::Done);
     m_lastUndoCount = count;
+    // Undo groups, undo and redo change what the toolbar offers.
+    if (m_mainWindow)
+        m_mainWindow->validateToolbar();
 }
 
 void MyDocument::updateChangeCount(ChangeType change)
@@ -320,6 +323,7 @@ void MyDocument::updateWindowTitle()
         return;
     m_mainWindow->setWindowTitle(QString::fromStdString(displayName()) + "[*]");
     m_mainWindow->setWindowModified(isDocumentEdited());
+    m_mainWindow->validateToolbar();
 }
 
 void MyDocument::canCloseDocument(std::function<void(bool)> completion)
@@ -561,8 +565,11 @@ bool MyDocument::performMenuAction(const std::string& selector)
             undoManager->redo();
         return true;
     }
-    if (performDocumentAction(selector))
+    if (performDocumentAction(selector)) {
+        if (m_mainWindow)
+            m_mainWindow->validateToolbar();
         return true;
+    }
     if (selector == "saveDocument:")
         saveDocument();
     else if (selector == "saveDocumentAs:")

@@ -128,7 +128,8 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
         return selected;
     }
     if (selector == "addGroup:")
-        return selected && MNGroupObject::canCreateGroupFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
+        return selected &&
+               MNGroupObject::canCreateGroupFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
     if (selector == "mirrorHorizontal:" || selector == "mirrorVertical:")
         return selected;
     if (selector == "selectAll:")
@@ -142,26 +143,44 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (findOperation(alignOperations(), selector)) {
         const auto roots = MNObjectsContainer::rootObjectsOfObjects(selection);
         const bool distribute = selector.rfind("distribute", 0) == 0;
-        return container && (distribute ? container->canDistributeObjects(roots) : container->canAlignObjects(roots));
+        return container &&
+               (distribute ? container->canDistributeObjects(roots) : container->canAlignObjects(roots));
     }
     return true;
 }
 
 bool MyDocument::isDocumentCommand(const std::string& selector)
 {
-    static const std::set<std::string> commands = {
-        "addBackground:", "addInstance:", "addHorizontalRulerGuide:", "addVerticalRulerGuide:", "selectAll:",
-        "deselectAll:", "delete:", "duplicate:", "copy:", "cut:", "addGroup:", "ungroup:",
-        "addEmptyGroupWithoutGroupingSelection:", "mirrorHorizontal:", "mirrorVertical:", "addNewObjectsContainer:",
-        "deleteObjectsContainer:", "duplicateObjectsContainer:", "toggleSnapping:", "toggleRulers:",
-        "toggleRulerGuides:", "focus:"};
+    static const std::set<std::string> commands = {"addBackground:",
+                                                   "addInstance:",
+                                                   "addHorizontalRulerGuide:",
+                                                   "addVerticalRulerGuide:",
+                                                   "selectAll:",
+                                                   "deselectAll:",
+                                                   "delete:",
+                                                   "duplicate:",
+                                                   "copy:",
+                                                   "cut:",
+                                                   "addGroup:",
+                                                   "ungroup:",
+                                                   "addEmptyGroupWithoutGroupingSelection:",
+                                                   "mirrorHorizontal:",
+                                                   "mirrorVertical:",
+                                                   "addNewObjectsContainer:",
+                                                   "deleteObjectsContainer:",
+                                                   "duplicateObjectsContainer:",
+                                                   "toggleSnapping:",
+                                                   "toggleRulers:",
+                                                   "toggleRulerGuides:",
+                                                   "focus:"};
     return commands.count(selector) != 0;
 }
 
 bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
 {
-    static const std::set<std::string> commands = {"addGroup:", "ungroup:", "addEmptyGroupWithoutGroupingSelection:",
-                                                   "copy:", "cut:", "focus:", "addInstance:"};
+    static const std::set<std::string> commands = {
+        "addGroup:", "ungroup:",    "addEmptyGroupWithoutGroupingSelection:", "copy:", "cut:",
+        "focus:",    "addInstance:"};
     return commands.count(selector) != 0;
 }
 
@@ -177,7 +196,8 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
     const bool directCanvas = view && view->directlySelectedObjectsContainer();
     auto undoManager = windowWillReturnUndoManager();
     if (identifier == "Delete")
-        return (selected && editing) || (directCanvas && m_document && m_document->objectsContainers().size() > 1);
+        return (selected && editing) ||
+               (directCanvas && m_document && m_document->objectsContainers().size() > 1);
     if (identifier == "Duplicate")
         return (selected || directCanvas) && editing;
     if (identifier == "Focus")
@@ -187,7 +207,8 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
     if (identifier == "Align" || identifier == "Distribute") {
         const auto roots = MNObjectsContainer::rootObjectsOfObjects(selection);
         return editing && container &&
-               (identifier == "Align" ? container->canAlignObjects(roots) : container->canDistributeObjects(roots));
+               (identifier == "Align" ? container->canAlignObjects(roots)
+                                      : container->canDistributeObjects(roots));
     }
     if (identifier == "Showroom")
         return container && !container->objects().empty();
@@ -219,7 +240,8 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         return true;
     }
     if (!view || !container)
-        return isDocumentCommand(selector) || findOperation(orderOperations(), selector) || findOperation(alignOperations(), selector);
+        return isDocumentCommand(selector) || findOperation(orderOperations(), selector) ||
+               findOperation(alignOperations(), selector);
     const MNBaseObjectList selection = view->selectedObjects();
     if (selector == "selectAll:")
         view->setSelectedObjects(container->allUnlockedObjectsIncludingSubObjects());

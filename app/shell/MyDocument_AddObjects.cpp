@@ -1,18 +1,18 @@
 #include "app/shell/MyDocument.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/shell/ApplicationAlert.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/shell/ApplicationAlert.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
-#include "core/objects/MNBackgroundObject.h"
 #include "core/objects/MNArcObject.h"
 #include "core/objects/MNArrowObject.h"
 #include "core/objects/MNAtomObject.h"
+#include "core/objects/MNBackgroundObject.h"
 #include "core/objects/MNCloudObject.h"
 #include "core/objects/MNCogwheelObject.h"
 #include "core/objects/MNCrownObject.h"
@@ -98,7 +98,8 @@ MyDocument::backgroundGradientForColorsByUsage(const std::vector<std::array<doub
     return std::nullopt;
 }
 
-std::optional<double> MyDocument::rulerGuidePositionForVisibleRect(double origin, double extent, double canvasExtent)
+std::optional<double> MyDocument::rulerGuidePositionForVisibleRect(double origin, double extent,
+                                                                   double canvasExtent)
 {
     double position = std::trunc(origin + extent / 2.0);
     if (position < 0)
@@ -140,7 +141,8 @@ void MyDocument::revealObject(const std::shared_ptr<MNBaseObject>& object)
 {
     platform::ValueDictionary userInfo;
     userInfo.emplace("objectToReveal", platform::Value(object));
-    platform::NotificationCenter::defaultCenter().post(LayersContentView_RevealObjectNotification, nullptr, std::move(userInfo));
+    platform::NotificationCenter::defaultCenter().post(LayersContentView_RevealObjectNotification, nullptr,
+                                                       std::move(userInfo));
 }
 
 std::shared_ptr<MNBaseObject> MyDocument::addObjectForCommand(const AddObjectCommand& command)
@@ -149,7 +151,8 @@ std::shared_ptr<MNBaseObject> MyDocument::addObjectForCommand(const AddObjectCom
     auto container = activeObjectsContainer();
     if (!view || !container || !isObjectClassAvailable(command))
         return nullptr;
-    auto object = std::dynamic_pointer_cast<MNBaseObject>(platform::ClassRegistry::shared().createObject(command.className));
+    auto object = std::dynamic_pointer_cast<MNBaseObject>(
+        platform::ClassRegistry::shared().createObject(command.className));
     if (!object)
         return nullptr;
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
@@ -168,8 +171,9 @@ bool MyDocument::hasBackgroundOnActiveCanvas() const
     auto container = activeObjectsContainer();
     if (!container)
         return false;
-    return std::any_of(container->objects().begin(), container->objects().end(),
-                       [](const auto& object) { return object && object->isKindOfClass("MNBackgroundObject"); });
+    return std::any_of(container->objects().begin(), container->objects().end(), [](const auto& object) {
+        return object && object->isKindOfClass("MNBackgroundObject");
+    });
 }
 
 void MyDocument::addBackground()
@@ -222,9 +226,10 @@ void MyDocument::addRulerGuide(bool horizontal)
     if (!layer)
         return;
     const platform::Rect visible = layer->visibleRectInObjectSpace();
-    const auto position = horizontal
-                              ? rulerGuidePositionForVisibleRect(visible.origin.x, visible.size.width, container->width())
-                              : rulerGuidePositionForVisibleRect(visible.origin.y, visible.size.height, container->height());
+    const auto position =
+        horizontal
+            ? rulerGuidePositionForVisibleRect(visible.origin.x, visible.size.width, container->width())
+            : rulerGuidePositionForVisibleRect(visible.origin.y, visible.size.height, container->height());
     auto guide = MNObjectsContainerRulerGuide::create(*position, horizontal);
     guide->setObjectsContainer(container);
     container->addRulerGuide(guide);

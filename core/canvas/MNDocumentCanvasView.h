@@ -45,7 +45,9 @@ class Timer;
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
 class MNDocumentCanvasViewSelectionRectLayer;
+class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
+class MNBaseSnappingGeometry;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -221,6 +223,11 @@ public:
     virtual void checkIfModifiersHelpStackShouldNotifyFromCompositor();
     void checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges() {}
     void addObjectDragModifiersHelp();
+    bool didCallDragStart() const { return m_didCallDragStart; }
+    const std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>& currentObjectsContainerDropTargetLayer() const
+    {
+        return m_currentObjectsContainerDropTargetLayer;
+    }
     virtual bool userIsCurrentlyModifyingObjects() const
     {
         return m_mouseDraggedAfterDown || m_currentlyModifyingObjectsCallCount > 0;
@@ -273,8 +280,9 @@ public:
     const std::shared_ptr<MNBaseObject>& mouseDownObject() const { return m_mouseDownObject; }
     const std::shared_ptr<MNBaseObject>& realMouseDownObject() const { return m_realMouseDownObject; }
     const std::shared_ptr<MNDocumentCanvasViewSelectionRectLayer>& selectionRectLayer() const { return m_selectionRectLayer; }
-    // What a press on an object does until object dragging fills them: the press selects, the
-    // drag moves the selection, both in one undo group.
+    // A press on an object: the press adjusts the selection, every drag step moves the
+    // selected root objects with snapping, the release drops them onto another canvas or turns
+    // a click into a selection change. One undo group spans the whole drag.
     virtual void handleMouseDownOnObjectLayerWithModifier(std::uint64_t modifiers);
     virtual platform::Point handleMouseDraggedOnObjectToPoint(platform::Point point, std::uint64_t modifiers);
     virtual void handleMouseUpOnObjectWithPoint(platform::Point point, std::uint64_t modifiers, bool hasBeenForceEnded);
@@ -312,6 +320,10 @@ public:
     static constexpr double kHandleHitRadius = 5;
     bool pointIsOverHandle(platform::Point viewPoint) const;
     const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>>& objectHighlightLayers() const
+    {
+        return m_objectHighlightLayers;
+    }
     void setObjectsToHighlightIfNoneIsUnderMouse(const MNBaseObjectList& objects);
     const MNBaseObjectList& objectsToHighlightIfNoneIsUnderMouse() const { return m_objectsToHighlightIfNoneIsUnderMouse; }
 
@@ -332,6 +344,10 @@ public:
     void canvasZoomSizeToFitForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     void canvasCenter();
     void scrollObjectsToVisibleIfNecessary(const MNBaseObjectList& objects);
+    void willBeginLiveScroll() override;
+    void didEndLiveScroll() override;
+    void viewDidStopLiveResize() override;
+    void viewFrameDidChange() override;
 
     // --- Keyboard (the platform's key codes) and text input
     static constexpr int kKeyReturn = 36, kKeyTab = 48, kKeySpace = 49, kKeyDelete = 51, kKeyEscape = 53,
@@ -355,6 +371,8 @@ public:
 private:
     void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
     void rebuildHighlights();
+    // Drops the press, the rubber band, the outlines, the selection and the live-zoom timer.
+    void teardownEvents();
     void initCanvasLayers();
     void teardownCanvasLayers();
     void layoutStandardLayers();
@@ -417,6 +435,11 @@ private:
     // The undo depth when the press began: a cancel undoes only what the press added.
     std::uint64_t m_undoSerialAtMouseDown = 0;
     bool m_objectDragGroupOpen = false;
+    // Object dragging
+    bool m_didCallDragStart = false;
+    MNBaseObjectList m_objectsWhereWillBeginDraggingWithPointHasBeenCalled;
+    std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>> m_cachedStaticSnappingGeometryForDrag;
+    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> m_currentObjectsContainerDropTargetLayer;
     // Platform side
     bool m_mouseIsDown = false;
     bool m_spaceKeyIsDown = false;
@@ -430,6 +453,7 @@ private:
     // Selection and highlights
     MNBaseObjectList m_objectsToHighlightIfNoneIsUnderMouse;
     std::vector<HighlightRequest> m_currentHighlights;
+    std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>> m_objectHighlightLayers;
     // Zoom
     bool m_autoAdjustZoomSizeToFit = false;
 

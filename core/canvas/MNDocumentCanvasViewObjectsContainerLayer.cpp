@@ -479,12 +479,19 @@ void MNDocumentCanvasViewObjectsContainerLayer::objectsContainerDidAddObjects(MN
         m_canvasView->addToObjectFocusModeRootObjects(object);
 }
 
-void MNDocumentCanvasViewObjectsContainerLayer::objectsContainerDidRemoveObjects(MNObjectsContainer&,
+void MNDocumentCanvasViewObjectsContainerLayer::objectsContainerDidRemoveObjects(MNObjectsContainer& container,
                                                                                  const MNBaseObjectSet& objects)
 {
     if (!m_canvasView)
         return;
-    m_canvasView->removeObjectsFromSelectedObjects(MNBaseObjectList(objects.begin(), objects.end()));
+    // The notice comes late: an object dropped onto another canvas meanwhile stays selected there.
+    MNBaseObjectList gone;
+    for (const auto& object : objects) {
+        const auto now = object ? object->objectsContainer() : nullptr;
+        if (!now || now.get() == &container)
+            gone.push_back(object);
+    }
+    m_canvasView->removeObjectsFromSelectedObjects(gone);
     m_canvasView->validateSelectedObjectsAndRemoveIfNotFoundInDocument();
     m_canvasView->validateFocusMode();
 }

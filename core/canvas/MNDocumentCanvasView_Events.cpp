@@ -5,7 +5,9 @@
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "platform/foundation/Timer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr std::string_view kObjectDragUndoLabel = "Canvas View Object Drag";
 
 bool contains(const MNBaseObjectList& list, const std::shared_ptr<MNBaseObject>& object)
 {
@@ -232,52 +233,7 @@ void MNDocumentCanvasView::mouseExited()
 
 // --- Objects under the press -------------------------------------------------------------------
 
-void MNDocumentCanvasView::handleMouseDownOnObjectLayerWithModifier(std::uint64_t modifiers)
-{
-    if (!m_mouseDownObject)
-        return;
-    const auto selected = selectedObjects();
-    if (contains(selected, m_mouseDownObject)) {
-        if (modifiers & kShiftKeyMask) {
-            removeObjectsFromSelectedObjects({m_mouseDownObject});
-            m_mouseDownObject = nullptr;
-            m_mouseDownDidChangeSelection = true;
-        }
-        return;
-    }
-    if (modifiers & kShiftKeyMask)
-        addObjectsToSelectedObjects({m_mouseDownObject});
-    else
-        setSelectedObjects({m_mouseDownObject});
-    m_mouseDownDidChangeSelection = true;
-}
-
-platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform::Point point, std::uint64_t)
-{
-    const auto delta = convertDeltaToObjectSpace(
-        platform::Point(point.x - m_lastDragPointInView.x, point.y - m_lastDragPointInView.y));
-    if (delta.x == 0 && delta.y == 0)
-        return point;
-    const auto undoManager = document() ? document()->undoManager() : nullptr;
-    if (!m_objectDragGroupOpen) {
-        HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kObjectDragUndoLabel);
-        m_objectDragGroupOpen = true;
-    }
-    for (const auto& object : allSelectedRootObjects()) {
-        if (!object->lockedOrAnyEnclosingGroupObjectLocked())
-            object->moveByDelta(delta.x, delta.y);
-    }
-    return point;
-}
-
-void MNDocumentCanvasView::handleMouseUpOnObjectWithPoint(platform::Point, std::uint64_t, bool)
-{
-    if (m_objectDragGroupOpen) {
-        m_objectDragGroupOpen = false;
-        HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(document() ? document()->undoManager() : nullptr,
-                                                                       kObjectDragUndoLabel);
-    }
-}
+// Object dragging lives in its own file.
 
 // --- Rubber band -------------------------------------------------------------------------------
 
@@ -325,7 +281,7 @@ void MNDocumentCanvasView::userIsBeginningToModifyingObjects()
             m_modifyingObserver(true);
         for (const auto& layer : objectContainerLayers())
             layer->prepareCompositorAndObjectsContainerForUserChanges();
-        checkIfModifiersHelpStackShouldNotifyFromCompositor();
+        checkIfModifiersHelpStackShouldNotifyFromUserDidBeginChanges();
     }
 }
 
@@ -366,4 +322,30 @@ void MNDocumentCanvasView::interpretNewKeyModifierFlagsForXray(std::uint64_t fla
         m_didSetPreviousRenderingMode = false;
         setRenderingMode(m_previousRenderingMode);
     }
+}
+
+void MNDocumentCanvasView::teardownEvents()
+{
+    if (m_liveZoomEndTimer) {
+        m_liveZoomEndTimer->invalidate();
+        m_liveZoomEndTimer = nullptr;
+    }
+    if (m_selectionRectLayer) {
+        m_selectionRectLayer->removeFromSuperLayer();
+        m_selectionRectLayer->teardown();
+        m_selectionRectLayer = nullptr;
+    }
+    for (const auto& layer : m_objectHighlightLayers) {
+        layer->removeFromSuperLayer();
+        layer->teardown();
+    }
+    m_objectHighlightLayers.clear();
+    m_currentHighlights.clear();
+    m_mouseDownObject = m_realMouseDownObject = nullptr;
+    m_mouseDownLayer = nullptr;
+    m_mouseDownCalled = m_mouseDraggedAfterDown = m_mouseIsDown = false;
+    m_lastEventInformation = nullptr;
+    m_objectsToHighlightIfNoneIsUnderMouse.clear();
+    m_selectedObjects.clear();
+    m_interpretKeyEvents = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
 #include "core/model/MNBaseObject.h"
@@ -189,12 +190,52 @@ bool MNDocumentCanvasView::pointIsOverHandle(platform::Point viewPoint) const
 void MNDocumentCanvasView::rebuildHighlights()
 {
     auto highlights = objectHighlightRequests();
-    // Every plane report asks again: the same list must not turn each frame into a full one.
+    // Every plane report asks again: the same list must not turn each frame into a full one
+    // (the layers placed below report what they cover).
     const auto same = [](const HighlightRequest& a, const HighlightRequest& b) {
         return a.object == b.object && a.type == b.type;
     };
-    if (std::equal(highlights.begin(), highlights.end(), m_currentHighlights.begin(), m_currentHighlights.end(), same))
-        return;
+    const bool changed =
+        !std::equal(highlights.begin(), highlights.end(), m_currentHighlights.begin(), m_currentHighlights.end(), same);
     m_currentHighlights = std::move(highlights);
-    needsRedisplay();
+    // Layers are kept by object and kind across rebuilds; only the unclaimed ones go.
+    std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>> claimed;
+    auto self = std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
+    for (const auto& request : m_currentHighlights) {
+        const auto container = request.object->objectsContainer();
+        const auto containerLayer = container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
+        if (!containerLayer || !containerLayer->objectHighlightContainerLayer())
+            continue;
+        std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer> layer;
+        for (const auto& existing : m_objectHighlightLayers) {
+            if (existing->objectToHighlight() == request.object && existing->type() == request.type) {
+                layer = existing;
+                break;
+            }
+        }
+        if (!layer) {
+            layer = std::make_shared<MNDocumentCanvasViewObjectHighlightLayer>();
+            layer->initWithObjectToHighlight(request.object, request.type, containerLayer, self);
+            m_objectHighlightLayers.push_back(layer);
+        }
+        if (layer->superLayer() != containerLayer->objectHighlightContainerLayer()) {
+            if (layer->superLayer())
+                layer->removeFromSuperLayer();
+            layer->setObjectsContainerLayer(containerLayer);
+            containerLayer->objectHighlightContainerLayer()->addSubLayer(layer);
+        }
+        claimed.push_back(layer);
+    }
+    std::erase_if(m_objectHighlightLayers, [&](const auto& layer) {
+        if (std::find(claimed.begin(), claimed.end(), layer) != claimed.end())
+            return false;
+        layer->removeFromSuperLayer();
+        layer->teardown();
+        return true;
+    });
+    const bool modifying = userIsCurrentlyModifyingObjects();
+    for (const auto& layer : m_objectHighlightLayers)
+        layer->updatePlacement(modifying);
+    if (changed)
+        needsRedisplay();
 }

@@ -183,3 +183,28 @@ void MNDocumentCanvasView::scrollObjectsToVisibleIfNecessary(const MNBaseObjectL
     const auto& insets = additionalEdgeInsets();
     scrollRectInRootLayerToVisibleWithInsets(united, insets.top + 8, insets.bottom + 8, insets.left + 8, insets.right + 8);
 }
+
+void MNDocumentCanvasView::willBeginLiveScroll()
+{
+    MNAcceleratedContextView::willBeginLiveScroll();
+    updateObjectHighlightLayers();
+}
+
+void MNDocumentCanvasView::didEndLiveScroll()
+{
+    MNAcceleratedContextView::didEndLiveScroll();
+    updateObjectHighlightLayers();
+}
+
+void MNDocumentCanvasView::viewDidStopLiveResize()
+{
+    MNAcceleratedContextView::viewDidStopLiveResize();
+    updateObjectContainerLayerCompositorsForChangedZoomFactor(true);
+}
+
+void MNDocumentCanvasView::viewFrameDidChange()
+{
+    MNAcceleratedContextView::viewFrameDidChange();
+    if (m_autoAdjustZoomSizeToFit)
+        canvasZoomSizeToFit();
+}

@@ -299,6 +299,9 @@ public:
     void addObjects(const MNBaseObjectList& objects);
     void removeObject(const std::shared_ptr<MNBaseObject>& object);
     void removeObjects(const MNBaseObjectList& objects);
+    // Moves a root object of another canvas into this one (same document position; the caller
+    // offsets it) and answers the object now here; none when it cannot be moved.
+    std::shared_ptr<MNBaseObject> migrateObjectFromDifferentContainer(const std::shared_ptr<MNBaseObject>& object);
     void deleteObject(const std::shared_ptr<MNBaseObject>& object);
     void deleteObjects(const MNBaseObjectList& objects);
     // Into a group (behind its other sub-objects) or, with a null group, to the front of the

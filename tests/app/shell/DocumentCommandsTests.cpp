@@ -4,6 +4,8 @@
 #include "AppShellTestSupport.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowTitleToolbarView.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
 #include "app/panels/ContainerView.h"
@@ -18,13 +20,17 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
-class DocumentCommands : public apptest::AppShellTest {
+class DocumentCommands : public apptest::AppShellTest
+{
 protected:
     void TearDown() override
     {
@@ -49,7 +55,8 @@ protected:
         pump();
         return sent;
     }
-    static std::optional<bool> validate(MyDocument& document, const std::string& selector, QAction* item = nullptr)
+    static std::optional<bool> validate(MyDocument& document, const std::string& selector,
+                                        QAction* item = nullptr)
     {
         QAction probe;
         QAction& target = item ? *item : probe;
@@ -67,7 +74,8 @@ protected:
     }
     static ToolsContentViewButtonItemView* paletteButton(MyDocument& document, const std::string& identifier)
     {
-        return dynamic_cast<ToolsContentViewButtonItemView*>(palette(document)->itemWithIdentifier(identifier));
+        return dynamic_cast<ToolsContentViewButtonItemView*>(
+            palette(document)->itemWithIdentifier(identifier));
     }
     // Clicks a palette pop-up and picks the menu entry with this selector.
     static void choose(MyDocument& document, const std::string& popup, const std::string& selector)
@@ -140,7 +148,9 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
     pump();
     std::shared_ptr<MyDocument> reopened;
     MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) {
+            reopened = opened;
+        });
     pump(0.1);
     ASSERT_TRUE(reopened);
     const auto& objects = reopened->document()->objectsContainers().front()->objects();
@@ -206,7 +216,8 @@ TEST_F(DocumentCommands, PaletteShrinksItemsAndGapsTogetherOnWholePoints)
 
 TEST_F(DocumentCommands, BackgroundGradientComesFromTheFirstOpaqueMidColour)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::array<double, 4>> colors;
         std::optional<MyDocument::BackgroundGradient> expected;
     };
@@ -244,18 +255,21 @@ TEST_F(DocumentCommands, ASecondBackgroundAsksFirstAndGoesToTheBottom)
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     send(*document, "addBackground:");
     ASSERT_EQ(canvas(*document).objects().size(), 3u);
-    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{canvas(*document).objects().front()});
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(),
+              MNBaseObjectList{canvas(*document).objects().front()});
     EXPECT_TRUE(canvas(*document).objects()[1]->isKindOfClass("MNBackgroundObject"));
 }
 
 TEST_F(DocumentCommands, GuidesLandInTheMiddleOfTheVisibleCanvasOnWholePoints)
 {
-    struct Case {
+    struct Case
+    {
         double origin, extent, canvasExtent, expected;
     };
     for (const Case& c : {Case{100.7, 300, 1000, 250}, Case{100.7, 300, 200, 200}, Case{-400, 300, 1000, 0},
                           Case{0, 301, 1000, 150}, Case{0, 1000, 199.6, 199}}) {
-        EXPECT_EQ(MyDocument::rulerGuidePositionForVisibleRect(c.origin, c.extent, c.canvasExtent), c.expected)
+        EXPECT_EQ(MyDocument::rulerGuidePositionForVisibleRect(c.origin, c.extent, c.canvasExtent),
+                  c.expected)
             << c.origin << " " << c.extent << " " << c.canvasExtent;
     }
     auto document = newDocument();
@@ -335,8 +349,8 @@ TEST_F(DocumentCommands, ValidationFollowsSelectionCanvasesAndViewingMode)
 
     // Viewing mode turns every command off.
     document->setViewingMode(true);
-    for (const char* selector : {"addRect:", "delete:", "duplicate:", "selectAll:", "toggleSnapping:", "addBackground:",
-                                 "alignLeft:", "bringToFront:"})
+    for (const char* selector : {"addRect:", "delete:", "duplicate:", "selectAll:", "toggleSnapping:",
+                                 "addBackground:", "alignLeft:", "bringToFront:"})
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false)) << selector;
     for (const char* identifier : {"Delete", "Duplicate", "Undo", "Anything"})
         EXPECT_FALSE(document->validateToolbarItem(identifier)) << identifier;
@@ -369,6 +383,130 @@ TEST_F(DocumentCommands, EditAndArrangeCommandsActOnTheSelection)
     document->documentCanvasView()->setSelectedObjects({});
     send(*document, "duplicate:");
     EXPECT_EQ(document->document()->objectsContainers().size(), 2u);
+}
+
+TEST_F(DocumentCommands, DeleteKeyDeletesTheSelectionAndMenusShowTheState)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    send(*document, "addStar:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+
+    QMenu* edit = ApplicationMenu::findMenu(*window.menuBar(), "Edit");
+    ASSERT_TRUE(edit);
+    emit edit->aboutToShow();
+    EXPECT_TRUE(ApplicationMenu::findItem(*window.menuBar(), "delete:")->isEnabled());
+    QMenu* canvasMenu = ApplicationMenu::findMenu(*window.menuBar(), "Canvas");
+    ASSERT_TRUE(canvasMenu);
+    emit canvasMenu->aboutToShow();
+    QAction* snapping = ApplicationMenu::findItem(*window.menuBar(), "toggleSnapping:");
+    EXPECT_EQ(snapping->isChecked(), canvas(*document).snappingEnabled());
+    EXPECT_FALSE(ApplicationMenu::findItem(*window.menuBar(), "deleteObjectsContainer:")->isEnabled());
+
+    QTest::keyClick(window.documentCanvasView(), Qt::Key_Delete);
+    pump();
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    emit edit->aboutToShow();
+    EXPECT_FALSE(ApplicationMenu::findItem(*window.menuBar(), "delete:")->isEnabled());
+    // With nothing selected the key deletes nothing and nothing breaks.
+    send(*document, "undo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    document->documentCanvasView()->setSelectedObjects({});
+    QTest::keyClick(window.documentCanvasView(), Qt::Key_Backspace);
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}
+
+TEST_F(DocumentCommands, ToolbarCachesPopUpsFollowsTheDocumentAndTitlesItsName)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("Align"), window.toolbarItemForItemIdentifier("Align"));
+    std::unique_ptr<QAction> undoA(window.toolbarItemForItemIdentifier("Undo"));
+    std::unique_ptr<QAction> undoB(window.toolbarItemForItemIdentifier("Undo"));
+    EXPECT_NE(undoA.get(), undoB.get());
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("NoSuchItem"), nullptr);
+
+    auto itemEnabled = [&](const char* identifier) {
+        for (QAction* item : window.mainToolbar()->actions())
+            if (item->objectName() == identifier)
+                return item->isEnabled();
+        ADD_FAILURE() << identifier;
+        return false;
+    };
+    EXPECT_FALSE(itemEnabled("Undo"));
+    EXPECT_FALSE(itemEnabled("Delete"));
+    send(*document, "addRect:");
+    pump();
+    EXPECT_TRUE(itemEnabled("Undo"));
+    EXPECT_TRUE(itemEnabled("Delete"));
+
+    auto* title = window.titleToolbarView();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->title().toStdString(), document->displayName());
+    EXPECT_TRUE(title->documentIsDirty());
+    EXPECT_TRUE(title->titleLabel()->text().contains("Edited"));
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::titleAlpha(true), 0.7);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::titleAlpha(false), 0.4);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::editedMarkAlpha(true), 0.5);
+    EXPECT_DOUBLE_EQ(MainWindowTitleToolbarView::editedMarkAlpha(false), 0.3);
+    title->setWindowIsActive(false);
+    EXPECT_TRUE(title->titleLabel()->text().contains("0.4"));
+    EXPECT_TRUE(title->titleLabel()->text().contains("0.3"));
+    // An empty title with unsaved changes shows only the mark.
+    MainWindowTitleToolbarView lone;
+    lone.setDocumentIsDirty(true);
+    EXPECT_EQ(lone.titleLabel()->text().count("<span"), 1);
+}
+
+TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    const std::pair<const char*, const char*> picks[] = {
+        {"AddShape", "addRect:"}, {"AddShape", "addEllipse:"}, {"AddShape", "addTriangle:"},
+        {"AddShape", "addStar:"}, {"AddShape", "addFlower:"},  {"", "addLine:"}};
+    int index = 0;
+    for (const auto& [popup, selector] : picks) {
+        if (*popup) {
+            choose(*document, popup, selector);
+        } else {
+            auto* line = paletteButton(*document, "AddLine");
+            QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+            pump();
+        }
+        ASSERT_EQ(canvas(*document).objects().size(), std::size_t(index + 1)) << selector;
+        // Spread them out so that each can be seen.
+        canvas(*document).objects().back()->moveByDelta((index % 3 - 1) * 170.0, (index / 3) * 170.0 - 85.0);
+        ++index;
+    }
+    pump(0.3);
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save("/tmp/mondrel-palette-six-shapes.png");
+    // The shapes are filled dark on the white canvas: a good part of the window is dark.
+    int dark = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            dark += picture.pixelColor(x, y).lightness() < 40 ? 1 : 0;
+    EXPECT_GT(dark, 20000);
+}
+
+TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    ASSERT_TRUE(window.canvasViewProgressIndicator());
+    auto* busy = window.canvasViewProgressIndicator()->findChild<QProgressBar*>();
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isHidden());
+    // A rebuild that starts and ends within the delay reports twice; by the time the delayed
+    // update runs nothing is rebuilding and the indicator never showed.
+    window.updateCanvasViewProgressIndicator();
+    window.updateCanvasViewProgressIndicator();
+    EXPECT_TRUE(busy->isHidden());
+    pump(0.2);
+    EXPECT_TRUE(busy->isHidden());
 }
 
 } // namespace

@@ -319,6 +319,10 @@ TEST_F(Interaction, AutomaticRefitIsRememberedAndTurnedOffByZoomCommands)
     v().setAutoAdjustZoomSizeToFitIfViewIsResized(true);
     EXPECT_TRUE(defaults.boolForKey("AutoAdjustZoomLevelIsDefault"));
     EXPECT_LT(v().zoomFactor(), 3);
+    // While it is on, a resize refits.
+    const double fitted = v().zoomFactor();
+    v().setFrameSize(Size(2000, 1600));
+    EXPECT_GT(v().zoomFactor(), fitted);
     v().canvasZoomIn();
     EXPECT_FALSE(v().autoAdjustZoomSizeToFitIfViewIsResized());
     EXPECT_TRUE(defaults.boolForKey("AutoAdjustZoomLevelIsDefault"));

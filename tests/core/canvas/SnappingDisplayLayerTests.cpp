@@ -99,6 +99,7 @@ TEST(SnappingDisplayLayer, PointMarkersAreRoundedCirclesAtEveryZoom)
         EXPECT_DOUBLE_EQ(context.fills[0].boundsInView.origin.x + 2.5, c.expectedCentre.x) << c.zoom;
         EXPECT_DOUBLE_EQ(context.fills[0].boundsInView.origin.y + 2.5, c.expectedCentre.y) << c.zoom;
         EXPECT_TRUE(context.transform().isIdentity());
+        EXPECT_TRUE(documentcanvastest::waitForRebuilds(*fixture.view));
     }
 }
 
@@ -204,4 +205,5 @@ TEST(SnappingDisplayLayer, TheViewRoutesGeometryToTheCanvasAndFocusOffsetMovesMa
 
     fixture.view->displaySnappingGeometryInObjectsContainer(std::nullopt, fixture.canvas);
     EXPECT_FALSE(layer->snappingGeometryToDisplay().has_value());
+    EXPECT_TRUE(documentcanvastest::waitForRebuilds(*fixture.view));
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+// The canvas view's Qt face: it turns Qt's mouse, wheel, tablet, gesture, key and input-method
+// events into the canvas view's own calls, with the platform's modifier bits (Ctrl is Command,
+// Alt is Option, Meta is Control) and key codes, points rounded and flipped to y up, and click
+// counts of 1, 2 and 3 worked out here (Qt counts no further than a double click).
+
+#include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
+
+#include "platform/graphics/Geometry.h"
+
+#include <QElapsedTimer>
+#include <QPointF>
+
+#include <cstdint>
+#include <memory>
+
+class MNDocumentCanvasView;
+class MNDocumentCanvasViewEventInformation;
+
+class MNDocumentCanvasViewWidget : public MNAcceleratedContextViewWidget
+{
+public:
+    explicit MNDocumentCanvasViewWidget(std::shared_ptr<MNDocumentCanvasView> view, QWidget* parent = nullptr);
+    ~MNDocumentCanvasViewWidget() override;
+
+    MNDocumentCanvasView* canvasView() const;
+    static std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers);
+    // The platform key code of a Qt key, or -1.
+    static int keyCodeForQtKey(int key);
+    // Halves rounded away from zero, then flipped to y up.
+    platform::Point viewPointForWidgetPoint(const QPointF& point) const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void press(QMouseEvent* event);
+    std::shared_ptr<MNDocumentCanvasViewEventInformation> takeEventInformation();
+    void updateInputMethodEnabled();
+
+    std::shared_ptr<MNDocumentCanvasViewEventInformation> m_pendingTabletInformation;
+    QElapsedTimer m_lastPressTime;
+    QPointF m_lastPressPosition;
+    QPointF m_lastDragPosition;
+    int m_clickCount = 0;
+    QString m_pendingKeyText;
+    double m_gestureMagnification = 0;
+    double m_gestureRotation = 0;
+};

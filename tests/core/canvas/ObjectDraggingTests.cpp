@@ -1,0 +1,144 @@
+#include "DocumentCanvasTestSupport.h"
+#include "TwoCanvasDocument.h"
+
+#include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
+#include "core/objects/MNRectObject.h"
+
+#include "platform/foundation/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace documentcanvastest;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+Point originOf(const MNBaseObject& object)
+{
+    return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt).origin;
+}
+
+struct ObjectDragScene {
+    CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
+    std::shared_ptr<MNRectObject> left;
+    std::shared_ptr<MNRectObject> right;
+
+    ObjectDragScene()
+    {
+        fixture.document->setUndoManager(std::make_shared<platform::UndoManager>());
+        left = fixture.addShape<MNRectObject>(Rect(50, 50, 100, 100));
+        right = fixture.addShape<MNRectObject>(Rect(300, 53, 100, 100));
+        fixture.view->forceSynchronousRelayout();
+        EXPECT_TRUE(waitForRebuilds(*fixture.view));
+        platform::RunLoop::main().runUntilIdle();
+    }
+    Point view(Point p) const { return fixture.layer()->convertObjectSpacePointToView(p); }
+    std::optional<MNSnappingDisplayGeometryList> shownSnapping() const
+    {
+        return std::dynamic_pointer_cast<MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer>(
+                   fixture.layer()->snappingDisplayGeometryDrawLayer())
+            ->snappingGeometryToDisplay();
+    }
+};
+
+} // namespace
+
+TEST(ObjectDrag, SnappingPullsTheDragOntoTheOtherShapeUnlessCtrlIsHeld)
+{
+    struct Case {
+        std::uint64_t modifiers;
+        double expectedY; // the left shape's top after a 99-point move down
+        bool snappingShown;
+    };
+    const Case cases[] = {
+        {MNDocumentCanvasView::kCommandKeyMask, 149, false}, // follows the pointer exactly
+        {0, 150, true},                                  // snaps onto the other shape's bottom edge
+    };
+    for (const Case& c : cases) {
+        ObjectDragScene scene;
+        auto& v = *scene.fixture.view;
+        auto& left = scene.left;
+        auto view = [&](Point p) { return scene.view(p); };
+        auto shownSnapping = [&] { return scene.shownSnapping(); };
+        auto& fixture = scene.fixture;
+        const Point start = view(Point(100, 100));
+        v.mouseDownAtPoint(start, 0, 1, nullptr);
+        ASSERT_EQ(v.activeObjectsContainer(), fixture.canvas);
+        v.mouseDraggedToPoint(Point(start.x, start.y + 50), c.modifiers, 1, nullptr);
+        v.mouseDraggedToPoint(Point(start.x, start.y + 99), c.modifiers, 1, nullptr);
+        EXPECT_NEAR(originOf(*left).y, c.expectedY, 1e-6) << c.modifiers;
+        EXPECT_NEAR(originOf(*left).x, 50, 1e-6) << c.modifiers;
+        const auto shown = shownSnapping();
+        EXPECT_EQ(shown && !shown->empty(), c.snappingShown) << c.modifiers;
+        v.mouseUpAtPoint(Point(start.x, start.y + 99), c.modifiers, 1, nullptr, false);
+        EXPECT_FALSE(shownSnapping().has_value()) << "cleared at the release";
+        platform::RunLoop::main().runUntilIdle();
+
+        // One undo step reverts the whole drag.
+        ASSERT_TRUE(fixture.document->undoManager()->undo());
+        EXPECT_EQ(originOf(*left), Point(50, 50)) << c.modifiers;
+        EXPECT_FALSE(fixture.canvas->beginCalledBeforeCalculatingDeltaForSnappingGeometry());
+    }
+}
+
+TEST(ObjectDrag, ShiftPressOnASelectedObjectDeselectsItAndTheRestIsDragged)
+{
+    ObjectDragScene scene;
+    auto& v = *scene.fixture.view;
+    auto& left = scene.left;
+    auto& right = scene.right;
+    v.setSelectedObjects({left, right});
+    const Point start = scene.view(Point(100, 100));
+    v.mouseDownAtPoint(start, MNDocumentCanvasView::kShiftKeyMask, 1, nullptr);
+    EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{right});
+    v.mouseDraggedToPoint(Point(start.x, start.y + 40), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    v.mouseUpAtPoint(Point(start.x, start.y + 40), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr, false);
+    EXPECT_EQ(originOf(*left), Point(50, 50));
+    EXPECT_NEAR(originOf(*right).y, 93, 1e-6);
+}
+
+TEST(ObjectDragAcrossCanvases, ADropOnAnotherCanvasKeepsTheScreenPlaceSelectsAndUndoes)
+{
+    auto document = twoCanvasDocument();
+    document->setUndoManager(std::make_shared<platform::UndoManager>());
+    auto first = document->primaryObjectsContainer();
+    auto second = document->objectsContainers().at(1);
+    auto view = MNDocumentCanvasView::create(Size(1400, 900));
+    view->setIsInWindow(true);
+    view->setDocument(document);
+    view->forceSynchronousRelayout();
+    ASSERT_TRUE(waitForRebuilds(*view));
+    platform::RunLoop::main().runUntilIdle();
+
+    auto rect = first->objects().front();
+    const auto firstLayer = view->objectsContainerLayerForObjectsContainer(first);
+    const auto secondLayer = view->objectsContainerLayerForObjectsContainer(second);
+    const Point start = firstLayer->convertObjectSpacePointToView(Point(100, 70));
+    const Point onSecond = secondLayer->convertObjectSpacePointToView(Point(125, 100));
+    const Point delta{onSecond.x - start.x, onSecond.y - start.y};
+    const Point screenBefore = firstLayer->convertObjectSpacePointToView(originOf(*rect));
+
+    view->mouseDownAtPoint(start, 0, 1, nullptr);
+    view->mouseDraggedToPoint(Point(start.x + delta.x / 2, start.y + delta.y / 2), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    view->mouseDraggedToPoint(onSecond, MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    EXPECT_TRUE(secondLayer->isDropTarget());
+    view->mouseUpAtPoint(onSecond, MNDocumentCanvasView::kCommandKeyMask, 1, nullptr, false);
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{rect}) << "right after the drop";
+    platform::RunLoop::main().runUntilIdle();
+
+    EXPECT_FALSE(secondLayer->isDropTarget());
+    ASSERT_EQ(rect->objectsContainer(), second);
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{rect});
+    const Point screenAfter = secondLayer->convertObjectSpacePointToView(originOf(*rect));
+    EXPECT_NEAR(screenAfter.x, screenBefore.x + delta.x, 1.0);
+    EXPECT_NEAR(screenAfter.y, screenBefore.y + delta.y, 1.0);
+
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(rect->objectsContainer(), first);
+    EXPECT_EQ(originOf(*rect), Point(30, 30));
+    platform::RunLoop::main().runUntilIdle();
+    view->teardown();
+}
+
