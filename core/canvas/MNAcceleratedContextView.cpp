@@ -12,8 +12,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Drawable.h"
 #include "platform/gpu/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 const platform::ClassInfo& MNAcceleratedContextView::classInfo()
@@ -126,6 +128,29 @@ void MNAcceleratedContextView::teardown()
 
 void MNAcceleratedContextView::needsRedisplay()
 {
+    m_damageIsFull = true;
+    if (m_needsRedisplay)
+        return;
+    m_needsRedisplay = true;
+    scheduleRedisplayAndRelayout();
+}
+
+void MNAcceleratedContextView::needsRedisplayInRootLayerRect(const platform::Rect& rect)
+{
+    if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
+        !std::isfinite(rect.size.height)) {
+        needsRedisplay();
+        return;
+    }
+    // An empty rectangle damages nothing but still asks for a frame, as the caller expects one.
+    const bool empty = !(rect.size.width > 0) || !(rect.size.height > 0);
+    if (!m_damageIsFull && !empty) {
+        // The same whole-point shift the frame applies to the root layer.
+        const platform::Rect inView(rect.origin.x + std::ceil(-static_cast<float>(m_scrollOffset.x)),
+                                    rect.origin.y + std::ceil(-static_cast<float>(m_scrollOffset.y)), rect.size.width,
+                                    rect.size.height);
+        m_damageInView = m_damageInView ? platform::rectUnion(*m_damageInView, inView) : inView;
+    }
     if (m_needsRedisplay)
         return;
     m_needsRedisplay = true;
@@ -184,7 +209,7 @@ void MNAcceleratedContextView::layoutAndRedisplayCallback()
     }
     if (m_needsRedisplay) {
         m_needsRedisplay = false;
-        forceSynchronousRedisplay();
+        redisplayNow();
     }
 }
 
@@ -201,6 +226,12 @@ void MNAcceleratedContextView::forceSynchronousRelayout()
 }
 
 void MNAcceleratedContextView::forceSynchronousRedisplay()
+{
+    m_damageIsFull = true;
+    redisplayNow();
+}
+
+void MNAcceleratedContextView::redisplayNow()
 {
     if (!m_needsRelayout) {
         removeCoalescingCallbacks();
@@ -228,27 +259,97 @@ void MNAcceleratedContextView::drawToInnerMTKView()
     m_createdButNotCompletedCommandBuffersCount = ++*m_inFlight;
     ++m_framesDrawnCount;
     const bool fxaa = m_useFXAAPostProcess && shouldUseFXAAPostProcess();
+    // Switching the post-process pass on or off changes every edge (and its texture is new).
+    if (fxaa != m_lastFrameUsedFXAA)
+        m_damageIsFull = true;
+    m_lastFrameUsedFXAA = fxaa;
+    const auto drawable = m_innerMTKView->metalView()->currentDrawable();
+    platform::Rect redraw;
+    platform::gpu::ScissorRect pixels;
+    const bool partial = drawable && takeRedrawRegionForDrawable(drawable->texture().get(), redraw, pixels);
+    const bool nothingToDraw = partial && (pixels.width == 0 || pixels.height == 0);
+    m_lastFrameWasPartial = partial;
+    if (partial)
+        m_partialRedrawRectInView = redraw;
+    else
+        m_partialRedrawRectInView.reset();
+    m_drawingContext->setRedrawRegion(partial ? std::optional<platform::gpu::ScissorRect>(pixels) : std::nullopt);
     m_drawingContext->setUsesFXAAPostProcess(fxaa);
     m_drawingContext->beginDrawingToMTKView(m_innerMTKView->metalView());
     m_drawingContext->setFlatnessForPathTriangulation(flatnessForPathTriangulation());
-    m_drawingContext->setScissorRectForDrawCalls(platform::Rect());
+    m_drawingContext->setScissorRectForDrawCalls(partial ? redraw : platform::Rect());
     const double tx = std::ceil(-static_cast<float>(m_scrollOffset.x));
     const double ty = std::ceil(-static_cast<float>(m_scrollOffset.y));
     m_drawingContext->setTransform(platform::transformMakeTranslation(tx, ty));
-    if (!m_rendersOpaqueBackground) {
+    if (!m_rendersOpaqueBackground && !nothingToDraw) {
         const platform::Rect clear(m_bounds.origin.x + std::round(m_scrollOffset.x),
                                    m_bounds.origin.y + std::round(m_scrollOffset.y), m_bounds.size.width,
                                    m_bounds.size.height);
         m_drawingContext->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
             clear, platform::Color::rgb(0, 0, 0, 0), 1.0, 17);
     }
-    if (m_rootLayer)
+    if (m_rootLayer && !nothingToDraw)
         m_rootLayer->drawLayerAndSubLayersInContext(m_drawingContext.get());
+    m_partialRedrawRectInView.reset();
     const bool wait = *m_inFlight > kMaximumCommandBuffersInFlightBeforeWaiting;
     const std::shared_ptr<std::atomic<std::int64_t>> inFlight = m_inFlight;
     m_drawingContext->endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(
         [inFlight](platform::gpu::CommandBuffer*) { --*inFlight; }, wait);
     m_createdButNotCompletedCommandBuffersCount = *m_inFlight;
+}
+
+bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableKey, platform::Rect& rectInView,
+                                                           platform::gpu::ScissorRect& pixels)
+{
+    const bool full = m_damageIsFull;
+    const std::optional<platform::Rect> frameDamage = m_damageInView;
+    m_damageIsFull = false;
+    m_damageInView.reset();
+    if (full)
+        m_drawableDamage.clear();
+    else if (frameDamage)
+        for (auto& entry : m_drawableDamage)
+            entry.rectInView = entry.rectInView ? platform::rectUnion(*entry.rectInView, *frameDamage) : *frameDamage;
+    auto found = std::find_if(m_drawableDamage.begin(), m_drawableDamage.end(),
+                              [drawableKey](const DrawableDamage& entry) { return entry.key == drawableKey; });
+    if (found == m_drawableDamage.end()) {
+        // Unknown contents: drawn whole, tracked from now on.
+        if (m_drawableDamage.size() >= 3)
+            m_drawableDamage.erase(m_drawableDamage.begin());
+        m_drawableDamage.push_back({drawableKey, std::nullopt});
+        return false;
+    }
+    const std::optional<platform::Rect> damage = found->rectInView;
+    found->rectInView.reset();
+    rectInView = platform::Rect(0, 0, 0, 0);
+    pixels = platform::gpu::ScissorRect{0, 0, 0, 0};
+    if (!damage)
+        return true;
+    const auto& surface = *m_innerMTKView->metalView();
+    const double scale = surface.contentsScale();
+    const double width = surface.drawableWidth();
+    const double height = surface.drawableHeight();
+    // Whole pixels, widened for anti-aliasing (and for the post-process pass, which reads
+    // neighbours).
+    const double margin = m_useFXAAPostProcess && shouldUseFXAAPostProcess() ? 12 : 2;
+    const double x0 = std::max(0.0, std::floor(damage->origin.x * scale) - margin);
+    const double y0 = std::max(0.0, std::floor(damage->origin.y * scale) - margin);
+    const double x1 = std::min(width, std::ceil((damage->origin.x + damage->size.width) * scale) + margin);
+    const double y1 = std::min(height, std::ceil((damage->origin.y + damage->size.height) * scale) + margin);
+    if (!(x1 > x0) || !(y1 > y0))
+        return true;
+    // Most of the view: a full frame costs hardly more and skips the bookkeeping.
+    if ((x1 - x0) * (y1 - y0) > 0.5 * width * height)
+        return false;
+    pixels = platform::gpu::ScissorRect{static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(height - y1),
+                                        static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0)};
+    rectInView = platform::Rect(x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale);
+    return true;
+}
+
+platform::Rect MNAcceleratedContextView::redrawRectInView() const
+{
+    return m_partialRedrawRectInView ? *m_partialRedrawRectInView : platform::Rect({0, 0}, m_bounds.size);
 }
 
 // --- Window-system events
@@ -346,6 +447,8 @@ void MNAcceleratedContextView::removeInnerMTKViewToSaveMemory()
         return;
     m_innerMTKView->teardown();
     m_innerMTKView.reset();
+    m_drawableDamage.clear();
+    m_damageIsFull = true;
 }
 
 std::uint32_t MNAcceleratedContextView::sampleCount() const
@@ -380,6 +483,8 @@ void MNAcceleratedContextView::updateViewProperties()
     m_useFXAAPostProcess = antiAliasing.fxaa;
     relayout();
     layoutScrollers();
+    if (backingChanged)
+        m_damageIsFull = true;
     if (backingChanged && m_rootLayer)
         m_rootLayer->viewDidChangeBackingProperties();
 }

@@ -8,6 +8,13 @@
 // first relayouts (if asked) and then draws one frame, so every request of a pass collapses
 // into one relayout and one frame. The forced forms act at once.
 //
+// Damage: needsRedisplay (and every forced frame) redraws the whole surface. A layer that
+// moves, restacks, hides or changes its content reports the rectangles it covered and covers
+// instead (needsRedisplayInRootLayerRect); a frame with only such reports redraws their union,
+// widened to whole pixels plus an anti-aliasing margin, and leaves the rest of the drawable as
+// it was. Drawables alternate, so each one collects the damage of every frame since it was last
+// drawn; one not drawn since the last full frame is drawn whole.
+//
 // Coordinates are y up (origin bottom left): view points, root-layer points (view point plus
 // scroll offset) and each layer's own space. The surface maps points to pixels with the
 // backing scale factor.
@@ -23,12 +30,15 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/RunLoopObserverSlot.h"
+#include "platform/gpu/GpuTypes.h"
 #include "platform/graphics/Geometry.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class MNAcceleratedContextViewHost;
 class MNAcceleratedContextViewRootLayer;
@@ -76,7 +86,16 @@ public:
     bool isRedisplayPending() const { return m_needsRedisplay; }
     bool isRelayoutPending() const { return m_needsRelayout; }
     bool isCoalescingCallbackScheduled() const;
+    // Draws every pixel of the next frame, now.
     void forceSynchronousRedisplay();
+    // Asks for a frame that redraws at least this rectangle (root-layer points); a rectangle
+    // that is not finite asks for a full frame.
+    void needsRedisplayInRootLayerRect(const platform::Rect& rect);
+    // The part of the view (view points) the frame being drawn redraws: culling and clipping
+    // use it. The bounds during a full frame.
+    platform::Rect redrawRectInView() const;
+    // Whether the last frame drawn redrew only part of the drawable.
+    bool lastFrameWasPartial() const { return m_lastFrameWasPartial; }
     void forceSynchronousRelayout();
     // Base: the root layer spans the scrollable size when scrolling is supported, else the bounds.
     virtual void relayout();
@@ -160,6 +179,12 @@ public:
 
 private:
     void scheduleRedisplayAndRelayout();
+    void redisplayNow();
+    // Turns the damage of this frame into the rectangle (view points) and the pixels the
+    // current drawable must redraw; false for a full frame.
+    bool takeRedrawRegionForDrawable(const void* drawableKey, platform::Rect& rectInView,
+                                     platform::gpu::ScissorRect& pixels);
+    void dropDrawableDamage() { m_drawableDamage.clear(); }
     void removeCoalescingCallbacks();
     void layoutAndRedisplayCallback();
     void recreateInnerMTKViewIfNecessaryAndUpdateViewProperties(bool update);
@@ -201,4 +226,18 @@ private:
     double m_contentsScale = 1.0;
     std::int64_t m_framesDrawnCount = 0;
     std::int64_t m_relayoutCount = 0;
+
+    // Damage since the last frame: everything, or the union of the reported rectangles (view
+    // points; none when nothing was reported).
+    bool m_damageIsFull = true;
+    std::optional<platform::Rect> m_damageInView;
+    // Per drawable (its texture): what changed since it was last drawn.
+    struct DrawableDamage {
+        const void* key = nullptr;
+        std::optional<platform::Rect> rectInView;
+    };
+    std::vector<DrawableDamage> m_drawableDamage;
+    std::optional<platform::Rect> m_partialRedrawRectInView;
+    bool m_lastFrameWasPartial = false;
+    bool m_lastFrameUsedFXAA = false;
 };

@@ -1,6 +1,7 @@
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 
 #include "core/canvas/MNAcceleratedContextView.h"
+#include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNBaseMetalDrawingContext.h"
 
@@ -8,6 +9,7 @@
 #include "platform/foundation/ClassRegistration.h"
 
 #include <algorithm>
+#include <cmath>
 
 const platform::ClassInfo& MNAcceleratedContextViewBaseLayer::classInfo()
 {
@@ -48,8 +50,47 @@ void MNAcceleratedContextViewBaseLayer::setFrame(const platform::Rect& frame)
 {
     if (frame == m_frame)
         return;
+    // The root draws nothing of its own: a new size in place (the scrollable size) changes no
+    // pixel while the root still meets the view, which decides whether its tree is drawn.
+    const MNAcceleratedContextViewBaseLayer* root = m_view ? m_view->rootLayer().get() : nullptr;
+    if (root == this && !m_superLayer && !m_clipsContent && frame.origin == m_frame.origin) {
+        const auto meetsView = [this](const platform::Rect& rect) {
+            const platform::Rect inView = platform::rectApplyTransform(
+                platform::Rect({0, 0}, rect.size),
+                platform::transformConcat(platform::transformConcat(m_additionalTransform,
+                                                                    platform::transformMakeTranslation(rect.origin.x, rect.origin.y)),
+                                          platform::transformMakeTranslation(std::ceil(-static_cast<float>(m_view->scrollOffset().x)),
+                                                                             std::ceil(-static_cast<float>(m_view->scrollOffset().y)))));
+            const platform::Rect visible = platform::rectIntersection(inView, platform::Rect({0, 0}, m_view->bounds().size));
+            return !platform::rectIsNull(visible) && !platform::rectIsEmpty(visible);
+        };
+        const bool before = meetsView(m_frame);
+        m_frame = frame;
+        if (before != meetsView(m_frame))
+            m_view->needsRedisplay();
+        return;
+    }
+    reportDamage(drawnRectInRootLayer());
     m_frame = frame;
     requestRedisplay();
+}
+
+void MNAcceleratedContextViewBaseLayer::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    reportDamage(drawnRectInRootLayer());
+    m_hidden = hidden;
+    reportDamage(drawnRectInRootLayer());
+}
+
+void MNAcceleratedContextViewBaseLayer::setAdditionalTransform(const platform::AffineTransform& transform)
+{
+    if (transform == m_additionalTransform)
+        return;
+    reportDamage(drawnRectInRootLayer());
+    m_additionalTransform = transform;
+    reportDamage(drawnRectInRootLayer());
 }
 
 void MNAcceleratedContextViewBaseLayer::setSuperLayer(const LayerPointer& superLayer)
@@ -90,14 +131,72 @@ void MNAcceleratedContextViewBaseLayer::setSublayersTransformForExternalCallers(
 {
     if (transform == m_sublayersTransform)
         return;
+    reportDamage(drawnRectInRootLayer());
     m_sublayersTransform = transform;
     requestRedisplay();
 }
 
 void MNAcceleratedContextViewBaseLayer::requestRedisplay()
 {
-    if (m_view)
-        m_view->needsRedisplay();
+    reportDamage(drawnRectInRootLayer());
+}
+
+void MNAcceleratedContextViewBaseLayer::reportDamage(const std::optional<platform::Rect>& rectInRootLayer) const
+{
+    if (!m_view || !rectInRootLayer)
+        return;
+    m_view->needsRedisplayInRootLayerRect(*rectInRootLayer);
+}
+
+platform::AffineTransform MNAcceleratedContextViewBaseLayer::transformToSuperLayerSublayerSpace() const
+{
+    return platform::transformConcat(m_additionalTransform,
+                                     platform::transformMakeTranslation(m_frame.origin.x, m_frame.origin.y));
+}
+
+platform::Rect MNAcceleratedContextViewBaseLayer::subtreeRectInOwnSpace(bool& unbounded) const
+{
+    if (m_drawsContentBeyondBoundsOfLayer)
+        unbounded = true;
+    platform::Rect rect({0, 0}, m_frame.size);
+    if (!m_subLayers || unbounded)
+        return rect;
+    for (const auto& child : *m_subLayers) {
+        if (child->hidden())
+            continue;
+        const platform::Rect inChild = child->subtreeRectInOwnSpace(unbounded);
+        if (unbounded)
+            return rect;
+        if (!(inChild.size.width > 0) || !(inChild.size.height > 0))
+            continue;
+        rect = platform::rectUnion(
+            rect, platform::rectApplyTransform(inChild, platform::transformConcat(child->transformToSuperLayerSublayerSpace(),
+                                                                                  m_sublayersTransform)));
+    }
+    return rect;
+}
+
+std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::drawnRectInRootLayer() const
+{
+    if (!m_view || m_hidden)
+        return std::nullopt;
+    platform::AffineTransform toRoot = transformToSuperLayerSublayerSpace();
+    const MNAcceleratedContextViewBaseLayer* top = this;
+    for (const MNAcceleratedContextViewBaseLayer* parent = m_superLayer.get(); parent; parent = parent->m_superLayer.get()) {
+        if (parent->m_hidden)
+            return std::nullopt;
+        toRoot = platform::transformConcat(
+            toRoot, platform::transformConcat(parent->m_sublayersTransform, parent->transformToSuperLayerSublayerSpace()));
+        top = parent;
+    }
+    const MNAcceleratedContextViewBaseLayer* root = m_view->rootLayer().get();
+    if (top != root)
+        return std::nullopt;
+    bool unbounded = false;
+    const platform::Rect local = subtreeRectInOwnSpace(unbounded);
+    if (unbounded)
+        return platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY);
+    return platform::rectApplyTransform(local, toRoot);
 }
 
 void MNAcceleratedContextViewBaseLayer::requestRelayout()
@@ -132,7 +231,7 @@ void MNAcceleratedContextViewBaseLayer::addSubLayer(const LayerPointer& layer)
     layer->setSuperLayer(std::static_pointer_cast<MNAcceleratedContextViewBaseLayer>(shared_from_this()));
     dropSortedCache();
     requestRelayout();
-    requestRedisplay();
+    layer->reportDamage(layer->drawnRectInRootLayer());
 }
 
 void MNAcceleratedContextViewBaseLayer::removeFromSuperLayer()
@@ -141,6 +240,7 @@ void MNAcceleratedContextViewBaseLayer::removeFromSuperLayer()
     if (!parent)
         return;
     const LayerPointer self = std::static_pointer_cast<MNAcceleratedContextViewBaseLayer>(shared_from_this());
+    reportDamage(drawnRectInRootLayer());
     setSuperLayer(nullptr);
     if (parent->m_subLayers) {
         auto& children = *parent->m_subLayers;
@@ -148,13 +248,12 @@ void MNAcceleratedContextViewBaseLayer::removeFromSuperLayer()
     }
     parent->dropSortedCache();
     parent->requestRelayout();
-    parent->requestRedisplay();
 }
 
 void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersInContext(MNBaseDrawingContext* context)
 {
     const platform::AffineTransform entry = context ? context->transform() : platform::AffineTransform();
-    const platform::Rect viewBounds = m_view ? platform::Rect({0, 0}, m_view->bounds().size) : platform::Rect();
+    const platform::Rect viewBounds = m_view ? m_view->redrawRectInView() : platform::Rect();
     drawLayerAndSubLayersWithTransform(context, entry, viewBounds);
 }
 
@@ -185,8 +284,17 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
 
     auto* metal = dynamic_cast<MNBaseMetalDrawingContext*>(context);
     const platform::Rect savedScissor = metal ? metal->scissorRectForDrawCalls() : platform::Rect();
-    if (metal && m_clipsContent)
-        metal->setScissorRectForDrawCalls(platform::rectApplyTransform(m_frame, parent));
+    if (metal && m_clipsContent) {
+        // Within any clip already in force (an enclosing layer's, or a partial frame's).
+        platform::Rect clip = platform::rectApplyTransform(m_frame, parent);
+        if (savedScissor.size.width > 0 && savedScissor.size.height > 0) {
+            clip = platform::rectIntersection(clip, savedScissor);
+            // An empty scissor would mean none at all: nothing of this subtree shows.
+            if (platform::rectIsNull(clip) || !(clip.size.width > 0) || !(clip.size.height > 0))
+                return;
+        }
+        metal->setScissorRectForDrawCalls(clip);
+    }
     if (context)
         context->setTransform(own);
 

@@ -11,6 +11,11 @@
 // Drawing culls against the view: a layer whose rectangle misses the view is skipped with its
 // subtree unless it says its children may lie outside it (expectSubLayersToOverlapBounds) or it
 // draws beyond its frame (drawsContentBeyondBoundsOfLayer). Hit testing ignores `hidden`.
+//
+// A change to a layer's frame, transforms, z order, visibility, content or place in the tree
+// reports the rectangles its subtree covered and covers to the view as damage, so a frame
+// redraws only those; a subtree that draws beyond its frames asks for a full frame. During a
+// partial frame culling and clipping keep to the view's redraw rectangle.
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
@@ -65,8 +70,9 @@ public:
     // A different value drops the parent's sorted children and asks for a redisplay.
     void setZOrder(double zOrder);
     bool hidden() const { return m_hidden; }
+    // Reports the subtree's rectangle as damage when the value changes.
+    void setHidden(bool hidden);
     // The setters below only store; the caller asks for the redisplay.
-    void setHidden(bool hidden) { m_hidden = hidden; }
     bool clipsContent() const { return m_clipsContent; }
     void setClipsContent(bool clips) { m_clipsContent = clips; }
     bool expectSubLayersToOverlapBounds() const { return m_expectSubLayersToOverlapBounds; }
@@ -74,7 +80,8 @@ public:
     bool drawsContentBeyondBoundsOfLayer() const { return m_drawsContentBeyondBoundsOfLayer; }
     void setDrawsContentBeyondBoundsOfLayer(bool draws) { m_drawsContentBeyondBoundsOfLayer = draws; }
     const platform::AffineTransform& additionalTransform() const { return m_additionalTransform; }
-    void setAdditionalTransform(const platform::AffineTransform& transform) { m_additionalTransform = transform; }
+    // Reports the old and new rectangles as damage when the transform changes.
+    void setAdditionalTransform(const platform::AffineTransform& transform);
     const platform::AffineTransform& sublayersTransformForExternalCallers() const { return m_sublayersTransform; }
     // A different transform is stored and a redisplay requested.
     void setSublayersTransformForExternalCallers(const platform::AffineTransform& transform);
@@ -84,16 +91,24 @@ public:
     // The children in ascending z order (the cached list, rebuilt after a change).
     const LayerList& subLayersSortedByZOrder();
     std::size_t subLayerCount() const { return m_subLayers ? m_subLayers->size() : 0; }
+    // What this layer and its shown children may draw, in root-layer points: none when it is not
+    // shown (hidden, or not in the view's tree), an infinite rectangle when part of it draws
+    // beyond its frame.
+    std::optional<platform::Rect> drawnRectInRootLayer() const;
 
 protected:
     const platform::AffineTransform& sublayersTransform() const { return m_sublayersTransform; }
+    // Damage for this layer's subtree as it is now (a content change).
     void requestRedisplay();
+    void reportDamage(const std::optional<platform::Rect>& rectInRootLayer) const;
     void requestRelayout();
 
 private:
     void drawLayerAndSubLayersWithTransform(MNBaseDrawingContext* context, const platform::AffineTransform& parent,
                                             const platform::Rect& viewBounds);
     void dropSortedCache() { m_subLayersSortedByZOrder.reset(); }
+    platform::AffineTransform transformToSuperLayerSublayerSpace() const;
+    platform::Rect subtreeRectInOwnSpace(bool& unbounded) const;
 
     std::shared_ptr<MNAcceleratedContextView> m_view;
     platform::Rect m_frame;

@@ -51,11 +51,18 @@ bool MNAcceleratedContextView::setScrollOffsetAndScrollableSize(platform::Point 
     if (clamped == m_scrollOffset && size == m_scrollableSize)
         return true;
     const bool sizeChanged = size != m_scrollableSize;
+    // Frames shift the root layer by whole points: only a different shift moves every pixel.
+    // A new scrollable size alone moves nothing; the layers it moves report their own damage.
+    const auto shift = [](platform::Point p) {
+        return platform::Point(std::ceil(-static_cast<float>(p.x)), std::ceil(-static_cast<float>(p.y)));
+    };
+    const bool shifted = shift(clamped) != shift(m_scrollOffset);
     m_scrollOffset = clamped;
     m_scrollableSize = size;
     if (sizeChanged && !m_isCurrentlyRelayouting)
         needsRelayout();
-    needsRedisplay();
+    if (shifted)
+        needsRedisplay();
     updateScrollers();
     return true;
 }

@@ -77,6 +77,14 @@ void MNDocumentCanvasViewBaseCompositorPlaneLayer::teardown()
     MNAcceleratedContextViewBaseLayer::teardown();
 }
 
+void MNDocumentCanvasViewBaseCompositorPlaneLayer::setPlane(const PlanePointer& plane)
+{
+    if (plane == m_plane)
+        return;
+    m_plane = plane;
+    requestRedisplay();
+}
+
 void MNDocumentCanvasViewBaseCompositorPlaneLayer::updateGeometry()
 {
     setFrame(m_plane ? m_plane->rect() : platform::Rect());

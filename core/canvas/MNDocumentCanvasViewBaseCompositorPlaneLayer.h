@@ -28,12 +28,13 @@ public:
     void teardown() override;
 
     const PlanePointer& plane() const { return m_plane; }
-    void setPlane(const PlanePointer& plane) { m_plane = plane; }
+    // Another plane may draw differently inside the same rectangle: its rectangle is damage.
+    void setPlane(const PlanePointer& plane);
     MNDocumentCanvasViewObjectsContainerLayer* objectsContainerLayer() const { return m_objectsContainerLayer; }
 
     void updateGeometry();
-    // Nothing to do: the plane is drawn directly each frame.
-    virtual void updateContents() {}
+    // The plane is drawn directly each frame: only its rectangle is damage.
+    virtual void updateContents() { requestRedisplay(); }
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
 
 private:

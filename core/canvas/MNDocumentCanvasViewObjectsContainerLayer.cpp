@@ -324,10 +324,9 @@ void MNDocumentCanvasViewObjectsContainerLayer::compositorDidEndChangesToPlanesO
         m_canvasView->updateHandles();
     }
     updateRulers();
-    if (m_initHasBeenCompleted && m_canvasView) {
+    // The plane layers reported what they covered and cover: the frame redraws only that.
+    if (m_initHasBeenCompleted && m_canvasView)
         m_canvasView->needsRelayout();
-        m_canvasView->needsRedisplay();
-    }
 }
 
 void MNDocumentCanvasViewObjectsContainerLayer::removePlaneLayer(const std::string& identifier)

@@ -189,7 +189,15 @@ bool MNDocumentCanvasView::pointIsOverHandle(platform::Point viewPoint) const
 
 void MNDocumentCanvasView::rebuildHighlights()
 {
-    m_currentHighlights = objectHighlightRequests();
+    auto highlights = objectHighlightRequests();
+    // Every plane report asks again: the same list must not turn each frame into a full one
+    // (the layers placed below report what they cover).
+    const auto same = [](const HighlightRequest& a, const HighlightRequest& b) {
+        return a.object == b.object && a.type == b.type;
+    };
+    const bool changed =
+        !std::equal(highlights.begin(), highlights.end(), m_currentHighlights.begin(), m_currentHighlights.end(), same);
+    m_currentHighlights = std::move(highlights);
     // Layers are kept by object and kind across rebuilds; only the unclaimed ones go.
     std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>> claimed;
     auto self = std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this());
@@ -228,5 +236,6 @@ void MNDocumentCanvasView::rebuildHighlights()
     const bool modifying = userIsCurrentlyModifyingObjects();
     for (const auto& layer : m_objectHighlightLayers)
         layer->updatePlacement(modifying);
-    needsRedisplay();
+    if (changed)
+        needsRedisplay();
 }

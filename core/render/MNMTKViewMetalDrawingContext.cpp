@@ -101,7 +101,8 @@ void MNMTKViewMetalDrawingContext::drawPostProcessPass()
             metalCommandBuffer(), this);
     auto* pass = currentRenderPass();
     auto* encoder = pass ? pass->metalRenderEncoder().get() : nullptr;
-    if (texture && encoder) {
+    const bool emptyRegion = m_redrawRegion && (m_redrawRegion->width == 0 || m_redrawRegion->height == 0);
+    if (texture && encoder && !emptyRegion) {
         auto pipeline = pipelineStateForKind(kPipelineKindAntiAliasing, 0, 17, false, "fxaaVertex", "fxaaFragment",
                                              false, std::string(), 0, false);
         if (pipeline) {
@@ -116,6 +117,8 @@ void MNMTKViewMetalDrawingContext::drawPostProcessPass()
             const QuadVertex quad[6] = {{0, 0, 0, 1, 0, 1}, {w, 0, 0, 1, 1, 1}, {w, h, 0, 1, 1, 0},
                                         {0, 0, 0, 1, 0, 1}, {w, h, 0, 1, 1, 0}, {0, h, 0, 1, 0, 0}};
             encoder->setVertexBytes(quad, sizeof quad, kVertexData);
+            if (m_redrawRegion)
+                encoder->setScissorRect(*m_redrawRegion);
             encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
         }
     }

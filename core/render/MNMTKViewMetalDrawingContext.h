@@ -8,6 +8,10 @@
 #include "core/render/MNBaseMetalDrawingContext.h"
 #include "core/render/MNDrawingContextLiveMTKViewSupport.h"
 
+#include "platform/gpu/GpuTypes.h"
+
+#include <optional>
+
 class MNTextureMetalDrawingContextRenderPass;
 
 class MNMTKViewMetalDrawingContext : public MNBaseMetalDrawingContext, public MNDrawingContextLiveMTKViewSupport
@@ -28,6 +32,11 @@ public:
     void setUsesFXAAPostProcess(bool uses) { m_usesFXAAPostProcess = uses; }
     const std::shared_ptr<platform::gpu::Texture>& textureForRenderPassForFXAA() const { return m_fxaaTexture; }
 
+    // Pixels (rows from the top) the next frame redraws: the drawable keeps its other pixels,
+    // which the caller knows to be up to date. Unset: the whole drawable.
+    const std::optional<platform::gpu::ScissorRect>& redrawRegion() const { return m_redrawRegion; }
+    void setRedrawRegion(const std::optional<platform::gpu::ScissorRect>& region) { m_redrawRegion = region; }
+
     void beginDrawingToMTKView(std::shared_ptr<platform::gpu::View> view) override;
     void endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(CompletionHandler handler,
                                                                               bool wait) override;
@@ -40,4 +49,5 @@ private:
     std::shared_ptr<MNTextureMetalDrawingContextRenderPass> m_fxaaPass;
     std::shared_ptr<platform::gpu::Texture> m_fxaaTexture;
     bool m_hasDrawable = false;
+    std::optional<platform::gpu::ScissorRect> m_redrawRegion;
 };

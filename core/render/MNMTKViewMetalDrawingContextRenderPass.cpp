@@ -15,6 +15,11 @@ void MNMTKViewMetalDrawingContextRenderPass::setup()
     platform::gpu::RenderPassDescriptor descriptor;
     auto& attachment = descriptor.colorAttachment;
     attachment.loadAction = platform::gpu::LoadAction::DontCare;
+    // A partial frame draws over what the targets already hold.
+    if (context->redrawRegion()) {
+        attachment.loadAction = platform::gpu::LoadAction::Load;
+        attachment.resolveRegion = context->redrawRegion();
+    }
     auto multisample = view->sampleCount() >= 2 ? view->multisampleColorTexture() : nullptr;
     if (multisample) {
         attachment.texture = multisample;

@@ -79,6 +79,7 @@ void CommandBuffer::endRenderEncoding(std::shared_ptr<RenderPassRecord> record)
     if (lastRenderPass_ && foldsInto(*record, *lastRenderPass_)) {
         auto& attachment = lastRenderPass_->descriptor.colorAttachment;
         attachment.resolveTexture = record->descriptor.colorAttachment.resolveTexture;
+        attachment.resolveRegion = record->descriptor.colorAttachment.resolveRegion;
         attachment.storeAction = StoreAction::StoreAndMultisampleResolve;
         return;
     }

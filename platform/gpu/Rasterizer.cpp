@@ -910,7 +910,13 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     }
     if (clear)
         texture.willWriteEveryPixel();
-    if (resolveTexture)
+    // A resolve limited to a region leaves the target's other pixels as they were.
+    const auto& region = attachment.resolveRegion;
+    const uint32_t rx0 = region ? std::min(region->x, t.width) : 0;
+    const uint32_t rx1 = region ? std::min(region->x + region->width, t.width) : t.width;
+    const uint32_t ry0 = region ? std::min(region->y, t.height) : 0;
+    const uint32_t ry1 = region ? std::min(region->y + region->height, t.height) : t.height;
+    if (resolveTexture && !region)
         resolveTexture->willWriteEveryPixel();
     const ClearPixel clearPixel = clearPixelFor(t.format, clearColor);
     const size_t pixelBytes = t.bpp * t.samples;
@@ -930,8 +936,15 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
-                if (resolveTexture)
+                if (resolveTexture && !region) {
                     resolveRows(texture, *resolveTexture, uint32_t(y0), uint32_t(y1));
+                } else if (resolveTexture && rx0 < rx1) {
+                    for (uint32_t y = std::max(uint32_t(y0), ry0); y < std::min(uint32_t(y1), ry1); ++y)
+                        resolveRow(*t.kernels, texture.row(y) + size_t(rx0) * pixelBytes,
+                                   resolveTexture->row(y) + size_t(rx0) * t.bpp, rx1 - rx0, t.samples, t.bpp,
+                                   scratch.resolved);
+                    t.kernels->finishStores();
+                }
                 continue;
             }
             if (!drawn && clearPixel.word) {
@@ -964,7 +977,13 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             for (int32_t y = y0; y < y1; ++y) {
                 const uint8_t* source = band.row(y) + size_t(x0) * pixelBytes;
                 t.kernels->store(texture.row(uint32_t(y)) + size_t(x0) * pixelBytes, source, size_t(x1 - x0) * pixelBytes);
-                if (resolveTexture)
+                if (resolveTexture && region) {
+                    const uint32_t a = std::max(uint32_t(x0), rx0), b = std::min(uint32_t(x1), rx1);
+                    if (uint32_t(y) >= ry0 && uint32_t(y) < ry1 && a < b)
+                        resolveRow(*t.kernels, band.row(y) + size_t(a) * pixelBytes,
+                                   resolveTexture->row(uint32_t(y)) + size_t(a) * t.bpp, b - a, t.samples, t.bpp,
+                                   scratch.resolved);
+                } else if (resolveTexture)
                     resolveRow(*t.kernels, source, resolveTexture->row(uint32_t(y)) + size_t(x0) * t.bpp, uint32_t(x1 - x0),
                                t.samples, t.bpp, scratch.resolved);
             }

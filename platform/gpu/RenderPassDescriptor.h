@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuTypes.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform::gpu {
 
@@ -14,6 +15,9 @@ struct RenderPassColorAttachment {
     LoadAction loadAction = LoadAction::DontCare;
     StoreAction storeAction = StoreAction::Store;
     ClearColor clearColor{0, 0, 0, 1};
+    // Pixels (rows from the top) a resolve writes; the rest of the resolve target keeps its
+    // bytes. Unset: the whole target.
+    std::optional<ScissorRect> resolveRegion;
 };
 
 struct RenderPassDescriptor {

@@ -1,7 +1,8 @@
 // A canvas of 1,000 shapes shown at 2,000 x 2,000 pixels by the canvas view. Moving one shape
 // rebuilds only its representation, updates the plane layers from the plane report and draws a
-// frame; the baseline rebuilds every representation and draws the frame. Both must end with
-// the same pixels for the same shapes. The two "WithoutFrame" forms measure the same work with
+// frame that redraws only what the plane layers reported; the baseline rebuilds every
+// representation and draws the whole frame. Both must end with the same pixels for the same
+// shapes, and the checked frame after the move must be a partial one. The two "WithoutFrame" forms measure the same work with
 // the drawing surface removed, so only the rebuild and the plane-layer updates are timed.
 
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -120,8 +121,13 @@ struct CanvasScene {
 
 bool checkAgreement(benchmark::State& state, CanvasScene& scene)
 {
-    if (!scene.moveAndDrawFrame(500, 6)) {
+    // The first frame after a full one draws the other drawable whole; the second is partial.
+    if (!scene.moveAndDrawFrame(400, 6) || !scene.moveAndDrawFrame(500, 6)) {
         state.SkipWithError("moving a shape drew no frame");
+        return false;
+    }
+    if (!scene.view->lastFrameWasPartial()) {
+        state.SkipWithError("the frame after the move redrew the whole view");
         return false;
     }
     const auto incremental = scene.pixels();
@@ -130,6 +136,7 @@ bool checkAgreement(benchmark::State& state, CanvasScene& scene)
         state.SkipWithError("the frame after the move differs from the frame after a full rebuild");
         return false;
     }
+    scene.moveAndDrawFrame(400, 0);
     scene.moveAndDrawFrame(500, 0);
     return true;
 }
@@ -141,14 +148,17 @@ void BM_FrameAfterMovingOneShape(benchmark::State& state)
         return;
     state.counters["planeLayers"] = static_cast<double>(scene.layer()->planeLayerCount());
     int step = 0;
+    std::int64_t partial = 0;
     for (auto _ : state) {
         const int index = (step * 37) % kShapes;
         if (!scene.moveAndDrawFrame(index, (step / kShapes) % 2 ? 0 : 6)) {
             state.SkipWithError("moving a shape drew no frame");
             return;
         }
+        partial += scene.view->lastFrameWasPartial() ? 1 : 0;
         ++step;
     }
+    state.counters["partialFrames"] = step ? static_cast<double>(partial) / step : 0;
 }
 
 void BM_FullRebuildAndFrame(benchmark::State& state)

@@ -1,0 +1,277 @@
+// Frames that redraw only the damaged part of the view must leave exactly the pixels a full
+// frame would. Each case changes something, lets the frame loop draw the partial frame, and
+// compares the presented bytes with a second view that draws the same document whole. Several
+// changes follow one another without a full frame in between, so the damage collected for the
+// two alternating drawables is checked too.
+
+#include "AcceleratedViewTestSupport.h"
+#include "DocumentCanvasTestSupport.h"
+
+#include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNRectObject.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/imageio/ImageEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using compositortest::place;
+using documentcanvastest::CanvasFixture;
+using platform::Color;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+std::vector<std::uint8_t> presentedBytes(MNAcceleratedContextView& view)
+{
+    const auto& drawable = view.innerMTKView()->metalView()->lastPresentedDrawable();
+    if (!drawable)
+        return {};
+    const auto& texture = *drawable->texture();
+    return std::vector<std::uint8_t>(texture.bytes(), texture.bytes() + texture.bytesPerRow() * texture.height());
+}
+
+void writePNG(MNAcceleratedContextView& view, const std::string& path)
+{
+    const auto& texture = *view.innerMTKView()->metalView()->lastPresentedDrawable()->texture();
+    const auto image = platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, image));
+}
+
+// How many bytes differ, and the first differing pixel (x, y from the top).
+std::string describeDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t rowBytes)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    std::size_t count = 0, first = a.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && count++ == 0)
+            first = i;
+    if (count == 0)
+        return "identical";
+    return std::to_string(count) + " bytes differ, first at x " + std::to_string((first % rowBytes) / 4) + ", y " +
+           std::to_string(first / rowBytes);
+}
+
+struct TwoViews {
+    CanvasFixture fixture{Size(420, 320), Size(520, 400), false};
+    std::shared_ptr<MNDocumentCanvasView> reference;
+    std::vector<std::shared_ptr<MNBaseAffineTransformObject>> shapes;
+    std::vector<Rect> rects;
+
+    void moveBy(int index, double dx, double dy)
+    {
+        rects[index].origin.x += dx;
+        rects[index].origin.y += dy;
+        place(shapes[index], rects[index]);
+    }
+
+    TwoViews()
+    {
+        for (int i = 0; i < 24; ++i) {
+            // Fractional places and sizes: edges fall inside pixels, so anti-aliasing shows.
+            const Rect rect(12.3 + (i % 6) * 66.7, 10.6 + (i / 6) * 74.2, 48.5 + (i % 3) * 9.25, 40.4);
+            const Color color = Color::rgb(0.15 + 0.03 * i, 0.8 - 0.025 * i, 0.3 + 0.02 * (i % 5));
+            rects.push_back(rect);
+            if (i % 2)
+                shapes.push_back(fixture.addShape<MNEllipseObject>(rect, color));
+            else
+                shapes.push_back(fixture.addShape<MNRectObject>(rect, color));
+        }
+        reference = MNDocumentCanvasView::create(Size(520, 400));
+        reference->setIsInWindow(true);
+        reference->setDocument(fixture.document);
+        reference->forceSynchronousRelayout();
+        settle();
+        // Both drawables of the view under test hold a full frame.
+        fixture.view->forceSynchronousRedisplay();
+        fixture.view->forceSynchronousRedisplay();
+    }
+    ~TwoViews()
+    {
+        platform::RunLoop::main().runUntilIdle();
+        reference->teardown();
+    }
+    void settle()
+    {
+        documentcanvastest::waitForRebuilds(*fixture.view);
+        documentcanvastest::waitForRebuilds(*reference);
+        platform::RunLoop::main().runUntilIdle();
+    }
+};
+
+struct Step {
+    const char* name;
+    std::function<void(TwoViews&)> change;
+    // Some changes need a full frame (a scroll, the compositor renumbering every plane's z
+    // order, damage that joined over two frames covers most of this small view), and the
+    // drawable after a full frame is drawn whole too.
+    bool expectPartial = false;
+};
+
+TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
+{
+    TwoViews views;
+    auto& view = *views.fixture.view;
+    const std::vector<Step> steps = {
+        {"move", [](TwoViews& v) { v.moveBy(7, 13.37, -6.21); }},
+        {"move again (other drawable)", [](TwoViews& v) { v.moveBy(7, 4.5, 3.25); }, true},
+        {"resize", [](TwoViews& v) { v.rects[14] = Rect(150.2, 160.7, 91.3, 12.6), place(v.shapes[14], v.rects[14]); }, true},
+        {"move onto a neighbour", [](TwoViews& v) { v.moveBy(3, 40.2, 30.1); }, true},
+        {"bring the lower one to the front", [](TwoViews& v) { MNObjectsContainer::bringToFront({v.shapes[3]}); }},
+        {"move after the reorder", [](TwoViews& v) { v.moveBy(2, 3.3, 3.3); }},
+        {"move the front one", [](TwoViews& v) { v.moveBy(3, -2.7, 1.9); }, true},
+        {"remove", [](TwoViews& v) { v.fixture.canvas->removeObject(v.shapes[20]); }},
+        {"add", [](TwoViews& v) { v.fixture.addShape<MNEllipseObject>(Rect(300.4, 200.2, 30.3, 70.9), Color::rgb(1, 0.5, 0)); }},
+        {"move after the removal", [](TwoViews& v) { v.moveBy(0, 1.1, 1.1); }},
+        {"move a second shape", [](TwoViews& v) { v.moveBy(1, 1.1, 1.1); }, true},
+        {"move past the canvas edge", [](TwoViews& v) { v.moveBy(5, 60.6, 0); }},
+        {"scroll", [](TwoViews& v) {
+             v.fixture.view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(900, 700));
+             v.reference->setScrollOffsetAndScrollableSize(Point(0, 0), Size(900, 700));
+             v.fixture.view->setScrollOffsetAndScrollableSize(Point(37, 21), v.fixture.view->scrollableSize());
+             v.reference->setScrollOffsetAndScrollableSize(Point(37, 21), v.reference->scrollableSize());
+         }},
+        {"move after the scroll", [](TwoViews& v) { v.moveBy(9, -8.8, 11.1); }},
+        {"move after the scroll (other drawable)", [](TwoViews& v) { v.moveBy(10, 5.5, 5.5); }, true},
+    };
+    int partialFrames = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto frames = view.framesDrawnCount();
+        step.change(views);
+        views.settle();
+        ASSERT_GT(view.framesDrawnCount(), frames) << "the change drew no frame";
+        if (view.lastFrameWasPartial())
+            ++partialFrames;
+        else if (step.expectPartial)
+            ADD_FAILURE() << "a full frame where a partial one was expected";
+        views.reference->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(view);
+        const auto full = presentedBytes(*views.reference);
+        const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+        if (partial != full) {
+            writePNG(view, "/tmp/mondrel-partial-frame.png");
+            writePNG(*views.reference, "/tmp/mondrel-full-frame.png");
+            return;
+        }
+    }
+    EXPECT_GE(partialFrames, 6);
+    writePNG(view, "/tmp/mondrel-partial-frame.png");
+}
+
+} // namespace
+
+namespace {
+
+using canvastest::FillLayer;
+using canvastest::RecordingView;
+
+// One tree of filled layers: a clipping group holding overlapping children, one of them
+// rotated so its edges are anti-aliased.
+struct LayerTree {
+    std::shared_ptr<RecordingView> view;
+    std::shared_ptr<FillLayer> background, group, a, b, c;
+
+    LayerTree()
+    {
+        view = RecordingView::make(Size(300, 200));
+        view->setScrollOffsetAndScrollableSize(Point(0, 0), Size(300, 200));
+        view->forceSynchronousRelayout();
+        // Opaque under everything: a frame owes nothing to what the drawable held before.
+        background = FillLayer::make(view, "background", Rect(0, 0, 300, 200));
+        background->color = Color::rgb(0.3, 0.3, 0.35);
+        background->setZOrder(-1);
+        view->rootLayer()->addSubLayer(background);
+        group = FillLayer::make(view, "group", Rect(20.5, 10.25, 240, 170));
+        group->color = Color::rgb(0.9, 0.9, 0.85);
+        group->setClipsContent(true);
+        a = FillLayer::make(view, "a", Rect(10.3, 20.6, 80.2, 60.1));
+        a->color = Color::rgb(0.8, 0.1, 0.1);
+        b = FillLayer::make(view, "b", Rect(50.7, 40.2, 90.5, 70.3));
+        b->color = Color::rgb(0.1, 0.6, 0.2, 0.7);
+        b->setZOrder(1);
+        c = FillLayer::make(view, "c", Rect(120.4, 30.9, 60.6, 50.2));
+        c->color = Color::rgb(0.1, 0.2, 0.9);
+        c->setZOrder(2);
+        c->setAdditionalTransform(platform::transformMakeRotation(0.3));
+        view->rootLayer()->addSubLayer(group);
+        for (const auto& layer : {a, b, c})
+            group->addSubLayer(layer);
+        view->forceSynchronousRelayout();
+        view->forceSynchronousRedisplay();
+    }
+    ~LayerTree() { view->teardown(); }
+};
+
+class PartialLayerFrames : public testing::TestWithParam<std::int64_t>
+{
+};
+
+TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
+{
+    auto& defaults = MNPreferenceController::userDefaults();
+    defaults.setIntegerForKey(GetParam(), MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+    LayerTree shown, reference;
+    const std::vector<std::pair<const char*, std::function<void(LayerTree&)>>> steps = {
+        {"move", [](LayerTree& t) { t.a->setFrame(Rect(14.1, 22.2, 80.2, 60.1)); }},
+        {"move again", [](LayerTree& t) { t.a->setFrame(Rect(19.9, 25.5, 80.2, 60.1)); }},
+        {"hide", [](LayerTree& t) { t.b->setHidden(true); }},
+        {"show", [](LayerTree& t) { t.b->setHidden(false); }},
+        {"restack", [](LayerTree& t) { t.a->setZOrder(5); }},
+        {"restack back", [](LayerTree& t) { t.a->setZOrder(0); }},
+        {"rotate", [](LayerTree& t) { t.c->setAdditionalTransform(platform::transformMakeRotation(-0.2)); }},
+        {"resize", [](LayerTree& t) { t.c->setFrame(Rect(120.4, 30.9, 30.3, 90.7)); }},
+        {"move out of the clip", [](LayerTree& t) { t.b->setFrame(Rect(200.7, 140.2, 90.5, 70.3)); }},
+        {"grow the scrollable size, then move", [](LayerTree& t) {
+             t.view->setScrollOffsetAndScrollableSize(t.view->scrollOffset(), Size(600, 450));
+             t.view->forceSynchronousRelayout();
+             t.a->setFrame(Rect(22.2, 26.6, 80.2, 60.1));
+         }},
+        {"remove", [](LayerTree& t) { t.c->removeFromSuperLayer(); }},
+        {"move after the removal", [](LayerTree& t) { t.a->setFrame(Rect(30.0, 30.0, 80.2, 60.1)); }},
+        // With the post-process pass this redraws whole: every anti-aliased edge changes.
+        {"switch the post-process pass off, then move", [](LayerTree& t) {
+             t.view->fxaaAllowed = false;
+             t.a->setFrame(Rect(31.5, 30.0, 80.2, 60.1));
+         }},
+        {"move once more", [](LayerTree& t) { t.a->setFrame(Rect(33.5, 31.0, 80.2, 60.1)); }},
+    };
+    int partialFrames = 0;
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const auto frames = shown.view->framesDrawnCount();
+        change(shown);
+        change(reference);
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_GT(shown.view->framesDrawnCount(), frames);
+        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
+        reference.view->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(*shown.view);
+        const auto full = presentedBytes(*reference.view);
+        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    }
+    // The first frame after the full one is drawn whole, and so is one whose damage, joined
+    // over two frames, covers most of this small view.
+    EXPECT_GE(partialFrames, int(steps.size()) - (GetParam() == 3 ? 5 : 3));
+    EXPECT_TRUE(shown.view->lastFrameWasPartial());
+    writePNG(*shown.view, "/tmp/mondrel-partial-layers-" + std::to_string(GetParam()) + ".png");
+    defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+}
+
+// One sample, four samples, one sample with the post-process pass.
+INSTANTIATE_TEST_SUITE_P(AntiAliasing, PartialLayerFrames, testing::Values(0, 2, 3));
+
+} // namespace
