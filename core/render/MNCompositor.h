@@ -199,6 +199,7 @@ public:
     RepresentationList objectRepresentationsSortedByToZRange() const;
 
     // The steps of a rebuild.
+    MNBaseObjectList topLevelObjectsForRebuild();
     void rebuildObjectRepresentations();
     void rebuildObjectWithDirectSuperObjectRepresentationWithUsedObjectRepresentationsWithFromZRangeToZRangeFromInstanceObjectRepresentationsDirectSuperObjectWasInstanceReturnAnySubObjectHasDirtyContentReturnAnySubObjectHasDirtyGeometry(
         const std::shared_ptr<MNBaseObject>& object, const RepresentationPointer& superRepresentation,
@@ -316,6 +317,9 @@ private:
     std::shared_ptr<PendingRequest> m_pendingRequest;
     mutable std::mutex m_retryLock;
     std::atomic<bool> m_isCurrentlyRebuilding{false};
+    // The top-level objects of a background pass, read on the main thread where the canvas's
+    // list is edited; the pass itself must not read that list while it changes.
+    std::optional<MNBaseObjectList> m_topLevelObjectsForBackgroundPass;
     std::atomic<bool> m_isCurrentRebuildCanceled{false};
     bool m_tornDown = false;
 

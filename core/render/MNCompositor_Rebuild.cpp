@@ -89,6 +89,7 @@ void MNCompositor::startRebuild(bool onBackgroundQueue, std::vector<CompletionHa
         return;
     }
     rebuildStartSteps();
+    m_topLevelObjectsForBackgroundPass = topLevelObjectsForRebuild();
     platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
         .async([self, completions = std::move(completions)]() mutable {
             self->rebuildFreezePassSettings();
@@ -261,7 +262,7 @@ void MNCompositor::flushAllObjectRepresenations()
     sendObjectRepresentationPlaneChangesToDelegateAndFlushChanges();
 }
 
-void MNCompositor::rebuildObjectRepresentations()
+MNBaseObjectList MNCompositor::topLevelObjectsForRebuild()
 {
     MNBaseObjectList objects;
     if (!m_presumeEmpty && m_objectsContainer) {
@@ -269,6 +270,18 @@ void MNCompositor::rebuildObjectRepresentations()
         if (auto delegate = this->delegate())
             answer = delegate->compositorRequestsTopLevelObjectsForRebuildForObjectsContainer(*this, *m_objectsContainer);
         objects = answer ? *answer : m_objectsContainer->objects();
+    }
+    return objects;
+}
+
+void MNCompositor::rebuildObjectRepresentations()
+{
+    MNBaseObjectList objects;
+    if (m_topLevelObjectsForBackgroundPass) {
+        objects = std::move(*m_topLevelObjectsForBackgroundPass);
+        m_topLevelObjectsForBackgroundPass.reset();
+    } else {
+        objects = topLevelObjectsForRebuild();
     }
     RepresentationSet used;
     const double step = objects.empty() ? 0 : kTopLevelZScale / double(objects.size());
