@@ -134,3 +134,8 @@ bool MainWindowCanvasArea::performMenuAction(const std::string&)
 {
     return false;
 }
+
+QWidget* MainWindowCanvasArea::canvasWidget() const
+{
+    return m_canvasWidget;
+}

@@ -23,6 +23,8 @@ public:
     ~MainWindowCanvasArea() override;
 
     const std::shared_ptr<MNDocumentCanvasView>& canvasView() const { return m_canvasView; }
+    // The widget that takes the pointer and keys for the canvases.
+    QWidget* canvasWidget() const;
 
     void setDocument(std::shared_ptr<MNDocument> document);
     // Called once, after the first paint that shows a drawn frame.

@@ -13,6 +13,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -20,6 +21,8 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,6 +160,72 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_TRUE(objects.front()->isKindOfClass("MNRectObject"));
     EXPECT_EQ(frameOf(*objects.front()), frame);
+}
+
+// The whole road a person takes: two shapes from the palette, one dragged with the mouse until
+// it snaps against the other, the drag undone and redone, the file saved and reopened.
+TEST_F(DocumentCommands, APaletteShapeDraggedWithTheMouseSnapsUndoesSavesAndReopens)
+{
+    auto document = newDocument();
+    choose(*document, "AddShape", "addRect:");
+    choose(*document, "AddShape", "addEllipse:");
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    const auto rect = canvas(*document).objects()[0];
+    const auto ellipse = canvas(*document).objects()[1];
+    // Side by side, 30 points apart: a drag of 27 points leaves the ellipse 3 points off the
+    // rectangle's right edge, inside the snapping distance.
+    const platform::Rect rectFrame = frameOf(*rect);
+    ellipse->moveByDelta(rectFrame.origin.x + rectFrame.size.width + 30 - frameOf(*ellipse).origin.x,
+                         rectFrame.origin.y - frameOf(*ellipse).origin.y);
+    pump(0.1);
+    const platform::Rect start = frameOf(*ellipse);
+
+    auto* area = document->mainWindow()->documentCanvasView();
+    QWidget* widget = area->canvasWidget();
+    ASSERT_TRUE(widget);
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
+    ASSERT_TRUE(layer);
+    const auto at = [&](platform::Point canvasPoint) {
+        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+        return QPointF(p.x, widget->height() - p.y);
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+        pump();
+    };
+    const platform::Point grab(start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2);
+    mouse(QEvent::MouseButtonPress, at(grab), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 9; ++step)
+        mouse(QEvent::MouseMove, at(platform::Point(grab.x - 3 * step, grab.y)), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(platform::Point(grab.x - 27, grab.y)), Qt::LeftButton, Qt::NoButton);
+    pump(0.1);
+
+    const platform::Rect dropped = frameOf(*ellipse);
+    EXPECT_NEAR(dropped.origin.x, (rectFrame.origin.x + rectFrame.size.width), 1e-6) << "the ellipse snaps against the rectangle";
+    EXPECT_NEAR(dropped.origin.y, start.origin.y, 1e-6);
+    EXPECT_EQ(frameOf(*rect), rectFrame);
+
+    send(*document, "undo:");
+    EXPECT_EQ(frameOf(*ellipse), start);
+    send(*document, "redo:");
+    EXPECT_EQ(frameOf(*ellipse), dropped);
+
+    const auto path = pathInFolder("Dragged.mondrel");
+    ASSERT_TRUE(document->saveToURL(path).ok());
+    document->close();
+    pump();
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) {
+            reopened = opened;
+        });
+    pump(0.1);
+    ASSERT_TRUE(reopened);
+    const auto& objects = reopened->document()->objectsContainers().front()->objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(frameOf(*objects[0]), rectFrame);
+    EXPECT_EQ(frameOf(*objects[1]), dropped);
 }
 
 TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)
