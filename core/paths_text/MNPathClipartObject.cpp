@@ -113,12 +113,19 @@ void MNPathClipartObject::loadOutlineIfNeededLocked() const
     m_loadAttempted = true;
     // The path may come from a document or a pasteboard: only files of the clipart library
     // are read, never whatever file a stored path names.
-    platform::MutablePath outline;
+    platform::Path outline;
     if (MNClipartManager::isFileInsideClipartLibrary(*m_tempFilePath)) {
         if (auto bytes = platform::FileSystem::readFile(*m_tempFilePath, kMaximumClipartFileSize))
-            outline = HVPathsHelper::pathRefFromData(*bytes);
+            outline = outlineFromClipartFileData(*bytes);
     }
-    m_pathRef = outline.path();
+    m_pathRef = outline;
+}
+
+platform::Path MNPathClipartObject::outlineFromClipartFileData(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() > kMaximumClipartFileSize)
+        return platform::Path();
+    return HVPathsHelper::pathRefFromData(bytes).path();
 }
 
 std::optional<platform::Path> MNPathClipartObject::pathRef() const
@@ -387,7 +394,7 @@ std::optional<platform::Image> MNPathClipartObject::customObjectIcon() const
     const platform::AffineTransform tenth = platform::transformMakeScale(0.1, 0.1);
     const platform::Path scaled = outline->copyByTransforming(tenth);
     const Rect b = scaled.pathBoundingBox();
-    if (!hasArea(b))
+    if (!hasArea(b) || b.size.width + 1 > kMaximumIconSide || b.size.height + 1 > kMaximumIconSide)
         return std::nullopt;
     auto context = platform::GraphicsContext::createBitmap(Size(b.size.width + 1, b.size.height + 1));
     if (!context)

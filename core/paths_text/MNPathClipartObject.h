@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class MNDocumentCanvasView;
 class MNLineDashDescriptor;
@@ -33,6 +34,9 @@ public:
     // Clipart files are small outlines; anything bigger is not one.
     static constexpr std::uint64_t kMaximumClipartFileSize = 16u << 20;
     static constexpr std::int32_t kClipartToolsMode = 8;
+    // Icons beyond this many pixels on a side are not made (an outline from a document may be
+    // any size).
+    static constexpr double kMaximumIconSide = 2048;
 
     MNPathClipartObject();
     ~MNPathClipartObject() override;
@@ -62,6 +66,9 @@ public:
     // Not undoable: the preset the outline came from, also its identifier in the browser.
     std::optional<std::string> tempFilePath() const;
     void setTempFilePath(std::optional<std::string> path);
+    // The outline a clipart file's bytes hold (path text, UTF-8); the empty path for bytes
+    // that are not one.
+    static platform::Path outlineFromClipartFileData(const std::vector<std::uint8_t>& bytes);
 
     // --- Settings (undoable) ---
     std::int32_t pathMode() const { return m_pathMode; }
@@ -89,7 +96,8 @@ public:
     bool isValid() const override { return true; }
     float proposedAspectRatio() const override;
     bool hasAnyContentToPreview() const override;
-    // The outline at a tenth of its size filled opaque black; none for an empty outline.
+    // The outline at a tenth of its size filled opaque black; none for an empty outline or
+    // one whose tenth is larger than kMaximumIconSide.
     std::optional<platform::Image> customObjectIcon() const;
 
     // --- Inspector ---

@@ -264,6 +264,9 @@ TEST_F(PathClipart, IconIsATenthOfTheOutline)
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width(), 31);
     EXPECT_EQ(icon->height(), 11);
+    // An outline from a document may be any size: no icon of gigabytes.
+    clipart->setPathRef(rectanglePath(0, 0, 1e6, 10));
+    EXPECT_FALSE(clipart->customObjectIcon());
 }
 
 // --- Character clipart ----------------------------------------------------------------------------
