@@ -252,7 +252,9 @@ void MNDocumentCanvasView::mouseExited()
 
 void MNDocumentCanvasView::updateSelectionLayerWithMouseDraggedToPoint(platform::Point point)
 {
-    if (m_mouseDownObject || !m_mouseDownCalled || isInSingleObjectToolMode() || !rootLayer())
+    // A press on an object or a handle drags it; only a press on empty canvas draws the band.
+    if (m_mouseDownObject || std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer) || !m_mouseDownCalled ||
+        isInSingleObjectToolMode() || !rootLayer())
         return;
     const auto a = convertViewPointToRootLayer(m_mouseDownPointInView);
     const auto b = convertViewPointToRootLayer(point);
