@@ -60,12 +60,15 @@ bool isSwatch(std::int32_t type)
     return type == Handle::TypeColorSwatch || type == Handle::TypeColorSwatchWithTick || type == Handle::TypeFillMarker;
 }
 
+// A shape given in pixels, kept at the detail factor.
 std::shared_ptr<MNPathDescriptor> descriptor(const platform::Path& path, bool stroked, double lineWidth)
 {
-    auto made = MNPathDescriptor::create(path);
+    constexpr double k = MNDocumentCanvasViewHandleLayer::kShapeDetailFactor;
+    const platform::AffineTransform detail = platform::transformMakeScale(k, k);
+    auto made = MNPathDescriptor::create(path.copyByTransforming(detail));
     if (stroked) {
         made->setPathMode(MNPathDescriptor::kPathModeStroke);
-        made->setStrokeLineWidth(static_cast<float>(lineWidth));
+        made->setStrokeLineWidth(static_cast<float>(lineWidth * k));
     }
     return made;
 }
@@ -288,7 +291,9 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
 
     const platform::AffineTransform saved = context->transform();
-    context->setTransform(platform::transformScale(saved, 1 / z, 1 / z));
+    const platform::AffineTransform inPixels = platform::transformScale(saved, 1 / z, 1 / z);
+    const platform::AffineTransform inShapeUnits = platform::transformScale(inPixels, 1 / kShapeDetailFactor, 1 / kShapeDetailFactor);
+    context->setTransform(inPixels);
 
     if (m_handle->showRelatedPositionConnection()) {
         const platform::Point position = m_handle->position();
@@ -306,6 +311,7 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
         }
     }
 
+    context->setTransform(inShapeUnits);
     if (const auto style = outlineStyleForType(type)) {
         const platform::Color color =
             m_handle->isSelected() ? appearance->selectedHandleColor() : ((*appearance).*(style->color))();
@@ -317,8 +323,10 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
         context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths[0], appearance->normalHandleColor(), 1, 0);
         if (const auto checkerboard = checkerboardImageDescriptor()) {
             context->addClipToPath(paths[1]);
+            context->setTransform(inPixels);
             context->drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(checkerboard, swatchRectForPixelHeight(P.height),
                                                                                  0, 1, true);
+            context->setTransform(inShapeUnits);
             context->removeLastClip();
         }
         if (const auto color = swatchColorOf(*m_handle))

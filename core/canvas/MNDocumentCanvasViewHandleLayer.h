@@ -20,6 +20,11 @@ class MNPathDescriptor;
 class MNDocumentCanvasViewHandleLayer : public MNAcceleratedContextViewBaseLayer
 {
 public:
+    // The shapes are built this many times larger than their pixel size and drawn scaled back:
+    // strokes are outlined with the path's own flatness, which is far too coarse for rings a few
+    // pixels across.
+    static constexpr double kShapeDetailFactor = 4;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 

@@ -108,11 +108,13 @@ TEST(Handles, ScaledAndZoomedRingsKeepTheirPixelSizeAndLineWidth)
     ASSERT_EQ(context.fills.size(), 1u);
     const auto& ring = context.fills.front().path;
     EXPECT_EQ(ring->pathMode(), MNPathDescriptor::kPathModeStroke);
-    EXPECT_EQ(ring->strokeLineWidth(), 2.0f);
+    // The shape is kept at the detail factor and drawn scaled back to pixels.
+    constexpr double k = MNDocumentCanvasViewHandleLayer::kShapeDetailFactor;
+    EXPECT_EQ(ring->strokeLineWidth(), static_cast<float>(2 * k));
     const Rect bounds = ring->pathRef()->boundingBox();
-    EXPECT_NEAR(bounds.size.width, 10, 1e-9);
-    EXPECT_NEAR(bounds.origin.x, 2, 1e-9);
-    EXPECT_NEAR(context.fills.front().transform.a, 0.25, 1e-12) << "one drawing unit is one view pixel";
+    EXPECT_NEAR(bounds.size.width, 10 * k, 1e-9);
+    EXPECT_NEAR(bounds.origin.x, 2 * k, 1e-9);
+    EXPECT_NEAR(context.fills.front().transform.a, 0.25 / k, 1e-12) << "one pixel is k drawing units";
 }
 
 TEST(Handles, OnlyTheSwatchOfAColourHandleAnswersAndItsAreaGrowsByFourPixels)
@@ -209,7 +211,8 @@ TEST(Handles, ColourSwatchesDrawTheCheckerboardTheColourAndAThickerRingWhenSelec
         EXPECT_EQ(context.images, 1);
         ASSERT_EQ(context.fills.size(), 4u) << "stem, colour, two rings";
         EXPECT_TRUE(near(context.fills[1].color, 0, 0.5, 0));
-        EXPECT_EQ(context.fills[2].path->strokeLineWidth(), selected ? 4.0f : 3.0f);
+        EXPECT_EQ(context.fills[2].path->strokeLineWidth(),
+                  static_cast<float>((selected ? 4 : 3) * MNDocumentCanvasViewHandleLayer::kShapeDetailFactor));
     }
     handle->setUserData(platform::Value());
     RecordingContext context;

@@ -165,3 +165,40 @@ TEST_F(DragWidget, ACornerHandleResizesSnapsAndTakesMetaAndCtrlMidDrag)
     ASSERT_TRUE(document->undoManager()->undo());
     expectRect(rectOf(*shape), Rect(50, 50, 100, 100), "one undo");
 }
+
+// Mid-drag picture (looked at by hand): the selected shape with its nine handles, moved onto the
+// canvas's middle line with the same spacing to the next shape as that shape has to a third.
+TEST_F(DragWidget, MidDragPictureShowsHandlesASnappingLineAndADistanceMarker)
+{
+    canvas->setHideHandlesDuringObjectModifications(false);
+    addShape(Rect(350, 50, 40, 100), platform::Color::rgb(0.4, 0.5, 0.9));
+    settle();
+    press(Point(100, 100));
+    release(Point(100, 100));
+    settle();
+    press(Point(100, 100));
+    move(Point(100, 101));
+    move(Point(100, 102));
+    settle();
+    const auto layer = std::dynamic_pointer_cast<MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer>(
+        view->objectsContainerLayerForObjectsContainer(canvas)->snappingDisplayGeometryDrawLayer());
+    const auto& shown = layer->snappingGeometryToDisplay();
+    ASSERT_TRUE(shown);
+    int lines = 0, distances = 0;
+    for (const auto& g : *shown) {
+        lines += g->objectClass().name() == "MNLineSnappingDisplayGeometry";
+        distances += g->objectClass().name() == "MNDistanceSnappingDisplayGeometry";
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(distances, 2) << "shape to shape and shape to shape";
+    EXPECT_EQ(view->currentHandles().size(), 9u);
+    const QImage frame = widget->frameImage();
+    frame.save("/tmp/mondrel-handles-mid-drag.png");
+    // The top-left corner and the rotate handle, four times as large, to see the strokes.
+    const double ratio = frame.devicePixelRatio();
+    const QPointF corner = at(Point(50, 152));
+    frame.copy(QRect(int(corner.x() * ratio) - 30, int(corner.y() * ratio) - 90, 160, 120))
+        .scaled(640, 480, Qt::KeepAspectRatio, Qt::FastTransformation)
+        .save("/tmp/mondrel-handles-mid-drag-closeup.png");
+    release(Point(100, 102));
+}
