@@ -108,6 +108,16 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
              {"Path", "addPath:"}})
         addItem(*insert, {title, selector, {}}, first);
     insert->addSeparator();
+    addItem(*insert, {"Text", "addText:", {}}, first);
+    addItem(*insert, {"Text Box", "addTextBox:", {}}, first);
+    addItem(*insert, {"Lens Flare", "addLenseFlare:", {}}, first);
+    insert->addSeparator();
+    addItem(*insert, {"Image...", "addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
+    addItem(*insert, {"SVG File...", "importSVG:", {}}, first);
+    addItem(*insert, {"Clipart", "addClipart:", {}}, first);
+    // Movies are not offered; the item exists for the command's sake only.
+    addItem(*insert, {"Movie...", "addMovie:", {}}, first)->setVisible(false);
+    insert->addSeparator();
     addItem(*insert, {"Background", "addBackground:", {}}, first);
     validateOnShow(*insert, first);
 

@@ -161,6 +161,16 @@ public:
     // Where a new guide goes: the centre of the visible extent, in whole points, within the canvas.
     static std::optional<double> rulerGuidePositionForVisibleRect(double origin, double extent, double canvasExtent);
     std::optional<bool> validateDocumentAction(const std::string& selector, QAction& item);
+    // Images, SVG files, clipart and movies placed on the canvas (MyDocument_AddImages.cpp):
+    // each stays disabled while what it makes is not part of this build.
+    static bool isPlacementCommand(const std::string& selector);
+    static bool isPlacementCommandAvailable(const std::string& selector);
+    bool performPlacementCommand(const std::string& selector);
+    // The image of the file as a new object named after the file, selected and revealed; none
+    // (and nothing changed) for a file that is no readable image.
+    std::shared_ptr<MNBaseObject> addImageFromFile(const std::string& path);
+    // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
+    void importAndPlaceSVGFromURL(const std::string& path);
     // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).
     static bool isViewCommand(const std::string& selector);
     std::optional<bool> validateViewCommand(const std::string& selector) const;

@@ -84,7 +84,7 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
 {
     const bool known = addObjectCommandForSelector(selector) || findOperation(orderOperations(), selector) ||
                        findOperation(alignOperations(), selector) || isDocumentCommand(selector) ||
-                       isViewCommand(selector);
+                       isViewCommand(selector) || isPlacementCommand(selector);
     if (!known)
         return std::nullopt;
     auto* view = documentCanvasView();
@@ -104,6 +104,8 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
         return false;
     if (auto answer = validateViewCommand(selector))
         return answer;
+    if (isPlacementCommand(selector))
+        return container && isPlacementCommandAvailable(selector);
     const MNBaseObjectList selection = view->selectedObjects();
     const bool selected = !selection.empty();
     const bool holdsRootObjects = container && !container->objects().empty();
@@ -238,6 +240,8 @@ bool MyDocument::performDocumentAction(const std::string& selector)
     }
     auto* view = documentCanvasView();
     auto container = activeObjectsContainer();
+    if (performPlacementCommand(selector))
+        return true;
     if (selector == "addBackground:") {
         addBackground();
         return true;

@@ -12,6 +12,8 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
+#include "core/helpers/HVImageHelper.h"
+#include "core/objects/MNImageObject.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <QComboBox>
@@ -386,6 +388,70 @@ TEST_F(WindowCommands, TheTextPopUpIsOffAndAClickOpensNoMenu)
     QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
     pump();
     EXPECT_FALSE(opened);
+}
+
+TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
+{
+    auto document = newDocument();
+    std::vector<std::uint8_t> pixels(4 * 3 * 2, 0xff);
+    const auto png = HVImageHelper::pngDataFromCGImageRef(
+        HVImageHelper::createARGBImageRefFromBytesWithSize(pixels.data(), platform::Size(3, 2)));
+    ASSERT_FALSE(png.empty());
+    writeBytes(pathInFolder("Holiday Photo.PNG"), png);
+    writeBytes(pathInFolder("broken.png"), {0x89, 'P', 'N', 'G', 1, 2, 3});
+    writeBytes(pathInFolder("Scan.PDF"), png);
+
+    EXPECT_EQ(validate(*document, "addImage:"), std::optional<bool>(true));
+    EXPECT_TRUE(paletteButton(*document, "AddImage")->enabled());
+    // A damaged file, a PDF (no PDF object here, whatever the case of its extension) and a
+    // cancelled panel add nothing and ask nothing.
+    chooseFiles({{pathInFolder("broken.png")}, {pathInFolder("Scan.PDF")}, {}});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(send(*document, "addImage:"));
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_TRUE(alerts().empty());
+    ASSERT_EQ(m_panels.size(), 3u);
+    EXPECT_EQ(m_panels.front(), DocumentFileDialogs::Kind::AddImage);
+
+    // The palette's Image button runs the same command.
+    chooseFiles({{pathInFolder("Holiday Photo.PNG")}});
+    auto* button = paletteButton(*document, "AddImage");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    pump();
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    auto image = std::dynamic_pointer_cast<MNImageObject>(canvas(*document).objects().front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageRef().width(), 3);
+    EXPECT_EQ(image->imageRef().height(), 2);
+    EXPECT_EQ(image->userName(), std::optional<std::string>("Holiday Photo"));
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{image});
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
+{
+    auto document = newDocument();
+    for (const char* selector : {"importSVG:", "addClipart:", "addMovie:", "addLenseFlare:", "addText:"}) {
+        SCOPED_TRACE(selector);
+        EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
+        EXPECT_FALSE(send(*document, selector));
+    }
+    EXPECT_TRUE(m_panels.empty());
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_FALSE(paletteButton(*document, "AddClipart")->enabled());
+    EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
+    QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->isVisible());
+
+    // An SVG file chosen in the image panel goes to the SVG import, whose error is shown and
+    // leaves the canvas as it was.
+    writeBytes(pathInFolder("logo.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    EXPECT_EQ(document->addImageFromFile(pathInFolder("logo.svg")), nullptr);
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_TRUE(canvas(*document).objects().empty());
 }
 
 } // namespace
