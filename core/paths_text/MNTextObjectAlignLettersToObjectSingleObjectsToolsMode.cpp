@@ -1,6 +1,7 @@
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
 #include "core/helpers/MNPathDescriptorStructuredIteratorRun.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr std::uint32_t kOutlinePlaneTypeFlags = 0x300007;
 constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr std::int32_t kHoleRunType = 1;
+constexpr float kOutlineFlatness = 0.1f;
 
 float segmentLength(platform::Point a, platform::Point b)
 {
@@ -294,7 +296,10 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
     std::vector<std::vector<platform::Point>> placed;
 
     if (m_outlineToAlignTo && !letters.empty()) {
-        auto iterator = MNPathDescriptorStructuredIterator::create(m_outlineToAlignTo);
+        // The run builder works on lines only; outlines from the compositor are flat already.
+        const std::optional<platform::Path> fill = m_outlineToAlignTo->createPathRefWithStrockedElementsAsPath();
+        auto iterator = MNPathDescriptorStructuredIterator::create(
+            fill ? HVPathsHelper::flattenedPathWithFlatness(*fill, kOutlineFlatness) : platform::Path());
         iterator->setDeltaLengthThresholdForSubdivision(kSubdivisionLength);
         iterator->buildRuns();
         const auto runs = iterator->flattenedChildRunsToIterate();
