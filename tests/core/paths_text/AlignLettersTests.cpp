@@ -202,7 +202,7 @@ TEST_F(AlignLettersTest, OverlapPreventionGivesUpAfterFiveHundredTries)
     // Letters centred on a tiny circle always overlap the first one.
     auto object = text(u"WWW", 200);
     auto m = mode(object, circle(2));
-    const auto& first = object->textContainer()->letters()[0];
+    auto first = object->textContainer()->letters()[0];
     m->setAdditionalDistanceToPath(-(first->letterBaselineOffset() + first->untransformedLetterBoundingBox().size.height / 2));
     const Point lastBefore = object->textContainer()->letters()[2]->centerPositionInObjectsContainer();
     const auto start = std::chrono::steady_clock::now();
