@@ -4,6 +4,7 @@
 #include "TextTestSupport.h"
 
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextObject.h"
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
@@ -206,6 +207,65 @@ TEST_F(TextObjectTest, DisplayNameTurnsLineBreaksIntoBlanks)
 {
     auto object = text(u"A\nB");
     EXPECT_EQ(object->displayName(), "Text (A B)");
+}
+
+} // namespace
+
+namespace {
+
+// Every described key resolves on the row's own target (the container's rows name the
+// container), at any depth of groups.
+void expectKeysResolveOnTheirTargets(const platform::ValueArray& rows, const platform::Object& owner, int depth = 0)
+{
+    ASSERT_LT(depth, 32);
+    for (const platform::Value& entry : rows) {
+        const platform::ValueDictionary* row = entry.asDictionary();
+        if (!row)
+            continue;
+        const platform::Object* target = &owner;
+        if (auto it = row->find("ValueTarget"); it != row->end() && it->second.asObject())
+            target = it->second.asObject().get();
+        for (const char* key : {"ValueTargetKey", "ValueEnabledKey"})
+            if (auto it = row->find(key); it != row->end() && it->second.asString())
+                EXPECT_TRUE(target->respondsToKey(*it->second.asString()))
+                    << target->className() << " does not know " << *it->second.asString();
+        if (auto nested = row->find("GroupValueDescriptionProperties"); nested != row->end() && nested->second.asArray())
+            expectKeysResolveOnTheirTargets(*nested->second.asArray(), *target, depth + 1);
+    }
+}
+
+TEST_F(TextObjectTest, EveryDescribedKeyResolvesOnItsTarget)
+{
+    auto object = text(u"Keys");
+    expectKeysResolveOnTheirTargets(object->customPropertyEditDictionaries(), *object);
+    auto box = make<MNTextBoxObject>();
+    expectKeysResolveOnTheirTargets(box->customPropertyEditDictionaries(), *box);
+    objectstest::View view;
+    auto mode = object->textObjectAlignLettersToObjectSingleObjectsToolsMode();
+    expectKeysResolveOnTheirTargets(mode->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(view), *mode);
+}
+
+} // namespace
+
+#include "core/model/MNObjectsTimelineManager.h"
+#include "core/model/MNObjectsTimelineProperty.h"
+
+namespace {
+
+TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
+{
+    auto object = text(u"Animated");
+    auto timeline = MNObjectsTimelineManager::create();
+    canvas->setTimelineManager(timeline);
+    timeline->setObjectsContainer(canvas);
+    auto self = std::static_pointer_cast<MNTimelineAnimateableObject>(object);
+    for (const char* key : {"fontSize", "kerning"})
+        timeline->addProperty(MNObjectsTimelineProperty::create(self, key, timeline));
+    object->postProcessAfterLoadingFromFile();
+    for (const char* key : {"fontSize", "kerning"}) {
+        EXPECT_FALSE(timeline->findPropertyForObjectAndPropertyName(self, key)) << key;
+        EXPECT_TRUE(timeline->findPropertyForObjectAndPropertyName(object->textContainer(), key)) << key;
+    }
 }
 
 } // namespace
