@@ -29,11 +29,11 @@ void useContainer(MNTextContainer& container)
     }
 }
 
-template <class T>
-void useObject(T& object)
+template <class T> void useObject(T& object)
 {
     const platform::Rect local = object.untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    if (auto mask = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(local.size, std::nullopt))
+    if (auto mask = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(local.size,
+                                                                                             std::nullopt))
         (void)mask->createPathRefWithStrockedElementsAsPath();
     if (object.textContainer())
         useContainer(*object.textContainer());
@@ -43,7 +43,8 @@ void useObject(T& object)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const platform::ValueData bytes(data, data + size);
-    auto read = platform::KeyedUnarchiver::unarchivedObject(bytes, {"MNTextObject", "MNTextBoxObject", "MNTextContainer"});
+    auto read = platform::KeyedUnarchiver::unarchivedObject(
+        bytes, {"MNTextObject", "MNTextBoxObject", "MNTextContainer"});
     if (!read)
         return 0;
     if (auto text = read->objectAs<MNTextObject>()) {
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Stored align-letters settings decode or give a fresh mode; either way they place.
         auto mode = text->textObjectAlignLettersToObjectSingleObjectsToolsMode();
         mode->setObjectToAlignTo(text->textContainer());
-        mode->setOutlineToAlignTo(MNPathDescriptor::create(platform::Path::fromEllipseInRect(platform::Rect(0, 0, 200, 120))));
+        mode->setOutlineToAlignTo(
+            MNPathDescriptor::create(platform::Path::fromEllipseInRect(platform::Rect(0, 0, 200, 120))));
         mode->applyToLetters();
         mode->teardown();
         text->teardown();

@@ -20,8 +20,8 @@
 namespace {
 bool isUsableRect(const platform::Rect& r)
 {
-    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width)
-           && std::isfinite(r.size.height);
+    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::isfinite(r.size.width) && std::isfinite(r.size.height);
 }
 } // namespace
 
@@ -34,11 +34,15 @@ const platform::ClassInfo& MNTextBoxObject::classInfo()
             .property("pathMode", &O::pathMode, &O::setPathMode)
             .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
             .property("lineJoin", &O::lineJoin, &O::setLineJoin)
-            .property("alwaysFitInContainerHeight", &O::alwaysFitInContainerHeight, &O::setAlwaysFitInContainerHeight)
+            .property("alwaysFitInContainerHeight", &O::alwaysFitInContainerHeight,
+                      &O::setAlwaysFitInContainerHeight)
             .property("verticalTextAlignment", &O::verticalTextAlignment, &O::setVerticalTextAlignment)
             .valueProperty(
                 "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor())); },
+                [](const O& o) {
+                    return platform::Value(
+                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+                },
                 [](O& o, const platform::Value& v) {
                     auto dash = v.objectAs<MNLineDashDescriptor>();
                     if (!dash && !v.isNull())
@@ -48,7 +52,9 @@ const platform::ClassInfo& MNTextBoxObject::classInfo()
                 })
             .valueProperty(
                 "textContainer", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer())); },
+                [](const O& o) {
+                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+                },
                 [](O& o, const platform::Value& v) {
                     auto container = v.objectAs<MNTextContainer>();
                     if (!container)
@@ -80,14 +86,15 @@ void MNTextBoxObject::adoptContainer(const std::shared_ptr<MNTextContainer>& con
         m_textContainer->setTextContainerDelegate(nullptr);
     m_textContainer = container;
     if (m_textContainer)
-        m_textContainer->setTextContainerDelegate(std::static_pointer_cast<MNTextBoxObject>(shared_from_this()));
+        m_textContainer->setTextContainerDelegate(
+            std::static_pointer_cast<MNTextBoxObject>(shared_from_this()));
 }
 
-void MNTextBoxObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                             std::optional<std::string> uniqueIdentifier)
+void MNTextBoxObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseAffineTransformRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
-                                                                                            std::move(uniqueIdentifier));
+    MNBaseAffineTransformRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
     auto manager = changeManager();
     if (manager)
         manager->disableRecordingChanges();
@@ -126,7 +133,8 @@ void MNTextBoxObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseAffineTransformRectObject::encodeWithCoder(coder);
     if (m_textContainer)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)), "textContainer");
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)),
+                           "textContainer");
     coder.encodeInt32(m_pathMode, "pathMode");
     coder.encodeFloat(m_strokeLineWidth, "strokeLineWidth");
     coder.encodeInt32(m_lineJoin, "lineJoin");
@@ -147,11 +155,13 @@ void MNTextBoxObject::initWithCoder(platform::KeyedUnarchiver& coder)
     m_lineJoin = MNTextObjectSharedParts::sanitizedLineJoin(coder.decodeInt32("lineJoin"));
     if (coder.containsValueForKey("pathMode")) {
         m_pathMode = MNTextObjectSharedParts::sanitizedPathMode(coder.decodeInt32("pathMode"));
-        m_strokeLineWidth = MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
+        m_strokeLineWidth =
+            MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
     }
     if (coder.containsValueForKey("verticalTextAlignment")) {
         const std::int64_t alignment = coder.decodeInt64("verticalTextAlignment");
-        m_verticalTextAlignment = alignment >= 0 && alignment <= 2 ? static_cast<std::int32_t>(alignment) : kVerticalAlignmentMiddle;
+        m_verticalTextAlignment = alignment >= 0 && alignment <= 2 ? static_cast<std::int32_t>(alignment)
+                                                                   : kVerticalAlignmentMiddle;
     }
     if (coder.containsValueForKey("lineDashDescriptor"))
         m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
@@ -179,7 +189,8 @@ std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextBoxObject::anima
     return list;
 }
 
-void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseAffineTransformRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
     auto box = std::dynamic_pointer_cast<MNTextBoxObject>(other);
@@ -320,24 +331,28 @@ void MNTextBoxObject::updateContainerWidth()
         return;
     const platform::AffineTransform m = maskTransform();
     const platform::Rect local = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    const float width = std::sqrt(static_cast<float>(m.a * m.a + m.b * m.b)) * static_cast<float>(local.size.width);
+    const float width =
+        std::sqrt(static_cast<float>(m.a * m.a + m.b * m.b)) * static_cast<float>(local.size.width);
     if (std::isfinite(width) && width > 0)
         m_textContainer->setMaximumWidth(width);
 }
 
 // --- Container delegate -------------------------------------------------------------------------------
 
-std::shared_ptr<MNObjectsContainer> MNTextBoxObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
+std::shared_ptr<MNObjectsContainer>
+MNTextBoxObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
 {
     return objectsContainer();
 }
 
-std::shared_ptr<MNObjectsChangeManager> MNTextBoxObject::textContainerRequestsChangeManager(const MNTextContainer&)
+std::shared_ptr<MNObjectsChangeManager>
+MNTextBoxObject::textContainerRequestsChangeManager(const MNTextContainer&)
 {
     return changeManager();
 }
 
-std::shared_ptr<platform::UndoManager> MNTextBoxObject::textContainerRequestsUndoManager(const MNTextContainer&)
+std::shared_ptr<platform::UndoManager>
+MNTextBoxObject::textContainerRequestsUndoManager(const MNTextContainer&)
 {
     return undoManager();
 }
@@ -352,7 +367,8 @@ platform::AffineTransform MNTextBoxObject::lettersTransformForTextContainer(cons
     return transformForHandles();
 }
 
-std::shared_ptr<MNStylePreset> MNTextBoxObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
+std::shared_ptr<MNStylePreset>
+MNTextBoxObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
 {
     return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
 }
@@ -364,10 +380,12 @@ std::shared_ptr<MNTimelineAnimateableObject> MNTextBoxObject::textContainerDeleg
 
 // --- Placement of the text in the box -------------------------------------------------------------------
 
-platform::AffineTransform MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const OptionalTransform& transform) const
+platform::AffineTransform
+MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const OptionalTransform& transform) const
 {
     const platform::Size box =
-        transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(transform, 1.0, nullptr);
+        transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(transform, 1.0,
+                                                                                              nullptr);
     platform::Rect l = m_textContainer ? m_textContainer->frameForUntransformedLetters() : platform::Rect();
     if (!isUsableRect(l))
         l = platform::Rect();
@@ -381,7 +399,8 @@ platform::AffineTransform MNTextBoxObject::innerTransformForAllLettersWithAddito
             h /= s;
         }
     }
-    const std::int32_t alignment = m_textContainer ? m_textContainer->textAlignment() : MNTextContainer::kAlignmentLeft;
+    const std::int32_t alignment =
+        m_textContainer ? m_textContainer->textAlignment() : MNTextContainer::kAlignmentLeft;
     double tx = 0;
     if (alignment == MNTextContainer::kAlignmentCenter)
         tx = (w - l.size.width) / 2;
@@ -402,17 +421,20 @@ platform::AffineTransform MNTextBoxObject::transformForHandles() const
     if (!isUsableRect(l))
         l = platform::Rect();
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    const platform::Size box = transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(std::nullopt, 1.0, nullptr);
+    const platform::Size box =
+        transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(std::nullopt,
+                                                                                              1.0, nullptr);
     platform::AffineTransform t = platform::transformMakeTranslation(-l.origin.x, -l.origin.y);
     t = platform::transformConcat(t, innerTransformForAllLettersWithAdditonalTransform(std::nullopt));
-    t = platform::transformConcat(t, platform::transformMakeScale(box.width != 0 ? u.size.width / box.width : 0,
-                                                                  box.height != 0 ? u.size.height / box.height : 0));
+    t = platform::transformConcat(
+        t, platform::transformMakeScale(box.width != 0 ? u.size.width / box.width : 0,
+                                        box.height != 0 ? u.size.height / box.height : 0));
     return platform::transformConcat(t, maskTransform());
 }
 
 std::shared_ptr<MNPathDescriptor>
-MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size,
-                                                                                   const OptionalTransform& transform) const
+MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform& transform) const
 {
     if (!m_textContainer || m_textContainer->text().empty())
         return nullptr;
@@ -421,19 +443,21 @@ MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransfo
         l = platform::Rect();
     platform::AffineTransform t = platform::transformMakeTranslation(-l.origin.x, -l.origin.y);
     t = platform::transformConcat(t, innerTransformForAllLettersWithAdditonalTransform(transform));
-    const platform::Path path = HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+    const platform::Path path =
+        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
     auto descriptor = MNPathDescriptor::create(path);
-    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin, m_strokeLineWidth,
-                                                 m_lineDashDescriptor);
+    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
+                                                 m_strokeLineWidth, m_lineDashDescriptor);
     return descriptor;
 }
 
 // --- Canvas and inspector ---------------------------------------------------------------------------------
 
-void MNTextBoxObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                             const platform::Rect& preferredBounds)
+void MNTextBoxObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds)
 {
-    MNBaseAffineTransformRectObject::setStandardSizeOfObjectForContainerWithPreferredBounds(container, preferredBounds);
+    MNBaseAffineTransformRectObject::setStandardSizeOfObjectForContainerWithPreferredBounds(container,
+                                                                                            preferredBounds);
     auto manager = changeManager();
     if (manager)
         manager->disableRecordingChanges();
@@ -441,15 +465,18 @@ void MNTextBoxObject::setStandardSizeOfObjectForContainerWithPreferredBounds(con
     // would tie the size to the placeholder's glyphs.
     if (m_textContainer)
         m_textContainer->setFontSize(static_cast<float>(
-            transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(std::nullopt, 1.0, nullptr).height / 3));
+            transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
+                std::nullopt, 1.0, nullptr)
+                .height /
+            3));
     if (manager)
         manager->enableRecordingChanges();
 }
 
 std::string MNTextBoxObject::displayName() const
 {
-    return MNTextObjectSharedParts::displayNameWithPrefixForText("_TextBoxDisplayName",
-                                                                 m_textContainer ? m_textContainer->text() : std::u16string());
+    return MNTextObjectSharedParts::displayNameWithPrefixForText(
+        "_TextBoxDisplayName", m_textContainer ? m_textContainer->text() : std::u16string());
 }
 
 platform::ValueArray MNTextBoxObject::customPropertyEditDictionaries() const
@@ -462,10 +489,13 @@ platform::ValueArray MNTextBoxObject::customPropertyEditDictionaries() const
         platform::ValueArray text = m_textContainer->customPropertyEditDictionaries();
         descriptions.insert(descriptions.end(), text.begin(), text.end());
     }
-    platform::ValueDictionary vertical = editor(Editors::kPopUpValueEditor, "verticalTextAlignment", "_VerticalAlignment");
-    vertical[Keys::kPopUpMenuTitles] = platform::Value(localizedTitles({"_Alignment_Top", "_Alignment_Bottom", "_Alignment_Middle"}));
+    platform::ValueDictionary vertical =
+        editor(Editors::kPopUpValueEditor, "verticalTextAlignment", "_VerticalAlignment");
+    vertical[Keys::kPopUpMenuTitles] =
+        platform::Value(localizedTitles({"_Alignment_Top", "_Alignment_Bottom", "_Alignment_Middle"}));
     vertical[Keys::kIsAnimateable] = false;
-    platform::ValueDictionary fit = editor(Editors::kBoolValueEditor, "alwaysFitInContainerHeight", "_AlwaysFitHeight");
+    platform::ValueDictionary fit =
+        editor(Editors::kBoolValueEditor, "alwaysFitInContainerHeight", "_AlwaysFitHeight");
     fit[Keys::kIsAnimateable] = false;
     descriptions.emplace_back(group("_VerticalAlignmentHeadline", "VerticalAlignment", 0,
                                     {platform::Value(std::move(vertical)), platform::Value(std::move(fit))}));

@@ -16,7 +16,8 @@
 class MNLineDashDescriptor;
 class MNTextContainer;
 
-class MNTextBoxObject : public MNBaseAffineTransformRectObject, public MNTextContainerDelegateProtocol {
+class MNTextBoxObject : public MNBaseAffineTransformRectObject, public MNTextContainerDelegateProtocol
+{
 public:
     static constexpr std::int32_t kPathModeFill = 0;
     static constexpr std::int32_t kPathModeStroke = 1;
@@ -31,17 +32,20 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    static std::shared_ptr<MNTextBoxObject> create(const std::shared_ptr<MNObjectsContainer>& container,
-                                                   std::optional<std::string> uniqueIdentifier = std::nullopt);
+    static std::shared_ptr<MNTextBoxObject>
+    create(const std::shared_ptr<MNObjectsContainer>& container,
+           std::optional<std::string> uniqueIdentifier = std::nullopt);
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     void teardown() override;
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
 
     // --- Properties
     const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
@@ -66,30 +70,34 @@ public:
     void setMaskTransform(const platform::AffineTransform& transform) override;
 
     // --- Text container delegate
-    std::shared_ptr<MNObjectsContainer> textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNObjectsChangeManager> textContainerRequestsChangeManager(const MNTextContainer& container) override;
-    std::shared_ptr<platform::UndoManager> textContainerRequestsUndoManager(const MNTextContainer& container) override;
+    std::shared_ptr<MNObjectsContainer>
+    textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNObjectsChangeManager>
+    textContainerRequestsChangeManager(const MNTextContainer& container) override;
+    std::shared_ptr<platform::UndoManager>
+    textContainerRequestsUndoManager(const MNTextContainer& container) override;
     void textContainerDidChange(MNTextContainer& container) override;
     platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) override;
     bool supportsJustifiedTextAlignment() const override { return true; }
-    std::shared_ptr<MNStylePreset> presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNStylePreset>
+    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
     std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override;
 
     // --- Mask and geometry
     bool supportsPathDescriptor() const override { return true; }
     bool shouldApplyAdditionalTransformFromInstancesToSizeToRequestMask() const override { return false; }
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
     // Where the laid-out text sits in box space (origin at the lower-left corner, y up, one
     // unit per canvas point), for letter coordinates moved to start at (0, 0).
-    platform::AffineTransform innerTransformForAllLettersWithAdditonalTransform(const OptionalTransform& transform) const;
+    platform::AffineTransform
+    innerTransformForAllLettersWithAdditonalTransform(const OptionalTransform& transform) const;
     // Letter coordinates to the canvas.
     platform::AffineTransform transformForHandles() const;
 
     // --- Canvas
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                const platform::Rect& preferredBounds) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
 

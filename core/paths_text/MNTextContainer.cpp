@@ -25,11 +25,10 @@ bool sameFloat(float a, float b)
     return a == b || std::isnan(a) || std::isnan(b);
 }
 
-
 } // namespace
 
-using MNTextObjectSharedParts::utf8FromUTF16;
 using MNTextObjectSharedParts::utf16FromUTF8;
+using MNTextObjectSharedParts::utf8FromUTF16;
 
 const platform::ClassInfo& MNTextContainer::classInfo()
 {
@@ -45,7 +44,8 @@ const platform::ClassInfo& MNTextContainer::classInfo()
             .property("textAlignment", &C::textAlignment, &C::setTextAlignment)
             .property("maximumWidth", &C::maximumWidth, &C::setMaximumWidth)
             .property("humanReadableFontName", &C::humanReadableFontName)
-            .property("isInSingleObjectToolMode", &C::isInSingleObjectToolMode, &C::setIsInSingleObjectToolMode)
+            .property("isInSingleObjectToolMode", &C::isInSingleObjectToolMode,
+                      &C::setIsInSingleObjectToolMode)
             .property("supportsTextInputOnCanvas", &C::supportsTextInputOnCanvas)
             .registerClass();
     return info;
@@ -157,8 +157,9 @@ void MNTextContainer::initWithCoder(platform::KeyedUnarchiver& coder)
     if (coder.containsValueForKey("textAlignment")) {
         // An alignment the layout does not know reads as centred.
         const std::int64_t alignment = coder.decodeInt64("textAlignment");
-        m_textAlignment = alignment >= kAlignmentLeft && alignment <= kAlignmentJustified ? static_cast<std::int32_t>(alignment)
-                                                                                         : kAlignmentCenter;
+        m_textAlignment = alignment >= kAlignmentLeft && alignment <= kAlignmentJustified
+                              ? static_cast<std::int32_t>(alignment)
+                              : kAlignmentCenter;
     }
     if (manager)
         manager->enableRecordingChanges();
@@ -198,15 +199,15 @@ void MNTextContainer::registerUndo(std::function<void(MNTextContainer&)> inverse
 void MNTextContainer::reportWillChange(const char* key, const platform::Value& old)
 {
     if (auto manager = changeManager())
-        manager->objectWillChangeValueForKeyFromValue(std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this()),
-                                                      key, old);
+        manager->objectWillChangeValueForKeyFromValue(
+            std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this()), key, old);
 }
 
 void MNTextContainer::reportDidChange(const char* key, const platform::Value& value)
 {
     if (auto manager = changeManager())
-        manager->objectDidChangeValueForKeyToValue(std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this()),
-                                                   key, value);
+        manager->objectDidChangeValueForKeyToValue(
+            std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this()), key, value);
 }
 
 platform::ValueArray MNTextContainer::boxedLetters(const LetterList& letters) const
@@ -273,7 +274,8 @@ void MNTextContainer::setFontSize(float size)
         return;
     if (!m_font)
         return;
-    const float clamped = std::isnan(size) ? kMinimumFontSize : std::clamp(size, kMinimumFontSize, kMaximumFontSize);
+    const float clamped =
+        std::isnan(size) ? kMinimumFontSize : std::clamp(size, kMinimumFontSize, kMaximumFontSize);
     if (clamped == current)
         return;
     const std::optional<platform::Font> old = m_font;
@@ -481,7 +483,8 @@ std::string MNTextContainer::displayNameInTimelineForPropertyKey(std::string_vie
     return MNTimelineAnimateableObject::displayNameInTimelineForPropertyKey(key);
 }
 
-void MNTextContainer::objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
+void MNTextContainer::objectHasBeenRemovedFromObject(
+    const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
 {
     if (auto manager = changeManager()) {
         auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());

@@ -27,7 +27,8 @@ class MNTextContainerLetter;
 class MNTextContainerDelegateProtocol;
 class MNDocumentCanvasView;
 
-class MNTextContainer : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider {
+class MNTextContainer : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider
+{
 public:
     using LetterPointer = std::shared_ptr<MNTextContainerLetter>;
     using LetterList = std::vector<LetterPointer>;
@@ -91,8 +92,14 @@ public:
     void setLetters(const LetterList& letters);
     const std::vector<platform::Point>& lineOriginPositions() const { return m_lineOriginPositions; }
     platform::Rect completeLetterFrameRect() const { return m_completeLetterFrameRect; }
-    std::shared_ptr<MNTextContainerDelegateProtocol> textContainerDelegate() const { return m_delegate.lock(); }
-    void setTextContainerDelegate(const std::shared_ptr<MNTextContainerDelegateProtocol>& delegate) { m_delegate = delegate; }
+    std::shared_ptr<MNTextContainerDelegateProtocol> textContainerDelegate() const
+    {
+        return m_delegate.lock();
+    }
+    void setTextContainerDelegate(const std::shared_ptr<MNTextContainerDelegateProtocol>& delegate)
+    {
+        m_delegate = delegate;
+    }
     bool supportsTextInputOnCanvas() const { return true; }
 
     // --- Batching and layout
@@ -122,24 +129,30 @@ public:
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     std::string displayNameInTimeline() const override;
     std::string displayNameInTimelineForPropertyKey(std::string_view key) const override;
-    void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+    void
+    objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
 
     // --- Inspector
     platform::ValueArray customPropertyEditDictionaries() const;
-    platform::ValueArray propertyEditDictionaries() const override { return customPropertyEditDictionaries(); }
+    platform::ValueArray propertyEditDictionaries() const override
+    {
+        return customPropertyEditDictionaries();
+    }
 
     // --- Letter handles (text tool mode)
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
     std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void selectedHandlesDidChange(const HandleList& selectedHandles) override;
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override {}
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
-                                                                     bool* evenIfCursorIsNotInCanvasView) override;
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+        MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Tool-mode state (the text tool and typing on the canvas read and write these)
     bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
@@ -147,7 +160,10 @@ public:
     const LetterPointer& selectedLetterInSingleObjectsToolMode() const { return m_selectedLetter; }
     void setSelectedLetterInSingleObjectsToolMode(const LetterPointer& letter);
     const LetterPointer& letterUnderMouseInSingleObjectsToolMode() const { return m_letterUnderMouse; }
-    void setLetterUnderMouseInSingleObjectsToolMode(const LetterPointer& letter) { m_letterUnderMouse = letter; }
+    void setLetterUnderMouseInSingleObjectsToolMode(const LetterPointer& letter)
+    {
+        m_letterUnderMouse = letter;
+    }
     platform::Point letterDraggingStartOffset() const { return m_letterDraggingStartOffset; }
     MNDocumentCanvasView* documentCanvasViewInSingleObjectToolMode = nullptr;
     platform::Point letterOffsetAtStartOfLetterDragInSingleObjectsMode;

@@ -17,18 +17,23 @@ namespace platform {
 class UndoManager;
 }
 
-class MNTextContainerDelegateProtocol {
+class MNTextContainerDelegateProtocol
+{
 public:
     virtual ~MNTextContainerDelegateProtocol() = default;
 
-    virtual std::shared_ptr<MNObjectsContainer> textContainerRequestsObjectsContainer(const MNTextContainer& container) = 0;
-    virtual std::shared_ptr<MNObjectsChangeManager> textContainerRequestsChangeManager(const MNTextContainer& container) = 0;
-    virtual std::shared_ptr<platform::UndoManager> textContainerRequestsUndoManager(const MNTextContainer& container) = 0;
+    virtual std::shared_ptr<MNObjectsContainer>
+    textContainerRequestsObjectsContainer(const MNTextContainer& container) = 0;
+    virtual std::shared_ptr<MNObjectsChangeManager>
+    textContainerRequestsChangeManager(const MNTextContainer& container) = 0;
+    virtual std::shared_ptr<platform::UndoManager>
+    textContainerRequestsUndoManager(const MNTextContainer& container) = 0;
     // After every layout and after the letter list was replaced.
     virtual void textContainerDidChange(MNTextContainer& container) = 0;
     virtual platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) = 0;
     virtual bool supportsJustifiedTextAlignment() const = 0;
-    virtual std::shared_ptr<MNStylePreset> presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) = 0;
+    virtual std::shared_ptr<MNStylePreset>
+    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) = 0;
     // The delegate as the object the timeline groups the container's properties under.
     virtual std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() = 0;
 };

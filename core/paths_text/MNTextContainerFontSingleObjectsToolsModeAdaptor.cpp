@@ -6,8 +6,8 @@
 const platform::ClassInfo& MNTextContainerFontSingleObjectsToolsModeAdaptor::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNTextContainerFontSingleObjectsToolsModeAdaptor>("MNTextContainerFontSingleObjectsToolsModeAdaptor",
-                                                                                 platform::Object::classInfo())
+        platform::ClassBuilder<MNTextContainerFontSingleObjectsToolsModeAdaptor>(
+            "MNTextContainerFontSingleObjectsToolsModeAdaptor", platform::Object::classInfo())
             .registerClass();
     return info;
 }

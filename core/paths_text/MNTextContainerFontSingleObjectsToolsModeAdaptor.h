@@ -9,13 +9,18 @@
 
 class MNTextContainer;
 
-class MNTextContainerFontSingleObjectsToolsModeAdaptor : public platform::Object {
+class MNTextContainerFontSingleObjectsToolsModeAdaptor : public platform::Object
+{
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    static std::shared_ptr<MNTextContainerFontSingleObjectsToolsModeAdaptor> create(const std::shared_ptr<MNTextContainer>& container);
-    void initWithTextContainer(const std::shared_ptr<MNTextContainer>& container) { m_textContainer = container; }
+    static std::shared_ptr<MNTextContainerFontSingleObjectsToolsModeAdaptor>
+    create(const std::shared_ptr<MNTextContainer>& container);
+    void initWithTextContainer(const std::shared_ptr<MNTextContainer>& container)
+    {
+        m_textContainer = container;
+    }
     std::shared_ptr<MNTextContainer> textContainer() const { return m_textContainer.lock(); }
 
 private:

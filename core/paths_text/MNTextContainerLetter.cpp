@@ -51,7 +51,6 @@ std::string localized(const char* key)
     return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-
 platform::Point boxCenter(const platform::Rect& box)
 {
     return platform::Point(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
@@ -63,8 +62,8 @@ bool hasOutline(const std::optional<platform::Path>& path)
 }
 } // namespace
 
-using MNTextObjectSharedParts::utf8FromUTF16;
 using MNTextObjectSharedParts::utf16FromUTF8;
+using MNTextObjectSharedParts::utf8FromUTF16;
 
 const platform::ClassInfo& MNTextContainerLetter::classInfo()
 {
@@ -93,7 +92,8 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNTextContainerLetter)
 MNTextContainerLetter::MNTextContainerLetter() : m_letterNumber(g_nextLetterNumber.fetch_add(1)) {}
 MNTextContainerLetter::~MNTextContainerLetter() = default;
 
-std::shared_ptr<MNTextContainerLetter> MNTextContainerLetter::create(const std::shared_ptr<MNTextContainer>& container)
+std::shared_ptr<MNTextContainerLetter>
+MNTextContainerLetter::create(const std::shared_ptr<MNTextContainer>& container)
 {
     auto letter = std::make_shared<MNTextContainerLetter>();
     letter->initWithTextContainer(container);
@@ -129,7 +129,8 @@ std::shared_ptr<platform::Object> MNTextContainerLetter::copy() const
 void MNTextContainerLetter::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     if (auto container = textContainer())
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(container)), "textContainer");
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(container)),
+                           "textContainer");
     coder.encodeFloat(m_rotation, "rotation");
     coder.encodePoint(m_offset, "offset");
     coder.encodeFloat(m_scalingX, "scalingX");
@@ -197,9 +198,9 @@ std::string MNTextContainerLetter::displayNameInTimeline() const
 
 std::string MNTextContainerLetter::letterDescription() const
 {
-    if (m_letter.size() == 1
-        && (m_letter[0] == u'\n' || m_letter[0] == u'\r' || m_letter[0] == 0x85 || m_letter[0] == 0x2028
-            || m_letter[0] == 0x2029 || m_letter[0] == 0x0B || m_letter[0] == 0x0C))
+    if (m_letter.size() == 1 &&
+        (m_letter[0] == u'\n' || m_letter[0] == u'\r' || m_letter[0] == 0x85 || m_letter[0] == 0x2028 ||
+         m_letter[0] == 0x2029 || m_letter[0] == 0x0B || m_letter[0] == 0x0C))
         return localized("_Linebreak");
     std::string format = localized("_MNTextContainerLetter_LetterDescription");
     const std::string text = utf8FromUTF16(m_letter);
@@ -254,7 +255,8 @@ void MNTextContainerLetter::setRotation(float rotation)
 {
     if (sameFloat(rotation, m_rotation))
         return;
-    changeValue(m_rotation, static_cast<float>(clampedBySetter(rotation)), "rotation", &MNTextContainerLetter::setRotation);
+    changeValue(m_rotation, static_cast<float>(clampedBySetter(rotation)), "rotation",
+                &MNTextContainerLetter::setRotation);
 }
 
 void MNTextContainerLetter::setScalingX(float scaling)
@@ -296,7 +298,8 @@ void MNTextContainerLetter::setPathOffsetJoinMode(std::int32_t mode)
 {
     if (mode == m_pathOffsetJoinMode)
         return;
-    changeValue(m_pathOffsetJoinMode, mode, "pathOffsetJoinMode", &MNTextContainerLetter::setPathOffsetJoinMode);
+    changeValue(m_pathOffsetJoinMode, mode, "pathOffsetJoinMode",
+                &MNTextContainerLetter::setPathOffsetJoinMode);
 }
 
 void MNTextContainerLetter::setEnabled(bool enabled)
@@ -344,7 +347,8 @@ void MNTextContainerLetter::resetTransformProperties()
 
 // --- Geometry -------------------------------------------------------------------------------------
 
-platform::AffineTransform MNTextContainerLetter::transformToUseFromUntransformedToTransformedPathForPath(const platform::Path& path) const
+platform::AffineTransform MNTextContainerLetter::transformToUseFromUntransformedToTransformedPathForPath(
+    const platform::Path& path) const
 {
     const platform::Point c = path.isEmpty() ? platform::Point() : boxCenter(path.boundingBox());
     const platform::AffineTransform shearY{1, static_cast<double>(m_shearY), 0, 1, 0, 0};
@@ -355,10 +359,12 @@ platform::AffineTransform MNTextContainerLetter::transformToUseFromUntransformed
     t = platform::transformConcat(t, shearX);
     t = platform::transformConcat(t, platform::transformMakeScale(m_scalingX, m_scalingY));
     t = platform::transformConcat(t, platform::transformMakeRotation(radians));
-    return platform::transformConcat(t, platform::transformMakeTranslation(c.x + m_offset.x, c.y + m_offset.y));
+    return platform::transformConcat(t,
+                                     platform::transformMakeTranslation(c.x + m_offset.x, c.y + m_offset.y));
 }
 
-platform::Path MNTextContainerLetter::createTransformedLetterPathWithAdditionalTransform(const OptionalTransform& transform) const
+platform::Path MNTextContainerLetter::createTransformedLetterPathWithAdditionalTransform(
+    const OptionalTransform& transform) const
 {
     if (!hasOutline(m_letterPath))
         return platform::Path();
@@ -368,14 +374,16 @@ platform::Path MNTextContainerLetter::createTransformedLetterPathWithAdditionalT
     platform::Path source = *m_letterPath;
     if (m_pathOffset != 0) {
         const platform::Path flat = HVPathsHelper::flattenedPathWithFlatness(*m_letterPath, 0.1f);
-        platform::Path grown = HVPathsHelper::offsetPathByDeltaWithPathJoinMode(flat, m_pathOffset, m_pathOffsetJoinMode);
+        platform::Path grown =
+            HVPathsHelper::offsetPathByDeltaWithPathJoinMode(flat, m_pathOffset, m_pathOffsetJoinMode);
         if (!grown.isEmpty())
             source = grown;
     }
     return source.copyByTransforming(t);
 }
 
-platform::Rect MNTextContainerLetter::transformedLetterBoundingBoxWithAdditionalTransform(const OptionalTransform& transform) const
+platform::Rect MNTextContainerLetter::transformedLetterBoundingBoxWithAdditionalTransform(
+    const OptionalTransform& transform) const
 {
     const platform::Path path = createTransformedLetterPathWithAdditionalTransform(transform);
     return path.isEmpty() ? platform::Rect() : path.boundingBox();
@@ -397,9 +405,9 @@ MNTextContainerLetter::transformedLetterBoxWithAdditionalTransform(const Optiona
     if (transform)
         t = platform::transformConcat(t, *transform);
     const double x = b.origin.x, y = b.origin.y, w = b.size.width, h = b.size.height;
-    return std::vector<platform::Point>{platform::pointApplyTransform({x, y}, t), platform::pointApplyTransform({x + w, y}, t),
-                                        platform::pointApplyTransform({x + w, y + h}, t),
-                                        platform::pointApplyTransform({x, y + h}, t)};
+    return std::vector<platform::Point>{
+        platform::pointApplyTransform({x, y}, t), platform::pointApplyTransform({x + w, y}, t),
+        platform::pointApplyTransform({x + w, y + h}, t), platform::pointApplyTransform({x, y + h}, t)};
 }
 
 platform::AffineTransform MNTextContainerLetter::lettersTransform() const
@@ -411,18 +419,21 @@ platform::AffineTransform MNTextContainerLetter::lettersTransform() const
 platform::Point MNTextContainerLetter::centerPositionInObjectsContainer() const
 {
     const platform::Point c = boxCenter(untransformedLetterBoundingBox());
-    return platform::pointApplyTransform(platform::Point(c.x + m_offset.x, c.y + m_offset.y), lettersTransform());
+    return platform::pointApplyTransform(platform::Point(c.x + m_offset.x, c.y + m_offset.y),
+                                         lettersTransform());
 }
 
 void MNTextContainerLetter::setCenterPositionInObjectsContainer(platform::Point point)
 {
     const platform::Point c = boxCenter(untransformedLetterBoundingBox());
-    const platform::Point local = platform::pointApplyTransform(point, platform::transformInvert(lettersTransform()));
+    const platform::Point local =
+        platform::pointApplyTransform(point, platform::transformInvert(lettersTransform()));
     setOffset(platform::Point(local.x - c.x, local.y - c.y));
 }
 
-void MNTextContainerLetter::setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
-    platform::Point point, double rotation, double distance)
+void MNTextContainerLetter::
+    setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
+        platform::Point point, double rotation, double distance)
 {
     const platform::Rect box = untransformedLetterBoundingBox();
     const platform::Point c = boxCenter(box);
@@ -432,7 +443,8 @@ void MNTextContainerLetter::setBottomPointOfLetterToPositionInObjectsContainerWi
         const double r = rotation * std::numbers::pi / 180.0;
         v = platform::Point(-d * std::sin(r), d * std::cos(r));
     }
-    const platform::Point local = platform::pointApplyTransform(point, platform::transformInvert(lettersTransform()));
+    const platform::Point local =
+        platform::pointApplyTransform(point, platform::transformInvert(lettersTransform()));
     setOffsetClampToReasonableValues(platform::Point(local.x - c.x + v.x, local.y - c.y + v.y), false);
     setRotation(static_cast<float>(rotation));
 }

@@ -20,7 +20,8 @@
 
 class MNTextContainer;
 
-class MNTextContainerLetter : public MNTimelineAnimateableObject {
+class MNTextContainerLetter : public MNTimelineAnimateableObject
+{
 public:
     // Offsets (per coordinate) and rotations (degrees) are kept inside this.
     static constexpr double kMaximumOffsetOrRotation = 10000.0;
@@ -87,20 +88,29 @@ public:
     void update();
     // Through the setters, only where a value differs; `enabled` stays.
     void resetTransformProperties();
-    platform::AffineTransform transformToUseFromUntransformedToTransformedPathForPath(const platform::Path& path) const;
-    platform::Path createTransformedLetterPathWithAdditionalTransform(const OptionalTransform& transform) const;
-    platform::Path createTransformedLetterPath() const { return createTransformedLetterPathWithAdditionalTransform(std::nullopt); }
-    platform::Rect transformedLetterBoundingBoxWithAdditionalTransform(const OptionalTransform& transform) const;
-    platform::Rect transformedLetterBoundingBox() const { return transformedLetterBoundingBoxWithAdditionalTransform(std::nullopt); }
+    platform::AffineTransform
+    transformToUseFromUntransformedToTransformedPathForPath(const platform::Path& path) const;
+    platform::Path
+    createTransformedLetterPathWithAdditionalTransform(const OptionalTransform& transform) const;
+    platform::Path createTransformedLetterPath() const
+    {
+        return createTransformedLetterPathWithAdditionalTransform(std::nullopt);
+    }
+    platform::Rect
+    transformedLetterBoundingBoxWithAdditionalTransform(const OptionalTransform& transform) const;
+    platform::Rect transformedLetterBoundingBox() const
+    {
+        return transformedLetterBoundingBoxWithAdditionalTransform(std::nullopt);
+    }
     platform::Rect untransformedLetterBoundingBox() const;
     // The four corners of the untransformed box under the letter transform; none for an
     // empty letter.
-    std::optional<std::vector<platform::Point>> transformedLetterBoxWithAdditionalTransform(const OptionalTransform& transform) const;
+    std::optional<std::vector<platform::Point>>
+    transformedLetterBoxWithAdditionalTransform(const OptionalTransform& transform) const;
     platform::Point centerPositionInObjectsContainer() const;
     void setCenterPositionInObjectsContainer(platform::Point point);
-    void setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(platform::Point point,
-                                                                                                 double rotation,
-                                                                                                 double distance);
+    void setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
+        platform::Point point, double rotation, double distance);
     std::string letterDescription() const;
 
     // --- Timeline
@@ -111,8 +121,7 @@ public:
     std::shared_ptr<MNTimelineAnimateableObject> superObjectForAnimation() const override;
 
 private:
-    template <class V, class S>
-    void changeValue(V& field, V value, const char* key, S setter);
+    template <class V, class S> void changeValue(V& field, V value, const char* key, S setter);
     platform::AffineTransform lettersTransform() const;
 
     std::weak_ptr<MNTextContainer> m_textContainer;

@@ -68,7 +68,8 @@ double handleAngleInRadians(platform::Point v)
     return angle;
 }
 
-std::shared_ptr<MNTextContainerLetter> letterOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+std::shared_ptr<MNTextContainerLetter>
+letterOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
     if (!handle)
         return nullptr;
@@ -98,7 +99,8 @@ MNTextContainer::HandleList MNTextContainer::handlesForCanvas(MNDocumentCanvasVi
         const platform::Point o = letter->offset();
         const double r = letter->rotation();
         const platform::Point q = platform::pointApplyTransform(platform::Point(c.x + o.x, c.y + o.y), l);
-        const platform::Value userData(platform::ValueDictionary{{"letter", platform::Value(std::static_pointer_cast<platform::Object>(letter))}});
+        const platform::Value userData(platform::ValueDictionary{
+            {"letter", platform::Value(std::static_pointer_cast<platform::Object>(letter))}});
 
         auto offset = canvas.handleForIdentifierForObject(identifierFor(kOffsetPrefix, *letter), provider);
         offset->setUserData(userData);
@@ -112,11 +114,14 @@ MNTextContainer::HandleList MNTextContainer::handlesForCanvas(MNDocumentCanvasVi
             continue;
 
         const double sx = letter->scalingX(), sy = letter->scalingY();
-        auto rotation = canvas.handleForIdentifierForObject(identifierFor(kRotationPrefix, *letter), provider);
+        auto rotation =
+            canvas.handleForIdentifierForObject(identifierFor(kRotationPrefix, *letter), provider);
         rotation->setUserData(userData);
         rotation->setType(MNDocumentCanvasViewHandle::TypeRotate);
         rotation->setPosition(turnedAbout(
-            platform::pointApplyTransform(platform::Point(c.x + o.x, c.y + o.y + sy * b.size.height / 2 + 0.1 * b.size.height), l), q, r));
+            platform::pointApplyTransform(
+                platform::Point(c.x + o.x, c.y + o.y + sy * b.size.height / 2 + 0.1 * b.size.height), l),
+            q, r));
         rotation->setRotation(static_cast<float>(-(r + thetaL)));
         rotation->setSupportsAxisAlignedDrag(false);
         rotation->setSupportsSnapping(false);
@@ -125,14 +130,18 @@ MNTextContainer::HandleList MNTextContainer::handlesForCanvas(MNDocumentCanvasVi
         auto scaleX = canvas.handleForIdentifierForObject(identifierFor(kScaleXPrefix, *letter), provider);
         scaleX->setUserData(userData);
         scaleX->setType(MNDocumentCanvasViewHandle::TypeBar);
-        scaleX->setPosition(turnedAbout(platform::pointApplyTransform(platform::Point(c.x + o.x + sx * b.size.width / 2, c.y + o.y), l), q, r));
+        scaleX->setPosition(turnedAbout(
+            platform::pointApplyTransform(platform::Point(c.x + o.x + sx * b.size.width / 2, c.y + o.y), l),
+            q, r));
         scaleX->setRotation(static_cast<float>(90 - (r + thetaL)));
         handles.push_back(scaleX);
 
         auto scaleY = canvas.handleForIdentifierForObject(identifierFor(kScaleYPrefix, *letter), provider);
         scaleY->setUserData(userData);
         scaleY->setType(MNDocumentCanvasViewHandle::TypeBar);
-        scaleY->setPosition(turnedAbout(platform::pointApplyTransform(platform::Point(c.x + o.x, c.y + o.y - sy * b.size.height / 2), l), q, r));
+        scaleY->setPosition(turnedAbout(
+            platform::pointApplyTransform(platform::Point(c.x + o.x, c.y + o.y - sy * b.size.height / 2), l),
+            q, r));
         scaleY->setRotation(static_cast<float>(-(r + thetaL)));
         handles.push_back(scaleY);
 
@@ -154,8 +163,10 @@ void MNTextContainer::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanv
             m_letterDraggingStartOffset = letter->offset();
 }
 
-void MNTextContainer::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point, bool proportionalModifier, bool, bool)
+void MNTextContainer::
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point, bool proportionalModifier,
+        bool, bool)
 {
     auto letter = letterOfHandle(handle);
     if (!letter)
@@ -173,7 +184,8 @@ void MNTextContainer::handleHasBeenMovedWithDeltaWithProportionalModifierAndSeco
         const platform::Point from = m_letterDraggingStartOffset;
         platform::Point next(from.x + d.x, from.y + d.y);
         if (proportionalModifier)
-            next = std::fabs(d.y) < std::fabs(d.x) ? platform::Point(from.x + d.x, from.y) : platform::Point(from.x, from.y + d.y);
+            next = std::fabs(d.y) < std::fabs(d.x) ? platform::Point(from.x + d.x, from.y)
+                                                   : platform::Point(from.x, from.y + d.y);
         letter->setOffset(next);
     } else if (hasPrefix(identifier, kRotationPrefix)) {
         const platform::Point local = platform::pointApplyTransform(p, inverse);
@@ -187,13 +199,16 @@ void MNTextContainer::handleHasBeenMovedWithDeltaWithProportionalModifierAndSeco
                 allowed = canvas->presentedObjectsFromActiveObjectsContainer();
             MNBaseObjectList excluded;
             if (auto delegate = textContainerDelegate())
-                if (auto owner = std::dynamic_pointer_cast<MNBaseObject>(delegate->textContainerDelegateAsAnimateableObject()))
+                if (auto owner = std::dynamic_pointer_cast<MNBaseObject>(
+                        delegate->textContainerDelegateAsAnimateableObject()))
                     excluded.push_back(owner);
             const MNSnappingGeometryList staticGeometry =
-                container->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(excluded, allowed);
+                container->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(excluded,
+                                                                                                 allowed);
             std::optional<MNSnappingDisplayGeometryList> display;
-            delta = container->snapDeltaForRotationToStaticGeometryAndDraggingGeometryWithReturnDisplayGeometry(angle, staticGeometry,
-                                                                                                               {}, &display);
+            delta =
+                container->snapDeltaForRotationToStaticGeometryAndDraggingGeometryWithReturnDisplayGeometry(
+                    angle, staticGeometry, {}, &display);
             if (canvas)
                 canvas->displaySnappingGeometryInObjectsContainer(display, canvas->activeObjectsContainer());
         }
@@ -226,7 +241,8 @@ void MNTextContainer::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanv
 void MNTextContainer::selectedHandlesDidChange(const HandleList& selectedHandles)
 {
     platform::ChangeAnnouncement selection(this, "selectedLetterInSingleObjectsToolMode");
-    platform::ChangeAnnouncement inspector(this, "customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas");
+    platform::ChangeAnnouncement inspector(
+        this, "customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas");
     if (selectedHandles.size() == 1) {
         const auto& handle = selectedHandles.front();
         auto provider = handle ? handle->object() : nullptr;
@@ -240,8 +256,8 @@ void MNTextContainer::selectedHandlesDidChange(const HandleList& selectedHandles
     m_selectedLetter.reset();
 }
 
-bool MNTextContainer::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView&,
-                                                                                  bool* evenIfCursorIsNotInCanvasView)
+bool MNTextContainer::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+    MNDocumentCanvasView&, bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)
         *evenIfCursorIsNotInCanvasView = true;

@@ -13,7 +13,8 @@ using namespace MNPropertyDescriptionBuilder;
 
 platform::ValueArray MNTextContainer::customPropertyEditDictionaries() const
 {
-    auto self = std::const_pointer_cast<MNTextContainer>(std::static_pointer_cast<const MNTextContainer>(shared_from_this()));
+    auto self = std::const_pointer_cast<MNTextContainer>(
+        std::static_pointer_cast<const MNTextContainer>(shared_from_this()));
     const platform::Value target(std::static_pointer_cast<platform::Object>(self));
     auto targeted = [&target](platform::ValueDictionary row) {
         row["ValueTarget"] = target;
@@ -24,18 +25,21 @@ platform::ValueArray MNTextContainer::customPropertyEditDictionaries() const
     platform::ValueDictionary text = editor("TextValueEditor", "text", "_Text");
     text[Keys::kIsAnimateable] = false;
     textRows.emplace_back(targeted(std::move(text)));
-    textRows.emplace_back(targeted(editor(Editors::kBoolValueEditor, "omitBreakCharacters", "_OmitLineBreaks")));
+    textRows.emplace_back(
+        targeted(editor(Editors::kBoolValueEditor, "omitBreakCharacters", "_OmitLineBreaks")));
 
     platform::ValueArray fontRows;
     fontRows.emplace_back(targeted(editor("LabelValueEditor", "humanReadableFontName", "_FontName")));
-    platform::ValueDictionary font{{Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
-    font["ObjectForToolsMode"] =
-        platform::Value(std::static_pointer_cast<platform::Object>(MNTextContainerFontSingleObjectsToolsModeAdaptor::create(self)));
+    platform::ValueDictionary font{
+        {Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
+    font["ObjectForToolsMode"] = platform::Value(std::static_pointer_cast<platform::Object>(
+        MNTextContainerFontSingleObjectsToolsModeAdaptor::create(self)));
     font[Keys::kTitle] = localized("_EditFontButton");
     font["isFullSizeButton"] = true;
     fontRows.emplace_back(std::move(font));
     fontRows.emplace_back(targeted(slider("fontSize", "_FontSize", kMinimumFontSize, kMaximumFontSize)));
-    platform::ValueDictionary letters{{Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
+    platform::ValueDictionary letters{
+        {Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
     letters["ObjectForToolsMode"] = target;
     letters[Keys::kTitle] = localized("_EditLettersButton");
     letters["isFullSizeButton"] = true;
@@ -47,7 +51,8 @@ platform::ValueArray MNTextContainer::customPropertyEditDictionaries() const
     auto delegate = textContainerDelegate();
     alignment[Keys::kPopUpMenuTitles] =
         platform::Value(delegate && delegate->supportsJustifiedTextAlignment()
-                            ? localizedTitles({"_Alignment_Left", "_Alignment_Right", "_Alignment_Center", "_Alignment_Justified"})
+                            ? localizedTitles({"_Alignment_Left", "_Alignment_Right", "_Alignment_Center",
+                                               "_Alignment_Justified"})
                             : localizedTitles({"_Alignment_Left", "_Alignment_Right", "_Alignment_Center"}));
     alignment[Keys::kIsAnimateable] = false;
     alignment[Keys::kHasAdditionalSpacingToPrevious] = true;

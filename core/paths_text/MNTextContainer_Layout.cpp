@@ -37,7 +37,8 @@ std::vector<std::u16string> splitCodePoints(const std::u16string& text)
     std::vector<std::u16string> out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             out.push_back(text.substr(i, 2));
             ++i;
         } else {
@@ -82,8 +83,8 @@ void MNTextContainer::updateLetters()
     std::vector<platform::Path> glyphs =
         HVPathsHelper::
             separatePathsFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidthUsedCharactersCompleteTextFrameAndLineOriginsAndLetterBaselineOffsetsAndPathOffsetsBetweenLetterPathOriginsAndPathPositionsSkipEmptyCharacters(
-                &text, font, m_textAlignment, m_lineHeightMultiple, m_kerning, m_maximumWidth, &used, &frame, &origins,
-                &baselines, &offsetsBetween, &positions, false)
+                &text, font, m_textAlignment, m_lineHeightMultiple, m_kerning, m_maximumWidth, &used, &frame,
+                &origins, &baselines, &offsetsBetween, &positions, false)
                 .value_or(std::vector<platform::Path>());
     m_completeLetterFrameRect = frame;
 
@@ -92,8 +93,8 @@ void MNTextContainer::updateLetters()
     if (m_isCurrentlyDecoding && !m_letters.empty() && m_letters.size() != glyphs.size()) {
         auto ink = HVPathsHelper::
             separatePathsFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidthUsedCharactersCompleteTextFrameAndLineOriginsAndLetterBaselineOffsetsAndPathOffsetsBetweenLetterPathOriginsAndPathPositionsSkipEmptyCharacters(
-                &text, font, m_textAlignment, m_lineHeightMultiple, m_kerning, m_maximumWidth, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, true);
+                &text, font, m_textAlignment, m_lineHeightMultiple, m_kerning, m_maximumWidth, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr, true);
         lettersForInkOnly = ink && ink->size() == m_letters.size();
     }
 
@@ -118,7 +119,8 @@ void MNTextContainer::updateLetters()
     LetterList letters = m_letters;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const bool empty = glyphs[i].isEmpty();
-        platform::Path moved = empty ? platform::Path() : HVPathsHelper::transformPathWithAffineTransform(glyphs[i], &centring);
+        platform::Path moved =
+            empty ? platform::Path() : HVPathsHelper::transformPathWithAffineTransform(glyphs[i], &centring);
         LetterPointer letter;
         if (i >= letters.size()) {
             letter = MNTextContainerLetter::create(self);
@@ -133,7 +135,8 @@ void MNTextContainer::updateLetters()
         letter->setIsEmptyLetter(empty);
         letter->setLetter(i < characters.size() ? characters[i] : std::u16string());
         letter->setLetterBaselineOffset(i < baselines.size() ? static_cast<float>(baselines[i]) : 0.0f);
-        letter->setLetterOffsetToPrevious(i == 0 || i - 1 >= offsetsBetween.size() ? platform::Point() : offsetsBetween[i - 1]);
+        letter->setLetterOffsetToPrevious(i == 0 || i - 1 >= offsetsBetween.size() ? platform::Point()
+                                                                                   : offsetsBetween[i - 1]);
         const platform::Point position = i < positions.size() ? positions[i] : platform::Point();
         letter->setLetterOffsetToFirst(platform::Point(position.x + t.x, position.y + t.y));
     }

@@ -28,12 +28,13 @@
 namespace {
 bool isUsableRect(const platform::Rect& r)
 {
-    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width)
-           && std::isfinite(r.size.height);
+    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::isfinite(r.size.width) && std::isfinite(r.size.height);
 }
 
 // Turns change recording off for a scope.
-class RecordingPause {
+class RecordingPause
+{
 public:
     explicit RecordingPause(std::shared_ptr<MNObjectsChangeManager> manager) : m_manager(std::move(manager))
     {
@@ -62,7 +63,10 @@ const platform::ClassInfo& MNTextObject::classInfo()
             .property("lineJoin", &O::lineJoin, &O::setLineJoin)
             .valueProperty(
                 "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor())); },
+                [](const O& o) {
+                    return platform::Value(
+                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+                },
                 [](O& o, const platform::Value& v) {
                     auto dash = v.objectAs<MNLineDashDescriptor>();
                     if (!dash && !v.isNull())
@@ -72,7 +76,9 @@ const platform::ClassInfo& MNTextObject::classInfo()
                 })
             .valueProperty(
                 "textContainer", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer())); },
+                [](const O& o) {
+                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+                },
                 [](O& o, const platform::Value& v) {
                     auto container = v.objectAs<MNTextContainer>();
                     if (!container)
@@ -108,11 +114,11 @@ void MNTextObject::adoptContainer(const std::shared_ptr<MNTextContainer>& contai
         m_textContainer->setTextContainerDelegate(std::static_pointer_cast<MNTextObject>(shared_from_this()));
 }
 
-void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                          std::optional<std::string> uniqueIdentifier)
+void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseAffineTransformRotateObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
-                                                                                              std::move(uniqueIdentifier));
+    MNBaseAffineTransformRotateObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
     RecordingPause pause(changeManager());
     adoptContainer(MNTextContainer::create());
     m_pathMode = kPathModeFill;
@@ -143,7 +149,8 @@ void MNTextObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseAffineTransformRotateObject::encodeWithCoder(coder);
     if (m_textContainer)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)), "textContainer");
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)),
+                           "textContainer");
     coder.encodeInt32(m_pathMode, "pathMode");
     coder.encodeInt32(m_lineJoin, "lineJoin");
     coder.encodeFloat(m_strokeLineWidth, "strokeLineWidth");
@@ -164,7 +171,8 @@ void MNTextObject::initWithCoder(platform::KeyedUnarchiver& coder)
     m_lineJoin = MNTextObjectSharedParts::sanitizedLineJoin(coder.decodeInt32("lineJoin"));
     if (coder.containsValueForKey("pathMode")) {
         m_pathMode = MNTextObjectSharedParts::sanitizedPathMode(coder.decodeInt32("pathMode"));
-        m_strokeLineWidth = MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
+        m_strokeLineWidth =
+            MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
     }
     if (coder.containsValueForKey("lineDashDescriptor"))
         m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
@@ -200,11 +208,13 @@ void MNTextObject::postProcessAfterLoadingFromFile()
             property->setObject(m_textContainer);
 }
 
-void MNTextObject::objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
+void MNTextObject::objectHasBeenRemovedFromObject(
+    const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
 {
     if (auto manager = changeManager(); manager && m_textContainer) {
         auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-        const platform::ValueArray current{platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer))};
+        const platform::ValueArray current{
+            platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer))};
         manager->objectWillReplaceCollectionWithCollectionWithKey(self, current, {}, "textContainer");
         manager->objectDidReplaceCollectionWithCollectionWithKey(self, current, {}, "textContainer");
     }
@@ -219,7 +229,8 @@ std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextObject::animatea
     return list;
 }
 
-void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
+void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseAffineTransformRotateObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
     auto text = std::dynamic_pointer_cast<MNTextObject>(other);
@@ -329,12 +340,14 @@ platform::Point MNTextObject::anchorPointToAlignWithOtherTextObjects() const
 
 // --- Align-letters mode -----------------------------------------------------------------------------
 
-std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode> MNTextObject::textObjectAlignLettersToObjectSingleObjectsToolsMode()
+std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
+MNTextObject::textObjectAlignLettersToObjectSingleObjectsToolsMode()
 {
     using Mode = MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
     auto self = std::static_pointer_cast<MNTextObject>(shared_from_this());
     if (m_dataOfAlignLettersMode) {
-        auto decoded = platform::KeyedUnarchiver::unarchivedObject(*m_dataOfAlignLettersMode, {Mode::classInfo().name()});
+        auto decoded = platform::KeyedUnarchiver::unarchivedObject(*m_dataOfAlignLettersMode,
+                                                                   {Mode::classInfo().name()});
         if (decoded) {
             if (auto mode = decoded->objectAs<Mode>()) {
                 mode->setTextObject(self);
@@ -358,12 +371,14 @@ void MNTextObject::alignLettersToObjectSingleObjectsToolsModeWillExitSingleTools
 
 // --- Container delegate -------------------------------------------------------------------------------
 
-std::shared_ptr<MNObjectsContainer> MNTextObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
+std::shared_ptr<MNObjectsContainer>
+MNTextObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
 {
     return objectsContainer();
 }
 
-std::shared_ptr<MNObjectsChangeManager> MNTextObject::textContainerRequestsChangeManager(const MNTextContainer&)
+std::shared_ptr<MNObjectsChangeManager>
+MNTextObject::textContainerRequestsChangeManager(const MNTextContainer&)
 {
     return changeManager();
 }
@@ -383,7 +398,8 @@ platform::AffineTransform MNTextObject::lettersTransformForTextContainer(const M
     return maskTransform();
 }
 
-std::shared_ptr<MNStylePreset> MNTextObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
+std::shared_ptr<MNStylePreset>
+MNTextObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
 {
     return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
 }
@@ -396,7 +412,8 @@ std::shared_ptr<MNTimelineAnimateableObject> MNTextObject::textContainerDelegate
 // --- Mask and geometry ----------------------------------------------------------------------------------
 
 std::shared_ptr<MNPathDescriptor>
-MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size, const OptionalTransform&) const
+MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform&) const
 {
     if (!m_textContainer || m_textContainer->text().empty())
         return nullptr;
@@ -405,11 +422,13 @@ MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         return nullptr;
     platform::AffineTransform t = platform::transformMakeTranslation(-f.origin.x, -f.origin.y);
     if (m_pathMode == kPathModeStroke)
-        t = platform::transformConcat(t, platform::transformMakeTranslation(m_strokeLineWidth / 2.0, m_strokeLineWidth / 2.0));
-    const platform::Path path = HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+        t = platform::transformConcat(
+            t, platform::transformMakeTranslation(m_strokeLineWidth / 2.0, m_strokeLineWidth / 2.0));
+    const platform::Path path =
+        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
     auto descriptor = MNPathDescriptor::create(path);
-    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin, m_strokeLineWidth,
-                                                 m_lineDashDescriptor);
+    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
+                                                 m_strokeLineWidth, m_lineDashDescriptor);
     return descriptor;
 }
 
@@ -423,12 +442,14 @@ platform::Rect MNTextObject::untransformedMaskRectWithAdditionalSuperTransform(c
         return platform::Rect();
     if (m_pathMode == kPathModeStroke) {
         const double grow = effectsScaling() * m_strokeLineWidth;
-        f = platform::Rect(f.origin.x - grow / 2, f.origin.y - grow / 2, f.size.width + grow, f.size.height + grow);
+        f = platform::Rect(f.origin.x - grow / 2, f.origin.y - grow / 2, f.size.width + grow,
+                           f.size.height + grow);
     }
     return f;
 }
 
-platform::Size MNTextObject::sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const
+platform::Size
+MNTextObject::sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const
 {
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
     const platform::AffineTransform m = maskTransform();
@@ -449,7 +470,9 @@ platform::Size MNTextObject::sizeInCanvasForSelectionMarkerWithReturnTransform(p
 double MNTextObject::textSizeHandleLocalX(double zoom) const
 {
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(), *m_textContainer->font()).width;
+    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(),
+                                                                        *m_textContainer->font())
+                         .width;
     return u.origin.x + (s + u.size.width) / 2 + kTextSizeHandleGap / zoom;
 }
 
@@ -477,22 +500,28 @@ void MNTextObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasV
     HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kTextHandleUndoLabel);
 }
 
-void MNTextObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-    bool secondaryProportionalModifier, bool snappingDisabledModifier)
+void MNTextObject::
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier, bool snappingDisabledModifier)
 {
     MNBaseAffineTransformRotateObject::
         handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
             handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
-    if (!handle || handle->identifier() != kTextSizeHandleIdentifier || !m_textContainer || !m_textContainer->font())
+    if (!handle || handle->identifier() != kTextSizeHandleIdentifier || !m_textContainer ||
+        !m_textContainer->font())
         return;
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(), *m_textContainer->font()).width;
+    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(),
+                                                                        *m_textContainer->font())
+                         .width;
     // A text without width gives no ratio between handle distance and font size.
     if (!(s > 0) || !std::isfinite(s))
         return;
-    const double zoom = handle->canvas() && handle->canvas()->zoomFactor() > 0 ? handle->canvas()->zoomFactor() : 1.0;
-    const platform::Point local = platform::pointApplyTransform(handle->position(), platform::transformInvert(maskTransform()));
+    const double zoom =
+        handle->canvas() && handle->canvas()->zoomFactor() > 0 ? handle->canvas()->zoomFactor() : 1.0;
+    const platform::Point local =
+        platform::pointApplyTransform(handle->position(), platform::transformInvert(maskTransform()));
     const double lx = local.x - u.origin.x;
     const double k = m_textContainer->fontSize() / s;
     const double size = (lx - u.size.width / 2 - kTextSizeHandleGap / zoom) * 2 * k;
@@ -506,10 +535,11 @@ void MNTextObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasV
     MNBaseAffineTransformRotateObject::didFinishMovingHandle(handle);
 }
 
-void MNTextObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                          const platform::Rect& preferredBounds)
+void MNTextObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds)
 {
-    MNBaseAffineTransformRotateObject::setStandardSizeOfObjectForContainerWithPreferredBounds(container, preferredBounds);
+    MNBaseAffineTransformRotateObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+        container, preferredBounds);
     RecordingPause pause(changeManager());
     if (m_textContainer)
         m_textContainer->setFontSize(static_cast<float>(preferredBounds.size.width * 0.25));
@@ -519,6 +549,6 @@ void MNTextObject::setStandardSizeOfObjectForContainerWithPreferredBounds(const 
 
 std::string MNTextObject::displayName() const
 {
-    return MNTextObjectSharedParts::displayNameWithPrefixForText("_TextDisplayName",
-                                                                 m_textContainer ? m_textContainer->text() : std::u16string());
+    return MNTextObjectSharedParts::displayNameWithPrefixForText(
+        "_TextDisplayName", m_textContainer ? m_textContainer->text() : std::u16string());
 }

@@ -20,7 +20,8 @@ class MNLineDashDescriptor;
 class MNTextContainer;
 class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
 
-class MNTextObject : public MNBaseAffineTransformRotateObject, public MNTextContainerDelegateProtocol {
+class MNTextObject : public MNBaseAffineTransformRotateObject, public MNTextContainerDelegateProtocol
+{
 public:
     static constexpr std::int32_t kPathModeFill = 0;
     static constexpr std::int32_t kPathModeStroke = 1;
@@ -40,16 +41,19 @@ public:
     static std::shared_ptr<MNTextObject> create(const std::shared_ptr<MNObjectsContainer>& container,
                                                 std::optional<std::string> uniqueIdentifier = std::nullopt);
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     void teardown() override;
     void postProcessAfterLoadingFromFile() override;
-    void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+    void
+    objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
 
     // --- Properties
     const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
@@ -72,27 +76,33 @@ public:
 
     // --- Align-letters mode
     // A new mode object each call: decoded from the stored settings when they decode.
-    std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode> textObjectAlignLettersToObjectSingleObjectsToolsMode();
+    std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
+    textObjectAlignLettersToObjectSingleObjectsToolsMode();
     void alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(
         MNTextObjectAlignLettersToObjectSingleObjectsToolsMode& mode);
 
     // --- Text container delegate
-    std::shared_ptr<MNObjectsContainer> textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNObjectsChangeManager> textContainerRequestsChangeManager(const MNTextContainer& container) override;
-    std::shared_ptr<platform::UndoManager> textContainerRequestsUndoManager(const MNTextContainer& container) override;
+    std::shared_ptr<MNObjectsContainer>
+    textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNObjectsChangeManager>
+    textContainerRequestsChangeManager(const MNTextContainer& container) override;
+    std::shared_ptr<platform::UndoManager>
+    textContainerRequestsUndoManager(const MNTextContainer& container) override;
     void textContainerDidChange(MNTextContainer& container) override;
     platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) override;
     bool supportsJustifiedTextAlignment() const override { return false; }
-    std::shared_ptr<MNStylePreset> presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNStylePreset>
+    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
     std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override;
 
     // --- Mask and geometry
     bool supportsPathDescriptor() const override { return true; }
-    std::shared_ptr<MNPathDescriptor>
-    untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
-                                                                      const OptionalTransform& transform) const override;
-    platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
-    platform::Size sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const override;
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
+    platform::Rect
+    untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    platform::Size
+    sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const override;
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
     bool scaleShouldBeConvertedToMeasurementUnit() const override { return false; }
     static bool supportsEffectScaling() { return true; }
@@ -101,12 +111,14 @@ public:
     // --- Canvas
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                const platform::Rect& preferredBounds) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
 

@@ -58,7 +58,8 @@ const platform::ClassInfo& MNTextObjectAlignLettersToObjectSingleObjectsToolsMod
 {
     using M = MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<M>("MNTextObjectAlignLettersToObjectSingleObjectsToolsMode", platform::Object::classInfo())
+        platform::ClassBuilder<M>("MNTextObjectAlignLettersToObjectSingleObjectsToolsMode",
+                                  platform::Object::classInfo())
             .supportsSecureCoding()
             .valueProperty(
                 "objectToAlignTo", platform::Value::Kind::Object,
@@ -69,7 +70,8 @@ const platform::ClassInfo& MNTextObjectAlignLettersToObjectSingleObjectsToolsMod
                 })
             .property("objectToAlignToIsSet", &M::objectToAlignToIsSet)
             .property("startLengthOffset", &M::startLengthOffset, &M::setStartLengthOffset)
-            .property("additionalDistanceToPath", &M::additionalDistanceToPath, &M::setAdditionalDistanceToPath)
+            .property("additionalDistanceToPath", &M::additionalDistanceToPath,
+                      &M::setAdditionalDistanceToPath)
             .property("letterSpacingDelta", &M::letterSpacingDelta, &M::setLetterSpacingDelta)
             .property("preventLetterOverlap", &M::preventLetterOverlap, &M::setPreventLetterOverlap)
             .property("skipHoles", &M::skipHoles, &M::setSkipHoles)
@@ -80,23 +82,28 @@ const platform::ClassInfo& MNTextObjectAlignLettersToObjectSingleObjectsToolsMod
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNTextObjectAlignLettersToObjectSingleObjectsToolsMode)
 
-MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::MNTextObjectAlignLettersToObjectSingleObjectsToolsMode() = default;
-MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::~MNTextObjectAlignLettersToObjectSingleObjectsToolsMode() = default;
+MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
+    MNTextObjectAlignLettersToObjectSingleObjectsToolsMode() = default;
+MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
+    ~MNTextObjectAlignLettersToObjectSingleObjectsToolsMode() = default;
 
 std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
-MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::create(const std::shared_ptr<MNTextObject>& textObject)
+MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::create(
+    const std::shared_ptr<MNTextObject>& textObject)
 {
     auto mode = std::make_shared<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>();
     mode->initWithTextObject(textObject);
     return mode;
 }
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::initWithTextObject(const std::shared_ptr<MNTextObject>& textObject)
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::initWithTextObject(
+    const std::shared_ptr<MNTextObject>& textObject)
 {
     m_textObject = textObject;
 }
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::encodeWithCoder(platform::KeyedArchiver& coder) const
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::encodeWithCoder(
+    platform::KeyedArchiver& coder) const
 {
     if (auto object = std::dynamic_pointer_cast<MNBaseObject>(m_objectToAlignTo))
         coder.encodeString(object->uniqueIdentifier(), "objectToAlignToUniqueIdentifierAfterInitWithCoder");
@@ -111,7 +118,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::encodeWithCoder(pla
 
 void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::initWithCoder(platform::KeyedUnarchiver& coder)
 {
-    m_objectToAlignToUniqueIdentifierAfterInitWithCoder = coder.decodeString("objectToAlignToUniqueIdentifierAfterInitWithCoder");
+    m_objectToAlignToUniqueIdentifierAfterInitWithCoder =
+        coder.decodeString("objectToAlignToUniqueIdentifierAfterInitWithCoder");
     // Settings that are not numbers read as their initial values.
     m_startLengthOffset = finiteOr(coder.decodeDouble("startLengthOffset"), 0);
     m_additionalDistanceToPath = finiteOr(coder.decodeDouble("additionalDistanceToPath"), 0);
@@ -130,12 +138,14 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::teardown()
     platform::Object::teardown();
 }
 
-std::shared_ptr<MNObjectsContainer> MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::objectsContainer() const
+std::shared_ptr<MNObjectsContainer>
+MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::objectsContainer() const
 {
     return m_textObject ? m_textObject->objectsContainer() : nullptr;
 }
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas)
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willEnterSingleObjectToolModeForCanvas(
+    MNDocumentCanvasView& canvas)
 {
     m_canvasView = &canvas;
     if (!m_objectToAlignToUniqueIdentifierAfterInitWithCoder || m_objectToAlignTo)
@@ -145,11 +155,13 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willEnterSingleObje
         return;
     if (container->uniqueIdentifier() == *m_objectToAlignToUniqueIdentifierAfterInitWithCoder)
         setObjectToAlignTo(container);
-    else if (auto object = container->objectWithUniqueIdentifier(*m_objectToAlignToUniqueIdentifierAfterInitWithCoder))
+    else if (auto object =
+                 container->objectWithUniqueIdentifier(*m_objectToAlignToUniqueIdentifierAfterInitWithCoder))
         setObjectToAlignTo(object);
 }
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willExitSingleObjectToolModeForCanvas(
+    MNDocumentCanvasView&)
 {
     if (auto delegate = m_delegate.lock())
         delegate->alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(*this);
@@ -158,7 +170,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willExitSingleObjec
 
 // --- Settings ---------------------------------------------------------------------------------------
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::setObjectToAlignTo(const std::shared_ptr<platform::Object>& object)
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::setObjectToAlignTo(
+    const std::shared_ptr<platform::Object>& object)
 {
     if (object == m_objectToAlignTo)
         return;
@@ -213,7 +226,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::setSkipHoles(bool s
 
 // --- The outline ------------------------------------------------------------------------------------
 
-void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::rebuildOutlineFromCompositorForOutlineForChangedObjectToAlignTo()
+void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
+    rebuildOutlineFromCompositorForOutlineForChangedObjectToAlignTo()
 {
     m_outlineToAlignTo.reset();
     if (!m_objectToAlignTo)
@@ -221,7 +235,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::rebuildOutlineFromC
     // The canvas itself carries the letters along its border.
     if (auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(m_objectToAlignTo)) {
         const platform::Size size = canvas->size();
-        m_outlineToAlignTo = MNPathDescriptor::create(platform::Path::fromRect(platform::Rect(0, 0, size.width, size.height)));
+        m_outlineToAlignTo =
+            MNPathDescriptor::create(platform::Path::fromRect(platform::Rect(0, 0, size.width, size.height)));
         return;
     }
     auto target = std::dynamic_pointer_cast<MNBaseObject>(m_objectToAlignTo);
@@ -235,10 +250,12 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::rebuildOutlineFromC
     container->addObject(copy);
     auto compositor = MNCompositor::create(container, nullptr, 2);
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
-    if (auto representation = compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(copy, {})) {
+    if (auto representation =
+            compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(copy, {})) {
         const auto planes =
-            representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-                kOutlinePlaneTypeFlags, true, false);
+            representation
+                ->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+                    kOutlinePlaneTypeFlags, true, false);
         m_outlineToAlignTo = MNCompositorBaseObjectRepresentation::
             outlineDescriptorToBeUsedForFiltersFromPlanesSubstitutePlanesWithoutPathSubstitutePlanesWithoutPathByTraversingRepresentedPlanesOnlyUseFullyOpaquePlanesWithFlatnessAndReturnRectOfAllPlanes(
                 planes, true, false, false, compositor->flatnessToUseWhenFlatteningPaths(), nullptr);
@@ -250,12 +267,14 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::rebuildOutlineFromC
 // --- Placing ----------------------------------------------------------------------------------------
 
 bool MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::checkIfRectsOverlapRect(
-    const std::vector<std::vector<platform::Point>>& rects, const std::optional<std::vector<platform::Point>>& rect)
+    const std::vector<std::vector<platform::Point>>& rects,
+    const std::optional<std::vector<platform::Point>>& rect)
 {
     if (!rect || rect->empty())
         return false;
     const std::vector<platform::Point>& b = *rect;
-    auto separatedOnEdgesOf = [](const std::vector<platform::Point>& edges, const std::vector<platform::Point>& p,
+    auto separatedOnEdgesOf = [](const std::vector<platform::Point>& edges,
+                                 const std::vector<platform::Point>& p,
                                  const std::vector<platform::Point>& q) {
         for (std::size_t k = 0; k < edges.size(); ++k) {
             const platform::Point e0 = edges[k], e1 = edges[(k + 1) % edges.size()];
@@ -297,7 +316,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
 
     if (m_outlineToAlignTo && !letters.empty()) {
         // The run builder works on lines only; outlines from the compositor are flat already.
-        const std::optional<platform::Path> fill = m_outlineToAlignTo->createPathRefWithStrockedElementsAsPath();
+        const std::optional<platform::Path> fill =
+            m_outlineToAlignTo->createPathRefWithStrockedElementsAsPath();
         auto iterator = MNPathDescriptorStructuredIterator::create(
             fill ? HVPathsHelper::flattenedPathWithFlatness(*fill, kOutlineFlatness) : platform::Path());
         iterator->setDeltaLengthThresholdForSubdivision(kSubdivisionLength);
@@ -311,7 +331,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
             for (std::int64_t j = 1; j < runs[r]->pointCount(); ++j)
                 runLengths[r] += segmentLength(p[j - 1], p[j]);
             total += runLengths[r];
-            const bool skipped = (m_skipHoles && runs[r]->type() == kHoleRunType) || runs[r]->pointCount() == 0;
+            const bool skipped =
+                (m_skipHoles && runs[r]->type() == kHoleRunType) || runs[r]->pointCount() == 0;
             if (!skipped)
                 walkable += runLengths[r];
         }
@@ -344,8 +365,9 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
                         continue;
                     }
                     const auto& letter = letters[i];
-                    letter->setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
-                        p[j], directionInDegrees(p[j - 1], p[j]), m_additionalDistanceToPath);
+                    letter
+                        ->setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
+                            p[j], directionInDegrees(p[j - 1], p[j]), m_additionalDistanceToPath);
                     std::optional<std::vector<platform::Point>> box;
                     if (m_preventLetterOverlap) {
                         box = letter->transformedLetterBoxWithAdditionalTransform(std::nullopt);
@@ -369,7 +391,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
                         const auto& next = letters[i];
                         const double wPrevious = letter->untransformedLetterBoundingBox().size.width;
                         const double wNext = next->untransformedLetterBoundingBox().size.width;
-                        target += next->letterOffsetToPrevious().x + (wPrevious + wNext) / 2 + m_letterSpacingDelta;
+                        target +=
+                            next->letterOffsetToPrevious().x + (wPrevious + wNext) / 2 + m_letterSpacingDelta;
                     }
                     tries = 0;
                     walked += seg;
@@ -400,16 +423,16 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
                 platform::Point(letter->offset().x - fx, letter->offset().y - fy), false);
         const platform::AffineTransform m = m_textObject->maskTransform();
         const platform::Point position = m_textObject->position();
-        m_textObject->setPosition(platform::Point(position.x + m.a * fx + m.c * fy, position.y + m.b * fx + m.d * fy));
+        m_textObject->setPosition(
+            platform::Point(position.x + m.a * fx + m.c * fy, position.y + m.b * fx + m.d * fy));
     }
     container->endChanges();
 }
 
 // --- Inspector ----------------------------------------------------------------------------------------
 
-platform::ValueArray
-MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(
-    MNDocumentCanvasView& canvas) const
+platform::ValueArray MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) const
 {
     namespace Keys = MNPropertyDescriptionKeys;
     namespace Editors = MNPropertyEditorClassNames;
@@ -429,18 +452,22 @@ MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::customPropertyEditDictio
             selectable.emplace_back(std::static_pointer_cast<platform::Object>(object));
         }
         selectable.emplace_back(std::static_pointer_cast<platform::Object>(container));
-        platform::ValueDictionary select = editor("SelectObjectValueEditor", "objectToAlignTo", "_AlignToObject");
+        platform::ValueDictionary select =
+            editor("SelectObjectValueEditor", "objectToAlignTo", "_AlignToObject");
         select["ValueTarget"] = platform::Value(self);
         if (canvas.document())
-            select["Document"] = platform::Value(std::static_pointer_cast<platform::Object>(canvas.document()));
+            select["Document"] =
+                platform::Value(std::static_pointer_cast<platform::Object>(canvas.document()));
         select["ObjectsToSelect"] = platform::Value(std::move(selectable));
-        groups.emplace_back(group("_ObjectHeadline", "GeneralGroup", 1000, {platform::Value(std::move(select))}));
+        groups.emplace_back(
+            group("_ObjectHeadline", "GeneralGroup", 1000, {platform::Value(std::move(select))}));
     }
     platform::ValueArray rows;
     rows.emplace_back(withTarget(slider("startLengthOffset", "_Position", 0, 1)));
     rows.emplace_back(withTarget(slider("additionalDistanceToPath", "_DistanceToPath", 0, 20)));
     rows.emplace_back(withTarget(slider("letterSpacingDelta", "_LetterSpacing", 0, 50)));
-    rows.emplace_back(withTarget(editor(Editors::kBoolValueEditor, "preventLetterOverlap", "_PreventLetterOverlap")));
+    rows.emplace_back(
+        withTarget(editor(Editors::kBoolValueEditor, "preventLetterOverlap", "_PreventLetterOverlap")));
     rows.emplace_back(withTarget(editor(Editors::kBoolValueEditor, "skipHoles", "_SkipHoles")));
     platform::ValueDictionary button{{Keys::kPropertyEditorClassName, "ButtonValueEditor"}};
     button["Target"] = platform::Value(self);

@@ -21,7 +21,8 @@ class MNObjectsContainer;
 class MNPathDescriptor;
 class MNTextObject;
 
-class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode : public platform::Object {
+class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode : public platform::Object
+{
 public:
     static constexpr std::int32_t kSingleObjectToolsMode = 7;
     // A letter that still overlaps after this many one-unit steps stays where it is.
@@ -35,7 +36,8 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    static std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode> create(const std::shared_ptr<MNTextObject>& textObject);
+    static std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
+    create(const std::shared_ptr<MNTextObject>& textObject);
     void initWithTextObject(const std::shared_ptr<MNTextObject>& textObject);
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
@@ -48,7 +50,10 @@ public:
 
     std::int32_t singleObjectToolsMode() const { return kSingleObjectToolsMode; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) const { return true; }
+    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) const
+    {
+        return true;
+    }
     void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
     void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
 
@@ -72,7 +77,10 @@ public:
     void setSkipHoles(bool skip);
     const std::shared_ptr<MNPathDescriptor>& outlineToAlignTo() const { return m_outlineToAlignTo; }
     // For callers that have the outline already (tests, importers): no compositor runs.
-    void setOutlineToAlignTo(const std::shared_ptr<MNPathDescriptor>& outline) { m_outlineToAlignTo = outline; }
+    void setOutlineToAlignTo(const std::shared_ptr<MNPathDescriptor>& outline)
+    {
+        m_outlineToAlignTo = outline;
+    }
 
     // --- Placing
     void rebuildOutlineFromCompositorForOutlineForChangedObjectToAlignTo();
@@ -83,7 +91,8 @@ public:
                                         const std::optional<std::vector<platform::Point>>& rect);
 
     // The object group (only with an active canvas) and the alignment group.
-    platform::ValueArray customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) const;
+    platform::ValueArray
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) const;
 
 private:
     std::shared_ptr<MNTextObject> m_textObject;

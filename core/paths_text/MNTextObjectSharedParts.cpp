@@ -37,14 +37,16 @@ void applyRetiredTextKeys(platform::KeyedUnarchiver& coder, MNTextContainer& con
         container.setKerning(coder.decodeFloat("kerning"));
     if (coder.containsValueForKey("textAlignment")) {
         const std::int64_t alignment = coder.decodeInt64("textAlignment");
-        container.setTextAlignment(alignment >= MNTextContainer::kAlignmentLeft && alignment <= MNTextContainer::kAlignmentJustified
+        container.setTextAlignment(alignment >= MNTextContainer::kAlignmentLeft &&
+                                           alignment <= MNTextContainer::kAlignmentJustified
                                        ? static_cast<std::int32_t>(alignment)
                                        : MNTextContainer::kAlignmentCenter);
     }
 }
 
-void dressMaskDescriptor(MNPathDescriptor& descriptor, bool inBrushMode, std::int32_t pathMode, std::int32_t lineJoin,
-                         float strokeLineWidth, const std::shared_ptr<MNLineDashDescriptor>& dash)
+void dressMaskDescriptor(MNPathDescriptor& descriptor, bool inBrushMode, std::int32_t pathMode,
+                         std::int32_t lineJoin, float strokeLineWidth,
+                         const std::shared_ptr<MNLineDashDescriptor>& dash)
 {
     if (inBrushMode)
         return;
@@ -69,13 +71,16 @@ platform::ValueDictionary pathGroup()
     rows.emplace_back(std::move(width));
 
     platform::ValueDictionary join = editor(Editors::kPopUpValueEditor, "lineJoin", "_LineJoin");
-    join[Keys::kPopUpMenuTitles] = platform::Value(localizedTitles({"_LineJoin_Miter", "_LineJoin_Round", "_LineJoin_Bevel"}));
-    join[Keys::kPopUpMenuIconImages] = platform::Value(names({"LineJoinMiter", "LineJoinRound", "LineJoinBevel"}));
+    join[Keys::kPopUpMenuTitles] =
+        platform::Value(localizedTitles({"_LineJoin_Miter", "_LineJoin_Round", "_LineJoin_Bevel"}));
+    join[Keys::kPopUpMenuIconImages] =
+        platform::Value(names({"LineJoinMiter", "LineJoinRound", "LineJoinBevel"}));
     join[Keys::kIsAnimateable] = false;
     join[Keys::kValueEnabledKey] = "isInStrokePathMode";
     rows.emplace_back(std::move(join));
 
-    rows.emplace_back(platform::ValueDictionary{{Keys::kPlaceholderType, Editors::kEditLineDashButtonPlaceholder}});
+    rows.emplace_back(
+        platform::ValueDictionary{{Keys::kPlaceholderType, Editors::kEditLineDashButtonPlaceholder}});
     return group("_PathHeadline", "Path", -100, std::move(rows));
 }
 
@@ -112,7 +117,8 @@ std::string utf8FromUTF16(const std::u16string& text)
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -151,7 +157,8 @@ std::u16string utf16FromUTF8(const std::string& text)
             c = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
             length = 3;
         } else if ((b >> 3) == 0x1E && i + 3 < text.size()) {
-            c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) | (text[i + 3] & 0x3F);
+            c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
+                (text[i + 3] & 0x3F);
             length = 4;
         }
         i += length;

@@ -16,7 +16,7 @@ class MNTextContainer;
 namespace platform {
 class KeyedUnarchiver;
 class Object;
-}
+} // namespace platform
 
 namespace MNTextObjectSharedParts {
 
@@ -25,8 +25,9 @@ namespace MNTextObjectSharedParts {
 void applyRetiredTextKeys(platform::KeyedUnarchiver& coder, MNTextContainer& container);
 
 // The stroke settings go onto the descriptor unless a brush draws the outline.
-void dressMaskDescriptor(MNPathDescriptor& descriptor, bool inBrushMode, std::int32_t pathMode, std::int32_t lineJoin,
-                         float strokeLineWidth, const std::shared_ptr<MNLineDashDescriptor>& dash);
+void dressMaskDescriptor(MNPathDescriptor& descriptor, bool inBrushMode, std::int32_t pathMode,
+                         std::int32_t lineJoin, float strokeLineWidth,
+                         const std::shared_ptr<MNLineDashDescriptor>& dash);
 
 // The "Path" group: path mode, stroke width, line join and the line-dash placeholder.
 platform::ValueDictionary pathGroup();

@@ -14,11 +14,14 @@ platform::ValueArray MNTextObject::customPropertyEditDictionaries() const
     platform::ValueArray descriptions = MNBaseAffineTransformRotateObject::customPropertyEditDictionaries();
     if (m_textContainer) {
         platform::ValueArray text = m_textContainer->customPropertyEditDictionaries();
-        platform::ValueDictionary button{{Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
-        auto self = std::const_pointer_cast<MNTextObject>(std::static_pointer_cast<const MNTextObject>(shared_from_this()));
-        button["ObjectForToolsMode"] =
-            platform::Value(std::static_pointer_cast<platform::Object>(self->textObjectAlignLettersToObjectSingleObjectsToolsMode()));
-        button[Keys::kTitle] = MNPropertyDescriptionBuilder::localized("_AlignLettersToObjectSingleObjectsToolsMode");
+        platform::ValueDictionary button{
+            {Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"}};
+        auto self = std::const_pointer_cast<MNTextObject>(
+            std::static_pointer_cast<const MNTextObject>(shared_from_this()));
+        button["ObjectForToolsMode"] = platform::Value(std::static_pointer_cast<platform::Object>(
+            self->textObjectAlignLettersToObjectSingleObjectsToolsMode()));
+        button[Keys::kTitle] =
+            MNPropertyDescriptionBuilder::localized("_AlignLettersToObjectSingleObjectsToolsMode");
         MNPropertyDescriptionBuilder::appendRowsToGroup(text, "Font", {platform::Value(std::move(button))});
         descriptions.insert(descriptions.end(), text.begin(), text.end());
     }

@@ -41,7 +41,7 @@ std::vector<platform::Path> bareLayout(const std::u16string& text, const platfor
 {
     return HVPathsHelper::
         separatePathsFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidthUsedCharactersCompleteTextFrameAndLineOriginsAndLetterBaselineOffsetsAndPathOffsetsBetweenLetterPathOriginsAndPathPositionsSkipEmptyCharacters(
-            &text, &f, 2, 1, 0, 2000, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false)
+               &text, &f, 2, 1, 0, 2000, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false)
             .value_or(std::vector<platform::Path>());
 }
 
@@ -66,8 +66,8 @@ const bool checked = [] {
         if (!p.isEmpty())
             ink = ink == platform::Rect() ? p.boundingBox() : platform::rectUnion(ink, p.boundingBox());
     const platform::Rect letters = c->frameForUntransformedLetters();
-    if (bare.size() != c->letters().size() || std::fabs(ink.size.width - letters.size.width) > 1e-6
-        || std::fabs(ink.size.height - letters.size.height) > 1e-6) {
+    if (bare.size() != c->letters().size() || std::fabs(ink.size.width - letters.size.width) > 1e-6 ||
+        std::fabs(ink.size.height - letters.size.height) > 1e-6) {
         std::fprintf(stderr, "the container and the bare layout disagree\n");
         std::abort();
     }

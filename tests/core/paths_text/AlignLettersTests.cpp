@@ -35,7 +35,8 @@ double distance(Point a, Point b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-class AlignLettersTest : public objectstest::Canvas {
+class AlignLettersTest : public objectstest::Canvas
+{
 protected:
     std::shared_ptr<MNTextObject> text(const std::u16string& string, double size = 30)
     {
@@ -47,7 +48,8 @@ protected:
         return object;
     }
     // A mode with an object set and a given outline; the letters are placed by apply().
-    std::shared_ptr<Mode> mode(const std::shared_ptr<MNTextObject>& object, const std::shared_ptr<MNPathDescriptor>& outline)
+    std::shared_ptr<Mode> mode(const std::shared_ptr<MNTextObject>& object,
+                               const std::shared_ptr<MNPathDescriptor>& outline)
     {
         auto m = object->textObjectAlignLettersToObjectSingleObjectsToolsMode();
         target = make<MNEllipseObject>();
@@ -96,7 +98,8 @@ TEST_F(AlignLettersTest, ThreeLettersOnACircleStartAtTheContourStartAndHalfwayRo
     const Point first = bottomOf(*letters[0], *object);
     EXPECT_NEAR(first.x, points[1].x, 1e-6);
     EXPECT_NEAR(first.y, points[1].y, 1e-6);
-    const double direction = std::atan2(points[1].y - points[0].y, points[1].x - points[0].x) * 180 / std::numbers::pi;
+    const double direction =
+        std::atan2(points[1].y - points[0].y, points[1].x - points[0].x) * 180 / std::numbers::pi;
     EXPECT_NEAR(std::remainder(letters[0]->rotation() - direction, 360.0), 0, 1e-3);
     // The others follow on the circle, each further along.
     for (std::size_t i = 1; i < 3; ++i) {
@@ -203,13 +206,16 @@ TEST_F(AlignLettersTest, OverlapPreventionGivesUpAfterFiveHundredTries)
     auto object = text(u"WWW", 200);
     auto m = mode(object, circle(2));
     auto first = object->textContainer()->letters()[0];
-    m->setAdditionalDistanceToPath(-(first->letterBaselineOffset() + first->untransformedLetterBoundingBox().size.height / 2));
+    m->setAdditionalDistanceToPath(
+        -(first->letterBaselineOffset() + first->untransformedLetterBoundingBox().size.height / 2));
     const Point lastBefore = object->textContainer()->letters()[2]->centerPositionInObjectsContainer();
     const auto start = std::chrono::steady_clock::now();
     m->setPreventLetterOverlap(true);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     // The last letter was never reached.
-    EXPECT_NEAR(distance(object->textContainer()->letters()[2]->centerPositionInObjectsContainer(), lastBefore), 0, 1e-6);
+    EXPECT_NEAR(
+        distance(object->textContainer()->letters()[2]->centerPositionInObjectsContainer(), lastBefore), 0,
+        1e-6);
 }
 
 TEST_F(AlignLettersTest, OverlapTestOfQuadrilaterals)

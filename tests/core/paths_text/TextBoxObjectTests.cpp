@@ -14,9 +14,11 @@ using namespace texttest;
 using platform::AffineTransform;
 using platform::Point;
 
-class TextBoxTest : public objectstest::Canvas {
+class TextBoxTest : public objectstest::Canvas
+{
 protected:
-    std::shared_ptr<MNTextBoxObject> box(const std::u16string& string, double width, double height, double size = 40)
+    std::shared_ptr<MNTextBoxObject> box(const std::u16string& string, double width, double height,
+                                         double size = 40)
     {
         auto object = make<MNTextBoxObject>();
         object->setMaskTransform(AffineTransform(width, 0, 0, height, 20, 30));
@@ -28,7 +30,8 @@ protected:
     }
     static platform::Rect maskBox(const MNTextBoxObject& object)
     {
-        auto mask = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size(), std::nullopt);
+        auto mask = object.untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size(),
+                                                                                             std::nullopt);
         return mask && mask->pathRef() ? mask->pathRef()->boundingBox() : platform::Rect();
     }
 };
@@ -50,8 +53,9 @@ TEST_F(TextBoxTest, WrapsAtItsWidthAndAtTheNewWidthAfterASideDrag)
     object->willBeginMovingHandle(right);
     right->setPosition(Point(right->position().x + 150, right->position().y));
     right->setLastDraggingDelta(Point(150, 0));
-    object->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        right, Point(150, 0), false, false, true);
+    object
+        ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            right, Point(150, 0), false, false, true);
     object->didFinishMovingHandle(right);
     EXPECT_NEAR(object->scale().width, 450, 1e-6);
     EXPECT_FLOAT_EQ(object->textContainer()->maximumWidth(), 450);
@@ -72,7 +76,8 @@ TEST_F(TextBoxTest, TopMiddleAndBottomPlaceOneLine)
 {
     auto object = box(u"Line", 300, 400);
     const double lh = object->textContainer()->frameForUntransformedLetters().size.height;
-    struct Case {
+    struct Case
+    {
         std::int32_t alignment;
         double expectedMinY;
     } cases[] = {{MNTextBoxObject::kVerticalAlignmentTop, 400 - lh},
@@ -140,7 +145,8 @@ TEST_F(TextBoxTest, StandardSizeTakesAThirdOfTheBoxHeightAsFontSize)
     auto object = make<MNTextBoxObject>();
     object->setStandardSizeOfObjectForContainerWithPreferredBounds(canvas, platform::Rect(0, 0, 500, 500));
     const double height = object->scale().height;
-    EXPECT_NEAR(object->textContainer()->fontSize(), std::clamp(static_cast<float>(height / 3), 2.0f, 400.0f), 1e-3);
+    EXPECT_NEAR(object->textContainer()->fontSize(), std::clamp(static_cast<float>(height / 3), 2.0f, 400.0f),
+                1e-3);
     EXPECT_FLOAT_EQ(object->textContainer()->maximumWidth(), static_cast<float>(object->scale().width));
     objectstest::expectEveryTextIsLocalized(object->customPropertyEditDictionaries(), "MNTextBoxObject");
 }

@@ -13,7 +13,8 @@ namespace {
 using namespace texttest;
 using platform::Point;
 
-class TextContainerTest : public ::testing::Test {
+class TextContainerTest : public ::testing::Test
+{
 protected:
     void SetUp() override { owner->changes->addDelegate(reports); }
     std::shared_ptr<Owner> owner = std::make_shared<Owner>();
@@ -250,7 +251,8 @@ TEST_F(TextContainerTest, KerningWidensEveryNeighbourDistanceByExactlyItsValue)
     c->setKerning(10);
     ASSERT_EQ(c->letters().size(), plain.size());
     for (std::size_t i = 1; i < plain.size(); ++i) {
-        const double wider = c->letters()[i]->letterOffsetToFirst().x - c->letters()[i - 1]->letterOffsetToFirst().x;
+        const double wider =
+            c->letters()[i]->letterOffsetToFirst().x - c->letters()[i - 1]->letterOffsetToFirst().x;
         EXPECT_NEAR(wider - (plain[i] - plain[i - 1]), 10.0, 1e-6) << i;
     }
 }
@@ -326,7 +328,8 @@ TEST_F(TextContainerTest, BadArchivedValuesAreMadeSafe)
     many[0]->setOffsetClampToReasonableValues(Point(1e9, -1e9), false);
     many[1]->setOffsetClampToReasonableValues(Point(NAN, INFINITY), false);
     c->setLetters(many);
-    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(c)));
+    auto bytes =
+        platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(c)));
     ASSERT_TRUE(bytes);
     auto read = archive_test::readRoot<MNTextContainer>(*bytes);
     ASSERT_TRUE(read);

@@ -32,15 +32,17 @@ std::shared_ptr<T> shape(const std::shared_ptr<MNObjectsContainer>& canvas, cons
 {
     auto object = std::make_shared<T>();
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
+    object->setMaskTransform(
+        AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
     // Hidden targets still give their outline: the letters show where it runs.
     object->setEnabled(visible);
     canvas->addObject(object);
     return object;
 }
 
-std::shared_ptr<MNTextObject> textAlong(const std::shared_ptr<MNObjectsContainer>& canvas, const std::u16string& string,
-                                        double size, const std::shared_ptr<MNBaseObject>& target, bool skipHoles,
+std::shared_ptr<MNTextObject> textAlong(const std::shared_ptr<MNObjectsContainer>& canvas,
+                                        const std::u16string& string, double size,
+                                        const std::shared_ptr<MNBaseObject>& target, bool skipHoles,
                                         std::vector<platform::Path>& outlines, bool keepApart = false)
 {
     auto text = MNTextObject::create(canvas);
@@ -101,9 +103,11 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
     textAlong(canvas, u"riding the wave, kept apart on its tight crests", 18, wave, false, outlines, true);
 
     auto ring = shape<MNStrokedEllipseObject>(canvas, Rect(60, 40, 240, 240), false);
-    textAlong(canvas, u"outer contour only: the hole stays empty of letters, always", 16, ring, true, outlines);
+    textAlong(canvas, u"outer contour only: the hole stays empty of letters, always", 16, ring, true,
+              outlines);
 
-    const std::int32_t alignments[] = {MNTextBoxObject::kVerticalAlignmentTop, MNTextBoxObject::kVerticalAlignmentMiddle,
+    const std::int32_t alignments[] = {MNTextBoxObject::kVerticalAlignmentTop,
+                                       MNTextBoxObject::kVerticalAlignmentMiddle,
                                        MNTextBoxObject::kVerticalAlignmentBottom};
     const char16_t* labels[] = {u"Top", u"Middle", u"Bottom"};
     for (int i = 0; i < 3; ++i) {
@@ -111,13 +115,15 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
         frames.push_back(platform::Path::fromRect(frame));
         auto box = MNTextBoxObject::create(canvas);
         canvas->addObject(box);
-        box->setMaskTransform(AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
+        box->setMaskTransform(
+            AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
         box->textContainer()->setFont(shippedFont(36));
         box->textContainer()->setText(labels[i]);
         box->setVerticalTextAlignment(alignments[i]);
     }
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("mondrel-text-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mondrel-text-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "text.mondrel").string();
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, file));
@@ -137,8 +143,8 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
     std::size_t differing = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width() * 4; ++x)
-            differing += std::abs(int(original.data()[std::size_t(y) * original.bytesPerRow() + x])
-                                  - int(image.data()[std::size_t(y) * image.bytesPerRow() + x])) > 16;
+            differing += std::abs(int(original.data()[std::size_t(y) * original.bytesPerRow() + x]) -
+                                  int(image.data()[std::size_t(y) * image.bytesPerRow() + x])) > 16;
     EXPECT_LT(differing, 40u);
 
     // Ink where the text is: around the circle, not inside the ring's hole, in each box at its
@@ -163,7 +169,8 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
     context->setStrokeColor(platform::Color::rgb(0.1, 0.4, 0.9, 1));
     for (const auto& frame : frames)
         context->strokePath(frame);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-text-along-outlines.png", context->makeImageCopy()));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-text-along-outlines.png",
+                                                     context->makeImageCopy()));
     EXPECT_EQ(outlines.size(), 3u);
 }
 

@@ -12,7 +12,8 @@ namespace {
 using namespace texttest;
 using platform::Point;
 
-class TextLetterTest : public ::testing::Test {
+class TextLetterTest : public ::testing::Test
+{
 protected:
     void SetUp() override { owner->changes->addDelegate(reports); }
     std::shared_ptr<Owner> owner = std::make_shared<Owner>();
@@ -119,7 +120,8 @@ TEST_F(TextLetterTest, BottomPointPlacementPutsTheBaselineOnThePoint)
     auto c = containerWithText(owner, u"g");
     auto l = c->letters().front();
     owner->transform = platform::AffineTransform::identity();
-    l->setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(Point(50, 60), 0, 0);
+    l->setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(Point(50, 60),
+                                                                                                0, 0);
     const platform::Rect box = l->transformedLetterBoundingBox();
     // The glyph's lowest point is the baseline offset below the point.
     EXPECT_NEAR(box.origin.y, 60 + l->letterBaselineOffset(), 1e-4);
@@ -131,9 +133,11 @@ TEST_F(TextLetterTest, BottomPointPlacementPutsTheBaselineOnThePoint)
 
 // --- Handles --------------------------------------------------------------------------------------
 
-class LetterHandlesTest : public TextLetterTest {
+class LetterHandlesTest : public TextLetterTest
+{
 protected:
-    std::shared_ptr<MNDocumentCanvasViewHandle> find(const MNTextContainer::HandleList& handles, const std::string& prefix,
+    std::shared_ptr<MNDocumentCanvasViewHandle> find(const MNTextContainer::HandleList& handles,
+                                                     const std::string& prefix,
                                                      const MNTextContainerLetter& letter)
     {
         const std::string id = prefix + "-" + std::to_string(letter.letterNumber());
@@ -142,13 +146,15 @@ protected:
                 return h;
         return nullptr;
     }
-    void drag(MNTextContainer& c, const std::shared_ptr<MNDocumentCanvasViewHandle>& h, Point to, bool proportional = false)
+    void drag(MNTextContainer& c, const std::shared_ptr<MNDocumentCanvasViewHandle>& h, Point to,
+              bool proportional = false)
     {
         h->setDragStartPosition(h->position());
         c.willBeginMovingHandle(h);
         h->setPosition(to);
         c.handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-            h, Point(to.x - h->dragStartPosition().x, to.y - h->dragStartPosition().y), proportional, false, false);
+            h, Point(to.x - h->dragStartPosition().x, to.y - h->dragStartPosition().y), proportional, false,
+            false);
         c.didFinishMovingHandle(h);
     }
     objectstest::View view;
@@ -170,7 +176,8 @@ TEST_F(LetterHandlesTest, FiveLettersShowFiveOffsetHandlesAndOnePickedShowsEight
     handles = c->handlesForCanvas(view);
     ASSERT_EQ(handles.size(), 8u);
     EXPECT_FLOAT_EQ(find(handles, "LetterOffset", *c->letters()[2])->scaling(), 1.0f);
-    EXPECT_EQ(find(handles, "LetterRotation", *c->letters()[2])->type(), MNDocumentCanvasViewHandle::TypeRotate);
+    EXPECT_EQ(find(handles, "LetterRotation", *c->letters()[2])->type(),
+              MNDocumentCanvasViewHandle::TypeRotate);
     EXPECT_EQ(find(handles, "LetterScaleX", *c->letters()[2])->type(), 9);
     // No handle selected: the selection goes.
     c->selectedHandlesDidChange({});
@@ -213,7 +220,8 @@ TEST_F(LetterHandlesTest, RotationHandleAngles)
     auto l = c->letters().front();
     c->setSelectedLetterInSingleObjectsToolMode(l);
     const Point q = center(l->untransformedLetterBoundingBox());
-    const struct {
+    const struct
+    {
         Point direction;
         float rotation;
     } cases[] = {{{100, 0}, 270}, {{-100, 0}, 90}, {{0, -100}, 180}, {{0, 100}, 0}};

@@ -4,6 +4,8 @@
 #include "TextTestSupport.h"
 
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNObjectsTimelineManager.h"
+#include "core/model/MNObjectsTimelineProperty.h"
 #include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextObject.h"
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
@@ -16,7 +18,8 @@ namespace {
 using namespace texttest;
 using platform::Point;
 
-class TextObjectTest : public objectstest::Canvas {
+class TextObjectTest : public objectstest::Canvas
+{
 protected:
     std::shared_ptr<MNTextObject> text(const std::u16string& string)
     {
@@ -67,7 +70,8 @@ TEST_F(TextObjectTest, SavesAndReopensWithItsLettersAndStroke)
     auto read = std::dynamic_pointer_cast<MNTextObject>(readCanvas->objects().front());
     ASSERT_TRUE(read);
     ASSERT_TRUE(read->textContainer());
-    EXPECT_EQ(read->textContainer()->textContainerDelegate().get(), static_cast<MNTextContainerDelegateProtocol*>(read.get()));
+    EXPECT_EQ(read->textContainer()->textContainerDelegate().get(),
+              static_cast<MNTextContainerDelegateProtocol*>(read.get()));
     EXPECT_EQ(read->textContainer()->text(), u"Hello\nWorld");
     EXPECT_EQ(read->pathMode(), MNTextObject::kPathModeStroke);
     EXPECT_FLOAT_EQ(read->strokeLineWidth(), 4);
@@ -113,7 +117,8 @@ TEST_F(TextObjectTest, StrokeModeGrowsTheRectangleByHalfTheScaledWidth)
     EXPECT_NEAR(stroked.origin.x, filled.origin.x - e * 3, 1e-9);
     EXPECT_NEAR(stroked.size.width, filled.size.width + e * 6, 1e-9);
     EXPECT_NEAR(stroked.size.height, filled.size.height + e * 6, 1e-9);
-    auto mask = object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(stroked.size, std::nullopt);
+    auto mask =
+        object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(stroked.size, std::nullopt);
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->pathMode(), MNPathDescriptor::kPathModeStroke);
     EXPECT_FLOAT_EQ(mask->strokeLineWidth(), 6);
@@ -125,7 +130,8 @@ TEST_F(TextObjectTest, EmptyTextHasNoMask)
 {
     auto object = text(u"");
     EXPECT_EQ(object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt), platform::Rect());
-    EXPECT_FALSE(object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size(10, 10), std::nullopt));
+    EXPECT_FALSE(object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size(10, 10), std::nullopt));
     EXPECT_FALSE(object->hasValidMaskRect());
     // Blanks only: letters, but no ink and no extent.
     object->textContainer()->setText(u"   ");
@@ -156,8 +162,9 @@ TEST_F(TextObjectTest, SizeHandleFollowsTheDistanceFromTheCentre)
     // Onto the centre: the smallest size.
     const platform::Rect u = object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
     size->setPosition(platform::pointApplyTransform(center(u), object->maskTransform()));
-    object->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        size, Point(), false, false, false);
+    object
+        ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            size, Point(), false, false, false);
     EXPECT_FLOAT_EQ(object->textContainer()->fontSize(), 2);
     object->didFinishMovingHandle(size);
     EXPECT_EQ(undo->undoCount(), steps + 1);
@@ -165,8 +172,9 @@ TEST_F(TextObjectTest, SizeHandleFollowsTheDistanceFromTheCentre)
     // A text without width: the drag changes nothing instead of dividing by zero.
     object->textContainer()->setText(u"");
     const float before = object->textContainer()->fontSize();
-    object->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        size, Point(), false, false, false);
+    object
+        ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            size, Point(), false, false, false);
     EXPECT_FLOAT_EQ(object->textContainer()->fontSize(), before);
 }
 
@@ -178,7 +186,8 @@ TEST_F(TextObjectTest, ACopyKeepsTextAndLettersButNoAlignLettersSettings)
     mode->setStartLengthOffset(0.25);
     object->alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(*mode);
     ASSERT_TRUE(object->dataOfAlignLettersToObjectSingleObjectsToolsMode());
-    EXPECT_DOUBLE_EQ(object->textObjectAlignLettersToObjectSingleObjectsToolsMode()->startLengthOffset(), 0.25);
+    EXPECT_DOUBLE_EQ(object->textObjectAlignLettersToObjectSingleObjectsToolsMode()->startLengthOffset(),
+                     0.25);
 
     auto copy = platform::copyAs<MNTextObject>(object);
     ASSERT_TRUE(copy);
@@ -215,7 +224,8 @@ namespace {
 
 // Every described key resolves on the row's own target (the container's rows name the
 // container), at any depth of groups.
-void expectKeysResolveOnTheirTargets(const platform::ValueArray& rows, const platform::Object& owner, int depth = 0)
+void expectKeysResolveOnTheirTargets(const platform::ValueArray& rows, const platform::Object& owner,
+                                     int depth = 0)
 {
     ASSERT_LT(depth, 32);
     for (const platform::Value& entry : rows) {
@@ -229,7 +239,8 @@ void expectKeysResolveOnTheirTargets(const platform::ValueArray& rows, const pla
             if (auto it = row->find(key); it != row->end() && it->second.asString())
                 EXPECT_TRUE(target->respondsToKey(*it->second.asString()))
                     << target->className() << " does not know " << *it->second.asString();
-        if (auto nested = row->find("GroupValueDescriptionProperties"); nested != row->end() && nested->second.asArray())
+        if (auto nested = row->find("GroupValueDescriptionProperties");
+            nested != row->end() && nested->second.asArray())
             expectKeysResolveOnTheirTargets(*nested->second.asArray(), *target, depth + 1);
     }
 }
@@ -242,13 +253,12 @@ TEST_F(TextObjectTest, EveryDescribedKeyResolvesOnItsTarget)
     expectKeysResolveOnTheirTargets(box->customPropertyEditDictionaries(), *box);
     objectstest::View view;
     auto mode = object->textObjectAlignLettersToObjectSingleObjectsToolsMode();
-    expectKeysResolveOnTheirTargets(mode->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(view), *mode);
+    expectKeysResolveOnTheirTargets(
+        mode->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(view), *mode);
 }
 
 } // namespace
 
-#include "core/model/MNObjectsTimelineManager.h"
-#include "core/model/MNObjectsTimelineProperty.h"
 
 namespace {
 

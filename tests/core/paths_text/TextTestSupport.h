@@ -3,10 +3,10 @@
 // Text tests: a shipped font (so outlines stay the same from run to run), a container owner
 // that counts what it is told, and small geometry helpers.
 
+#include "core/model/MNObjectsChangeManager.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
 #include "core/paths_text/MNTextContainerLetter.h"
-#include "core/model/MNObjectsChangeManager.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/text/Font.h"
 
@@ -25,7 +25,8 @@ inline platform::Font shippedFont(double size = 80)
     return font ? *font : platform::Font::defaultFont(size);
 }
 
-class Owner : public platform::Object, public MNTextContainerDelegateProtocol {
+class Owner : public platform::Object, public MNTextContainerDelegateProtocol
+{
 public:
     std::shared_ptr<platform::UndoManager> undo = [] {
         auto u = platform::UndoManager::create();
@@ -36,19 +37,39 @@ public:
     platform::AffineTransform transform;
     int didChangeCount = 0;
 
-    std::shared_ptr<MNObjectsContainer> textContainerRequestsObjectsContainer(const MNTextContainer&) override { return nullptr; }
-    std::shared_ptr<MNObjectsChangeManager> textContainerRequestsChangeManager(const MNTextContainer&) override { return changes; }
-    std::shared_ptr<platform::UndoManager> textContainerRequestsUndoManager(const MNTextContainer&) override { return undo; }
+    std::shared_ptr<MNObjectsContainer> textContainerRequestsObjectsContainer(const MNTextContainer&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<MNObjectsChangeManager>
+    textContainerRequestsChangeManager(const MNTextContainer&) override
+    {
+        return changes;
+    }
+    std::shared_ptr<platform::UndoManager> textContainerRequestsUndoManager(const MNTextContainer&) override
+    {
+        return undo;
+    }
     void textContainerDidChange(MNTextContainer&) override { ++didChangeCount; }
-    platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer&) override { return transform; }
+    platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer&) override
+    {
+        return transform;
+    }
     bool supportsJustifiedTextAlignment() const override { return false; }
-    std::shared_ptr<MNStylePreset> presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&) override { return nullptr; }
-    std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override { return nullptr; }
+    std::shared_ptr<MNStylePreset>
+    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override
+    {
+        return nullptr;
+    }
 };
 
 // A container in the shipped font holding `text`, owned by `owner`.
-inline std::shared_ptr<MNTextContainer> containerWithText(const std::shared_ptr<Owner>& owner, const std::u16string& text,
-                                                          double size = 80)
+inline std::shared_ptr<MNTextContainer> containerWithText(const std::shared_ptr<Owner>& owner,
+                                                          const std::u16string& text, double size = 80)
 {
     auto container = MNTextContainer::create();
     container->setTextContainerDelegate(owner);
