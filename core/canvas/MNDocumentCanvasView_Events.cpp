@@ -42,6 +42,8 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
 {
     // External layers, handles, the move grip, rulers and guides come first once they exist;
     // then the canvas under the point.
+    if (auto decoration = findRulerOrRulerGuideLayerForPointInView(viewPoint))
+        return decoration;
     for (const auto& layer : objectContainerLayers()) {
         if (layer->hitTestForLocalPointInBounds(layer->convertViewPointToSelf(viewPoint)))
             return layer;
@@ -107,6 +109,8 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     m_mouseDownObject = m_realMouseDownObject = nullptr;
     m_lastEventInformation = info;
     m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
+    if (mouseDownOnRulerOrRulerGuide(point, modifiers))
+        return;
 
     if (isUserEditable() && !isInSingleObjectToolMode()) {
         const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
@@ -148,6 +152,10 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
 {
     if (!m_mouseDownCalled)
         return;
+    if (mouseDraggedOnRulerOrRulerGuide(point, modifiers)) {
+        m_lastCursorPointInView = m_lastDragPointInView = point;
+        return;
+    }
     if (!m_mouseDraggedAfterDown) {
         m_mouseDraggedAfterDown = true;
         userIsBeginningToModifyingObjects();
@@ -174,6 +182,7 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
 {
     if (!m_mouseDownCalled)
         return;
+    mouseUpOnRulerOrRulerGuide(point, modifiers);
     if (isUserEditable()) {
         if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
             handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);
