@@ -14,6 +14,7 @@
 
 class MNAcceleratedContextViewWidget;
 class MNDocument;
+class MNDocumentCanvasViewDelegate;
 class MNDocumentCanvasView;
 class MNObjectsContainer;
 
@@ -70,4 +71,6 @@ private:
     std::int64_t m_renderingMode = 0;
     std::function<void()> m_changeHandler;
     std::optional<ModifiersHelpEntryList> m_modifiersHelp;
+    // Hears the canvas view's help stack change and shows its topmost help here.
+    std::shared_ptr<MNDocumentCanvasViewDelegate> m_modifiersHelpListener;
 };
