@@ -343,8 +343,7 @@ public:
         int type = 0;
     };
     std::vector<HighlightRequest> objectHighlightRequests() const;
-    // Half the side of a handle's square, in view points, for the hover check.
-    static constexpr double kHandleHitRadius = 5;
+    // Whether a handle layer lies under the point (no hover highlight there).
     bool pointIsOverHandle(platform::Point viewPoint) const;
     const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
     const std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>>& objectHighlightLayers() const
