@@ -414,6 +414,7 @@ private:
     HandleList m_dragHandles;
     std::optional<HandleList> m_dragHandlesWhereWillBeginHasBeenCalled;
     bool m_didCallHandleDragStart = false;
+    bool m_handleDragGroupOpen = false;
     // The pressed handle, held for the press: its provider may stop listing it mid-drag.
     std::shared_ptr<MNDocumentCanvasViewHandle> m_mouseDownHandle;
     // Provider (held, by identity) to identifier to handle.

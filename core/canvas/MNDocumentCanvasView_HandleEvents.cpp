@@ -10,7 +10,9 @@
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPointSnappingGeometry.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr double kModifiersHelpDelay = 0.3;
+constexpr std::string_view kHandleDragUndoLabel = "Canvas View Handle Drag";
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool endsWith(std::string_view text, std::string_view suffix)
@@ -113,6 +116,12 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
         m_dragHandles = {pressed};
     if (!m_dragHandlesWhereWillBeginHasBeenCalled)
         m_dragHandlesWhereWillBeginHasBeenCalled.emplace();
+    // Providers group their own changes; handles of several providers still make one step.
+    if (!m_handleDragGroupOpen) {
+        HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(document() ? document()->undoManager() : nullptr,
+                                                                         kHandleDragUndoLabel);
+        m_handleDragGroupOpen = true;
+    }
 
     const bool shift = (modifiers & kShiftKeyMask) != 0;
     const bool control = (modifiers & kControlKeyMask) != 0;
@@ -202,6 +211,19 @@ void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModif
                                                                                    std::uint64_t modifiers)
 {
     const auto layer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer);
+    // The providers end their own groups below, inside this one.
+    const bool closeGroup = m_handleDragGroupOpen;
+    m_handleDragGroupOpen = false;
+    struct GroupCloser {
+        bool close;
+        MNDocumentCanvasView& view;
+        ~GroupCloser()
+        {
+            if (close)
+                HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
+                    view.document() ? view.document()->undoManager() : nullptr, kHandleDragUndoLabel);
+        }
+    } closer{closeGroup, *this};
     if (clickCount == 2) {
         if (layer && layer->handle())
             layer->handle()->mouseDoubleClickedWithModifiers(modifiers);

@@ -254,3 +254,33 @@ TEST(HandleDrag, ADragThatLeavesTheViewEndsConsistentlyAndOneUndoRevertsIt)
     ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
     expectRect(scene.shapeRect(), Rect(50, 50, 100, 100), "one undo");
 }
+
+TEST(HandleDrag, SelectedHandlesOfTwoShapesMoveInOneUndoStep)
+{
+    HandleScene scene;
+    auto second = scene.fixture.addShape<RecordingShape>(Rect(300, 250, 60, 60));
+    scene.settle();
+    scene.shape->ownHandles = std::vector<ExtraHandle>{{"A", Point(200, 200)}};
+    second->ownHandles = std::vector<ExtraHandle>{{"B", Point(330, 230)}};
+    scene.shape->movesWithOwnHandles = second->movesWithOwnHandles = true;
+    auto& v = scene.view();
+    v.setSelectedObjects({scene.shape, second});
+    v.setSelectedHandles({scene.handle("A"), v.findHandleForIdentifierForObject("B", second)});
+    const std::size_t undoSteps = scene.fixture.document->undoManager()->undoCount();
+    // Each event in its own turn of the run loop, as the window delivers them.
+    v.mouseDownAtPoint(scene.toView(Point(200, 200)), kCtrl, 1, nullptr);
+    for (const Point p : {Point(210, 205), Point(220, 210)}) {
+        platform::RunLoop::main().runUntilIdle();
+        v.mouseDraggedToPoint(scene.toView(p), kCtrl, 1, nullptr);
+    }
+    platform::RunLoop::main().runUntilIdle();
+    v.mouseUpAtPoint(scene.toView(Point(220, 210)), kCtrl, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+
+    expectRect(scene.shapeRect(), Rect(70, 60, 100, 100), "the first shape");
+    expectRect(second->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(320, 260, 60, 60), "the second");
+    EXPECT_EQ(scene.fixture.document->undoManager()->undoCount(), undoSteps + 1);
+    ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
+    expectRect(scene.shapeRect(), Rect(50, 50, 100, 100), "one undo, the first");
+    expectRect(second->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), Rect(300, 250, 60, 60), "and the second");
+}

@@ -31,6 +31,8 @@ public:
     // When set, these are the only handles the shape shows.
     std::optional<std::vector<ExtraHandle>> ownHandles;
     bool evenIfCursorIsNotInCanvasView = false;
+    // Own handles carry the whole shape along, as an undoable move.
+    bool movesWithOwnHandles = false;
     std::vector<std::string> calls;
     std::vector<platform::Point> movedDeltas;
     std::vector<bool> movedSnappingDisabled;
@@ -70,6 +72,8 @@ public:
             for (auto& own : *ownHandles)
                 if (own.identifier == handle->identifier())
                     own.position = handle->position();
+            if (movesWithOwnHandles)
+                moveByDelta(handle->lastDraggingDelta().x, handle->lastDraggingDelta().y);
         } else
             MNRectObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
                 handle, delta, proportional, secondary, snappingDisabled);
