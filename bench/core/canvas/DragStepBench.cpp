@@ -47,8 +47,9 @@ std::shared_ptr<T> shape(const std::shared_ptr<MNObjectsContainer>& canvas, cons
 {
     auto object = std::make_shared<T>();
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(platform::transformConcat(platform::transformMakeScale(rect.size.width, rect.size.height),
-                                                       platform::transformMakeTranslation(rect.origin.x, rect.origin.y)));
+    object->setMaskTransform(
+        platform::transformConcat(platform::transformMakeScale(rect.size.width, rect.size.height),
+                                  platform::transformMakeTranslation(rect.origin.x, rect.origin.y)));
     canvas->addObject(object);
     return object;
 }
@@ -62,9 +63,14 @@ platform::Rect cell(int i, bool regular)
     return platform::Rect((i % perRow) * 62.0 + 4 + nx, (i / perRow) * 62.0 + 4 + ny, 40, 40);
 }
 
-enum class Drag { Object, CornerHandle };
+enum class Drag
+{
+    Object,
+    CornerHandle
+};
 
-struct DragScene {
+struct DragScene
+{
     std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
     std::vector<std::shared_ptr<MNBaseObject>> shapes;
@@ -92,9 +98,10 @@ struct DragScene {
         view->mouseEnteredAtPoint(platform::Point(1, 1), nullptr);
         view->forceSynchronousRedisplay();
         const platform::Rect r = cell(kDragged, regular);
-        const platform::Point canvasPoint = drag == Drag::Object
-                                                ? platform::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2)
-                                                : platform::Point(r.origin.x + r.size.width, r.origin.y + r.size.height);
+        const platform::Point canvasPoint =
+            drag == Drag::Object
+                ? platform::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2)
+                : platform::Point(r.origin.x + r.size.width, r.origin.y + r.size.height);
         press = layer()->convertObjectSpacePointToView(canvasPoint);
         view->mouseDownAtPoint(press, 0, 1, nullptr);
     }
@@ -137,7 +144,8 @@ struct DragScene {
     std::vector<std::uint8_t> pixels() const
     {
         const auto* texture = view->innerMTKView()->metalView()->lastPresentedDrawable()->texture().get();
-        return std::vector<std::uint8_t>(texture->bytes(), texture->bytes() + texture->bytesPerRow() * texture->height());
+        return std::vector<std::uint8_t>(texture->bytes(),
+                                         texture->bytes() + texture->bytesPerRow() * texture->height());
     }
 };
 
@@ -185,12 +193,30 @@ void runDragSteps(benchmark::State& state, Drag drag, bool fullRebuild, bool reg
     state.counters["partialFrames"] = steps ? static_cast<double>(partial) / steps : 0;
 }
 
-void BM_ObjectDragStep(benchmark::State& state) { runDragSteps(state, Drag::Object, false); }
-void BM_ObjectDragStepWithFullRebuild(benchmark::State& state) { runDragSteps(state, Drag::Object, true); }
-void BM_CornerHandleDragStep(benchmark::State& state) { runDragSteps(state, Drag::CornerHandle, false); }
-void BM_CornerHandleDragStepWithFullRebuild(benchmark::State& state) { runDragSteps(state, Drag::CornerHandle, true); }
-void BM_ObjectDragStepRegularGrid(benchmark::State& state) { runDragSteps(state, Drag::Object, false, true); }
-void BM_ObjectDragStepRegularGridWithFullRebuild(benchmark::State& state) { runDragSteps(state, Drag::Object, true, true); }
+void BM_ObjectDragStep(benchmark::State& state)
+{
+    runDragSteps(state, Drag::Object, false);
+}
+void BM_ObjectDragStepWithFullRebuild(benchmark::State& state)
+{
+    runDragSteps(state, Drag::Object, true);
+}
+void BM_CornerHandleDragStep(benchmark::State& state)
+{
+    runDragSteps(state, Drag::CornerHandle, false);
+}
+void BM_CornerHandleDragStepWithFullRebuild(benchmark::State& state)
+{
+    runDragSteps(state, Drag::CornerHandle, true);
+}
+void BM_ObjectDragStepRegularGrid(benchmark::State& state)
+{
+    runDragSteps(state, Drag::Object, false, true);
+}
+void BM_ObjectDragStepRegularGridWithFullRebuild(benchmark::State& state)
+{
+    runDragSteps(state, Drag::Object, true, true);
+}
 
 } // namespace
 
