@@ -5,6 +5,7 @@
 #include "HandleTestSupport.h"
 
 #include "core/canvas/MNAppearanceHelper.h"
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 
@@ -287,4 +288,66 @@ TEST(Handles, OutsideTheViewOnlyProvidersThatAskForItKeepTheirHandles)
         v.mouseExited();
         EXPECT_EQ(layerOf(scene.handle("ObjectRect_TopLeft"))->hidden(), !even) << even;
     }
+}
+
+TEST(Handles, AControlPointDrawsItsConnectionLineToTheAnchorUnderItsSquare)
+{
+    struct Case
+    {
+        double zoom;
+        float rotation;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{1, 90}}) {
+        HandleScene scene;
+        scene.shape->ownHandles =
+            std::vector<ExtraHandle>{{"3-controlPoint1", Point(250, 250), Handle::TypeControlPoint}};
+        auto& v = scene.view();
+        ASSERT_TRUE(v.setZoomFactor(c.zoom));
+        v.setSelectedObjects({scene.shape});
+        const auto handle = scene.handle("3-controlPoint1");
+        handle->setShowRelatedPositionConnection(true);
+        handle->setRelatedPosition(Point(280, 250));
+        handle->setRotation(c.rotation);
+        const auto layer = handle->handleLayerForCanvas(v);
+        EXPECT_TRUE(layer->drawsContentBeyondBoundsOfLayer());
+        RecordingContext context;
+        layer->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layer->frame().size));
+        ASSERT_EQ(context.lines.size(), 1u);
+        ASSERT_EQ(context.fills.size(), 1u) << "the square";
+        const auto [from, to] = context.lines.front();
+        EXPECT_EQ(from, Point(4, 4)) << "the centre of the 8-pixel square";
+        // 30 canvas points to the right, in pixels; the layer's turn is undone for the line.
+        const Point expected = c.rotation == 0 ? Point(4 + 30 * c.zoom, 4) : Point(4, 4 + 30 * c.zoom);
+        EXPECT_NEAR(to.x, expected.x, 1e-9) << c.zoom << " " << c.rotation;
+        EXPECT_NEAR(to.y, expected.y, 1e-9) << c.zoom << " " << c.rotation;
+    }
+}
+
+namespace {
+struct CountingDelegate : MNDocumentCanvasViewDelegate
+{
+    int updates = 0;
+    void canvasDidUpdateHandles(MNDocumentCanvasView&) override { ++updates; }
+};
+} // namespace
+
+TEST(Handles, DelegatesHearOfRebuildsThatLeaveOrChangeHandles)
+{
+    HandleScene scene;
+    auto& v = scene.view();
+    auto delegate = std::make_shared<CountingDelegate>();
+    v.addDelegate(delegate);
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, 0) << "none before, none after";
+    v.setSelectedObjects({scene.shape});
+    const int afterSelecting = delegate->updates;
+    EXPECT_GE(afterSelecting, 1);
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, afterSelecting + 1) << "handles shown";
+    v.setSelectedObjects({});
+    EXPECT_GE(delegate->updates, afterSelecting + 2) << "the handles went";
+    const int afterDeselecting = delegate->updates;
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, afterDeselecting);
+    v.removeDelegate(delegate);
 }
