@@ -13,8 +13,13 @@
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVImageHelper.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
+#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/Clipboard.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -27,7 +32,9 @@ public:
     static const platform::ClassInfo& classInfo()
     {
         static const platform::ClassInfo& info =
-            platform::ClassBuilder<PlainFilter>("WindowCommandsTestPlainFilter", MNBaseFilter::classInfo()).registerClass();
+            platform::ClassBuilder<PlainFilter>("WindowCommandsTestPlainFilter", MNBaseFilter::classInfo())
+                .supportsSecureCoding()
+                .registerClass();
         return info;
     }
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -452,6 +459,61 @@ TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
     EXPECT_EQ(document->addImageFromFile(pathInFolder("logo.svg")), nullptr);
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    const auto rect = canvas(*document).objects()[0];
+    const auto ellipse = canvas(*document).objects()[1];
+    auto filter = std::make_shared<PlainFilter>();
+    filter->setEnabled(false);
+    rect->filterCollection()->addFilterWithoutAssigningNewDefaultValues(filter);
+    auto* view = document->documentCanvasView();
+    platform::Clipboard::general()->clearContents();
+
+    view->setSelectedObjects({rect, ellipse});
+    EXPECT_EQ(validate(*document, "copyFilters:"), std::optional<bool>(false)) << "two objects have no one style";
+    EXPECT_EQ(validate(*document, "pasteFilters:"), std::optional<bool>(false)) << "nothing on the clipboard";
+    view->setSelectedObjects({rect});
+    EXPECT_EQ(validate(*document, "copyFilters:"), std::optional<bool>(true));
+    ASSERT_TRUE(send(*document, "copyFilters:"));
+    EXPECT_EQ(validate(*document, "pasteFilters:"), std::optional<bool>(true));
+
+    view->setSelectedObjects({ellipse});
+    ASSERT_TRUE(send(*document, "pasteFilters:"));
+    ASSERT_EQ(ellipse->filterCollection()->filters().size(), 1u);
+    const auto pasted = ellipse->filterCollection()->filters().front();
+    EXPECT_EQ(pasted->objectClass().name(), "WindowCommandsTestPlainFilter");
+    EXPECT_NE(pasted, filter) << "a copy, not the rectangle's filter";
+    EXPECT_FALSE(pasted->enabled());
+
+    // Bytes that are no preset change nothing.
+    platform::Clipboard::general()->setDataForType({1, 2, 3, 4}, MNStylePreset::kPasteboardType);
+    view->setSelectedObjects({rect});
+    send(*document, "pasteFilters:");
+    EXPECT_EQ(rect->filterCollection()->filters().size(), 1u);
+
+    int changes = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        MNStylePreset_UserFilterPresetsChangedNotification, nullptr, [&](const platform::Notification&) { ++changes; });
+    EXPECT_EQ(validate(*document, "saveFiltersAsPreset:"), std::optional<bool>(true));
+    ASSERT_TRUE(send(*document, "saveFiltersAsPreset:"));
+    EXPECT_EQ(changes, 1);
+    const auto folder = MNStylePreset::urlForUserSavedFilterPresets();
+    auto files = platform::FileSystem::contentsOfDirectory(folder);
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 1u);
+    EXPECT_EQ(platform::FileSystem::pathExtension(files->front()), "mondrelFilterPreset");
+    auto bytes = platform::FileSystem::readFile(platform::FileSystem::appendingPathComponent(folder, files->front()));
+    ASSERT_TRUE(bytes);
+    auto read = MNDocumentUnarchiver::create()->unarchiveWithData(*bytes);
+    auto preset = std::dynamic_pointer_cast<MNStylePreset>(read);
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->filters().size(), 1u);
+    EXPECT_EQ(preset->filterPresetVersion(), 2);
 }
 
 } // namespace
