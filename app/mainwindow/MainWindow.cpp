@@ -40,6 +40,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_canvasViewDelegate = std::make_shared<MainWindowDocumentCanvasViewDelegate>(*this);
     m_canvasArea->canvasView()->addDelegate(m_canvasViewDelegate);
+    m_canvasArea->setContextMenuHandler([this](const QPoint& point) { showCanvasMenuAtWidgetPoint(point); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -129,6 +130,7 @@ void MainWindow::teardown()
     if (m_canvasViewDelegate) {
         m_canvasViewDelegate->teardown();
         m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
+        m_canvasArea->setContextMenuHandler(nullptr);
     }
     m_labelsEditRequestObserver.remove();
     teardownsSubViewPlacementObserving();

@@ -13,6 +13,7 @@
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/shell/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
+#include "core/model/MNObjectCollections.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
@@ -140,6 +141,11 @@ public:
     // sent it, or near the window's top right corner when chosen from a menu.
     void checkForVectorExport(QObject* sender);
     void vectorExportComplaintsWidgetWantsToRevealObject(const std::shared_ptr<MNBaseObject>& object);
+    // The menu of a right click on the canvas for the objects under the pointer (bottom
+    // first); a new menu the caller owns.
+    QMenu* canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse);
+    // Shows that menu at the point of the canvas widget, unless it is empty; true when shown.
+    bool showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint);
     // Whether any responder from the canvas on carries out the action (commands whose work
     // does not exist yet count as missing).
     bool isActionAvailable(const std::string& selector);

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/inspector/ObjectsOptionsMenuBuilder.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
@@ -10,9 +11,11 @@
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseObject.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <QWidget>
 
@@ -109,4 +112,30 @@ bool MainWindow::isActionAvailable(const std::string& selector)
         if (responder->validateMenuAction(selector, probe).has_value())
             return !MyDocument::waitsForCanvasViewCommands(selector);
     return false;
+}
+
+QMenu* MainWindow::canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse)
+{
+    if (!m_canvasArea)
+        return nullptr;
+    ObjectsOptionsMenuBuilder builder;
+    // No layers panel in this window yet.
+    builder.initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView().get(), nullptr,
+                                                                            this);
+    return builder.menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+        m_canvasArea->canvasView()->selectedObjects(), objectsUnderMouse, devicePixelRatioF());
+}
+
+bool MainWindow::showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint)
+{
+    auto* widget = m_canvasArea ? dynamic_cast<MNDocumentCanvasViewWidget*>(m_canvasArea->canvasWidget()) : nullptr;
+    if (!widget)
+        return false;
+    const auto objects =
+        m_canvasArea->canvasView()->allObjectsFromAllObjectContainerLayersAtViewPoint(widget->viewPointForWidgetPoint(widgetPoint));
+    std::unique_ptr<QMenu> menu(canvasRequestsMenuForHitObjects(objects));
+    if (!menu || menu->isEmpty())
+        return false;
+    menu->exec(widget->mapToGlobal(widgetPoint));
+    return true;
 }

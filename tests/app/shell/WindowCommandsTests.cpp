@@ -22,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -514,6 +515,28 @@ TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->filters().size(), 1u);
     EXPECT_EQ(preset->filterPresetVersion(), 2);
+}
+
+TEST_F(WindowCommands, ARightClickAsksForTheObjectMenuWhichIsNotShownWhileEmpty)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    MainWindow& window = *document->mainWindow();
+    std::unique_ptr<QMenu> menu(window.canvasRequestsMenuForHitObjects({rect}));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isEmpty());
+
+    auto* area = window.documentCanvasView();
+    QWidget* widget = area->canvasWidget();
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
+    const auto p = layer->convertObjectSpacePointToView(centreOf(*rect));
+    const QPoint at(int(p.x), int(widget->height() - p.y));
+    EXPECT_FALSE(window.showCanvasMenuAtWidgetPoint(at)) << "an empty menu is not shown";
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
 } // namespace
