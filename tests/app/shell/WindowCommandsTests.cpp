@@ -15,11 +15,14 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/presets/MNClipartManager.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/Clipboard.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -440,14 +443,13 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addClipart:", "addMovie:", "addLenseFlare:", "addText:"}) {
+    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:", "addText:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
     }
     EXPECT_TRUE(m_panels.empty());
     EXPECT_TRUE(canvas(*document).objects().empty());
-    EXPECT_FALSE(paletteButton(*document, "AddClipart")->enabled());
     EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
     QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
     ASSERT_TRUE(movie);
@@ -537,6 +539,41 @@ TEST_F(WindowCommands, ARightClickAsksForTheObjectMenuWhichIsNotShownWhileEmpty)
     QApplication::sendEvent(widget, &request);
     pump();
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}
+
+TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryOrNotAtAll)
+{
+    auto document = newDocument();
+    EXPECT_EQ(validate(*document, "addClipart:"), std::optional<bool>(true));
+    EXPECT_TRUE(paletteButton(*document, "AddClipart")->enabled());
+    // No category chosen yet, and a category that does not exist: nothing is added.
+    EXPECT_TRUE(send(*document, "addClipart:"));
+    MNPreferenceController::userDefaults().setStringForKey("Nowhere", MondrelPreference_LastSelectedClipartCategory);
+    EXPECT_TRUE(send(*document, "addClipart:"));
+    EXPECT_TRUE(canvas(*document).objects().empty());
+
+    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), "Shapes");
+    ASSERT_TRUE(platform::FileSystem::createDirectories(folder).ok());
+    const std::string outline = "MOVE:0;0\rLINE:200;0\rLINE:200;100\rLINE:0;100\rCLOS:\r";
+    ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "wide.mondrelClipart"),
+                                                outline.data(), outline.size())
+                    .ok());
+    ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "notes.txt"),
+                                                outline.data(), outline.size())
+                    .ok());
+    MNPreferenceController::userDefaults().setStringForKey("_ClipartCategoryName_Shapes",
+                                                           MondrelPreference_LastSelectedClipartCategory);
+    EXPECT_TRUE(MyDocument::randomClipartObjectInCategoryWithNameKey("Shapes")) << "by folder name too";
+    auto* button = paletteButton(*document, "AddClipart");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    pump();
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    const auto clipart = canvas(*document).objects().front();
+    EXPECT_TRUE(clipart->isKindOfClass("MNPathClipartObject"));
+    EXPECT_EQ(clipart->objectsContainer(), document->activeObjectsContainer());
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{clipart});
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
 }
 
 } // namespace
