@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/color/ColorPickerWidget.h"
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
@@ -131,6 +132,8 @@ void MainWindow::teardown()
         m_canvasViewDelegate->teardown();
         m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
         m_canvasArea->setContextMenuHandler(nullptr);
+        // Open pickers are not closed here; they no longer report back.
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.clear();
     }
     m_labelsEditRequestObserver.remove();
     teardownsSubViewPlacementObserving();

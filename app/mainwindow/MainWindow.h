@@ -35,6 +35,10 @@ class Object;
 }
 class MainWindowCanvasArea;
 class MainWindowDocumentCanvasViewDelegate;
+class BaseFloatingWidget;
+class ColorPickerWidget;
+class MNColorHandle;
+class MNDocumentCanvasViewHandle;
 class MNBaseObject;
 class MainWindowCanvasViewServices;
 class MainWindowSplitView;
@@ -141,6 +145,14 @@ public:
     // sent it, or near the window's top right corner when chosen from a menu.
     void checkForVectorExport(QObject* sender);
     void vectorExportComplaintsWidgetWantsToRevealObject(const std::shared_ptr<MNBaseObject>& object);
+    // In-place colour pickers: one per canvas handle, following it while the canvas scrolls
+    // and closed when the handle goes; a picker opened without a handle stays where it opened.
+    void showInPlaceColorPickerWidgetForColorHandleForHandle(const std::shared_ptr<MNColorHandle>& colorHandle,
+                                                             const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
+    void updateAndValidateCurrentInPlaceColorPickerWidgets();
+    void colorPickerWidgetWillClose(BaseFloatingWidget& widget);
+    std::shared_ptr<ColorPickerWidget>
+    inPlaceColorPickerWidgetForHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
     // The menu of a right click on the canvas for the objects under the pointer (bottom
     // first); a new menu the caller owns.
     QMenu* canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse);
@@ -257,4 +269,6 @@ private:
     std::map<std::string, QAction*> m_cachedToolbarItems;
     int m_structureRebuilds = 0;
     std::shared_ptr<MainWindowDocumentCanvasViewDelegate> m_canvasViewDelegate;
+    std::map<std::shared_ptr<MNDocumentCanvasViewHandle>, std::shared_ptr<ColorPickerWidget>>
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap;
 };

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/color/ColorPickerWidget.h"
 #include "app/inspector/ObjectsOptionsMenuBuilder.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
@@ -11,6 +12,8 @@
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/paint/MNColorHandle.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseObject.h"
 
@@ -19,6 +22,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 void MainWindow::selectedObjectsDidChangeInPanels()
@@ -138,4 +142,67 @@ bool MainWindow::showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint)
         return false;
     menu->exec(widget->mapToGlobal(widgetPoint));
     return true;
+}
+
+namespace {
+
+// The canvas works in y-up view points; its widget in y-down ones.
+QPoint widgetPointForViewPoint(const QWidget& widget, platform::Point point)
+{
+    return QPoint(int(std::lround(point.x)), int(std::lround(widget.height() - point.y)));
+}
+
+} // namespace
+
+void MainWindow::showInPlaceColorPickerWidgetForColorHandleForHandle(const std::shared_ptr<MNColorHandle>& colorHandle,
+                                                                     const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    if (!m_canvasArea || !colorHandle)
+        return;
+    if (handle && m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.count(handle))
+        return; // already being edited
+    const platform::Point position = handle ? handle->currentPositionInViewCoordinates()
+                                            : m_canvasArea->canvasView()->currentMousePositionOutsideOfEventStream();
+    auto picker = std::make_shared<ColorPickerWidget>();
+    picker->initWithColorHandleAndColorsContainer(colorHandle, colorHandle->colorsContainer());
+    QWidget* canvas = m_canvasArea->canvasWidget();
+    QPointer<MainWindow> window = this;
+    picker->setWidgetWillCloseAction([window](BaseFloatingWidget& widget) {
+        if (window)
+            window->colorPickerWidgetWillClose(widget);
+    });
+    picker->setUserData(handle);
+    if (!picker->showAtPointOfView(widgetPointForViewPoint(*canvas, position), canvas))
+        return;
+    if (handle)
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap[handle] = picker;
+}
+
+void MainWindow::updateAndValidateCurrentInPlaceColorPickerWidgets()
+{
+    if (!m_canvasArea)
+        return;
+    const auto& current = m_canvasArea->canvasView()->currentHandles();
+    const auto open = m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap;
+    for (const auto& [handle, picker] : open) {
+        if (std::find(current.begin(), current.end(), handle) != current.end())
+            picker->moveToPoint(widgetPointForViewPoint(*m_canvasArea->canvasWidget(),
+                                                        handle->currentPositionInViewCoordinates()));
+        else
+            picker->close(); // its will-close action drops the entry
+    }
+}
+
+void MainWindow::colorPickerWidgetWillClose(BaseFloatingWidget& widget)
+{
+    const auto* handle = std::any_cast<std::shared_ptr<MNDocumentCanvasViewHandle>>(&widget.userData());
+    if (handle && *handle)
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.erase(*handle);
+}
+
+std::shared_ptr<ColorPickerWidget>
+MainWindow::inPlaceColorPickerWidgetForHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+{
+    const auto found = m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.find(handle);
+    return found == m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.end() ? nullptr : found->second;
 }

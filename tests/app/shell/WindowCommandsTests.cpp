@@ -8,6 +8,7 @@
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
+#include "app/color/ColorPickerWidget.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/MNBaseFilter.h"
@@ -16,6 +17,8 @@
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
 #include "core/model/MNPreferenceController.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/paint/MNColorHandle.h"
 #include "core/presets/MNClipartManager.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -574,6 +577,56 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryOrNotAtAll)
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{clipart});
     send(*document, "undo:");
     EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    MainWindow& window = *document->mainWindow();
+    auto* view = document->documentCanvasView();
+    window.documentCanvasView()->setZoomFactor(0.5);
+    view->setSelectedObjects({rect});
+    pump(0.05);
+    ASSERT_FALSE(view->currentHandles().empty());
+    const auto handle = view->currentHandles().front();
+    auto colorHandle = MNColorHandle::createWithColor(nullptr, nullptr, platform::Color::rgb(1, 0, 0));
+    QWidget* canvasWidget = window.documentCanvasView()->canvasWidget();
+    const auto expectedCentre = [&] {
+        const auto p = handle->currentPositionInViewCoordinates();
+        return QPoint(int(std::lround(p.x)), int(std::lround(canvasWidget->height() - p.y)));
+    };
+
+    // Through the canvas's request, as a colour swatch asks: the colour handle rides in the
+    // request's first handle.
+    auto request = MNDocumentCanvasViewHandle::create("swatch", nullptr, view);
+    request->setUserData(platform::Value(std::static_pointer_cast<platform::Object>(colorHandle)));
+    EXPECT_TRUE(view->requestEditOfColorHandle(request, handle));
+    window.showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, handle);
+    EXPECT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u) << "one picker per handle";
+    auto picker = window.inPlaceColorPickerWidgetForHandle(handle);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->colorHandle(), colorHandle);
+    EXPECT_EQ(picker->attachedToView(), canvasWidget);
+    EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre());
+
+    const QPoint before = expectedCentre();
+    window.documentCanvasView()->setZoomFactor(2.0);
+    const auto offset = view->scrollOffset();
+    view->setScrollOffsetAndScrollableSizeNotifying(platform::Point(offset.x + 30, offset.y + 20), view->scrollableSize());
+    pump();
+    ASSERT_NE(expectedCentre(), before);
+    EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre()) << "moved with the handle";
+
+    view->setSelectedObjects({});
+    pump(0.05);
+    EXPECT_FALSE(picker->isOpen()) << "the handle went, so did its picker";
+    EXPECT_FALSE(window.inPlaceColorPickerWidgetForHandle(handle));
+
+    // Without a handle the picker opens at the pointer and is not followed.
+    window.showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, nullptr);
+    EXPECT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
 }
 
 } // namespace
