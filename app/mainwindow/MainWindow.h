@@ -48,6 +48,7 @@ class MainWindowTitleToolbarView;
 class QAction;
 class QComboBox;
 class QMenu;
+class QResizeEvent;
 class QToolBar;
 class QSplitter;
 
@@ -141,6 +142,8 @@ public:
     // panel's minimum width); the outer split view stays still while it is shown.
     ContainerViewRolloverTargetView* rolloverTargetViewForContainerViewAndContentView(
         ContainerView& containerView, BaseContainerContentView* contentView) override;
+    // Rollover bands over the window keep their distance to its right edge and its height.
+    void keepRolloverTargetViewsAtTheRightEdge(const QResizeEvent& event);
     // Opens the list of objects that cannot be exported as vectors: below the control that
     // sent it, or near the window's top right corner when chosen from a menu.
     void checkForVectorExport(QObject* sender);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QWidget>
 
@@ -75,6 +76,16 @@ ContainerViewRolloverTargetView* MainWindow::rolloverTargetViewForContainerViewA
     if (m_outerSplitView)
         m_outerSplitView->setDisabled(true);
     return target;
+}
+
+void MainWindow::keepRolloverTargetViewsAtTheRightEdge(const QResizeEvent& event)
+{
+    if (!m_backgroundView || !event.oldSize().isValid())
+        return;
+    const QSize change = event.size() - event.oldSize();
+    for (auto* target : m_backgroundView->viewForSubViews()->findChildren<ContainerViewRolloverTargetView*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        target->setGeometry(target->geometry().adjusted(change.width(), 0, change.width(), change.height()));
 }
 
 void MainWindow::checkForVectorExport(QObject* sender)

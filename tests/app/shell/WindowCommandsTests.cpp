@@ -329,6 +329,12 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
     QWidget* content = target->parentWidget();
     EXPECT_EQ(target->geometry(), QRect(content->width() - 350, 0, 350, content->height()));
     EXPECT_TRUE(window.outerSplitView()->disabled()) << "the dividers stay still under the panel";
+    // The band keeps its distance to the right edge and follows the height.
+    const int widthBefore = content->width();
+    window.resize(window.width() + 100, window.height() + 40);
+    pump();
+    ASSERT_EQ(content->width(), widthBefore + 100);
+    EXPECT_EQ(target->geometry(), QRect(content->width() - 350, 0, 350, content->height()));
     target->orderOutContentViewAndRemoveSelfFromSuperViewWithCompletionHandler({});
     pump(0.5);
     EXPECT_FALSE(window.outerSplitView()->disabled());
