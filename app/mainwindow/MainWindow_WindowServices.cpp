@@ -83,9 +83,10 @@ void MainWindow::keepRolloverTargetViewsAtTheRightEdge(const QResizeEvent& event
     if (!m_backgroundView || !event.oldSize().isValid())
         return;
     const QSize change = event.size() - event.oldSize();
-    for (auto* target : m_backgroundView->viewForSubViews()->findChildren<ContainerViewRolloverTargetView*>(
-             QString(), Qt::FindDirectChildrenOnly))
-        target->setGeometry(target->geometry().adjusted(change.width(), 0, change.width(), change.height()));
+    // The target view class has no meta-object of its own, so it is told apart by its C++ type.
+    for (QObject* child : m_backgroundView->viewForSubViews()->children())
+        if (auto* target = dynamic_cast<ContainerViewRolloverTargetView*>(child))
+            target->setGeometry(target->geometry().adjusted(change.width(), 0, change.width(), change.height()));
 }
 
 void MainWindow::checkForVectorExport(QObject* sender)
