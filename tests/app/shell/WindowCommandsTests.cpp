@@ -215,10 +215,17 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
     pump();
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
-    second->close();
+    // The menu's Delete closes every widget, even one that asked to stay, then deletes.
+    second->setDoNotForceCloseWidgetIfOtherWidgetWillOpen(true);
+    ASSERT_TRUE(send(*document, "delete:"));
+    EXPECT_FALSE(second->isOpen());
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    send(*document, "undo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    view->setSelectedObjects({rect});
     QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
     pump();
-    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_TRUE(canvas(*document).objects().empty()) << "with no widget open the key deletes";
 
     // Which kinds the delegate refuses: left press, release and drag, keys; not a right click.
     const QPointF p(10, 10);
