@@ -3,6 +3,11 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "core/paths_text/MNTextBoxObject.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextContainerLetter.h"
+#include "core/paths_text/MNTextObject.h"
+
 TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
 {
     auto document = newDocument();
@@ -30,8 +35,8 @@ TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
         send(*document, "redo:");
         EXPECT_EQ(canvas(*document).objects().size(), before + 1);
     }
-    for (const char* missing : {"addText:", "addTextBox:", "addLenseFlare:"})
-        EXPECT_EQ(validate(*document, missing), std::optional<bool>(false)) << missing;
+    for (const char* present : {"addText:", "addTextBox:"})
+        EXPECT_EQ(validate(*document, present), std::optional<bool>(true)) << present;
 }
 
 TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
@@ -64,6 +69,44 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_TRUE(objects.front()->isKindOfClass("MNRectObject"));
     EXPECT_EQ(frameOf(*objects.front()), frame);
+}
+
+// Text from the menu command: a placeholder text that saves and reopens with its letters.
+TEST_F(DocumentCommands, ANewTextSavesAndReopensWithItsLetters)
+{
+    auto document = newDocument();
+    ASSERT_EQ(send(*document, "addText:"), true);
+    ASSERT_EQ(send(*document, "addTextBox:"), true);
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*document).objects()[0]);
+    auto box = std::dynamic_pointer_cast<MNTextBoxObject>(canvas(*document).objects()[1]);
+    ASSERT_TRUE(text && box);
+    text->textContainer()->setText(u"Hello");
+    text->textContainer()->letters()[1]->setRotation(20);
+    const platform::Rect frame = frameOf(*text);
+    EXPECT_GT(frame.size.width, 0);
+
+    const auto path = pathInFolder("Text.mondrel");
+    ASSERT_TRUE(document->saveToURL(path).ok());
+    document->close();
+    pump();
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) {
+            reopened = opened;
+        });
+    pump(0.1);
+    ASSERT_TRUE(reopened);
+    const auto& objects = reopened->document()->objectsContainers().front()->objects();
+    ASSERT_EQ(objects.size(), 2u);
+    auto readText = std::dynamic_pointer_cast<MNTextObject>(objects[0]);
+    auto readBox = std::dynamic_pointer_cast<MNTextBoxObject>(objects[1]);
+    ASSERT_TRUE(readText && readBox);
+    EXPECT_EQ(readText->textContainer()->text(), u"Hello");
+    ASSERT_EQ(readText->textContainer()->letters().size(), 5u);
+    EXPECT_FLOAT_EQ(readText->textContainer()->letters()[1]->rotation(), 20);
+    EXPECT_EQ(frameOf(*readText), frame);
+    EXPECT_FLOAT_EQ(readBox->textContainer()->maximumWidth(), box->textContainer()->maximumWidth());
 }
 
 // The whole road a person takes: two shapes from the palette, one dragged with the mouse until

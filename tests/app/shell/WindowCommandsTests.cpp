@@ -404,17 +404,19 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     EXPECT_EQ(exportMenu->actions().front()->objectName().toStdString(), "checkForVectorExport:");
 }
 
-TEST_F(WindowCommands, TheTextPopUpIsOffAndAClickOpensNoMenu)
+// The Text pop-up once looked enabled while its command was off; it now follows the command.
+TEST_F(WindowCommands, TheTextPopUpFollowsItsCommandAndOpensItsMenu)
 {
     auto document = newDocument();
     auto* text = paletteButton(*document, "AddText");
     ASSERT_TRUE(text);
-    EXPECT_FALSE(text->enabled());
+    EXPECT_EQ(validate(*document, "addText:"), std::optional<bool>(true));
+    EXPECT_TRUE(text->enabled());
     bool opened = false;
     ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([&](QMenu&) { opened = true; });
     QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
     pump();
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
@@ -459,7 +461,7 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:", "addText:"}) {
+    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
