@@ -182,10 +182,9 @@ std::shared_ptr<platform::Object> MNPDFObject::copy() const
 void MNPDFObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseAffineTransformRectObject::encodeWithCoder(coder);
-    if (auto bytes = pdfData())
-        coder.encodeBytes(*bytes, "pdfData");
-    else
-        coder.encodeObject(platform::Value(), "pdfData");
+    // A data object (or the null marker), as readers of this key expect.
+    auto bytes = pdfData();
+    coder.encodeObject(bytes ? platform::Value(platform::ValueData(*bytes)) : platform::Value(), "pdfData");
 }
 
 void MNPDFObject::initWithCoder(platform::KeyedUnarchiver& coder)
