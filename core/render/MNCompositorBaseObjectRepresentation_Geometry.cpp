@@ -135,27 +135,43 @@ ChainPlacement placementOfChainEntry(const MNBaseObject& shower)
     return placement;
 }
 
+std::optional<platform::AffineTransform> placementOf(const MNBaseObject& shower)
+{
+    const ChainPlacement p = placementOfChainEntry(shower);
+    if (!(p.rootRect.size.width > 0) || !(p.rootRect.size.height > 0) || !(p.objectRect.size.width > 0) ||
+        !(p.objectRect.size.height > 0))
+        return std::nullopt;
+    platform::AffineTransform m = platform::transformInvert(p.rootTransform);
+    m = platform::transformConcat(m, platform::transformMakeTranslation(-p.rootRect.origin.x, -p.rootRect.origin.y));
+    m = platform::transformConcat(m, platform::transformMakeScale(1 / p.rootRect.size.width, 1 / p.rootRect.size.height));
+    m = platform::transformConcat(m, platform::transformMakeTranslation(-p.objectRect.origin.x, -p.objectRect.origin.y));
+    m = platform::transformConcat(m, platform::transformMakeScale(p.objectRect.size.width, p.objectRect.size.height));
+    return platform::transformConcat(m, p.objectTransform);
+}
+
 } // namespace
+
+void MNCompositorBaseObjectRepresentation::updatePlacementAsInstanceChainEntry()
+{
+    m_placementAsInstanceChainEntry =
+        m_object ? placementOf(*m_object).value_or(platform::AffineTransform::identity()) : platform::AffineTransform::identity();
+}
+
+platform::AffineTransform MNCompositorBaseObjectRepresentation::placementAsInstanceChainEntry() const
+{
+    if (m_placementAsInstanceChainEntry)
+        return *m_placementAsInstanceChainEntry;
+    return m_object ? placementOf(*m_object).value_or(platform::AffineTransform::identity())
+                    : platform::AffineTransform::identity();
+}
 
 platform::AffineTransform MNCompositorBaseObjectRepresentation::additionalTransformFromSuperInstances() const
 {
     platform::AffineTransform result = platform::AffineTransform::identity();
-    for (const auto& entry : m_instanceChain) {
-        if (!entry || !entry->object())
-            continue;
-        const ChainPlacement p = placementOfChainEntry(*entry->object());
-        if (!(p.rootRect.size.width > 0) || !(p.rootRect.size.height > 0) || !(p.objectRect.size.width > 0) ||
-            !(p.objectRect.size.height > 0))
-            continue;
-        platform::AffineTransform m = platform::transformInvert(p.rootTransform);
-        m = platform::transformConcat(m, platform::transformMakeTranslation(-p.rootRect.origin.x, -p.rootRect.origin.y));
-        m = platform::transformConcat(m, platform::transformMakeScale(1 / p.rootRect.size.width, 1 / p.rootRect.size.height));
-        m = platform::transformConcat(m, platform::transformMakeTranslation(-p.objectRect.origin.x, -p.objectRect.origin.y));
-        m = platform::transformConcat(m, platform::transformMakeScale(p.objectRect.size.width, p.objectRect.size.height));
-        m = platform::transformConcat(m, p.objectTransform);
-        // Outer entries come first in the chain and act last on a point.
-        result = platform::transformConcat(m, result);
-    }
+    // Outer entries come first in the chain and act last on a point.
+    for (const auto& entry : m_instanceChain)
+        if (entry)
+            result = platform::transformConcat(entry->placementAsInstanceChainEntry(), result);
     return result;
 }
 

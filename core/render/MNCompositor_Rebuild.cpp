@@ -376,6 +376,7 @@ void MNCompositor::
         representation->setToZRange(to);
         // The root gets a representation of its own under the chain extended by this one; a
         // change of the root or of anything on the way remakes every part of that copy.
+        representation->updatePlacementAsInstanceChainEntry();
         RepresentationList extended = chain;
         extended.push_back(representation);
         RepresentationSet rootUsed;
@@ -391,6 +392,7 @@ void MNCompositor::
     } else if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object)) {
         representation->setFromZRange(from);
         representation->setToZRange(to);
+        representation->updatePlacementAsInstanceChainEntry();
         RepresentationList extended = chain;
         extended.push_back(representation);
         const auto shown = embedded->embeddedObjects();
