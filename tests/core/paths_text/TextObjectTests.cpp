@@ -13,6 +13,8 @@
 #include "tests/core/objects/ObjectsTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 using namespace texttest;
@@ -275,6 +277,36 @@ TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
     for (const char* key : {"fontSize", "kerning"}) {
         EXPECT_FALSE(timeline->findPropertyForObjectAndPropertyName(self, key)) << key;
         EXPECT_TRUE(timeline->findPropertyForObjectAndPropertyName(object->textContainer(), key)) << key;
+    }
+}
+
+} // namespace
+
+
+namespace {
+
+// Seeds for the text archive fuzz target:
+//   MONDREL_WRITE_TEXT_SEEDS=corpus core_paths_text_tests --gtest_filter='*WriteTextFuzzSeeds*'
+TEST_F(TextObjectTest, WriteTextFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_TEXT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_TEXT_SEEDS to a folder to write the seeds";
+    auto plain = MNTextObject::create(nullptr);
+    plain->textContainer()->setText(u"Seed\ntext");
+    plain->textContainer()->letters()[1]->setRotation(30);
+    auto mode = plain->textObjectAlignLettersToObjectSingleObjectsToolsMode();
+    mode->setStartLengthOffset(0.5);
+    plain->alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(*mode);
+    auto box = MNTextBoxObject::create(nullptr);
+    box->setMaskTransform(platform::AffineTransform(300, 0, 0, 200, 0, 0));
+    const std::pair<const char*, std::shared_ptr<platform::Object>> seeds[] = {
+        {"text-object", plain}, {"text-box", box}, {"text-container", plain->textContainer()}};
+    for (const auto& [name, object] : seeds) {
+        auto bytes = platform::KeyedArchiver::archivedData(platform::Value(object));
+        ASSERT_TRUE(bytes);
+        std::ofstream(std::string(folder) + "/" + name + ".archive", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
 }
 
