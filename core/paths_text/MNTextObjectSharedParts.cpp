@@ -30,7 +30,7 @@ void applyRetiredTextKeys(platform::KeyedUnarchiver& coder, MNTextContainer& con
     if (auto text = coder.decodeString("text"))
         container.setText(utf16FromUTF8(*text));
     if (auto font = platform::decodeFont(coder, "font"))
-        container.setFont(font);
+        container.setFont(MNTextContainer::fontWithinSizeLimits(*font));
     if (coder.containsValueForKey("lineHeightMultiple"))
         container.setLineHeightMultiple(coder.decodeFloat("lineHeightMultiple"));
     if (coder.containsValueForKey("kerning"))

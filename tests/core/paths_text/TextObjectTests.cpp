@@ -261,7 +261,6 @@ TEST_F(TextObjectTest, EveryDescribedKeyResolvesOnItsTarget)
 
 } // namespace
 
-
 namespace {
 
 TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
@@ -281,7 +280,6 @@ TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
 }
 
 } // namespace
-
 
 namespace {
 
