@@ -12,9 +12,11 @@
 #include "tests/core/helpers/ArchiveTestSupport.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace {
 using namespace texttest;
@@ -306,6 +308,44 @@ TEST_F(TextObjectTest, WriteTextFuzzSeedsWhenAsked)
         std::ofstream(std::string(folder) + "/" + name + ".archive", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A background rebuild asks for the mask while the text is edited on the main thread: it reads
+// the outline taken after the last layout, never the letter list being replaced.
+TEST_F(TextObjectTest, MasksAreReadSafelyWhileTheTextIsEdited)
+{
+    auto object = text(u"Edited while drawn");
+    auto box = make<MNTextBoxObject>();
+    box->setMaskTransform(platform::AffineTransform(300, 0, 0, 200, 0, 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            const platform::Rect local =
+                object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+            if (auto mask = object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+                    local.size, std::nullopt))
+                (void)mask->pathRef();
+            (void)box->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+                platform::Size(300, 200), std::nullopt);
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        object->textContainer()->setText(i % 2 ? u"Edited while drawn" : u"Short");
+        object->textContainer()->letters()[0]->setRotation(float(i));
+        box->textContainer()->setText(i % 2 ? u"A box of text" : u"Box");
+    }
+    while (reads < 10)
+        std::this_thread::yield();
+    done = true;
+    reader.join();
+    EXPECT_EQ(object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt),
+              object->textContainer()->frameForTransformedLetters());
 }
 
 } // namespace
