@@ -349,3 +349,24 @@ TEST_F(TextObjectTest, MasksAreReadSafelyWhileTheTextIsEdited)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, SelectionMarkerCoversTheTextOnTheCanvas)
+{
+    auto object = text(u"Marker");
+    object->setMaskTransform(platform::AffineTransform(2, 0, 0, 3, 40, 50));
+    const platform::Rect u = object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    platform::AffineTransform t;
+    const platform::Size size = object->sizeInCanvasForSelectionMarkerWithReturnTransform(&t);
+    EXPECT_NEAR(size.width, u.size.width * 2, 1e-3);
+    EXPECT_NEAR(size.height, u.size.height * 3, 1e-3);
+    // The marker's far corner lands on the text's far corner on the canvas.
+    const Point corner = platform::pointApplyTransform(Point(size.width, size.height), t);
+    const Point expected = platform::pointApplyTransform(
+        Point(u.origin.x + u.size.width, u.origin.y + u.size.height), object->maskTransform());
+    EXPECT_NEAR(corner.x, expected.x, 1e-3);
+    EXPECT_NEAR(corner.y, expected.y, 1e-3);
+}
+
+} // namespace
