@@ -72,6 +72,19 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
 }
 
 // Text from the menu command: a placeholder text that saves and reopens with its letters.
+// The window with a new text on its canvas, as a person sees it after the Text command.
+TEST_F(DocumentCommands, ANewTextShowsOnTheCanvas)
+{
+    auto document = newDocument();
+    ASSERT_EQ(send(*document, "addText:"), true);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*document).objects().back());
+    ASSERT_TRUE(text);
+    text->textContainer()->setText(u"Hello, text");
+    text->textContainer()->letters()[0]->setRotation(-20);
+    pump(0.5);
+    document->mainWindow()->grab().save("/tmp/mondrel-window-with-text.png");
+}
+
 TEST_F(DocumentCommands, ANewTextSavesAndReopensWithItsLetters)
 {
     auto document = newDocument();
