@@ -193,7 +193,8 @@ void MNTextContainer::teardown()
     m_lineOriginPositions.clear();
     m_selectedLetter.reset();
     m_letterUnderMouse.reset();
-    documentCanvasViewInSingleObjectToolMode = nullptr;
+    stopBlinkTimer();
+    m_documentCanvasView.reset();
     m_delegate.reset();
     MNTimelineAnimateableObject::teardown();
 }
@@ -392,8 +393,13 @@ void MNTextContainer::setSelectedLetterInSingleObjectsToolMode(const LetterPoint
 {
     if (letter == m_selectedLetter)
         return;
-    platform::ChangeAnnouncement announce(this, "selectedLetterInSingleObjectsToolMode");
-    m_selectedLetter = letter;
+    {
+        // The letters panel and the inspector follow the picked letter.
+        platform::ChangeAnnouncement announce(this, "selectedLetterInSingleObjectsToolMode");
+        platform::ChangeAnnouncement inspector(this, "customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas");
+        m_selectedLetter = letter;
+    }
+    selectLetterHandleInCanvas();
 }
 
 // --- Batching ---------------------------------------------------------------------------------------
