@@ -3,6 +3,7 @@
 // overlay, and the canvas and background layers' drawing.
 
 #include "DocumentCanvasTestSupport.h"
+#include "TwoCanvasDocument.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
 #include "core/canvas/MNAppearanceHelper.h"
@@ -20,9 +21,12 @@
 #include "core/model/MNObjectsContainerRulerGuide.h"
 #include "core/objects/MNRectObject.h"
 
+#include "platform/foundation/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -479,4 +483,45 @@ TEST(BackgroundLayer, APlainFillUnlessAskedAndTheCheckerboardStaysAnchored)
         EXPECT_NEAR(std::remainder(placement->rect.origin.y - offset.y, period), 0, 1e-6);
     }
     background.teardown();
+}
+
+// --- A decorated document saved and opened again -------------------------------------------------
+
+TEST(DecoratedDocument, UnitGuidesGridAndTranslucentCanvasSurviveSavingAndShowTheirDecorations)
+{
+    // With MONDREL_WRITE_DECORATED_DOCUMENT set to a path the document is written there too, for
+    // looking at the window that opens it.
+    constexpr double mm = 72 / 25.4;
+    auto document = twoCanvasDocument();
+    document->setMeasurementUnit(3);
+    auto first = document->objectsContainers()[0];
+    first->setTitle(std::string("Poster"));
+    first->setBackgroundColor(platform::Color::rgb(1, 0.9, 0.75, 0.5));
+    first->setGrid(MNGridSmartGrid::create());
+    first->addRulerGuide(MNObjectsContainerRulerGuide::create(std::round(40 * mm), true));
+    first->addRulerGuide(MNObjectsContainerRulerGuide::create(first->size().height - std::round(25 * mm), false));
+    document->objectsContainers()[1]->setTitle(std::string("Flyer"));
+    document->objectsContainers()[1]->setBackgroundColor(platform::Color::white());
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT"))
+        ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));
+    auto read = std::dynamic_pointer_cast<MNDocument>(*MNDocument::readDocumentWithData(*bytes));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->measurementUnit(), 3);
+    auto view = MNDocumentCanvasView::create(Size(1000, 700));
+    view->setIsInWindow(true);
+    view->setDocument(read);
+    view->setActiveObjectsContainer(read->objectsContainers()[0]);
+    view->forceSynchronousRelayout();
+    const auto layer = view->objectsContainerLayerForObjectsContainer(read->objectsContainers()[0]);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->rulerGuideLayers().size(), 2u);
+    EXPECT_TRUE(layer->smartGridLayer());
+    ASSERT_TRUE(layer->nameTextLayer());
+    EXPECT_EQ(layer->nameTextLayer()->string(), u"Poster");
+    ASSERT_TRUE(layer->topHorizontalRulerLayer());
+    EXPECT_EQ(layer->topHorizontalRulerLayer()->labelLayers()[1]->string(), u"50");
+    platform::RunLoop::main().runUntilIdle();
+    view->teardown();
 }
