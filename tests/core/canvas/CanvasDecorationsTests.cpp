@@ -189,6 +189,25 @@ TEST(Rulers, SwitchingToMillimetresRelabelsAtOnce)
     EXPECT_NEAR(top->markPositions().minor[0], std::round(5 * 72 / 25.4), 1e-9);
 }
 
+TEST(Rulers, AnUnknownUnitCountsInPointsAndAGrossZoomStillEnds)
+{
+    CanvasFixture f(Size(400, 300));
+    f.document->setMeasurementUnit(99);
+    const auto top = f.layer()->topHorizontalRulerLayer();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->markPositions().minor[0], 5);
+    EXPECT_EQ(top->labelLayers()[1]->string(), u"50");
+    for (const double zoom : {0.1, 10.0}) {
+        ASSERT_TRUE(f.view->setZoomFactor(zoom));
+        f.view->forceSynchronousRelayout();
+        const auto marks = top->markPositions();
+        EXPECT_FALSE(marks.full.empty());
+        EXPECT_LE(marks.full.size() + marks.minor.size(), 400 * zoom / 5 + 2);
+    }
+    f.view->setZoomFactor(0);
+    EXPECT_GE(f.view->zoomFactor(), 0.1) << "the zoom stays within its bounds, so the tick search ends";
+}
+
 TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
 {
     CanvasFixture f(Size(400, 300));
