@@ -160,6 +160,40 @@ void runFrames(benchmark::State& state, bool decorated)
     state.counters["msPerFullFrame"] = step > partial ? 1000 * fullSeconds / static_cast<double>(step - partial) : 0;
 }
 
+// A drag: one selected shape moved a little every step while the user modifies objects, as
+// the object drag does. The rulers mark the selection on all four sides of the canvas.
+void runDrag(benchmark::State& state, bool decorated)
+{
+    Scene scene(decorated);
+    const int dragged = 415;
+    scene.view->setSelectedObjects({scene.shapes[dragged]});
+    scene.view->forceSynchronousRelayout();
+    platform::RunLoop::main().runUntilIdle();
+    scene.view->userIsBeginningToModifyingObjects();
+    int step = 0;
+    std::int64_t partial = 0;
+    for (auto _ : state) {
+        if (!scene.moveAndDrawFrame(dragged, (step % 10 + 1) * 0.7)) {
+            state.SkipWithError("moving the shape drew no frame");
+            break;
+        }
+        partial += scene.view->lastFrameWasPartial() ? 1 : 0;
+        ++step;
+    }
+    scene.view->userDidEndModifyingObjects();
+    state.counters["partialFrames"] = step ? static_cast<double>(partial) / step : 0;
+}
+
+void BM_DragFrameDecorated(benchmark::State& state)
+{
+    runDrag(state, true);
+}
+
+void BM_DragFrameBare(benchmark::State& state)
+{
+    runDrag(state, false);
+}
+
 void BM_FrameAfterMovingOneShapeDecorated(benchmark::State& state)
 {
     runFrames(state, true);
@@ -174,3 +208,5 @@ void BM_FrameAfterMovingOneShapeBare(benchmark::State& state)
 
 BENCHMARK(BM_FrameAfterMovingOneShapeDecorated)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameAfterMovingOneShapeBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DragFrameDecorated)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DragFrameBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);

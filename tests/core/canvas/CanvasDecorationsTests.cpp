@@ -231,6 +231,26 @@ TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
     EXPECT_EQ(top->selectionMarkCount(), 1u);
 }
 
+TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
+{
+    // Marks on all four sides moved with every step would make each frame redraw the canvas.
+    CanvasFixture f(Size(400, 300));
+    auto shape = f.addShape<MNRectObject>(Rect(100, 50, 80, 40));
+    f.view->setSelectedObjects({shape});
+    f.view->forceSynchronousRelayout();
+    ASSERT_TRUE(waitForRebuilds(*f.view));
+    const auto mark = f.layer()->topHorizontalRulerLayer()->selectionMarkForObject(shape);
+    ASSERT_TRUE(mark);
+    f.view->userIsBeginningToModifyingObjects();
+    compositortest::place(shape, Rect(150, 50, 80, 40));
+    ASSERT_TRUE(waitForRebuilds(*f.view));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(mark->frame().origin.x, 100);
+    f.view->userDidEndModifyingObjects();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(mark->frame().origin.x, 150);
+}
+
 TEST(Rulers, HiddenRulersAndInactiveCanvasesHaveNone)
 {
     CanvasFixture f(Size(400, 300));
