@@ -67,6 +67,16 @@ const platform::Font& MNTextContainer::defaultTextFont()
     return font;
 }
 
+platform::Font MNTextContainer::fontWithinSizeLimits(const platform::Font& font)
+{
+    const double size = font.pointSize();
+    if (size >= kMinimumFontSize && size <= kMaximumFontSize)
+        return font;
+    const double limited =
+        std::isnan(size) ? kMinimumFontSize : std::clamp<double>(size, kMinimumFontSize, kMaximumFontSize);
+    return HVFontsHelper::convertPlattformFontToSize(font, limited);
+}
+
 std::shared_ptr<MNTextContainer> MNTextContainer::create()
 {
     auto container = std::make_shared<MNTextContainer>();
@@ -149,7 +159,7 @@ void MNTextContainer::initWithCoder(platform::KeyedUnarchiver& coder)
     if (auto text = coder.decodeString("text"))
         setText(utf16FromUTF8(*text));
     if (auto font = platform::decodeFont(coder, "font"))
-        setFont(font);
+        setFont(fontWithinSizeLimits(*font));
     if (coder.containsValueForKey("lineHeightMultiple"))
         setLineHeightMultiple(coder.decodeFloat("lineHeightMultiple"));
     setKerning(coder.decodeFloat("kerning"));

@@ -76,6 +76,8 @@ public:
 
     // The bold sans at 80 points new text starts with; made once per process.
     static const platform::Font& defaultTextFont();
+    // A font read from a file, brought to a size the container would set itself (2 to 400).
+    static platform::Font fontWithinSizeLimits(const platform::Font& font);
 
     // --- Settings
     const std::u16string& text() const { return m_text; }
