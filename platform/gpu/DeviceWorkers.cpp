@@ -10,8 +10,9 @@ namespace platform::gpu {
 
 namespace {
 
-// About 30-60 microseconds of pause instructions: long enough to catch the next pass of a
-// frame without a trip through the kernel, short enough not to matter when none comes.
+// About 20 microseconds of pause instructions on current server processors: long enough to catch
+// the next pass of a frame without a trip through the kernel, short enough not to matter when
+// none comes.
 constexpr int kSpinRounds = 2000;
 constexpr unsigned kMostWorkers = 255;
 
