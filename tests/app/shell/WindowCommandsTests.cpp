@@ -462,14 +462,20 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:"}) {
+    for (const char* selector : {"importSVG:", "addMovie:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
     }
     EXPECT_TRUE(m_panels.empty());
     EXPECT_TRUE(canvas(*document).objects().empty());
-    EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
+    // The lens flare's class exists: its command places one.
+    EXPECT_TRUE(paletteButton(*document, "AddLenseFlare")->enabled());
+    EXPECT_TRUE(send(*document, "addLenseFlare:"));
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    EXPECT_EQ(canvas(*document).objects().front()->className(), "MNLenseFlareObject");
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
     QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
     ASSERT_TRUE(movie);
     EXPECT_FALSE(movie->isVisible());
