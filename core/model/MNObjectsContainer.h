@@ -348,13 +348,6 @@ public:
         const std::shared_ptr<MNGroupObject>& group);
     static MNBaseObjectList rootObjectsOfObjects(const MNBaseObjectList& objects);
 
-    // --- Instances (MNObjectsContainer_Instances.cpp) ---
-    // Every instance on this canvas that shows one of the objects or their sub-objects, directly
-    // or through other instances; no defined order.
-    MNBaseObjectList findAllInstanceReferringDirectlyOrIndirectlyToObjects(const MNBaseObjectList& objects) const;
-    // Whether deleting the objects would leave an instance showing a deleted object.
-    bool needsToWarnAboutOrphanedInstancesWhenDeletingObjects(const MNBaseObjectList& objects) const;
-
     // --- Find and sort (MNObjectsContainer_FindSort.cpp); flat order, back-most first ---
     // Front-most first; objects outside the canvas come before all others.
     MNBaseObjectList sortObjectsAccordingToSortOrderInObjectsContainer(const MNBaseObjectList& objects) const;
