@@ -10,6 +10,8 @@
 #include "platform/foundation/Timer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
+#include "core/canvas/MNDocumentCanvasViewBaseExternalCustomLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -94,7 +96,7 @@ std::shared_ptr<MNBaseObject> MNDocumentCanvasView::findObjectToSelectNextUnderV
 
 // --- Press, drag, release -------------------------------------------------------------------
 
-void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int,
+void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
                                             const EventInformation& info)
 {
     if (!document() || !rootLayer())
@@ -107,8 +109,24 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     m_mouseDownObject = m_realMouseDownObject = nullptr;
     m_lastEventInformation = info;
     m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
+    m_toolHandledMouseDown = m_mouseDownDidExitSingleObjectToolsMode = false;
+    m_mouseDownExternalLayer = nullptr;
 
-    if (isUserEditable() && !isInSingleObjectToolMode()) {
+    // The current single-object tool gets the press before anything else.
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode &&
+        m_objectForSingleObjectToolMode
+            ->mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+                m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers, clickCount, m_mouseDownLayer,
+                *this, info)
+            .value_or(false)) {
+        m_toolHandledMouseDown = true;
+        return;
+    }
+    // Markers of other parts of the system sit above everything, also on a read-only canvas.
+    if (auto marker = externalCustomLayerAtViewPoint(point)) {
+        m_mouseDownExternalLayer = marker;
+        marker->mouseDownInLayerAtCanvasPoint(point);
+    } else if (isUserEditable() && !isInSingleObjectToolMode()) {
         const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
         if (!objects.empty()) {
             const auto selected = selectedObjects();
@@ -128,8 +146,14 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
         } else {
             mouseDownOnEmptyCanvas(m_mouseDownLayer);
         }
-    } else if (isInSingleObjectToolMode()) {
-        // The tools mode decides whether a press outside its handles leaves it.
+    } else if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode) {
+        // A press that is not the tool's leaves the mode when the object says so; the rest of
+        // that press does nothing.
+        if (m_objectForSingleObjectToolMode->shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(*this) ==
+            true) {
+            exitSingleObjectToolMode();
+            m_mouseDownDidExitSingleObjectToolsMode = true;
+        }
     }
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
@@ -146,7 +170,7 @@ void MNDocumentCanvasView::mouseDownOnEmptyCanvas(const std::shared_ptr<MNAccele
 void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int,
                                                const EventInformation& info)
 {
-    if (!m_mouseDownCalled)
+    if (!m_mouseDownCalled || m_mouseDownDidExitSingleObjectToolsMode)
         return;
     if (!m_mouseDraggedAfterDown) {
         m_mouseDraggedAfterDown = true;
@@ -161,7 +185,18 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
         else
             point.x = m_mouseDownPointInView.x;
     }
-    if (m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
+    bool toolTookDrag = false;
+    if (isUserEditable() && m_toolHandledMouseDown && m_currentTool && m_objectForSingleObjectToolMode) {
+        toolTookDrag =
+            m_objectForSingleObjectToolMode
+                ->mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+                    m_currentTool, convertViewPointToSingleObjectToolSpace(m_mouseDownPointInView),
+                    convertViewPointToSingleObjectToolSpace(point), modifiers, m_mouseDownLayer, *this, info)
+                .value_or(false);
+        if (toolTookDrag)
+            updateCanvasOverlayLayer();
+    }
+    if (!toolTookDrag && m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
         point = handleMouseDraggedOnObjectToPoint(point, modifiers);
     m_lastCursorPointInView = m_lastDragPointInView = point;
     m_lastEventInformation = info;
@@ -174,11 +209,24 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
 {
     if (!m_mouseDownCalled)
         return;
-    if (isUserEditable()) {
-        if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
+    bool toolTookRelease = false;
+    if (!m_mouseDownDidExitSingleObjectToolsMode) {
+        if (isUserEditable() && m_toolHandledMouseDown && m_currentTool && m_objectForSingleObjectToolMode)
+            toolTookRelease = m_objectForSingleObjectToolMode
+                                  ->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+                                      m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers,
+                                      m_mouseDownLayer, *this, info)
+                                  .value_or(false);
+        if (!toolTookRelease && m_mouseDownExternalLayer)
+            m_mouseDownExternalLayer->mouseUpInLayerAtCanvasPoint(point);
+        else if (!toolTookRelease && isUserEditable() && (m_mouseDownObject || m_realMouseDownObject) &&
+                 !isInSingleObjectToolMode())
             handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);
-        updateSelectionLayerForMouseUp();
+        if (!toolTookRelease && isUserEditable())
+            updateSelectionLayerForMouseUp();
     }
+    m_mouseDownExternalLayer = nullptr;
+    m_toolHandledMouseDown = m_mouseDownDidExitSingleObjectToolsMode = false;
     m_mouseDownPointInView = m_lastDragPointInView = platform::Point();
     m_realMouseDownObject = m_mouseDownObject = nullptr;
     m_mouseDownLayer = nullptr;
@@ -200,11 +248,15 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
     needsRelayout();
 }
 
-void MNDocumentCanvasView::mouseMovedToPoint(platform::Point point, std::uint64_t, const EventInformation& info)
+void MNDocumentCanvasView::mouseMovedToPoint(platform::Point point, std::uint64_t modifiers, const EventInformation& info)
 {
     m_lastCursorPointInView = point;
     m_lastEventInformation = info;
     setCurrentMousePosition(point);
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode)
+        m_objectForSingleObjectToolMode->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+            m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers, findLayerForPointInView(point), *this,
+            info);
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
 }
@@ -213,6 +265,7 @@ void MNDocumentCanvasView::mouseEnteredAtPoint(platform::Point point, const Even
 {
     m_lastCursorPointInView = point;
     m_lastEventInformation = info;
+    notifyCustomExternalLayersOfMouseEnteredCanvas();
     updateHandles();
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
@@ -225,8 +278,11 @@ void MNDocumentCanvasView::mouseExited()
         m_lastEventInformation = nullptr;
         setCurrentMousePosition(platform::Point());
     }
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode)
+        m_objectForSingleObjectToolMode->mouseExitedCanvasWithToolInCanvas(m_currentTool, *this);
     updateHandles();
     updateObjectHighlightLayers();
+    notifyCustomExternalLayersOfMouseExitedCanvas();
     updateCanvasOverlayLayer();
     displaySnappingGeometryInObjectsContainer(std::nullopt, activeObjectsContainer());
 }
