@@ -38,6 +38,7 @@ MNDocumentCanvasViewWidget::MNDocumentCanvasViewWidget(std::shared_ptr<MNDocumen
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setAttribute(Qt::WA_TabletTracking, true);
+    setAcceptDrops(true);
     if (view) {
         view->setInterpretKeyEventsHandler([this] {
             auto* canvas = canvasView();
