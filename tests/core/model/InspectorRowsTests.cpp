@@ -173,6 +173,12 @@ TEST(InspectorRows, GroupScaleIgnoresZeroAndScalesAboutTheCentre)
 
     auto empty = MNGroupObject::create(f.canvas);
     EXPECT_EQ(empty->scaleForProperties(), platform::Point(0, 0));
+
+    // A flat group (a lone horizontal line) has no height to scale from: nothing changes
+    // rather than its members going to infinity.
+    GroupOnCanvas flat(platform::Rect(10, 10, 40, 0));
+    flat.group->setScaleForProperties(platform::Point(80, 10));
+    EXPECT_EQ(flat.shape->rect, platform::Rect(10, 10, 40, 0));
 }
 
 // The rotation entry counts clockwise, as the group's rotate handle does: entering an angle

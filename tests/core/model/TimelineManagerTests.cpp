@@ -249,8 +249,10 @@ TEST(TimelinePlayback, PlaysOnATimerWithTheInjectedClock)
     ASSERT_TRUE(f.timeline->isPlaying());
     EXPECT_EQ(f.timeline->playTimer()->timeInterval(), 0.009999999776482582);
     EXPECT_TRUE(f.timeline->playTimer()->repeats());
+    const auto timer = f.timeline->playTimer();
     f.timeline->playTimerFired();
     EXPECT_FALSE(f.timeline->isPlaying());
+    EXPECT_FALSE(timer->isValid()) << "the run loop lets go of a stopped timer";
     EXPECT_EQ(f.timeline->currentTime(), 0.0f);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"start", "stop"}));
 
