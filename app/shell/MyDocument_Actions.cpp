@@ -5,6 +5,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/Clipboard.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
@@ -70,9 +71,8 @@ OrderQuestion orderQuestion(const std::string& selector)
 
 bool normalEditingAllowed(const MNDocumentCanvasView* view)
 {
-    // A single-object tool may switch the ordinary editing commands off while it runs; the
-    // canvas view has no such tools yet, so editing is allowed whenever there is a view.
-    return view != nullptr;
+    // A single-object tool may switch the ordinary editing commands off while it runs.
+    return view != nullptr && view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode();
 }
 
 } // namespace
@@ -112,7 +112,9 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "delete:" || selector == "copy:" || selector == "cut:" || selector == "deselectAll:")
         return selected;
     if (selector == "addInstance:")
-        return false; // instance objects are not built yet
+        return selected;
+    if (selector == "paste:")
+        return view->canAddObjectsFromPasteboard(*platform::Clipboard::general());
     if (selector == "deleteObjectsContainer:")
         return container && m_document && m_document->objectsContainers().size() > 1;
     if (selector == "duplicateObjectsContainer:" || selector == "addNewObjectsContainer:" ||
@@ -161,6 +163,7 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "duplicate:",
                                                    "copy:",
                                                    "cut:",
+                                                   "paste:",
                                                    "addGroup:",
                                                    "ungroup:",
                                                    "addEmptyGroupWithoutGroupingSelection:",
@@ -178,9 +181,8 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
 
 bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
 {
-    static const std::set<std::string> commands = {
-        "addGroup:", "ungroup:",    "addEmptyGroupWithoutGroupingSelection:", "copy:", "cut:",
-        "focus:",    "addInstance:"};
+    // Focus mode is not part of this build yet.
+    static const std::set<std::string> commands = {"focus:"};
     return commands.count(selector) != 0;
 }
 
@@ -243,7 +245,19 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         return isDocumentCommand(selector) || findOperation(orderOperations(), selector) ||
                findOperation(alignOperations(), selector);
     const MNBaseObjectList selection = view->selectedObjects();
-    if (selector == "selectAll:")
+    if (selector == "copy:")
+        copy();
+    else if (selector == "cut:")
+        cut();
+    else if (selector == "paste:")
+        paste();
+    else if (selector == "addGroup:")
+        addGroup();
+    else if (selector == "ungroup:")
+        ungroup();
+    else if (selector == "addEmptyGroupWithoutGroupingSelection:")
+        addEmptyGroupWithoutGroupingSelection();
+    else if (selector == "selectAll:")
         view->setSelectedObjects(container->allUnlockedObjectsIncludingSubObjects());
     else if (selector == "deselectAll:")
         view->setSelectedObjects({});
