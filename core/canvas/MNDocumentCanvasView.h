@@ -371,7 +371,7 @@ public:
     // Tab and Shift+Tab; false when there is nothing to select.
     bool selectNextObjectWithTab(bool backwards);
     // The tools-mode object when it takes typed text, else none.
-    virtual MNCanvasTextInputClient* textInputClient() const { return nullptr; }
+    virtual MNCanvasTextInputClient* textInputClient() const;
     // Called with each key that should reach the text input client (the platform adaptor
     // connects it to the input method).
     void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }

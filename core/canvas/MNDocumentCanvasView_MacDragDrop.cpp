@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <cctype>
 
-extern const char* const MNBaseObjectsPasteboardType;
-
 namespace {
 
 constexpr const char* kErrorDomain = "MNDocumentCanvasViewDrop";

@@ -3,6 +3,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
+#include "core/canvas/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
@@ -143,4 +144,13 @@ bool MNDocumentCanvasView::scrollWheelChangedWithDelta(platform::Point delta, st
     return m_objectForSingleObjectToolMode
         ->scrollWheelChangedWithToolInCanvasWithDeltaWithModifiers(m_currentTool, *this, delta, modifiers)
         .value_or(false);
+}
+
+MNCanvasTextInputClient* MNDocumentCanvasView::textInputClient() const
+{
+    // Typing reaches the tools-mode object only when it is a text client and asks for it.
+    if (!m_isInSingleObjectToolMode || !m_objectForSingleObjectToolMode ||
+        !m_objectForSingleObjectToolMode->wantsMacTextInputClientMethodsCalled().value_or(false))
+        return nullptr;
+    return dynamic_cast<MNCanvasTextInputClient*>(m_objectForSingleObjectToolMode.get());
 }

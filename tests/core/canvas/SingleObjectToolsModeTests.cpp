@@ -4,6 +4,7 @@
 #include "DocumentCanvasTestSupport.h"
 #include "ToolsModeTestObject.h"
 
+#include "core/canvas/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/objects/MNRectObject.h"
 
@@ -20,6 +21,25 @@ struct ModeDelegate : MNDocumentCanvasViewDelegate {
     int enters = 0, exits = 0;
     void canvasDidEnterSingleObjectToolMode(MNDocumentCanvasView&) override { ++enters; }
     void canvasDidExitSingleObjectToolMode(MNDocumentCanvasView&) override { ++exits; }
+};
+
+// A tools-mode object that takes typed text while it asks for it.
+class TypingRect : public ToolsModeRect, public MNCanvasTextInputClient
+{
+public:
+    std::optional<bool> wantsText;
+    std::u16string typed;
+    std::optional<bool> wantsMacTextInputClientMethodsCalled() const override { return wantsText; }
+    bool wantsTextInputClientMethodsCalled() const override { return wantsText.value_or(false); }
+    void insertText(const std::u16string& text, MNTextRange) override { typed += text; }
+    void setMarkedText(const std::u16string&, MNTextRange, MNTextRange) override {}
+    void unmarkText() override {}
+    MNTextRange selectedRange() const override { return {0, 0}; }
+    MNTextRange markedRange() const override { return {0, 0}; }
+    bool hasMarkedText() const override { return false; }
+    std::u16string attributedSubstringForProposedRange(MNTextRange) const override { return {}; }
+    platform::Rect firstRectForCharacterRange(MNTextRange) const override { return {}; }
+    std::size_t characterIndexForPoint(platform::Point) const override { return 0; }
 };
 
 struct ToolsMode : ::testing::Test {
@@ -215,4 +235,23 @@ TEST_F(ToolsMode, ASecondClickOnAnObjectThatEditsItselfEntersTheMode)
     click(Point(150, 150));
     EXPECT_TRUE(view->isInSingleObjectToolMode());
     EXPECT_EQ(view->objectForSingleObjectToolMode(), object);
+}
+
+TEST_F(ToolsMode, TypedTextReachesTheObjectOnlyWhileItAsksForIt)
+{
+    auto typing = std::make_shared<TypingRect>();
+    typing->initWithObjectsContainerAndUniqueIdentifierIfAvailable(fixture.canvas, std::nullopt);
+    fixture.canvas->addObject(typing);
+    view->setSelectedObjects({typing});
+    EXPECT_EQ(view->textInputClient(), nullptr);
+    view->enterSingleObjectToolModeForObject(typing);
+    EXPECT_EQ(view->textInputClient(), nullptr); // no answer counts as no
+    typing->wantsText = true;
+    EXPECT_EQ(view->textInputClient(), static_cast<MNCanvasTextInputClient*>(typing.get()));
+    view->exitSingleObjectToolMode();
+    EXPECT_EQ(view->textInputClient(), nullptr);
+    // An object that is no text client never gets typing.
+    view->setSelectedObjects({object});
+    view->enterSingleObjectToolModeForObject(object);
+    EXPECT_EQ(view->textInputClient(), nullptr);
 }
