@@ -102,11 +102,12 @@ std::vector<std::string> MNDocumentCanvasView::pathsFromFileURLList(const std::v
         else if (line.rfind("file://localhost/", 0) == 0)
             rest = line.substr(16);
         line.clear();
-        if (rest.empty())
+        // A URI carries no raw control bytes; such a line is damaged, not a file name.
+        if (rest.empty() || std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
             return;
         std::string path;
         for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] == '%' && i + 2 < rest.size() + 0 && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
+            if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
                 const char decoded = char(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
                 if (decoded == '\0')
                     return; // a NUL inside a path name is not a file name

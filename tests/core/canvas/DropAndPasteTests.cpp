@@ -298,7 +298,12 @@ TEST_F(Drops, PastedImageDataBecomesAnImageObject)
 TEST(DropFileList, ReadsLocalFileURLsOnly)
 {
     const std::string list = "# a comment\r\nfile:///tmp/a%20b.png\r\nhttps://example.org/x.png\n"
-                             "file://localhost/tmp/c.svg\nfile:///tmp/nul%00.png\nfile:///tmp/last.pdf";
+                             "file://localhost/tmp/c.svg\nfile:///tmp/nul%00.png\nfile:///tmp/raw\x01.png\n"
+                             "file:///tmp/last.pdf";
     EXPECT_EQ(View::pathsFromFileURLList(platform::ValueData(list.begin(), list.end())),
               (std::vector<std::string>{"/tmp/a b.png", "/tmp/c.svg", "/tmp/last.pdf"}));
+    // A raw NUL inside a line (found by fuzzing) drops that line only.
+    const std::string withNul("file:///tmp/t\0x.png\nfile:///tmp/ok.png", 38);
+    EXPECT_EQ(View::pathsFromFileURLList(platform::ValueData(withNul.begin(), withNul.end())),
+              std::vector<std::string>{"/tmp/ok.png"});
 }
