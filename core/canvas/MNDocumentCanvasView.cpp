@@ -75,6 +75,7 @@ void MNDocumentCanvasView::initWithFrame(platform::Size frameSize)
 void MNDocumentCanvasView::teardown()
 {
     teardownEvents();
+    teardownHandles();
     // The markers belong to whoever added them: let go of them before the container goes.
     removeAllCustomExternalLayers();
     m_mouseDownExternalLayer = nullptr;
