@@ -258,6 +258,10 @@ TEST_F(Drops, PastedTextBecomesATextObjectCentredInTheVisiblePartWhenTheBuildHas
     ASSERT_EQ(canvas->objects().size(), 1u);
     const auto text = canvas->objects().front();
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{text});
+    const platform::Value typed =
+        text->respondsToKey("text") ? text->valueForKey("text") : text->valueForKeyPath("textContainer.text");
+    ASSERT_TRUE(typed.asString());
+    EXPECT_EQ(*typed.asString(), "Hello");
     const Rect visible = fixture.layer()->visibleRectInObjectSpace();
     const Rect placed = text->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     EXPECT_NEAR(placed.origin.x + placed.size.width / 2, visible.origin.x + visible.size.width / 2, 1);

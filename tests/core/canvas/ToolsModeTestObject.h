@@ -4,6 +4,7 @@
 // answers as each test sets. A second click on it while selected starts its own editing.
 
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNRectObject.h"
@@ -104,6 +105,23 @@ public:
     {
         ++hovers;
         return true;
+    }
+    // While it is edited, a handle on each corner instead of the transform handles.
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override
+    {
+        if (!canvas.isInSingleObjectToolMode() || canvas.objectForSingleObjectToolMode().get() != this)
+            return MNRectObject::handlesForCanvas(canvas);
+        const platform::Rect r = transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+        HandleList handles;
+        const platform::Point corners[] = {r.origin, platform::Point(r.origin.x + r.size.width, r.origin.y),
+                                           platform::Point(r.origin.x + r.size.width, r.origin.y + r.size.height),
+                                           platform::Point(r.origin.x, r.origin.y + r.size.height)};
+        for (int i = 0; i < 4; ++i) {
+            auto handle = canvas.handleForIdentifierForObject("corner" + std::to_string(i), self());
+            handle->setPosition(corners[i]);
+            handles.push_back(handle);
+        }
+        return handles;
     }
     // A second click on the selected rectangle starts its own editing.
     void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() override

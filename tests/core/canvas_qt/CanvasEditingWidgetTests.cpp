@@ -17,6 +17,7 @@
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNRectObject.h"
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/qt/QtClipboard.h"
 
@@ -237,6 +238,10 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
     auto original = shape(Rect(20, 20, 90, 60), platform::Color::rgb(0.1, 0.5, 0.9));
     ASSERT_TRUE(MNObjectsContainer::copyObjectsToClipboard({original}, *platform::Clipboard::general()));
     ASSERT_TRUE(view->addObjectsFromPasteboard(*platform::Clipboard::general()));
+    // Text copied in another program, pasted (when this build has text objects).
+    const bool hasText = platform::ClassRegistry::shared().classNamed("MNTextObject") != nullptr;
+    QGuiApplication::clipboard()->setText("Pasted text");
+    EXPECT_EQ(view->addObjectsFromPasteboard(*platform::Clipboard::general()), hasText);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(picture("Photo.png", QColor(240, 150, 30)))});
     ASSERT_TRUE(drop(data, at(Point(300, 220))));
@@ -257,7 +262,9 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
     }
     settle();
     EXPECT_TRUE(view->isInSingleObjectToolMode());
-    EXPECT_EQ(canvas->objects().size(), 4u);
+    EXPECT_EQ(canvas->objects().size(), hasText ? 5u : 4u);
+    // The edited object shows its own four handles.
+    EXPECT_EQ(view->currentHandles().size(), 4u);
     const QImage frame = widget->frameImage();
     frame.save("/tmp/mondrel-canvas-editing.png");
     // A marker's centre is black, its ring white.
