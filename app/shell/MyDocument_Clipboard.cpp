@@ -15,7 +15,8 @@ bool MyDocument::copy()
 {
     auto* view = documentCanvasView();
     const auto bytes =
-        view ? MNObjectsContainer::dataToWriteToPasteboardForCopyingObjects(view->selectedObjects()) : std::nullopt;
+        view ? MNObjectsContainer::dataToWriteToPasteboardForCopyingObjects(view->selectedObjects())
+             : std::nullopt;
     if (!bytes || !platform::Clipboard::general()->setDataForType(*bytes, MNBaseObjectsPasteboardType)) {
         QApplication::beep();
         return false;

@@ -10,8 +10,8 @@
 const platform::ClassInfo& MNDocumentCanvasViewBaseExternalCustomLayer::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDocumentCanvasViewBaseExternalCustomLayer>("MNDocumentCanvasViewBaseExternalCustomLayer",
-                                                                           MNAcceleratedContextViewBaseLayer::classInfo())
+        platform::ClassBuilder<MNDocumentCanvasViewBaseExternalCustomLayer>(
+            "MNDocumentCanvasViewBaseExternalCustomLayer", MNAcceleratedContextViewBaseLayer::classInfo())
             .registerClass();
     return info;
 }

@@ -36,7 +36,10 @@ public:
     platform::Point positionInObjectsContainer() const { return m_positionInObjectsContainer; }
     void setPositionInObjectsContainer(platform::Point point) { m_positionInObjectsContainer = point; }
     // None means the document's first canvas.
-    const std::shared_ptr<MNObjectsContainer>& associatedObjectsContainer() const { return m_associatedObjectsContainer; }
+    const std::shared_ptr<MNObjectsContainer>& associatedObjectsContainer() const
+    {
+        return m_associatedObjectsContainer;
+    }
     void setAssociatedObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
     {
         m_associatedObjectsContainer = container;

@@ -11,16 +11,16 @@ const platform::ClassInfo& MNDocumentCanvasViewPointOfInterestExternalCustomLaye
 {
     static const platform::ClassInfo& info =
         platform::ClassBuilder<MNDocumentCanvasViewPointOfInterestExternalCustomLayer>(
-            "MNDocumentCanvasViewPointOfInterestExternalCustomLayer", MNDocumentCanvasViewBaseExternalCustomLayer::classInfo())
+            "MNDocumentCanvasViewPointOfInterestExternalCustomLayer",
+            MNDocumentCanvasViewBaseExternalCustomLayer::classInfo())
             .registerClass();
     return info;
 }
 
 std::shared_ptr<MNDocumentCanvasViewPointOfInterestExternalCustomLayer>
-MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(platform::Point position,
-                                                               const std::shared_ptr<platform::Object>& userData,
-                                                               platform::Size size,
-                                                               const std::shared_ptr<MNDocumentCanvasView>& view)
+MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(
+    platform::Point position, const std::shared_ptr<platform::Object>& userData, platform::Size size,
+    const std::shared_ptr<MNDocumentCanvasView>& view)
 {
     auto layer = std::make_shared<MNDocumentCanvasViewPointOfInterestExternalCustomLayer>();
     layer->initWithPositionAndUserDataAndSizeAndView(position, userData, size, view);
@@ -44,7 +44,8 @@ void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::teardown()
     MNDocumentCanvasViewBaseExternalCustomLayer::teardown();
 }
 
-void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::mouseDownInLayerAtCanvasPoint(platform::Point point)
+void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::mouseDownInLayerAtCanvasPoint(
+    platform::Point point)
 {
     auto target = m_target.lock();
     if (target && m_action)
@@ -69,7 +70,8 @@ void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::mouseExitedCanvas()
     }
 }
 
-std::optional<platform::Rect> MNDocumentCanvasViewPointOfInterestExternalCustomLayer::ellipseRectForBounds(platform::Size size)
+std::optional<platform::Rect>
+MNDocumentCanvasViewPointOfInterestExternalCustomLayer::ellipseRectForBounds(platform::Size size)
 {
     if (!(size.width > 0) || !(size.height > 0))
         return std::nullopt;
@@ -79,14 +81,15 @@ std::optional<platform::Rect> MNDocumentCanvasViewPointOfInterestExternalCustomL
     return rect;
 }
 
-void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
-                                                                                                const platform::Rect&)
+void MNDocumentCanvasViewPointOfInterestExternalCustomLayer::drawInContextWithVisibleRectInBounds(
+    MNBaseDrawingContext* context, const platform::Rect&)
 {
     const auto rect = ellipseRectForBounds(frame().size);
     if (!context || !rect)
         return;
     auto path = MNPathDescriptor::create(platform::Path::fromEllipseInRect(*rect));
-    context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(path, platform::Color::rgb(0, 0, 0, 1), 1, 0);
+    context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        path, platform::Color::rgb(0, 0, 0, 1), 1, 0);
     path->setPathMode(1);
     path->setStrokeLineWidth(3);
     context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(

@@ -13,12 +13,14 @@
 
 class MNDocumentCanvasView;
 
-class MNDocumentCanvasViewPointOfInterestExternalCustomLayer : public MNDocumentCanvasViewBaseExternalCustomLayer
+class MNDocumentCanvasViewPointOfInterestExternalCustomLayer
+    : public MNDocumentCanvasViewBaseExternalCustomLayer
 {
 public:
     // The target's operation: (target, user data, the press point boxed as a point value).
-    using Action = std::function<void(platform::Object& target, const std::shared_ptr<platform::Object>& userData,
-                                      const platform::Value& point)>;
+    using Action =
+        std::function<void(platform::Object& target, const std::shared_ptr<platform::Object>& userData,
+                           const platform::Value& point)>;
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -26,14 +28,17 @@ public:
     static std::shared_ptr<MNDocumentCanvasViewPointOfInterestExternalCustomLayer>
     create(platform::Point position, const std::shared_ptr<platform::Object>& userData, platform::Size size,
            const std::shared_ptr<MNDocumentCanvasView>& view);
-    void initWithPositionAndUserDataAndSizeAndView(platform::Point position, const std::shared_ptr<platform::Object>& userData,
-                                                   platform::Size size, const std::shared_ptr<MNDocumentCanvasView>& view);
+    void initWithPositionAndUserDataAndSizeAndView(platform::Point position,
+                                                   const std::shared_ptr<platform::Object>& userData,
+                                                   platform::Size size,
+                                                   const std::shared_ptr<MNDocumentCanvasView>& view);
     void teardown() override;
 
     void mouseDownInLayerAtCanvasPoint(platform::Point point) override;
     void mouseEnteredCanvas() override;
     void mouseExitedCanvas() override;
-    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRect) override;
+    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                              const platform::Rect& visibleRect) override;
     // The disc's rectangle in the layer's bounds: inset by 1.5 when both sides are above 3;
     // none when there is nothing to draw.
     static std::optional<platform::Rect> ellipseRectForBounds(platform::Size size);

@@ -41,7 +41,8 @@ MNBaseObjectList withInstancesReferringToObjects(const MNBaseObjectList& objects
 std::string localizedCopyPrefix()
 {
     const auto bundle = platform::Bundle::named("core");
-    return bundle ? bundle->localizedStringForKey("_CanvasView_ObjectCopyPrefix", "") : std::string("_CanvasView_ObjectCopyPrefix");
+    return bundle ? bundle->localizedStringForKey("_CanvasView_ObjectCopyPrefix", "")
+                  : std::string("_CanvasView_ObjectCopyPrefix");
 }
 
 } // namespace
@@ -49,12 +50,14 @@ std::string localizedCopyPrefix()
 void MNDocumentCanvasView::deleteSelection()
 {
     if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode &&
-        m_objectForSingleObjectToolMode->deleteKeyPressedWithToolInCanvas(m_currentTool, *this).value_or(false))
+        m_objectForSingleObjectToolMode->deleteKeyPressedWithToolInCanvas(m_currentTool, *this)
+            .value_or(false))
         return;
     const auto doc = document();
     if (!doc)
         return;
-    if (const auto canvas = directlySelectedObjectsContainer(); canvas && doc->objectsContainers().size() > 1) {
+    if (const auto canvas = directlySelectedObjectsContainer();
+        canvas && doc->objectsContainers().size() > 1) {
         doc->removeObjectsContainer(canvas);
         return;
     }
@@ -70,7 +73,8 @@ void MNDocumentCanvasView::deleteSelection()
         canvas->deleteObjects(doomed);
     }
     // Deleting inside one group leaves that group selected.
-    if (enclosingGroups.size() == 1 && *enclosingGroups.begin() && (*enclosingGroups.begin())->objectsContainer())
+    if (enclosingGroups.size() == 1 && *enclosingGroups.begin() &&
+        (*enclosingGroups.begin())->objectsContainer())
         setSelectedObjects({*enclosingGroups.begin()});
 }
 

@@ -42,7 +42,8 @@ bool MNDocumentCanvasView::canConvertObjectsToPathObjects(const MNBaseObjectList
     if (objects.empty() || std::all_of(objects.begin(), objects.end(), isPlainPath))
         return false;
     for (const auto& object : objects) {
-        const auto layer = object ? objectsContainerLayerForObjectsContainer(object->objectsContainer()) : nullptr;
+        const auto layer =
+            object ? objectsContainerLayerForObjectsContainer(object->objectsContainer()) : nullptr;
         if (!layer || !layer->compositor() || !layer->compositor()->canConvertObjectToPathObject(object))
             return false;
     }

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-void MNDocumentCanvasView::addCustomExternalLayer(const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer)
+void MNDocumentCanvasView::addCustomExternalLayer(
+    const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer)
 {
-    if (!layer || std::find(m_customExternalLayers.begin(), m_customExternalLayers.end(), layer) != m_customExternalLayers.end())
+    if (!layer || std::find(m_customExternalLayers.begin(), m_customExternalLayers.end(), layer) !=
+                      m_customExternalLayers.end())
         return;
     m_customExternalLayers.push_back(layer);
     if (m_externalCustomLayersContainerLayer)
@@ -17,7 +19,8 @@ void MNDocumentCanvasView::addCustomExternalLayer(const std::shared_ptr<MNDocume
     layoutExternalCustomLayers();
 }
 
-void MNDocumentCanvasView::removeCustomExternalLayer(const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer)
+void MNDocumentCanvasView::removeCustomExternalLayer(
+    const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer)
 {
     const auto found = std::find(m_customExternalLayers.begin(), m_customExternalLayers.end(), layer);
     if (found == m_customExternalLayers.end())
@@ -62,8 +65,9 @@ MNDocumentCanvasView::externalCustomLayerAtViewPoint(platform::Point viewPoint) 
 {
     if (!m_externalCustomLayersContainerLayer || m_customExternalLayers.empty())
         return nullptr;
-    const auto hits = m_externalCustomLayersContainerLayer->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(
-        convertViewPointToRootLayer(viewPoint), true, true);
+    const auto hits = m_externalCustomLayersContainerLayer
+                          ->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(
+                              convertViewPointToRootLayer(viewPoint), true, true);
     if (hits.empty() || hits.back() == m_externalCustomLayersContainerLayer)
         return nullptr;
     return std::dynamic_pointer_cast<MNDocumentCanvasViewBaseExternalCustomLayer>(hits.back());

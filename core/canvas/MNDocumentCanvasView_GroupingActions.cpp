@@ -43,14 +43,16 @@ std::int64_t indexOf(const MNBaseObjectList& list, const std::shared_ptr<MNBaseO
 bool isInsideAnyOf(const std::shared_ptr<MNBaseObject>& object, const MNBaseObjectList& others)
 {
     for (auto group = object->enclosingGroupObject(); group; group = group->enclosingGroupObject())
-        if (std::find(others.begin(), others.end(), std::static_pointer_cast<MNBaseObject>(group)) != others.end())
+        if (std::find(others.begin(), others.end(), std::static_pointer_cast<MNBaseObject>(group)) !=
+            others.end())
             return true;
     return false;
 }
 
 } // namespace
 
-void MNDocumentCanvasView::groupObjectsInDocumentCanvasView(const MNBaseObjectList& objects, MNDocumentCanvasView& view)
+void MNDocumentCanvasView::groupObjectsInDocumentCanvasView(const MNBaseObjectList& objects,
+                                                            MNDocumentCanvasView& view)
 {
     const auto byCanvas = objectsByCanvasInDocumentOrder(objects, view.document().get());
     for (const auto& [canvas, list] : byCanvas)
@@ -67,7 +69,8 @@ void MNDocumentCanvasView::groupObjectsInDocumentCanvasView(const MNBaseObjectLi
         } else {
             const auto& first = roots.front();
             if (const auto enclosing = first->enclosingGroupObject()) {
-                enclosing->addSubObjectAtIndex(group, std::max<std::int64_t>(0, indexOf(enclosing->subObjects(), first)));
+                enclosing->addSubObjectAtIndex(
+                    group, std::max<std::int64_t>(0, indexOf(enclosing->subObjects(), first)));
             } else {
                 const std::int64_t index = indexOf(canvas->objects(), first);
                 canvas->addNewlyCreatedObject(group);
@@ -95,7 +98,8 @@ void MNDocumentCanvasView::groupObjectsInDocumentCanvasView(const MNBaseObjectLi
     view.setSelectedObjects(groups);
 }
 
-void MNDocumentCanvasView::ungroupObjectsInDocumentCanvasView(const MNBaseObjectList& objects, MNDocumentCanvasView& view)
+void MNDocumentCanvasView::ungroupObjectsInDocumentCanvasView(const MNBaseObjectList& objects,
+                                                              MNDocumentCanvasView& view)
 {
     const auto byCanvas = objectsByCanvasInDocumentOrder(objects, view.document().get());
     for (const auto& [canvas, list] : byCanvas)
@@ -107,7 +111,8 @@ void MNDocumentCanvasView::ungroupObjectsInDocumentCanvasView(const MNBaseObject
         if (!canvas)
             continue;
         const auto enclosing = group->enclosingGroupObject();
-        const std::int64_t i = enclosing ? indexOf(enclosing->subObjects(), group) : indexOf(canvas->objects(), group);
+        const std::int64_t i =
+            enclosing ? indexOf(enclosing->subObjects(), group) : indexOf(canvas->objects(), group);
         if (i < 0)
             continue;
         const MNBaseObjectList subObjects = group->subObjects();

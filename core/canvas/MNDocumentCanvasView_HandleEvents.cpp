@@ -10,6 +10,7 @@
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -154,7 +155,8 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
         if (isInSingleObjectToolMode()) {
             m_cachedStaticSnappingGeometryForDrag =
                 active->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-                    objectForSingleObjectToolMode(), this, current, presentedObjectsFromActiveObjectsContainer());
+                    std::dynamic_pointer_cast<platform::Object>(objectForSingleObjectToolMode()), this, current,
+                    presentedObjectsFromActiveObjectsContainer());
         } else if (active->snapToObjects()) {
             MNBaseObjectList excluded = selectedObjects();
             for (const auto& object : selectedObjects()) {

@@ -29,7 +29,8 @@ constexpr const char* kErrorDomain = "MNDocumentCanvasViewDrop";
 [[maybe_unused]] const bool kMimeTypesRegistered = [] {
     platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kStylePresetPasteboardType,
                                                  "application/x-mondrel-style-preset");
-    platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kFileNamesPasteboardType, "text/uri-list");
+    platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kFileNamesPasteboardType,
+                                                 "text/uri-list");
     platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kPDFPasteboardType, "application/pdf");
     platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kImagePasteboardType, "image/png");
     platform::Clipboard::registerMimeTypeForType(MNDocumentCanvasView::kStringPasteboardType, "text/plain");
@@ -43,7 +44,8 @@ bool holdsType(const std::vector<std::string>& types, const char* type)
 
 std::string lowercased(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -82,8 +84,8 @@ std::optional<platform::ValueData> payload(const platform::Clipboard& pasteboard
 
 const std::vector<std::string>& MNDocumentCanvasView::acceptedDropFileExtensions()
 {
-    static const std::vector<std::string> extensions = {"tiff", "tif", "psd", "pdf", "eps", "svg", "png",
-                                                        "jpg",  "jpeg", "gif", "heic", "mondrel"};
+    static const std::vector<std::string> extensions = {"tiff", "tif", "psd",  "pdf", "eps",  "svg",
+                                                        "png",  "jpg", "jpeg", "gif", "heic", "mondrel"};
     return extensions;
 }
 
@@ -103,11 +105,13 @@ std::vector<std::string> MNDocumentCanvasView::pathsFromFileURLList(const std::v
             rest = line.substr(16);
         line.clear();
         // A URI carries no raw control bytes; such a line is damaged, not a file name.
-        if (rest.empty() || std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        if (rest.empty() || std::any_of(rest.begin(), rest.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
             return;
         std::string path;
         for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
+            if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 &&
+                hexValue(rest[i + 2]) >= 0) {
                 const char decoded = char(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
                 if (decoded == '\0')
                     return; // a NUL inside a path name is not a file name
@@ -170,10 +174,13 @@ bool MNDocumentCanvasView::failPasteboard(platform::Error error, bool show)
 std::shared_ptr<MNBaseObject> MNDocumentCanvasView::makeObjectOfRegisteredClass(const char* className)
 {
     const auto container = activeObjectsContainer();
-    auto object = std::dynamic_pointer_cast<MNBaseObject>(platform::ClassRegistry::shared().createObject(className));
+    auto object =
+        std::dynamic_pointer_cast<MNBaseObject>(platform::ClassRegistry::shared().createObject(className));
     if (!object || !container) {
-        failPasteboard(platform::Error{kErrorDomain, 1, std::string("This kind of content is not supported: ") + className, {}},
-                       false);
+        failPasteboard(
+            platform::Error{
+                kErrorDomain, 1, std::string("This kind of content is not supported: ") + className, {}},
+            false);
         return nullptr;
     }
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
@@ -200,9 +207,11 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
 
     if (holdsType(types, MNBaseObjectsPasteboardType)) {
         const auto data = payload(pasteboard, MNBaseObjectsPasteboardType);
-        const auto inserted = container->insertObjectsFromPasteboardFromDataWithDocumentCanvasView(data, this);
+        const auto inserted =
+            container->insertObjectsFromPasteboardFromDataWithDocumentCanvasView(data, this);
         if (!inserted || inserted->empty())
-            return failPasteboard(platform::Error{kErrorDomain, 2, "The copied objects could not be read.", {}}, false);
+            return failPasteboard(
+                platform::Error{kErrorDomain, 2, "The copied objects could not be read.", {}}, false);
         setSelectedObjects(*inserted);
         return true;
     }
@@ -211,11 +220,13 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
         if (selection.empty())
             return true;
         const auto data = payload(pasteboard, kStylePresetPasteboardType);
-        auto read = data ? MNDocument::readDocumentWithData(*data) : platform::Result<std::shared_ptr<platform::Object>>(
-                                                                          platform::Error{kErrorDomain, 2, "No style data.", {}});
+        auto read = data ? MNDocument::readDocumentWithData(*data)
+                         : platform::Result<std::shared_ptr<platform::Object>>(
+                               platform::Error{kErrorDomain, 2, "No style data.", {}});
         const auto preset = read ? std::dynamic_pointer_cast<MNStylePreset>(*read) : nullptr;
         if (!preset)
-            return failPasteboard(platform::Error{kErrorDomain, 2, "The copied style could not be read.", {}}, false);
+            return failPasteboard(platform::Error{kErrorDomain, 2, "The copied style could not be read.", {}},
+                                  false);
         for (const auto& object : selection)
             if (object)
                 preset->applyToObject(object);
@@ -231,7 +242,8 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
         if (!data || data->empty())
             return false;
         auto pdf = makeObjectOfRegisteredClass("MNPDFObject");
-        if (!pdf || !pdf->respondsToKey("pdfData") || !pdf->setValueForKey(platform::Value(std::move(*data)), "pdfData"))
+        if (!pdf || !pdf->respondsToKey("pdfData") ||
+            !pdf->setValueForKey(platform::Value(std::move(*data)), "pdfData"))
             return false;
         return addNewObjectOfClassFromPasteboard(pdf);
     }
@@ -260,7 +272,8 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
                                                      : text->setValueForKeyPath(string, "textContainer.text");
         if (!set) {
             text->teardown();
-            return failPasteboard(platform::Error{kErrorDomain, 1, "Text cannot be added to this text object.", {}}, false);
+            return failPasteboard(
+                platform::Error{kErrorDomain, 1, "Text cannot be added to this text object.", {}}, false);
         }
         return addNewObjectOfClassFromPasteboard(text);
     }
@@ -279,7 +292,8 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
             if (!bytes)
                 return failPasteboard(bytes.error(), false);
             auto pdf = makeObjectOfRegisteredClass("MNPDFObject");
-            if (!pdf || !pdf->respondsToKey("pdfData") || !pdf->setValueForKey(platform::Value(std::move(*bytes)), "pdfData"))
+            if (!pdf || !pdf->respondsToKey("pdfData") ||
+                !pdf->setValueForKey(platform::Value(std::move(*bytes)), "pdfData"))
                 return false;
             container->addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSize(pdf, this, true);
             setSelectedObjects({pdf});
@@ -294,8 +308,9 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
             if (!document || document->isDamaged()) {
                 if (document)
                     document->teardown();
-                return failPasteboard(platform::Error{kErrorDomain, 3, "The document could not be read completely.", {}},
-                                      false);
+                return failPasteboard(
+                    platform::Error{kErrorDomain, 3, "The document could not be read completely.", {}},
+                    false);
             }
             auto embedded = makeObjectOfRegisteredClass("MNEmbeddedDocumentObject");
             if (!embedded || !embedded->respondsToKey("embeddedDocument") ||
@@ -308,7 +323,8 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
             auto bytes = platform::FileSystem::readFile(path, kMaximumPasteboardPayloadSize);
             if (!bytes)
                 return failPasteboard(bytes.error(), true);
-            auto importer = MNSVGImporter::initWithDataAndObjectsContainerToImportInto(std::move(*bytes), container);
+            auto importer =
+                MNSVGImporter::initWithDataAndObjectsContainerToImportInto(std::move(*bytes), container);
             const auto error = importer->import();
             importer->teardown();
             if (error)

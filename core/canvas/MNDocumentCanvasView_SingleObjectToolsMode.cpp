@@ -37,18 +37,20 @@ void MNDocumentCanvasView::enterSingleObjectToolModeForObject(
             }
         }
     }
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.canvasDidEnterSingleObjectToolMode(*this); });
+    makeDelegatesPerform(
+        [this](MNDocumentCanvasViewDelegate& d) { d.canvasDidEnterSingleObjectToolMode(*this); });
 
     const auto pointer = lastCursorPointInView();
     if (isUserEditable() && m_currentTool && pointer.x != kPointerOutside) {
         // The tool shows its hover state at once, without waiting for the pointer to move.
         object->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-            m_currentTool, convertViewPointToSingleObjectToolSpace(pointer), 0, findLayerForPointInView(pointer), *this,
-            nullptr);
+            m_currentTool, convertViewPointToSingleObjectToolSpace(pointer), 0,
+            findLayerForPointInView(pointer), *this, nullptr);
     }
     for (const auto& layer : objectContainerLayers())
         layer->updateForSingleObjectsToolsMode();
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.geometryOfDocumentsCanvasViewDidChange(*this); });
+    makeDelegatesPerform(
+        [this](MNDocumentCanvasViewDelegate& d) { d.geometryOfDocumentsCanvasViewDidChange(*this); });
     updateHandles();
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
@@ -70,10 +72,12 @@ void MNDocumentCanvasView::exitSingleObjectToolMode()
     object.reset();
     m_isInSingleObjectToolMode = false;
 
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.canvasDidExitSingleObjectToolMode(*this); });
+    makeDelegatesPerform(
+        [this](MNDocumentCanvasViewDelegate& d) { d.canvasDidExitSingleObjectToolMode(*this); });
     for (const auto& layer : objectContainerLayers())
         layer->updateForSingleObjectsToolsMode();
-    makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.geometryOfDocumentsCanvasViewDidChange(*this); });
+    makeDelegatesPerform(
+        [this](MNDocumentCanvasViewDelegate& d) { d.geometryOfDocumentsCanvasViewDidChange(*this); });
     displaySnappingGeometryInObjectsContainer(std::nullopt, activeObjectsContainer());
     updateHandles();
     updateObjectHighlightLayers();
@@ -105,7 +109,8 @@ bool MNDocumentCanvasView::normalEditFunctionsShouldBeEnabledAccordingToObjectFo
 void MNDocumentCanvasView::willCloseDocumentWhileInSingleToolsMode()
 {
     if (m_isInSingleObjectToolMode && m_objectForSingleObjectToolMode)
-        m_objectForSingleObjectToolMode->willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(*this);
+        m_objectForSingleObjectToolMode
+            ->willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(*this);
 }
 
 void MNDocumentCanvasView::checkIfCanvasShouldEnterAutomaticSingleObjectToolMode()
@@ -113,7 +118,8 @@ void MNDocumentCanvasView::checkIfCanvasShouldEnterAutomaticSingleObjectToolMode
     const auto selected = selectedObjects();
     if (selected.size() != 1 || m_isInSingleObjectToolMode)
         return;
-    auto object = std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(selected.front());
+    auto object =
+        std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(selected.front());
     if (!object)
         return;
     const auto tools = object->availableTools();
@@ -132,8 +138,10 @@ void MNDocumentCanvasView::checkIfCanvasShouldExitSingleObjectToolModeBecauseOfC
 
 platform::Point MNDocumentCanvasView::convertViewPointToSingleObjectToolSpace(platform::Point viewPoint) const
 {
-    const auto container = m_objectForSingleObjectToolMode ? m_objectForSingleObjectToolMode->objectsContainer() : nullptr;
-    const auto layer = objectsContainerLayerForObjectsContainer(container ? container : activeObjectsContainer());
+    const auto container =
+        m_objectForSingleObjectToolMode ? m_objectForSingleObjectToolMode->objectsContainer() : nullptr;
+    const auto layer =
+        objectsContainerLayerForObjectsContainer(container ? container : activeObjectsContainer());
     return layer ? layer->convertViewPointToObjectContainerSpace(viewPoint) : viewPoint;
 }
 

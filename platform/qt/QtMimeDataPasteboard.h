@@ -13,7 +13,8 @@ class QMimeData;
 
 namespace platform {
 
-class QtMimeDataPasteboard : public Clipboard {
+class QtMimeDataPasteboard : public Clipboard
+{
 public:
     explicit QtMimeDataPasteboard(const QMimeData* mimeData) : m_mimeData(mimeData) {}
 

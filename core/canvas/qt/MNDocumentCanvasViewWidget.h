@@ -49,6 +49,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A window-modal message on the canvas's window, opened and left to the person to close.
+    void showDropError(const QString& message);
 
 private:
     void press(QMouseEvent* event);

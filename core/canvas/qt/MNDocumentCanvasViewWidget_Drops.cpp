@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMessageBox>
 
 void MNDocumentCanvasViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -51,4 +52,13 @@ void MNDocumentCanvasViewWidget::dropEvent(QDropEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void MNDocumentCanvasViewWidget::showDropError(const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok, window());
+    box->setObjectName("dropError");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }

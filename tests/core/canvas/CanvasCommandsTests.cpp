@@ -26,7 +26,8 @@ public:
     std::int32_t principalCategory() const override { return 5; }
 };
 
-struct Commands : ::testing::Test {
+struct Commands : ::testing::Test
+{
     CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
     std::shared_ptr<MNObjectsContainer>& canvas = fixture.canvas;
     std::shared_ptr<MNDocumentCanvasView>& view = fixture.view;

@@ -4,9 +4,9 @@
 #include "DocumentCanvasTestSupport.h"
 
 #include "core/model/MNDocument.h"
+#include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/objects/MNEllipseObject.h"
 #include "core/presets/MNStylePreset.h"
 
 #include "platform/foundation/ClassRegistry.h"
@@ -99,7 +99,8 @@ std::string stemOf(const std::shared_ptr<MNBaseObject>& object)
     return object && object->userName() ? *object->userName() : std::string("<none>");
 }
 
-struct Drops : ::testing::Test {
+struct Drops : ::testing::Test
+{
     CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
     std::shared_ptr<MNObjectsContainer>& canvas = fixture.canvas;
     std::shared_ptr<MNDocumentCanvasView>& view = fixture.view;
@@ -215,7 +216,8 @@ TEST_F(Drops, AStylePresetWithNothingSelectedSucceedsAndAnUnreadableOneFailsOnAS
 
     // A real preset reaches every selected object.
     auto preset = MNStylePreset::create();
-    auto archived = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(preset)), true);
+    auto archived = platform::KeyedArchiver::archivedData(
+        platform::Value(std::shared_ptr<platform::Object>(preset)), true);
     ASSERT_TRUE(archived);
     DragData good;
     good.setDataForType(*archived, View::kStylePresetPasteboardType);
@@ -227,7 +229,8 @@ TEST_F(Drops, KindsWithoutTheirObjectClassAreRefusedNotFaked)
     // Text, PDF data, PDF files and documents need their own object classes; a build without
     // one refuses the content and adds nothing in its place.
     const auto pdf = writeText("Report.PDF", "%PDF-1.4 not really");
-    struct Case {
+    struct Case
+    {
         const char* className;
         const char* type;
         std::string payload;
@@ -272,7 +275,8 @@ TEST_F(Drops, ADroppedDocumentOfANewerVersionIsRefusedWithError100)
 {
     auto newer = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     newer->setDocumentVersion(currentDocumentVersion + 1);
-    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)));
+    auto bytes =
+        platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)));
     ASSERT_TRUE(bytes);
     const std::string path = folder() + "/Future.MONDREL";
     ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));

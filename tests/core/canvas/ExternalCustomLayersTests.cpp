@@ -17,14 +17,16 @@ namespace {
 
 using Marker = MNDocumentCanvasViewPointOfInterestExternalCustomLayer;
 
-struct Clicks : platform::Object {
+struct Clicks : platform::Object
+{
     std::vector<std::string> received;
     platform::Point lastPoint;
 };
 
 Marker::Action recordInto()
 {
-    return [](platform::Object& target, const std::shared_ptr<platform::Object>& userData, const platform::Value& point) {
+    return [](platform::Object& target, const std::shared_ptr<platform::Object>& userData,
+              const platform::Value& point) {
         auto& clicks = static_cast<Clicks&>(target);
         auto label = std::dynamic_pointer_cast<Clicks>(userData);
         clicks.received.push_back(label && !label->received.empty() ? label->received.front() : "?");
@@ -45,7 +47,8 @@ Point centreOf(const Rect& r)
     return Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
 }
 
-struct Markers : ::testing::Test {
+struct Markers : ::testing::Test
+{
     CanvasFixture fixture{Size(600, 500), Size(800, 600), false};
     std::shared_ptr<MNDocumentCanvasView>& view = fixture.view;
     std::shared_ptr<Clicks> target = std::make_shared<Clicks>();
@@ -86,14 +89,13 @@ TEST_F(Markers, TheFrameStaysCentredOnTheCanvasPointAtAnyScrollAndScalesOnlyWhen
 
 TEST_F(Markers, TheDiscIsInsetOnlyWhenBothSidesAreAboveThree)
 {
-    struct Case {
+    struct Case
+    {
         Size size;
         std::optional<Rect> expected;
     } cases[] = {
-        {Size(3, 3), Rect(0, 0, 3, 3)},
-        {Size(10, 10), Rect(1.5, 1.5, 7, 7)},
-        {Size(10, 3), Rect(0, 0, 10, 3)},
-        {Size(0, 10), std::nullopt},
+        {Size(3, 3), Rect(0, 0, 3, 3)},         {Size(10, 10), Rect(1.5, 1.5, 7, 7)},
+        {Size(10, 3), Rect(0, 0, 10, 3)},       {Size(0, 10), std::nullopt},
         {Size(std::nan(""), 10), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -144,7 +146,8 @@ TEST_F(Markers, RemovingTwiceOrWhatWasNeverAddedChangesNothing)
     EXPECT_EQ(view->customExternalLayers().size(), 2u);
     view->removeCustomExternalLayer(a);
     view->removeCustomExternalLayer(a);
-    EXPECT_EQ(view->customExternalLayers(), (std::vector<std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>>{b}));
+    EXPECT_EQ(view->customExternalLayers(),
+              (std::vector<std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>>{b}));
     EXPECT_FALSE(a->superLayer());
     EXPECT_EQ(view->externalCustomLayersContainerLayer()->subLayerCount(), 1u);
     view->removeAllCustomExternalLayers();

@@ -17,7 +17,8 @@ using platform::Size;
 
 namespace {
 
-struct ModeDelegate : MNDocumentCanvasViewDelegate {
+struct ModeDelegate : MNDocumentCanvasViewDelegate
+{
     int enters = 0, exits = 0;
     void canvasDidEnterSingleObjectToolMode(MNDocumentCanvasView&) override { ++enters; }
     void canvasDidExitSingleObjectToolMode(MNDocumentCanvasView&) override { ++exits; }
@@ -42,7 +43,8 @@ public:
     std::size_t characterIndexForPoint(platform::Point) const override { return 0; }
 };
 
-struct ToolsMode : ::testing::Test {
+struct ToolsMode : ::testing::Test
+{
     CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
     std::shared_ptr<MNDocumentCanvasView>& view = fixture.view;
     std::shared_ptr<ToolsModeRect> object;
@@ -62,7 +64,10 @@ struct ToolsMode : ::testing::Test {
         platform::RunLoop::main().runUntilIdle();
         ASSERT_TRUE(waitForRebuilds(*view));
     }
-    Point viewPoint(Point canvasPoint) const { return fixture.layer()->convertObjectSpacePointToView(canvasPoint); }
+    Point viewPoint(Point canvasPoint) const
+    {
+        return fixture.layer()->convertObjectSpacePointToView(canvasPoint);
+    }
     void click(Point canvasPoint)
     {
         const auto p = viewPoint(canvasPoint);
@@ -85,7 +90,8 @@ TEST_F(ToolsMode, EnteringWithTwoSelectedNarrowsOnlyWhenTheObjectNamesOne)
     view->enterSingleObjectToolModeForObject(object);
     EXPECT_TRUE(view->isInSingleObjectToolMode());
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{object});
-    EXPECT_EQ(view->requestedSingleObjectToolsMode(), MNDocumentCanvasViewSingleObjectToolsModeProtocol::kModeTextLetters);
+    EXPECT_EQ(view->requestedSingleObjectToolsMode(),
+              MNDocumentCanvasViewSingleObjectToolsModeProtocol::kModeTextLetters);
     EXPECT_TRUE(object->flag);
     EXPECT_EQ(delegate->enters, 2);
 
@@ -135,7 +141,7 @@ TEST_F(ToolsMode, WithoutToolsPressesGoToTheOrdinaryDispatchAndOnlyAskWhetherToL
     EXPECT_FALSE(view->currentTool());
     click(Point(350, 150));
     EXPECT_TRUE(object->downs.empty());
-    EXPECT_TRUE(view->isInSingleObjectToolMode()); // the object has no opinion
+    EXPECT_TRUE(view->isInSingleObjectToolMode());                // the object has no opinion
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{object}); // no object press in the mode
 
     object->exitOnPressElsewhere = true;

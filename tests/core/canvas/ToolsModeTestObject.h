@@ -45,7 +45,10 @@ public:
         object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
         return object;
     }
-    std::shared_ptr<ToolsModeRect> self() { return std::static_pointer_cast<ToolsModeRect>(shared_from_this()); }
+    std::shared_ptr<ToolsModeRect> self()
+    {
+        return std::static_pointer_cast<ToolsModeRect>(shared_from_this());
+    }
     void addTools(std::initializer_list<const char*> identifiers)
     {
         for (const char* identifier : identifiers)
@@ -53,7 +56,10 @@ public:
     }
 
     std::int32_t singleObjectToolsMode() const override { return kModeTextLetters; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNRectObject::objectsContainer(); }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override
+    {
+        return MNRectObject::objectsContainer();
+    }
     void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override { ++entered; }
     void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override { ++exited; }
     bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
@@ -62,7 +68,10 @@ public:
         flag = yes;
         MNRectObject::setIsInSingleObjectToolMode(yes);
     }
-    std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override { return narrowTo; }
+    std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override
+    {
+        return narrowTo;
+    }
     std::optional<std::vector<Tool>> availableTools() override
     {
         return offersTools ? std::optional<std::vector<Tool>>(tools) : std::nullopt;
@@ -70,7 +79,8 @@ public:
     std::optional<std::string> toolIdentifierToSelectFirst() const override { return firstTool; }
     std::optional<bool> shouldAutomaticallyEnterSingleObjectToolMode() const override { return automatic; }
     void currentToolHasBeenChanged() override { ++toolChanges; }
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) override
+    std::optional<bool>
+    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) override
     {
         return exitOnPressElsewhere;
     }
@@ -80,9 +90,13 @@ public:
         ++deletes;
         return deleteAnswer;
     }
-    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override { return stillValid; }
+    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override
+    {
+        return stillValid;
+    }
     std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point p, std::uint64_t, int, const Layer&, MNDocumentCanvasView&, const EventInformation&) override
+        const Tool&, platform::Point p, std::uint64_t, int, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&) override
     {
         downs.push_back(p);
         return takesPresses;
@@ -95,13 +109,15 @@ public:
         return true;
     }
     std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasView&, const EventInformation&) override
+        const Tool&, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&) override
     {
         ups.push_back(p);
         return true;
     }
     std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&, const EventInformation&) override
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&) override
     {
         ++hovers;
         return true;
@@ -113,9 +129,10 @@ public:
             return MNRectObject::handlesForCanvas(canvas);
         const platform::Rect r = transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
         HandleList handles;
-        const platform::Point corners[] = {r.origin, platform::Point(r.origin.x + r.size.width, r.origin.y),
-                                           platform::Point(r.origin.x + r.size.width, r.origin.y + r.size.height),
-                                           platform::Point(r.origin.x, r.origin.y + r.size.height)};
+        const platform::Point corners[] = {
+            r.origin, platform::Point(r.origin.x + r.size.width, r.origin.y),
+            platform::Point(r.origin.x + r.size.width, r.origin.y + r.size.height),
+            platform::Point(r.origin.x, r.origin.y + r.size.height)};
         for (int i = 0; i < 4; ++i) {
             auto handle = canvas.handleForIdentifierForObject("corner" + std::to_string(i), self());
             handle->setPosition(corners[i]);

@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QMessageBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,11 +45,13 @@ using platform::Size;
 
 namespace {
 
-struct Clicked : platform::Object {
+struct Clicked : platform::Object
+{
     int count = 0;
 };
 
-struct CanvasEditing : QtCanvasTest {
+struct CanvasEditing : QtCanvasTest
+{
     std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
     std::shared_ptr<MNDocumentCanvasView> view;
@@ -85,27 +89,31 @@ struct CanvasEditing : QtCanvasTest {
     }
     QPointF at(Point canvasPoint) const
     {
-        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(canvasPoint);
+        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(
+            canvasPoint);
         return QPointF(p.x, widget->height() - p.y);
     }
     void click(QPointF p)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &release);
     }
     // Enter, move and drop, as a drag from another program would: whether the drop was taken.
     bool drop(QMimeData& data, QPointF p, bool* enterAccepted = nullptr)
     {
-        QDragEnterEvent enter(p.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(p.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &enter);
         if (enterAccepted)
             *enterAccepted = enter.isAccepted();
         if (!enter.isAccepted())
             return false;
-        QDragMoveEvent move(p.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(p.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &move);
         QDropEvent dropped(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &dropped);
@@ -135,7 +143,8 @@ struct CanvasEditing : QtCanvasTest {
 TEST_F(CanvasEditing, DroppedFilesBecomeImageObjectsNamedAfterThem)
 {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(picture("Beach.png", Qt::blue)), QUrl::fromLocalFile(picture("Dunes.PNG", Qt::red))});
+    data.setUrls({QUrl::fromLocalFile(picture("Beach.png", Qt::blue)),
+                  QUrl::fromLocalFile(picture("Dunes.PNG", Qt::red))});
     data.setText("these two pictures"); // file managers add the names as text too
     ASSERT_TRUE(drop(data, at(Point(200, 150))));
     ASSERT_EQ(canvas->objects().size(), 2u);
@@ -193,7 +202,8 @@ TEST_F(CanvasEditing, ASecondClickStartsTheObjectsOwnEditingAndEscapeEndsIt)
 {
     auto editable = ToolsModeRect::make(canvas);
     compositortest::place(editable, Rect(100, 100, 120, 80));
-    compositortest::addFilter(editable, compositortest::TestColorFillFilter::make(platform::Color::rgb(0.2, 0.6, 0.3)));
+    compositortest::addFilter(editable,
+                              compositortest::TestColorFillFilter::make(platform::Color::rgb(0.2, 0.6, 0.3)));
     canvas->addObject(editable);
     editable->canvasView = view;
     settle();
@@ -214,11 +224,11 @@ TEST_F(CanvasEditing, AClickOnAMarkerReachesItsTargetAndNotTheObjectBelow)
 {
     auto below = shape(Rect(50, 50, 100, 100), platform::Color::rgb(0.3, 0.3, 0.8));
     auto target = std::make_shared<Clicked>();
-    auto marker = MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(Point(100, 100), nullptr, Size(24, 24), view);
+    auto marker = MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(Point(100, 100), nullptr,
+                                                                                 Size(24, 24), view);
     marker->setTarget(target);
-    marker->setAction([](platform::Object& t, const std::shared_ptr<platform::Object>&, const platform::Value&) {
-        ++static_cast<Clicked&>(t).count;
-    });
+    marker->setAction([](platform::Object& t, const std::shared_ptr<platform::Object>&,
+                         const platform::Value&) { ++static_cast<Clicked&>(t).count; });
     view->addCustomExternalLayer(marker);
     settle();
     click(at(Point(100, 100)));
@@ -246,18 +256,21 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
     data.setUrls({QUrl::fromLocalFile(picture("Photo.png", QColor(240, 150, 30)))});
     ASSERT_TRUE(drop(data, at(Point(300, 220))));
     // The picture lands where it was dropped.
-    const auto placed = canvas->objects().back()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const auto placed =
+        canvas->objects().back()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     EXPECT_NEAR(placed.origin.x + placed.size.width / 2, 300, 1);
     EXPECT_NEAR(placed.origin.y + placed.size.height / 2, 220, 1);
     auto editable = ToolsModeRect::make(canvas);
     compositortest::place(editable, Rect(220, 40, 120, 70));
-    compositortest::addFilter(editable, compositortest::TestColorFillFilter::make(platform::Color::rgb(0.2, 0.7, 0.3)));
+    compositortest::addFilter(editable,
+                              compositortest::TestColorFillFilter::make(platform::Color::rgb(0.2, 0.7, 0.3)));
     canvas->addObject(editable);
     view->setSelectedObjects({editable});
     view->enterSingleObjectToolModeForObject(editable);
     std::vector<std::shared_ptr<MNDocumentCanvasViewPointOfInterestExternalCustomLayer>> markers;
     for (const Point p : {Point(60, 250), Point(280, 75)}) {
-        markers.push_back(MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(p, nullptr, Size(24, 24), view));
+        markers.push_back(
+            MNDocumentCanvasViewPointOfInterestExternalCustomLayer::create(p, nullptr, Size(24, 24), view));
         view->addCustomExternalLayer(markers.back());
     }
     settle();
@@ -280,4 +293,23 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
         marker->teardown();
     }
     platform::Clipboard::setGeneral(nullptr);
+}
+
+TEST_F(CanvasEditing, ADroppedFileThatCannotBeImportedIsExplainedOnTheWindow)
+{
+    const QString path = files.filePath("Logo.SVG");
+    {
+        QFile svg(path);
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        svg.write("<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0L10 10'/></svg>");
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    EXPECT_FALSE(drop(data, at(Point(200, 150))));
+    QApplication::processEvents();
+    auto* box = widget->window()->findChild<QMessageBox*>("dropError");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text().toStdString(), view->lastPasteboardError()->localizedDescription);
+    EXPECT_TRUE(canvas->objects().empty());
+    box->close();
 }
