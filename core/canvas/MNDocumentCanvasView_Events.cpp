@@ -48,6 +48,8 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
     // then the canvas under the point.
     if (const auto handle = findHandleAtViewPoint(viewPoint))
         return handle->layer();
+    if (auto decoration = findRulerOrRulerGuideLayerForPointInView(viewPoint))
+        return decoration;
     for (const auto& layer : objectContainerLayers()) {
         if (layer->hitTestForLocalPointInBounds(layer->convertViewPointToSelf(viewPoint)))
             return layer;
@@ -127,7 +129,10 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
         return;
     }
     // Markers of other parts of the system sit above everything, also on a read-only canvas.
-    if (auto marker = externalCustomLayerAtViewPoint(point)) {
+    auto marker = externalCustomLayerAtViewPoint(point);
+    if (!marker && mouseDownOnRulerOrRulerGuide(point, modifiers))
+        return;
+    if (marker) {
         m_mouseDownExternalLayer = marker;
         marker->mouseDownInLayerAtCanvasPoint(point);
     } else if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
@@ -178,6 +183,10 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
 {
     if (!m_mouseDownCalled || m_mouseDownDidExitSingleObjectToolsMode)
         return;
+    if (mouseDraggedOnRulerOrRulerGuide(point, modifiers)) {
+        m_lastCursorPointInView = m_lastDragPointInView = point;
+        return;
+    }
     if (!m_mouseDraggedAfterDown) {
         m_mouseDraggedAfterDown = true;
         userIsBeginningToModifyingObjects();
@@ -219,6 +228,7 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
 {
     if (!m_mouseDownCalled)
         return;
+    mouseUpOnRulerOrRulerGuide(point, modifiers);
     bool toolTookRelease = false;
     if (!m_mouseDownDidExitSingleObjectToolsMode) {
         if (isUserEditable() && m_toolHandledMouseDown && m_currentTool && m_objectForSingleObjectToolMode)
