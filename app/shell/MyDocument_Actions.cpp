@@ -147,7 +147,7 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "selectAll:")
         return holdsRootObjects;
     if (selector == "focus:")
-        return view->isInFocusMode() || selected;
+        return view->isInFocusMode() || view->canEnterFocusModeForObjects(selection);
     if (selector == "addBackground:")
         return !view->isInFocusMode();
     if (auto question = orderQuestion(selector))
@@ -192,8 +192,8 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
 
 bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
 {
-    // Focus mode is not part of this build yet.
-    static const std::set<std::string> commands = {"focus:"};
+    // Every command the canvas view runs now exists.
+    static const std::set<std::string> commands;
     return commands.count(selector) != 0;
 }
 
@@ -214,7 +214,7 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
     if (identifier == "Duplicate")
         return (selected || directCanvas) && editing;
     if (identifier == "Focus")
-        return selected && editing;
+        return editing && view->canEnterFocusModeForObjects(selection);
     if (identifier == "Combine")
         return editing && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(selection, container);
     if (identifier == "ColorAdjust")
@@ -268,6 +268,8 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         paste();
     else if (selector == "addGroup:")
         addGroup();
+    else if (selector == "focus:")
+        view->isInFocusMode() ? view->exitFocusMode() : view->enterFocusModeForObjects(selection);
     else if (selector == "ungroup:")
         ungroup();
     else if (selector == "addEmptyGroupWithoutGroupingSelection:")

@@ -189,15 +189,36 @@ TEST_F(ClipboardCommands, AToolThatTakesOverTheEditingTurnsTheseCommandsOff)
 {
     send("addRect:");
     view().setSelectedObjects(canvas().objects());
-    for (const char* selector : {"copy:", "cut:", "addGroup:", "addInstance:"})
+    for (const char* selector : {"copy:", "cut:", "addGroup:", "addInstance:", "focus:"})
         EXPECT_EQ(validate(selector), std::optional<bool>(true)) << selector;
-    EXPECT_EQ(validate("focus:"), std::optional<bool>(false)); // focus mode is not built yet
 
     auto tool = std::make_shared<ExclusiveTool>();
     tool->container = document->activeObjectsContainer();
     view().enterSingleObjectToolModeForObject(tool);
-    for (const char* selector : {"copy:", "cut:", "paste:", "addGroup:", "ungroup:", "addInstance:"})
+    for (const char* selector :
+         {"copy:", "cut:", "paste:", "addGroup:", "ungroup:", "addInstance:", "focus:"})
         EXPECT_EQ(validate(selector), std::optional<bool>(false)) << selector;
     view().exitSingleObjectToolMode();
     EXPECT_EQ(validate("copy:"), std::optional<bool>(true));
+}
+
+TEST_F(ClipboardCommands, FocusEntersForTheSelectionAndTheSameCommandLeaves)
+{
+    send("addRect:");
+    send("addEllipse:");
+    const auto rect = canvas().objects().front();
+    view().setSelectedObjects({});
+    EXPECT_EQ(validate("focus:"), std::optional<bool>(false)); // nothing selected
+    view().setSelectedObjects({rect});
+    ASSERT_EQ(validate("focus:"), std::optional<bool>(true));
+    send("focus:");
+    EXPECT_TRUE(view().isInFocusMode());
+    EXPECT_EQ(view().objectsForFocusMode(), MNBaseObjectList{rect});
+    QAction item;
+    document->validateMenuAction("focus:", item);
+    EXPECT_EQ(item.text().toStdString(), "Exit Focus Mode");
+    view().setSelectedObjects({});
+    EXPECT_EQ(validate("focus:"), std::optional<bool>(true)); // it can always be left
+    send("focus:");
+    EXPECT_FALSE(view().isInFocusMode());
 }
