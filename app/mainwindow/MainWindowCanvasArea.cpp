@@ -2,6 +2,8 @@
 
 #include "app/shell/ApplicationMenu.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
+#include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
@@ -15,6 +17,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Copies the canvas view's topmost due help into the area whenever the view's stack changes.
+class ModifiersHelpListener : public MNDocumentCanvasViewDelegate
+{
+public:
+    explicit ModifiersHelpListener(MainWindowCanvasArea& area) : m_area(area) {}
+    void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) override
+    {
+        const auto help = view.topmostModifiersHelpToDisplay();
+        if (!help) {
+            m_area.setTopmostModifiersHelpToDisplay(std::nullopt);
+            return;
+        }
+        ModifiersHelpEntryList entries;
+        for (const auto& entry : help->helpEntries())
+            entries.push_back(std::make_shared<const ModifiersHelpEntry>(static_cast<std::uint32_t>(entry->modifierMask()),
+                                                                         entry->label()));
+        m_area.setTopmostModifiersHelpToDisplay(std::move(entries));
+    }
+
+private:
+    MainWindowCanvasArea& m_area;
+};
+
+} // namespace
+
 MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget* parent) : QWidget(parent), m_window(window)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -26,10 +55,14 @@ MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget
     m_canvasWidget->setFocusPolicy(Qt::NoFocus);
     m_canvasWidget->setGeometry(rect());
     m_canvasWidget->installEventFilter(this);
+    m_modifiersHelpListener = std::make_shared<ModifiersHelpListener>(*this);
+    m_canvasView->addDelegate(m_modifiersHelpListener);
 }
 
 MainWindowCanvasArea::~MainWindowCanvasArea()
 {
+    if (m_canvasView)
+        m_canvasView->removeDelegate(m_modifiersHelpListener);
     if (m_canvasView)
         m_canvasView->setDocument(nullptr);
 }

@@ -14,6 +14,7 @@
 
 class MNAcceleratedContextViewWidget;
 class MNDocument;
+class MNDocumentCanvasViewDelegate;
 class MNDocumentCanvasView;
 class MNObjectsContainer;
 
@@ -73,4 +74,6 @@ private:
     std::function<void()> m_changeHandler;
     std::function<void(const QPoint&)> m_contextMenuHandler;
     std::optional<ModifiersHelpEntryList> m_modifiersHelp;
+    // Hears the canvas view's help stack change and shows its topmost help here.
+    std::shared_ptr<MNDocumentCanvasViewDelegate> m_modifiersHelpListener;
 };
