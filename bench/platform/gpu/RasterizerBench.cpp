@@ -39,6 +39,7 @@
 #include <memory>
 #include <thread>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace platform::gpu;
@@ -247,6 +248,15 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
+// Premultiplied BGRA rows are cairo's ARGB32 on this byte order.
+void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, kSize,
+                                                                   kSize, int(stride));
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
+
 cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
@@ -267,6 +277,14 @@ void DeviceFill(benchmark::State& state)
     CairoScene theirs(cairoBudgetFor(samples), alpha, state.range(4));
     ours.draw();
     theirs.draw(1);
+    if (state.range(4) == 1 && state.range(2) == 1) {
+        // For looking at: the slivers are where a fault in edge coverage shows first; translucent,
+        // a sample drawn twice or missed along a shared edge is a visible seam.
+        const std::string stem = "/tmp/mondrel-bench-slivers-" + std::to_string(samples) + "-samples-" +
+                                 (state.range(1) ? "opaque-" : "translucent-");
+        writePNG(ours.pixels(), kSize * 4, stem + "device.png");
+        writePNG(theirs.pixels(), theirs.stride(), stem + "cairo.png");
+    }
     const double difference = bench::meanDifference(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), kSize, kSize);
     if (!bench::picturesAgree(state, ours.summary(), theirs.summary(), difference))
         return;
@@ -349,7 +367,7 @@ void deviceCases(benchmark::internal::Benchmark* b)
         b->Args({1, 1, threads, 0, 0})->Args({1, 0, threads, 0, 0});
     }
     b->Args({4, 1, 1, 1, 0})->Args({4, 0, 1, 1, 0})->Args({1, 1, 1, 1, 0});
-    b->Args({4, 1, 1, 0, 1})->Args({1, 1, 1, 0, 1});
+    b->Args({4, 1, 1, 0, 1})->Args({4, 0, 1, 0, 1})->Args({1, 1, 1, 0, 1});
 }
 
 void cairoCases(benchmark::internal::Benchmark* b)
@@ -359,7 +377,8 @@ void cairoCases(benchmark::internal::Benchmark* b)
             for (int opaque : {1, 0})
                 b->Args({antialias, opaque, threads, 0});
     for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
-        b->Args({antialias, 1, 1, 1});
+        for (int opaque : {1, 0})
+            b->Args({antialias, opaque, 1, 1});
 }
 
 } // namespace
