@@ -149,7 +149,7 @@ void MNAcceleratedContextView::needsRedisplayInRootLayerRect(const platform::Rec
         const platform::Rect inView(rect.origin.x + std::ceil(-static_cast<float>(m_scrollOffset.x)),
                                     rect.origin.y + std::ceil(-static_cast<float>(m_scrollOffset.y)), rect.size.width,
                                     rect.size.height);
-        m_damageInView = m_damageInView ? platform::rectUnion(*m_damageInView, inView) : inView;
+        m_damageInView.addRect(inView);
     }
     if (m_needsRedisplay)
         return;
@@ -264,32 +264,60 @@ void MNAcceleratedContextView::drawToInnerMTKView()
         m_damageIsFull = true;
     m_lastFrameUsedFXAA = fxaa;
     const auto drawable = m_innerMTKView->metalView()->currentDrawable();
-    platform::Rect redraw;
-    platform::gpu::ScissorRect pixels;
-    const bool partial = drawable && takeRedrawRegionForDrawable(drawable->texture().get(), redraw, pixels);
-    const bool nothingToDraw = partial && (pixels.width == 0 || pixels.height == 0);
+    std::vector<RedrawRect> rects;
+    const bool partial = drawable && takeRedrawRegionForDrawable(drawable->texture().get(), rects);
+    const bool nothingToDraw = partial && rects.empty();
     m_lastFrameWasPartial = partial;
-    if (partial)
-        m_partialRedrawRectInView = redraw;
-    else
-        m_partialRedrawRectInView.reset();
-    m_drawingContext->setRedrawRegion(partial ? std::optional<platform::gpu::ScissorRect>(pixels) : std::nullopt);
+    m_lastFrameRedrawRectsInView.clear();
+    std::optional<platform::gpu::ScissorRect> region;
+    if (partial) {
+        // The targets are loaded and resolved over the rectangles' bounds; only the rectangles
+        // are drawn. Pixels between them are left as they are (the multisample and
+        // post-process textures hold the latest frame everywhere).
+        std::uint32_t x0 = UINT32_MAX, y0 = UINT32_MAX, x1 = 0, y1 = 0;
+        for (const auto& rect : rects) {
+            m_lastFrameRedrawRectsInView.push_back(rect.inView);
+            x0 = std::min(x0, rect.pixels.x);
+            y0 = std::min(y0, rect.pixels.y);
+            x1 = std::max(x1, rect.pixels.x + rect.pixels.width);
+            y1 = std::max(y1, rect.pixels.y + rect.pixels.height);
+        }
+        region = rects.empty() ? platform::gpu::ScissorRect{0, 0, 0, 0}
+                               : platform::gpu::ScissorRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    m_drawingContext->setRedrawRegion(region);
+    m_drawingContext->setRedrawRects([&] {
+        std::vector<platform::gpu::ScissorRect> pixels;
+        for (const auto& rect : rects)
+            pixels.push_back(rect.pixels);
+        return pixels;
+    }());
     m_drawingContext->setUsesFXAAPostProcess(fxaa);
     m_drawingContext->beginDrawingToMTKView(m_innerMTKView->metalView());
     m_drawingContext->setFlatnessForPathTriangulation(flatnessForPathTriangulation());
-    m_drawingContext->setScissorRectForDrawCalls(partial ? redraw : platform::Rect());
     const double tx = std::ceil(-static_cast<float>(m_scrollOffset.x));
     const double ty = std::ceil(-static_cast<float>(m_scrollOffset.y));
-    m_drawingContext->setTransform(platform::transformMakeTranslation(tx, ty));
-    if (!m_rendersOpaqueBackground && !nothingToDraw) {
-        const platform::Rect clear(m_bounds.origin.x + std::round(m_scrollOffset.x),
-                                   m_bounds.origin.y + std::round(m_scrollOffset.y), m_bounds.size.width,
-                                   m_bounds.size.height);
-        m_drawingContext->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-            clear, platform::Color::rgb(0, 0, 0, 0), 1.0, 17);
+    // A full frame is one pass over the tree without a scissor; a partial one is a pass per
+    // rectangle, each clipped to it. The rectangles do not overlap, so every pixel is drawn
+    // once, as in a full frame.
+    const std::size_t passes = partial ? rects.size() : (nothingToDraw ? 0 : 1);
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        if (partial)
+            m_partialRedrawRectInView = rects[pass].inView;
+        else
+            m_partialRedrawRectInView.reset();
+        m_drawingContext->setScissorRectForDrawCalls(partial ? rects[pass].inView : platform::Rect());
+        m_drawingContext->setTransform(platform::transformMakeTranslation(tx, ty));
+        if (!m_rendersOpaqueBackground) {
+            const platform::Rect clear(m_bounds.origin.x + std::round(m_scrollOffset.x),
+                                       m_bounds.origin.y + std::round(m_scrollOffset.y), m_bounds.size.width,
+                                       m_bounds.size.height);
+            m_drawingContext->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                clear, platform::Color::rgb(0, 0, 0, 0), 1.0, 17);
+        }
+        if (m_rootLayer)
+            m_rootLayer->drawLayerAndSubLayersInContext(m_drawingContext.get());
     }
-    if (m_rootLayer && !nothingToDraw)
-        m_rootLayer->drawLayerAndSubLayersInContext(m_drawingContext.get());
     m_partialRedrawRectInView.reset();
     const bool wait = *m_inFlight > kMaximumCommandBuffersInFlightBeforeWaiting;
     const std::shared_ptr<std::atomic<std::int64_t>> inFlight = m_inFlight;
@@ -298,52 +326,59 @@ void MNAcceleratedContextView::drawToInnerMTKView()
     m_createdButNotCompletedCommandBuffersCount = *m_inFlight;
 }
 
-bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableKey, platform::Rect& rectInView,
-                                                           platform::gpu::ScissorRect& pixels)
+bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableKey, std::vector<RedrawRect>& rects)
 {
     const bool full = m_damageIsFull;
-    const std::optional<platform::Rect> frameDamage = m_damageInView;
+    const MNAcceleratedContextViewDamageRegion frameDamage = m_damageInView;
     m_damageIsFull = false;
-    m_damageInView.reset();
+    m_damageInView.clear();
     if (full)
         m_drawableDamage.clear();
-    else if (frameDamage)
+    else if (!frameDamage.isEmpty())
         for (auto& entry : m_drawableDamage)
-            entry.rectInView = entry.rectInView ? platform::rectUnion(*entry.rectInView, *frameDamage) : *frameDamage;
+            entry.inView.addRegion(frameDamage);
     auto found = std::find_if(m_drawableDamage.begin(), m_drawableDamage.end(),
                               [drawableKey](const DrawableDamage& entry) { return entry.key == drawableKey; });
     if (found == m_drawableDamage.end()) {
         // Unknown contents: drawn whole, tracked from now on.
         if (m_drawableDamage.size() >= 3)
             m_drawableDamage.erase(m_drawableDamage.begin());
-        m_drawableDamage.push_back({drawableKey, std::nullopt});
+        m_drawableDamage.push_back({drawableKey, {}});
         return false;
     }
-    const std::optional<platform::Rect> damage = found->rectInView;
-    found->rectInView.reset();
-    rectInView = platform::Rect(0, 0, 0, 0);
-    pixels = platform::gpu::ScissorRect{0, 0, 0, 0};
-    if (!damage)
+    const MNAcceleratedContextViewDamageRegion damage = found->inView;
+    found->inView.clear();
+    rects.clear();
+    if (damage.isEmpty())
         return true;
     const auto& surface = *m_innerMTKView->metalView();
     const double scale = surface.contentsScale();
     const double width = surface.drawableWidth();
     const double height = surface.drawableHeight();
     // Whole pixels, widened for anti-aliasing (and for the post-process pass, which reads
-    // neighbours).
+    // neighbours). Widened rectangles may overlap again: the region in pixels keeps them apart.
     const double margin = m_useFXAAPostProcess && shouldUseFXAAPostProcess() ? 12 : 2;
-    const double x0 = std::max(0.0, std::floor(damage->origin.x * scale) - margin);
-    const double y0 = std::max(0.0, std::floor(damage->origin.y * scale) - margin);
-    const double x1 = std::min(width, std::ceil((damage->origin.x + damage->size.width) * scale) + margin);
-    const double y1 = std::min(height, std::ceil((damage->origin.y + damage->size.height) * scale) + margin);
-    if (!(x1 > x0) || !(y1 > y0))
-        return true;
+    MNAcceleratedContextViewDamageRegion inPixels(1024 * scale * scale);
+    for (const auto& rect : damage.rects()) {
+        const double x0 = std::max(0.0, std::floor(rect.origin.x * scale) - margin);
+        const double y0 = std::max(0.0, std::floor(rect.origin.y * scale) - margin);
+        const double x1 = std::min(width, std::ceil((rect.origin.x + rect.size.width) * scale) + margin);
+        const double y1 = std::min(height, std::ceil((rect.origin.y + rect.size.height) * scale) + margin);
+        if (x1 > x0 && y1 > y0)
+            inPixels.addRect(platform::Rect(x0, y0, x1 - x0, y1 - y0));
+    }
     // Most of the view: a full frame costs hardly more and skips the bookkeeping.
-    if ((x1 - x0) * (y1 - y0) > 0.5 * width * height)
+    if (inPixels.area() > 0.5 * width * height)
         return false;
-    pixels = platform::gpu::ScissorRect{static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(height - y1),
-                                        static_cast<std::uint32_t>(x1 - x0), static_cast<std::uint32_t>(y1 - y0)};
-    rectInView = platform::Rect(x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale);
+    for (const auto& rect : inPixels.rects()) {
+        const double x0 = rect.origin.x, y0 = rect.origin.y;
+        const double x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
+        rects.push_back({platform::Rect(x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale),
+                         platform::gpu::ScissorRect{static_cast<std::uint32_t>(x0),
+                                                    static_cast<std::uint32_t>(height - y1),
+                                                    static_cast<std::uint32_t>(x1 - x0),
+                                                    static_cast<std::uint32_t>(y1 - y0)}});
+    }
     return true;
 }
 

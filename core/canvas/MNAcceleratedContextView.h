@@ -10,9 +10,9 @@
 //
 // Damage: needsRedisplay (and every forced frame) redraws the whole surface. A layer that
 // moves, restacks, hides or changes its content reports the rectangles it covered and covers
-// instead (needsRedisplayInRootLayerRect); a frame with only such reports redraws their union,
-// widened to whole pixels plus an anti-aliasing margin, and leaves the rest of the drawable as
-// it was. Drawables alternate, so each one collects the damage of every frame since it was last
+// instead (needsRedisplayInRootLayerRect); a frame with only such reports redraws them, each
+// widened to whole pixels plus an anti-aliasing margin, as a few separate rectangles (see
+// MNAcceleratedContextViewDamageRegion) and leaves the rest of the drawable as it was. Drawables alternate, so each one collects the damage of every frame since it was last
 // drawn; one not drawn since the last full frame is drawn whole.
 //
 // Coordinates are y up (origin bottom left): view points, root-layer points (view point plus
@@ -24,6 +24,7 @@
 // events and scroller actions. A frame size or offset that is not a finite usable number is
 // refused: nothing is drawn for it and the last good state stays.
 
+#include "core/canvas/MNAcceleratedContextViewDamageRegion.h"
 #include "core/canvas/MNAcceleratedContextViewMTKView.h"
 #include "core/canvas/OverlayScrollerState.h"
 
@@ -91,11 +92,14 @@ public:
     // Asks for a frame that redraws at least this rectangle (root-layer points); a rectangle
     // that is not finite asks for a full frame.
     void needsRedisplayInRootLayerRect(const platform::Rect& rect);
-    // The part of the view (view points) the frame being drawn redraws: culling and clipping
-    // use it. The bounds during a full frame.
+    // The part of the view (view points) being redrawn: culling and clipping use it. A partial
+    // frame draws the layer tree once per damaged rectangle, and this is the current one; the
+    // bounds during a full frame.
     platform::Rect redrawRectInView() const;
-    // Whether the last frame drawn redrew only part of the drawable.
+    // Whether the last frame drawn redrew only part of the drawable, and the rectangles (view
+    // points, whole pixels) it redrew then.
     bool lastFrameWasPartial() const { return m_lastFrameWasPartial; }
+    const std::vector<platform::Rect>& lastFrameRedrawRectsInView() const { return m_lastFrameRedrawRectsInView; }
     void forceSynchronousRelayout();
     // Base: the root layer spans the scrollable size when scrolling is supported, else the bounds.
     virtual void relayout();
@@ -180,10 +184,14 @@ public:
 private:
     void scheduleRedisplayAndRelayout();
     void redisplayNow();
-    // Turns the damage of this frame into the rectangle (view points) and the pixels the
-    // current drawable must redraw; false for a full frame.
-    bool takeRedrawRegionForDrawable(const void* drawableKey, platform::Rect& rectInView,
-                                     platform::gpu::ScissorRect& pixels);
+    // One rectangle a partial frame redraws, in view points and in pixels (rows from the top).
+    struct RedrawRect {
+        platform::Rect inView;
+        platform::gpu::ScissorRect pixels;
+    };
+    // Turns the damage of this frame into the separate rectangles the current drawable must
+    // redraw (none: nothing changed); false for a full frame.
+    bool takeRedrawRegionForDrawable(const void* drawableKey, std::vector<RedrawRect>& rects);
     void dropDrawableDamage() { m_drawableDamage.clear(); }
     void removeCoalescingCallbacks();
     void layoutAndRedisplayCallback();
@@ -227,17 +235,18 @@ private:
     std::int64_t m_framesDrawnCount = 0;
     std::int64_t m_relayoutCount = 0;
 
-    // Damage since the last frame: everything, or the union of the reported rectangles (view
-    // points; none when nothing was reported).
+    // Damage since the last frame: everything, or the reported rectangles (view points; empty
+    // when nothing was reported).
     bool m_damageIsFull = true;
-    std::optional<platform::Rect> m_damageInView;
+    MNAcceleratedContextViewDamageRegion m_damageInView;
     // Per drawable (its texture): what changed since it was last drawn.
     struct DrawableDamage {
         const void* key = nullptr;
-        std::optional<platform::Rect> rectInView;
+        MNAcceleratedContextViewDamageRegion inView;
     };
     std::vector<DrawableDamage> m_drawableDamage;
     std::optional<platform::Rect> m_partialRedrawRectInView;
+    std::vector<platform::Rect> m_lastFrameRedrawRectsInView;
     bool m_lastFrameWasPartial = false;
     bool m_lastFrameUsedFXAA = false;
 };

@@ -94,14 +94,16 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setSnappingGeometryTo
 {
     if (geometryListsAreEqual(geometry, m_snappingGeometryToDisplay))
         return;
-    const auto before = m_drawnRectOfDisplayedGeometry;
+    const auto before = m_drawnRectsOfDisplayedGeometry;
     m_snappingGeometryToDisplay = geometry;
-    m_drawnRectOfDisplayedGeometry = drawnRectOfGeometry(geometry);
+    m_drawnRectsOfDisplayedGeometry = drawnRectsOfGeometry(geometry);
+    // Each element on its own: a line across the canvas and a marker far from it are two thin
+    // areas, not the band that holds both.
     bool reported = true;
-    for (const auto& rect : {before, m_drawnRectOfDisplayedGeometry}) {
-        if (rect && !reportDamageInLayerRect(*rect))
-            reported = false;
-    }
+    for (const auto& rect : before)
+        reported = reportDamageInLayerRect(rect) && reported;
+    for (const auto& rect : m_drawnRectsOfDisplayedGeometry)
+        reported = reportDamageInLayerRect(rect) && reported;
     if (!reported)
         requestRedisplay();
 }
@@ -112,7 +114,7 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setAdditionalTransfor
     if (transform == m_additionalTransform)
         return;
     m_additionalTransform = transform;
-    m_drawnRectOfDisplayedGeometry = drawnRectOfGeometry(m_snappingGeometryToDisplay);
+    m_drawnRectsOfDisplayedGeometry = drawnRectsOfGeometry(m_snappingGeometryToDisplay);
     if (m_snappingGeometryToDisplay && !m_snappingGeometryToDisplay->empty())
         requestRedisplay();
 }
@@ -120,19 +122,32 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setAdditionalTransfor
 std::optional<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::drawnRectOfGeometry(
     const std::optional<MNSnappingDisplayGeometryList>& geometry) const
 {
+    std::optional<platform::Rect> result;
+    for (const auto& rect : drawnRectsOfGeometry(geometry))
+        result = result ? platform::rectUnion(*result, rect) : rect;
+    return result;
+}
+
+std::vector<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::drawnRectsOfGeometry(
+    const std::optional<MNSnappingDisplayGeometryList>& geometry) const
+{
+    std::vector<platform::Rect> rects;
     if (!geometry || geometry->empty())
-        return std::nullopt;
+        return rects;
     // Beyond the points: the distance bars and their stroke, the point markers, rounding.
     constexpr double kRoom = kDistanceBarHalfLength + kDistanceStrokeWidth + 2;
     const double z = m_objectsContainerLayer ? m_objectsContainerLayer->zoomFactorAdjustedForPixelRounding() : 1.0;
-    std::optional<platform::Rect> points;
-    auto add = [&](platform::Point p) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return;
-        const platform::Rect at(p.x * z, p.y * z, 0, 0);
-        points = points ? platform::rectUnion(*points, at) : at;
-    };
+    platform::AffineTransform additional = m_additionalTransform;
+    additional.tx *= z;
+    additional.ty *= z;
     for (const auto& g : *geometry) {
+        std::optional<platform::Rect> points;
+        auto add = [&](platform::Point p) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return;
+            const platform::Rect at(p.x * z, p.y * z, 0, 0);
+            points = points ? platform::rectUnion(*points, at) : at;
+        };
         if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(g.get())) {
             add(point->point());
         } else if (const auto* distance = dynamic_cast<const MNDistanceSnappingDisplayGeometry*>(g.get())) {
@@ -143,15 +158,12 @@ std::optional<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLay
             add(line->endPoint());
         } else if (g) {
             // A kind this layer does not measure: everything.
-            return platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY);
+            return {platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY)};
         }
+        if (points)
+            rects.push_back(platform::rectApplyTransform(platform::rectInset(*points, -kRoom, -kRoom), additional));
     }
-    if (!points)
-        return std::nullopt;
-    platform::AffineTransform additional = m_additionalTransform;
-    additional.tx *= z;
-    additional.ty *= z;
-    return platform::rectApplyTransform(platform::rectInset(*points, -kRoom, -kRoom), additional);
+    return rects;
 }
 
 bool MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::reportDamageInLayerRect(const platform::Rect& rect) const

@@ -8,6 +8,7 @@
 #include "core/model/MNBaseSnappingDisplayGeometry.h"
 
 #include <optional>
+#include <vector>
 
 class MNDocumentCanvasViewObjectsContainerLayer;
 class MNPathDescriptor;
@@ -37,6 +38,8 @@ public:
     // What the list draws, in the layer's own space, with room for marker sizes and line widths;
     // none for an empty list.
     std::optional<platform::Rect> drawnRectOfGeometry(const std::optional<MNSnappingDisplayGeometryList>& geometry) const;
+    // The same, one rectangle per element that draws something (damage is reported per element).
+    std::vector<platform::Rect> drawnRectsOfGeometry(const std::optional<MNSnappingDisplayGeometryList>& geometry) const;
 
 private:
     const std::shared_ptr<MNPathDescriptor>& pointMarkerPath();
@@ -47,5 +50,5 @@ private:
     std::optional<MNSnappingDisplayGeometryList> m_snappingGeometryToDisplay;
     platform::AffineTransform m_additionalTransform;
     std::shared_ptr<MNPathDescriptor> m_cachedPointGeometryPathDescriptor;
-    std::optional<platform::Rect> m_drawnRectOfDisplayedGeometry;
+    std::vector<platform::Rect> m_drawnRectsOfDisplayedGeometry;
 };

@@ -190,9 +190,13 @@ platform::gpu::ScissorRect MNBaseMetalDrawingContext::scissorRectForCurrentRende
     if (i.isNull())
         return platform::gpu::ScissorRect{0, 0, 0, 0};
     auto truncated = [](double v) { return v > 0 ? static_cast<std::uint32_t>(v) : 0u; };
-    return platform::gpu::ScissorRect{truncated(i.origin.x - p.origin.x),
-                                      truncated(p.size.height - ((i.origin.y - p.origin.y) + i.size.height)),
-                                      truncated(i.size.width), truncated(i.size.height)};
+    // Each edge on its own: a clip cut by a redraw rectangle on whole pixels keeps the same
+    // pixel edges as the whole clip.
+    const std::uint32_t left = truncated(i.origin.x - p.origin.x);
+    const std::uint32_t right = truncated(i.origin.x - p.origin.x + i.size.width);
+    const std::uint32_t top = truncated(p.size.height - ((i.origin.y - p.origin.y) + i.size.height));
+    const std::uint32_t bottom = truncated(p.size.height - (i.origin.y - p.origin.y));
+    return platform::gpu::ScissorRect{left, top, right > left ? right - left : 0u, bottom > top ? bottom - top : 0u};
 }
 
 void MNBaseMetalDrawingContext::assignScissorRectToCurrentRenderPass()

@@ -117,9 +117,16 @@ void MNMTKViewMetalDrawingContext::drawPostProcessPass()
             const QuadVertex quad[6] = {{0, 0, 0, 1, 0, 1}, {w, 0, 0, 1, 1, 1}, {w, h, 0, 1, 1, 0},
                                         {0, 0, 0, 1, 0, 1}, {w, h, 0, 1, 1, 0}, {0, h, 0, 1, 0, 0}};
             encoder->setVertexBytes(quad, sizeof quad, kVertexData);
-            if (m_redrawRegion)
-                encoder->setScissorRect(*m_redrawRegion);
-            encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
+            if (m_redrawRegion && !m_redrawRects.empty()) {
+                for (const auto& rect : m_redrawRects) {
+                    encoder->setScissorRect(rect);
+                    encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
+                }
+            } else {
+                if (m_redrawRegion)
+                    encoder->setScissorRect(*m_redrawRegion);
+                encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
+            }
         }
     }
     popRenderPass();

@@ -11,6 +11,7 @@
 #include "platform/gpu/GpuTypes.h"
 
 #include <optional>
+#include <vector>
 
 class MNTextureMetalDrawingContextRenderPass;
 
@@ -36,6 +37,10 @@ public:
     // which the caller knows to be up to date. Unset: the whole drawable.
     const std::optional<platform::gpu::ScissorRect>& redrawRegion() const { return m_redrawRegion; }
     void setRedrawRegion(const std::optional<platform::gpu::ScissorRect>& region) { m_redrawRegion = region; }
+    // Within the redraw region, the separate rectangles (pixels, rows from the top) the frame
+    // redraws: the post-process pass writes only these. Empty: the whole region.
+    const std::vector<platform::gpu::ScissorRect>& redrawRects() const { return m_redrawRects; }
+    void setRedrawRects(std::vector<platform::gpu::ScissorRect> rects) { m_redrawRects = std::move(rects); }
 
     void beginDrawingToMTKView(std::shared_ptr<platform::gpu::View> view) override;
     void endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(CompletionHandler handler,
@@ -50,4 +55,5 @@ private:
     std::shared_ptr<platform::gpu::Texture> m_fxaaTexture;
     bool m_hasDrawable = false;
     std::optional<platform::gpu::ScissorRect> m_redrawRegion;
+    std::vector<platform::gpu::ScissorRect> m_redrawRects;
 };
