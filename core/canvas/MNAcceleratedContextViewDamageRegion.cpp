@@ -6,6 +6,12 @@
 
 namespace {
 
+// Joining runs once this many rectangles wait, so a burst of small reports stays cheap.
+constexpr std::size_t kPendingRectsBeforeJoining = 32;
+// Cutting crossing rectangles apart could in principle make many slivers; past this many they
+// are joined back into their bounds instead.
+constexpr std::size_t kMaximumDisjointPieces = 64;
+
 double areaOf(const platform::Rect& r)
 {
     return r.size.width * r.size.height;
@@ -24,13 +30,6 @@ bool overlaps(const platform::Rect& a, const platform::Rect& b)
            a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
 }
 
-bool contains(const platform::Rect& outer, const platform::Rect& inner)
-{
-    return outer.origin.x <= inner.origin.x && outer.origin.y <= inner.origin.y &&
-           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
-           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
-}
-
 platform::Rect unionOf(const platform::Rect& a, const platform::Rect& b)
 {
     const double x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
@@ -39,23 +38,15 @@ platform::Rect unionOf(const platform::Rect& a, const platform::Rect& b)
     return platform::Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-double overlapArea(const platform::Rect& a, const platform::Rect& b)
-{
-    const double w = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width) - std::max(a.origin.x, b.origin.x);
-    const double h = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height) - std::max(a.origin.y, b.origin.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
 // The parts of `rect` outside `hole` (they overlap): up to four rectangles, full-width pieces
-// above and below the hole and the pieces beside it.
-std::vector<platform::Rect> subtract(const platform::Rect& rect, const platform::Rect& hole)
+// below and above the hole and the pieces beside it.
+void subtract(const platform::Rect& rect, const platform::Rect& hole, std::vector<platform::Rect>& pieces)
 {
     const double rx0 = rect.origin.x, ry0 = rect.origin.y;
     const double rx1 = rx0 + rect.size.width, ry1 = ry0 + rect.size.height;
     const double hx0 = std::max(rx0, hole.origin.x), hy0 = std::max(ry0, hole.origin.y);
     const double hx1 = std::min(rx1, hole.origin.x + hole.size.width);
     const double hy1 = std::min(ry1, hole.origin.y + hole.size.height);
-    std::vector<platform::Rect> pieces;
     if (hy0 > ry0)
         pieces.emplace_back(rx0, ry0, rx1 - rx0, hy0 - ry0);
     if (ry1 > hy1)
@@ -64,92 +55,106 @@ std::vector<platform::Rect> subtract(const platform::Rect& rect, const platform:
         pieces.emplace_back(rx0, hy0, hx0 - rx0, hy1 - hy0);
     if (rx1 > hx1)
         pieces.emplace_back(hx1, hy0, rx1 - hx1, hy1 - hy0);
-    return pieces;
 }
 
 } // namespace
 
-bool MNAcceleratedContextViewDamageRegion::unionIsCheap(const platform::Rect& a, const platform::Rect& b) const
+void MNAcceleratedContextViewDamageRegion::clear()
 {
-    return areaOf(unionOf(a, b)) <= areaOf(a) + areaOf(b) - overlapArea(a, b) + m_joinSlackArea;
+    m_rects.clear();
+    m_disjoint.clear();
+    m_disjointIsCurrent = true;
 }
 
 void MNAcceleratedContextViewDamageRegion::addRect(const platform::Rect& rect)
 {
-    if (isUsable(rect))
-        addRectAtDepth(rect, 0);
-}
-
-void MNAcceleratedContextViewDamageRegion::addRectAtDepth(const platform::Rect& rect, int depth)
-{
-    // Splitting and joining could in principle chase each other; deep down the rectangle just
-    // swallows what it overlaps, which always ends.
-    if (depth > 32) {
-        addRectJoiningOverlaps(rect);
+    if (!isUsable(rect))
         return;
-    }
-    for (std::size_t i = 0; i < m_rects.size(); ++i) {
-        const platform::Rect held = m_rects[i];
-        if (contains(held, rect))
+    for (const auto& held : m_rects)
+        if (held == rect)
             return;
-        const bool cheap = unionIsCheap(held, rect);
-        if (!cheap && !overlaps(held, rect))
-            continue;
-        if (cheap || contains(rect, held)) {
-            // The union may reach others: it goes through the same rules.
-            m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(i));
-            addRectAtDepth(unionOf(held, rect), depth + 1);
-            return;
-        }
-        for (const auto& piece : subtract(rect, held))
-            addRectAtDepth(piece, depth + 1);
-        return;
-    }
     m_rects.push_back(rect);
-    while (m_rects.size() > kMaximumRectCount)
-        joinCheapestPair();
-}
-
-void MNAcceleratedContextViewDamageRegion::addRectJoiningOverlaps(platform::Rect rect)
-{
-    for (std::size_t i = 0; i < m_rects.size();) {
-        if (overlaps(m_rects[i], rect)) {
-            rect = unionOf(m_rects[i], rect);
-            m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    m_rects.push_back(rect);
-    while (m_rects.size() > kMaximumRectCount)
-        joinCheapestPair();
-}
-
-void MNAcceleratedContextViewDamageRegion::joinCheapestPair()
-{
-    std::size_t bestI = 0, bestJ = 1;
-    double bestCost = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m_rects.size(); ++i)
-        for (std::size_t j = i + 1; j < m_rects.size(); ++j) {
-            const double cost = areaOf(unionOf(m_rects[i], m_rects[j])) - areaOf(m_rects[i]) - areaOf(m_rects[j]);
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestI = i;
-                bestJ = j;
-            }
-        }
-    const platform::Rect joined = unionOf(m_rects[bestI], m_rects[bestJ]);
-    m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bestI));
-    // Every join lowers the count, so this ends.
-    addRectJoiningOverlaps(joined);
+    m_disjointIsCurrent = false;
+    if (m_rects.size() > kPendingRectsBeforeJoining)
+        joinCheapUnionsAndLimitCount();
 }
 
 void MNAcceleratedContextViewDamageRegion::addRegion(const MNAcceleratedContextViewDamageRegion& region)
 {
     for (const auto& rect : region.m_rects)
         addRect(rect);
+}
+
+void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
+{
+    // Every join lowers the count, so both loops end.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < m_rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < m_rects.size() && !joined; ++j) {
+                const platform::Rect u = unionOf(m_rects[i], m_rects[j]);
+                if (areaOf(u) <= areaOf(m_rects[i]) + areaOf(m_rects[j]) + m_joinSlackArea) {
+                    m_rects[i] = u;
+                    m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+    }
+    while (m_rects.size() > kMaximumRectCount) {
+        std::size_t bestI = 0, bestJ = 1;
+        double bestCost = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < m_rects.size(); ++i)
+            for (std::size_t j = i + 1; j < m_rects.size(); ++j) {
+                const double cost = areaOf(unionOf(m_rects[i], m_rects[j])) - areaOf(m_rects[i]) - areaOf(m_rects[j]);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        m_rects[bestI] = unionOf(m_rects[bestI], m_rects[bestJ]);
+        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+}
+
+const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects() const
+{
+    if (m_disjointIsCurrent)
+        return m_disjoint;
+    joinCheapUnionsAndLimitCount();
+    m_disjoint.clear();
+    std::vector<platform::Rect> pieces, next;
+    for (const auto& rect : m_rects) {
+        pieces.assign(1, rect);
+        for (const auto& earlier : m_disjoint) {
+            next.clear();
+            for (const auto& piece : pieces) {
+                if (overlaps(piece, earlier))
+                    subtract(piece, earlier, next);
+                else
+                    next.push_back(piece);
+            }
+            pieces.swap(next);
+        }
+        m_disjoint.insert(m_disjoint.end(), pieces.begin(), pieces.end());
+    }
+    if (m_disjoint.size() > kMaximumDisjointPieces) {
+        // Overlapping groups become their bounds, which no longer overlap one another.
+        std::vector<platform::Rect> groups = m_rects;
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < groups.size() && !joined; ++i)
+                for (std::size_t j = i + 1; j < groups.size() && !joined; ++j)
+                    if (overlaps(groups[i], groups[j])) {
+                        groups[i] = unionOf(groups[i], groups[j]);
+                        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
+                        joined = true;
+                    }
+        }
+        m_disjoint = std::move(groups);
+    }
+    m_disjointIsCurrent = true;
+    return m_disjoint;
 }
 
 platform::Rect MNAcceleratedContextViewDamageRegion::bounds() const
@@ -165,7 +170,7 @@ platform::Rect MNAcceleratedContextViewDamageRegion::bounds() const
 double MNAcceleratedContextViewDamageRegion::area() const
 {
     double sum = 0;
-    for (const auto& rect : m_rects)
+    for (const auto& rect : rects())
         sum += areaOf(rect);
     return sum;
 }

@@ -4,10 +4,10 @@
 // across the view and a small shape far from it redraw as two small areas instead of the band
 // that joins them.
 //
-// The rectangles never overlap (a pixel redrawn twice would blend twice): a rectangle that
-// overlaps one already held is joined with it when their union covers little more than the
-// two, else only its part outside is kept. Past kMaximumRectCount the two whose union adds the
-// least area are joined, as each rectangle costs a walk through the layer tree.
+// Rectangles whose union covers little more than the two are joined; past kMaximumRectCount
+// the two whose union adds the least area are joined too, as each rectangle costs a walk
+// through the layer tree. What remains is handed out without overlaps (a pixel redrawn twice
+// would blend twice): a rectangle that crosses an earlier one gives only its parts outside.
 
 #include "platform/graphics/Geometry.h"
 
@@ -27,21 +27,22 @@ public:
     // apart).
     void addRect(const platform::Rect& rect);
     void addRegion(const MNAcceleratedContextViewDamageRegion& region);
-    void clear() { m_rects.clear(); }
+    void clear();
 
     bool isEmpty() const { return m_rects.empty(); }
-    const std::vector<platform::Rect>& rects() const { return m_rects; }
+    // Rectangles that do not overlap and together cover every rectangle added.
+    const std::vector<platform::Rect>& rects() const;
     // The smallest rectangle holding every rectangle (a zero rectangle when empty).
     platform::Rect bounds() const;
-    // The sum of the rectangles' areas (they do not overlap).
+    // The area the rectangles cover.
     double area() const;
 
 private:
-    void addRectAtDepth(const platform::Rect& rect, int depth);
-    void addRectJoiningOverlaps(platform::Rect rect);
-    bool unionIsCheap(const platform::Rect& a, const platform::Rect& b) const;
-    void joinCheapestPair();
+    void joinCheapUnionsAndLimitCount() const;
 
-    std::vector<platform::Rect> m_rects;
+    // Added rectangles, joined as they come but possibly overlapping.
+    mutable std::vector<platform::Rect> m_rects;
+    mutable std::vector<platform::Rect> m_disjoint;
+    mutable bool m_disjointIsCurrent = true;
     double m_joinSlackArea;
 };

@@ -134,14 +134,18 @@ std::vector<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer
     std::vector<platform::Rect> rects;
     if (!geometry || geometry->empty())
         return rects;
-    // Beyond the points: the distance bars and their stroke, the point markers, rounding.
-    constexpr double kRoom = kDistanceBarHalfLength + kDistanceStrokeWidth + 2;
+    // Beyond the points, by kind: the distance bars and their stroke, the point markers, a
+    // line's hairline; and the rounding to whole points.
+    constexpr double kDistanceRoom = kDistanceBarHalfLength + kDistanceStrokeWidth + 2;
+    constexpr double kPointRoom = kPointMarkerDiameter / 2 + 2;
+    constexpr double kLineRoom = 2;
     const double z = m_objectsContainerLayer ? m_objectsContainerLayer->zoomFactorAdjustedForPixelRounding() : 1.0;
     platform::AffineTransform additional = m_additionalTransform;
     additional.tx *= z;
     additional.ty *= z;
     for (const auto& g : *geometry) {
         std::optional<platform::Rect> points;
+        double room = kDistanceRoom;
         auto add = [&](platform::Point p) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return;
@@ -150,18 +154,20 @@ std::vector<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer
         };
         if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(g.get())) {
             add(point->point());
+            room = kPointRoom;
         } else if (const auto* distance = dynamic_cast<const MNDistanceSnappingDisplayGeometry*>(g.get())) {
             add(distance->startPoint());
             add(distance->endPoint());
         } else if (const auto* line = dynamic_cast<const MNLineSnappingDisplayGeometry*>(g.get())) {
             add(line->startPoint());
             add(line->endPoint());
+            room = kLineRoom;
         } else if (g) {
             // A kind this layer does not measure: everything.
             return {platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY)};
         }
         if (points)
-            rects.push_back(platform::rectApplyTransform(platform::rectInset(*points, -kRoom, -kRoom), additional));
+            rects.push_back(platform::rectApplyTransform(platform::rectInset(*points, -room, -room), additional));
     }
     return rects;
 }
