@@ -271,6 +271,79 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
 }
 
+// Two small changes at opposite corners and a thin line across the view in one frame: the
+// frame redraws them as separate rectangles, with the same bytes as a full frame.
+TEST_P(PartialLayerFrames, FarApartChangesRedrawSeparatelyAndMatchAFullFrame)
+{
+    auto& defaults = MNPreferenceController::userDefaults();
+    defaults.setIntegerForKey(GetParam(), MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+    LayerTree shown, reference;
+    auto addSmallLayers = [](LayerTree& t) {
+        auto left = FillLayer::make(t.view, "left", Rect(4.3, 160.6, 12.2, 10.1));
+        left->color = Color::rgb(0.9, 0.6, 0.1);
+        left->setZOrder(3);
+        auto right = FillLayer::make(t.view, "right", Rect(270.7, 6.2, 11.5, 9.3));
+        right->color = Color::rgb(0.2, 0.7, 0.9, 0.8);
+        right->setZOrder(4);
+        auto line = FillLayer::make(t.view, "line", Rect(0, 99.5, 300, 1));
+        line->color = Color::rgb(1, 0, 1);
+        line->setZOrder(5);
+        line->setHidden(true);
+        for (const auto& layer : {left, right, line})
+            t.view->rootLayer()->addSubLayer(layer);
+        t.view->forceSynchronousRedisplay();
+        // The other drawable is drawn whole once, after which both are tracked.
+        left->setFrame(Rect(4.8, 160.6, 12.2, 10.1));
+        platform::RunLoop::main().runUntilIdle();
+        return std::vector<std::shared_ptr<FillLayer>>{left, right, line};
+    };
+    const auto shownLayers = addSmallLayers(shown);
+    const auto referenceLayers = addSmallLayers(reference);
+    const std::vector<std::pair<const char*, std::function<void(const std::vector<std::shared_ptr<FillLayer>>&)>>> steps = {
+        {"move both corners", [](const auto& l) {
+             l[0]->setFrame(Rect(6.1, 158.2, 12.2, 10.1));
+             l[1]->setFrame(Rect(268.4, 8.9, 11.5, 9.3));
+         }},
+        {"move both corners again (other drawable)", [](const auto& l) {
+             l[0]->setFrame(Rect(8.6, 157.1, 12.2, 10.1));
+             l[1]->setFrame(Rect(266.2, 9.4, 11.5, 9.3));
+         }},
+        {"show a line across the view and move a corner", [](const auto& l) {
+             l[2]->setHidden(false);
+             l[1]->setFrame(Rect(265.1, 10.5, 11.5, 9.3));
+         }},
+        {"move the line and a corner onto it", [](const auto& l) {
+             l[2]->setFrame(Rect(0, 160.25, 300, 1));
+             l[0]->setFrame(Rect(9.9, 155.3, 12.2, 10.1));
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const auto frames = shown.view->framesDrawnCount();
+        change(shownLayers);
+        change(referenceLayers);
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_GT(shown.view->framesDrawnCount(), frames);
+        EXPECT_TRUE(shown.view->lastFrameWasPartial());
+        // Far apart: never one band joining the corners.
+        EXPECT_GE(shown.view->lastFrameRedrawRectsInView().size(), 2u);
+        double area = 0;
+        for (const auto& rect : shown.view->lastFrameRedrawRectsInView())
+            area += rect.size.width * rect.size.height;
+        EXPECT_LT(area, 0.25 * 300 * 200);
+        reference.view->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(*shown.view);
+        const auto full = presentedBytes(*reference.view);
+        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    }
+    writePNG(*shown.view, "/tmp/mondrel-partial-far-apart-" + std::to_string(GetParam()) + ".png");
+    for (const auto& layers : {shownLayers, referenceLayers})
+        for (const auto& layer : layers)
+            layer->removeFromSuperLayer();
+    defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+}
+
 // One sample, four samples, one sample with the post-process pass.
 INSTANTIATE_TEST_SUITE_P(AntiAliasing, PartialLayerFrames, testing::Values(0, 2, 3));
 
