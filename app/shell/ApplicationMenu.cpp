@@ -138,7 +138,10 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
     object->addSeparator();
+    addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
+    addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
+    addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");
@@ -168,7 +171,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     for (const auto& [title, mode] : std::vector<std::pair<const char*, int>>{
              {"Full Rendering", 0}, {"Pixel-Aligned Rendering", 1}, {"Wireframe (X-Ray)", 2}})
         addItem(*view, {title, "setRenderMode:", {}}, first)->setData(mode);
-    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", QKeySequence(Qt::CTRL | Qt::Key_Y)}, first);
+    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", {}}, first);
     validateOnShow(*view, first);
 
     QMenu* help = bar.addMenu("&Help");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class MNImageDescriptor;
 class MNTextContainer;
 
 class MNTextContainerLetter : public MNTimelineAnimateableObject
@@ -79,6 +80,10 @@ public:
     void setLetterOffsetToPrevious(platform::Point offset) { m_letterOffsetToPrevious = offset; }
     platform::Point letterOffsetToFirst() const { return m_letterOffsetToFirst; }
     void setLetterOffsetToFirst(platform::Point offset) { m_letterOffsetToFirst = offset; }
+    // The UTF-16 index in the container's text of the first character the letter shows
+    // (the marks of a character share its index); what typing maps caret positions through.
+    std::size_t letterStringIndex() const { return m_letterStringIndex; }
+    void setLetterStringIndex(std::size_t index) { m_letterStringIndex = index; }
     std::shared_ptr<MNTextContainer> textContainer() const { return m_textContainer.lock(); }
     void setTextContainer(const std::shared_ptr<MNTextContainer>& container) { m_textContainer = container; }
     // Stable for the letter's life; names its handles.
@@ -113,6 +118,12 @@ public:
         platform::Point point, double rotation, double distance);
     std::string letterDescription() const;
 
+    // --- Preview (MNTextContainerLetter_Preview.cpp): the outline with the letter's own
+    // transform filled opaque black, scaled to fit the size; none for a letter without ink.
+    static constexpr double kPreviewImageSide = 300;
+    std::shared_ptr<MNImageDescriptor> previewImage() const;
+    std::shared_ptr<MNImageDescriptor> previewImageWithMaximumSize(platform::Size maximumSize) const;
+
     // --- Timeline
     std::string displayNameInTimeline() const override;
     std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
@@ -138,6 +149,7 @@ private:
     std::int32_t m_pathOffsetJoinMode = 0;
     bool m_enabled = true;
     float m_letterBaselineOffset = 0;
+    std::size_t m_letterStringIndex = 0;
     platform::Point m_letterOffsetToPrevious;
     platform::Point m_letterOffsetToFirst;
     std::int64_t m_letterNumber = 0;

@@ -8,6 +8,7 @@
 
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
+#include "core/paths_text/MNTextObjectSharedParts.h"
 #include "platform/foundation/Value.h"
 #include "platform/text/Font.h"
 
@@ -54,6 +55,10 @@ public:
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
+    // SVG import of one "text" element (MNTextObject_SVGImport.cpp): text, anchor, font and
+    // per-letter placement into the container, the position on the canvas, y flipped.
+    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
+                                                       MNSVGImporter& importer) override;
 
     // --- Properties
     const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
@@ -127,6 +132,7 @@ private:
     double textSizeHandleLocalX(double zoom) const;
 
     std::shared_ptr<MNTextContainer> m_textContainer;
+    MNTextObjectSharedParts::LettersSnapshot m_lettersSnapshot;
     std::int32_t m_pathMode = kPathModeFill;
     float m_strokeLineWidth = kDefaultStrokeLineWidth;
     std::int32_t m_lineJoin = 1;
