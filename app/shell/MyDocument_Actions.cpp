@@ -2,13 +2,16 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "app/shell/ApplicationAlert.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "platform/foundation/Bundle.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/doodle/MNDoodleController.h"
 #include "core/presets/MNColorAdjustController.h"
 #include "core/presets/MNCombineSuggestions.h"
+#include "platform/foundation/Clipboard.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
@@ -74,9 +77,8 @@ OrderQuestion orderQuestion(const std::string& selector)
 
 bool normalEditingAllowed(const MNDocumentCanvasView* view)
 {
-    // A single-object tool may switch the ordinary editing commands off while it runs; the
-    // canvas view has no such tools yet, so editing is allowed whenever there is a view.
-    return view != nullptr;
+    // A single-object tool may switch the ordinary editing commands off while it runs.
+    return view != nullptr && view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode();
 }
 
 } // namespace
@@ -121,7 +123,9 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "delete:" || selector == "copy:" || selector == "cut:" || selector == "deselectAll:")
         return selected;
     if (selector == "addInstance:")
-        return false; // instance objects are not built yet
+        return selected;
+    if (selector == "paste:")
+        return view->canAddObjectsFromPasteboard(*platform::Clipboard::general());
     if (selector == "deleteObjectsContainer:")
         return container && m_document && m_document->objectsContainers().size() > 1;
     if (selector == "duplicateObjectsContainer:" || selector == "addNewObjectsContainer:" ||
@@ -146,7 +150,7 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "selectAll:")
         return holdsRootObjects;
     if (selector == "focus:")
-        return view->isInFocusMode() || selected;
+        return view->isInFocusMode() || view->canEnterFocusModeForObjects(selection);
     if (selector == "addBackground:")
         return !view->isInFocusMode();
     if (auto question = orderQuestion(selector))
@@ -172,6 +176,7 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "duplicate:",
                                                    "copy:",
                                                    "cut:",
+                                                   "paste:",
                                                    "addGroup:",
                                                    "ungroup:",
                                                    "addEmptyGroupWithoutGroupingSelection:",
@@ -190,9 +195,8 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
 
 bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
 {
-    static const std::set<std::string> commands = {
-        "addGroup:", "ungroup:",    "addEmptyGroupWithoutGroupingSelection:", "copy:", "cut:",
-        "focus:",    "addInstance:"};
+    // Every command the canvas view runs now exists.
+    static const std::set<std::string> commands;
     return commands.count(selector) != 0;
 }
 
@@ -213,7 +217,7 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
     if (identifier == "Duplicate")
         return (selected || directCanvas) && editing;
     if (identifier == "Focus")
-        return selected && editing;
+        return editing && view->canEnterFocusModeForObjects(selection);
     if (identifier == "Combine")
         return editing && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(selection, container);
     if (identifier == "ColorAdjust")
@@ -259,7 +263,21 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         return isDocumentCommand(selector) || findOperation(orderOperations(), selector) ||
                findOperation(alignOperations(), selector);
     const MNBaseObjectList selection = view->selectedObjects();
-    if (selector == "selectAll:")
+    if (selector == "copy:")
+        copy();
+    else if (selector == "cut:")
+        cut();
+    else if (selector == "paste:")
+        paste();
+    else if (selector == "addGroup:")
+        addGroup();
+    else if (selector == "focus:")
+        view->isInFocusMode() ? view->exitFocusMode() : view->enterFocusModeForObjects(selection);
+    else if (selector == "ungroup:")
+        ungroup();
+    else if (selector == "addEmptyGroupWithoutGroupingSelection:")
+        addEmptyGroupWithoutGroupingSelection();
+    else if (selector == "selectAll:")
         view->setSelectedObjects(container->allUnlockedObjectsIncludingSubObjects());
     else if (selector == "deselectAll:")
         view->setSelectedObjects({});
@@ -295,10 +313,37 @@ bool MyDocument::performDocumentAction(const std::string& selector)
 void MyDocument::deleteSelection()
 {
     auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
     if (!view)
         return;
+    // Instances showing what is deleted would be left pointing at nothing: ask first.
+    if (container && !view->isInSingleObjectToolMode() &&
+        container->needsToWarnAboutOrphanedInstancesWhenDeletingObjects(view->selectedObjects())) {
+        const auto core = platform::Bundle::named("core");
+        const auto app = platform::Bundle::named("app");
+        AlertRequest request;
+        request.messageText = app->localizedStringForKey("_MyDocument_ObjectsAboutToDeleteAreReferencedByInstances_Message");
+        request.informativeText =
+            app->localizedStringForKey("_MyDocument_ObjectsAboutToDeleteAreReferencedByInstances_Informative");
+        request.buttons = {core->localizedStringForKey("_Common_Delete"), core->localizedStringForKey("_Common_Cancel")};
+        request.window = m_mainWindow.get();
+        std::weak_ptr<MyDocument> weak = weak_from_this();
+        ApplicationAlert::runAlert(std::move(request), [weak](int returnCode) {
+            if (auto self = weak.lock(); self && returnCode == ApplicationAlert::kFirstButtonReturn)
+                self->removeSelectedObjects();
+        });
+        return;
+    }
     // A widget open for what is deleted must not outlive it, even one that asked to stay.
     BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+    removeSelectedObjects();
+}
+
+void MyDocument::removeSelectedObjects()
+{
+    auto* view = documentCanvasView();
+    if (!view)
+        return;
     // Removing a group removes what it holds: take the outermost selected objects only.
     const MNBaseObjectList selection = MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects());
     view->setSelectedObjects({});

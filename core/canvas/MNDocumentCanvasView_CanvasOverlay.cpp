@@ -5,6 +5,7 @@
 
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -14,13 +15,14 @@
 
 std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> MNDocumentCanvasView::objectsPresentingCanvasOverlay() const
 {
-    auto candidates = selectedObjects();
+    std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> candidates;
+    for (const auto& object : selectedObjects())
+        candidates.push_back(std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(object));
     if (auto toolObject = objectForSingleObjectToolMode())
-        candidates.push_back(toolObject);
+        candidates.push_back(std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(toolObject));
     std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> providers;
     auto& self = const_cast<MNDocumentCanvasView&>(*this);
-    for (const auto& object : candidates) {
-        auto provider = std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(object);
+    for (const auto& provider : candidates) {
         if (!provider || std::find(providers.begin(), providers.end(), provider) != providers.end())
             continue;
         if (provider->needsCanvasOverlayInCanvasView(self))
