@@ -48,6 +48,8 @@ class MNDocumentCanvasViewSelectionRectLayer;
 class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
 class MNBaseSnappingGeometry;
+class MNDocumentCanvasViewSingleObjectTool;
+class MNDocumentCanvasViewSingleObjectToolsModeProtocol;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -107,6 +109,20 @@ public:
                                      const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const;
     // Every handle alive, in creation order.
     const std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>& currentHandles() const { return m_currentHandles; }
+
+    // --- Single-object tools mode and handle selection, as the tools-mode objects call them;
+    // the tools-mode and handle work fill these in place.
+    using HandleList = std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>;
+    virtual std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> currentTool() const { return nullptr; }
+    virtual void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>&) {}
+    virtual void
+    enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>&) {}
+    virtual HandleList selectedHandles() const { return {}; }
+    virtual void setSelectedHandles(const HandleList&) {}
+    virtual void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) {}
+    virtual void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) {}
+    // The selection before the last click.
+    virtual HandleList previouslySelectedHandles() const { return {}; }
 
     // --- Document binding and view settings
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
