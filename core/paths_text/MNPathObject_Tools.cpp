@@ -445,8 +445,9 @@ bool MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInC
     }
     if (added) {
         justAddedPathElement = added;
-        if (auto h = added->handleForSelectionInCanvas(canvas))
-            canvas.setSelectedHandles({h});
+        // Its handles made in full, so the point handle carries its element at once.
+        if (const auto handles = added->handlesForCanvas(canvas); !handles.empty())
+            canvas.setSelectedHandles({handles.front()});
     }
     return true;
 }
