@@ -56,6 +56,22 @@ TEST_F(PathSearches, TheNearestSegmentSkipsOpenStartsAndMeasuresClosingSegments)
     EXPECT_EQ(t, 7);
 }
 
+TEST_F(PathSearches, TheNearestSegmentIsNotTheNearestBoxAndTiesGoToTheEarlierElement)
+{
+    // The diagonal's box holds the point, yet the vertical segment beside it is nearer.
+    fill(path, {{0, {0, 0}}, {1, {100, 100}}, {0, {120, 10}}, {1, {120, 50}}});
+    Point nearest;
+    EXPECT_EQ(path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+                  Point(90, 10), &nearest, platform::AffineTransform(), nullptr),
+              element(3));
+    expectNear(nearest, Point(120, 10));
+    // Two runs drawing the same line: the first one found in the list wins.
+    fill(path, {{0, {0, 0}}, {1, {100, 0}}, {0, {0, 0}}, {1, {100, 0}}});
+    EXPECT_EQ(path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+                  Point(50, 10), &nearest, platform::AffineTransform(), nullptr),
+              element(1));
+}
+
 class PathToolActions : public PathToolsFixture {};
 
 TEST_F(PathToolActions, RotatingThereAndBackRestoresAnchorsAndLeavesUnsetControlPoints)
