@@ -2,7 +2,10 @@
 
 #include "PathToolsTestSupport.h"
 
+#include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
+#include "core/render/MNBaseDrawingContext.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <cmath>
@@ -203,6 +206,59 @@ TEST_F(PathKeys, DeleteRemovesOnlyAnchorsOfSelectedHandles)
     view->setSelectedHandles({pointHandle(2)});
     EXPECT_TRUE(path->deleteKeyPressedWithToolInCanvas(view->tool, *view));
     EXPECT_EQ(anchors(), (std::vector<Point>{{0, 0}, {100, 0}}));
+}
+
+} // namespace
+
+namespace {
+
+// Counts what an overlay background fills.
+class FillCountingContext : public MNBaseDrawingContext {
+public:
+    int fills = 0;
+    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(const std::shared_ptr<MNPathDescriptor>&,
+                                                                             const platform::Color&, double alpha,
+                                                                             std::int32_t) override
+    {
+        ++fills;
+        lastAlpha = alpha;
+    }
+    double lastAlpha = 0;
+};
+
+class PathFadeSettings : public PathToolsFixture {
+protected:
+    void TearDown() override
+    {
+        auto& defaults = MNPreferenceController::userDefaults();
+        defaults.removeObjectForKey(MondrelCorePreference_FadeOutPathWhenEditingPaths);
+        defaults.removeObjectForKey(MondrelCorePreference_FadeOutBackgroundWhenEditingPaths);
+        PathToolsFixture::TearDown();
+    }
+};
+
+TEST_F(PathFadeSettings, BothFadesAreOnByDefaultAndFollowTheSettings)
+{
+    MNPreferenceController::setStandardUserDefaults(false);
+    auto& defaults = MNPreferenceController::userDefaults();
+    auto adaptor = MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::create(path);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        if (!on) {
+            defaults.setBoolForKey(false, MondrelCorePreference_FadeOutPathWhenEditingPaths);
+            defaults.setBoolForKey(false, MondrelCorePreference_FadeOutBackgroundWhenEditingPaths);
+        }
+        const auto transparent = path->objectsToDisplayTransparentDuringSingleObjectsToolsMode();
+        EXPECT_EQ(transparent.has_value(), on);
+        if (transparent)
+            EXPECT_EQ(*transparent, MNBaseObjectList{path});
+        FillCountingContext context;
+        path->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));
+        adaptor->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));
+        EXPECT_EQ(context.fills, on ? 2 : 0);
+        if (on)
+            EXPECT_DOUBLE_EQ(context.lastAlpha, 0.6);
+    }
 }
 
 } // namespace
