@@ -156,6 +156,21 @@ TEST_F(PathTools, ControlMakesTheNewSegmentHorizontalOrVertical)
     EXPECT_EQ(path->appendPointForNewElement.x, 100);
 }
 
+TEST_F(PathTools, ThePendingPointSnapsUnlessCommandIsHeld)
+{
+    fill(path, {{0, {100, 100}}, {1, {180, 120}}});
+    enter();
+    view->useTool("Append");
+    // Two points right of the canvas's vertical centre line.
+    view->move(Point(252, 333));
+    EXPECT_EQ(path->appendPointForNewElement, Point(250, 333));
+    ASSERT_TRUE(view->shownSnapping.has_value());
+    EXPECT_FALSE(view->shownSnapping->empty());
+    view->move(Point(252, 333), kCommand);
+    EXPECT_EQ(path->appendPointForNewElement, Point(252, 333));
+    EXPECT_FALSE(view->shownSnapping.has_value());
+}
+
 TEST_F(PathTools, ControlCommandDragMakesCornersNearTheAnchorAndSmoothPointsBeyond)
 {
     fill(path, {{0, {0, 0}}, {1, {100, 0}}, {1, {200, 0}}});
