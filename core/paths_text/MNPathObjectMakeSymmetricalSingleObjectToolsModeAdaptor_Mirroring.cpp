@@ -124,5 +124,10 @@ bool MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::incorporateMirrore
         first->setType(Element::TypeStartClosedByLine);
     }
     HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undo, kIncorporateUndoLabel);
+    // The elements now belong to the path: a second apply must not insert the same elements
+    // again, so nothing is left to add until the ray, the run or the option changes.
+    m_currentMirroredPathElements = ElementList{};
+    m_cachedCurrentMirroredPathElementsPathDescriptor.reset();
+    requestRedisplay();
     return true;
 }

@@ -99,6 +99,9 @@ TEST_F(MakeSymmetrical, IncorporatingAHalfShapeJoinsItIntoOneClosedRunInOneUndoS
     expectNear(at(5).controlPoint1(), Point(160, 140));
     expectNear(at(5).controlPoint2(), Point(190, 130));
     EXPECT_EQ(path->pathRunsToPathElementsArray().size(), 2u);
+    // Applying again adds nothing: the same elements never enter the path twice.
+    EXPECT_FALSE(adaptor->incorporateMirroredPathElements());
+    EXPECT_EQ(path->pathElements().size(), 7u);
     EXPECT_TRUE(undoIsOneStep());
     EXPECT_EQ(path->pathElements().size(), 4u);
 }
