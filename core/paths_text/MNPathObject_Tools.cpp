@@ -58,6 +58,11 @@ bool hasPendingPoint(Point p)
     return !(p.x == MNPathObject::kNoPendingPoint && p.y == MNPathObject::kNoPendingPoint);
 }
 
+bool isFinite(Point p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 float distance(Point a, Point b)
 {
     const double dx = a.x - b.x, dy = a.y - b.y;
@@ -179,6 +184,12 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
 {
     if (isCurrentlyApplyingTools)
         return true;
+    if (!isFinite(point)) {
+        // A pointer without a place proposes nothing, so a press there adds nothing.
+        proposedMouseDownAction = ActionNone;
+        insertionElement.reset();
+        return true;
+    }
     const std::int32_t old = proposedMouseDownAction;
     proposedMouseDownAction = ActionNone;
     insertionElement.reset();
@@ -314,6 +325,8 @@ bool MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInC
     const Tool& tool, Point point, std::uint64_t modifiers, std::int64_t clickCount, const Layer& layer,
     MNDocumentCanvasView& canvas, const EventInformation&)
 {
+    if (!isFinite(point))
+        return false;
     const std::string id = identifierOf(tool);
     const double z = canvas.zoomFactor();
     const bool controlAndCommand = (modifiers & kControl) && (modifiers & kCommand);
@@ -460,7 +473,7 @@ bool MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCan
 {
     const std::string id = identifierOf(tool);
     const double z = canvas.zoomFactor();
-    if (!(z > 0))
+    if (!(z > 0) || !isFinite(toPoint))
         return true;
     const Point q = platform::pointApplyTransform(toPoint, platform::transformInvert(maskTransform()));
     const auto j = justAddedPathElement.lock();
@@ -590,7 +603,8 @@ bool MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInf
             canvas.setCurrentTool(smartEdit);
     }
     if (proposedMouseDownAction == ActionFreehand && isCurrentlyApplyingTools) {
-        addPointToCurrentFreehandPoints(platform::pointApplyTransform(point, platform::transformInvert(maskTransform())));
+        if (isFinite(point))
+            addPointToCurrentFreehandPoints(platform::pointApplyTransform(point, platform::transformInvert(maskTransform())));
         doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(true, canvas);
     }
     if (isCurrentlyApplyingTools) {

@@ -273,6 +273,31 @@ TEST_F(PathTools, PressesWithMissingDataAddNothingAndStillCloseTheirUndoGroup)
     EXPECT_EQ(undo->groupingLevel(), 0);
 }
 
+TEST_F(PathTools, APointerWithoutAPlaceAddsNothing)
+{
+    fill(path, {{0, {100, 100}}, {1, {200, 100}}});
+    enter();
+    const double nan = std::nan("");
+    for (const char* tool : {"SmartEdit", "NewSubPath", "Freehand"}) {
+        SCOPED_TRACE(tool);
+        view->useTool(tool);
+        view->move(Point(nan, 5), kCommand);
+        EXPECT_FALSE(view->down(Point(nan, 5), kCommand));
+        view->drag(Point(5, nan), kCommand);
+        view->up(Point(nan, nan), kCommand);
+        EXPECT_EQ(anchors(), (std::vector<Point>{{100, 100}, {200, 100}}));
+        EXPECT_EQ(undo->groupingLevel(), 0);
+    }
+    // A stroke whose later points have no place keeps its good points only.
+    view->useTool("Freehand");
+    view->move(Point(300, 300));
+    view->down(Point(300, 300));
+    view->drag(Point(nan, 310));
+    view->up(Point(320, 330));
+    for (const auto& e : path->pathElements())
+        EXPECT_TRUE(std::isfinite(e->relativePosition().x) && std::isfinite(e->relativePosition().y));
+}
+
 TEST_F(PathTools, ThePointerOverAHandleLeavesThePressToTheCanvas)
 {
     fill(path, {{0, {100, 100}}, {1, {200, 100}}});
