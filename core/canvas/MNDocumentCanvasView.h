@@ -89,7 +89,7 @@ public:
     // Screen points per canvas point.
     virtual double zoomFactor() const { return m_zoomFactor; }
     // While one object is edited with its own tools.
-    virtual bool isInSingleObjectToolMode() const { return false; }
+    virtual bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
     virtual std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const { return m_activeObjectsContainer; }
     virtual MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const;
     // Hands the display geometry of the current drag step to the layer of the canvas, which
@@ -110,19 +110,14 @@ public:
     // Every handle alive, in creation order.
     const std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>& currentHandles() const { return m_currentHandles; }
 
-    // --- Single-object tools mode and handle selection, as the tools-mode objects call them;
-    // the tools-mode and handle work fill these in place.
+    // --- Handle selection (MNDocumentCanvasView_HandleSelection.cpp until the handle work
+    // fills it in place): the selection, and the one before its last change.
     using HandleList = std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>;
-    virtual std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> currentTool() const { return nullptr; }
-    virtual void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>&) {}
-    virtual void
-    enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>&) {}
-    virtual HandleList selectedHandles() const { return {}; }
-    virtual void setSelectedHandles(const HandleList&) {}
-    virtual void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) {}
-    virtual void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) {}
-    // The selection before the last click.
-    virtual HandleList previouslySelectedHandles() const { return {}; }
+    const HandleList& selectedHandles() const { return m_selectedHandles; }
+    const HandleList& previouslySelectedHandles() const { return m_previouslySelectedHandles; }
+    void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
+    void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
+    void setSelectedHandles(const HandleList& handles);
 
     // --- Document binding and view settings
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
@@ -249,7 +244,10 @@ public:
         return m_mouseDraggedAfterDown || m_currentlyModifyingObjectsCallCount > 0;
     }
     virtual bool isUserEditable() const { return m_isUserEditable; }
-    virtual std::shared_ptr<MNBaseObject> objectForSingleObjectToolMode() const { return nullptr; }
+    virtual std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> objectForSingleObjectToolMode() const
+    {
+        return m_objectForSingleObjectToolMode;
+    }
     void setCurrentMousePosition(platform::Point point) { m_currentMousePosition = point; }
 
     // --- Pointer input (view points, y up; the platform's modifier bits)
@@ -381,7 +379,13 @@ public:
     // Called with each key that should reach the text input client (the platform adaptor
     // connects it to the input method).
     void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }
-    virtual void exitSingleObjectToolMode() {}
+    virtual void exitSingleObjectToolMode();
+
+    // --- Single-object tools mode (MNDocumentCanvasView_ToolsMode.cpp until the tools-mode
+    // work fills it in place): one object edited with its own tools takes the input first.
+    void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object);
+    const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& currentTool() const { return m_currentTool; }
+    void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& tool);
     virtual void exitFocusMode() {}
 
 private:
@@ -477,4 +481,12 @@ private:
     std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>> m_modifiersHelpStack;
     std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
     std::optional<platform::Date> m_modifiersHelpDisplayDate;
+
+    // Handle selection
+    HandleList m_selectedHandles;
+    HandleList m_previouslySelectedHandles;
+    // Single-object tools mode
+    bool m_isInSingleObjectToolMode = false;
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> m_currentTool;
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> m_objectForSingleObjectToolMode;
 };

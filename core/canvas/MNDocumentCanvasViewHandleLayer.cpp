@@ -14,6 +14,6 @@ const platform::ClassInfo& MNDocumentCanvasViewHandleLayer::classInfo()
 
 void MNDocumentCanvasViewHandleLayer::teardown()
 {
-    m_handle.reset();
+    m_handle = nullptr;
     MNAcceleratedContextViewBaseLayer::teardown();
 }

@@ -14,11 +14,12 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    const std::shared_ptr<MNDocumentCanvasViewHandle>& handle() const { return m_handle; }
-    void setHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) { m_handle = handle; }
+    // Not owned: the handle owns the layer and clears this when it lets the layer go.
+    MNDocumentCanvasViewHandle* handle() const { return m_handle; }
+    void setHandle(MNDocumentCanvasViewHandle* handle) { m_handle = handle; }
 
     void teardown() override;
 
 private:
-    std::shared_ptr<MNDocumentCanvasViewHandle> m_handle;
+    MNDocumentCanvasViewHandle* m_handle = nullptr;
 };

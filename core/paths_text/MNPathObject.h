@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MNLineDashDescriptor;
@@ -118,6 +119,12 @@ public:
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
         MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+    std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
+    {
+        return std::as_const(*this).snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(canvas, handle);
+    }
 
     // --- Conversion
     void convertFromPath(const platform::Path& path);
@@ -206,13 +213,15 @@ public:
     void selectedHandlesDidChange(const HandleList& selectedHandles) override;
     bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
                                                                      bool* evenIfCursorIsNotInCanvasView) override;
-    std::vector<std::shared_ptr<platform::Object>>
+    // The distinct elements of the canvas's selected handles of this path.
+    std::optional<platform::ValueArray>
     objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
-    platform::ValueArray customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    std::optional<platform::ValueArray>
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
 
     // --- Point-editing tools mode (mode 0)
     using Tool = MNDocumentCanvasViewSingleObjectToolsModeProtocol::Tool;
-    using ToolList = MNDocumentCanvasViewSingleObjectToolsModeProtocol::ToolList;
+    using ToolList = std::vector<Tool>;
     using Layer = MNDocumentCanvasViewSingleObjectToolsModeProtocol::Layer;
     using EventInformation = MNDocumentCanvasViewSingleObjectToolsModeProtocol::EventInformation;
     // Proposed mouse-down actions.
@@ -242,40 +251,43 @@ public:
         return MNBaseAffineTransformRectObject::objectsContainer();
     }
     std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override;
-    std::optional<MNBaseObjectList> objectsToDisplayTransparentDuringSingleObjectsToolsMode() const override;
-    bool shouldAutomaticallyEnterSingleObjectToolMode() override { return m_pathElements.size() < 2; }
+    bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
+    void setIsInSingleObjectToolMode(bool yes) override { MNBaseAffineTransformRectObject::setIsInSingleObjectToolMode(yes); }
+    std::optional<MNBaseObjectSet> objectsToDisplayTransparentDuringSingleObjectsToolsMode() const override;
+    std::optional<bool> shouldAutomaticallyEnterSingleObjectToolMode() const override { return m_pathElements.size() < 2; }
     std::optional<std::string> toolIdentifierToSelectFirst() const override;
-    ToolList availableTools() override;
+    std::optional<ToolList> availableTools() override { return pathTools(); }
+    // The tool list, built once per tools mode.
+    const ToolList& pathTools();
     // The cached tool with that identifier, or none.
     Tool availableToolWithIdentifier(const std::string& identifier);
-    platform::ValueArray availableToolActions() override;
+    std::optional<platform::ValueArray> availableToolActions() const override;
     void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
     void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
     bool findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(const Tool& tool, platform::Point point,
                                                                                 std::uint64_t modifiers,
                                                                                 const Layer& layer,
                                                                                 MNDocumentCanvasView& canvas);
-    bool mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(const Tool& tool, platform::Point point,
-                                                                                 std::uint64_t modifiers, const Layer& layer,
-                                                                                 MNDocumentCanvasView& canvas,
-                                                                                 const EventInformation& info) override;
-    bool mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-        const Tool& tool, platform::Point point, std::uint64_t modifiers, std::int64_t clickCount, const Layer& layer,
+    std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const EventInformation& info) override;
+    std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
         MNDocumentCanvasView& canvas, const EventInformation& info) override;
-    bool mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+    std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const Tool& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers, const Layer& layer,
         MNDocumentCanvasView& canvas, const EventInformation& info) override;
-    bool mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(const Tool& tool, platform::Point point,
-                                                                              std::uint64_t modifiers, const Layer& layer,
-                                                                              MNDocumentCanvasView& canvas,
-                                                                              const EventInformation& info) override;
-    bool mouseExitedCanvasWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const EventInformation& info) override;
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
 
     // --- Keys
-    bool arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool& tool, platform::Point direction,
-                                                                            std::uint64_t modifiers,
-                                                                            MNDocumentCanvasView& canvas) override;
-    bool deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool& tool,
+                                                                                           platform::Point direction,
+                                                                                           std::uint64_t modifiers,
+                                                                                           MNDocumentCanvasView& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
 
     // --- Element searches
     // Elements whose anchor lies within radius / (larger scale factor) of the local point, in

@@ -110,7 +110,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::setConnectWithMirr
 
 // --- Inspector --------------------------------------------------------------------------------------
 
-platform::ValueArray
+std::optional<platform::ValueArray>
 MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(
     MNDocumentCanvasView&)
 {
@@ -127,8 +127,8 @@ MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::customPropertyEditDicti
     platform::ValueArray rayRows{platform::Value(std::move(start)), platform::Value(std::move(end))};
     platform::ValueArray optionRows{
         platform::Value(row(Editors::kBoolValueEditor, "connectWithMirroredPathSegment", "_ConnectToMirroredPathRun"))};
-    return {platform::Value(group("_MirrorRay", "MirrorRayGroup", 200, std::move(rayRows))),
-            platform::Value(group("_Options", "PathPropertiesGroup", 200, std::move(optionRows)))};
+    return platform::ValueArray{platform::Value(group("_MirrorRay", "MirrorRayGroup", 200, std::move(rayRows))),
+                                platform::Value(group("_Options", "PathPropertiesGroup", 200, std::move(optionRows)))};
 }
 
 // --- Handles ----------------------------------------------------------------------------------------

@@ -36,7 +36,8 @@ public:
     const std::shared_ptr<MNPathObject>& pathObject() const { return m_pathObject; }
     void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
     void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    platform::ValueArray customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    std::optional<platform::ValueArray>
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
 
     // --- Properties (the inspector sets them by key)
     std::int64_t selectedRunIndexToMirror() const { return m_selectedRunIndexToMirror; }

@@ -102,7 +102,7 @@ bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
         canvas, evenIfCursorIsNotInCanvasView);
 }
 
-std::vector<std::shared_ptr<platform::Object>>
+std::optional<platform::ValueArray>
 MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas)
 {
     std::vector<std::shared_ptr<platform::Object>> elements;
@@ -114,16 +114,23 @@ MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelection
         if (element && std::find(elements.begin(), elements.end(), element) == elements.end())
             elements.push_back(element);
     }
-    return elements;
+    platform::ValueArray boxed;
+    for (auto& element : elements)
+        boxed.emplace_back(std::move(element));
+    return boxed;
 }
 
-platform::ValueArray MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas)
+std::optional<platform::ValueArray>
+MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas)
 {
     auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
-    const auto selected = objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(canvas);
+    std::vector<std::shared_ptr<MNPathObjectPathElement>> selected;
+    const auto boxedElements = objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(canvas);
+    for (const auto& boxed : *boxedElements)
+        selected.push_back(boxed.objectAs<MNPathObjectPathElement>());
     const auto pathGroup = customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(false, self);
     if (selected.empty())
-        return {platform::Value(pathGroup)};
+        return platform::ValueArray{platform::Value(pathGroup)};
 
     const bool firstSelected = !m_pathElements.empty() &&
                                std::find(selected.begin(), selected.end(), m_pathElements.front()) != selected.end();
@@ -154,8 +161,7 @@ platform::ValueArray MNPathObject::customPropertyEditDictionaryForSingleObjectEd
 
     std::optional<std::int32_t> commonType;
     bool mixed = false;
-    for (const auto& object : selected) {
-        const auto element = std::static_pointer_cast<MNPathObjectPathElement>(object);
+    for (const auto& element : selected) {
         if (!commonType)
             commonType = element->type();
         else if (*commonType != element->type())
@@ -166,6 +172,6 @@ platform::ValueArray MNPathObject::customPropertyEditDictionaryForSingleObjectEd
         if (*commonType == Element::TypeCubic)
             rows.emplace_back(positionPointRow("globalFlippedControlPoint2", "_ControlPoint2"));
     }
-    return {platform::Value(group("_SelectedPathPointHeadline", "PathPoint", 100000, std::move(rows))),
-            platform::Value(pathGroup)};
+    return platform::ValueArray{platform::Value(group("_SelectedPathPointHeadline", "PathPoint", 100000, std::move(rows))),
+                                platform::Value(pathGroup)};
 }

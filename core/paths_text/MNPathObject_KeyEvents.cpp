@@ -16,12 +16,12 @@ bool endsWith(std::string_view text, std::string_view suffix)
 }
 } // namespace
 
-bool MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&,
+std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&,
                                                                                       platform::Point direction,
                                                                                       std::uint64_t modifiers,
                                                                                       MNDocumentCanvasView& canvas)
 {
-    const auto handles = canvas.selectedHandles();
+    const auto handles = canvas.selectedHandles(); // a copy: removing elements changes the selection
     if (handles.empty())
         return true;
     const double z = canvas.zoomFactor();
@@ -46,9 +46,9 @@ bool MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersIn
     return true;
 }
 
-bool MNPathObject::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView& canvas)
+std::optional<bool> MNPathObject::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView& canvas)
 {
-    const auto handles = canvas.selectedHandles();
+    const auto handles = canvas.selectedHandles(); // a copy: removing elements changes the selection
     if (handles.empty())
         return false;
     HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kKeyUndoLabel);

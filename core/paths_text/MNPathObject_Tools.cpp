@@ -85,7 +85,8 @@ bool isOneOf(const std::string& id, std::initializer_list<const char*> names)
 std::shared_ptr<MNDocumentCanvasViewHandle> handleOfLayer(const MNPathObject::Layer& layer)
 {
     auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(layer);
-    return handleLayer ? handleLayer->handle() : nullptr;
+    MNDocumentCanvasViewHandle* handle = handleLayer ? handleLayer->handle() : nullptr;
+    return handle ? std::static_pointer_cast<MNDocumentCanvasViewHandle>(handle->shared_from_this()) : nullptr;
 }
 
 bool isPointHandleType(std::int32_t type)
@@ -118,11 +119,11 @@ std::shared_ptr<MNBaseObject> MNPathObject::objectToSelectWhenEnteringSingleObje
     return std::const_pointer_cast<MNBaseObject>(std::static_pointer_cast<const MNBaseObject>(shared_from_this()));
 }
 
-std::optional<MNBaseObjectList> MNPathObject::objectsToDisplayTransparentDuringSingleObjectsToolsMode() const
+std::optional<MNBaseObjectSet> MNPathObject::objectsToDisplayTransparentDuringSingleObjectsToolsMode() const
 {
     if (!MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_FadeOutPathWhenEditingPaths))
         return std::nullopt;
-    return MNBaseObjectList{objectToSelectWhenEnteringSingleObjectToolsMode()};
+    return MNBaseObjectSet{objectToSelectWhenEnteringSingleObjectToolsMode()};
 }
 
 std::optional<std::string> MNPathObject::toolIdentifierToSelectFirst() const
@@ -130,15 +131,17 @@ std::optional<std::string> MNPathObject::toolIdentifierToSelectFirst() const
     return std::string(m_pathElements.size() < 2 ? "SmartEdit" : "Move");
 }
 
-MNPathObject::ToolList MNPathObject::availableTools()
+const MNPathObject::ToolList& MNPathObject::pathTools()
 {
     if (!cachedAvailableTools) {
         auto self = std::static_pointer_cast<MNPathObject>(shared_from_this());
         ToolList tools;
-        for (const ToolName& name : kTools)
-            tools.push_back(MNDocumentCanvasViewSingleObjectTool::create(
-                name.identifier, MNPropertyDescriptionBuilder::localized(name.labelKey),
-                HVImageHelper::platformImageFromPNGNamed(name.icon), self));
+        for (const ToolName& name : kTools) {
+            auto tool = MNDocumentCanvasViewSingleObjectTool::create(name.identifier, self);
+            tool->setLabel(MNPropertyDescriptionBuilder::localized(name.labelKey));
+            tool->setIcon(HVImageHelper::imageRefFromPlattformImage(HVImageHelper::platformImageFromPNGNamed(name.icon)));
+            tools.push_back(std::move(tool));
+        }
         cachedAvailableTools = std::move(tools);
     }
     return *cachedAvailableTools;
@@ -146,15 +149,15 @@ MNPathObject::ToolList MNPathObject::availableTools()
 
 MNPathObject::Tool MNPathObject::availableToolWithIdentifier(const std::string& identifier)
 {
-    for (const auto& tool : availableTools())
+    for (const auto& tool : pathTools())
         if (tool->identifier() == identifier)
             return tool;
     return nullptr;
 }
 
-platform::ValueArray MNPathObject::availableToolActions()
+std::optional<platform::ValueArray> MNPathObject::availableToolActions() const
 {
-    auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
+    auto self = std::const_pointer_cast<platform::Object>(shared_from_this());
     platform::ValueArray actions;
     for (const ToolAction& action : kToolActions)
         actions.emplace_back(platform::ValueDictionary{{"title", MNPropertyDescriptionBuilder::localized(action.titleKey)},
@@ -303,16 +306,14 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
     return true;
 }
 
-bool MNPathObject::mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(const Tool& tool, Point point,
-                                                                                           std::uint64_t modifiers,
-                                                                                           const Layer& layer,
-                                                                                           MNDocumentCanvasView& canvas,
-                                                                                           const EventInformation&)
+std::optional<bool> MNPathObject::mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+    const EventInformation&)
 {
     return findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(tool, point, modifiers, layer, canvas);
 }
 
-bool MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
 {
     if (!isCurrentlyApplyingTools)
         proposedMouseDownAction = ActionNone;
@@ -321,8 +322,8 @@ bool MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanv
 
 // --- Press ------------------------------------------------------------------------------------------
 
-bool MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-    const Tool& tool, Point point, std::uint64_t modifiers, std::int64_t clickCount, const Layer& layer,
+std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+    const Tool& tool, Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
     MNDocumentCanvasView& canvas, const EventInformation&)
 {
     if (!isFinite(point))
@@ -467,7 +468,7 @@ bool MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInC
 
 // --- Drag -------------------------------------------------------------------------------------------
 
-bool MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
     const Tool& tool, Point, Point toPoint, std::uint64_t modifiers, const Layer&, MNDocumentCanvasView& canvas,
     const EventInformation&)
 {
@@ -593,10 +594,8 @@ bool MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCan
 
 // --- Release ----------------------------------------------------------------------------------------
 
-bool MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(const Tool&, Point point,
-                                                                                        std::uint64_t, const Layer&,
-                                                                                        MNDocumentCanvasView& canvas,
-                                                                                        const EventInformation&)
+std::optional<bool> MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+    const Tool&, Point point, std::uint64_t, const Layer&, MNDocumentCanvasView& canvas, const EventInformation&)
 {
     if (proposedMouseDownAction == ActionNewSubPath) {
         if (auto smartEdit = availableToolWithIdentifier("SmartEdit"))

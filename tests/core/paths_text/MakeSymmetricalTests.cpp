@@ -158,7 +158,7 @@ TEST_F(MakeSymmetrical, TheInspectorEditsTheRayAndTheJoinOption)
 {
     fill(path, {{0, {100, 100}}, {1, {150, 150}}});
     start();
-    const platform::ValueArray groups = adaptor->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+    const platform::ValueArray groups = *adaptor->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(*groups[0].asDictionary()->at("Identifier").asString(), "MirrorRayGroup");
     EXPECT_EQ(*groups[1].asDictionary()->at("Identifier").asString(), "PathPropertiesGroup");

@@ -119,7 +119,7 @@ TEST_F(PathFreehand, ClosedRunsAndBothEndsAtOnePointAreNotJoined)
             list.push_back(e);
         }
         path->setPathElements(list);
-        if (!view->toolMode)
+        if (!view->isInSingleObjectToolMode())
             enter();
         stroke(c.strokePoints);
         EXPECT_EQ(runCount(), 2u);

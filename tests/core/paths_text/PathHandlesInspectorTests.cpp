@@ -57,14 +57,13 @@ TEST_F(PathHandles, ClickingAnOpenStartRightAfterItsLastPointClosesTheRun)
         fill(path, {{c.startType, {0, 0}}, {1, {100, 0}}, {c.lastType, {100, 100}, {120, 20}, {120, 80}}});
         view->useTool(c.tool);
         view->setSelectedHandles({pointHandle(c.lastSelectedBefore ? 2 : 1)});
-        view->previous = view->selected;
         auto start = pointHandle(0);
         path->handlesForCanvas(*view);
         start->setHandleHasBeenDraggedAfterMouseDown(c.dragged);
         view->setSelectedHandles({start});
         path->mouseUpInsideHandle(start);
         EXPECT_EQ(at(0).type(), c.expectedStartType);
-        EXPECT_EQ(view->tool->identifier(), c.expectedTool);
+        EXPECT_EQ(view->currentTool()->identifier(), c.expectedTool);
     }
 }
 
@@ -115,7 +114,7 @@ TEST_F(PathHandles, TheInspectorOffersTypesThatFitTheSelectedPoints)
         for (std::size_t i : c.selected)
             handles.push_back(pointHandle(i));
         view->setSelectedHandles(handles);
-        const platform::ValueArray groups = path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+        const platform::ValueArray groups = *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
         ASSERT_EQ(groups.size(), 2u);
         const auto& point = *groups[0].asDictionary();
         EXPECT_EQ(*point.at("Identifier").asString(), "PathPoint");
@@ -135,7 +134,7 @@ TEST_F(PathHandles, TheInspectorOffersTypesThatFitTheSelectedPoints)
     }
     // Nothing selected: the path group alone, without the edit button and the dash placeholder.
     view->setSelectedHandles({});
-    const platform::ValueArray groups = path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+    const platform::ValueArray groups = *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].asDictionary()->at("GroupValueDescriptionProperties").asArray()->size(), 4u);
 }

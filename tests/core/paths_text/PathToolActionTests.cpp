@@ -138,9 +138,9 @@ TEST_F(PathToolActions, MakeSymmetricalLeavesPointEditingForTheMirrorMode)
     fill(path, {{0, {0, 0}}, {1, {100, 0}}});
     enter();
     path->makeSymetrical();
-    ASSERT_TRUE(view->toolMode);
+    ASSERT_TRUE(view->isInSingleObjectToolMode());
     EXPECT_EQ(view->exitCount, 1);
-    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(view->modeObject);
+    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(view->objectForSingleObjectToolMode());
     ASSERT_TRUE(adaptor);
     EXPECT_EQ(adaptor->singleObjectToolsMode(), 1);
     EXPECT_EQ(adaptor->pathObject(), path);
@@ -151,7 +151,9 @@ TEST_F(PathToolActions, ToolsAndActionsAreListedInTheirOrder)
 {
     enter();
     std::vector<std::string> tools;
-    for (const auto& tool : path->availableTools()) {
+    const auto offered = path->availableTools();
+    ASSERT_TRUE(offered);
+    for (const auto& tool : *offered) {
         tools.push_back(tool->identifier());
         EXPECT_EQ(tool->object().get(), static_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol*>(path.get()));
         EXPECT_FALSE(tool->label().empty());
@@ -159,7 +161,9 @@ TEST_F(PathToolActions, ToolsAndActionsAreListedInTheirOrder)
     EXPECT_EQ(tools, (std::vector<std::string>{"SmartEdit", "Append", "Prepend", "Insert", "Move", "NewSubPath", "Select",
                                                "Deselect", "Remove", "Freehand"}));
     std::vector<std::string> actions;
-    for (const auto& action : path->availableToolActions()) {
+    const auto actionList = path->availableToolActions();
+    ASSERT_TRUE(actionList);
+    for (const auto& action : *actionList) {
         const auto& d = *action.asDictionary();
         actions.push_back(*d.at("actionString").asString());
         EXPECT_TRUE(path->respondsToAction(actions.back()));
@@ -170,7 +174,7 @@ TEST_F(PathToolActions, ToolsAndActionsAreListedInTheirOrder)
     EXPECT_EQ(*path->toolIdentifierToSelectFirst(), "SmartEdit");
     fill(path, {{0, {0, 0}}, {1, {100, 0}}});
     EXPECT_EQ(*path->toolIdentifierToSelectFirst(), "Move");
-    EXPECT_FALSE(path->shouldAutomaticallyEnterSingleObjectToolMode());
+    EXPECT_EQ(path->shouldAutomaticallyEnterSingleObjectToolMode(), false);
 }
 
 class PathKeys : public PathToolsFixture {};
@@ -182,10 +186,10 @@ TEST_F(PathKeys, ShiftArrowAtZoomTwoMovesSelectedAnchorsFifteen)
     view->zoom = 2;
     path->handlesForCanvas(*view);
     view->setSelectedHandles({pointHandle(1)});
-    EXPECT_TRUE(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->tool, Point(1, 0), kShift, *view));
+    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->currentTool(), Point(1, 0), kShift, *view), true);
     EXPECT_EQ(at(1).relativePosition(), Point(115, 0));
     EXPECT_EQ(at(1).controlPoint2(), Point(85, 40)); // the arm moves with its anchor
-    EXPECT_TRUE(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->tool, Point(0, 1), 0, *view));
+    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->currentTool(), Point(0, 1), 0, *view), true);
     EXPECT_EQ(at(1).relativePosition(), Point(115, 0.5));
 }
 
@@ -193,7 +197,7 @@ TEST_F(PathKeys, DeleteRemovesOnlyAnchorsOfSelectedHandles)
 {
     fill(path, {{0, {0, 0}}, {2, {100, 0}, {30, 40}, {70, 40}}, {1, {100, 100}}});
     enter();
-    EXPECT_FALSE(path->deleteKeyPressedWithToolInCanvas(view->tool, *view));
+    EXPECT_EQ(path->deleteKeyPressedWithToolInCanvas(view->currentTool(), *view), false);
     view->setSelectedHandles({pointHandle(1)});
     HandleList controls;
     for (const auto& h : path->handlesForCanvas(*view))
@@ -201,10 +205,10 @@ TEST_F(PathKeys, DeleteRemovesOnlyAnchorsOfSelectedHandles)
             controls.push_back(h);
     ASSERT_FALSE(controls.empty());
     view->setSelectedHandles(controls);
-    EXPECT_TRUE(path->deleteKeyPressedWithToolInCanvas(view->tool, *view));
+    EXPECT_EQ(path->deleteKeyPressedWithToolInCanvas(view->currentTool(), *view), true);
     EXPECT_EQ(path->pathElements().size(), 3u);
     view->setSelectedHandles({pointHandle(2)});
-    EXPECT_TRUE(path->deleteKeyPressedWithToolInCanvas(view->tool, *view));
+    EXPECT_EQ(path->deleteKeyPressedWithToolInCanvas(view->currentTool(), *view), true);
     EXPECT_EQ(anchors(), (std::vector<Point>{{0, 0}, {100, 0}}));
 }
 
@@ -251,7 +255,7 @@ TEST_F(PathFadeSettings, BothFadesAreOnByDefaultAndFollowTheSettings)
         const auto transparent = path->objectsToDisplayTransparentDuringSingleObjectsToolsMode();
         EXPECT_EQ(transparent.has_value(), on);
         if (transparent)
-            EXPECT_EQ(*transparent, MNBaseObjectList{path});
+            EXPECT_EQ(*transparent, MNBaseObjectSet{path});
         FillCountingContext context;
         path->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));
         adaptor->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));

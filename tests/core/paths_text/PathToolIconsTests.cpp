@@ -164,7 +164,9 @@ class PathToolIconResources : public PathToolsFixture {};
 
 TEST_F(PathToolIconResources, EveryToolHasItsIcon)
 {
-    for (const auto& tool : path->availableTools()) {
+    const auto offered = path->availableTools();
+    ASSERT_TRUE(offered);
+    for (const auto& tool : *offered) {
         SCOPED_TRACE(tool->identifier());
         EXPECT_FALSE(tool->icon().isNull());
     }

@@ -30,11 +30,6 @@ constexpr std::uint64_t kCommand = MNDocumentCanvasView::kCommandKeyMask;
 class ToolCanvas : public MNDocumentCanvasView {
 public:
     double zoom = 1;
-    bool toolMode = false;
-    Tool tool;
-    HandleList selected;
-    HandleList previous;
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> modeObject;
     std::shared_ptr<MNObjectsContainer> container;
     MNBaseObjectList selection;
     int updateHandlesCount = 0;
@@ -43,7 +38,6 @@ public:
 
     double zoomFactor() const override { return zoom; }
     bool isInFocusMode() const override { return false; }
-    bool isInSingleObjectToolMode() const override { return toolMode; }
     MNBaseObjectList selectedObjects() const override { return selection; }
     std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override { return container; }
     MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const override { return {}; }
@@ -52,97 +46,60 @@ public:
     {
         shownSnapping = geometry;
     }
-
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> currentTool() const override { return tool; }
-    void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& t) override { tool = t; }
-    void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& t) override
-    {
-        if (toolMode || !t)
-            return;
-        modeObject = t;
-        t->willEnterSingleObjectToolModeForCanvas(*this);
-        if (auto object = std::dynamic_pointer_cast<MNBaseObject>(t))
-            object->setIsInSingleObjectToolMode(true);
-        toolMode = true;
-        const auto first = t->toolIdentifierToSelectFirst();
-        for (const auto& candidate : t->availableTools())
-            if (first && candidate->identifier() == *first) {
-                tool = candidate;
-                break;
-            }
-        updateHandles();
-    }
     void exitSingleObjectToolMode() override
     {
-        if (!toolMode)
-            return;
-        ++exitCount;
-        tool.reset();
-        modeObject->willExitSingleObjectToolModeForCanvas(*this);
-        if (auto object = std::dynamic_pointer_cast<MNBaseObject>(modeObject))
-            object->setIsInSingleObjectToolMode(false);
-        modeObject.reset();
-        toolMode = false;
+        if (isInSingleObjectToolMode())
+            ++exitCount;
+        MNDocumentCanvasView::exitSingleObjectToolMode();
     }
+    // The handles of the tools-mode object, made anew (no layers in a view without a window).
     void updateHandles() override
     {
         ++updateHandlesCount;
-        if (auto provider = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(modeObject))
+        if (auto provider = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(objectForSingleObjectToolMode()))
             provider->handlesForCanvas(*this);
     }
-
-    HandleList selectedHandles() const override { return selected; }
-    void setSelectedHandles(const HandleList& handles) override
-    {
-        for (const auto& h : selected)
-            h->setIsSelected(false);
-        selected = handles;
-        for (const auto& h : selected)
-            h->setIsSelected(true);
-    }
-    void addSelectedHandle(const Handle& h) override
-    {
-        if (std::find(selected.begin(), selected.end(), h) == selected.end())
-            selected.push_back(h);
-        h->setIsSelected(true);
-    }
-    void removeSelectedHandle(const Handle& h) override
-    {
-        selected.erase(std::remove(selected.begin(), selected.end(), h), selected.end());
-        h->setIsSelected(false);
-    }
-    HandleList previouslySelectedHandles() const override { return previous; }
+    void updateObjectHighlightLayers() override {}
+    void updateCanvasOverlayLayer() override {}
 
     // --- Input through the protocol
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> mode() const { return objectForSingleObjectToolMode(); }
     static std::shared_ptr<MNAcceleratedContextViewBaseLayer> layerOf(const Handle& handle)
     {
         if (!handle)
             return nullptr;
         auto layer = std::make_shared<MNDocumentCanvasViewHandleLayer>();
-        layer->setHandle(handle);
+        layer->setHandle(handle.get());
         return layer;
     }
     bool move(Point p, std::uint64_t modifiers = 0, const Handle& over = nullptr)
     {
-        return modeObject->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(tool, p, modifiers,
-                                                                                                   layerOf(over), *this, nullptr);
+        return mode()
+            ->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(currentTool(), p, modifiers,
+                                                                                      layerOf(over), *this, nullptr)
+            .value_or(false);
     }
-    bool down(Point p, std::uint64_t modifiers = 0, std::int64_t clicks = 1, const Handle& over = nullptr)
+    bool down(Point p, std::uint64_t modifiers = 0, int clicks = 1, const Handle& over = nullptr)
     {
         pressPoint = p;
-        previous = selected;
-        return modeObject->mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-            tool, p, modifiers, clicks, layerOf(over), *this, nullptr);
+        return mode()
+            ->mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+                currentTool(), p, modifiers, clicks, layerOf(over), *this, nullptr)
+            .value_or(false);
     }
     bool drag(Point p, std::uint64_t modifiers = 0)
     {
-        return modeObject->mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
-            tool, pressPoint, p, modifiers, nullptr, *this, nullptr);
+        return mode()
+            ->mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+                currentTool(), pressPoint, p, modifiers, nullptr, *this, nullptr)
+            .value_or(false);
     }
     bool up(Point p, std::uint64_t modifiers = 0)
     {
-        return modeObject->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(tool, p, modifiers, nullptr,
-                                                                                                 *this, nullptr);
+        return mode()
+            ->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(currentTool(), p, modifiers, nullptr,
+                                                                                   *this, nullptr)
+            .value_or(false);
     }
     // Hover, press and release at one point.
     void click(Point p, std::uint64_t modifiers = 0)
@@ -153,9 +110,9 @@ public:
     }
     void useTool(const std::string& identifier)
     {
-        for (const auto& candidate : modeObject->availableTools())
+        for (const auto& candidate : mode()->availableTools().value_or(std::vector<Tool>{}))
             if (candidate->identifier() == identifier)
-                tool = candidate;
+                setCurrentTool(candidate);
     }
 
 private:

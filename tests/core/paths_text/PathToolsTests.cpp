@@ -24,7 +24,7 @@ class PathTools : public PathToolsFixture {};
 TEST_F(PathTools, SmartEditDrawsPointsAndADragPullsACurveOutOfTheNewPoint)
 {
     enter();
-    ASSERT_EQ(view->tool->identifier(), "SmartEdit");
+    ASSERT_EQ(view->currentTool()->identifier(), "SmartEdit");
     view->click(Point(100, 100), kCommand);
     ASSERT_EQ(path->pathElements().size(), 1u);
     EXPECT_EQ(at(0).type(), 0);
@@ -80,8 +80,8 @@ TEST_F(PathTools, APressNearASegmentInsertsUnlessControlAndCommandAreHeld)
     EXPECT_EQ(types(*path), (std::vector<std::int32_t>{0, 1, 1}));
     expectNear(at(1).relativePosition(), Point(200, 100), 1e-6);
     // The new point is the one selected.
-    ASSERT_EQ(view->selected.size(), 1u);
-    EXPECT_EQ(view->selected[0]->userData().objectAs<Element>(), element(1));
+    ASSERT_EQ(view->selectedHandles().size(), 1u);
+    EXPECT_EQ(view->selectedHandles()[0]->userData().objectAs<Element>(), element(1));
 }
 
 TEST_F(PathTools, InsertingIntoACubicKeepsItsShapeAndIntoAQuadraticAddsAStraightPoint)
@@ -206,7 +206,7 @@ TEST_F(PathTools, NewSubPathStartsARunAndHandsOverToSmartEdit)
     view->click(Point(300, 300), kCommand);
     EXPECT_EQ(types(*path), (std::vector<std::int32_t>{0, 1, 0}));
     EXPECT_EQ(at(2).pathRun(), 1);
-    EXPECT_EQ(view->tool->identifier(), "SmartEdit");
+    EXPECT_EQ(view->currentTool()->identifier(), "SmartEdit");
 }
 
 TEST_F(PathTools, BrushesRemoveSelectAndDeselectThePointsTheyPass)
@@ -218,13 +218,13 @@ TEST_F(PathTools, BrushesRemoveSelectAndDeselectThePointsTheyPass)
     view->down(Point(100, 100));
     view->drag(Point(151, 104));
     view->up(Point(151, 104));
-    EXPECT_EQ(view->selected.size(), 2u);
+    EXPECT_EQ(view->selectedHandles().size(), 2u);
     view->useTool("Select");
     view->move(Point(150, 100), kCommand); // Command turns selecting into deselecting
     view->down(Point(150, 100), kCommand);
     view->up(Point(150, 100), kCommand);
-    ASSERT_EQ(view->selected.size(), 1u);
-    EXPECT_EQ(view->selected[0]->userData().objectAs<Element>(), element(0));
+    ASSERT_EQ(view->selectedHandles().size(), 1u);
+    EXPECT_EQ(view->selectedHandles()[0]->userData().objectAs<Element>(), element(0));
 
     view->useTool("Remove");
     view->move(Point(100, 100));
@@ -244,8 +244,8 @@ TEST_F(PathTools, ADoubleClickOnAPointSelectsItsWholeRun)
     view->useTool("Move");
     path->handlesForCanvas(*view);
     EXPECT_TRUE(view->down(Point(350, 300), 0, 2, pointHandle(3)));
-    ASSERT_EQ(view->selected.size(), 3u);
-    for (const auto& h : view->selected)
+    ASSERT_EQ(view->selectedHandles().size(), 3u);
+    for (const auto& h : view->selectedHandles())
         EXPECT_EQ(h->userData().objectAs<Element>()->pathRun(), 1);
 }
 
