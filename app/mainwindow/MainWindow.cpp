@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -37,6 +38,8 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     initializeCanvasButtonBar();
     initializeToolbar();
     m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
+    m_canvasViewDelegate = std::make_shared<MainWindowDocumentCanvasViewDelegate>(*this);
+    m_canvasArea->canvasView()->addDelegate(m_canvasViewDelegate);
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -123,6 +126,10 @@ void MainWindow::teardown()
     if (!m_canvasArea)
         return;
     m_owner = nullptr;
+    if (m_canvasViewDelegate) {
+        m_canvasViewDelegate->teardown();
+        m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
+    }
     m_labelsEditRequestObserver.remove();
     teardownsSubViewPlacementObserving();
     for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
@@ -158,11 +165,26 @@ std::optional<bool> MainWindow::validateMenuAction(const std::string& selector, 
 {
     if (selector == "toggleRenderMode:")
         return true;
+    if (selector == "checkForVectorExport:")
+        return !m_owner || !m_owner->isInViewingMode();
     return std::nullopt;
+}
+
+bool MainWindow::performMenuActionWithSender(const std::string& selector, QObject* sender)
+{
+    if (selector == "checkForVectorExport:") {
+        checkForVectorExport(sender);
+        return true;
+    }
+    return performMenuAction(selector);
 }
 
 bool MainWindow::performMenuAction(const std::string& selector)
 {
+    if (selector == "checkForVectorExport:") {
+        checkForVectorExport(nullptr);
+        return true;
+    }
     if (selector == "toggleRenderMode:") {
         toggleRenderMode();
         return true;

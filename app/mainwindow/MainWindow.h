@@ -10,6 +10,7 @@
 // real only when the document closes.
 
 #include "app/panels/ButtonBarItem.h"
+#include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/shell/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
 #include "platform/foundation/ObserverToken.h"
@@ -32,6 +33,8 @@ namespace platform {
 class Object;
 }
 class MainWindowCanvasArea;
+class MainWindowDocumentCanvasViewDelegate;
+class MNBaseObject;
 class MainWindowCanvasViewServices;
 class MainWindowSplitView;
 class MyDocument;
@@ -43,7 +46,7 @@ class QMenu;
 class QToolBar;
 class QSplitter;
 
-class MainWindow : public QMainWindow, public ApplicationResponder {
+class MainWindow : public QMainWindow, public ApplicationResponder, public ContainerViewRolloverTargetProvider {
 public:
     explicit MainWindow(MyDocument& owner);
     ~MainWindow() override;
@@ -125,6 +128,22 @@ public:
     void updateCanvasViewProgressIndicator();
     QWidget* canvasViewProgressIndicator() const { return m_canvasViewProgressIndicator; }
 
+    // --- Canvas delegate and window services (MainWindow_WindowServices.cpp) ---
+    // Panels hear of selection changes; the tools palette revalidates on focus and tool modes.
+    void selectedObjectsDidChangeInPanels();
+    void validateToolsPalette();
+    // A band over the right of the window (the right column, else 300 points, at least the
+    // panel's minimum width); the outer split view stays still while it is shown.
+    ContainerViewRolloverTargetView* rolloverTargetViewForContainerViewAndContentView(
+        ContainerView& containerView, BaseContainerContentView* contentView) override;
+    // Opens the list of objects that cannot be exported as vectors: below the control that
+    // sent it, or near the window's top right corner when chosen from a menu.
+    void checkForVectorExport(QObject* sender);
+    void vectorExportComplaintsWidgetWantsToRevealObject(const std::shared_ptr<MNBaseObject>& object);
+    // Whether any responder from the canvas on carries out the action (commands whose work
+    // does not exist yet count as missing).
+    bool isActionAvailable(const std::string& selector);
+
     // --- Toolbar (MainWindow_Toolbar.cpp) ---
     // The identifiers the toolbar shows, in order; "" is a space, "*" a flexible space.
     static std::vector<std::string> toolbarDefaultItemIdentifiers();
@@ -139,6 +158,15 @@ public:
     QMenu* menuForCanvasPopUpButton();
     QMenu* menuForAlignPopUpButton();
     QMenu* menuForDistributePopUpButton();
+    // The export entries in order (title key, selector; a null selector is a separator): the
+    // HEIF entry only when HEIF can be encoded.
+    struct ExportMenuEntry {
+        const char* titleKey;
+        const char* selector;
+    };
+    static std::vector<ExportMenuEntry> exportMenuEntries(bool heifEncodingSupported);
+    // The entries whose commands exist, without separators at the ends or twice in a row.
+    QMenu* menuForExportPopUpButtonWithTopLevelItem(bool topLevelItem);
 
     // Closes the window without asking (the document has decided).
     void closeForDocument();
@@ -149,6 +177,7 @@ public:
     ApplicationResponder& firstResponder();
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
     bool performMenuAction(const std::string& selector) override;
+    bool performMenuActionWithSender(const std::string& selector, QObject* sender) override;
     ApplicationResponder* nextResponder() const override;
 
 protected:
@@ -221,4 +250,5 @@ private:
     MainWindowTitleToolbarView* m_titleToolbarView = nullptr;
     std::map<std::string, QAction*> m_cachedToolbarItems;
     int m_structureRebuilds = 0;
+    std::shared_ptr<MainWindowDocumentCanvasViewDelegate> m_canvasViewDelegate;
 };

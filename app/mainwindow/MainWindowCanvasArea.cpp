@@ -2,6 +2,7 @@
 
 #include "app/shell/ApplicationMenu.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -36,7 +37,6 @@ void MainWindowCanvasArea::setDocument(std::shared_ptr<MNDocument> document)
 {
     m_document = std::move(document);
     m_canvasView->setDocument(m_document);
-    m_canvasView->setZoomFactor(m_zoomFactor);
     m_canvasView->setRenderingMode(static_cast<std::int32_t>(m_renderingMode));
     m_canvasView->needsRedisplay();
 }
@@ -73,8 +73,9 @@ void MainWindowCanvasArea::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        // Deleting what is being dragged would leave the drag holding objects that are gone.
-        if (!m_canvasView->userIsCurrentlyModifyingObjects()) {
+        // Deleting what is being dragged would leave the drag holding objects that are gone;
+        // with a floating widget open the key belongs to the widget.
+        if (!m_canvasView->userIsCurrentlyModifyingObjects() && !BaseFloatingWidget::isAnyWidgetVisible()) {
             ApplicationMenu::sendAction("delete:", *this);
             return;
         }
@@ -94,12 +95,16 @@ void MainWindowCanvasArea::setZoomFactor(double factor)
     if (!(factor >= minimumZoomFactor()))
         factor = minimumZoomFactor();
     factor = std::min(factor, maximumZoomFactor());
-    if (factor == m_zoomFactor)
+    if (factor == zoomFactor())
         return;
-    m_zoomFactor = factor;
     m_canvasView->setZoomFactor(factor);
     if (m_changeHandler)
         m_changeHandler();
+}
+
+double MainWindowCanvasArea::zoomFactor() const
+{
+    return m_canvasView->zoomFactor();
 }
 
 std::shared_ptr<MNObjectsContainer> MainWindowCanvasArea::activeObjectsContainer() const

@@ -32,7 +32,8 @@ public:
     int paintCount() const { return m_paintCount; }
 
     // --- MainWindowCanvasViewServices: kept as state, the drawing does not zoom yet ---
-    double zoomFactor() const override { return m_zoomFactor; }
+    // The canvas view's own zoom, which its zoom commands change too.
+    double zoomFactor() const override;
     void setZoomFactor(double factor) override;
     bool autoAdjustZoomSizeToFitIfViewIsResized() const override { return m_autoAdjust; }
     void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust) override { m_autoAdjust = adjust; }
@@ -64,7 +65,6 @@ private:
     MNAcceleratedContextViewWidget* m_canvasWidget = nullptr;
     std::function<void()> m_firstFrameHandler;
     int m_paintCount = 0;
-    double m_zoomFactor = 1;
     bool m_autoAdjust = true;
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;

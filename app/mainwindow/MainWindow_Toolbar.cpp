@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowTitleToolbarView.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
+#include "core/helpers/HVImageHelper.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QAction>
@@ -25,20 +26,36 @@ struct ButtonItem
     const char* selector;
 };
 
-// Only items whose commands this build carries out: an item that can never work is not shown.
+// Buttons are shown whether or not their command exists yet; validation keeps those without
+// one off.
 constexpr ButtonItem kButtonItems[] = {
+    {"Focus", "_Toolbar_Focus", "focus:"},
     {"Undo", "_Toolbar_Undo", "undo:"},
     {"Redo", "_Toolbar_Redo", "redo:"},
     {"Delete", "_Toolbar_Delete", "delete:"},
     {"Duplicate", "_Toolbar_Duplicate", "duplicate:"},
+    {"Combine", "_Toolbar_Combine", "combine:"},
+    {"Showroom", "_Toolbar_Showroom", "showroom:"},
+    {"ColorSuggestions", "_Toolbar_ColorSuggestions", "colorSuggestions:"},
+    {"ColorAdjust", "_Toolbar_ColorAdjust", "colorAdjust:"},
 };
+
+const ButtonItem* buttonItemForIdentifier(const std::string& identifier)
+{
+    for (const auto& button : kButtonItems)
+        if (identifier == button.identifier)
+            return &button;
+    return nullptr;
+}
 
 } // namespace
 
 std::vector<std::string> MainWindow::toolbarDefaultItemIdentifiers()
 {
-    return {"Canvas",    "",  "Undo",  "Redo", "",      "Delete",    "",
-            "Duplicate", "*", "Title", "*",    "Align", "Distribute"};
+    return {"Canvas",   "Focus",            "",            "Undo", "Redo",  "",           "Delete",
+            "",         "Duplicate",        "Combine",     "*",    "Title", "*",          "Showroom",
+            "",         "ColorSuggestions", "ColorAdjust", "",     "Align", "Distribute", "",
+            "Export"};
 }
 
 QMenu* MainWindow::menuForCanvasPopUpButton()
@@ -104,6 +121,58 @@ QMenu* MainWindow::menuForDistributePopUpButton()
     return menu;
 }
 
+std::vector<MainWindow::ExportMenuEntry> MainWindow::exportMenuEntries(bool heifEncodingSupported)
+{
+    std::vector<ExportMenuEntry> entries = {{"_Toolbar_ExportAsImage", "export:"},
+                                            {"_Toolbar_BatchExport", "batchExport:"},
+                                            {nullptr, nullptr},
+                                            {"_Toolbar_ExportAsPNG", "exportAsPNG:"},
+                                            {"_Toolbar_ExportAsJPG", "exportAsJPG:"}};
+    if (heifEncodingSupported)
+        entries.push_back({"_Toolbar_ExportAsHEIF", "exportAsHEIF:"});
+    for (const ExportMenuEntry& entry : std::vector<ExportMenuEntry>{{nullptr, nullptr},
+                                                                    {"_Toolbar_ExportAsPhotoshop", "exportAsPhotoshop:"},
+                                                                    {"_Toolbar_ExportAsLayers", "exportAsLayers:"},
+                                                                    {nullptr, nullptr},
+                                                                    {"_Toolbar_ExportAsPDF", "exportAsPDF:"},
+                                                                    {"_Toolbar_ExportAsEPS", "exportAsEPS:"},
+                                                                    {nullptr, nullptr},
+                                                                    {"_Toolbar_ExportAsSVG", "exportAsSVG:"},
+                                                                    {nullptr, nullptr},
+                                                                    {"_Toolbar_CheckVectorExport", "checkForVectorExport:"},
+                                                                    {nullptr, nullptr},
+                                                                    {"_Toolbar_CopyToClipboard", "copyToClipboard:"}})
+        entries.push_back(entry);
+    // No sharing services here, so no sharing section follows.
+    return entries;
+}
+
+QMenu* MainWindow::menuForExportPopUpButtonWithTopLevelItem(bool)
+{
+    // The top-level entry only gives the toolbar item its image; a Qt tool button has its own.
+    auto* menu = new QMenu(this);
+    bool separatorPending = false;
+    for (const auto& entry : exportMenuEntries(HVImageHelper::supportsHEIFImageEncode())) {
+        if (!entry.selector) {
+            separatorPending = !menu->isEmpty();
+            continue;
+        }
+        if (!isActionAvailable(entry.selector))
+            continue;
+        if (separatorPending)
+            menu->addSeparator();
+        separatorPending = false;
+        QAction* item = menu->addAction(toolbarText(entry.titleKey));
+        item->setObjectName(entry.selector);
+        const std::string command = entry.selector;
+        connect(item, &QAction::triggered, this, [this, item, command] {
+            ApplicationMenu::sendAction(command, firstResponder(), item);
+            validateToolbar();
+        });
+    }
+    return menu;
+}
+
 QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
 {
     if (auto cached = m_cachedToolbarItems.find(identifier); cached != m_cachedToolbarItems.end())
@@ -114,33 +183,36 @@ QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
         m_titleToolbarView = new MainWindowTitleToolbarView(this);
         action->setDefaultWidget(m_titleToolbarView);
         item = action;
-    } else if (identifier == "Canvas" || identifier == "Align" || identifier == "Distribute") {
-        const char* key = identifier == "Canvas"  ? "_Toolbar_Canvas"
-                          : identifier == "Align" ? "_Toolbar_Align"
-                                                  : "_Toolbar_Distribute";
+    } else if (identifier == "Canvas" || identifier == "Align" || identifier == "Distribute" ||
+               identifier == "Export") {
+        const char* key = identifier == "Canvas"   ? "_Toolbar_Canvas"
+                          : identifier == "Align"  ? "_Toolbar_Align"
+                          : identifier == "Export" ? "_Toolbar_Export"
+                                                   : "_Toolbar_Distribute";
         item = new QAction(toolbarText(key), this);
-        QMenu* menu = identifier == "Canvas"  ? menuForCanvasPopUpButton()
-                      : identifier == "Align" ? menuForAlignPopUpButton()
-                                              : menuForDistributePopUpButton();
+        QMenu* menu = identifier == "Canvas"   ? menuForCanvasPopUpButton()
+                      : identifier == "Align"  ? menuForAlignPopUpButton()
+                      : identifier == "Export" ? menuForExportPopUpButtonWithTopLevelItem(true)
+                                               : menuForDistributePopUpButton();
         // Menu entries are validated when the menu opens, like the menu bar's.
         connect(menu, &QMenu::aboutToShow, menu,
                 [this, menu] { ApplicationMenu::validateMenu(*menu, firstResponder()); });
         item->setMenu(menu);
+    } else if (const ButtonItem* button = buttonItemForIdentifier(identifier)) {
+        auto* action = new QAction(toolbarText(button->labelKey), this);
+        action->setToolTip(action->text());
+        const std::string selector = button->selector;
+        connect(action, &QAction::triggered, this, [this, action, selector] {
+            QObject* sender = m_toolbar ? m_toolbar->widgetForAction(action) : nullptr;
+            ApplicationMenu::sendAction(selector, firstResponder(), sender ? sender : action);
+            validateToolbar();
+        });
+        action->setObjectName(QString::fromStdString(identifier));
+        // Buttons are made anew on each request; only the caller holds them. "Focus" is kept.
+        if (identifier != "Focus")
+            return action;
+        item = action;
     } else {
-        for (const auto& button : kButtonItems) {
-            if (identifier != button.identifier)
-                continue;
-            item = new QAction(toolbarText(button.labelKey), this);
-            item->setToolTip(item->text());
-            const std::string selector = button.selector;
-            connect(item, &QAction::triggered, this, [this, selector] {
-                ApplicationMenu::sendAction(selector, firstResponder());
-                validateToolbar();
-            });
-            // Buttons are made anew on each request; only the caller holds them.
-            item->setObjectName(QString::fromStdString(identifier));
-            return item;
-        }
         return nullptr;
     }
     item->setObjectName(QString::fromStdString(identifier));
@@ -183,8 +255,13 @@ void MainWindow::validateToolbar()
         return;
     for (QAction* item : m_toolbar->actions()) {
         const std::string identifier = item->objectName().toStdString();
-        if (!identifier.empty() && identifier != "Title")
-            item->setEnabled(m_owner->validateToolbarItem(identifier));
+        if (identifier.empty() || identifier == "Title")
+            continue;
+        bool enabled = m_owner->validateToolbarItem(identifier);
+        // A button whose command does not exist yet stays off whatever the rule says.
+        if (const ButtonItem* button = buttonItemForIdentifier(identifier); enabled && button)
+            enabled = isActionAvailable(button->selector);
+        item->setEnabled(enabled);
     }
     if (m_titleToolbarView) {
         m_titleToolbarView->setTitle(QString::fromStdString(m_owner->displayName()));

@@ -2,6 +2,7 @@
 
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewContentViewSelectionView.h"
+#include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "core/model/MNLogging.h"
 
@@ -125,11 +126,17 @@ void ContainerView::setCurrentRolloverContentView(BaseContainerContentView* view
 void ContainerView::addRolloverContentView(BaseContainerContentView* view)
 {
     m_currentRolloverContentView = view;
-    // A panel that does not fit is still shown here, over the front panel.
     const QSizeF minimum = view->minimumSize();
-    if (minimum.width() > width() || minimum.height() > height())
-        MNLogging::logFromObjectTypeMessage("ContainerView", 1, "Rollover panel larger than its container: " + view->className());
-    m_currentRolloverTargetView = new ContainerViewRolloverTargetView(rectOfRolloverTargetView(), *this, view, viewForSubViews());
+    const bool fits = minimum.width() <= width() && minimum.height() <= height();
+    // A panel too large for the container goes over the window, when the window offers a place.
+    auto* provider = dynamic_cast<ContainerViewRolloverTargetProvider*>(m_containerWindow);
+    if (!fits && provider)
+        m_currentRolloverTargetView = provider->rolloverTargetViewForContainerViewAndContentView(*this, view);
+    if (!m_currentRolloverTargetView) {
+        if (!fits)
+            MNLogging::logFromObjectTypeMessage("ContainerView", 1, "Rollover panel larger than its container: " + view->className());
+        m_currentRolloverTargetView = new ContainerViewRolloverTargetView(rectOfRolloverTargetView(), *this, view, viewForSubViews());
+    }
     m_currentRolloverTargetView->show();
     m_currentRolloverTargetView->raise();
     m_currentRolloverTargetView->orderInContentView();
@@ -252,7 +259,8 @@ void ContainerView::frameDidChange()
         m_currentFrontContentView->setGeometry(rectOfFrontContentView());
     if (m_selectionView)
         m_selectionView->setGeometry(rectOfSelectionView());
-    if (m_currentRolloverTargetView)
+    // A target view placed over the window keeps its frame.
+    if (m_currentRolloverTargetView && m_currentRolloverTargetView->parentWidget() == viewForSubViews())
         m_currentRolloverTargetView->setGeometry(rectOfRolloverTargetView());
 }
 

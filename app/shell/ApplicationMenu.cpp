@@ -25,7 +25,8 @@ QAction* addItem(QMenu& menu, const ItemDescription& description, const Applicat
     item->setObjectName(QString::fromUtf8(description.selector));
     item->setShortcut(description.shortcut);
     const std::string selector = description.selector;
-    QObject::connect(item, &QAction::triggered, item, [selector, first] { ApplicationMenu::sendAction(selector, first()); });
+    QObject::connect(item, &QAction::triggered, item,
+                     [selector, first, item] { ApplicationMenu::sendAction(selector, first(), item); });
     return item;
 }
 
@@ -107,6 +108,16 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
              {"Path", "addPath:"}})
         addItem(*insert, {title, selector, {}}, first);
     insert->addSeparator();
+    addItem(*insert, {"Text", "addText:", {}}, first);
+    addItem(*insert, {"Text Box", "addTextBox:", {}}, first);
+    addItem(*insert, {"Lens Flare", "addLenseFlare:", {}}, first);
+    insert->addSeparator();
+    addItem(*insert, {"Image...", "addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
+    addItem(*insert, {"SVG File...", "importSVG:", {}}, first);
+    addItem(*insert, {"Clipart", "addClipart:", {}}, first);
+    // Movies are not offered; the item exists for the command's sake only.
+    addItem(*insert, {"Movie...", "addMovie:", {}}, first)->setVisible(false);
+    insert->addSeparator();
     addItem(*insert, {"Background", "addBackground:", {}}, first);
     validateOnShow(*insert, first);
 
@@ -126,6 +137,8 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     object->addSeparator();
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
+    object->addSeparator();
+    addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");
@@ -140,6 +153,23 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*canvas, {"Add Horizontal Guide", "addHorizontalRulerGuide:", {}}, first);
     addItem(*canvas, {"Add Vertical Guide", "addVerticalRulerGuide:", {}}, first);
     validateOnShow(*canvas, first);
+
+    QMenu* view = bar.addMenu("&View");
+    view->setObjectName("View");
+    addItem(*view, {"Zoom In", "canvasZoomIn:", QKeySequence::ZoomIn}, first);
+    addItem(*view, {"Zoom Out", "canvasZoomOut:", QKeySequence::ZoomOut}, first);
+    addItem(*view, {"Actual Size", "canvasZoom100Percent:", QKeySequence(Qt::CTRL | Qt::Key_0)}, first);
+    addItem(*view, {"Zoom to Fit", "canvasZoomSizeToFit:", QKeySequence(Qt::CTRL | Qt::Key_9)}, first);
+    addItem(*view, {"Zoom to Fit, at Most 100 %", "canvasZoomSizeToFitButNotOver100Percent:", {}}, first);
+    addItem(*view, {"Zoom to Fit in 25 % Steps", "canvasZoomSizeToFitToNearestLevel:", {}}, first);
+    addItem(*view, {"Center Canvas", "canvasCenter:", {}}, first);
+    view->addSeparator();
+    // The entry's value is the rendering mode it chooses.
+    for (const auto& [title, mode] : std::vector<std::pair<const char*, int>>{
+             {"Full Rendering", 0}, {"Pixel-Aligned Rendering", 1}, {"Wireframe (X-Ray)", 2}})
+        addItem(*view, {title, "setRenderMode:", {}}, first)->setData(mode);
+    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", QKeySequence(Qt::CTRL | Qt::Key_Y)}, first);
+    validateOnShow(*view, first);
 
     QMenu* help = bar.addMenu("&Help");
     help->setObjectName("Help");
@@ -174,7 +204,7 @@ void ApplicationMenu::validateMenu(QMenu& menu, ApplicationResponder& first)
     }
 }
 
-bool ApplicationMenu::sendAction(const std::string& selector, ApplicationResponder& first)
+bool ApplicationMenu::sendAction(const std::string& selector, ApplicationResponder& first, QObject* sender)
 {
     QAction probe;
     probe.setObjectName(QString::fromStdString(selector));
@@ -182,7 +212,7 @@ bool ApplicationMenu::sendAction(const std::string& selector, ApplicationRespond
         if (auto enabled = responder->validateMenuAction(selector, probe)) {
             if (!*enabled)
                 return false;
-            return responder->performMenuAction(selector);
+            return responder->performMenuActionWithSender(selector, sender);
         }
     }
     return false;

@@ -25,7 +25,7 @@ public:
     static bool validateItem(QAction& item, ApplicationResponder& first);
     static void validateMenu(QMenu& menu, ApplicationResponder& first);
     // Runs the action of the first responder that knows it and has it enabled; false when none.
-    static bool sendAction(const std::string& selector, ApplicationResponder& first);
+    static bool sendAction(const std::string& selector, ApplicationResponder& first, QObject* sender = nullptr);
 
     // The item named by the selector in the bar's menus, or null.
     static QAction* findItem(QMenuBar& bar, const std::string& selector);

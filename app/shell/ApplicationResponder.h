@@ -8,6 +8,7 @@
 #include <string>
 
 class QAction;
+class QObject;
 
 class ApplicationResponder {
 public:
@@ -18,5 +19,12 @@ public:
     virtual std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) = 0;
     // Runs the action; false when this responder does not know it.
     virtual bool performMenuAction(const std::string& selector) = 0;
+    // The same with the item or control that sent it, for the few actions that read their
+    // sender (the render mode reads the chosen entry's value); the sender may be null.
+    virtual bool performMenuActionWithSender(const std::string& selector, QObject* sender)
+    {
+        (void)sender;
+        return performMenuAction(selector);
+    }
     virtual ApplicationResponder* nextResponder() const = 0;
 };

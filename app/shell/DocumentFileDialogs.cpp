@@ -71,6 +71,29 @@ void DocumentFileDialogs::runSavePanel(QWidget* window, const std::string& sugge
     dialog->open();
 }
 
+void DocumentFileDialogs::runPlacementPanel(QWidget* window, Kind kind, const std::string& message,
+                                            const std::string& nameFilter,
+                                            std::function<void(std::optional<std::string>)> completion)
+{
+    if (chooser()) {
+        const auto chosen = chooser()(kind, {});
+        completion(chosen.empty() ? std::nullopt : std::optional<std::string>(chosen.front()));
+        return;
+    }
+    auto* dialog = new QFileDialog(window, QString::fromStdString(message), QString(), QString::fromStdString(nameFilter));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+            completion(std::nullopt);
+            return;
+        }
+        completion(dialog->selectedFiles().front().toStdString());
+    });
+    dialog->open();
+}
+
 void DocumentFileDialogs::setChooserForTesting(Chooser chooser_)
 {
     chooser() = std::move(chooser_);

@@ -14,13 +14,18 @@ class QWidget;
 
 class DocumentFileDialogs {
 public:
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, AddImage, ImportSVG };
     using Chooser = std::function<std::vector<std::string>(Kind kind, const std::string& suggestedName)>;
 
     // Chosen files; empty when cancelled.
     static void runOpenPanel(QWidget* window, std::function<void(std::vector<std::string>)> completion);
     static void runSavePanel(QWidget* window, const std::string& suggestedName,
                              std::function<void(std::optional<std::string>)> completion);
+
+    // One existing file of the kinds the filter names, for placing on a canvas; the message
+    // is the panel's title. Empty when cancelled.
+    static void runPlacementPanel(QWidget* window, Kind kind, const std::string& message, const std::string& nameFilter,
+                                  std::function<void(std::optional<std::string>)> completion);
 
     static void setChooserForTesting(Chooser chooser);
 };

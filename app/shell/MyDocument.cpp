@@ -551,8 +551,17 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
     return std::nullopt;
 }
 
+bool MyDocument::performMenuActionWithSender(const std::string& selector, QObject* sender)
+{
+    if (isViewCommand(selector))
+        return performViewCommand(selector, sender);
+    return performMenuAction(selector);
+}
+
 bool MyDocument::performMenuAction(const std::string& selector)
 {
+    if (isViewCommand(selector))
+        return performViewCommand(selector, nullptr);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

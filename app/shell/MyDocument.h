@@ -26,6 +26,7 @@ class MNBaseObject;
 class MNDocument;
 class MNDocumentCanvasView;
 class MNObjectsContainer;
+class QObject;
 class QTimer;
 
 namespace platform {
@@ -124,6 +125,7 @@ public:
     // --- ApplicationResponder ---
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
     bool performMenuAction(const std::string& selector) override;
+    bool performMenuActionWithSender(const std::string& selector, QObject* sender) override;
     ApplicationResponder* nextResponder() const override;
 
     // --- Document commands (MyDocument_Actions.cpp, MyDocument_AddObjects.cpp) ---
@@ -159,6 +161,25 @@ public:
     // Where a new guide goes: the centre of the visible extent, in whole points, within the canvas.
     static std::optional<double> rulerGuidePositionForVisibleRect(double origin, double extent, double canvasExtent);
     std::optional<bool> validateDocumentAction(const std::string& selector, QAction& item);
+    // Images, SVG files, clipart and movies placed on the canvas (MyDocument_AddImages.cpp):
+    // each stays disabled while what it makes is not part of this build.
+    static bool isPlacementCommand(const std::string& selector);
+    static bool isPlacementCommandAvailable(const std::string& selector);
+    bool performPlacementCommand(const std::string& selector);
+    // The image of the file as a new object named after the file, selected and revealed; none
+    // (and nothing changed) for a file that is no readable image.
+    std::shared_ptr<MNBaseObject> addImageFromFile(const std::string& path);
+    // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
+    void importAndPlaceSVGFromURL(const std::string& path);
+    // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).
+    static bool isViewCommand(const std::string& selector);
+    std::optional<bool> validateViewCommand(const std::string& selector) const;
+    bool performViewCommand(const std::string& selector, QObject* sender);
+    // The mode is the value of the menu entry that sent it; other senders change nothing.
+    void setRenderMode(QObject* sender);
+    // A selected object with a shared style gets an empty style of its own; the others lose
+    // their filters.
+    void clearAllFilters();
     bool performDocumentAction(const std::string& selector);
     // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
     bool validateToolbarItem(const std::string& identifier);

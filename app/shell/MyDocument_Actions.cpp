@@ -5,6 +5,9 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/doodle/MNDoodleController.h"
+#include "core/presets/MNColorAdjustController.h"
+#include "core/presets/MNCombineSuggestions.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
@@ -80,7 +83,8 @@ bool normalEditingAllowed(const MNDocumentCanvasView* view)
 std::optional<bool> MyDocument::validateDocumentAction(const std::string& selector, QAction& item)
 {
     const bool known = addObjectCommandForSelector(selector) || findOperation(orderOperations(), selector) ||
-                       findOperation(alignOperations(), selector) || isDocumentCommand(selector);
+                       findOperation(alignOperations(), selector) || isDocumentCommand(selector) ||
+                       isViewCommand(selector) || isPlacementCommand(selector);
     if (!known)
         return std::nullopt;
     auto* view = documentCanvasView();
@@ -98,6 +102,10 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
         item.setText(view && view->isInFocusMode() ? "Exit Focus Mode" : "Focus on Selection");
     if (isInViewingMode() || hasEnteredVersionsBrowser() || !normalEditingAllowed(view))
         return false;
+    if (auto answer = validateViewCommand(selector))
+        return answer;
+    if (isPlacementCommand(selector))
+        return container && isPlacementCommandAvailable(selector);
     const MNBaseObjectList selection = view->selectedObjects();
     const bool selected = !selection.empty();
     const bool holdsRootObjects = container && !container->objects().empty();
@@ -130,6 +138,8 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "addGroup:")
         return selected &&
                MNGroupObject::canCreateGroupFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
+    if (selector == "startDoodleFromSelection:")
+        return MNDoodleController::canStartDoodleFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
     if (selector == "mirrorHorizontal:" || selector == "mirrorVertical:")
         return selected;
     if (selector == "selectAll:")
@@ -172,7 +182,8 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "toggleSnapping:",
                                                    "toggleRulers:",
                                                    "toggleRulerGuides:",
-                                                   "focus:"};
+                                                   "focus:",
+                                                   "startDoodleFromSelection:"};
     return commands.count(selector) != 0;
 }
 
@@ -202,8 +213,10 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
         return (selected || directCanvas) && editing;
     if (identifier == "Focus")
         return selected && editing;
-    if (identifier == "Combine" || identifier == "ColorAdjust")
-        return false; // their controllers do not exist yet and answer no
+    if (identifier == "Combine")
+        return editing && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(selection, container);
+    if (identifier == "ColorAdjust")
+        return editing && MNColorAdjustController::canAdjustColorsOfObjects(selection);
     if (identifier == "Align" || identifier == "Distribute") {
         const auto roots = MNObjectsContainer::rootObjectsOfObjects(selection);
         return editing && container &&
@@ -227,6 +240,8 @@ bool MyDocument::performDocumentAction(const std::string& selector)
     }
     auto* view = documentCanvasView();
     auto container = activeObjectsContainer();
+    if (performPlacementCommand(selector))
+        return true;
     if (selector == "addBackground:") {
         addBackground();
         return true;

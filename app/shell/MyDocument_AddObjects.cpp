@@ -35,6 +35,8 @@
 #include "core/objects/MNWaveObject.h"
 #include "core/objects/MNWhirlObject.h"
 #include "core/paths_text/MNPathObject.h"
+#include "core/paths_text/MNTextBoxObject.h"
+#include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -50,8 +52,8 @@ const char* const LayersContentView_RevealObjectNotification = "LayersContentVie
 const std::vector<MyDocument::AddObjectCommand>& MyDocument::addObjectCommands()
 {
     static const std::vector<AddObjectCommand> commands = {
-        {"addText:", "MNTextObject", nullptr},
-        {"addTextBox:", "MNTextBoxObject", nullptr},
+        {"addText:", "MNTextObject", [] { MNTextObject::classInfo(); }},
+        {"addTextBox:", "MNTextBoxObject", [] { MNTextBoxObject::classInfo(); }},
         {"addRect:", "MNRectObject", [] { MNRectObject::classInfo(); }},
         {"addStrokedRect:", "MNStrokedRectObject", [] { MNStrokedRectObject::classInfo(); }},
         {"addTriangle:", "MNTriangleObject", [] { MNTriangleObject::classInfo(); }},

@@ -75,6 +75,7 @@ void MNDocumentCanvasView::initWithFrame(platform::Size frameSize)
 void MNDocumentCanvasView::teardown()
 {
     teardownEvents();
+    teardownHandles();
     if (m_document) {
         auto document = m_document;
         document->removeDelegate(std::static_pointer_cast<MNDocumentCanvasView>(shared_from_this()));

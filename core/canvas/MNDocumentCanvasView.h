@@ -20,6 +20,7 @@
 #include "core/model/MNObjectCollections.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/ObserverToken.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>
@@ -109,15 +110,30 @@ public:
                                      const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const;
     // Every handle alive, in creation order.
     const std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>& currentHandles() const { return m_currentHandles; }
-
-    // --- Handle selection (MNDocumentCanvasView_HandleSelection.cpp until the handle work
-    // fills it in place): the selection, and the one before its last change.
     using HandleList = std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>;
+    // The first current handle of the provider whose user data equals the value.
+    std::shared_ptr<MNDocumentCanvasViewHandle>
+    findHandleForUserDataForObject(const platform::Value& userData,
+                                   const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const;
     const HandleList& selectedHandles() const { return m_selectedHandles; }
     const HandleList& previouslySelectedHandles() const { return m_previouslySelectedHandles; }
+    const HandleList& dragHandles() const { return m_dragHandles; }
     void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
     void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
     void setSelectedHandles(const HandleList& handles);
+    // Tells every provider of either list about the new selection, unless nothing changed.
+    void notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(const HandleList& oldHandles, const HandleList& newHandles);
+    // The handle whose layer is topmost under the point, or none.
+    std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point viewPoint) const;
+    // --- Handle dragging: a press selects the handle, every drag step moves the dragged handles
+    // by the total delta since the press and snaps the pressed one, the release ends the drag.
+    void handleMouseDownOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,
+                                                                   std::uint64_t modifiers);
+    void handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,
+                                                                      std::uint64_t modifiers);
+    void handleMouseUpOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,
+                                                                 std::uint64_t modifiers);
+    void addHandleDragModifierHelp();
 
     // --- Document binding and view settings
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
@@ -216,7 +232,9 @@ public:
     virtual void validateFocusMode() {}
     virtual void addToObjectFocusModeRootObjects(const std::shared_ptr<MNBaseObject>&) {}
     virtual void updateObjectHighlightLayers() { rebuildHighlights(); }
-    virtual void updateHandles() {}
+    // Asks every provider for its handles and lays out their layers; handles no provider
+    // returned any more go, with their layers.
+    virtual void updateHandles();
     virtual void updateCanvasOverlayLayer() {}
     virtual void layoutExternalCustomLayers() {}
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
@@ -398,7 +416,18 @@ private:
     void layoutStandardLayers();
     void shouldSelectObjectNotification(const std::shared_ptr<platform::Object>& object, const platform::Value& userInfo);
 
+    void teardownHandles();
+    std::shared_ptr<MNDocumentCanvasViewHandle> pressedHandle() const;
+    platform::Point viewPointToHandleSpace(platform::Point viewPoint, const MNDocumentCanvasViewHandle& handle) const;
+
     std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>> m_currentHandles;
+    HandleList m_selectedHandles;
+    HandleList m_previouslySelectedHandles;
+    HandleList m_dragHandles;
+    std::optional<HandleList> m_dragHandlesWhereWillBeginHasBeenCalled;
+    bool m_didCallHandleDragStart = false;
+    // The pressed handle, held for the press: its provider may stop listing it mid-drag.
+    std::shared_ptr<MNDocumentCanvasViewHandle> m_mouseDownHandle;
     // Provider (held, by identity) to identifier to handle.
     std::map<std::shared_ptr<MNDocumentCanvasViewHandleProvider>,
              std::map<std::string, std::shared_ptr<MNDocumentCanvasViewHandle>>>
@@ -482,9 +511,6 @@ private:
     std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
     std::optional<platform::Date> m_modifiersHelpDisplayDate;
 
-    // Handle selection
-    HandleList m_selectedHandles;
-    HandleList m_previouslySelectedHandles;
     // Single-object tools mode
     bool m_isInSingleObjectToolMode = false;
     std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> m_currentTool;

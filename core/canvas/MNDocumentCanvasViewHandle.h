@@ -21,6 +21,7 @@
 #include <string>
 
 class MNDocumentCanvasView;
+class MNDocumentCanvasViewHandleLayer;
 class MNDocumentCanvasViewHandleProvider;
 
 class MNDocumentCanvasViewHandle : public platform::Object {
@@ -106,8 +107,31 @@ public:
     bool handleHasBeenDraggedAfterMouseDown() const { return m_handleHasBeenDraggedAfterMouseDown; }
     void setHandleHasBeenDraggedAfterMouseDown(bool yes) { m_handleHasBeenDraggedAfterMouseDown = yes; }
 
-    // Redisplay request; the view hooks it (nothing without a view).
+    // Redisplay request for the handle's layer.
     void handleDidChange();
+
+    // The size of a kind in view pixels before `scaling`; kinds without a shape take the
+    // corner's size.
+    static platform::Size baseSizeForType(std::int32_t type);
+    // The layer, made on demand (a new one when the old one lost its view) and laid out for the
+    // view's zoom: sized in canvas units so it keeps its pixel size, turned about its centre.
+    const std::shared_ptr<MNDocumentCanvasViewHandleLayer>& layer() const { return m_layer; }
+    std::shared_ptr<MNDocumentCanvasViewHandleLayer> handleLayerForCanvas(MNDocumentCanvasView& canvas);
+    // Detaches and drops the layer.
+    void removeAndForgetLayers();
+    // `position` in view coordinates, for pickers placed next to the handle; (0, 0) when the
+    // provider's canvas is not shown.
+    platform::Point currentPositionInViewCoordinates() const;
+
+    // --- Event steps, sent by the view's handle dragging (points in the provider's canvas).
+    void mouseDownInsideHandleWithModifiers(std::uint64_t modifiers);
+    void willBeginDraggingWithPoint(platform::Point point);
+    // The provider hears the total delta since the press, not the step.
+    void draggedToPointWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        platform::Point point, bool proportionalModifier, bool secondaryProportionalModifier, bool snappingDisabledModifier);
+    void didEndDraggingWithPoint(platform::Point point);
+    void mouseUpInsideHandle();
+    void mouseDoubleClickedWithModifiers(std::uint64_t modifiers);
 
     void teardown() override;
 
@@ -133,4 +157,5 @@ private:
     platform::Point m_dragStartPosition;
     platform::Point m_lastDraggingDelta;
     bool m_handleHasBeenDraggedAfterMouseDown = false;
+    std::shared_ptr<MNDocumentCanvasViewHandleLayer> m_layer;
 };

@@ -3,6 +3,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
+#include "core/canvas/MNDocumentCanvasViewHandlesContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -82,7 +83,11 @@ void MNDocumentCanvasViewObjectsContainerLayer::initWithCanvasViewAndObjectsCont
     snappingLayer->setDrawsContentBeyondBoundsOfLayer(true);
     addSubLayer(snappingLayer);
     m_snappingDisplayGeometryDrawLayer = snappingLayer;
-    m_handleContainerLayer = makeFixed(kHandlesZOrder);
+    auto handlesLayer = std::make_shared<MNDocumentCanvasViewHandlesContainerLayer>();
+    handlesLayer->initWithView(canvasView);
+    handlesLayer->setZOrder(kHandlesZOrder);
+    addSubLayer(handlesLayer);
+    m_handleContainerLayer = handlesLayer;
 
     updateGeometry();
     updateClippingOfCompositorPlaneFromObjectsContainer();

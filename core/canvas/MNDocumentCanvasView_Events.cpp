@@ -5,6 +5,8 @@
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "platform/foundation/Timer.h"
@@ -42,6 +44,8 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
 {
     // External layers, handles, the move grip, rulers and guides come first once they exist;
     // then the canvas under the point.
+    if (const auto handle = findHandleAtViewPoint(viewPoint))
+        return handle->layer();
     for (const auto& layer : objectContainerLayers()) {
         if (layer->hitTestForLocalPointInBounds(layer->convertViewPointToSelf(viewPoint)))
             return layer;
@@ -94,7 +98,7 @@ std::shared_ptr<MNBaseObject> MNDocumentCanvasView::findObjectToSelectNextUnderV
 
 // --- Press, drag, release -------------------------------------------------------------------
 
-void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int,
+void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
                                             const EventInformation& info)
 {
     if (!document() || !rootLayer())
@@ -108,7 +112,9 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     m_lastEventInformation = info;
     m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
 
-    if (isUserEditable() && !isInSingleObjectToolMode()) {
+    if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
+        handleMouseDownOnHandleWithPointWithClickCountWithModifier(m_mouseDownPointInView, clickCount, modifiers);
+    } else if (isUserEditable() && !isInSingleObjectToolMode()) {
         const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
         if (!objects.empty()) {
             const auto selected = selectedObjects();
@@ -143,7 +149,7 @@ void MNDocumentCanvasView::mouseDownOnEmptyCanvas(const std::shared_ptr<MNAccele
     setSelectedObjects({});
 }
 
-void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int,
+void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
                                                const EventInformation& info)
 {
     if (!m_mouseDownCalled)
@@ -155,7 +161,9 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
     }
     // Control without Shift keeps the drag on the axis it moved most along; a tie keeps the
     // vertical movement.
-    if ((modifiers & (kShiftKeyMask | kControlKeyMask)) == kControlKeyMask && isUserEditable()) {
+    const auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer);
+    const bool axisLockAllowed = !handleLayer || !handleLayer->handle() || handleLayer->handle()->supportsAxisAlignedDrag();
+    if ((modifiers & (kShiftKeyMask | kControlKeyMask)) == kControlKeyMask && isUserEditable() && axisLockAllowed) {
         if (std::abs(point.x - m_mouseDownPointInView.x) > std::abs(point.y - m_mouseDownPointInView.y))
             point.y = m_mouseDownPointInView.y;
         else
@@ -163,20 +171,24 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
     }
     if (m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
         point = handleMouseDraggedOnObjectToPoint(point, modifiers);
+    else if (handleLayer && isUserEditable())
+        handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
     m_lastCursorPointInView = m_lastDragPointInView = point;
     m_lastEventInformation = info;
     if (isUserEditable())
         updateSelectionLayerWithMouseDraggedToPoint(point);
 }
 
-void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t modifiers, int, const EventInformation& info,
-                                          bool hasBeenForceEnded)
+void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
+                                          const EventInformation& info, bool hasBeenForceEnded)
 {
     if (!m_mouseDownCalled)
         return;
     if (isUserEditable()) {
         if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
             handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);
+        else if (std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer))
+            handleMouseUpOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
         updateSelectionLayerForMouseUp();
     }
     m_mouseDownPointInView = m_lastDragPointInView = platform::Point();
@@ -184,6 +196,7 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
     m_mouseDownLayer = nullptr;
     m_mouseDownCalled = false;
     m_mouseDownDidChangeSelection = false;
+    m_dragHandles.clear();
     m_lastEventInformation = info;
     const auto& b = bounds();
     const bool inside = point.x >= 0 && point.y >= 0 && point.x <= b.size.width && point.y <= b.size.height;
@@ -239,7 +252,9 @@ void MNDocumentCanvasView::mouseExited()
 
 void MNDocumentCanvasView::updateSelectionLayerWithMouseDraggedToPoint(platform::Point point)
 {
-    if (m_mouseDownObject || !m_mouseDownCalled || isInSingleObjectToolMode() || !rootLayer())
+    // A press on an object or a handle drags it; only a press on empty canvas draws the band.
+    if (m_mouseDownObject || std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer) || !m_mouseDownCalled ||
+        isInSingleObjectToolMode() || !rootLayer())
         return;
     const auto a = convertViewPointToRootLayer(m_mouseDownPointInView);
     const auto b = convertViewPointToRootLayer(point);

@@ -40,6 +40,9 @@ public:
 
     // The reason the import failed, or none.
     std::optional<platform::Error> import();
+    // Whether import() reads whole files yet; until it does, commands that import SVG files
+    // stay disabled instead of answering every choice with an error.
+    static bool canImportFiles() { return false; }
     void teardown();
 
     // --- Number and style services

@@ -41,7 +41,7 @@ public:
     platform::AffineTransform maskTransform() const override { return m_maskTransform; }
     // Undoable and reported; a transform that does not decompose to finite values is refused
     // after the undo registration, so undo and the change manager see an unchanged value.
-    void setMaskTransform(const platform::AffineTransform& transform);
+    virtual void setMaskTransform(const platform::AffineTransform& transform);
     // The undo target: a boxed transform.
     void setMaskTransformFromValue(const platform::Value& value);
     // The current transform followed by the canvas-space one.

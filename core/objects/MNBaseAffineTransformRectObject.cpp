@@ -270,10 +270,17 @@ std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNBaseAffineTransformRectOb
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> geometry = MNBaseAffineTransformRotateObject::snappingGeometry();
     if (!hasValidMaskRect())
         return geometry;
-    const platform::Rect local = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
-    const platform::AffineTransform m = maskTransform();
+    appendFrameSnappingGeometry(geometry, *this, untransformedMaskRectWithAdditionalSuperTransform(std::nullopt),
+                                maskTransform());
+    return geometry;
+}
+
+void MNBaseAffineTransformRectObject::appendFrameSnappingGeometry(std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& geometry,
+                                                                  const MNBaseObject& object, const platform::Rect& local,
+                                                                  const platform::AffineTransform& m)
+{
     auto place = [&](double fx, double fy) { return platform::pointApplyTransform(at(local, fx, fy), m); };
-    auto self = std::const_pointer_cast<platform::Object>(shared_from_this());
+    auto self = std::const_pointer_cast<platform::Object>(object.shared_from_this());
     for (const FrameGeometry& part : kFrameGeometry) {
         std::shared_ptr<MNBaseSnappingGeometry> made;
         if (part.isLine) {
@@ -288,5 +295,4 @@ std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNBaseAffineTransformRectOb
         made->setPriority(part.priority);
         geometry.push_back(std::move(made));
     }
-    return geometry;
 }

@@ -38,6 +38,11 @@ public:
     void setStandardSizeOfObjectForContainerWithPreferredBounds(const std::shared_ptr<MNObjectsContainer>& container,
                                                                 const platform::Rect& preferredBounds) override;
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
+    // The eleven frame geometries (edges, corners, middle lines and the middle) of a local
+    // rectangle placed by the transform, for every object whose frame snaps like a rectangle.
+    static void appendFrameSnappingGeometry(std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& geometry,
+                                            const MNBaseObject& object, const platform::Rect& local,
+                                            const platform::AffineTransform& m);
 
     // Drag-start state, meaningful only while a handle is dragged.
     platform::Point oppositeDragPointInUntransformedMaskRect() const { return m_oppositeDragPointInUntransformedMaskRect; }

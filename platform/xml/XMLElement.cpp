@@ -150,4 +150,23 @@ std::string XMLElement::textContent() const
     return result;
 }
 
+std::string XMLElement::directChildTextContent(std::size_t maxBytes, bool* truncated) const
+{
+    std::string joined;
+    if (truncated)
+        *truncated = false;
+    for (xmlNodePtr child = m_node->children; child; child = child->next) {
+        if (child->type != XML_TEXT_NODE || !child->content)
+            continue;
+        const std::string piece = fromXML(child->content);
+        if (piece.size() > maxBytes - joined.size()) {
+            if (truncated)
+                *truncated = true;
+            break;
+        }
+        joined += piece;
+    }
+    return joined;
+}
+
 } // namespace platform

@@ -47,6 +47,10 @@ public:
     std::vector<XMLElement> childElements() const;
     // The text of the element and all its descendants.
     std::string textContent() const;
+    // The text of the element's own text nodes, joined in document order; child elements and
+    // their text are left out. Reading stops once more than maxBytes would be joined, and
+    // `truncated` (when given) says so.
+    std::string directChildTextContent(std::size_t maxBytes = std::size_t(-1), bool* truncated = nullptr) const;
 
 private:
     XMLElement(std::shared_ptr<_xmlDoc> document, _xmlNode* node) : m_document(std::move(document)), m_node(node) {}

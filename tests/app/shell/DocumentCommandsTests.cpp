@@ -1,103 +1,12 @@
 // The document's commands that add and edit objects, their menu and toolbar validation, and
 // the tools palette that sends them, driven through the window as a person would.
 
-#include "AppShellTestSupport.h"
+#include "DocumentCommandsTestSupport.h"
 
-#include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/MainWindowCanvasArea.h"
-#include "app/mainwindow/MainWindowTitleToolbarView.h"
-#include "app/mainwindow/ToolsContentView.h"
-#include "app/mainwindow/ToolsContentViewItemView.h"
-#include "app/panels/ContainerView.h"
-#include "app/shell/ApplicationMenu.h"
-#include "app/shell/MyDocument.h"
-#include "app/shell/MyDocumentController.h"
-#include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/model/MNDocument.h"
-#include "core/model/MNGroupObject.h"
-#include "core/model/MNObjectsContainer.h"
-#include "core/objects/MNRectObject.h"
-#include "platform/foundation/UndoManager.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QProgressBar>
-#include <QTest>
-#include <QToolBar>
-
-namespace {
-
-class DocumentCommands : public apptest::AppShellTest
-{
-protected:
-    void TearDown() override
-    {
-        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
-        for (const auto& document : MyDocumentController::sharedDocumentController().documents())
-            document->close();
-        pump();
-        apptest::AppShellTest::TearDown();
-    }
-
-    std::shared_ptr<MyDocument> newDocument()
-    {
-        MainWindow::setStandardSubViewPlacementValuesInPreferences();
-        auto document = MyDocumentController::sharedDocumentController().newDocument();
-        document->mainWindow()->resize(1200, 800);
-        pump(0.1);
-        return document;
-    }
-    static bool send(MyDocument& document, const std::string& selector)
-    {
-        const bool sent = ApplicationMenu::sendAction(selector, document.mainWindow()->firstResponder());
-        pump();
-        return sent;
-    }
-    static std::optional<bool> validate(MyDocument& document, const std::string& selector,
-                                        QAction* item = nullptr)
-    {
-        QAction probe;
-        QAction& target = item ? *item : probe;
-        target.setObjectName(QString::fromStdString(selector));
-        return document.validateMenuAction(selector, target);
-    }
-    static MNObjectsContainer& canvas(MyDocument& document) { return *document.activeObjectsContainer(); }
-    static ToolsContentView* palette(MyDocument& document)
-    {
-        for (auto* panel : document.mainWindow()->leftToolsContainerView()->allContentViews())
-            if (auto* tools = dynamic_cast<ToolsContentView*>(panel))
-                return tools;
-        ADD_FAILURE() << "no tools palette in the tools column";
-        return nullptr;
-    }
-    static ToolsContentViewButtonItemView* paletteButton(MyDocument& document, const std::string& identifier)
-    {
-        return dynamic_cast<ToolsContentViewButtonItemView*>(
-            palette(document)->itemWithIdentifier(identifier));
-    }
-    // Clicks a palette pop-up and picks the menu entry with this selector.
-    static void choose(MyDocument& document, const std::string& popup, const std::string& selector)
-    {
-        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([selector](QMenu& menu) {
-            for (QAction* action : menu.actions())
-                if (action->objectName().toStdString() == selector && action->isEnabled())
-                    action->trigger();
-        });
-        auto* button = paletteButton(document, popup);
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        pump();
-    }
-    static platform::Rect frameOf(const MNBaseObject& object)
-    {
-        return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
-    }
-};
+#include "core/paths_text/MNTextBoxObject.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextContainerLetter.h"
+#include "core/paths_text/MNTextObject.h"
 
 TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
 {
@@ -126,8 +35,8 @@ TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
         send(*document, "redo:");
         EXPECT_EQ(canvas(*document).objects().size(), before + 1);
     }
-    for (const char* missing : {"addText:", "addTextBox:", "addLenseFlare:"})
-        EXPECT_EQ(validate(*document, missing), std::optional<bool>(false)) << missing;
+    for (const char* present : {"addText:", "addTextBox:"})
+        EXPECT_EQ(validate(*document, present), std::optional<bool>(true)) << present;
 }
 
 TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
@@ -160,6 +69,44 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_TRUE(objects.front()->isKindOfClass("MNRectObject"));
     EXPECT_EQ(frameOf(*objects.front()), frame);
+}
+
+// Text from the menu command: a placeholder text that saves and reopens with its letters.
+TEST_F(DocumentCommands, ANewTextSavesAndReopensWithItsLetters)
+{
+    auto document = newDocument();
+    ASSERT_EQ(send(*document, "addText:"), true);
+    ASSERT_EQ(send(*document, "addTextBox:"), true);
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*document).objects()[0]);
+    auto box = std::dynamic_pointer_cast<MNTextBoxObject>(canvas(*document).objects()[1]);
+    ASSERT_TRUE(text && box);
+    text->textContainer()->setText(u"Hello");
+    text->textContainer()->letters()[1]->setRotation(20);
+    const platform::Rect frame = frameOf(*text);
+    EXPECT_GT(frame.size.width, 0);
+
+    const auto path = pathInFolder("Text.mondrel");
+    ASSERT_TRUE(document->saveToURL(path).ok());
+    document->close();
+    pump();
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) {
+            reopened = opened;
+        });
+    pump(0.1);
+    ASSERT_TRUE(reopened);
+    const auto& objects = reopened->document()->objectsContainers().front()->objects();
+    ASSERT_EQ(objects.size(), 2u);
+    auto readText = std::dynamic_pointer_cast<MNTextObject>(objects[0]);
+    auto readBox = std::dynamic_pointer_cast<MNTextBoxObject>(objects[1]);
+    ASSERT_TRUE(readText && readBox);
+    EXPECT_EQ(readText->textContainer()->text(), u"Hello");
+    ASSERT_EQ(readText->textContainer()->letters().size(), 5u);
+    EXPECT_FLOAT_EQ(readText->textContainer()->letters()[1]->rotation(), 20);
+    EXPECT_EQ(frameOf(*readText), frame);
+    EXPECT_FLOAT_EQ(readBox->textContainer()->maximumWidth(), box->textContainer()->maximumWidth());
 }
 
 // The whole road a person takes: two shapes from the palette, one dragged with the mouse until
@@ -577,5 +524,3 @@ TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)
     pump(0.2);
     EXPECT_TRUE(busy->isHidden());
 }
-
-} // namespace

@@ -218,3 +218,49 @@ TEST(ObjectDrag, ASecondClickOnASelectedObjectSendsTheNotMovedNoticeOnce)
     EXPECT_EQ(shape->notMovedClicks, 1);
     EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{shape});
 }
+
+TEST(ObjectDrag, ASecondDragAfterAnUndoDragsAgain)
+{
+    ObjectDragScene scene;
+    auto& v = *scene.fixture.view;
+    const Point start = scene.view(Point(100, 100));
+    for (int round = 0; round < 2; ++round) {
+        v.mouseDownAtPoint(start, 0, 1, nullptr);
+        v.mouseDraggedToPoint(Point(start.x, start.y + 50), 0, 1, nullptr);
+        v.mouseDraggedToPoint(Point(start.x, start.y + 99), 0, 1, nullptr);
+        v.mouseUpAtPoint(Point(start.x, start.y + 99), 0, 1, nullptr, false);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(originOf(*scene.left), Point(50, 150)) << round;
+        ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(originOf(*scene.left), Point(50, 50)) << round;
+    }
+}
+
+// An edge pulls a nearby edge of a shape beside it; an edge far along the same line weighs too
+// little (the match lies well beyond the end of the other edge) and a small move stays put.
+TEST(ObjectDrag, AOnePointMoveSnapsToAnEdgeTwoPointsAwayOnlyAlongsideTheOtherShape)
+{
+    struct Case {
+        Rect other;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {Rect(120, 153, 100, 100), 53}, // its bottom edge overlaps the dragged top edge's span
+        {Rect(300, 53, 100, 100), 51},  // the same height, 150 points to the side
+    };
+    for (const Case& c : cases) {
+        CanvasFixture fixture{Size(500, 400), Size(1000, 800), false};
+        auto left = fixture.addShape<MNRectObject>(Rect(50, 50, 100, 100));
+        fixture.addShape<MNRectObject>(c.other);
+        fixture.view->forceSynchronousRelayout();
+        ASSERT_TRUE(waitForRebuilds(*fixture.view));
+        platform::RunLoop::main().runUntilIdle();
+        auto& v = *fixture.view;
+        const Point start = fixture.layer()->convertObjectSpacePointToView(Point(100, 100));
+        v.mouseDownAtPoint(start, 0, 1, nullptr);
+        v.mouseDraggedToPoint(Point(start.x, start.y + 1), 0, 1, nullptr);
+        v.mouseUpAtPoint(Point(start.x, start.y + 1), 0, 1, nullptr, false);
+        EXPECT_NEAR(originOf(*left).y, c.expectedY, 1e-6) << c.other.origin.x;
+    }
+}

@@ -22,6 +22,14 @@ struct QtAppearance : QtCanvasTest {
     }
 };
 
+// The notice is delivered on a later pass of the event loop; on a loaded machine one pass may
+// not reach it, so wait for the expected count and then make sure no second copy follows.
+void waitForPosts(const int& posts, int expected)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(posts >= expected, 2000);
+    QTest::qWait(20);
+}
+
 } // namespace
 
 TEST_F(QtAppearance, ForcedLooksBecomeApplicationPalettesAndPostOnce)
@@ -36,10 +44,10 @@ TEST_F(QtAppearance, ForcedLooksBecomeApplicationPalettesAndPostOnce)
         platform::UserDefaults::standard().setIntegerForKey(1, MNAppearanceHelper_UserDefaults_GeneralTintKey);
         EXPECT_EQ(helper.generalTint(), MNAppearanceHelper::kGeneralTintDark);
         EXPECT_TRUE(MNQtAppearancePlatform::paletteIsDark(QApplication::palette()));
-        QApplication::processEvents();
+        waitForPosts(posts, 1);
         EXPECT_EQ(posts, 1);
         platform::UserDefaults::standard().setIntegerForKey(2, MNAppearanceHelper_UserDefaults_GeneralTintKey);
-        QApplication::processEvents();
+        waitForPosts(posts, 2);
         EXPECT_FALSE(MNQtAppearancePlatform::paletteIsDark(QApplication::palette()));
         EXPECT_EQ(posts, 2);
         platform::UserDefaults::standard().removeObjectForKey(MNAppearanceHelper_UserDefaults_GeneralTintKey);

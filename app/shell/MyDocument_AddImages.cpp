@@ -1,0 +1,138 @@
+#include "app/shell/MyDocument.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/shell/ApplicationAlert.h"
+#include "app/shell/DocumentFileDialogs.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/helpers/HVImageHelper.h"
+#include "core/io/MNSVGImporter.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNImageObject.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/FileSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+std::string lowercaseExtension(const std::string& path)
+{
+    const std::string name = platform::FileSystem::lastPathComponent(path);
+    const auto dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+std::string nameWithoutExtension(const std::string& path)
+{
+    const std::string name = platform::FileSystem::lastPathComponent(path);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool classIsRegistered(const char* name)
+{
+    return platform::ClassRegistry::shared().classNamed(name) != nullptr;
+}
+
+} // namespace
+
+bool MyDocument::isPlacementCommand(const std::string& selector)
+{
+    static const std::set<std::string> commands = {"addImage:", "importSVG:", "addClipart:", "addMovie:"};
+    return commands.count(selector) != 0;
+}
+
+bool MyDocument::isPlacementCommandAvailable(const std::string& selector)
+{
+    if (selector == "addImage:") {
+        MNImageObject::classInfo();
+        return classIsRegistered("MNImageObject");
+    }
+    if (selector == "importSVG:")
+        return MNSVGImporter::canImportFiles();
+    // The clipart library and movies are not part of this build.
+    return false;
+}
+
+bool MyDocument::performPlacementCommand(const std::string& selector)
+{
+    if (!isPlacementCommand(selector))
+        return false;
+    if (!isPlacementCommandAvailable(selector) || !activeObjectsContainer())
+        return true;
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    if (selector == "addImage:") {
+        // PDF and EPS files are offered only once their object class is here.
+        std::string filter = "Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.heic *.heif *.svg";
+        if (classIsRegistered("MNPDFObject"))
+            filter += " *.pdf";
+        filter += ")";
+        DocumentFileDialogs::runPlacementPanel(
+            m_mainWindow.get(), DocumentFileDialogs::Kind::AddImage,
+            platform::Bundle::named("app")->localizedStringForKey("_AddImage_OpenPanelMessage"), filter,
+            [weak](std::optional<std::string> path) {
+                if (auto self = weak.lock(); self && path)
+                    self->addImageFromFile(*path);
+            });
+    } else if (selector == "importSVG:") {
+        DocumentFileDialogs::runPlacementPanel(m_mainWindow.get(), DocumentFileDialogs::Kind::ImportSVG, "Import SVG",
+                                               "SVG Images (*.svg)", [weak](std::optional<std::string> path) {
+                                                   if (auto self = weak.lock(); self && path)
+                                                       self->importAndPlaceSVGFromURL(*path);
+                                               });
+    }
+    return true;
+}
+
+std::shared_ptr<MNBaseObject> MyDocument::addImageFromFile(const std::string& path)
+{
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container)
+        return nullptr;
+    // Extensions are compared without regard to case: "Scan.PDF" is a PDF like "scan.pdf".
+    const std::string extension = lowercaseExtension(path);
+    if (extension == "svg") {
+        importAndPlaceSVGFromURL(path);
+        return nullptr;
+    }
+    if (extension == "pdf")
+        return nullptr; // no PDF object in this build; the panel does not offer PDF files
+    const platform::Image image =
+        HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
+    // A file that is no image, or a damaged one, adds nothing.
+    if (image.isNull())
+        return nullptr;
+    auto object = std::make_shared<MNImageObject>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
+    object->setImageRef(image);
+    container->addNewlyCreatedObjectWithDocumentCanvasView(object, view);
+    view->setSelectedObjects({object});
+    revealObject(object);
+    object->setUserName(nameWithoutExtension(path));
+    return object;
+}
+
+void MyDocument::importAndPlaceSVGFromURL(const std::string& path)
+{
+    auto container = activeObjectsContainer();
+    if (!container)
+        return;
+    auto data = platform::FileSystem::readFile(path);
+    std::optional<platform::Error> error;
+    if (!data) {
+        error = data.error();
+    } else {
+        auto importer = MNSVGImporter::initWithDataAndObjectsContainerToImportInto(std::move(*data), container);
+        error = importer->import();
+        importer->teardown();
+    }
+    if (error)
+        ApplicationAlert::runErrorAlert(*error, m_mainWindow.get());
+}

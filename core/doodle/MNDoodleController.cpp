@@ -1,0 +1,6 @@
+#include "core/doodle/MNDoodleController.h"
+
+bool MNDoodleController::canStartDoodleFromObjects(const MNBaseObjectList&)
+{
+    return false;
+}

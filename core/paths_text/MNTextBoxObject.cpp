@@ -1,0 +1,504 @@
+#include "core/paths_text/MNTextBoxObject.h"
+
+#include "core/helpers/HVPathsHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/presets/MNStylePreset.h"
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <cmath>
+
+namespace {
+bool isUsableRect(const platform::Rect& r)
+{
+    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::isfinite(r.size.width) && std::isfinite(r.size.height);
+}
+} // namespace
+
+const platform::ClassInfo& MNTextBoxObject::classInfo()
+{
+    using O = MNTextBoxObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNTextBoxObject", MNBaseAffineTransformRectObject::classInfo())
+            .supportsSecureCoding()
+            .property("pathMode", &O::pathMode, &O::setPathMode)
+            .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
+            .property("lineJoin", &O::lineJoin, &O::setLineJoin)
+            .property("alwaysFitInContainerHeight", &O::alwaysFitInContainerHeight,
+                      &O::setAlwaysFitInContainerHeight)
+            .property("verticalTextAlignment", &O::verticalTextAlignment, &O::setVerticalTextAlignment)
+            .valueProperty(
+                "lineDashDescriptor", platform::Value::Kind::Object,
+                [](const O& o) {
+                    return platform::Value(
+                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+                },
+                [](O& o, const platform::Value& v) {
+                    auto dash = v.objectAs<MNLineDashDescriptor>();
+                    if (!dash && !v.isNull())
+                        return false;
+                    o.setLineDashDescriptor(dash);
+                    return true;
+                })
+            .valueProperty(
+                "textContainer", platform::Value::Kind::Object,
+                [](const O& o) {
+                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+                },
+                [](O& o, const platform::Value& v) {
+                    auto container = v.objectAs<MNTextContainer>();
+                    if (!container)
+                        return false;
+                    o.setTextContainer(container);
+                    return true;
+                })
+            .property("isInStrokePathMode", &O::isInStrokePathMode)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNTextBoxObject)
+
+MNTextBoxObject::MNTextBoxObject() = default;
+MNTextBoxObject::~MNTextBoxObject() = default;
+
+std::shared_ptr<MNTextBoxObject> MNTextBoxObject::create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                         std::optional<std::string> uniqueIdentifier)
+{
+    auto object = std::make_shared<MNTextBoxObject>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    return object;
+}
+
+void MNTextBoxObject::adoptContainer(const std::shared_ptr<MNTextContainer>& container)
+{
+    if (m_textContainer && m_textContainer != container)
+        m_textContainer->setTextContainerDelegate(nullptr);
+    m_textContainer = container;
+    if (m_textContainer)
+        m_textContainer->setTextContainerDelegate(
+            std::static_pointer_cast<MNTextBoxObject>(shared_from_this()));
+}
+
+void MNTextBoxObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseAffineTransformRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    auto manager = changeManager();
+    if (manager)
+        manager->disableRecordingChanges();
+    adoptContainer(MNTextContainer::create());
+    m_pathMode = kPathModeFill;
+    m_strokeLineWidth = 2.0f;
+    m_lineJoin = 1;
+    m_lineDashDescriptor.reset();
+    m_alwaysFitInContainerHeight = false;
+    m_verticalTextAlignment = kVerticalAlignmentMiddle;
+    if (manager)
+        manager->enableRecordingChanges();
+    markContentAsDirty();
+}
+
+std::shared_ptr<platform::Object> MNTextBoxObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNTextBoxObject>(MNBaseAffineTransformRectObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setPathMode(m_pathMode);
+    made->setStrokeLineWidth(m_strokeLineWidth);
+    made->setLineJoin(m_lineJoin);
+    made->setLineDashDescriptor(m_lineDashDescriptor);
+    made->setVerticalTextAlignment(m_verticalTextAlignment);
+    made->setAlwaysFitInContainerHeight(m_alwaysFitInContainerHeight);
+    if (m_textContainer)
+        made->setTextContainer(platform::copyAs<MNTextContainer>(m_textContainer));
+    made->updateContainerWidth();
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNTextBoxObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseAffineTransformRectObject::encodeWithCoder(coder);
+    if (m_textContainer)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)),
+                           "textContainer");
+    coder.encodeInt32(m_pathMode, "pathMode");
+    coder.encodeFloat(m_strokeLineWidth, "strokeLineWidth");
+    coder.encodeInt32(m_lineJoin, "lineJoin");
+    if (m_lineDashDescriptor)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_lineDashDescriptor)),
+                           "lineDashDescriptor");
+    coder.encodeInt32(m_verticalTextAlignment, "verticalTextAlignment");
+    coder.encodeBool(m_alwaysFitInContainerHeight, "alwaysFitInContainerHeight");
+}
+
+void MNTextBoxObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseAffineTransformRectObject::initWithCoder(coder);
+    if (auto container = coder.decodeObjectOfClass<MNTextContainer>("textContainer"))
+        adoptContainer(container);
+    // The container does not archive its wrapping width: the box gives it back.
+    updateContainerWidth();
+    m_lineJoin = MNTextObjectSharedParts::sanitizedLineJoin(coder.decodeInt32("lineJoin"));
+    if (coder.containsValueForKey("pathMode")) {
+        m_pathMode = MNTextObjectSharedParts::sanitizedPathMode(coder.decodeInt32("pathMode"));
+        m_strokeLineWidth =
+            MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
+    }
+    if (coder.containsValueForKey("verticalTextAlignment")) {
+        const std::int64_t alignment = coder.decodeInt64("verticalTextAlignment");
+        m_verticalTextAlignment = alignment >= 0 && alignment <= 2 ? static_cast<std::int32_t>(alignment)
+                                                                   : kVerticalAlignmentMiddle;
+    }
+    if (coder.containsValueForKey("lineDashDescriptor"))
+        m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
+    m_alwaysFitInContainerHeight = coder.decodeBool("alwaysFitInContainerHeight");
+    if (m_textContainer)
+        MNTextObjectSharedParts::applyRetiredTextKeys(coder, *m_textContainer);
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::teardown()
+{
+    if (m_textContainer) {
+        m_textContainer->setTextContainerDelegate(nullptr);
+        m_textContainer.reset();
+    }
+    m_lineDashDescriptor.reset();
+    MNBaseAffineTransformRectObject::teardown();
+}
+
+std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextBoxObject::animateableSubObjects() const
+{
+    auto list = MNBaseAffineTransformRectObject::animateableSubObjects();
+    if (m_textContainer)
+        list.push_back(m_textContainer);
+    return list;
+}
+
+void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseAffineTransformRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto box = std::dynamic_pointer_cast<MNTextBoxObject>(other);
+    if (!box)
+        return;
+    setPathMode(box->pathMode());
+    setStrokeLineWidth(box->strokeLineWidth());
+    setLineDashDescriptor(box->lineDashDescriptor());
+    setLineJoin(box->lineJoin());
+    if (m_textContainer && box->textContainer()) {
+        m_textContainer->setFont(box->textContainer()->font());
+        m_textContainer->setFontSize(box->textContainer()->fontSize());
+    }
+}
+
+// --- Properties -------------------------------------------------------------------------------------
+
+void MNTextBoxObject::setTextContainer(const std::shared_ptr<MNTextContainer>& container)
+{
+    if (container == m_textContainer)
+        return;
+    adoptContainer(container);
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setPathMode(std::int32_t mode)
+{
+    if (mode == m_pathMode)
+        return;
+    const std::int32_t old = m_pathMode;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setPathMode(old); });
+    {
+        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
+        platform::ChangeAnnouncement announce(this, "pathMode");
+        m_pathMode = mode;
+    }
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setStrokeLineWidth(float width)
+{
+    if (width == m_strokeLineWidth || (std::isnan(width) && std::isnan(m_strokeLineWidth)))
+        return;
+    const float old = m_strokeLineWidth;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setStrokeLineWidth(old); });
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, "strokeLineWidth", platform::Value(old));
+    {
+        platform::ChangeAnnouncement announce(this, "strokeLineWidth");
+        m_strokeLineWidth = width;
+    }
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, "strokeLineWidth", platform::Value(width));
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setLineJoin(std::int32_t join)
+{
+    if (join == m_lineJoin)
+        return;
+    const std::int32_t old = m_lineJoin;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setLineJoin(old); });
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, "lineJoin", platform::Value(old));
+    {
+        platform::ChangeAnnouncement announce(this, "lineJoin");
+        m_lineJoin = join;
+    }
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, "lineJoin", platform::Value(join));
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
+{
+    if (descriptor == m_lineDashDescriptor)
+        return;
+    const std::shared_ptr<MNLineDashDescriptor> old = m_lineDashDescriptor;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setLineDashDescriptor(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
+        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
+    }
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setFont(const std::optional<platform::Font>& font)
+{
+    if (m_textContainer)
+        m_textContainer->setFont(font);
+}
+
+void MNTextBoxObject::setAlwaysFitInContainerHeight(bool fit)
+{
+    if (fit == m_alwaysFitInContainerHeight)
+        return;
+    const bool old = m_alwaysFitInContainerHeight;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setAlwaysFitInContainerHeight(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "alwaysFitInContainerHeight");
+        m_alwaysFitInContainerHeight = fit;
+    }
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setVerticalTextAlignment(std::int32_t alignment)
+{
+    if (alignment == m_verticalTextAlignment)
+        return;
+    const std::int32_t old = m_verticalTextAlignment;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setVerticalTextAlignment(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "verticalTextAlignment");
+        m_verticalTextAlignment = alignment;
+    }
+    markContentAsDirty();
+}
+
+void MNTextBoxObject::setMaskTransform(const platform::AffineTransform& transform)
+{
+    MNBaseAffineTransformRectObject::setMaskTransform(transform);
+    updateContainerWidth();
+}
+
+void MNTextBoxObject::updateContainerWidth()
+{
+    if (!m_textContainer)
+        return;
+    const platform::AffineTransform m = maskTransform();
+    const platform::Rect local = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const float width =
+        std::sqrt(static_cast<float>(m.a * m.a + m.b * m.b)) * static_cast<float>(local.size.width);
+    if (std::isfinite(width) && width > 0)
+        m_textContainer->setMaximumWidth(width);
+}
+
+// --- Container delegate -------------------------------------------------------------------------------
+
+std::shared_ptr<MNObjectsContainer>
+MNTextBoxObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
+{
+    return objectsContainer();
+}
+
+std::shared_ptr<MNObjectsChangeManager>
+MNTextBoxObject::textContainerRequestsChangeManager(const MNTextContainer&)
+{
+    return changeManager();
+}
+
+std::shared_ptr<platform::UndoManager>
+MNTextBoxObject::textContainerRequestsUndoManager(const MNTextContainer&)
+{
+    return undoManager();
+}
+
+void MNTextBoxObject::textContainerDidChange(MNTextContainer&)
+{
+    markContentAsDirty();
+}
+
+platform::AffineTransform MNTextBoxObject::lettersTransformForTextContainer(const MNTextContainer&)
+{
+    return transformForHandles();
+}
+
+std::shared_ptr<MNStylePreset>
+MNTextBoxObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
+{
+    return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
+}
+
+std::shared_ptr<MNTimelineAnimateableObject> MNTextBoxObject::textContainerDelegateAsAnimateableObject()
+{
+    return std::static_pointer_cast<MNTimelineAnimateableObject>(shared_from_this());
+}
+
+// --- Placement of the text in the box -------------------------------------------------------------------
+
+platform::AffineTransform
+MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const OptionalTransform& transform) const
+{
+    const platform::Size box =
+        transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(transform, 1.0,
+                                                                                              nullptr);
+    platform::Rect l = m_textContainer ? m_textContainer->frameForUntransformedLetters() : platform::Rect();
+    if (!isUsableRect(l))
+        l = platform::Rect();
+    platform::AffineTransform t = platform::AffineTransform::identity();
+    double w = box.width, h = box.height;
+    if (m_alwaysFitInContainerHeight && box.height < l.size.height && l.size.height > 0) {
+        const float s = static_cast<float>(box.height / l.size.height);
+        t = platform::transformConcat(t, platform::transformMakeScale(s, s));
+        if (s > 0) {
+            w /= s;
+            h /= s;
+        }
+    }
+    const std::int32_t alignment =
+        m_textContainer ? m_textContainer->textAlignment() : MNTextContainer::kAlignmentLeft;
+    double tx = 0;
+    if (alignment == MNTextContainer::kAlignmentCenter)
+        tx = (w - l.size.width) / 2;
+    else if (alignment == MNTextContainer::kAlignmentRight)
+        tx = w - l.size.width;
+    t = platform::transformConcat(platform::transformMakeTranslation(tx, 0), t);
+    double ty = 0;
+    if (m_verticalTextAlignment == kVerticalAlignmentTop)
+        ty = h - l.size.height;
+    else if (m_verticalTextAlignment == kVerticalAlignmentMiddle)
+        ty = (h - l.size.height) / 2;
+    return platform::transformConcat(platform::transformMakeTranslation(0, ty), t);
+}
+
+platform::AffineTransform MNTextBoxObject::transformForHandles() const
+{
+    platform::Rect l = m_textContainer ? m_textContainer->frameForUntransformedLetters() : platform::Rect();
+    if (!isUsableRect(l))
+        l = platform::Rect();
+    const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const platform::Size box =
+        transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(std::nullopt,
+                                                                                              1.0, nullptr);
+    platform::AffineTransform t = platform::transformMakeTranslation(-l.origin.x, -l.origin.y);
+    t = platform::transformConcat(t, innerTransformForAllLettersWithAdditonalTransform(std::nullopt));
+    t = platform::transformConcat(
+        t, platform::transformMakeScale(box.width != 0 ? u.size.width / box.width : 0,
+                                        box.height != 0 ? u.size.height / box.height : 0));
+    return platform::transformConcat(t, maskTransform());
+}
+
+std::shared_ptr<MNPathDescriptor>
+MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform& transform) const
+{
+    if (!m_textContainer || m_textContainer->text().empty())
+        return nullptr;
+    platform::Rect l = m_textContainer->frameForUntransformedLetters();
+    if (!isUsableRect(l))
+        l = platform::Rect();
+    platform::AffineTransform t = platform::transformMakeTranslation(-l.origin.x, -l.origin.y);
+    t = platform::transformConcat(t, innerTransformForAllLettersWithAdditonalTransform(transform));
+    const platform::Path path =
+        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+    auto descriptor = MNPathDescriptor::create(path);
+    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
+                                                 m_strokeLineWidth, m_lineDashDescriptor);
+    return descriptor;
+}
+
+// --- Canvas and inspector ---------------------------------------------------------------------------------
+
+void MNTextBoxObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds)
+{
+    MNBaseAffineTransformRectObject::setStandardSizeOfObjectForContainerWithPreferredBounds(container,
+                                                                                            preferredBounds);
+    auto manager = changeManager();
+    if (manager)
+        manager->disableRecordingChanges();
+    // The box's own height: the canvas rect of a path-drawn object is its outline's, which
+    // would tie the size to the placeholder's glyphs.
+    if (m_textContainer)
+        m_textContainer->setFontSize(static_cast<float>(
+            transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
+                std::nullopt, 1.0, nullptr)
+                .height /
+            3));
+    if (manager)
+        manager->enableRecordingChanges();
+}
+
+std::string MNTextBoxObject::displayName() const
+{
+    return MNTextObjectSharedParts::displayNameWithPrefixForText(
+        "_TextBoxDisplayName", m_textContainer ? m_textContainer->text() : std::u16string());
+}
+
+platform::ValueArray MNTextBoxObject::customPropertyEditDictionaries() const
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    namespace Editors = MNPropertyEditorClassNames;
+    using namespace MNPropertyDescriptionBuilder;
+    platform::ValueArray descriptions = MNBaseAffineTransformRectObject::customPropertyEditDictionaries();
+    if (m_textContainer) {
+        platform::ValueArray text = m_textContainer->customPropertyEditDictionaries();
+        descriptions.insert(descriptions.end(), text.begin(), text.end());
+    }
+    platform::ValueDictionary vertical =
+        editor(Editors::kPopUpValueEditor, "verticalTextAlignment", "_VerticalAlignment");
+    vertical[Keys::kPopUpMenuTitles] =
+        platform::Value(localizedTitles({"_Alignment_Top", "_Alignment_Bottom", "_Alignment_Middle"}));
+    vertical[Keys::kIsAnimateable] = false;
+    platform::ValueDictionary fit =
+        editor(Editors::kBoolValueEditor, "alwaysFitInContainerHeight", "_AlwaysFitHeight");
+    fit[Keys::kIsAnimateable] = false;
+    descriptions.emplace_back(group("_VerticalAlignmentHeadline", "VerticalAlignment", 0,
+                                    {platform::Value(std::move(vertical)), platform::Value(std::move(fit))}));
+    descriptions.emplace_back(MNTextObjectSharedParts::pathGroup());
+    return descriptions;
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+// The text of a point text or a text box: the string, its font and paragraph settings, and
+// one letter object per laid-out glyph. Every layout-relevant change lays the whole text out
+// again (batched with beginChanges/endChanges) and tells the owner through its delegate.
+// Letters persist across layouts by position, so their own transforms survive edits.
+//
+// The container also carries the state of on-canvas letter editing (letter handles, the text
+// tool's selection and typing state) and builds the combined outline of its letters.
+//
+// Main thread only, except the creation of the default font.
+
+#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/model/MNTimelineAnimateableObject.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Path.h"
+#include "platform/text/Font.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MNTextContainerLetter;
+class MNTextContainerDelegateProtocol;
+class MNDocumentCanvasView;
+
+class MNTextContainer : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider
+{
+public:
+    using LetterPointer = std::shared_ptr<MNTextContainerLetter>;
+    using LetterList = std::vector<LetterPointer>;
+    using HandleList = MNDocumentCanvasViewHandleProvider::HandleList;
+
+    static constexpr float kMinimumFontSize = 2.0f;
+    static constexpr float kMaximumFontSize = 400.0f;
+    static constexpr float kDefaultFontSize = 80.0f;
+    static constexpr float kDefaultMaximumWidth = 10000.0f;
+    static constexpr std::int32_t kAlignmentLeft = 0;
+    static constexpr std::int32_t kAlignmentRight = 1;
+    static constexpr std::int32_t kAlignmentCenter = 2;
+    static constexpr std::int32_t kAlignmentJustified = 3;
+    // From this many letters on, only the selected letter shows handles.
+    static constexpr std::size_t kLetterCountForSelectedHandlesOnly = 100;
+    // The letters transform without a delegate: every letter maps to the canvas origin.
+    static constexpr platform::AffineTransform kNoLettersTransform{0, 0, 0, 0, 0, 0};
+    static constexpr const char* kHandlesUndoLabel = "Text Container Handles";
+
+    MNTextContainer();
+    ~MNTextContainer() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
+
+    // make_shared + init.
+    static std::shared_ptr<MNTextContainer> create();
+    void init();
+    // A container with the same settings, text and per-letter transforms, without delegate.
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    void teardown() override;
+
+    // The bold sans at 80 points new text starts with; made once per process.
+    static const platform::Font& defaultTextFont();
+
+    // --- Settings
+    const std::u16string& text() const { return m_text; }
+    void setText(const std::u16string& text);
+    // UTF-8 forms for key-value coding and callers outside the text tools.
+    std::string textUTF8() const;
+    void setTextUTF8(const std::string& text);
+    const std::optional<platform::Font>& font() const { return m_font; }
+    void setFont(const std::optional<platform::Font>& font);
+    float fontSize() const;
+    void setFontSize(float size);
+    std::string humanReadableFontName() const;
+    float lineHeightMultiple() const { return m_lineHeightMultiple; }
+    void setLineHeightMultiple(float multiple);
+    float kerning() const { return m_kerning; }
+    void setKerning(float kerning);
+    bool omitBreakCharacters() const { return m_omitBreakCharacters; }
+    void setOmitBreakCharacters(bool omit);
+    std::int32_t textAlignment() const { return m_textAlignment; }
+    void setTextAlignment(std::int32_t alignment);
+    float maximumWidth() const { return m_maximumWidth; }
+    void setMaximumWidth(float width);
+    const LetterList& letters() const { return m_letters; }
+    void setLetters(const LetterList& letters);
+    const std::vector<platform::Point>& lineOriginPositions() const { return m_lineOriginPositions; }
+    platform::Rect completeLetterFrameRect() const { return m_completeLetterFrameRect; }
+    std::shared_ptr<MNTextContainerDelegateProtocol> textContainerDelegate() const
+    {
+        return m_delegate.lock();
+    }
+    void setTextContainerDelegate(const std::shared_ptr<MNTextContainerDelegateProtocol>& delegate)
+    {
+        m_delegate = delegate;
+    }
+    bool supportsTextInputOnCanvas() const { return true; }
+
+    // --- Batching and layout
+    void update();
+    void beginChanges();
+    void endChanges();
+    std::int64_t batchChangesCount() const { return m_batchChangesCount; }
+    // The text the layout uses: control characters trimmed at both ends; line breaks joined
+    // with one blank when they are omitted.
+    std::u16string trimmedText() const;
+    void updateLetters();
+    void resetAllLetterTransformProperties();
+    bool isCurrentlyDecoding() const { return m_isCurrentlyDecoding; }
+
+    // --- Outlines, in letter coordinates
+    platform::Path createPathForAllLetters() const;
+    platform::Rect frameForUntransformedLetters() const;
+    platform::Rect frameForTransformedLetters() const;
+    // The delegate's letters transform, kNoLettersTransform without one.
+    platform::AffineTransform lettersTransform() const;
+
+    // --- Timeline and managers
+    std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
+    std::shared_ptr<platform::UndoManager> undoManager() const override;
+    std::shared_ptr<MNTimelineAnimateableObject> objectToGroupByInTimeline() override;
+    std::shared_ptr<MNTimelineAnimateableObject> superObjectForAnimation() const override;
+    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
+    std::string displayNameInTimeline() const override;
+    std::string displayNameInTimelineForPropertyKey(std::string_view key) const override;
+    void
+    objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+
+    // --- Inspector
+    platform::ValueArray customPropertyEditDictionaries() const;
+    platform::ValueArray propertyEditDictionaries() const override
+    {
+        return customPropertyEditDictionaries();
+    }
+
+    // --- Letter handles (text tool mode)
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override;
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void selectedHandlesDidChange(const HandleList& selectedHandles) override;
+    void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override {}
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+        MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView) override;
+
+    // --- Tool-mode state (the text tool and typing on the canvas read and write these)
+    bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
+    void setIsInSingleObjectToolMode(bool yes) { m_isInSingleObjectToolMode = yes; }
+    const LetterPointer& selectedLetterInSingleObjectsToolMode() const { return m_selectedLetter; }
+    void setSelectedLetterInSingleObjectsToolMode(const LetterPointer& letter);
+    const LetterPointer& letterUnderMouseInSingleObjectsToolMode() const { return m_letterUnderMouse; }
+    void setLetterUnderMouseInSingleObjectsToolMode(const LetterPointer& letter)
+    {
+        m_letterUnderMouse = letter;
+    }
+    platform::Point letterDraggingStartOffset() const { return m_letterDraggingStartOffset; }
+    MNDocumentCanvasView* documentCanvasViewInSingleObjectToolMode = nullptr;
+    platform::Point letterOffsetAtStartOfLetterDragInSingleObjectsMode;
+    bool undoGroupHasBeenOpenedDraggingLetterInSingleObjectsMode = false;
+    MNTextRange textInputClientInsertPointRange;
+    MNTextRange textInputClientMarkedRange;
+    bool textInputClientHasMarkedRange = false;
+    bool textInputClientCursorBlinkPhase = false;
+
+private:
+    void registerUndo(std::function<void(MNTextContainer&)> inverse);
+    void reportWillChange(const char* key, const platform::Value& old);
+    void reportDidChange(const char* key, const platform::Value& value);
+    platform::ValueArray boxedLetters(const LetterList& letters) const;
+    void storeLetters(LetterList letters);
+    std::shared_ptr<MNTextContainer> sharedContainer();
+
+    std::u16string m_text;
+    std::optional<platform::Font> m_font;
+    float m_lineHeightMultiple = 1.0f;
+    float m_kerning = 0.0f;
+    bool m_omitBreakCharacters = false;
+    std::int32_t m_textAlignment = kAlignmentCenter;
+    float m_maximumWidth = kDefaultMaximumWidth;
+    LetterList m_letters;
+    std::vector<platform::Point> m_lineOriginPositions;
+    platform::Rect m_completeLetterFrameRect;
+    std::weak_ptr<MNTextContainerDelegateProtocol> m_delegate;
+
+    std::int64_t m_batchChangesCount = 0;
+    bool m_isCurrentlyDecoding = false;
+    bool m_isInSingleObjectToolMode = false;
+    platform::Point m_letterDraggingStartOffset;
+    LetterPointer m_selectedLetter;
+    LetterPointer m_letterUnderMouse;
+};

@@ -1,0 +1,554 @@
+#include "core/paths_text/MNTextObject.h"
+
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/helpers/HVPathsHelper.h"
+#include "core/helpers/HVTextDrawingHelper.h"
+#include "core/helpers/HVUndoManagerHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/model/MNObjectsTimelineManager.h"
+#include "core/model/MNObjectsTimelineProperty.h"
+#include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
+#include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/presets/MNStylePreset.h"
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <cmath>
+
+namespace {
+bool isUsableRect(const platform::Rect& r)
+{
+    return !r.isNull() && std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::isfinite(r.size.width) && std::isfinite(r.size.height);
+}
+
+// Turns change recording off for a scope.
+class RecordingPause
+{
+public:
+    explicit RecordingPause(std::shared_ptr<MNObjectsChangeManager> manager) : m_manager(std::move(manager))
+    {
+        if (m_manager)
+            m_manager->disableRecordingChanges();
+    }
+    ~RecordingPause()
+    {
+        if (m_manager)
+            m_manager->enableRecordingChanges();
+    }
+
+private:
+    std::shared_ptr<MNObjectsChangeManager> m_manager;
+};
+} // namespace
+
+const platform::ClassInfo& MNTextObject::classInfo()
+{
+    using O = MNTextObject;
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<O>("MNTextObject", MNBaseAffineTransformRotateObject::classInfo())
+            .supportsSecureCoding()
+            .property("pathMode", &O::pathMode, &O::setPathMode)
+            .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
+            .property("lineJoin", &O::lineJoin, &O::setLineJoin)
+            .valueProperty(
+                "lineDashDescriptor", platform::Value::Kind::Object,
+                [](const O& o) {
+                    return platform::Value(
+                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+                },
+                [](O& o, const platform::Value& v) {
+                    auto dash = v.objectAs<MNLineDashDescriptor>();
+                    if (!dash && !v.isNull())
+                        return false;
+                    o.setLineDashDescriptor(dash);
+                    return true;
+                })
+            .valueProperty(
+                "textContainer", platform::Value::Kind::Object,
+                [](const O& o) {
+                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+                },
+                [](O& o, const platform::Value& v) {
+                    auto container = v.objectAs<MNTextContainer>();
+                    if (!container)
+                        return false;
+                    o.setTextContainer(container);
+                    return true;
+                })
+            .property("isInStrokePathMode", &O::isInStrokePathMode)
+            .property("anchorPointToAlignWithOtherTextObjects", &O::anchorPointToAlignWithOtherTextObjects)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNTextObject)
+
+MNTextObject::MNTextObject() = default;
+MNTextObject::~MNTextObject() = default;
+
+std::shared_ptr<MNTextObject> MNTextObject::create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                   std::optional<std::string> uniqueIdentifier)
+{
+    auto object = std::make_shared<MNTextObject>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    return object;
+}
+
+void MNTextObject::adoptContainer(const std::shared_ptr<MNTextContainer>& container)
+{
+    if (m_textContainer && m_textContainer != container)
+        m_textContainer->setTextContainerDelegate(nullptr);
+    m_textContainer = container;
+    if (m_textContainer)
+        m_textContainer->setTextContainerDelegate(std::static_pointer_cast<MNTextObject>(shared_from_this()));
+}
+
+void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
+{
+    MNBaseAffineTransformRotateObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        container, std::move(uniqueIdentifier));
+    RecordingPause pause(changeManager());
+    adoptContainer(MNTextContainer::create());
+    m_pathMode = kPathModeFill;
+    m_strokeLineWidth = kDefaultStrokeLineWidth;
+    m_lineJoin = 1;
+    m_lineDashDescriptor.reset();
+    m_dataOfAlignLettersMode.reset();
+    markContentAsDirty();
+}
+
+std::shared_ptr<platform::Object> MNTextObject::copy() const
+{
+    auto made = std::dynamic_pointer_cast<MNTextObject>(MNBaseAffineTransformRotateObject::copy());
+    if (!made)
+        return nullptr;
+    made->beginCopyWithZone();
+    made->setPathMode(m_pathMode);
+    made->setStrokeLineWidth(m_strokeLineWidth);
+    made->setLineDashDescriptor(m_lineDashDescriptor);
+    made->setLineJoin(m_lineJoin);
+    if (m_textContainer)
+        made->setTextContainer(platform::copyAs<MNTextContainer>(m_textContainer));
+    made->endCopyWithZone();
+    return made;
+}
+
+void MNTextObject::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseAffineTransformRotateObject::encodeWithCoder(coder);
+    if (m_textContainer)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer)),
+                           "textContainer");
+    coder.encodeInt32(m_pathMode, "pathMode");
+    coder.encodeInt32(m_lineJoin, "lineJoin");
+    coder.encodeFloat(m_strokeLineWidth, "strokeLineWidth");
+    if (m_lineDashDescriptor)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_lineDashDescriptor)),
+                           "lineDashDescriptor");
+    if (m_dataOfAlignLettersMode)
+        coder.encodeBytes(*m_dataOfAlignLettersMode, "dataOfAlignLettersToObjectSingleObjectsToolsMode");
+}
+
+void MNTextObject::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseAffineTransformRotateObject::initWithCoder(coder);
+    RecordingPause pause(changeManager());
+    if (auto container = coder.decodeObjectOfClass<MNTextContainer>("textContainer"))
+        adoptContainer(container);
+    // Absent in old files, which drew miter joins.
+    m_lineJoin = MNTextObjectSharedParts::sanitizedLineJoin(coder.decodeInt32("lineJoin"));
+    if (coder.containsValueForKey("pathMode")) {
+        m_pathMode = MNTextObjectSharedParts::sanitizedPathMode(coder.decodeInt32("pathMode"));
+        m_strokeLineWidth =
+            MNTextObjectSharedParts::sanitizedStrokeLineWidth(coder.decodeFloat("strokeLineWidth"));
+    }
+    if (coder.containsValueForKey("lineDashDescriptor"))
+        m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
+    if (coder.containsValueForKey("dataOfAlignLettersToObjectSingleObjectsToolsMode"))
+        m_dataOfAlignLettersMode = coder.decodeBytes("dataOfAlignLettersToObjectSingleObjectsToolsMode");
+    if (m_textContainer)
+        MNTextObjectSharedParts::applyRetiredTextKeys(coder, *m_textContainer);
+    markContentAsDirty();
+}
+
+void MNTextObject::teardown()
+{
+    if (m_textContainer) {
+        m_textContainer->setTextContainerDelegate(nullptr);
+        m_textContainer.reset();
+    }
+    m_lineDashDescriptor.reset();
+    m_dataOfAlignLettersMode.reset();
+    MNBaseAffineTransformRotateObject::teardown();
+}
+
+void MNTextObject::postProcessAfterLoadingFromFile()
+{
+    MNBaseAffineTransformRotateObject::postProcessAfterLoadingFromFile();
+    auto container = objectsContainer();
+    auto timeline = container ? container->timelineManager() : nullptr;
+    if (!timeline || !m_textContainer)
+        return;
+    // Animations of files in which these belonged to the text object drive the container now.
+    auto self = std::static_pointer_cast<MNTimelineAnimateableObject>(shared_from_this());
+    for (const char* key : {"fontSize", "lineHeightMultiple", "kerning"})
+        if (auto property = timeline->findPropertyForObjectAndPropertyName(self, key))
+            property->setObject(m_textContainer);
+}
+
+void MNTextObject::objectHasBeenRemovedFromObject(
+    const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner)
+{
+    if (auto manager = changeManager(); manager && m_textContainer) {
+        auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+        const platform::ValueArray current{
+            platform::Value(std::static_pointer_cast<platform::Object>(m_textContainer))};
+        manager->objectWillReplaceCollectionWithCollectionWithKey(self, current, {}, "textContainer");
+        manager->objectDidReplaceCollectionWithCollectionWithKey(self, current, {}, "textContainer");
+    }
+    MNBaseAffineTransformRotateObject::objectHasBeenRemovedFromObject(formerOwner);
+}
+
+std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextObject::animateableSubObjects() const
+{
+    auto list = MNBaseAffineTransformRotateObject::animateableSubObjects();
+    if (m_textContainer)
+        list.push_back(m_textContainer);
+    return list;
+}
+
+void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+    const std::shared_ptr<MNBaseObject>& other)
+{
+    MNBaseAffineTransformRotateObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(other);
+    if (!text)
+        return;
+    setPathMode(text->pathMode());
+    setStrokeLineWidth(text->strokeLineWidth());
+    setLineDashDescriptor(text->lineDashDescriptor());
+    setLineJoin(text->lineJoin());
+    if (m_textContainer && text->textContainer()) {
+        m_textContainer->setFont(text->textContainer()->font());
+        m_textContainer->setFontSize(text->textContainer()->fontSize());
+    }
+}
+
+// --- Properties -------------------------------------------------------------------------------------
+
+void MNTextObject::setTextContainer(const std::shared_ptr<MNTextContainer>& container)
+{
+    if (container == m_textContainer)
+        return;
+    adoptContainer(container);
+    markContentAsDirty();
+}
+
+void MNTextObject::setPathMode(std::int32_t mode)
+{
+    if (mode == m_pathMode)
+        return;
+    const std::int32_t old = m_pathMode;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextObject& o) { o.setPathMode(old); });
+    {
+        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
+        platform::ChangeAnnouncement announce(this, "pathMode");
+        m_pathMode = mode;
+    }
+    markContentAsDirty();
+}
+
+void MNTextObject::setStrokeLineWidth(float width)
+{
+    if (width == m_strokeLineWidth || (std::isnan(width) && std::isnan(m_strokeLineWidth)))
+        return;
+    const float old = m_strokeLineWidth;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextObject& o) { o.setStrokeLineWidth(old); });
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, "strokeLineWidth", platform::Value(old));
+    {
+        platform::ChangeAnnouncement announce(this, "strokeLineWidth");
+        m_strokeLineWidth = width;
+    }
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, "strokeLineWidth", platform::Value(width));
+    markContentAsDirty();
+}
+
+void MNTextObject::setLineJoin(std::int32_t join)
+{
+    if (join == m_lineJoin)
+        return;
+    const std::int32_t old = m_lineJoin;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextObject& o) { o.setLineJoin(old); });
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, "lineJoin", platform::Value(old));
+    {
+        platform::ChangeAnnouncement announce(this, "lineJoin");
+        m_lineJoin = join;
+    }
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, "lineJoin", platform::Value(join));
+    markContentAsDirty();
+}
+
+void MNTextObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
+{
+    if (descriptor == m_lineDashDescriptor)
+        return;
+    const std::shared_ptr<MNLineDashDescriptor> old = m_lineDashDescriptor;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old](MNTextObject& o) { o.setLineDashDescriptor(old); });
+    {
+        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
+        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
+    }
+    markContentAsDirty();
+}
+
+void MNTextObject::setFont(const std::optional<platform::Font>& font)
+{
+    if (m_textContainer)
+        m_textContainer->setFont(font);
+}
+
+platform::Point MNTextObject::anchorPointToAlignWithOtherTextObjects() const
+{
+    if (!m_textContainer || m_textContainer->lineOriginPositions().empty())
+        return platform::Point();
+    return platform::pointApplyTransform(m_textContainer->lineOriginPositions().front(), maskTransform());
+}
+
+// --- Align-letters mode -----------------------------------------------------------------------------
+
+std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
+MNTextObject::textObjectAlignLettersToObjectSingleObjectsToolsMode()
+{
+    using Mode = MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
+    auto self = std::static_pointer_cast<MNTextObject>(shared_from_this());
+    if (m_dataOfAlignLettersMode) {
+        auto decoded = platform::KeyedUnarchiver::unarchivedObject(*m_dataOfAlignLettersMode,
+                                                                   {Mode::classInfo().name()});
+        if (decoded) {
+            if (auto mode = decoded->objectAs<Mode>()) {
+                mode->setTextObject(self);
+                mode->setDelegate(self);
+                return mode;
+            }
+        }
+    }
+    auto mode = Mode::create(self);
+    mode->setDelegate(self);
+    return mode;
+}
+
+void MNTextObject::alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(
+    MNTextObjectAlignLettersToObjectSingleObjectsToolsMode& mode)
+{
+    auto data = platform::KeyedArchiver::archivedData(platform::Value(mode.shared_from_this()));
+    if (data)
+        m_dataOfAlignLettersMode = *data;
+}
+
+// --- Container delegate -------------------------------------------------------------------------------
+
+std::shared_ptr<MNObjectsContainer>
+MNTextObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
+{
+    return objectsContainer();
+}
+
+std::shared_ptr<MNObjectsChangeManager>
+MNTextObject::textContainerRequestsChangeManager(const MNTextContainer&)
+{
+    return changeManager();
+}
+
+std::shared_ptr<platform::UndoManager> MNTextObject::textContainerRequestsUndoManager(const MNTextContainer&)
+{
+    return undoManager();
+}
+
+void MNTextObject::textContainerDidChange(MNTextContainer&)
+{
+    markContentAsDirty();
+}
+
+platform::AffineTransform MNTextObject::lettersTransformForTextContainer(const MNTextContainer&)
+{
+    return maskTransform();
+}
+
+std::shared_ptr<MNStylePreset>
+MNTextObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
+{
+    return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
+}
+
+std::shared_ptr<MNTimelineAnimateableObject> MNTextObject::textContainerDelegateAsAnimateableObject()
+{
+    return std::static_pointer_cast<MNTimelineAnimateableObject>(shared_from_this());
+}
+
+// --- Mask and geometry ----------------------------------------------------------------------------------
+
+std::shared_ptr<MNPathDescriptor>
+MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+    platform::Size, const OptionalTransform&) const
+{
+    if (!m_textContainer || m_textContainer->text().empty())
+        return nullptr;
+    const platform::Rect f = m_textContainer->frameForTransformedLetters();
+    if (!isUsableRect(f))
+        return nullptr;
+    platform::AffineTransform t = platform::transformMakeTranslation(-f.origin.x, -f.origin.y);
+    if (m_pathMode == kPathModeStroke)
+        t = platform::transformConcat(
+            t, platform::transformMakeTranslation(m_strokeLineWidth / 2.0, m_strokeLineWidth / 2.0));
+    const platform::Path path =
+        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+    auto descriptor = MNPathDescriptor::create(path);
+    MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
+                                                 m_strokeLineWidth, m_lineDashDescriptor);
+    return descriptor;
+}
+
+platform::Rect MNTextObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
+{
+    if (!m_textContainer || m_textContainer->text().empty())
+        return platform::Rect();
+    platform::Rect f = m_textContainer->frameForTransformedLetters();
+    // A text of blanks has no ink: no extent either.
+    if (!isUsableRect(f))
+        return platform::Rect();
+    if (m_pathMode == kPathModeStroke) {
+        const double grow = effectsScaling() * m_strokeLineWidth;
+        f = platform::Rect(f.origin.x - grow / 2, f.origin.y - grow / 2, f.size.width + grow,
+                           f.size.height + grow);
+    }
+    return f;
+}
+
+platform::Size
+MNTextObject::sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const
+{
+    const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const platform::AffineTransform m = maskTransform();
+    const platform::Size size(u.size.width * std::sqrt(static_cast<float>(m.a * m.a + m.b * m.b)),
+                              u.size.height * std::sqrt(static_cast<float>(m.c * m.c + m.d * m.d)));
+    if (transform) {
+        const double sx = size.width != 0 ? u.size.width / size.width : 0;
+        const double sy = size.height != 0 ? u.size.height / size.height : 0;
+        platform::AffineTransform t = platform::transformMakeScale(sx, sy);
+        t = platform::transformConcat(t, platform::transformMakeTranslation(u.origin.x, u.origin.y));
+        *transform = platform::transformConcat(t, m);
+    }
+    return size;
+}
+
+// --- Text size handle ----------------------------------------------------------------------------------
+
+double MNTextObject::textSizeHandleLocalX(double zoom) const
+{
+    const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(),
+                                                                        *m_textContainer->font())
+                         .width;
+    return u.origin.x + (s + u.size.width) / 2 + kTextSizeHandleGap / zoom;
+}
+
+MNTextObject::HandleList MNTextObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+{
+    HandleList handles = MNBaseAffineTransformRotateObject::handlesForCanvas(canvas);
+    if (!m_textContainer || !m_textContainer->font() || canvas.isInSingleObjectToolMode())
+        return handles;
+    const double zoom = canvas.zoomFactor() > 0 ? canvas.zoomFactor() : 1.0;
+    const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const platform::Point local(textSizeHandleLocalX(zoom), u.origin.y + u.size.height / 2);
+    auto handle = canvas.handleForIdentifierForObject(kTextSizeHandleIdentifier, sharedBaseObject());
+    handle->setType(MNDocumentCanvasViewHandle::TypeSize);
+    handle->setRotation(-rotation());
+    handle->setSupportsAxisAlignedDrag(false);
+    handle->setSupportsSnapping(false);
+    handle->setPosition(platform::pointApplyTransform(local, maskTransform()));
+    handles.push_back(handle);
+    return handles;
+}
+
+void MNTextObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    MNBaseAffineTransformRotateObject::willBeginMovingHandle(handle);
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kTextHandleUndoLabel);
+}
+
+void MNTextObject::
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier, bool snappingDisabledModifier)
+{
+    MNBaseAffineTransformRotateObject::
+        handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
+    if (!handle || handle->identifier() != kTextSizeHandleIdentifier || !m_textContainer ||
+        !m_textContainer->font())
+        return;
+    const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    const double s = HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_textContainer->trimmedText(),
+                                                                        *m_textContainer->font())
+                         .width;
+    // A text without width gives no ratio between handle distance and font size.
+    if (!(s > 0) || !std::isfinite(s))
+        return;
+    const double zoom =
+        handle->canvas() && handle->canvas()->zoomFactor() > 0 ? handle->canvas()->zoomFactor() : 1.0;
+    const platform::Point local =
+        platform::pointApplyTransform(handle->position(), platform::transformInvert(maskTransform()));
+    const double lx = local.x - u.origin.x;
+    const double k = m_textContainer->fontSize() / s;
+    const double size = (lx - u.size.width / 2 - kTextSizeHandleGap / zoom) * 2 * k;
+    if (std::isfinite(size))
+        m_textContainer->setFontSize(static_cast<float>(size));
+}
+
+void MNTextObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kTextHandleUndoLabel);
+    MNBaseAffineTransformRotateObject::didFinishMovingHandle(handle);
+}
+
+void MNTextObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+    const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds)
+{
+    MNBaseAffineTransformRotateObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
+        container, preferredBounds);
+    RecordingPause pause(changeManager());
+    if (m_textContainer)
+        m_textContainer->setFontSize(static_cast<float>(preferredBounds.size.width * 0.25));
+    setPosition(platform::Point(preferredBounds.origin.x + preferredBounds.size.width / 2,
+                                preferredBounds.origin.y + preferredBounds.size.height / 2));
+}
+
+std::string MNTextObject::displayName() const
+{
+    return MNTextObjectSharedParts::displayNameWithPrefixForText(
+        "_TextDisplayName", m_textContainer ? m_textContainer->text() : std::u16string());
+}

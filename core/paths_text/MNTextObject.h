@@ -1,0 +1,136 @@
+#pragma once
+
+// Point text: a text container's letters, filled or stroked, placed on the canvas by the mask
+// transform. The letters are ink-centred on the local origin, so the object's position is
+// the centre of its text; its size follows from the font size, changed by the "TextSize"
+// handle. The object owns its container, is its delegate, and keeps the settings of its
+// align-letters mode between uses of that mode.
+
+#include "core/objects/MNBaseAffineTransformRotateObject.h"
+#include "core/paths_text/MNTextContainerDelegateProtocol.h"
+#include "platform/foundation/Value.h"
+#include "platform/text/Font.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class MNLineDashDescriptor;
+class MNTextContainer;
+class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
+
+class MNTextObject : public MNBaseAffineTransformRotateObject, public MNTextContainerDelegateProtocol
+{
+public:
+    static constexpr std::int32_t kPathModeFill = 0;
+    static constexpr std::int32_t kPathModeStroke = 1;
+    static constexpr float kDefaultStrokeLineWidth = 2.0f;
+    static constexpr const char* kTextSizeHandleIdentifier = "TextSize";
+    static constexpr const char* kTextHandleUndoLabel = "Text Handle Drag";
+    // Screen points between the end of the text and the size handle.
+    static constexpr double kTextSizeHandleGap = 15.0;
+
+    MNTextObject();
+    ~MNTextObject() override;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static bool supportsSecureCoding() { return true; }
+
+    static std::shared_ptr<MNTextObject> create(const std::shared_ptr<MNObjectsContainer>& container,
+                                                std::optional<std::string> uniqueIdentifier = std::nullopt);
+
+    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+        const std::shared_ptr<MNObjectsContainer>& container,
+        std::optional<std::string> uniqueIdentifier) override;
+    std::shared_ptr<platform::Object> copy() const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    void initWithCoder(platform::KeyedUnarchiver& coder) override;
+    void teardown() override;
+    void postProcessAfterLoadingFromFile() override;
+    void
+    objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
+    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
+    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
+        const std::shared_ptr<MNBaseObject>& other) override;
+
+    // --- Properties
+    const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
+    void setTextContainer(const std::shared_ptr<MNTextContainer>& container);
+    std::int32_t pathMode() const { return m_pathMode; }
+    void setPathMode(std::int32_t mode);
+    float strokeLineWidth() const { return m_strokeLineWidth; }
+    void setStrokeLineWidth(float width);
+    std::int32_t lineJoin() const { return m_lineJoin; }
+    void setLineJoin(std::int32_t join);
+    const std::shared_ptr<MNLineDashDescriptor>& lineDashDescriptor() const { return m_lineDashDescriptor; }
+    void setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor);
+    void setFont(const std::optional<platform::Font>& font);
+    bool isInStrokePathMode() const { return m_pathMode == kPathModeStroke && !isInBrushMode(); }
+    platform::Point anchorPointToAlignWithOtherTextObjects() const;
+    const std::optional<platform::ValueData>& dataOfAlignLettersToObjectSingleObjectsToolsMode() const
+    {
+        return m_dataOfAlignLettersMode;
+    }
+
+    // --- Align-letters mode
+    // A new mode object each call: decoded from the stored settings when they decode.
+    std::shared_ptr<MNTextObjectAlignLettersToObjectSingleObjectsToolsMode>
+    textObjectAlignLettersToObjectSingleObjectsToolsMode();
+    void alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(
+        MNTextObjectAlignLettersToObjectSingleObjectsToolsMode& mode);
+
+    // --- Text container delegate
+    std::shared_ptr<MNObjectsContainer>
+    textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNObjectsChangeManager>
+    textContainerRequestsChangeManager(const MNTextContainer& container) override;
+    std::shared_ptr<platform::UndoManager>
+    textContainerRequestsUndoManager(const MNTextContainer& container) override;
+    void textContainerDidChange(MNTextContainer& container) override;
+    platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) override;
+    bool supportsJustifiedTextAlignment() const override { return false; }
+    std::shared_ptr<MNStylePreset>
+    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
+    std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override;
+
+    // --- Mask and geometry
+    bool supportsPathDescriptor() const override { return true; }
+    std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+        platform::Size maskSize, const OptionalTransform& transform) const override;
+    platform::Rect
+    untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
+    platform::Size
+    sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const override;
+    std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
+    bool scaleShouldBeConvertedToMeasurementUnit() const override { return false; }
+    static bool supportsEffectScaling() { return true; }
+    bool classSupportsEffectScaling() const override { return supportsEffectScaling(); }
+
+    // --- Canvas
+    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void setStandardSizeOfObjectForContainerWithPreferredBounds(
+        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
+    std::string displayName() const override;
+    platform::ValueArray customPropertyEditDictionaries() const override;
+
+private:
+    void adoptContainer(const std::shared_ptr<MNTextContainer>& container);
+    double textSizeHandleLocalX(double zoom) const;
+
+    std::shared_ptr<MNTextContainer> m_textContainer;
+    std::int32_t m_pathMode = kPathModeFill;
+    float m_strokeLineWidth = kDefaultStrokeLineWidth;
+    std::int32_t m_lineJoin = 1;
+    std::shared_ptr<MNLineDashDescriptor> m_lineDashDescriptor;
+    std::optional<platform::ValueData> m_dataOfAlignLettersMode;
+    double m_textSizeHandleZoom = 1;
+};

@@ -1,0 +1,81 @@
+#include "platform/text/CharacterBoundaries.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// ICU break iterators are expensive to make and not thread-safe: one per thread.
+icu::BreakIterator* iteratorForText(const std::u16string& text)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(b) : nullptr;
+    }();
+    if (!it)
+        return nullptr;
+    it->setText(icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())));
+    return it.get();
+}
+
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
+std::size_t previousCharacterBoundary(const std::u16string& text, std::size_t index)
+{
+    index = std::min(index, text.size());
+    if (index == 0)
+        return 0;
+    if (icu::BreakIterator* it = iteratorForText(text)) {
+        const int32_t b = it->preceding(static_cast<int32_t>(index));
+        return b == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(b);
+    }
+    // Without ICU data: at least keep surrogate pairs whole.
+    std::size_t i = index - 1;
+    if (i > 0 && isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1]))
+        --i;
+    return i;
+}
+
+std::size_t nextCharacterBoundary(const std::u16string& text, std::size_t index)
+{
+    if (index >= text.size())
+        return text.size();
+    if (icu::BreakIterator* it = iteratorForText(text)) {
+        const int32_t b = it->following(static_cast<int32_t>(index));
+        return b == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(b);
+    }
+    std::size_t i = index + 1;
+    if (i < text.size() && isHighSurrogate(text[index]) && isLowSurrogate(text[i]))
+        ++i;
+    return i;
+}
+
+bool isCharacterBoundary(const std::u16string& text, std::size_t index)
+{
+    if (index == 0 || index == text.size())
+        return true;
+    if (index > text.size())
+        return false;
+    if (icu::BreakIterator* it = iteratorForText(text))
+        return it->isBoundary(static_cast<int32_t>(index));
+    return !(isLowSurrogate(text[index]) && isHighSurrogate(text[index - 1]));
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+// A document window with its palette, menus and toolbar, driven as a person would: the
+// fixture of the document-command and window-service tests.
+
+#include "AppShellTestSupport.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowTitleToolbarView.h"
+#include "app/mainwindow/ToolsContentView.h"
+#include "app/mainwindow/ToolsContentViewItemView.h"
+#include "app/panels/ContainerView.h"
+#include "app/shell/ApplicationMenu.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNRectObject.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+
+class DocumentCommands : public apptest::AppShellTest
+{
+protected:
+    void TearDown() override
+    {
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
+        for (const auto& document : MyDocumentController::sharedDocumentController().documents())
+            document->close();
+        pump();
+        apptest::AppShellTest::TearDown();
+    }
+
+    std::shared_ptr<MyDocument> newDocument()
+    {
+        MainWindow::setStandardSubViewPlacementValuesInPreferences();
+        auto document = MyDocumentController::sharedDocumentController().newDocument();
+        document->mainWindow()->resize(1200, 800);
+        pump(0.1);
+        return document;
+    }
+    static bool send(MyDocument& document, const std::string& selector)
+    {
+        const bool sent = ApplicationMenu::sendAction(selector, document.mainWindow()->firstResponder());
+        pump();
+        return sent;
+    }
+    static std::optional<bool> validate(MyDocument& document, const std::string& selector,
+                                        QAction* item = nullptr)
+    {
+        QAction probe;
+        QAction& target = item ? *item : probe;
+        target.setObjectName(QString::fromStdString(selector));
+        return document.validateMenuAction(selector, target);
+    }
+    static MNObjectsContainer& canvas(MyDocument& document) { return *document.activeObjectsContainer(); }
+    static ToolsContentView* palette(MyDocument& document)
+    {
+        for (auto* panel : document.mainWindow()->leftToolsContainerView()->allContentViews())
+            if (auto* tools = dynamic_cast<ToolsContentView*>(panel))
+                return tools;
+        ADD_FAILURE() << "no tools palette in the tools column";
+        return nullptr;
+    }
+    static ToolsContentViewButtonItemView* paletteButton(MyDocument& document, const std::string& identifier)
+    {
+        return dynamic_cast<ToolsContentViewButtonItemView*>(
+            palette(document)->itemWithIdentifier(identifier));
+    }
+    // Clicks a palette pop-up and picks the menu entry with this selector.
+    static void choose(MyDocument& document, const std::string& popup, const std::string& selector)
+    {
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([selector](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (action->objectName().toStdString() == selector && action->isEnabled())
+                    action->trigger();
+        });
+        auto* button = paletteButton(document, popup);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        pump();
+    }
+    static platform::Rect frameOf(const MNBaseObject& object)
+    {
+        return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    }
+};

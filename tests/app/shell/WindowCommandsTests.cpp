@@ -1,0 +1,459 @@
+// The view commands (zoom, render mode), clearing styles, the toolbar's full item list and the
+// window's services around the canvas: floating widgets that keep clicks and keys from the
+// canvas, the vector-export list and the rollover band over the window.
+
+#include "DocumentCommandsTestSupport.h"
+
+#include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
+#include "app/mainwindow/MainWindowSplitView.h"
+#include "app/panels/BaseContainerContentView.h"
+#include "app/panels/ContainerViewRolloverTargetView.h"
+#include "app/sheets/VectorExportComplaintsWidget.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/helpers/HVImageHelper.h"
+#include "core/objects/MNImageObject.h"
+#include "platform/foundation/ClassBuilder.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class PlainFilter : public MNBaseFilter {
+public:
+    static const platform::ClassInfo& classInfo()
+    {
+        static const platform::ClassInfo& info =
+            platform::ClassBuilder<PlainFilter>("WindowCommandsTestPlainFilter", MNBaseFilter::classInfo()).registerClass();
+        return info;
+    }
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+};
+
+class WideCountingWidget : public BaseFloatingWidget {
+public:
+    ~WideCountingWidget() override { ++destroyed; }
+    static inline int destroyed = 0;
+};
+
+class WidePanel : public BaseContainerContentView {
+public:
+    using BaseContainerContentView::BaseContainerContentView;
+    QSizeF minimumSize() const override { return QSizeF(350, 100); }
+};
+
+class WindowCommands : public DocumentCommands {
+protected:
+    void TearDown() override
+    {
+        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+        DocumentCommands::TearDown();
+    }
+    static QAction* viewMenuEntry(MainWindow& window, const std::string& selector, int value)
+    {
+        for (QAction* item : ApplicationMenu::findMenu(*window.menuBar(), "View")->actions())
+            if (item->objectName().toStdString() == selector && item->data().toInt() == value)
+                return item;
+        return nullptr;
+    }
+    // A real press and release on the canvas at a point of the active canvas.
+    static void clickCanvas(MyDocument& document, platform::Point canvasPoint, Qt::MouseButton button)
+    {
+        auto* area = document.mainWindow()->documentCanvasView();
+        QWidget* widget = area->canvasWidget();
+        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
+        ASSERT_TRUE(layer);
+        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+        const QPointF at(p.x, widget->height() - p.y);
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                              type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+            pump();
+        }
+    }
+    static platform::Point centreOf(const MNBaseObject& object)
+    {
+        const auto frame = frameOf(object);
+        return platform::Point(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+    }
+};
+
+TEST_F(WindowCommands, RenderModeComesFromTheMenuEntryAndNothingElse)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    auto& view = *document->documentCanvasView();
+    QAction* xray = viewMenuEntry(window, "setRenderMode:", 2);
+    ASSERT_TRUE(xray);
+    emit ApplicationMenu::findMenu(*window.menuBar(), "View")->aboutToShow();
+    EXPECT_TRUE(xray->isEnabled());
+    xray->trigger();
+    pump();
+    EXPECT_EQ(view.renderingMode(), 2);
+    EXPECT_EQ(window.mainWindowRenderModePopupButton()->currentData(Qt::UserRole + 1).toInt(), 2)
+        << "the button bar's pop-up follows";
+
+    // A push button carries no mode, and a value outside the three modes is refused.
+    QPushButton button;
+    ApplicationMenu::sendAction("setRenderMode:", window.firstResponder(), &button);
+    EXPECT_EQ(view.renderingMode(), 2);
+    QAction stray;
+    stray.setData(7);
+    ApplicationMenu::sendAction("setRenderMode:", window.firstResponder(), &stray);
+    EXPECT_EQ(view.renderingMode(), 2);
+    viewMenuEntry(window, "setRenderMode:", 0)->trigger();
+    pump();
+    EXPECT_EQ(view.renderingMode(), 0);
+}
+
+TEST_F(WindowCommands, ZoomCommandsReachTheCanvasAndItsControls)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    auto& view = *document->documentCanvasView();
+    ASSERT_TRUE(send(*document, "canvasZoom100Percent:"));
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
+    EXPECT_EQ(window.zoomPopupButton()->currentText().toStdString(), "100 %");
+    send(*document, "canvasZoomIn:");
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.5);
+    EXPECT_EQ(window.zoomPopupButton()->currentText().toStdString(), "150 %");
+    EXPECT_FALSE(window.documentCanvasView()->autoAdjustZoomSizeToFitIfViewIsResized());
+    send(*document, "canvasZoomOut:");
+    EXPECT_NEAR(view.zoomFactor(), 1.0, 1e-12);
+    for (const char* selector : {"canvasZoomIn:", "canvasZoomOut:", "canvasZoom100Percent:", "canvasZoomSizeToFit:",
+                                 "canvasCenter:", "canvasZoomSizeToFitToNearestLevel:"})
+        EXPECT_EQ(validate(*document, selector), std::optional<bool>(true)) << selector;
+    document->setViewingMode(true);
+    EXPECT_EQ(validate(*document, "canvasZoomIn:"), std::optional<bool>(false)) << "viewing mode disables zoom too";
+    document->setViewingMode(false);
+}
+
+TEST_F(WindowCommands, ClearingASharedStyleGivesEachObjectAnEmptyStyleOfItsOwn)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    send(*document, "addStar:");
+    const auto objects = canvas(*document).objects();
+    ASSERT_EQ(objects.size(), 3u);
+    // The rectangle and the ellipse share one style with a filter; the star is the style's
+    // other user and is not selected.
+    auto shared = objects[0]->filterCollection();
+    shared->addFilterWithoutAssigningNewDefaultValues(std::make_shared<PlainFilter>());
+    shared->setIsSharedFilterCollection(true);
+    objects[1]->setFilterCollection(shared);
+    objects[2]->setFilterCollection(shared);
+    auto* view = document->documentCanvasView();
+    view->setSelectedObjects({objects[0], objects[1]});
+    EXPECT_EQ(validate(*document, "clearAllFilters:"), std::optional<bool>(true));
+    ASSERT_TRUE(send(*document, "clearAllFilters:"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(objects[i]->filterCollection());
+        EXPECT_NE(objects[i]->filterCollection(), shared);
+        EXPECT_TRUE(objects[i]->filterCollection()->filters().empty());
+    }
+    EXPECT_NE(objects[0]->filterCollection(), objects[1]->filterCollection());
+    EXPECT_EQ(objects[2]->filterCollection(), shared);
+    EXPECT_EQ(shared->filters().size(), 1u) << "the shared style keeps its filter for the star";
+    EXPECT_EQ(validate(*document, "clearAllFilters:"), std::optional<bool>(false)) << "nothing left to clear";
+
+    // An unshared style just loses its filters.
+    view->setSelectedObjects({objects[0]});
+    objects[0]->filterCollection()->addFilterWithoutAssigningNewDefaultValues(std::make_shared<PlainFilter>());
+    const auto own = objects[0]->filterCollection();
+    send(*document, "clearAllFilters:");
+    EXPECT_EQ(objects[0]->filterCollection(), own);
+    EXPECT_TRUE(own->filters().empty());
+}
+
+TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    auto* view = document->documentCanvasView();
+    view->setSelectedObjects({});
+
+    auto widget = std::make_shared<WideCountingWidget>();
+    ASSERT_TRUE(widget->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget()));
+    EXPECT_TRUE(BaseFloatingWidget::isAnyWidgetVisible());
+    EXPECT_EQ(widget->positioningRect(), QRect(24, 24, 32, 32));
+    std::weak_ptr<BaseFloatingWidget> open = widget;
+    widget.reset();
+    ASSERT_FALSE(open.expired()) << "an open widget keeps itself alive";
+
+    clickCanvas(*document, centreOf(*rect), Qt::LeftButton);
+    EXPECT_TRUE(view->selectedObjects().empty()) << "the left click was refused";
+    // The press outside the widget closes it once the press has been refused.
+    pump();
+    EXPECT_FALSE(BaseFloatingWidget::isAnyWidgetVisible());
+    EXPECT_TRUE(open.expired());
+
+    // Delete with a widget open deletes nothing.
+    view->setSelectedObjects({rect});
+    auto second = std::make_shared<WideCountingWidget>();
+    second->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget());
+    QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+    second->close();
+    QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
+    pump();
+    EXPECT_TRUE(canvas(*document).objects().empty());
+
+    // Which kinds the delegate refuses: left press, release and drag, keys; not a right click.
+    const QPointF p(10, 10);
+    struct Case {
+        QEvent* event;
+        bool vetoed;
+    };
+    QMouseEvent leftPress(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent rightPress(QEvent::MouseButtonPress, p, p, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent leftDrag(QEvent::MouseMove, p, p, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, p, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent leftRelease(QEvent::MouseButtonRelease, p, p, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    QWheelEvent wheel(p, p, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (const Case& c : {Case{&leftPress, true}, Case{&rightPress, false}, Case{&leftDrag, true}, Case{&hover, false},
+                          Case{&leftRelease, true}, Case{&keyDown, true}, Case{&keyUp, true}, Case{&wheel, false}})
+        EXPECT_EQ(MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(*c.event), c.vetoed)
+            << c.event->type();
+    MainWindowDocumentCanvasViewDelegate delegate(*document->mainWindow());
+    auto third = std::make_shared<WideCountingWidget>();
+    third->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget());
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(false));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &rightPress), std::optional<bool>(true));
+    third->close();
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(true));
+
+    // With every widget closed a left click selects again.
+    send(*document, "addRect:");
+    const auto again = canvas(*document).objects().back();
+    view->setSelectedObjects({});
+    clickCanvas(*document, centreOf(*again), Qt::LeftButton);
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{again});
+}
+
+TEST_F(WindowCommands, WidgetsCloseTogetherUnlessOneAsksToStayAndAMenuCommandOpensAtThePointer)
+{
+    auto document = newDocument();
+    QWidget* content = document->mainWindow()->centralWidget();
+    WideCountingWidget::destroyed = 0;
+    auto staying = std::make_shared<WideCountingWidget>();
+    staying->setDoNotForceCloseWidgetIfOtherWidgetWillOpen(true);
+    staying->setOpenerInformation(content);
+    auto leaving = std::make_shared<WideCountingWidget>();
+    int willClose = 0;
+    leaving->setWidgetWillCloseAction([&](BaseFloatingWidget&) { ++willClose; });
+    ASSERT_TRUE(staying->showAtPointOfView(QPoint(100, 50), content));
+    ASSERT_TRUE(leaving->showAttachedToViewWithSizeAndPreferredEdge(content, QSize(), BaseFloatingWidget::MaxYEdge));
+    EXPECT_FALSE(leaving->showAtPointOfView(QPoint(1, 1), content)) << "showing an open widget does nothing";
+    EXPECT_EQ(leaving->positioningRect(), content->rect().adjusted(8, 8, -8, -8));
+    EXPECT_TRUE(BaseFloatingWidget::isAnyWidgetVisibleWithOpenerInformation(content));
+    staying.reset();
+    leaving.reset();
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    EXPECT_EQ(willClose, 1);
+    EXPECT_EQ(WideCountingWidget::destroyed, 1);
+    ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
+    BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+    EXPECT_FALSE(BaseFloatingWidget::isAnyWidgetVisible());
+    EXPECT_EQ(WideCountingWidget::destroyed, 2);
+
+    // Without a view to point at (a command chosen from a menu) the widget opens at the
+    // pointer in the window, clamped into it, rather than nowhere.
+    document->mainWindow()->show();
+    document->mainWindow()->activateWindow();
+    pump(0.05);
+    QCursor::setPos(content->mapToGlobal(QPoint(-50, 30)));
+    auto unanchored = std::make_shared<WideCountingWidget>();
+    ASSERT_TRUE(unanchored->showAttachedToViewWithSizeAndPreferredEdge(nullptr, QSize(), BaseFloatingWidget::MaxYEdge));
+    ASSERT_TRUE(unanchored->attachedToView());
+    EXPECT_EQ(unanchored->attachedToView()->window(), document->mainWindow());
+    EXPECT_EQ(unanchored->positioningRect().left(), -16) << "x clamped into the window";
+}
+
+TEST_F(WindowCommands, TheVectorCheckFromTheMenuOpensNearTheTopRightAndRevealsObjects)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    document->documentCanvasView()->setSelectedObjects({});
+    ASSERT_TRUE(ApplicationMenu::sendAction("checkForVectorExport:", window.firstResponder()));
+    const auto open = BaseFloatingWidget::currentlyOpenWidgets();
+    ASSERT_EQ(open.size(), 1u);
+    auto* list = dynamic_cast<VectorExportComplaintsWidget*>(open.front().get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->objectsContainer(), document->activeObjectsContainer());
+    QWidget* content = window.centralWidget();
+    EXPECT_EQ(list->attachedToView(), content);
+    EXPECT_EQ(list->positioningRect(), QRect(content->width() - 20 - 16, 10 - 16, 32, 32))
+        << "centred on (width - 20, height - 10) measured from the bottom";
+    list->revealObject(rect);
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
+    list->revealObject(nullptr);
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
+}
+
+TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRightEdge)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
+    ContainerView& container = *window.leftToolsContainerView();
+    // The target view takes the panel and lets it go when it slides out.
+    auto* panel = new WidePanel(container);
+    ContainerViewRolloverTargetView* target = window.rolloverTargetViewForContainerViewAndContentView(container, panel);
+    ASSERT_TRUE(target);
+    QWidget* content = target->parentWidget();
+    EXPECT_EQ(target->geometry(), QRect(content->width() - 350, 0, 350, content->height()));
+    EXPECT_TRUE(window.outerSplitView()->disabled()) << "the dividers stay still under the panel";
+    target->orderOutContentViewAndRemoveSelfFromSuperViewWithCompletionHandler({});
+    pump(0.5);
+    EXPECT_FALSE(window.outerSplitView()->disabled());
+}
+
+TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    std::vector<std::string> shown;
+    for (QAction* item : window.mainToolbar()->actions())
+        if (!item->objectName().isEmpty())
+            shown.push_back(item->objectName().toStdString());
+    const std::vector<std::string> expected = {"Canvas",   "Focus",   "Undo",     "Redo",
+                                               "Delete",   "Duplicate", "Combine", "Title",
+                                               "Showroom", "ColorSuggestions", "ColorAdjust", "Align",
+                                               "Distribute", "Export"};
+    EXPECT_EQ(shown, expected);
+    send(*document, "addRect:");
+    window.validateToolbar();
+    auto itemNamed = [&](const std::string& name) -> QAction* {
+        for (QAction* item : window.mainToolbar()->actions())
+            if (item->objectName().toStdString() == name)
+                return item;
+        return nullptr;
+    };
+    // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
+    // no showroom to open; combine and colour adjustment are refused by their controllers.
+    EXPECT_TRUE(document->validateToolbarItem("Showroom"));
+    for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust", "Focus"})
+        EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
+    EXPECT_FALSE(document->validateToolbarItem("Combine"));
+    EXPECT_FALSE(document->validateToolbarItem("ColorAdjust"));
+    for (const char* on : {"Delete", "Duplicate", "Undo", "Export"})
+        EXPECT_TRUE(itemNamed(on)->isEnabled()) << on;
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
+    EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));
+
+    // The export menu: the HEIF entry only with an encoder, its separators either way; here only
+    // the vector check has a command.
+    const auto selectors = [](bool heif) {
+        std::vector<std::string> list;
+        for (const auto& entry : MainWindow::exportMenuEntries(heif))
+            list.push_back(entry.selector ? entry.selector : "-");
+        return list;
+    };
+    const std::vector<std::string> withoutHeif = {"export:",         "batchExport:",          "-",
+                                                  "exportAsPNG:",    "exportAsJPG:",          "-",
+                                                  "exportAsPhotoshop:", "exportAsLayers:",    "-",
+                                                  "exportAsPDF:",    "exportAsEPS:",          "-",
+                                                  "exportAsSVG:",    "-",                     "checkForVectorExport:",
+                                                  "-",               "copyToClipboard:"};
+    EXPECT_EQ(selectors(false), withoutHeif);
+    auto withHeif = withoutHeif;
+    withHeif.insert(withHeif.begin() + 5, "exportAsHEIF:");
+    EXPECT_EQ(selectors(true), withHeif);
+    QMenu* exportMenu = window.toolbarItemForItemIdentifier("Export")->menu();
+    ASSERT_TRUE(exportMenu);
+    ASSERT_EQ(exportMenu->actions().size(), 1);
+    EXPECT_EQ(exportMenu->actions().front()->objectName().toStdString(), "checkForVectorExport:");
+}
+
+// The Text pop-up once looked enabled while its command was off; it now follows the command.
+TEST_F(WindowCommands, TheTextPopUpFollowsItsCommandAndOpensItsMenu)
+{
+    auto document = newDocument();
+    auto* text = paletteButton(*document, "AddText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(validate(*document, "addText:"), std::optional<bool>(true));
+    EXPECT_TRUE(text->enabled());
+    bool opened = false;
+    ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([&](QMenu&) { opened = true; });
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    pump();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
+{
+    auto document = newDocument();
+    std::vector<std::uint8_t> pixels(4 * 3 * 2, 0xff);
+    const auto png = HVImageHelper::pngDataFromCGImageRef(
+        HVImageHelper::createARGBImageRefFromBytesWithSize(pixels.data(), platform::Size(3, 2)));
+    ASSERT_FALSE(png.empty());
+    writeBytes(pathInFolder("Holiday Photo.PNG"), png);
+    writeBytes(pathInFolder("broken.png"), {0x89, 'P', 'N', 'G', 1, 2, 3});
+    writeBytes(pathInFolder("Scan.PDF"), png);
+
+    EXPECT_EQ(validate(*document, "addImage:"), std::optional<bool>(true));
+    EXPECT_TRUE(paletteButton(*document, "AddImage")->enabled());
+    // A damaged file, a PDF (no PDF object here, whatever the case of its extension) and a
+    // cancelled panel add nothing and ask nothing.
+    chooseFiles({{pathInFolder("broken.png")}, {pathInFolder("Scan.PDF")}, {}});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(send(*document, "addImage:"));
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_TRUE(alerts().empty());
+    ASSERT_EQ(m_panels.size(), 3u);
+    EXPECT_EQ(m_panels.front(), DocumentFileDialogs::Kind::AddImage);
+
+    // The palette's Image button runs the same command.
+    chooseFiles({{pathInFolder("Holiday Photo.PNG")}});
+    auto* button = paletteButton(*document, "AddImage");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    pump();
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    auto image = std::dynamic_pointer_cast<MNImageObject>(canvas(*document).objects().front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageRef().width(), 3);
+    EXPECT_EQ(image->imageRef().height(), 2);
+    EXPECT_EQ(image->userName(), std::optional<std::string>("Holiday Photo"));
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{image});
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
+{
+    auto document = newDocument();
+    for (const char* selector : {"importSVG:", "addClipart:", "addMovie:", "addLenseFlare:"}) {
+        SCOPED_TRACE(selector);
+        EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
+        EXPECT_FALSE(send(*document, selector));
+    }
+    EXPECT_TRUE(m_panels.empty());
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_FALSE(paletteButton(*document, "AddClipart")->enabled());
+    EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
+    QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->isVisible());
+
+    // An SVG file chosen in the image panel goes to the SVG import, whose error is shown and
+    // leaves the canvas as it was.
+    writeBytes(pathInFolder("logo.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    EXPECT_EQ(document->addImageFromFile(pathInFolder("logo.svg")), nullptr);
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+} // namespace
