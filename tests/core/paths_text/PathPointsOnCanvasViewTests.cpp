@@ -1,0 +1,101 @@
+// Point editing on a real canvas view bound to a document: entering the tools mode picks the
+// first tool and lists a handle per point; dragging two selected point handles with the
+// pointer moves both and one undo reverts the drag; a click on an open run's start right
+// after its last point was selected closes the run.
+
+#include "PathTestSupport.h"
+#include "tests/core/canvas/DocumentCanvasTestSupport.h"
+
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/model/MNDocument.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <fmt/format.h>
+
+using namespace pathtest;
+
+namespace {
+
+struct PathOnView {
+    documentcanvastest::CanvasFixture fixture{platform::Size(500, 500)};
+    std::shared_ptr<MNPathObject> path;
+
+    PathOnView()
+    {
+        fixture.document->setUndoManager(std::make_shared<platform::UndoManager>());
+        path = MNPathObject::create(fixture.canvas);
+        fixture.canvas->addObject(path);
+        path->setMaskTransform(platform::AffineTransform());
+        fill(path, {{0, {100, 100}}, {1, {200, 100}}, {1, {200, 200}}});
+        fixture.view->setSelectedObjects({path});
+        fixture.view->enterSingleObjectToolModeForObject(path);
+    }
+    MNDocumentCanvasView& view() const { return *fixture.view; }
+    std::shared_ptr<MNDocumentCanvasViewHandle> pointHandle(std::size_t i) const
+    {
+        return view().findHandleForIdentifierForObject(
+            fmt::format("{}-relativepoint", path->pathElements().at(i)->elementNumber()), path);
+    }
+    Point toView(Point p) const { return fixture.layer()->convertObjectSpacePointToView(p); }
+    void click(Point at, std::uint64_t modifiers = 0)
+    {
+        view().mouseDownAtPoint(toView(at), modifiers, 1, nullptr);
+        view().mouseUpAtPoint(toView(at), modifiers, 1, nullptr, false);
+        platform::RunLoop::main().runUntilIdle();
+    }
+};
+
+TEST(PathPointsOnCanvasView, EnteringListsAHandlePerPointAndPicksTheFirstTool)
+{
+    PathOnView scene;
+    ASSERT_TRUE(scene.view().isInSingleObjectToolMode());
+    EXPECT_TRUE(scene.path->isInSingleObjectToolMode());
+    ASSERT_TRUE(scene.view().currentTool());
+    EXPECT_EQ(scene.view().currentTool()->identifier(), "Move");
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto handle = scene.pointHandle(i);
+        ASSERT_TRUE(handle) << i;
+        EXPECT_EQ(handle->position(), scene.path->pathElements()[i]->relativePosition());
+    }
+    EXPECT_EQ(scene.pointHandle(0)->type(), MNDocumentCanvasViewHandle::TypeSubpathStart);
+    EXPECT_EQ(scene.pointHandle(1)->type(), MNDocumentCanvasViewHandle::TypePathPoint);
+}
+
+TEST(PathPointsOnCanvasView, DraggingTwoSelectedPointsMovesBothAndOneUndoRevertsIt)
+{
+    PathOnView scene;
+    auto& v = scene.view();
+    v.setSelectedHandles({scene.pointHandle(1), scene.pointHandle(2)});
+    auto undo = scene.fixture.document->undoManager();
+    const std::size_t steps = undo->undoCount();
+    v.mouseDownAtPoint(scene.toView(Point(200, 100)), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    v.mouseDraggedToPoint(scene.toView(Point(215, 110)), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    v.mouseDraggedToPoint(scene.toView(Point(230, 120)), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
+    v.mouseUpAtPoint(scene.toView(Point(230, 120)), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+    const auto& e = scene.path->pathElements();
+    expectNear(e[1]->relativePosition(), Point(230, 120), 1e-6);
+    expectNear(e[2]->relativePosition(), Point(230, 220), 1e-6);
+    EXPECT_EQ(e[0]->relativePosition(), Point(100, 100));
+    EXPECT_EQ(undo->undoCount(), steps + 1);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(e[1]->relativePosition(), Point(200, 100));
+    EXPECT_EQ(e[2]->relativePosition(), Point(200, 200));
+}
+
+TEST(PathPointsOnCanvasView, ClickingTheStartAfterTheLastPointClosesTheRunAndSwitchesToMove)
+{
+    PathOnView scene;
+    auto& v = scene.view();
+    v.setCurrentTool(scene.path->availableToolWithIdentifier("SmartEdit"));
+    scene.click(Point(200, 200));
+    ASSERT_EQ(v.selectedHandles().size(), 1u);
+    scene.click(Point(100, 100));
+    EXPECT_EQ(scene.path->pathElements()[0]->type(), 10);
+    ASSERT_TRUE(v.currentTool());
+    EXPECT_EQ(v.currentTool()->identifier(), "Move");
+}
+
+} // namespace
