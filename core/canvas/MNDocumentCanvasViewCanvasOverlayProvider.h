@@ -1,23 +1,32 @@
 #pragma once
 
-// Something that draws over a canvas while it is edited: a background (typically a fade of
-// the canvas) and the overlay itself, both in canvas coordinates through the drawing context.
+// Whatever draws an overlay over its canvas while it is selected or edited with its own tools
+// (paths, text editing, symmetry and gradient tools, doodling). The overlay layer of the canvas
+// first lets it draw a background over the whole visible area, then its overlay in its own
+// object space.
 
 #include "platform/graphics/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 class MNBaseDrawingContext;
+class MNBaseObject;
 class MNDocumentCanvasView;
 class MNObjectsContainer;
 
-class MNDocumentCanvasViewCanvasOverlayProvider {
+class MNDocumentCanvasViewCanvasOverlayProvider
+{
 public:
     virtual ~MNDocumentCanvasViewCanvasOverlayProvider() = default;
 
-    virtual bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas) = 0;
-    virtual void drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) = 0;
-    virtual void drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext& context,
-                                                                              MNDocumentCanvasView& canvas,
-                                                                              const platform::Rect& bounds) = 0;
+    virtual bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& view) = 0;
+    virtual void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& view,
+                                                const platform::Rect& contextBounds) = 0;
+    virtual void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& view) = 0;
+    virtual std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const = 0;
+    // The object whose mask transform places the overlay; none draws in canvas space.
+    virtual const MNBaseObject* canvasOverlayObject() const { return nullptr; }
 };
+
+using MNCanvasOverlayProviderList = std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>>;

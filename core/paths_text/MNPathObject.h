@@ -321,8 +321,10 @@ public:
 
     // --- Canvas overlay
     bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas) override;
-    void drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
-    void drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext& context,
+    // Drawn in canvas space: the overlay maps the path's points itself.
+    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
                                                                       MNDocumentCanvasView& canvas,
                                                                       const platform::Rect& bounds) override;
 

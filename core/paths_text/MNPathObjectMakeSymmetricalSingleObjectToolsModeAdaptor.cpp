@@ -182,7 +182,7 @@ std::shared_ptr<MNPathDescriptor> MNPathObjectMakeSymmetricalSingleObjectToolsMo
     return descriptor;
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgroundInContextInCanvasViewWithContextBounds(
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgroundInContext(
     MNBaseDrawingContext& context, MNDocumentCanvasView&, const platform::Rect& bounds)
 {
     if (!MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
@@ -191,7 +191,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgro
         bounds, MNAppearanceHelper::sharedAppearanceHelper()->opaqueBackgroundColor(), 0.6, 0);
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInContextInCanvasView(MNBaseDrawingContext& context,
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInContext(MNBaseDrawingContext& context,
                                                                                                MNDocumentCanvasView&)
 {
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();

@@ -75,8 +75,10 @@ public:
 
     // --- Overlay
     bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
-    void drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
-    void drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext& context,
+    // Drawn in canvas space: the overlay maps the path's points itself.
+    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
                                                                       MNDocumentCanvasView& canvas,
                                                                       const platform::Rect& bounds) override;
 

@@ -47,7 +47,7 @@ bool MNPathObject::needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas)
     return std::any_of(selected.begin(), selected.end(), [this](const auto& o) { return o.get() == this; });
 }
 
-void MNPathObject::drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext& context,
+void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
                                                                                 MNDocumentCanvasView&,
                                                                                 const platform::Rect& bounds)
 {
@@ -57,7 +57,7 @@ void MNPathObject::drawOverlayBackgroundInContextInCanvasViewWithContextBounds(M
         bounds, MNAppearanceHelper::sharedAppearanceHelper()->opaqueBackgroundColor(), 0.6, 0);
 }
 
-void MNPathObject::drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas)
+void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas)
 {
     const double z = canvas.zoomFactor();
     if (!(z > 0))

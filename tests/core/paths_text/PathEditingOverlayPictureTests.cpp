@@ -91,18 +91,18 @@ TEST_F(PathEditingOverlayPicture, PointEditingAndMirrorFeedbackAtZoomTwo)
                                                                                  platform::Color::rgb(1, 1, 1, 1), 1, 0);
     for (const auto& p : {path, pending, brushes, trace, half})
         drawContent(*context, *p);
-    path->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(*context, *view, platform::Rect(0, 0, 500, 500));
-    path->drawOverlayInContextInCanvasView(*context, *view);
+    path->drawOverlayBackgroundInContext(*context, *view, platform::Rect(0, 0, 500, 500));
+    path->drawOverlayInContext(*context, *view);
     view->setSelectedHandles({});
-    pending->drawOverlayInContextInCanvasView(*context, *view);
+    pending->drawOverlayInContext(*context, *view);
     brushes->proposedMouseDownAction = MNPathObject::ActionSelect;
     brushes->selectionPointForSelectPoints = Point(40, 45);
-    brushes->drawOverlayInContextInCanvasView(*context, *view);
+    brushes->drawOverlayInContext(*context, *view);
     brushes->proposedMouseDownAction = MNPathObject::ActionRemove;
     brushes->selectionPointForRemovePoints = Point(115, 128);
-    brushes->drawOverlayInContextInCanvasView(*context, *view);
-    trace->drawOverlayInContextInCanvasView(*context, *view);
-    adaptor->drawOverlayInContextInCanvasView(*context, *view);
+    brushes->drawOverlayInContext(*context, *view);
+    trace->drawOverlayInContext(*context, *view);
+    adaptor->drawOverlayInContext(*context, *view);
     auto descriptor = context->endDrawingToImageDescriptor();
     ASSERT_TRUE(descriptor);
     const platform::Image image = descriptor->createCGImageRef();

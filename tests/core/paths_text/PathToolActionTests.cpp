@@ -257,8 +257,8 @@ TEST_F(PathFadeSettings, BothFadesAreOnByDefaultAndFollowTheSettings)
         if (transparent)
             EXPECT_EQ(*transparent, MNBaseObjectSet{path});
         FillCountingContext context;
-        path->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));
-        adaptor->drawOverlayBackgroundInContextInCanvasViewWithContextBounds(context, *view, platform::Rect(0, 0, 500, 500));
+        path->drawOverlayBackgroundInContext(context, *view, platform::Rect(0, 0, 500, 500));
+        adaptor->drawOverlayBackgroundInContext(context, *view, platform::Rect(0, 0, 500, 500));
         EXPECT_EQ(context.fills, on ? 2 : 0);
         if (on)
             EXPECT_DOUBLE_EQ(context.lastAlpha, 0.6);
