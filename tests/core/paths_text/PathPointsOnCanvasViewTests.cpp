@@ -6,9 +6,11 @@
 #include "PathTestSupport.h"
 #include "tests/core/canvas/DocumentCanvasTestSupport.h"
 
+#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/model/MNDocument.h"
+#include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -96,6 +98,29 @@ TEST(PathPointsOnCanvasView, ClickingTheStartAfterTheLastPointClosesTheRunAndSwi
     EXPECT_EQ(scene.path->pathElements()[0]->type(), 10);
     ASSERT_TRUE(v.currentTool());
     EXPECT_EQ(v.currentTool()->identifier(), "Move");
+}
+
+TEST(PathPointsOnCanvasView, ThePathAndThenTheMirrorModePresentTheCanvasOverlay)
+{
+    PathOnView scene;
+    auto& v = scene.view();
+    auto overlays = v.objectsPresentingCanvasOverlay();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0], std::static_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(scene.path));
+    scene.path->makeSymetrical();
+    ASSERT_TRUE(v.isInSingleObjectToolMode());
+    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(v.objectForSingleObjectToolMode());
+    ASSERT_TRUE(adaptor);
+    EXPECT_FALSE(scene.path->isInSingleObjectToolMode());
+    overlays = v.objectsPresentingCanvasOverlay();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0], std::static_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(adaptor));
+    // Its two ray handles are on the canvas once a run is chosen.
+    adaptor->setSelectedRunIndexToMirror(0);
+    v.updateHandles();
+    auto ray = v.findHandleForIdentifierForObject("MirrorPoint1", adaptor);
+    ASSERT_TRUE(ray);
+    EXPECT_EQ(ray->position(), adaptor->mirrorRayPoint1());
 }
 
 } // namespace
