@@ -13,6 +13,12 @@
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/graphics/Image.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/View.h"
+#include "core/canvas/MNAcceleratedContextViewMTKView.h"
+#include "platform/imageio/ImageEncoder.h"
 
 #include <fmt/format.h>
 
@@ -121,6 +127,39 @@ TEST(PathPointsOnCanvasView, ThePathAndThenTheMirrorModePresentTheCanvasOverlay)
     auto ray = v.findHandleForIdentifierForObject("MirrorPoint1", adaptor);
     ASSERT_TRUE(ray);
     EXPECT_EQ(ray->position(), adaptor->mirrorRayPoint1());
+}
+
+// A picture a person looks at: the real view at zoom 1.5 with a stroked path in point editing,
+// two selected points with their control points, the segment under the pointer highlighted
+// with its insertion marker, drawn by the canvas's handle and overlay layers.
+TEST(PathPointsOnCanvasView, PictureOfPointEditingOnTheCanvas)
+{
+    PathOnView scene;
+    auto& v = scene.view();
+    v.exitSingleObjectToolMode();
+    fill(scene.path, {{0, {80, 120}}, {2, {220, 330}, {60, 260}, {140, 340}}, {2, {380, 250}, {300, 320}, {390, 320}}, {1, {300, 120}}});
+    compositortest::addFilter(scene.path, documentcanvastest::ToleranceFillFilter::make(platform::Color::rgb(0.85, 0.4, 0.2), 0));
+    v.setZoomFactor(1.5);
+    // Handles show while the pointer is over the view.
+    v.mouseEnteredAtPoint(scene.toView(Point(340, 185)), nullptr);
+    v.mouseMovedToPoint(scene.toView(Point(340, 185)), MNDocumentCanvasView::kCommandKeyMask, nullptr);
+    v.setSelectedObjects({scene.path});
+    v.enterSingleObjectToolModeForObject(scene.path);
+    v.setCurrentTool(scene.path->availableToolWithIdentifier("SmartEdit"));
+    v.setSelectedHandles({scene.pointHandle(1), scene.pointHandle(2)});
+    v.updateHandles();
+    scene.path->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        v.currentTool(), Point(340, 185), MNDocumentCanvasView::kCommandKeyMask, nullptr, v, nullptr);
+    ASSERT_EQ(scene.path->proposedMouseDownAction, MNPathObject::ActionInsert);
+    EXPECT_EQ(v.selectedHandles().size(), 2u);
+    v.updateCanvasOverlayLayer();
+    documentcanvastest::waitForRebuilds(v);
+    v.forceSynchronousRedisplay();
+    const auto& drawable = v.innerMTKView()->metalView()->lastPresentedDrawable();
+    ASSERT_TRUE(drawable);
+    const auto& texture = *drawable->texture();
+    const auto image = platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-path-editing-on-canvas.png", image));
 }
 
 } // namespace
