@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/color/ColorPickerWidget.h"
 #include "app/mainwindow/EditLabelsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_canvasViewDelegate = std::make_shared<MainWindowDocumentCanvasViewDelegate>(*this);
     m_canvasArea->canvasView()->addDelegate(m_canvasViewDelegate);
+    m_canvasArea->setContextMenuHandler([this](const QPoint& point) { showCanvasMenuAtWidgetPoint(point); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -129,6 +131,9 @@ void MainWindow::teardown()
     if (m_canvasViewDelegate) {
         m_canvasViewDelegate->teardown();
         m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
+        m_canvasArea->setContextMenuHandler(nullptr);
+        // Open pickers are not closed here; they no longer report back.
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.clear();
     }
     m_labelsEditRequestObserver.remove();
     teardownsSubViewPlacementObserving();

@@ -13,6 +13,7 @@
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/shell/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
+#include "core/model/MNObjectCollections.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
@@ -34,6 +35,10 @@ class Object;
 }
 class MainWindowCanvasArea;
 class MainWindowDocumentCanvasViewDelegate;
+class BaseFloatingWidget;
+class ColorPickerWidget;
+class MNColorHandle;
+class MNDocumentCanvasViewHandle;
 class MNBaseObject;
 class MainWindowCanvasViewServices;
 class MainWindowSplitView;
@@ -43,6 +48,7 @@ class MainWindowTitleToolbarView;
 class QAction;
 class QComboBox;
 class QMenu;
+class QResizeEvent;
 class QToolBar;
 class QSplitter;
 
@@ -136,10 +142,25 @@ public:
     // panel's minimum width); the outer split view stays still while it is shown.
     ContainerViewRolloverTargetView* rolloverTargetViewForContainerViewAndContentView(
         ContainerView& containerView, BaseContainerContentView* contentView) override;
+    // Rollover bands over the window keep their distance to its right edge and its height.
+    void keepRolloverTargetViewsAtTheRightEdge(const QResizeEvent& event);
     // Opens the list of objects that cannot be exported as vectors: below the control that
     // sent it, or near the window's top right corner when chosen from a menu.
     void checkForVectorExport(QObject* sender);
     void vectorExportComplaintsWidgetWantsToRevealObject(const std::shared_ptr<MNBaseObject>& object);
+    // In-place colour pickers: one per canvas handle, following it while the canvas scrolls
+    // and closed when the handle goes; a picker opened without a handle stays where it opened.
+    void showInPlaceColorPickerWidgetForColorHandleForHandle(const std::shared_ptr<MNColorHandle>& colorHandle,
+                                                             const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
+    void updateAndValidateCurrentInPlaceColorPickerWidgets();
+    void colorPickerWidgetWillClose(BaseFloatingWidget& widget);
+    std::shared_ptr<ColorPickerWidget>
+    inPlaceColorPickerWidgetForHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+    // The menu of a right click on the canvas for the objects under the pointer (bottom
+    // first); a new menu the caller owns.
+    QMenu* canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse);
+    // Shows that menu at the point of the canvas widget, unless it is empty; true when shown.
+    bool showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint);
     // Whether any responder from the canvas on carries out the action (commands whose work
     // does not exist yet count as missing).
     bool isActionAvailable(const std::string& selector);
@@ -251,4 +272,6 @@ private:
     std::map<std::string, QAction*> m_cachedToolbarItems;
     int m_structureRebuilds = 0;
     std::shared_ptr<MainWindowDocumentCanvasViewDelegate> m_canvasViewDelegate;
+    std::map<std::shared_ptr<MNDocumentCanvasViewHandle>, std::shared_ptr<ColorPickerWidget>>
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap;
 };

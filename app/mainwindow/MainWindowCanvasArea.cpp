@@ -2,17 +2,47 @@
 
 #include "app/shell/ApplicationMenu.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
+#include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <QEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// Copies the canvas view's topmost due help into the area whenever the view's stack changes.
+class ModifiersHelpListener : public MNDocumentCanvasViewDelegate
+{
+public:
+    explicit ModifiersHelpListener(MainWindowCanvasArea& area) : m_area(area) {}
+    void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) override
+    {
+        const auto help = view.topmostModifiersHelpToDisplay();
+        if (!help) {
+            m_area.setTopmostModifiersHelpToDisplay(std::nullopt);
+            return;
+        }
+        ModifiersHelpEntryList entries;
+        for (const auto& entry : help->helpEntries())
+            entries.push_back(std::make_shared<const ModifiersHelpEntry>(static_cast<std::uint32_t>(entry->modifierMask()),
+                                                                         entry->label()));
+        m_area.setTopmostModifiersHelpToDisplay(std::move(entries));
+    }
+
+private:
+    MainWindowCanvasArea& m_area;
+};
+
+} // namespace
 
 MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget* parent) : QWidget(parent), m_window(window)
 {
@@ -25,10 +55,14 @@ MainWindowCanvasArea::MainWindowCanvasArea(ApplicationResponder& window, QWidget
     m_canvasWidget->setFocusPolicy(Qt::NoFocus);
     m_canvasWidget->setGeometry(rect());
     m_canvasWidget->installEventFilter(this);
+    m_modifiersHelpListener = std::make_shared<ModifiersHelpListener>(*this);
+    m_canvasView->addDelegate(m_modifiersHelpListener);
 }
 
 MainWindowCanvasArea::~MainWindowCanvasArea()
 {
+    if (m_canvasView)
+        m_canvasView->removeDelegate(m_modifiersHelpListener);
     if (m_canvasView)
         m_canvasView->setDocument(nullptr);
 }
@@ -49,6 +83,10 @@ void MainWindowCanvasArea::resizeEvent(QResizeEvent* event)
 
 bool MainWindowCanvasArea::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_canvasWidget && event->type() == QEvent::ContextMenu && m_contextMenuHandler) {
+        m_contextMenuHandler(static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
     if (watched == m_canvasWidget && event->type() == QEvent::Paint) {
         ++m_paintCount;
         if (m_firstFrameHandler && !m_canvasWidget->frameImage().isNull()) {

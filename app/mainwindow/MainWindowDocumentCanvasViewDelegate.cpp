@@ -1,7 +1,9 @@
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/paint/MNColorHandle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -85,4 +87,27 @@ void MainWindowDocumentCanvasViewDelegate::canvasDidChangeModifierHelpStack(MNDo
 {
     if (m_window)
         m_window->updateCanvasButtonBar();
+}
+
+void MainWindowDocumentCanvasViewDelegate::scrollOffsetOfDocumentsCanvasViewDidChange(MNDocumentCanvasView&)
+{
+    if (m_window)
+        m_window->updateAndValidateCurrentInPlaceColorPickerWidgets();
+}
+
+void MainWindowDocumentCanvasViewDelegate::canvasDidUpdateHandles(MNDocumentCanvasView&)
+{
+    if (m_window)
+        m_window->updateAndValidateCurrentInPlaceColorPickerWidgets();
+}
+
+std::optional<bool> MainWindowDocumentCanvasViewDelegate::canvasRequestsEditOfColorHandleAtViewPointWithAssociatedHandle(
+    MNDocumentCanvasView&, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point,
+    const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle)
+{
+    auto colorHandle = handle ? std::dynamic_pointer_cast<MNColorHandle>(handle->userData().asObject()) : nullptr;
+    if (!m_window || !colorHandle)
+        return std::nullopt;
+    m_window->showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, associatedHandle);
+    return true;
 }

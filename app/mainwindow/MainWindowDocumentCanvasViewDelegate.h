@@ -30,6 +30,13 @@ public:
     void canvasDidExitSingleObjectToolMode(MNDocumentCanvasView& view) override;
     std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view, const void* event) override;
     void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) override;
+    void scrollOffsetOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view) override;
+    void canvasDidUpdateHandles(MNDocumentCanvasView& view) override;
+    // The colour handle travels in the user data of the request's first handle; the picker
+    // follows the associated canvas handle.
+    std::optional<bool> canvasRequestsEditOfColorHandleAtViewPointWithAssociatedHandle(
+        MNDocumentCanvasView& view, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point viewPoint,
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle) override;
 
 private:
     MainWindow* m_window;

@@ -1,5 +1,7 @@
 #include "app/mainwindow/MainWindow.h"
 
+#include <QResizeEvent>
+
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
@@ -294,6 +296,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         if (m_backgroundView && watched == m_backgroundView->viewForSubViews()) {
             m_outerSplitView->setGeometry(m_backgroundView->viewForSubViews()->rect());
+            keepRolloverTargetViewsAtTheRightEdge(*static_cast<QResizeEvent*>(event));
             if (!m_columnPlanAppliedWhileVisible)
                 applyColumnPlan();
         }

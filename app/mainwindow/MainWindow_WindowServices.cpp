@@ -3,6 +3,8 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/color/ColorPickerWidget.h"
+#include "app/inspector/ObjectsOptionsMenuBuilder.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
@@ -10,12 +12,18 @@
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseObject.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 void MainWindow::selectedObjectsDidChangeInPanels()
@@ -70,6 +78,17 @@ ContainerViewRolloverTargetView* MainWindow::rolloverTargetViewForContainerViewA
     return target;
 }
 
+void MainWindow::keepRolloverTargetViewsAtTheRightEdge(const QResizeEvent& event)
+{
+    if (!m_backgroundView || !event.oldSize().isValid())
+        return;
+    const QSize change = event.size() - event.oldSize();
+    // The target view class has no meta-object of its own, so it is told apart by its C++ type.
+    for (QObject* child : m_backgroundView->viewForSubViews()->children())
+        if (auto* target = dynamic_cast<ContainerViewRolloverTargetView*>(child))
+            target->setGeometry(target->geometry().adjusted(change.width(), 0, change.width(), change.height()));
+}
+
 void MainWindow::checkForVectorExport(QObject* sender)
 {
     if (!m_canvasArea)
@@ -109,4 +128,93 @@ bool MainWindow::isActionAvailable(const std::string& selector)
         if (responder->validateMenuAction(selector, probe).has_value())
             return !MyDocument::waitsForCanvasViewCommands(selector);
     return false;
+}
+
+QMenu* MainWindow::canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse)
+{
+    if (!m_canvasArea)
+        return nullptr;
+    ObjectsOptionsMenuBuilder builder;
+    // No layers panel in this window yet.
+    builder.initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView().get(), nullptr,
+                                                                            this);
+    return builder.menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+        m_canvasArea->canvasView()->selectedObjects(), objectsUnderMouse, devicePixelRatioF());
+}
+
+bool MainWindow::showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint)
+{
+    auto* widget = m_canvasArea ? dynamic_cast<MNDocumentCanvasViewWidget*>(m_canvasArea->canvasWidget()) : nullptr;
+    if (!widget)
+        return false;
+    const auto objects =
+        m_canvasArea->canvasView()->allObjectsFromAllObjectContainerLayersAtViewPoint(widget->viewPointForWidgetPoint(widgetPoint));
+    std::unique_ptr<QMenu> menu(canvasRequestsMenuForHitObjects(objects));
+    if (!menu || menu->isEmpty())
+        return false;
+    menu->exec(widget->mapToGlobal(widgetPoint));
+    return true;
+}
+
+namespace {
+
+// The canvas works in y-up view points; its widget in y-down ones.
+QPoint widgetPointForViewPoint(const QWidget& widget, platform::Point point)
+{
+    return QPoint(int(std::lround(point.x)), int(std::lround(widget.height() - point.y)));
+}
+
+} // namespace
+
+void MainWindow::showInPlaceColorPickerWidgetForColorHandleForHandle(const std::shared_ptr<MNColorHandle>& colorHandle,
+                                                                     const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+{
+    if (!m_canvasArea || !colorHandle)
+        return;
+    if (handle && m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.count(handle))
+        return; // already being edited
+    const platform::Point position = handle ? handle->currentPositionInViewCoordinates()
+                                            : m_canvasArea->canvasView()->currentMousePositionOutsideOfEventStream();
+    auto picker = std::make_shared<ColorPickerWidget>();
+    picker->initWithColorHandleAndColorsContainer(colorHandle, colorHandle->colorsContainer());
+    QWidget* canvas = m_canvasArea->canvasWidget();
+    QPointer<MainWindow> window = this;
+    picker->setWidgetWillCloseAction([window](BaseFloatingWidget& widget) {
+        if (window)
+            window->colorPickerWidgetWillClose(widget);
+    });
+    picker->setUserData(handle);
+    if (!picker->showAtPointOfView(widgetPointForViewPoint(*canvas, position), canvas))
+        return;
+    if (handle)
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap[handle] = picker;
+}
+
+void MainWindow::updateAndValidateCurrentInPlaceColorPickerWidgets()
+{
+    if (!m_canvasArea)
+        return;
+    const auto& current = m_canvasArea->canvasView()->currentHandles();
+    const auto open = m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap;
+    for (const auto& [handle, picker] : open) {
+        if (std::find(current.begin(), current.end(), handle) != current.end())
+            picker->moveToPoint(widgetPointForViewPoint(*m_canvasArea->canvasWidget(),
+                                                        handle->currentPositionInViewCoordinates()));
+        else
+            picker->close(); // its will-close action drops the entry
+    }
+}
+
+void MainWindow::colorPickerWidgetWillClose(BaseFloatingWidget& widget)
+{
+    const auto* handle = std::any_cast<std::shared_ptr<MNDocumentCanvasViewHandle>>(&widget.userData());
+    if (handle && *handle)
+        m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.erase(*handle);
+}
+
+std::shared_ptr<ColorPickerWidget>
+MainWindow::inPlaceColorPickerWidgetForHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+{
+    const auto found = m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.find(handle);
+    return found == m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.end() ? nullptr : found->second;
 }

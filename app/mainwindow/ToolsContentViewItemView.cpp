@@ -133,11 +133,13 @@ void ToolsContentViewButtonItemView::drawGlyph(QPainter& painter, const QRectF& 
     const double side = std::min(box.width(), box.height());
     const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     if (id == "AddText") {
-        QFont font = painter.font();
-        font.setPixelSize(int(side));
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(square, Qt::AlignCenter, "T");
+        // Drawn in strokes like the other glyphs: a filled bold letter looked enabled at the
+        // faded ink of a disabled item.
+        const double inset = side * 0.15;
+        painter.drawLine(QPointF(square.left() + inset, square.top() + inset),
+                         QPointF(square.right() - inset, square.top() + inset));
+        painter.drawLine(QPointF(square.center().x(), square.top() + inset),
+                         QPointF(square.center().x(), square.bottom() - inset * 0.5));
     } else if (id == "AddShape") {
         painter.drawRoundedRect(square.adjusted(0, 0, -side * 0.3, -side * 0.3), 2, 2);
         painter.drawEllipse(square.adjusted(side * 0.3, side * 0.3, 0, 0));
@@ -224,7 +226,8 @@ void ToolsContentViewPopupButtonItemView::paintEvent(QPaintEvent* event)
     const double right = image.center().x() + 12;
     const double bottom = image.bottom() - 2;
     QColor mark = palette().color(QPalette::WindowText);
-    mark.setAlphaF(windowIsActive(*this) ? 0.5f : 0.2f);
+    // The menu mark fades with the item, so a disabled pop-up does not look ready to open.
+    mark.setAlphaF((windowIsActive(*this) ? 0.5f : 0.2f) * (enabled() ? 1.0f : 0.5f));
     painter.setPen(Qt::NoPen);
     painter.setBrush(mark);
     const QPointF triangle[3] = {{right - 1, bottom - 4}, {right + 4, bottom - 4}, {right + 1.5, bottom}};

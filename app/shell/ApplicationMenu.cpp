@@ -138,7 +138,10 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
     object->addSeparator();
+    addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
+    addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
+    addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");

@@ -169,6 +169,10 @@ public:
     // The image of the file as a new object named after the file, selected and revealed; none
     // (and nothing changed) for a file that is no readable image.
     std::shared_ptr<MNBaseObject> addImageFromFile(const std::string& path);
+    // A random clipart of the last chosen category, added and selected;
+    // none (and nothing added) when the category holds no clipart.
+    std::shared_ptr<MNBaseObject> addClipart();
+    static std::shared_ptr<MNBaseObject> randomClipartObjectInCategoryWithNameKey(const std::string& category);
     // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
     void importAndPlaceSVGFromURL(const std::string& path);
     // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).

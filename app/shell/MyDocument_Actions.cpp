@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -296,6 +297,8 @@ void MyDocument::deleteSelection()
     auto* view = documentCanvasView();
     if (!view)
         return;
+    // A widget open for what is deleted must not outlive it, even one that asked to stay.
+    BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
     // Removing a group removes what it holds: take the outermost selected objects only.
     const MNBaseObjectList selection = MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects());
     view->setSelectedObjects({});

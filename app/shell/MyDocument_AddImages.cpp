@@ -7,10 +7,15 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/helpers/ProcessRandom.h"
+#include "core/model/MNPreferenceController.h"
 #include "core/objects/MNImageObject.h"
+#include "core/paths_text/MNPathClipartObject.h"
+#include "core/presets/MNClipartManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +61,11 @@ bool MyDocument::isPlacementCommandAvailable(const std::string& selector)
     }
     if (selector == "importSVG:")
         return MNSVGImporter::canImportFiles();
-    // The clipart library and movies are not part of this build.
+    if (selector == "addClipart:") {
+        MNPathClipartObject::classInfo();
+        return classIsRegistered("MNPathClipartObject");
+    }
+    // Movies are not part of this build.
     return false;
 }
 
@@ -80,6 +89,8 @@ bool MyDocument::performPlacementCommand(const std::string& selector)
                 if (auto self = weak.lock(); self && path)
                     self->addImageFromFile(*path);
             });
+    } else if (selector == "addClipart:") {
+        addClipart();
     } else if (selector == "importSVG:") {
         DocumentFileDialogs::runPlacementPanel(m_mainWindow.get(), DocumentFileDialogs::Kind::ImportSVG, "Import SVG",
                                                "SVG Images (*.svg)", [weak](std::optional<std::string> path) {
@@ -135,4 +146,42 @@ void MyDocument::importAndPlaceSVGFromURL(const std::string& path)
     }
     if (error)
         ApplicationAlert::runErrorAlert(*error, m_mainWindow.get());
+}
+
+std::shared_ptr<MNBaseObject> MyDocument::randomClipartObjectInCategoryWithNameKey(const std::string& category)
+{
+    // The category is named by its folder or by the folder's name key.
+    for (const auto& folder : MNClipartManager::allClipartPresetCategoryPaths()) {
+        const std::string name = platform::FileSystem::lastPathComponent(folder);
+        if (category != name && category != "_ClipartCategoryName_" + name)
+            continue;
+        std::vector<std::string> files;
+        for (const auto& path : MNClipartManager::allClipartPathsInCategoryPath(folder))
+            if (platform::FileSystem::pathExtension(path) == MNClipartManager::kClipartFileExtension)
+                files.push_back(path);
+        if (files.empty())
+            return nullptr;
+        const auto objects = MNClipartManager::objectsForClipartFile(files[std::size_t(ProcessRandom::next()) % files.size()]);
+        return objects.empty() ? nullptr : objects.front();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<MNBaseObject> MyDocument::addClipart()
+{
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container)
+        return nullptr;
+    const auto category =
+        MNPreferenceController::userDefaults().stringForKey(MondrelPreference_LastSelectedClipartCategory);
+    // An empty category, or a name no category has, gives no clipart: nothing is added.
+    auto clipart = category ? randomClipartObjectInCategoryWithNameKey(*category) : nullptr;
+    if (!clipart)
+        return nullptr;
+    container->addNewlyCreatedObjectWithDocumentCanvasView(clipart, view);
+    view->setSelectedObjects(MNBaseObjectList{clipart});
+    revealObject(clipart);
+    // Opening the clipart in its tools waits for the canvas view's tools mode.
+    return clipart;
 }

@@ -6,6 +6,7 @@
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/presets/MNStylePreset.h"
 
 #include <QAction>
 
@@ -21,7 +22,10 @@ bool MyDocument::isViewCommand(const std::string& selector)
                                                    "canvasZoomSizeToFit:",
                                                    "canvasZoomSizeToFitToNearestLevel:",
                                                    "setRenderMode:",
-                                                   "clearAllFilters:"};
+                                                   "clearAllFilters:",
+                                                   "copyFilters:",
+                                                   "pasteFilters:",
+                                                   "saveFiltersAsPreset:"};
     return commands.count(selector) != 0;
 }
 
@@ -38,6 +42,16 @@ std::optional<bool> MyDocument::validateViewCommand(const std::string& selector)
                 return true;
         return false;
     }
+    if (selector == "copyFilters:" || selector == "saveFiltersAsPreset:") {
+        if (!view)
+            return false;
+        const auto selection = view->selectedObjects();
+        return selection.size() == 1 && selection.front() &&
+               MNStylePreset::canCreatePresetFromObjectIncludingFiltersAndIncludeObjectProperties(*selection.front(),
+                                                                                               true, true);
+    }
+    if (selector == "pasteFilters:")
+        return view && MNStylePreset::canApplyFiltersFromPasteboard();
     // Zooming, centring and the render mode only change how the canvas is shown.
     return view != nullptr;
 }
@@ -56,6 +70,26 @@ bool MyDocument::performViewCommand(const std::string& selector, QObject* sender
     }
     if (selector == "clearAllFilters:") {
         clearAllFilters();
+        return true;
+    }
+    const MNBaseObjectList selection = view->selectedObjects();
+    if (selector == "copyFilters:") {
+        if (selection.size() == 1 && selection.front())
+            MNStylePreset::copyFilterPresetToPasteboardFromObject(*selection.front());
+        return true;
+    }
+    if (selector == "pasteFilters:") {
+        for (const auto& object : selection)
+            MNStylePreset::applyFilterPresetFromPasteboardFromObject(object);
+        return true;
+    }
+    if (selector == "saveFiltersAsPreset:") {
+        if (selection.size() == 1 && selection.front() &&
+            MNStylePreset::canCreatePresetFromObjectIncludingFiltersAndIncludeObjectProperties(*selection.front(), true,
+                                                                                            true))
+            if (auto preset = MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(
+                    *selection.front(), true, true))
+                MNStylePreset::saveFilterPresetToUserPresets(*preset);
         return true;
     }
     // Every zoom but the fit ones ends the automatic fit, as the zoom controls do.

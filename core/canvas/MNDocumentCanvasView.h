@@ -350,8 +350,7 @@ public:
         int type = 0;
     };
     std::vector<HighlightRequest> objectHighlightRequests() const;
-    // Half the side of a handle's square, in view points, for the hover check.
-    static constexpr double kHandleHitRadius = 5;
+    // Whether a handle layer lies under the point (no hover highlight there).
     bool pointIsOverHandle(platform::Point viewPoint) const;
     const std::vector<HighlightRequest>& currentObjectHighlights() const { return m_currentHighlights; }
     const std::vector<std::shared_ptr<MNDocumentCanvasViewObjectHighlightLayer>>& objectHighlightLayers() const
@@ -459,6 +458,7 @@ private:
     HandleList m_dragHandles;
     std::optional<HandleList> m_dragHandlesWhereWillBeginHasBeenCalled;
     bool m_didCallHandleDragStart = false;
+    bool m_handleDragGroupOpen = false;
     // The pressed handle, held for the press: its provider may stop listing it mid-drag.
     std::shared_ptr<MNDocumentCanvasViewHandle> m_mouseDownHandle;
     // Provider (held, by identity) to identifier to handle.

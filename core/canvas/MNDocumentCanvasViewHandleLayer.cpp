@@ -22,10 +22,17 @@ namespace {
 
 using Handle = MNDocumentCanvasViewHandle;
 
-enum class SharedShape : std::uint64_t { Circle = 1, Square = 2, CurvedArrow = 3, StraightArrow = 4 };
+enum class SharedShape : std::uint64_t
+{
+    Circle = 1,
+    Square = 2,
+    CurvedArrow = 3,
+    StraightArrow = 4
+};
 
 // One outline kind: its shape, the inset of the shape's rectangle, its line width and colour.
-struct OutlineStyle {
+struct OutlineStyle
+{
     SharedShape shape;
     double inset;
     double lineWidth;
@@ -57,7 +64,8 @@ std::optional<OutlineStyle> outlineStyleForType(std::int32_t type)
 
 bool isSwatch(std::int32_t type)
 {
-    return type == Handle::TypeColorSwatch || type == Handle::TypeColorSwatchWithTick || type == Handle::TypeFillMarker;
+    return type == Handle::TypeColorSwatch || type == Handle::TypeColorSwatchWithTick ||
+           type == Handle::TypeFillMarker;
 }
 
 // A shape given in pixels, kept at the detail factor.
@@ -84,9 +92,9 @@ platform::Path outlinePath(SharedShape shape, const platform::Rect& r, double h)
         return platform::Path::fromRect(r);
     case SharedShape::StraightArrow: {
         const double m = h / 2;
-        const platform::Point points[] = {{x, m},          {x + 5, m - 5},         {x + 5, m - 1.5},     {x + w - 5, m - 1.5},
-                                          {x + w - 5, m - 5}, {x + w, m},          {x + w - 5, m + 5},   {x + w - 5, m + 1.5},
-                                          {x + 5, m + 1.5},   {x + 5, m + 5}};
+        const platform::Point points[] = {
+            {x, m},     {x + 5, m - 5},     {x + 5, m - 1.5},     {x + w - 5, m - 1.5}, {x + w - 5, m - 5},
+            {x + w, m}, {x + w - 5, m + 5}, {x + w - 5, m + 1.5}, {x + 5, m + 1.5},     {x + 5, m + 5}};
         path.addLines(points, std::size(points));
         path.close();
         break;
@@ -113,7 +121,8 @@ platform::Path outlinePath(SharedShape shape, const platform::Rect& r, double h)
 
 // Key of a shared outline in the provider's cache: a tag, the shape and the size, inset and line
 // width in quarter pixels. None when a value does not fit, and the shape stays with the layer.
-std::optional<std::uint64_t> sharedShapeKey(SharedShape shape, platform::Size pixels, double inset, double lineWidth)
+std::optional<std::uint64_t> sharedShapeKey(SharedShape shape, platform::Size pixels, double inset,
+                                            double lineWidth)
 {
     auto quarters = [](double v, std::uint64_t limit) -> std::optional<std::uint64_t> {
         const double q = std::round(v * 4);
@@ -126,7 +135,8 @@ std::optional<std::uint64_t> sharedShapeKey(SharedShape shape, platform::Size pi
     if (!w || !h || !i || !l)
         return std::nullopt;
     constexpr std::uint64_t kTag = 0x4D48; // handle outlines
-    return (kTag << 48) | (static_cast<std::uint64_t>(shape) << 40) | (*w << 28) | (*h << 16) | (*i << 10) | (*l << 4);
+    return (kTag << 48) | (static_cast<std::uint64_t>(shape) << 40) | (*w << 28) | (*h << 16) | (*i << 10) |
+           (*l << 4);
 }
 
 std::optional<platform::Color> colorOf(const platform::Value& value)
@@ -162,8 +172,8 @@ std::optional<platform::Color> swatchColorOf(const Handle& handle)
 const platform::ClassInfo& MNDocumentCanvasViewHandleLayer::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDocumentCanvasViewHandleLayer>("MNDocumentCanvasViewHandleLayer",
-                                                                MNAcceleratedContextViewBaseLayer::classInfo())
+        platform::ClassBuilder<MNDocumentCanvasViewHandleLayer>(
+            "MNDocumentCanvasViewHandleLayer", MNAcceleratedContextViewBaseLayer::classInfo())
             .registerClass();
     return info;
 }
@@ -224,8 +234,8 @@ platform::Rect MNDocumentCanvasViewHandleLayer::swatchRectForPixelHeight(double 
     return platform::Rect(1, height / 2 - n, d, d);
 }
 
-const std::vector<std::shared_ptr<MNPathDescriptor>>& MNDocumentCanvasViewHandleLayer::pathsForKind(std::int32_t type,
-                                                                                                   platform::Size P)
+const std::vector<std::shared_ptr<MNPathDescriptor>>&
+MNDocumentCanvasViewHandleLayer::pathsForKind(std::int32_t type, platform::Size P)
 {
     if (type != m_cachedHandleType || !(P == m_cachedBoundsSize)) {
         m_cachedPathDescriptors.clear();
@@ -236,7 +246,8 @@ const std::vector<std::shared_ptr<MNPathDescriptor>>& MNDocumentCanvasViewHandle
         return m_cachedPathDescriptors;
 
     if (const auto style = outlineStyleForType(type)) {
-        const platform::Rect r = platform::rectInset(platform::Rect(0, 0, P.width, P.height), style->inset, style->inset);
+        const platform::Rect r =
+            platform::rectInset(platform::Rect(0, 0, P.width, P.height), style->inset, style->inset);
         const auto key = sharedShapeKey(style->shape, P, style->inset, style->lineWidth);
         const auto& provider = view() ? view()->drawingContextProvider() : nullptr;
         std::shared_ptr<MNPathDescriptor> shape;
@@ -280,7 +291,8 @@ const std::vector<std::shared_ptr<MNPathDescriptor>>& MNDocumentCanvasViewHandle
     return m_cachedPathDescriptors;
 }
 
-void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect&)
+void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                                                           const platform::Rect&)
 {
     if (!context || !m_handle || !m_positionIsValid)
         return;
@@ -292,7 +304,8 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
 
     const platform::AffineTransform saved = context->transform();
     const platform::AffineTransform inPixels = platform::transformScale(saved, 1 / z, 1 / z);
-    const platform::AffineTransform inShapeUnits = platform::transformScale(inPixels, 1 / kShapeDetailFactor, 1 / kShapeDetailFactor);
+    const platform::AffineTransform inShapeUnits =
+        platform::transformScale(inPixels, 1 / kShapeDetailFactor, 1 / kShapeDetailFactor);
     context->setTransform(inPixels);
 
     if (m_handle->showRelatedPositionConnection()) {
@@ -306,8 +319,10 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
         }
         if (std::isfinite(d.x) && std::isfinite(d.y)) {
             const platform::Point centre(P.width / 2, P.height / 2);
-            context->strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-                centre, platform::Point(centre.x + d.x, centre.y + d.y), 1, appearance->normalHandleColor(), 1, 0);
+            context
+                ->strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                    centre, platform::Point(centre.x + d.x, centre.y + d.y), 1,
+                    appearance->normalHandleColor(), 1, 0);
         }
     }
 
@@ -315,25 +330,28 @@ void MNDocumentCanvasViewHandleLayer::drawInContextWithVisibleRectInBounds(MNBas
     if (const auto style = outlineStyleForType(type)) {
         const platform::Color color =
             m_handle->isSelected() ? appearance->selectedHandleColor() : ((*appearance).*(style->color))();
-        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths.front(), color, 1, 0);
+        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths.front(), color, 1,
+                                                                                     0);
     } else if (type == Handle::TypeBarStart || type == Handle::TypeBar) {
-        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths.front(), appearance->normalHandleColor(),
-                                                                                     1, 0);
+        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            paths.front(), appearance->normalHandleColor(), 1, 0);
     } else if (isSwatch(type) && paths.size() == 6) {
-        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths[0], appearance->normalHandleColor(), 1, 0);
+        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            paths[0], appearance->normalHandleColor(), 1, 0);
         if (const auto checkerboard = checkerboardImageDescriptor()) {
             context->addClipToPath(paths[1]);
             context->setTransform(inPixels);
-            context->drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(checkerboard, swatchRectForPixelHeight(P.height),
-                                                                                 0, 1, true);
+            context->drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(
+                checkerboard, swatchRectForPixelHeight(P.height), 0, 1, true);
             context->setTransform(inShapeUnits);
             context->removeLastClip();
         }
         if (const auto color = swatchColorOf(*m_handle))
-            context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths[1], *color, 1, 0);
+            context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths[1], *color, 1,
+                                                                                         0);
         const bool selected = m_handle->isSelected();
-        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(paths[selected ? 4 : 2],
-                                                                                     appearance->coloredHandleBorderColor(), 1, 0);
+        context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            paths[selected ? 4 : 2], appearance->coloredHandleBorderColor(), 1, 0);
         context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
             paths[selected ? 5 : 3], appearance->coloredHandleBorderContrastColor(), 1, 0);
     }
@@ -351,8 +369,8 @@ bool MNDocumentCanvasViewHandleLayer::hitTestForLocalPointInBounds(platform::Poi
         const platform::Rect c = swatchRectForPixelHeight(pixelSize().height);
         const platform::Rect inLayer(c.origin.x / z, c.origin.y / z, c.size.width / z, c.size.height / z);
         const platform::Rect grown = platform::rectInset(inLayer, -4 / z, -4 / z);
-        return point.x >= grown.origin.x && point.y >= grown.origin.y && point.x <= grown.origin.x + grown.size.width &&
-               point.y <= grown.origin.y + grown.size.height;
+        return point.x >= grown.origin.x && point.y >= grown.origin.y &&
+               point.x <= grown.origin.x + grown.size.width && point.y <= grown.origin.y + grown.size.height;
     }
     return MNAcceleratedContextViewBaseLayer::hitTestForLocalPointInBounds(point);
 }

@@ -39,7 +39,8 @@ public:
     void setPositionIsValid(bool valid);
     void handleDidChange() { requestRedisplay(); }
 
-    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
+    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                              const platform::Rect& visibleRectInBounds) override;
     bool hitTestForLocalPointInBounds(platform::Point point) const override;
 
     // What the layer draws in, in view pixels (halves rounded away from zero).
@@ -48,14 +49,18 @@ public:
     // pixels high.
     static platform::Rect swatchRectForPixelHeight(double height);
     // Shapes kept for the current kind and pixel size (the shared ones included).
-    const std::vector<std::shared_ptr<MNPathDescriptor>>& cachedPathDescriptors() const { return m_cachedPathDescriptors; }
+    const std::vector<std::shared_ptr<MNPathDescriptor>>& cachedPathDescriptors() const
+    {
+        return m_cachedPathDescriptors;
+    }
     // The checkerboard behind colour swatches, made once per process; none when the image is
     // missing (the swatch then shows its colour alone).
     static std::shared_ptr<MNImageDescriptor> checkerboardImageDescriptor();
 
 private:
     double zoomFactor() const;
-    const std::vector<std::shared_ptr<MNPathDescriptor>>& pathsForKind(std::int32_t type, platform::Size pixels);
+    const std::vector<std::shared_ptr<MNPathDescriptor>>& pathsForKind(std::int32_t type,
+                                                                       platform::Size pixels);
 
     MNDocumentCanvasViewHandle* m_handle = nullptr;
     bool m_positionIsValid = true;

@@ -5,8 +5,8 @@
 const platform::ClassInfo& MNDocumentCanvasViewHandlesContainerLayer::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDocumentCanvasViewHandlesContainerLayer>("MNDocumentCanvasViewHandlesContainerLayer",
-                                                                         MNAcceleratedContextViewBaseLayer::classInfo())
+        platform::ClassBuilder<MNDocumentCanvasViewHandlesContainerLayer>(
+            "MNDocumentCanvasViewHandlesContainerLayer", MNAcceleratedContextViewBaseLayer::classInfo())
             .registerClass();
     return info;
 }

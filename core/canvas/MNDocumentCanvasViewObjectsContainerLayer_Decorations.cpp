@@ -124,6 +124,9 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     m_rightVerticalRulerLayer->setToPixel(heightPixels);
     m_rightVerticalRulerLayer->setIsFlipped(true);
     const auto& document = m_canvasView->document();
+    // The marks sit on all four sides: moved with every drag step they would make each frame's
+    // redrawn area the whole canvas. They follow the selection again when the drag ends.
+    const bool marksWait = m_canvasView->userIsCurrentlyModifyingObjects();
     for (auto* ruler : rulers) {
         auto& layer = **ruler;
         layer.setFromPixel(0);
@@ -131,7 +134,8 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
         if (document && (!layer.measurementUnitManager() || layer.measurementUnitManager()->document() != document))
             layer.setMeasurementUnitManager(MNMeasurementUnitManager::create(document));
         layer.updateLabels();
-        layer.highlightObjects(highlights);
+        if (!marksWait)
+            layer.highlightObjects(highlights);
     }
 }
 

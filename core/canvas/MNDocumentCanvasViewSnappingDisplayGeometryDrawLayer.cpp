@@ -1,5 +1,7 @@
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 
+#include "core/canvas/MNAcceleratedContextView.h"
+#include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNDistanceSnappingDisplayGeometry.h"
@@ -92,8 +94,87 @@ void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setSnappingGeometryTo
 {
     if (geometryListsAreEqual(geometry, m_snappingGeometryToDisplay))
         return;
+    const auto before = m_drawnRectOfDisplayedGeometry;
     m_snappingGeometryToDisplay = geometry;
-    requestRedisplay();
+    m_drawnRectOfDisplayedGeometry = drawnRectOfGeometry(geometry);
+    bool reported = true;
+    for (const auto& rect : {before, m_drawnRectOfDisplayedGeometry}) {
+        if (rect && !reportDamageInLayerRect(*rect))
+            reported = false;
+    }
+    if (!reported)
+        requestRedisplay();
+}
+
+void MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::setAdditionalTransformForSnappingGeometry(
+    const platform::AffineTransform& transform)
+{
+    if (transform == m_additionalTransform)
+        return;
+    m_additionalTransform = transform;
+    m_drawnRectOfDisplayedGeometry = drawnRectOfGeometry(m_snappingGeometryToDisplay);
+    if (m_snappingGeometryToDisplay && !m_snappingGeometryToDisplay->empty())
+        requestRedisplay();
+}
+
+std::optional<platform::Rect> MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::drawnRectOfGeometry(
+    const std::optional<MNSnappingDisplayGeometryList>& geometry) const
+{
+    if (!geometry || geometry->empty())
+        return std::nullopt;
+    // Beyond the points: the distance bars and their stroke, the point markers, rounding.
+    constexpr double kRoom = kDistanceBarHalfLength + kDistanceStrokeWidth + 2;
+    const double z = m_objectsContainerLayer ? m_objectsContainerLayer->zoomFactorAdjustedForPixelRounding() : 1.0;
+    std::optional<platform::Rect> points;
+    auto add = [&](platform::Point p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        const platform::Rect at(p.x * z, p.y * z, 0, 0);
+        points = points ? platform::rectUnion(*points, at) : at;
+    };
+    for (const auto& g : *geometry) {
+        if (const auto* point = dynamic_cast<const MNPointSnappingDisplayGeometry*>(g.get())) {
+            add(point->point());
+        } else if (const auto* distance = dynamic_cast<const MNDistanceSnappingDisplayGeometry*>(g.get())) {
+            add(distance->startPoint());
+            add(distance->endPoint());
+        } else if (const auto* line = dynamic_cast<const MNLineSnappingDisplayGeometry*>(g.get())) {
+            add(line->startPoint());
+            add(line->endPoint());
+        } else if (g) {
+            // A kind this layer does not measure: everything.
+            return platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY);
+        }
+    }
+    if (!points)
+        return std::nullopt;
+    platform::AffineTransform additional = m_additionalTransform;
+    additional.tx *= z;
+    additional.ty *= z;
+    return platform::rectApplyTransform(platform::rectInset(*points, -kRoom, -kRoom), additional);
+}
+
+bool MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::reportDamageInLayerRect(const platform::Rect& rect) const
+{
+    if (!view() || hidden() || !std::isfinite(rect.origin.x) || !std::isfinite(rect.size.width))
+        return false;
+    platform::AffineTransform toRoot = platform::transformConcat(
+        additionalTransform(), platform::transformMakeTranslation(frame().origin.x, frame().origin.y));
+    const MNAcceleratedContextViewBaseLayer* top = this;
+    for (auto parent = superLayer(); parent; parent = parent->superLayer()) {
+        if (parent->hidden())
+            return true; // nothing of it is shown
+        toRoot = platform::transformConcat(
+            toRoot, platform::transformConcat(parent->sublayersTransformForExternalCallers(),
+                                              platform::transformConcat(parent->additionalTransform(),
+                                                                        platform::transformMakeTranslation(
+                                                                            parent->frame().origin.x, parent->frame().origin.y))));
+        top = parent.get();
+    }
+    if (top != view()->rootLayer().get())
+        return true;
+    reportDamage(platform::rectApplyTransform(rect, toRoot));
+    return true;
 }
 
 const std::shared_ptr<MNPathDescriptor>& MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer::pointMarkerPath()

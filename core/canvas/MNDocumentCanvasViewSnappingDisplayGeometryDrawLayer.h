@@ -24,24 +24,28 @@ public:
 
     const std::optional<MNSnappingDisplayGeometryList>& snappingGeometryToDisplay() const { return m_snappingGeometryToDisplay; }
     // An equal list (element by element; none equals none) is ignored; anything else is stored
-    // and a redisplay requested.
+    // and what the old and the new list cover is redrawn (not the whole view: the layer draws
+    // beyond the canvas, and a drag changes the list at every step).
     void setSnappingGeometryToDisplay(const std::optional<MNSnappingDisplayGeometryList>& geometry);
     const platform::AffineTransform& additionalTransformForSnappingGeometry() const { return m_additionalTransform; }
-    void setAdditionalTransformForSnappingGeometry(const platform::AffineTransform& transform)
-    {
-        m_additionalTransform = transform;
-    }
+    void setAdditionalTransformForSnappingGeometry(const platform::AffineTransform& transform);
 
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
 
     static bool geometryListsAreEqual(const std::optional<MNSnappingDisplayGeometryList>& a,
                                       const std::optional<MNSnappingDisplayGeometryList>& b);
+    // What the list draws, in the layer's own space, with room for marker sizes and line widths;
+    // none for an empty list.
+    std::optional<platform::Rect> drawnRectOfGeometry(const std::optional<MNSnappingDisplayGeometryList>& geometry) const;
 
 private:
     const std::shared_ptr<MNPathDescriptor>& pointMarkerPath();
+    // Reports a rectangle of the layer's space as damage; false when the layer is not shown.
+    bool reportDamageInLayerRect(const platform::Rect& rect) const;
 
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
     std::optional<MNSnappingDisplayGeometryList> m_snappingGeometryToDisplay;
     platform::AffineTransform m_additionalTransform;
     std::shared_ptr<MNPathDescriptor> m_cachedPointGeometryPathDescriptor;
+    std::optional<platform::Rect> m_drawnRectOfDisplayedGeometry;
 };

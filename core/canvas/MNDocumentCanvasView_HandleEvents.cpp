@@ -11,7 +11,9 @@
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPointSnappingGeometry.h"
@@ -25,8 +27,12 @@
 namespace {
 
 constexpr double kModifiersHelpDelay = 0.3;
+constexpr std::string_view kHandleDragUndoLabel = "Canvas View Handle Drag";
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
 bool endsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -50,7 +56,8 @@ std::shared_ptr<MNDocumentCanvasViewHandle> MNDocumentCanvasView::pressedHandle(
     return m_mouseDownHandle;
 }
 
-platform::Point MNDocumentCanvasView::viewPointToHandleSpace(platform::Point viewPoint, const MNDocumentCanvasViewHandle& handle) const
+platform::Point MNDocumentCanvasView::viewPointToHandleSpace(platform::Point viewPoint,
+                                                             const MNDocumentCanvasViewHandle& handle) const
 {
     const auto provider = handle.object();
     const auto container = provider ? provider->objectsContainerToAssociateHandlesWith() : nullptr;
@@ -64,7 +71,8 @@ void MNDocumentCanvasView::addHandleDragModifierHelp()
     if (!handle)
         return;
     auto help = std::make_shared<MNDocumentCanvasViewModifiersHelp>();
-    help->setEarliestDateToShow(platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() + kModifiersHelpDelay));
+    help->setEarliestDateToShow(
+        platform::Date(platform::Date::now().timeIntervalSinceReferenceDate() + kModifiersHelpDelay));
     const auto bundle = platform::Bundle::named("core");
     auto add = [&](std::int32_t mask, const char* key) {
         auto entry = help->addNewHelpEntry();
@@ -87,22 +95,25 @@ void MNDocumentCanvasView::addHandleDragModifierHelp()
     pushModifiersHelpOnStack(help);
 }
 
-void MNDocumentCanvasView::handleMouseDownOnHandleWithPointWithClickCountWithModifier(platform::Point, int clickCount,
-                                                                                     std::uint64_t modifiers)
+void MNDocumentCanvasView::handleMouseDownOnHandleWithPointWithClickCountWithModifier(platform::Point,
+                                                                                      int clickCount,
+                                                                                      std::uint64_t modifiers)
 {
     const auto layer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer);
     if (clickCount != 1 || !layer || !layer->handle())
         return;
-    m_mouseDownHandle = std::static_pointer_cast<MNDocumentCanvasViewHandle>(layer->handle()->shared_from_this());
+    m_mouseDownHandle =
+        std::static_pointer_cast<MNDocumentCanvasViewHandle>(layer->handle()->shared_from_this());
     m_mouseDownHandle->mouseDownInsideHandleWithModifiers(modifiers);
     m_cachedStaticSnappingGeometryForDrag.reset();
     addHandleDragModifierHelp();
-    if (auto active = activeObjectsContainer(); active && !active->beginCalledBeforeCalculatingDeltaForSnappingGeometry())
+    if (auto active = activeObjectsContainer();
+        active && !active->beginCalledBeforeCalculatingDeltaForSnappingGeometry())
         active->beginSnappingForDrag();
 }
 
-void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,
-                                                                                        std::uint64_t modifiers)
+void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(
+    platform::Point point, int clickCount, std::uint64_t modifiers)
 {
     const auto pressed = pressedHandle();
     if (clickCount != 1 || !pressed)
@@ -114,6 +125,12 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
         m_dragHandles = {pressed};
     if (!m_dragHandlesWhereWillBeginHasBeenCalled)
         m_dragHandlesWhereWillBeginHasBeenCalled.emplace();
+    // Providers group their own changes; handles of several providers still make one step.
+    if (!m_handleDragGroupOpen) {
+        HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(
+            document() ? document()->undoManager() : nullptr, kHandleDragUndoLabel);
+        m_handleDragGroupOpen = true;
+    }
 
     const bool shift = (modifiers & kShiftKeyMask) != 0;
     const bool control = (modifiers & kControlKeyMask) != 0;
@@ -126,8 +143,9 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
             begun.push_back(handle);
             handle->willBeginDraggingWithPoint(viewPointToHandleSpace(m_mouseDownPointInView, *handle));
         }
-        handle->draggedToPointWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-            viewPointToHandleSpace(point, *handle), shift, control, command);
+        handle
+            ->draggedToPointWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+                viewPointToHandleSpace(point, *handle), shift, control, command);
     }
     m_didCallHandleDragStart = true;
 
@@ -154,9 +172,10 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
     if (!m_cachedStaticSnappingGeometryForDrag) {
         if (isInSingleObjectToolMode()) {
             m_cachedStaticSnappingGeometryForDrag =
-                active->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-                    std::dynamic_pointer_cast<platform::Object>(objectForSingleObjectToolMode()), this, current,
-                    presentedObjectsFromActiveObjectsContainer());
+                active
+                    ->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
+                        std::dynamic_pointer_cast<platform::Object>(objectForSingleObjectToolMode()), this, current,
+                        presentedObjectsFromActiveObjectsContainer());
         } else if (active->snapToObjects()) {
             MNBaseObjectList excluded = selectedObjects();
             for (const auto& object : selectedObjects()) {
@@ -168,8 +187,8 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
                 }
             }
             m_cachedStaticSnappingGeometryForDrag =
-                active->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(excluded,
-                                                                                             presentedObjectsFromActiveObjectsContainer());
+                active->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects(
+                    excluded, presentedObjectsFromActiveObjectsContainer());
         } else {
             m_cachedStaticSnappingGeometryForDrag.emplace();
         }
@@ -187,23 +206,41 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
     MNSnappingDisplayGeometryList display;
     const bool focus = isInFocusMode();
     const platform::Point correction =
-        active->deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
-            {moving}, platform::Point(0, 0), &*m_cachedStaticSnappingGeometryForDrag, static_cast<float>(zoomFactor()), &display,
-            false, focus, focus, focus);
+        active
+            ->deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
+                {moving}, platform::Point(0, 0), &*m_cachedStaticSnappingGeometryForDrag,
+                static_cast<float>(zoomFactor()), &display, false, focus, focus, focus);
     displaySnappingGeometryInObjectsContainer(display, active);
-    if ((correction.x == 0 && correction.y == 0) || !std::isfinite(correction.x) || !std::isfinite(correction.y))
+    if ((correction.x == 0 && correction.y == 0) || !std::isfinite(correction.x) ||
+        !std::isfinite(correction.y))
         return;
     for (const auto& handle : moved) {
         const platform::Point q = viewPointToHandleSpace(point, *handle);
-        handle->draggedToPointWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-            platform::Point(q.x + correction.x, q.y + correction.y), shift, control, false);
+        handle
+            ->draggedToPointWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+                platform::Point(q.x + correction.x, q.y + correction.y), shift, control, false);
     }
 }
 
-void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,
-                                                                                   std::uint64_t modifiers)
+void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModifier(platform::Point point,
+                                                                                    int clickCount,
+                                                                                    std::uint64_t modifiers)
 {
     const auto layer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer);
+    // The providers end their own groups below, inside this one.
+    const bool closeGroup = m_handleDragGroupOpen;
+    m_handleDragGroupOpen = false;
+    struct GroupCloser
+    {
+        bool close;
+        MNDocumentCanvasView& view;
+        ~GroupCloser()
+        {
+            if (close)
+                HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
+                    view.document() ? view.document()->undoManager() : nullptr, kHandleDragUndoLabel);
+        }
+    } closer{closeGroup, *this};
     if (clickCount == 2) {
         if (layer && layer->handle())
             layer->handle()->mouseDoubleClickedWithModifiers(modifiers);
@@ -212,7 +249,8 @@ void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModif
     if (clickCount > 2)
         return;
     if (m_dragHandles.empty() && layer && layer->handle())
-        m_dragHandles = {std::static_pointer_cast<MNDocumentCanvasViewHandle>(layer->handle()->shared_from_this())};
+        m_dragHandles = {
+            std::static_pointer_cast<MNDocumentCanvasViewHandle>(layer->handle()->shared_from_this())};
     if (m_didCallHandleDragStart) {
         if (m_dragHandlesWhereWillBeginHasBeenCalled) {
             const HandleList begun = *m_dragHandlesWhereWillBeginHasBeenCalled;
@@ -228,8 +266,8 @@ void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModif
     if (layer && layer->handle()) {
         const platform::Point q = viewPointToHandleSpace(point, *layer->handle());
         const platform::Rect& f = layer->frame();
-        const bool inside =
-            q.x >= f.origin.x && q.y >= f.origin.y && q.x <= f.origin.x + f.size.width && q.y <= f.origin.y + f.size.height;
+        const bool inside = q.x >= f.origin.x && q.y >= f.origin.y && q.x <= f.origin.x + f.size.width &&
+                            q.y <= f.origin.y + f.size.height;
         if (inside) {
             const HandleList clicked = m_dragHandles;
             for (const auto& handle : clicked)

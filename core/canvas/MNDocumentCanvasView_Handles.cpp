@@ -45,7 +45,8 @@ void MNDocumentCanvasView::updateHandles()
     if (isInSingleObjectToolMode())
         appendProvider(providers, std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(objectForSingleObjectToolMode()));
 
-    const bool pointerOutside = m_lastCursorPointInView.x == kPointerOutside && m_lastCursorPointInView.y == kPointerOutside;
+    const bool pointerOutside =
+        m_lastCursorPointInView.x == kPointerOutside && m_lastCursorPointInView.y == kPointerOutside;
     const auto active = activeObjectsContainer();
     const bool hideWhileModifying =
         active && active->hideHandlesDuringObjectModifications() && userIsCurrentlyModifyingObjects();
@@ -53,7 +54,8 @@ void MNDocumentCanvasView::updateHandles()
     std::unordered_set<const MNDocumentCanvasViewHandle*> live;
     for (const auto& provider : providers) {
         bool evenIfCursorIsNotInCanvasView = false;
-        if (!provider->showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(*this, &evenIfCursorIsNotInCanvasView))
+        if (!provider->showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+                *this, &evenIfCursorIsNotInCanvasView))
             continue;
         const auto handles = provider->handlesForCanvas(*this);
         for (const auto& handle : handles) {
@@ -64,7 +66,8 @@ void MNDocumentCanvasView::updateHandles()
             if (m_isCurrentlyLiveZooming)
                 continue;
             const auto container = provider->objectsContainerToAssociateHandlesWith();
-            const auto containerLayer = container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
+            const auto containerLayer =
+                container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
             const auto target = containerLayer ? containerLayer->handleContainerLayer() : nullptr;
             if (layer->superLayer() != target) {
                 layer->removeFromSuperLayer();
@@ -85,8 +88,10 @@ void MNDocumentCanvasView::updateHandles()
         if (live.count(handle.get()))
             continue;
         handle->removeAndForgetLayers();
-        m_currentHandles.erase(std::remove(m_currentHandles.begin(), m_currentHandles.end(), handle), m_currentHandles.end());
-        for (auto it = m_objectToIdentifierToCurrentHandleMap.begin(); it != m_objectToIdentifierToCurrentHandleMap.end(); ++it) {
+        m_currentHandles.erase(std::remove(m_currentHandles.begin(), m_currentHandles.end(), handle),
+                               m_currentHandles.end());
+        for (auto it = m_objectToIdentifierToCurrentHandleMap.begin();
+             it != m_objectToIdentifierToCurrentHandleMap.end(); ++it) {
             auto found = it->second.find(handle->identifier());
             if (found == it->second.end() || found->second != handle)
                 continue;
@@ -95,16 +100,19 @@ void MNDocumentCanvasView::updateHandles()
                 m_objectToIdentifierToCurrentHandleMap.erase(it);
             break;
         }
-        m_selectedHandles.erase(std::remove(m_selectedHandles.begin(), m_selectedHandles.end(), handle), m_selectedHandles.end());
+        m_selectedHandles.erase(std::remove(m_selectedHandles.begin(), m_selectedHandles.end(), handle),
+                                m_selectedHandles.end());
     }
 
     if (m_currentHandles != rememberedCurrent || !m_currentHandles.empty())
-        makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& delegate) { delegate.canvasDidUpdateHandles(*this); });
+        makeDelegatesPerform(
+            [this](MNDocumentCanvasViewDelegate& delegate) { delegate.canvasDidUpdateHandles(*this); });
     notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(rememberedSelection, m_selectedHandles);
 }
 
 std::shared_ptr<MNDocumentCanvasViewHandle>
-MNDocumentCanvasView::findHandleForUserDataForObject(const platform::Value& userData, const ProviderPointer& object) const
+MNDocumentCanvasView::findHandleForUserDataForObject(const platform::Value& userData,
+                                                     const ProviderPointer& object) const
 {
     for (const auto& handle : m_currentHandles) {
         if (handle->object() == object && handle->userData() == userData)
@@ -129,7 +137,8 @@ void MNDocumentCanvasView::removeSelectedHandle(const HandlePointer& handle)
         return;
     m_previouslySelectedHandles = m_selectedHandles;
     handle->setIsSelected(false);
-    m_selectedHandles.erase(std::remove(m_selectedHandles.begin(), m_selectedHandles.end(), handle), m_selectedHandles.end());
+    m_selectedHandles.erase(std::remove(m_selectedHandles.begin(), m_selectedHandles.end(), handle),
+                            m_selectedHandles.end());
     notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(m_previouslySelectedHandles, m_selectedHandles);
 }
 
@@ -150,8 +159,8 @@ void MNDocumentCanvasView::setSelectedHandles(const HandleList& handles)
     notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(m_previouslySelectedHandles, m_selectedHandles);
 }
 
-void MNDocumentCanvasView::notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(const HandleList& oldHandles,
-                                                                                 const HandleList& newHandles)
+void MNDocumentCanvasView::notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(
+    const HandleList& oldHandles, const HandleList& newHandles)
 {
     if (oldHandles == newHandles)
         return;
@@ -165,25 +174,30 @@ void MNDocumentCanvasView::notifyObjectsForOldSelectedHandlesAndNewSelectedHandl
         provider->selectedHandlesDidChange(selection);
 }
 
-std::shared_ptr<MNDocumentCanvasViewHandle> MNDocumentCanvasView::findHandleAtViewPoint(platform::Point viewPoint) const
+std::shared_ptr<MNDocumentCanvasViewHandle>
+MNDocumentCanvasView::findHandleAtViewPoint(platform::Point viewPoint) const
 {
     auto layers = objectContainerLayers();
     // The active canvas lies on top of the others.
-    std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) { return a->zOrder() > b->zOrder(); });
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const auto& a, const auto& b) { return a->zOrder() > b->zOrder(); });
     for (const auto& layer : layers) {
         const auto& container = layer->handleContainerLayer();
         if (!container || container->subLayerCount() == 0)
             continue;
         // From the canvas layer's bounds into the handles container's bounds.
-        platform::Point p = platform::pointApplyTransform(layer->convertViewPointToSelf(viewPoint),
-                                                          platform::transformInvert(layer->sublayersTransformForExternalCallers()));
+        platform::Point p = platform::pointApplyTransform(
+            layer->convertViewPointToSelf(viewPoint),
+            platform::transformInvert(layer->sublayersTransformForExternalCallers()));
         p = platform::Point(p.x - container->frame().origin.x, p.y - container->frame().origin.y);
         p = platform::pointApplyTransform(p, platform::transformInvert(container->additionalTransform()));
-        const auto hits = container->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(p, true, false);
+        const auto hits =
+            container->subLayersAtPointInSelfBoundsOnlyReturnLeafsReturnSelfIfNoLayerHit(p, true, false);
         for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
             const auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(*it);
             if (handleLayer && handleLayer->handle())
-                return std::static_pointer_cast<MNDocumentCanvasViewHandle>(handleLayer->handle()->shared_from_this());
+                return std::static_pointer_cast<MNDocumentCanvasViewHandle>(
+                    handleLayer->handle()->shared_from_this());
         }
     }
     return nullptr;

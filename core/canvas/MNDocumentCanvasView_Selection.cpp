@@ -174,17 +174,8 @@ std::vector<MNDocumentCanvasView::HighlightRequest> MNDocumentCanvasView::object
 
 bool MNDocumentCanvasView::pointIsOverHandle(platform::Point viewPoint) const
 {
-    for (const auto& handle : m_currentHandles) {
-        const auto provider = handle ? handle->object() : nullptr;
-        const auto container = provider ? provider->objectsContainerToAssociateHandlesWith() : nullptr;
-        const auto layer = container ? objectsContainerLayerForObjectsContainer(container) : nullptr;
-        if (!layer)
-            continue;
-        const auto centre = layer->convertObjectSpacePointToView(handle->position());
-        if (std::abs(centre.x - viewPoint.x) <= kHandleHitRadius && std::abs(centre.y - viewPoint.y) <= kHandleHitRadius)
-            return true;
-    }
-    return false;
+    // What a press there would take: the handle layers' own hit areas.
+    return findHandleAtViewPoint(viewPoint) != nullptr;
 }
 
 void MNDocumentCanvasView::rebuildHighlights()

@@ -156,14 +156,15 @@ public:
 
     // --- Glyph paths (HVPathsHelper_PathFromText.cpp). Alignment: the text-alignment number.
     // One path per placed glyph, the text centred on the origin; nullopt when the string or
-    // the font is missing. Every out-argument may be null.
+    // the font is missing. Every out-argument may be null. The string indices are those of
+    // the used characters: the first UTF-16 unit of what each kept glyph shows.
     static std::optional<std::vector<platform::Path>>
     separatePathsFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidthUsedCharactersCompleteTextFrameAndLineOriginsAndLetterBaselineOffsetsAndPathOffsetsBetweenLetterPathOriginsAndPathPositionsSkipEmptyCharacters(
         const std::u16string* string, const platform::Font* font, std::int32_t alignment, float lineHeightMultiple,
         float kerning, float maximumWidth, std::u16string* usedCharacters, platform::Rect* completeTextFrame,
         std::vector<platform::Point>* lineOrigins, std::vector<double>* letterBaselineOffsets,
         std::vector<platform::Point>* pathOffsetsBetweenLetterPathOrigins, std::vector<platform::Point>* pathPositions,
-        bool skipEmptyCharacters);
+        bool skipEmptyCharacters, std::vector<std::uint32_t>* usedCharacterStringIndices = nullptr);
     // Every glyph outline in one path laid out in (0, 0, maximum width, 10000); nullopt when the
     // string or font is missing or nothing was laid out.
     static std::optional<platform::Path> newPathFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidth(

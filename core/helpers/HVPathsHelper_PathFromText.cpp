@@ -44,7 +44,7 @@ std::optional<std::vector<platform::Path>> HVPathsHelper::
         float kerning, float maximumWidth, std::u16string* usedCharacters, Rect* completeTextFrame,
         std::vector<Point>* lineOrigins, std::vector<double>* letterBaselineOffsets,
         std::vector<Point>* pathOffsetsBetweenLetterPathOrigins, std::vector<Point>* pathPositions,
-        bool skipEmptyCharacters)
+        bool skipEmptyCharacters, std::vector<std::uint32_t>* usedCharacterStringIndices)
 {
     if (!string || !font)
         return std::nullopt;
@@ -71,6 +71,8 @@ std::optional<std::vector<platform::Path>> HVPathsHelper::
         pathOffsetsBetweenLetterPathOrigins->clear();
     if (pathPositions)
         pathPositions->clear();
+    if (usedCharacterStringIndices)
+        usedCharacterStringIndices->clear();
 
     std::vector<platform::Path> paths;
     const bool wantsBoxes = letterBaselineOffsets || pathOffsetsBetweenLetterPathOrigins;
@@ -98,6 +100,8 @@ std::optional<std::vector<platform::Path>> HVPathsHelper::
             // The glyph's own character, found through the text index it was made from.
             if (usedCharacters)
                 appendCharacterAt(*string, glyph.stringIndex, *usedCharacters);
+            if (usedCharacterStringIndices)
+                usedCharacterStringIndices->push_back(glyph.stringIndex);
             placedAny = true;
         }
     }

@@ -82,9 +82,12 @@ std::int64_t MNCheckerboardDrawCache::drawCheckerboardInContext(MNBaseDrawingCon
         metal->setScissorRectForDrawCalls(mapped);
     }
     const double contentsScale = context->contentsScale() > 0 ? context->contentsScale() : 1;
-    const auto visible = platform::rectApplyTransform(
-        platform::Rect(0, 0, context->width() / contentsScale, context->height() / contentsScale),
-        platform::transformInvert(savedTransform));
+    platform::Rect visibleInView(0, 0, context->width() / contentsScale, context->height() / contentsScale);
+    // A partial frame redraws only inside its scissor: tiles outside it would be set up for
+    // nothing (a view of checkerboard is some ten thousand squares).
+    if (metal)
+        visibleInView = platform::rectIntersection(visibleInView, metal->scissorRectForDrawCalls());
+    const auto visible = platform::rectApplyTransform(visibleInView, platform::transformInvert(savedTransform));
     std::int64_t drawn = 0;
     const double right = rect.origin.x + rect.size.width, top = rect.origin.y + rect.size.height;
     for (double x = rect.origin.x; x < right; x += tile) {

@@ -177,6 +177,7 @@ void MNTextBoxObject::teardown()
         m_textContainer->setTextContainerDelegate(nullptr);
         m_textContainer.reset();
     }
+    m_lettersSnapshot.takeFrom(nullptr);
     m_lineDashDescriptor.reset();
     MNBaseAffineTransformRectObject::teardown();
 }
@@ -359,6 +360,7 @@ MNTextBoxObject::textContainerRequestsUndoManager(const MNTextContainer&)
 
 void MNTextBoxObject::textContainerDidChange(MNTextContainer&)
 {
+    m_lettersSnapshot.takeFrom(m_textContainer.get());
     markContentAsDirty();
 }
 
@@ -386,7 +388,8 @@ MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const Optiona
     const platform::Size box =
         transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(transform, 1.0,
                                                                                               nullptr);
-    platform::Rect l = m_textContainer ? m_textContainer->frameForUntransformedLetters() : platform::Rect();
+    const auto letters = m_lettersSnapshot.content();
+    platform::Rect l = letters.untransformedFrame;
     if (!isUsableRect(l))
         l = platform::Rect();
     platform::AffineTransform t = platform::AffineTransform::identity();
@@ -399,8 +402,7 @@ MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const Optiona
             h /= s;
         }
     }
-    const std::int32_t alignment =
-        m_textContainer ? m_textContainer->textAlignment() : MNTextContainer::kAlignmentLeft;
+    const std::int32_t alignment = letters.alignment;
     double tx = 0;
     if (alignment == MNTextContainer::kAlignmentCenter)
         tx = (w - l.size.width) / 2;
@@ -417,7 +419,7 @@ MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const Optiona
 
 platform::AffineTransform MNTextBoxObject::transformForHandles() const
 {
-    platform::Rect l = m_textContainer ? m_textContainer->frameForUntransformedLetters() : platform::Rect();
+    platform::Rect l = m_lettersSnapshot.content().untransformedFrame;
     if (!isUsableRect(l))
         l = platform::Rect();
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
@@ -436,15 +438,16 @@ std::shared_ptr<MNPathDescriptor>
 MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     platform::Size, const OptionalTransform& transform) const
 {
-    if (!m_textContainer || m_textContainer->text().empty())
+    // Rendering threads ask this: they read the snapshot, never the letters.
+    const auto letters = m_lettersSnapshot.content();
+    if (letters.textIsEmpty)
         return nullptr;
-    platform::Rect l = m_textContainer->frameForUntransformedLetters();
+    platform::Rect l = letters.untransformedFrame;
     if (!isUsableRect(l))
         l = platform::Rect();
     platform::AffineTransform t = platform::transformMakeTranslation(-l.origin.x, -l.origin.y);
     t = platform::transformConcat(t, innerTransformForAllLettersWithAdditonalTransform(transform));
-    const platform::Path path =
-        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+    const platform::Path path = HVPathsHelper::transformPathWithAffineTransform(letters.path, &t);
     auto descriptor = MNPathDescriptor::create(path);
     MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
                                                  m_strokeLineWidth, m_lineDashDescriptor);

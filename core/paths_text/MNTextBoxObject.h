@@ -6,6 +6,7 @@
 
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
+#include "core/paths_text/MNTextObjectSharedParts.h"
 #include "platform/text/Font.h"
 
 #include <cstdint>
@@ -106,6 +107,7 @@ private:
     void updateContainerWidth();
 
     std::shared_ptr<MNTextContainer> m_textContainer;
+    MNTextObjectSharedParts::LettersSnapshot m_lettersSnapshot;
     std::int32_t m_pathMode = kPathModeFill;
     float m_strokeLineWidth = 2.0f;
     std::int32_t m_lineJoin = 1;

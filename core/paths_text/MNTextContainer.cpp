@@ -67,6 +67,16 @@ const platform::Font& MNTextContainer::defaultTextFont()
     return font;
 }
 
+platform::Font MNTextContainer::fontWithinSizeLimits(const platform::Font& font)
+{
+    const double size = font.pointSize();
+    if (size >= kMinimumFontSize && size <= kMaximumFontSize)
+        return font;
+    const double limited =
+        std::isnan(size) ? kMinimumFontSize : std::clamp<double>(size, kMinimumFontSize, kMaximumFontSize);
+    return HVFontsHelper::convertPlattformFontToSize(font, limited);
+}
+
 std::shared_ptr<MNTextContainer> MNTextContainer::create()
 {
     auto container = std::make_shared<MNTextContainer>();
@@ -149,7 +159,7 @@ void MNTextContainer::initWithCoder(platform::KeyedUnarchiver& coder)
     if (auto text = coder.decodeString("text"))
         setText(utf16FromUTF8(*text));
     if (auto font = platform::decodeFont(coder, "font"))
-        setFont(font);
+        setFont(fontWithinSizeLimits(*font));
     if (coder.containsValueForKey("lineHeightMultiple"))
         setLineHeightMultiple(coder.decodeFloat("lineHeightMultiple"));
     setKerning(coder.decodeFloat("kerning"));
@@ -183,7 +193,8 @@ void MNTextContainer::teardown()
     m_lineOriginPositions.clear();
     m_selectedLetter.reset();
     m_letterUnderMouse.reset();
-    documentCanvasViewInSingleObjectToolMode = nullptr;
+    stopBlinkTimer();
+    m_documentCanvasView.reset();
     m_delegate.reset();
     MNTimelineAnimateableObject::teardown();
 }
@@ -382,8 +393,13 @@ void MNTextContainer::setSelectedLetterInSingleObjectsToolMode(const LetterPoint
 {
     if (letter == m_selectedLetter)
         return;
-    platform::ChangeAnnouncement announce(this, "selectedLetterInSingleObjectsToolMode");
-    m_selectedLetter = letter;
+    {
+        // The letters panel and the inspector follow the picked letter.
+        platform::ChangeAnnouncement announce(this, "selectedLetterInSingleObjectsToolMode");
+        platform::ChangeAnnouncement inspector(this, "customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas");
+        m_selectedLetter = letter;
+    }
+    selectLetterHandleInCanvas();
 }
 
 // --- Batching ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/canvas/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/model/MNTimelineAnimateableObject.h"
+#include "core/paths_text/MNTextContainerTextInputState.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
 #include "platform/text/Font.h"
@@ -26,8 +27,17 @@
 class MNTextContainerLetter;
 class MNTextContainerDelegateProtocol;
 class MNDocumentCanvasView;
+class MNDocumentCanvasViewSingleObjectTool;
+class MNDocumentCanvasViewEventInformation;
+class MNAcceleratedContextViewBaseLayer;
+class MNBaseDrawingContext;
+namespace platform {
+class Timer;
+}
 
-class MNTextContainer : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider
+class MNTextContainer : public MNTimelineAnimateableObject,
+                        public MNDocumentCanvasViewHandleProvider,
+                        public MNCanvasTextInputClient
 {
 public:
     using LetterPointer = std::shared_ptr<MNTextContainerLetter>;
@@ -66,6 +76,8 @@ public:
 
     // The bold sans at 80 points new text starts with; made once per process.
     static const platform::Font& defaultTextFont();
+    // A font read from a file, brought to a size the container would set itself (2 to 400).
+    static platform::Font fontWithinSizeLimits(const platform::Font& font);
 
     // --- Settings
     const std::u16string& text() const { return m_text; }
@@ -165,13 +177,92 @@ public:
         m_letterUnderMouse = letter;
     }
     platform::Point letterDraggingStartOffset() const { return m_letterDraggingStartOffset; }
-    MNDocumentCanvasView* documentCanvasViewInSingleObjectToolMode = nullptr;
-    platform::Point letterOffsetAtStartOfLetterDragInSingleObjectsMode;
-    bool undoGroupHasBeenOpenedDraggingLetterInSingleObjectsMode = false;
-    MNTextRange textInputClientInsertPointRange;
-    MNTextRange textInputClientMarkedRange;
-    bool textInputClientHasMarkedRange = false;
-    bool textInputClientCursorBlinkPhase = false;
+    // The canvas that runs the text editing mode; none outside it.
+    std::shared_ptr<MNDocumentCanvasView> documentCanvasViewInSingleObjectToolMode() const
+    {
+        return m_documentCanvasView.lock();
+    }
+    platform::Point letterOffsetAtStartOfLetterDragInSingleObjectsMode() const { return m_letterOffsetAtDragStart; }
+    bool undoGroupHasBeenOpenedDraggingLetterInSingleObjectsMode() const { return m_letterDragUndoGroupOpen; }
+    // The caret (a UTF-16 position in the text, length 0) and the input method's marked text.
+    MNTextRange textInputClientInsertPointRange() const { return m_textInput.insertPointRange(); }
+    MNTextRange textInputClientMarkedRange() const { return m_textInput.markedRange(); }
+    bool textInputClientHasMarkedRange() const { return m_textInput.hasMarkedRange(); }
+    bool textInputClientCursorBlinkPhase() const { return m_textInput.cursorBlinkPhase(); }
+    bool hasCursorBlinkTimer() const { return m_cursorBlinkTimer != nullptr; }
+
+    // --- Text editing mode (MNTextContainer_SingleObjectsToolsMode.cpp): typing at a caret,
+    // picking, dragging and nudging single letters. The operations of the tools-mode protocol,
+    // under the protocol's names; points are canvas points.
+    using ToolPointer = std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>;
+    using LayerPointer = std::shared_ptr<MNAcceleratedContextViewBaseLayer>;
+    using EventInformationPointer = std::shared_ptr<MNDocumentCanvasViewEventInformation>;
+    static constexpr std::int32_t kTextLettersToolsMode = 5;
+    static constexpr const char* kLetterEditToolIdentifier = "LetterEdit";
+    static constexpr const char* kLetterDragUndoLabel = "MNTextContainer Letter Drag";
+    static constexpr double kCursorBlinkInterval = 0.3;
+    static constexpr std::uint64_t kShiftModifier = 0x20000;
+
+    std::int32_t singleObjectToolsMode() const { return kTextLettersToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
+    std::optional<std::string> toolIdentifierToSelectFirst() const { return std::string(kLetterEditToolIdentifier); }
+    std::optional<platform::ValueArray> availableToolActions() const;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView& canvas);
+    std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+        const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, int clickCount,
+        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+    std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const ToolPointer& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers,
+        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+    std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
+        MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+    std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
+        MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas);
+    std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const ToolPointer& tool,
+                                                                                            platform::Point direction,
+                                                                                            std::uint64_t modifiers,
+                                                                                            MNDocumentCanvasView& canvas);
+    std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string& characters, const ToolPointer& tool,
+                                                                std::uint64_t modifiers, MNDocumentCanvasView& canvas);
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas);
+    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView& canvas);
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) { return true; }
+    void drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas);
+    void drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext&, MNDocumentCanvasView&,
+                                                                     const platform::Rect&)
+    {
+    }
+    std::optional<platform::ValueArray> customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas);
+    std::optional<platform::ValueArray>
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas);
+    // Caret blinking on the main run loop.
+    void startBlinkTimer();
+    void stopBlinkTimer();
+    void restartBlinkTimer();
+    void textCursorBlink();
+    // Where the caret and letters meet: the letter index of a text position (the letters that
+    // start before it) and the text position just past the last letter.
+    std::size_t letterIndexForTextPosition(std::size_t position) const;
+    std::size_t textPositionAfterLastLetter() const;
+
+    // --- Text input client (MNTextContainer_TextInputClient.cpp); the canvas view forwards
+    // the input method's calls while wantsTextInputClientMethodsCalled answers true.
+    bool wantsTextInputClientMethodsCalled() const override { return !m_selectedLetter; }
+    std::optional<bool> wantsMacTextInputClientMethodsCalled() const { return wantsTextInputClientMethodsCalled(); }
+    void insertText(const std::u16string& text, MNTextRange replacementRange) override;
+    void setMarkedText(const std::u16string& text, MNTextRange selectedRange, MNTextRange replacementRange) override;
+    void unmarkText() override { m_textInput.clearMarkedFlag(); }
+    MNTextRange selectedRange() const override { return m_textInput.insertPointRange(); }
+    MNTextRange markedRange() const override { return m_textInput.markedRange(); }
+    bool hasMarkedText() const override { return m_textInput.hasMarkedRange(); }
+    std::u16string attributedSubstringForProposedRange(MNTextRange range) const override;
+    platform::Rect firstRectForCharacterRange(MNTextRange range) const override;
+    std::size_t characterIndexForPoint(platform::Point) const override { return kNotFound; }
 
 private:
     void registerUndo(std::function<void(MNTextContainer&)> inverse);
@@ -179,6 +270,12 @@ private:
     void reportDidChange(const char* key, const platform::Value& value);
     platform::ValueArray boxedLetters(const LetterList& letters) const;
     void storeLetters(LetterList letters);
+    // Text editing mode helpers.
+    bool isObjectsContainerLayer(const LayerPointer& layer) const;
+    void closeLetterDragUndoGroupIfOpen();
+    // The canvas's handle selection becomes the picked letter's offset handle, or none.
+    void selectLetterHandleInCanvas();
+    void redisplayCanvas() const;
     std::shared_ptr<MNTextContainer> sharedContainer();
 
     std::u16string m_text;
@@ -197,6 +294,12 @@ private:
     bool m_isCurrentlyDecoding = false;
     bool m_isInSingleObjectToolMode = false;
     platform::Point m_letterDraggingStartOffset;
+    // Text editing mode
+    std::weak_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    platform::Point m_letterOffsetAtDragStart;
+    bool m_letterDragUndoGroupOpen = false;
+    MNTextContainerTextInputState m_textInput;
+    std::shared_ptr<platform::Timer> m_cursorBlinkTimer;
     LetterPointer m_selectedLetter;
     LetterPointer m_letterUnderMouse;
 };

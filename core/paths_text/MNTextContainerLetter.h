@@ -79,6 +79,10 @@ public:
     void setLetterOffsetToPrevious(platform::Point offset) { m_letterOffsetToPrevious = offset; }
     platform::Point letterOffsetToFirst() const { return m_letterOffsetToFirst; }
     void setLetterOffsetToFirst(platform::Point offset) { m_letterOffsetToFirst = offset; }
+    // The UTF-16 index in the container's text of the first character the letter shows
+    // (the marks of a character share its index); what typing maps caret positions through.
+    std::size_t letterStringIndex() const { return m_letterStringIndex; }
+    void setLetterStringIndex(std::size_t index) { m_letterStringIndex = index; }
     std::shared_ptr<MNTextContainer> textContainer() const { return m_textContainer.lock(); }
     void setTextContainer(const std::shared_ptr<MNTextContainer>& container) { m_textContainer = container; }
     // Stable for the letter's life; names its handles.
@@ -138,6 +142,7 @@ private:
     std::int32_t m_pathOffsetJoinMode = 0;
     bool m_enabled = true;
     float m_letterBaselineOffset = 0;
+    std::size_t m_letterStringIndex = 0;
     platform::Point m_letterOffsetToPrevious;
     platform::Point m_letterOffsetToFirst;
     std::int64_t m_letterNumber = 0;

@@ -263,3 +263,18 @@ bool MNTextContainer::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasVi
         *evenIfCursorIsNotInCanvasView = true;
     return true;
 }
+
+void MNTextContainer::selectLetterHandleInCanvas()
+{
+    auto canvas = documentCanvasViewInSingleObjectToolMode();
+    if (!canvas)
+        return;
+    HandleList selection;
+    if (m_selectedLetter) {
+        auto provider = std::static_pointer_cast<MNDocumentCanvasViewHandleProvider>(sharedContainer());
+        if (auto handle = canvas->findHandleForIdentifierForObject(identifierFor(kOffsetPrefix, *m_selectedLetter), provider))
+            selection.push_back(handle);
+    }
+    canvas->setSelectedHandles(selection);
+    canvas->updateHandles();
+}

@@ -73,6 +73,9 @@ void MNTextContainer::updateLetters()
     const LetterList previous = m_letters;
 
     const std::u16string text = trimmedText();
+    std::size_t leadingTrimmed = 0;
+    while (leadingTrimmed < m_text.size() && isControlCharacter(m_text[leadingTrimmed]))
+        ++leadingTrimmed;
     const platform::Font* font = m_font ? &*m_font : nullptr;
     std::u16string used;
     platform::Rect frame;
@@ -80,11 +83,12 @@ void MNTextContainer::updateLetters()
     std::vector<double> baselines;
     std::vector<platform::Point> offsetsBetween;
     std::vector<platform::Point> positions;
+    std::vector<std::uint32_t> stringIndices;
     std::vector<platform::Path> glyphs =
         HVPathsHelper::
             separatePathsFromStringAndFontAndAlignmentAndLineHeightMultipleAndKerningAndMaximumWidthUsedCharactersCompleteTextFrameAndLineOriginsAndLetterBaselineOffsetsAndPathOffsetsBetweenLetterPathOriginsAndPathPositionsSkipEmptyCharacters(
                 &text, font, m_textAlignment, m_lineHeightMultiple, m_kerning, m_maximumWidth, &used, &frame,
-                &origins, &baselines, &offsetsBetween, &positions, false)
+                &origins, &baselines, &offsetsBetween, &positions, false, &stringIndices)
                 .value_or(std::vector<platform::Path>());
     m_completeLetterFrameRect = frame;
 
@@ -139,6 +143,9 @@ void MNTextContainer::updateLetters()
                                                                                    : offsetsBetween[i - 1]);
         const platform::Point position = i < positions.size() ? positions[i] : platform::Point();
         letter->setLetterOffsetToFirst(platform::Point(position.x + t.x, position.y + t.y));
+        // The layout saw the trimmed text, which keeps every index after the leading
+        // control characters.
+        letter->setLetterStringIndex(leadingTrimmed + (i < stringIndices.size() ? stringIndices[i] : 0));
     }
     for (std::size_t i = glyphs.size(); i < letters.size(); ++i)
         letters[i]->setTextContainer(nullptr);

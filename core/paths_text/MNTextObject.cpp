@@ -112,6 +112,7 @@ void MNTextObject::adoptContainer(const std::shared_ptr<MNTextContainer>& contai
     m_textContainer = container;
     if (m_textContainer)
         m_textContainer->setTextContainerDelegate(std::static_pointer_cast<MNTextObject>(shared_from_this()));
+    m_lettersSnapshot.takeFrom(m_textContainer.get());
 }
 
 void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
@@ -189,6 +190,7 @@ void MNTextObject::teardown()
         m_textContainer->setTextContainerDelegate(nullptr);
         m_textContainer.reset();
     }
+    m_lettersSnapshot.takeFrom(nullptr);
     m_lineDashDescriptor.reset();
     m_dataOfAlignLettersMode.reset();
     MNBaseAffineTransformRotateObject::teardown();
@@ -390,6 +392,7 @@ std::shared_ptr<platform::UndoManager> MNTextObject::textContainerRequestsUndoMa
 
 void MNTextObject::textContainerDidChange(MNTextContainer&)
 {
+    m_lettersSnapshot.takeFrom(m_textContainer.get());
     markContentAsDirty();
 }
 
@@ -415,17 +418,18 @@ std::shared_ptr<MNPathDescriptor>
 MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     platform::Size, const OptionalTransform&) const
 {
-    if (!m_textContainer || m_textContainer->text().empty())
+    // Rendering threads ask this: they read the snapshot, never the letters.
+    const auto letters = m_lettersSnapshot.content();
+    if (letters.textIsEmpty)
         return nullptr;
-    const platform::Rect f = m_textContainer->frameForTransformedLetters();
+    const platform::Rect f = letters.transformedFrame;
     if (!isUsableRect(f))
         return nullptr;
     platform::AffineTransform t = platform::transformMakeTranslation(-f.origin.x, -f.origin.y);
     if (m_pathMode == kPathModeStroke)
         t = platform::transformConcat(
             t, platform::transformMakeTranslation(m_strokeLineWidth / 2.0, m_strokeLineWidth / 2.0));
-    const platform::Path path =
-        HVPathsHelper::transformPathWithAffineTransform(m_textContainer->createPathForAllLetters(), &t);
+    const platform::Path path = HVPathsHelper::transformPathWithAffineTransform(letters.path, &t);
     auto descriptor = MNPathDescriptor::create(path);
     MNTextObjectSharedParts::dressMaskDescriptor(*descriptor, isInBrushMode(), m_pathMode, m_lineJoin,
                                                  m_strokeLineWidth, m_lineDashDescriptor);
@@ -434,9 +438,10 @@ MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
 
 platform::Rect MNTextObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
 {
-    if (!m_textContainer || m_textContainer->text().empty())
+    const auto letters = m_lettersSnapshot.content();
+    if (letters.textIsEmpty)
         return platform::Rect();
-    platform::Rect f = m_textContainer->frameForTransformedLetters();
+    platform::Rect f = letters.transformedFrame;
     // A text of blanks has no ink: no extent either.
     if (!isUsableRect(f))
         return platform::Rect();

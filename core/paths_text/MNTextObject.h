@@ -8,6 +8,7 @@
 
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
+#include "core/paths_text/MNTextObjectSharedParts.h"
 #include "platform/foundation/Value.h"
 #include "platform/text/Font.h"
 
@@ -127,6 +128,7 @@ private:
     double textSizeHandleLocalX(double zoom) const;
 
     std::shared_ptr<MNTextContainer> m_textContainer;
+    MNTextObjectSharedParts::LettersSnapshot m_lettersSnapshot;
     std::int32_t m_pathMode = kPathModeFill;
     float m_strokeLineWidth = kDefaultStrokeLineWidth;
     std::int32_t m_lineJoin = 1;

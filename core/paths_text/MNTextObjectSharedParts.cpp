@@ -25,12 +25,32 @@ platform::ValueArray names(std::initializer_list<const char*> list)
 }
 } // namespace
 
+void LettersSnapshot::takeFrom(const MNTextContainer* container)
+{
+    Content made;
+    if (container) {
+        made.path = container->createPathForAllLetters();
+        made.transformedFrame = container->frameForTransformedLetters();
+        made.untransformedFrame = container->frameForUntransformedLetters();
+        made.textIsEmpty = container->text().empty();
+        made.alignment = container->textAlignment();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_content = std::move(made);
+}
+
+LettersSnapshot::Content LettersSnapshot::content() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_content;
+}
+
 void applyRetiredTextKeys(platform::KeyedUnarchiver& coder, MNTextContainer& container)
 {
     if (auto text = coder.decodeString("text"))
         container.setText(utf16FromUTF8(*text));
     if (auto font = platform::decodeFont(coder, "font"))
-        container.setFont(font);
+        container.setFont(MNTextContainer::fontWithinSizeLimits(*font));
     if (coder.containsValueForKey("lineHeightMultiple"))
         container.setLineHeightMultiple(coder.decodeFloat("lineHeightMultiple"));
     if (coder.containsValueForKey("kerning"))

@@ -5,9 +5,12 @@
 // group and the display name.
 
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Path.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class MNLineDashDescriptor;
@@ -19,6 +22,29 @@ class Object;
 } // namespace platform
 
 namespace MNTextObjectSharedParts {
+
+// What the rendering threads read of a text: the combined letter outline and the frames,
+// taken on the main thread after every layout, so that a background rebuild never walks the
+// letter list while an edit replaces it.
+class LettersSnapshot
+{
+public:
+    struct Content
+    {
+        platform::Path path;
+        platform::Rect transformedFrame;
+        platform::Rect untransformedFrame;
+        bool textIsEmpty = true;
+        std::int32_t alignment = 0;
+    };
+    // Main thread. No container: an empty text.
+    void takeFrom(const MNTextContainer* container);
+    Content content() const;
+
+private:
+    mutable std::mutex m_mutex;
+    Content m_content;
+};
 
 // Files in which the text belonged to the object itself: "text", "font",
 // "lineHeightMultiple", "kerning" and "textAlignment" override the container's values.

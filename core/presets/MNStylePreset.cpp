@@ -26,6 +26,11 @@ std::shared_ptr<MNStylePreset> MNStylePreset::create()
 
 void MNStylePreset::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
+    platform::ValueArray filters;
+    for (const auto& filter : m_filters)
+        filters.emplace_back(std::static_pointer_cast<platform::Object>(filter));
+    coder.encodeObject(platform::Value(std::move(filters)), "filters");
+    coder.encodeInt64(2, "filterPresetVersion");
     coder.encodeObject(platform::Value(m_objectClassNameToObjectPropertiesDictionaryMap),
                        "objectClassNameToObjectPropertiesDictionaryMap");
 }
@@ -38,12 +43,16 @@ void MNStylePreset::initWithCoder(platform::KeyedUnarchiver& coder)
         "objectClassNameToObjectPropertiesDictionaryMap");
     if (const platform::ValueDictionary* dictionary = map.asDictionary())
         m_objectClassNameToObjectPropertiesDictionaryMap = *dictionary;
+    // Filters of retired classes arrive as the null marker and are left out.
+    m_filters = coder.decodeObjectsOfClass<MNBaseFilter>("filters", {"NSNull"});
+    m_filterPresetVersion = coder.decodeInt64("filterPresetVersion");
 }
 
 std::shared_ptr<platform::Object> MNStylePreset::copy() const
 {
     auto copy = create();
     copy->m_objectClassNameToObjectPropertiesDictionaryMap = m_objectClassNameToObjectPropertiesDictionaryMap;
+    copy->m_filterPresetVersion = m_filterPresetVersion;
     for (const auto& filter : m_filters)
         if (auto copied = platform::copyAs<MNBaseFilter>(filter))
             copy->m_filters.push_back(copied);

@@ -7,11 +7,16 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class MNBaseFilter;
 class MNBaseObject;
+
+extern const char* const MNStylePreset_UserFilterPresetsChangedNotification;
 
 class MNStylePreset : public platform::Object {
 public:
@@ -41,6 +46,24 @@ public:
     // Gives the object copies of the filters and the object properties kept for its class.
     void applyToObject(const std::shared_ptr<MNBaseObject>& object) const;
 
+    std::int64_t filterPresetVersion() const { return m_filterPresetVersion; }
+
+    // --- Pasteboard and user presets (MNStylePreset_Pasteboard.cpp)
+    // The general clipboard holds a style as the archive of one preset under this type.
+    static constexpr const char* kPasteboardType = "MNStylePresetData";
+    static bool canApplyFiltersFromPasteboard();
+    static void copyFilterPresetToPasteboardFromObject(const MNBaseObject& object);
+    // Nothing without data, or with data that is not a preset.
+    static void applyFilterPresetFromPasteboardFromObject(const std::shared_ptr<MNBaseObject>& object);
+    static bool canCreatePresetFromObjectIncludingFiltersAndIncludeObjectProperties(const MNBaseObject& object,
+                                                                                  bool includeFilters,
+                                                                                  bool includeObjectProperties);
+    // The user's own presets: "Filter Presets/My Presets/" in the application's support folder.
+    static std::string urlForUserSavedFilterPresets();
+    // Writes the preset there under a new unique name and tells observers; the file's path, or
+    // none when it could not be written.
+    static std::optional<std::string> saveFilterPresetToUserPresets(const MNStylePreset& preset);
+
     // Run by the document reader once the preset is read.
     virtual void postProcessAfterLoadingFromFile() { m_hasBeenPostProcessed = true; }
     bool hasBeenPostProcessed() const { return m_hasBeenPostProcessed; }
@@ -48,5 +71,6 @@ public:
 private:
     platform::ValueDictionary m_objectClassNameToObjectPropertiesDictionaryMap;
     std::vector<std::shared_ptr<MNBaseFilter>> m_filters;
+    std::int64_t m_filterPresetVersion = 2;
     bool m_hasBeenPostProcessed = false;
 };

@@ -159,6 +159,12 @@ public:
 
     // --- Geometry, outline and pixel alignment
     platform::AffineTransform additionalTransformFromSuperInstances() const;
+    // What this representation contributes when it is an entry of another one's instance chain
+    // (identity for representations of objects that show nothing of others). Worked out again
+    // by the rebuild for instance and embedded-document representations, before their nested
+    // representations are rebuilt, and kept for the pass: every nested representation asks.
+    platform::AffineTransform placementAsInstanceChainEntry() const;
+    void updatePlacementAsInstanceChainEntry();
     // The mask plane rect: the object's canvas rect (through the instance chain) grown by 1 pt.
     platform::Rect maskPlaneRect() const;
     std::shared_ptr<MNPathDescriptor> tranformPathDescriptorFromObjectMaskPathDescriptorToPlaneSpaceWithAdditionalTransform(
@@ -203,6 +209,7 @@ private:
     double m_fromZRange = 0;
     double m_toZRange = 0;
     RepresentationList m_instanceChain;
+    std::optional<platform::AffineTransform> m_placementAsInstanceChainEntry;
     bool m_isContentCurrent = false;
     bool m_isGeometryCurrent = false;
     std::int64_t m_currentObjectContentMagicNumber = 0;

@@ -4,6 +4,8 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "core/objects/MNInstanceObject.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNCompositor.h"
 #include "core/render/MNCompositorObjectRepresentationBasePlane.h"
@@ -100,11 +102,77 @@ MNCompositorBaseObjectRepresentation::PlanePointer MNCompositorBaseObjectReprese
 
 // --- Mask placement ---------------------------------------------------------------------------
 
+namespace {
+
+// How one entry of an instance chain places what it shows: the source's transform and local
+// rect, and the showing object's. Entries that are neither instances nor embedded documents
+// map the unit square onto itself.
+struct ChainPlacement {
+    platform::AffineTransform rootTransform = platform::AffineTransform::identity();
+    platform::Rect rootRect{0, 0, 1, 1};
+    platform::AffineTransform objectTransform = platform::AffineTransform::identity();
+    platform::Rect objectRect{0, 0, 1, 1};
+};
+
+ChainPlacement placementOfChainEntry(const MNBaseObject& shower)
+{
+    ChainPlacement placement;
+    if (auto instance = dynamic_cast<const MNInstanceObject*>(&shower)) {
+        if (const auto& root = instance->rootObjectOfInstance()) {
+            placement.rootTransform = root->maskTransform();
+            placement.rootRect = root->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+        } else {
+            placement.rootTransform = platform::AffineTransform{0, 0, 0, 0, 0, 0};
+            placement.rootRect = platform::Rect(0, 0, 0, 0);
+        }
+    } else if (auto embedded = dynamic_cast<const MNEmbeddedDocumentObject*>(&shower)) {
+        placement.rootRect = platform::Rect(platform::Point(0, 0), embedded->embeddedCanvasSize());
+    } else {
+        return placement;
+    }
+    placement.objectTransform = shower.maskTransform();
+    placement.objectRect = shower.untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    return placement;
+}
+
+std::optional<platform::AffineTransform> placementOf(const MNBaseObject& shower)
+{
+    const ChainPlacement p = placementOfChainEntry(shower);
+    if (!(p.rootRect.size.width > 0) || !(p.rootRect.size.height > 0) || !(p.objectRect.size.width > 0) ||
+        !(p.objectRect.size.height > 0))
+        return std::nullopt;
+    platform::AffineTransform m = platform::transformInvert(p.rootTransform);
+    m = platform::transformConcat(m, platform::transformMakeTranslation(-p.rootRect.origin.x, -p.rootRect.origin.y));
+    m = platform::transformConcat(m, platform::transformMakeScale(1 / p.rootRect.size.width, 1 / p.rootRect.size.height));
+    m = platform::transformConcat(m, platform::transformMakeTranslation(-p.objectRect.origin.x, -p.objectRect.origin.y));
+    m = platform::transformConcat(m, platform::transformMakeScale(p.objectRect.size.width, p.objectRect.size.height));
+    return platform::transformConcat(m, p.objectTransform);
+}
+
+} // namespace
+
+void MNCompositorBaseObjectRepresentation::updatePlacementAsInstanceChainEntry()
+{
+    m_placementAsInstanceChainEntry =
+        m_object ? placementOf(*m_object).value_or(platform::AffineTransform::identity()) : platform::AffineTransform::identity();
+}
+
+platform::AffineTransform MNCompositorBaseObjectRepresentation::placementAsInstanceChainEntry() const
+{
+    if (m_placementAsInstanceChainEntry)
+        return *m_placementAsInstanceChainEntry;
+    return m_object ? placementOf(*m_object).value_or(platform::AffineTransform::identity())
+                    : platform::AffineTransform::identity();
+}
+
 platform::AffineTransform MNCompositorBaseObjectRepresentation::additionalTransformFromSuperInstances() const
 {
-    // Only instance and embedded-document objects contribute, and neither kind is shown by
-    // this compositor yet: any other entry of a chain maps the unit square onto itself.
-    return platform::AffineTransform::identity();
+    platform::AffineTransform result = platform::AffineTransform::identity();
+    // Outer entries come first in the chain and act last on a point.
+    for (const auto& entry : m_instanceChain)
+        if (entry)
+            result = platform::transformConcat(entry->placementAsInstanceChainEntry(), result);
+    return result;
 }
 
 platform::Rect MNCompositorBaseObjectRepresentation::maskPlaneRect() const

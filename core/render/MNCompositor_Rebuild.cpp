@@ -11,6 +11,10 @@
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
 #include "core/render/MNCompositorDelegate.h"
 #include "core/render/MNCompositorGroupObjectRepresentation.h"
+#include "core/render/MNCompositorInstanceObjectRepresentation.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "core/objects/MNInstanceObject.h"
+#include "core/render/MNCompositorEmbeddedDocumentObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -325,6 +329,14 @@ void MNCompositor::
             auto group = std::make_shared<MNCompositorGroupObjectRepresentation>();
             group->initWithObjectAndCompositor(object, self);
             representation = group;
+        } else if (std::dynamic_pointer_cast<MNInstanceObject>(object)) {
+            auto instance = std::make_shared<MNCompositorInstanceObjectRepresentation>();
+            instance->initWithObjectAndCompositor(object, self);
+            representation = instance;
+        } else if (std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object)) {
+            auto embedded = std::make_shared<MNCompositorEmbeddedDocumentObjectRepresentation>();
+            embedded->initWithObjectAndCompositor(object, self);
+            representation = embedded;
         } else {
             auto plain = std::make_shared<MNCompositorObjectRepresentation>();
             plain->initWithObjectAndCompositor(object, self);
@@ -359,6 +371,47 @@ void MNCompositor::
             subContent = subContent || content;
             subGeometry = subGeometry || geometry;
         }
+    } else if (auto instance = std::dynamic_pointer_cast<MNInstanceObject>(object)) {
+        representation->setFromZRange(from);
+        representation->setToZRange(to);
+        // The root gets a representation of its own under the chain extended by this one; a
+        // change of the root or of anything on the way remakes every part of that copy.
+        representation->updatePlacementAsInstanceChainEntry();
+        RepresentationList extended = chain;
+        extended.push_back(representation);
+        RepresentationSet rootUsed;
+        bool content = false;
+        bool geometry = false;
+        rebuildObjectWithDirectSuperObjectRepresentationWithUsedObjectRepresentationsWithFromZRangeToZRangeFromInstanceObjectRepresentationsDirectSuperObjectWasInstanceReturnAnySubObjectHasDirtyContentReturnAnySubObjectHasDirtyGeometry(
+            instance->rootObjectOfInstance(), representation, rootUsed, from + 0.25 * d, from + 0.75 * d, extended, true,
+            &content, &geometry);
+        if (content || geometry)
+            for (const auto& nested : rootUsed)
+                nested->forceMarkContentAndGeometryAsDirty();
+        used.insert(rootUsed.begin(), rootUsed.end());
+    } else if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object)) {
+        representation->setFromZRange(from);
+        representation->setToZRange(to);
+        representation->updatePlacementAsInstanceChainEntry();
+        RepresentationList extended = chain;
+        extended.push_back(representation);
+        const auto shown = embedded->embeddedObjects();
+        const double step = d / double(shown.size() + 3);
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const auto& sub = shown[k];
+            if (!sub || !sub->visible())
+                continue;
+            if (std::dynamic_pointer_cast<MNBackgroundObject>(sub) && !embedded->showBackgroundObjectsFromEmbeddedDocument())
+                continue;
+            // Each report replaces the one before: the last shown object's report is what counts.
+            bool content = false;
+            bool geometry = false;
+            rebuildObjectWithDirectSuperObjectRepresentationWithUsedObjectRepresentationsWithFromZRangeToZRangeFromInstanceObjectRepresentationsDirectSuperObjectWasInstanceReturnAnySubObjectHasDirtyContentReturnAnySubObjectHasDirtyGeometry(
+                sub, representation, used, from + double(k + 1) * step, from + (double(k) + 1.5) * step, extended, false,
+                &content, &geometry);
+            subContent = content;
+            subGeometry = geometry;
+        }
     } else {
         representation->setFromZRange(from);
         representation->setToZRange(to);
@@ -372,8 +425,21 @@ void MNCompositor::
 }
 
 bool MNCompositor::shouldRebuildObjectWithUsedObjectRepresentationsFromInstanceObjectRepresentations(
-    const std::shared_ptr<MNBaseObject>& object, const RepresentationSet&, const RepresentationList&) const
+    const std::shared_ptr<MNBaseObject>& object, const RepresentationSet&, const RepresentationList& chain) const
 {
+    // An embedded document is never expanded inside itself: not the same file, and, for inline
+    // documents that hold no file, not the same document.
+    if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object)) {
+        const auto document = embedded->embeddedDocument();
+        for (const auto& entry : chain) {
+            auto outer = entry ? std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(entry->object()) : nullptr;
+            if (!outer)
+                continue;
+            if (outer == embedded || (embedded->fileURL() && outer->fileURL() == embedded->fileURL()) ||
+                (document && outer->embeddedDocument() == document))
+                return false;
+        }
+    }
     return m_renderBackgroundObjects || !std::dynamic_pointer_cast<MNBackgroundObject>(object);
 }
 

@@ -1,11 +1,13 @@
 // Laying out a text of 1,000 letters: the container's full layout (glyph outlines, centring,
 // letter objects, change report) against the bare per-glyph layout of the same string, and one
 // letter edit on that text (a rotation, which lays the whole text out again). Both layouts must
-// give the same number of outlines and the same ink box (checked once before timing).
+// give the same number of outlines and the same ink box (checked once before timing). The
+// edit is also timed on a text object, which takes the outline the renderer reads after it.
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
+#include "core/paths_text/MNTextObject.h"
 #include "platform/text/Font.h"
 
 #include <benchmark/benchmark.h>
@@ -110,5 +112,26 @@ void BM_OneLetterEditOnThousandLetters(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneLetterEditOnThousandLetters)->Unit(benchmark::kMillisecond);
+
+// The same edit on a text object: the layout plus the outline snapshot the renderer reads.
+void BM_OneLetterEditOnThousandLetterTextObject(benchmark::State& state)
+{
+    auto object = MNTextObject::create(nullptr);
+    auto c = object->textContainer();
+    c->beginChanges();
+    c->setFont(font());
+    c->setMaximumWidth(2000);
+    c->setText(thousandLetters());
+    c->endChanges();
+    auto letter = c->letters()[500];
+    float angle = 0;
+    for (auto _ : state) {
+        angle = angle == 0 ? 15.0f : 0.0f;
+        letter->setRotation(angle);
+        benchmark::DoNotOptimize(c->letters().data());
+    }
+    object->teardown();
+}
+BENCHMARK(BM_OneLetterEditOnThousandLetterTextObject)->Unit(benchmark::kMillisecond);
 
 } // namespace

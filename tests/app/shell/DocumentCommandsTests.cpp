@@ -72,6 +72,19 @@ TEST_F(DocumentCommands, APaletteRectangleSurvivesUndoRedoSaveAndReopen)
 }
 
 // Text from the menu command: a placeholder text that saves and reopens with its letters.
+// The window with a new text on its canvas, as a person sees it after the Text command.
+TEST_F(DocumentCommands, ANewTextShowsOnTheCanvas)
+{
+    auto document = newDocument();
+    ASSERT_EQ(send(*document, "addText:"), true);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*document).objects().back());
+    ASSERT_TRUE(text);
+    text->textContainer()->setText(u"Hello, text");
+    text->textContainer()->letters()[0]->setRotation(-20);
+    pump(0.5);
+    document->mainWindow()->grab().save("/tmp/mondrel-window-with-text.png");
+}
+
 TEST_F(DocumentCommands, ANewTextSavesAndReopensWithItsLetters)
 {
     auto document = newDocument();
@@ -173,6 +186,61 @@ TEST_F(DocumentCommands, APaletteShapeDraggedWithTheMouseSnapsUndoesSavesAndReop
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(frameOf(*objects[0]), rectFrame);
     EXPECT_EQ(frameOf(*objects[1]), dropped);
+}
+
+// A picture of the window in the middle of a drag (looked at by hand; taken under xvfb-run):
+// the dragged rectangle with its nine handles, snapped back onto the others' line with equal
+// gaps marked, and the modifier hint the window shows once the drag has lasted a moment.
+TEST_F(DocumentCommands, AMidDragPictureOfTheWindowShowsHandlesSnappingAndTheModifierHint)
+{
+    auto document = newDocument();
+    canvas(*document).setSize(platform::Size(900, 500));
+    pump(0.1);
+    choose(*document, "AddShape", "addRect:");
+    choose(*document, "AddShape", "addEllipse:");
+    choose(*document, "AddShape", "addRect:");
+    ASSERT_EQ(canvas(*document).objects().size(), 3u);
+    canvas(*document).setHideHandlesDuringObjectModifications(false);
+    const auto rect = canvas(*document).objects()[0];
+    // The three in a row, 40 points apart, on one line.
+    rect->moveByDelta(60 - frameOf(*rect).origin.x, 0);
+    platform::Rect previous = frameOf(*rect);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const auto& object = canvas(*document).objects()[i];
+        object->moveByDelta(previous.origin.x + previous.size.width + 40 - frameOf(*object).origin.x,
+                            previous.origin.y - frameOf(*object).origin.y);
+        previous = frameOf(*object);
+    }
+    pump(0.1);
+    const platform::Rect start = frameOf(*rect);
+
+    auto* area = document->mainWindow()->documentCanvasView();
+    QWidget* widget = area->canvasWidget();
+    ASSERT_TRUE(widget);
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
+    ASSERT_TRUE(layer);
+    const auto at = [&](platform::Point canvasPoint) {
+        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+        return QPointF(p.x, widget->height() - p.y);
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+        pump();
+    };
+    const platform::Point grab(start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2);
+    mouse(QEvent::MouseMove, at(grab), Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, at(grab), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(platform::Point(grab.x, grab.y + 1)), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(platform::Point(grab.x, grab.y + 2)), Qt::NoButton, Qt::LeftButton);
+    pump(0.5);
+    EXPECT_NEAR(frameOf(*rect).origin.y, start.origin.y, 1e-6) << "snapped back onto the others' line";
+    EXPECT_EQ(area->canvasView()->currentHandles().size(), 9u);
+    ASSERT_TRUE(area->topmostModifiersHelpToDisplay()) << "the hint is due";
+    document->mainWindow()->grab().save("/tmp/mondrel-window-mid-drag.png");
+    mouse(QEvent::MouseButtonRelease, at(platform::Point(grab.x, grab.y + 2)), Qt::LeftButton, Qt::NoButton);
+    pump(0.1);
+    EXPECT_FALSE(area->topmostModifiersHelpToDisplay());
 }
 
 TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)

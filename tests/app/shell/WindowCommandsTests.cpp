@@ -8,15 +8,27 @@
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
+#include "app/color/ColorPickerWidget.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVImageHelper.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/presets/MNClipartManager.h"
+#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/Clipboard.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -27,7 +39,9 @@ public:
     static const platform::ClassInfo& classInfo()
     {
         static const platform::ClassInfo& info =
-            platform::ClassBuilder<PlainFilter>("WindowCommandsTestPlainFilter", MNBaseFilter::classInfo()).registerClass();
+            platform::ClassBuilder<PlainFilter>("WindowCommandsTestPlainFilter", MNBaseFilter::classInfo())
+                .supportsSecureCoding()
+                .registerClass();
         return info;
     }
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -201,10 +215,17 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
     pump();
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
-    second->close();
+    // The menu's Delete closes every widget, even one that asked to stay, then deletes.
+    second->setDoNotForceCloseWidgetIfOtherWidgetWillOpen(true);
+    ASSERT_TRUE(send(*document, "delete:"));
+    EXPECT_FALSE(second->isOpen());
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    send(*document, "undo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    view->setSelectedObjects({rect});
     QTest::keyClick(document->mainWindow()->documentCanvasView(), Qt::Key_Delete);
     pump();
-    EXPECT_TRUE(canvas(*document).objects().empty());
+    EXPECT_TRUE(canvas(*document).objects().empty()) << "with no widget open the key deletes";
 
     // Which kinds the delegate refuses: left press, release and drag, keys; not a right click.
     const QPointF p(10, 10);
@@ -315,6 +336,12 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
     QWidget* content = target->parentWidget();
     EXPECT_EQ(target->geometry(), QRect(content->width() - 350, 0, 350, content->height()));
     EXPECT_TRUE(window.outerSplitView()->disabled()) << "the dividers stay still under the panel";
+    // The band keeps its distance to the right edge and follows the height.
+    const int widthBefore = content->width();
+    window.resize(window.width() + 100, window.height() + 40);
+    pump();
+    ASSERT_EQ(content->width(), widthBefore + 100);
+    EXPECT_EQ(target->geometry(), QRect(content->width() - 350, 0, 350, content->height()));
     target->orderOutContentViewAndRemoveSelfFromSuperViewWithCompletionHandler({});
     pump(0.5);
     EXPECT_FALSE(window.outerSplitView()->disabled());
@@ -434,14 +461,13 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addClipart:", "addMovie:", "addLenseFlare:"}) {
+    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
     }
     EXPECT_TRUE(m_panels.empty());
     EXPECT_TRUE(canvas(*document).objects().empty());
-    EXPECT_FALSE(paletteButton(*document, "AddClipart")->enabled());
     EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
     QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
     ASSERT_TRUE(movie);
@@ -454,6 +480,168 @@ TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
     EXPECT_EQ(document->addImageFromFile(pathInFolder("logo.svg")), nullptr);
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    const auto rect = canvas(*document).objects()[0];
+    const auto ellipse = canvas(*document).objects()[1];
+    auto filter = std::make_shared<PlainFilter>();
+    filter->setEnabled(false);
+    rect->filterCollection()->addFilterWithoutAssigningNewDefaultValues(filter);
+    auto* view = document->documentCanvasView();
+    platform::Clipboard::general()->clearContents();
+
+    view->setSelectedObjects({rect, ellipse});
+    EXPECT_EQ(validate(*document, "copyFilters:"), std::optional<bool>(false)) << "two objects have no one style";
+    EXPECT_EQ(validate(*document, "pasteFilters:"), std::optional<bool>(false)) << "nothing on the clipboard";
+    view->setSelectedObjects({rect});
+    EXPECT_EQ(validate(*document, "copyFilters:"), std::optional<bool>(true));
+    ASSERT_TRUE(send(*document, "copyFilters:"));
+    EXPECT_EQ(validate(*document, "pasteFilters:"), std::optional<bool>(true));
+
+    view->setSelectedObjects({ellipse});
+    ASSERT_TRUE(send(*document, "pasteFilters:"));
+    ASSERT_EQ(ellipse->filterCollection()->filters().size(), 1u);
+    const auto pasted = ellipse->filterCollection()->filters().front();
+    EXPECT_EQ(pasted->objectClass().name(), "WindowCommandsTestPlainFilter");
+    EXPECT_NE(pasted, filter) << "a copy, not the rectangle's filter";
+    EXPECT_FALSE(pasted->enabled());
+
+    // Bytes that are no preset change nothing.
+    platform::Clipboard::general()->setDataForType({1, 2, 3, 4}, MNStylePreset::kPasteboardType);
+    view->setSelectedObjects({rect});
+    send(*document, "pasteFilters:");
+    EXPECT_EQ(rect->filterCollection()->filters().size(), 1u);
+
+    int changes = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        MNStylePreset_UserFilterPresetsChangedNotification, nullptr, [&](const platform::Notification&) { ++changes; });
+    EXPECT_EQ(validate(*document, "saveFiltersAsPreset:"), std::optional<bool>(true));
+    ASSERT_TRUE(send(*document, "saveFiltersAsPreset:"));
+    EXPECT_EQ(changes, 1);
+    const auto folder = MNStylePreset::urlForUserSavedFilterPresets();
+    auto files = platform::FileSystem::contentsOfDirectory(folder);
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 1u);
+    EXPECT_EQ(platform::FileSystem::pathExtension(files->front()), "mondrelFilterPreset");
+    auto bytes = platform::FileSystem::readFile(platform::FileSystem::appendingPathComponent(folder, files->front()));
+    ASSERT_TRUE(bytes);
+    auto read = MNDocumentUnarchiver::create()->unarchiveWithData(*bytes);
+    auto preset = std::dynamic_pointer_cast<MNStylePreset>(read);
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->filters().size(), 1u);
+    EXPECT_EQ(preset->filterPresetVersion(), 2);
+}
+
+TEST_F(WindowCommands, ARightClickAsksForTheObjectMenuWhichIsNotShownWhileEmpty)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    MainWindow& window = *document->mainWindow();
+    std::unique_ptr<QMenu> menu(window.canvasRequestsMenuForHitObjects({rect}));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isEmpty());
+
+    auto* area = window.documentCanvasView();
+    QWidget* widget = area->canvasWidget();
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
+    const auto p = layer->convertObjectSpacePointToView(centreOf(*rect));
+    const QPoint at(int(p.x), int(widget->height() - p.y));
+    EXPECT_FALSE(window.showCanvasMenuAtWidgetPoint(at)) << "an empty menu is not shown";
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    pump();
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}
+
+TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryOrNotAtAll)
+{
+    auto document = newDocument();
+    EXPECT_EQ(validate(*document, "addClipart:"), std::optional<bool>(true));
+    EXPECT_TRUE(paletteButton(*document, "AddClipart")->enabled());
+    // No category chosen yet, and a category that does not exist: nothing is added.
+    EXPECT_TRUE(send(*document, "addClipart:"));
+    MNPreferenceController::userDefaults().setStringForKey("Nowhere", MondrelPreference_LastSelectedClipartCategory);
+    EXPECT_TRUE(send(*document, "addClipart:"));
+    EXPECT_TRUE(canvas(*document).objects().empty());
+
+    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), "Shapes");
+    ASSERT_TRUE(platform::FileSystem::createDirectories(folder).ok());
+    const std::string outline = "MOVE:0;0\rLINE:200;0\rLINE:200;100\rLINE:0;100\rCLOS:\r";
+    ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "wide.mondrelClipart"),
+                                                outline.data(), outline.size())
+                    .ok());
+    ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "notes.txt"),
+                                                outline.data(), outline.size())
+                    .ok());
+    MNPreferenceController::userDefaults().setStringForKey("_ClipartCategoryName_Shapes",
+                                                           MondrelPreference_LastSelectedClipartCategory);
+    EXPECT_TRUE(MyDocument::randomClipartObjectInCategoryWithNameKey("Shapes")) << "by folder name too";
+    auto* button = paletteButton(*document, "AddClipart");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    pump();
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    const auto clipart = canvas(*document).objects().front();
+    EXPECT_TRUE(clipart->isKindOfClass("MNPathClipartObject"));
+    EXPECT_EQ(clipart->objectsContainer(), document->activeObjectsContainer());
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{clipart});
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+}
+
+TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    MainWindow& window = *document->mainWindow();
+    auto* view = document->documentCanvasView();
+    window.documentCanvasView()->setZoomFactor(0.5);
+    view->setSelectedObjects({rect});
+    pump(0.05);
+    ASSERT_FALSE(view->currentHandles().empty());
+    const auto handle = view->currentHandles().front();
+    auto colorHandle = MNColorHandle::createWithColor(nullptr, nullptr, platform::Color::rgb(1, 0, 0));
+    QWidget* canvasWidget = window.documentCanvasView()->canvasWidget();
+    const auto expectedCentre = [&] {
+        const auto p = handle->currentPositionInViewCoordinates();
+        return QPoint(int(std::lround(p.x)), int(std::lround(canvasWidget->height() - p.y)));
+    };
+
+    // Through the canvas's request, as a colour swatch asks: the colour handle rides in the
+    // request's first handle.
+    auto request = MNDocumentCanvasViewHandle::create("swatch", nullptr, view);
+    request->setUserData(platform::Value(std::static_pointer_cast<platform::Object>(colorHandle)));
+    EXPECT_TRUE(view->requestEditOfColorHandle(request, handle));
+    window.showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, handle);
+    EXPECT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u) << "one picker per handle";
+    auto picker = window.inPlaceColorPickerWidgetForHandle(handle);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->colorHandle(), colorHandle);
+    EXPECT_EQ(picker->attachedToView(), canvasWidget);
+    EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre());
+
+    const QPoint before = expectedCentre();
+    window.documentCanvasView()->setZoomFactor(2.0);
+    const auto offset = view->scrollOffset();
+    view->setScrollOffsetAndScrollableSizeNotifying(platform::Point(offset.x + 30, offset.y + 20), view->scrollableSize());
+    pump();
+    ASSERT_NE(expectedCentre(), before);
+    EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre()) << "moved with the handle";
+
+    view->setSelectedObjects({});
+    pump(0.05);
+    EXPECT_FALSE(picker->isOpen()) << "the handle went, so did its picker";
+    EXPECT_FALSE(window.inPlaceColorPickerWidgetForHandle(handle));
+
+    // Without a handle the picker opens at the pointer and is not followed.
+    window.showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, nullptr);
+    EXPECT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
 }
 
 } // namespace

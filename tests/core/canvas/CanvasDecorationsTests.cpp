@@ -3,6 +3,7 @@
 // overlay, and the canvas and background layers' drawing.
 
 #include "DocumentCanvasTestSupport.h"
+#include "TwoCanvasDocument.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
 #include "core/canvas/MNAppearanceHelper.h"
@@ -20,9 +21,12 @@
 #include "core/model/MNObjectsContainerRulerGuide.h"
 #include "core/objects/MNRectObject.h"
 
+#include "platform/foundation/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -185,6 +189,25 @@ TEST(Rulers, SwitchingToMillimetresRelabelsAtOnce)
     EXPECT_NEAR(top->markPositions().minor[0], std::round(5 * 72 / 25.4), 1e-9);
 }
 
+TEST(Rulers, AnUnknownUnitCountsInPointsAndAGrossZoomStillEnds)
+{
+    CanvasFixture f(Size(400, 300));
+    f.document->setMeasurementUnit(99);
+    const auto top = f.layer()->topHorizontalRulerLayer();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->markPositions().minor[0], 5);
+    EXPECT_EQ(top->labelLayers()[1]->string(), u"50");
+    for (const double zoom : {0.1, 10.0}) {
+        ASSERT_TRUE(f.view->setZoomFactor(zoom));
+        f.view->forceSynchronousRelayout();
+        const auto marks = top->markPositions();
+        EXPECT_FALSE(marks.full.empty());
+        EXPECT_LE(marks.full.size() + marks.minor.size(), 400 * zoom / 5 + 2);
+    }
+    f.view->setZoomFactor(0);
+    EXPECT_GE(f.view->zoomFactor(), 0.1) << "the zoom stays within its bounds, so the tick search ends";
+}
+
 TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
 {
     CanvasFixture f(Size(400, 300));
@@ -206,6 +229,26 @@ TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
     f.view->setSelectedObjects({inside});
     f.view->forceSynchronousRelayout();
     EXPECT_EQ(top->selectionMarkCount(), 1u);
+}
+
+TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
+{
+    // Marks on all four sides moved with every step would make each frame redraw the canvas.
+    CanvasFixture f(Size(400, 300));
+    auto shape = f.addShape<MNRectObject>(Rect(100, 50, 80, 40));
+    f.view->setSelectedObjects({shape});
+    f.view->forceSynchronousRelayout();
+    ASSERT_TRUE(waitForRebuilds(*f.view));
+    const auto mark = f.layer()->topHorizontalRulerLayer()->selectionMarkForObject(shape);
+    ASSERT_TRUE(mark);
+    f.view->userIsBeginningToModifyingObjects();
+    compositortest::place(shape, Rect(150, 50, 80, 40));
+    ASSERT_TRUE(waitForRebuilds(*f.view));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(mark->frame().origin.x, 100);
+    f.view->userDidEndModifyingObjects();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(mark->frame().origin.x, 150);
 }
 
 TEST(Rulers, HiddenRulersAndInactiveCanvasesHaveNone)
@@ -479,4 +522,45 @@ TEST(BackgroundLayer, APlainFillUnlessAskedAndTheCheckerboardStaysAnchored)
         EXPECT_NEAR(std::remainder(placement->rect.origin.y - offset.y, period), 0, 1e-6);
     }
     background.teardown();
+}
+
+// --- A decorated document saved and opened again -------------------------------------------------
+
+TEST(DecoratedDocument, UnitGuidesGridAndTranslucentCanvasSurviveSavingAndShowTheirDecorations)
+{
+    // With MONDREL_WRITE_DECORATED_DOCUMENT set to a path the document is written there too, for
+    // looking at the window that opens it.
+    constexpr double mm = 72 / 25.4;
+    auto document = twoCanvasDocument();
+    document->setMeasurementUnit(3);
+    auto first = document->objectsContainers()[0];
+    first->setTitle(std::string("Poster"));
+    first->setBackgroundColor(platform::Color::rgb(1, 0.9, 0.75, 0.5));
+    first->setGrid(MNGridSmartGrid::create());
+    first->addRulerGuide(MNObjectsContainerRulerGuide::create(std::round(40 * mm), true));
+    first->addRulerGuide(MNObjectsContainerRulerGuide::create(first->size().height - std::round(25 * mm), false));
+    document->objectsContainers()[1]->setTitle(std::string("Flyer"));
+    document->objectsContainers()[1]->setBackgroundColor(platform::Color::white());
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT"))
+        ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));
+    auto read = std::dynamic_pointer_cast<MNDocument>(*MNDocument::readDocumentWithData(*bytes));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->measurementUnit(), 3);
+    auto view = MNDocumentCanvasView::create(Size(1000, 700));
+    view->setIsInWindow(true);
+    view->setDocument(read);
+    view->setActiveObjectsContainer(read->objectsContainers()[0]);
+    view->forceSynchronousRelayout();
+    const auto layer = view->objectsContainerLayerForObjectsContainer(read->objectsContainers()[0]);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->rulerGuideLayers().size(), 2u);
+    EXPECT_TRUE(layer->smartGridLayer());
+    ASSERT_TRUE(layer->nameTextLayer());
+    EXPECT_EQ(layer->nameTextLayer()->string(), u"Poster");
+    ASSERT_TRUE(layer->topHorizontalRulerLayer());
+    EXPECT_EQ(layer->topHorizontalRulerLayer()->labelLayers()[1]->string(), u"50");
+    platform::RunLoop::main().runUntilIdle();
+    view->teardown();
 }

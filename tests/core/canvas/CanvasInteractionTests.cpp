@@ -7,6 +7,7 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/objects/MNRectObject.h"
 
@@ -253,6 +254,8 @@ TEST_F(Interaction, HoverOutlinesSkipLockedObjectsAndHandles)
 
     auto handle = v().handleForIdentifierForObject("corner", top);
     handle->setPosition(Point(240, 240));
+    // The pointer meets a handle through its layer in the canvas's handles container.
+    fixture.layer()->handleContainerLayer()->addSubLayer(handle->handleLayerForCanvas(v()));
     EXPECT_TRUE(v().objectHighlightRequests().empty());
 }
 

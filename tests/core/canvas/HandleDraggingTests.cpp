@@ -4,9 +4,9 @@
 
 #include "HandleTestSupport.h"
 
+#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
-#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 
 #include "platform/foundation/UndoManager.h"
 
@@ -44,7 +44,8 @@ void expectRect(const Rect& r, const Rect& expected, const char* what)
 
 TEST(HandleDrag, ACornerResizesSnapsToTheNextShapeUnlessCtrlIsHeldAndOneUndoRevertsIt)
 {
-    struct Case {
+    struct Case
+    {
         std::uint64_t modifiers;
         double width;
         bool snappingShown;
@@ -74,7 +75,8 @@ TEST(HandleDrag, ACornerResizesSnapsToTheNextShapeUnlessCtrlIsHeldAndOneUndoReve
         EXPECT_FALSE(shownSnapping(scene).has_value()) << "cleared at the release";
         EXPECT_FALSE(scene.fixture.canvas->beginCalledBeforeCalculatingDeltaForSnappingGeometry());
         EXPECT_TRUE(v.modifiersHelpStack().empty());
-        EXPECT_NEAR(scene.handle("ObjectRect_TopRight")->position().x, 50 + c.width, 1e-6) << "handles follow";
+        EXPECT_NEAR(scene.handle("ObjectRect_TopRight")->position().x, 50 + c.width, 1e-6)
+            << "handles follow";
 
         EXPECT_EQ(scene.fixture.document->undoManager()->undoCount(), undoSteps + 1);
         ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
@@ -141,7 +143,8 @@ TEST(HandleDrag, ShiftPressOnASelectedHandleDeselectsItAndDragsItAlone)
 
 TEST(HandleDrag, AClickWithoutDragOnlyReportsTheReleaseInsideAndALeftReleaseOnlyTheEnd)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<Point> path; // empty: a click
         int willBegin, didFinish, upInside;
     };
@@ -171,8 +174,8 @@ TEST(HandleDrag, APointHandleSnapsOntoAnEdgeAndAHandleWithoutSnappingNever)
 {
     for (bool snaps : {true, false}) {
         HandleScene scene(Rect(50, 50, 100, 100), Rect(300, 100, 100, 200));
-        scene.shape->ownHandles =
-            std::vector<ExtraHandle>{{"P", Point(250, 250), snaps ? Handle::TypePathPoint : Handle::TypeSize, true, snaps}};
+        scene.shape->ownHandles = std::vector<ExtraHandle>{
+            {"P", Point(250, 250), snaps ? Handle::TypePathPoint : Handle::TypeSize, true, snaps}};
         auto& v = scene.view();
         v.setSelectedObjects({scene.shape});
         v.mouseDownAtPoint(scene.toView(Point(250, 250)), 0, 1, nullptr);
@@ -189,7 +192,8 @@ TEST(HandleDrag, APointHandleSnapsOntoAnEdgeAndAHandleWithoutSnappingNever)
 
 TEST(HandleDrag, TheModifierHelpFitsThePressedHandle)
 {
-    struct Case {
+    struct Case
+    {
         std::string identifier;
         std::vector<std::int32_t> masks;
     };
@@ -201,7 +205,8 @@ TEST(HandleDrag, TheModifierHelpFitsThePressedHandle)
     for (const Case& c : cases) {
         HandleScene scene;
         if (c.identifier == "3-controlPoint1")
-            scene.shape->ownHandles = std::vector<ExtraHandle>{{c.identifier, Point(250, 250), Handle::TypeControlPoint}};
+            scene.shape->ownHandles =
+                std::vector<ExtraHandle>{{c.identifier, Point(250, 250), Handle::TypeControlPoint}};
         auto& v = scene.view();
         v.setSelectedObjects({scene.shape});
         const auto handle = scene.handle(c.identifier);
@@ -249,8 +254,41 @@ TEST(HandleDrag, ADragThatLeavesTheViewEndsConsistentlyAndOneUndoRevertsIt)
     const Point end = layer.convertViewPointToObjectContainerSpace(Point(-40, -30));
     const Point begin = layer.convertViewPointToObjectContainerSpace(start);
     const Point corner(50 + end.x - begin.x, 50 + end.y - begin.y);
-    expectRect(scene.shapeRect(), Rect(corner.x, corner.y, 150 - corner.x, 150 - corner.y), "bottom-left follows the pointer");
+    expectRect(scene.shapeRect(), Rect(corner.x, corner.y, 150 - corner.x, 150 - corner.y),
+               "bottom-left follows the pointer");
     EXPECT_FALSE(scene.shape->isCurrentlyMovingHandle());
     ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
     expectRect(scene.shapeRect(), Rect(50, 50, 100, 100), "one undo");
+}
+
+TEST(HandleDrag, SelectedHandlesOfTwoShapesMoveInOneUndoStep)
+{
+    HandleScene scene;
+    auto second = scene.fixture.addShape<RecordingShape>(Rect(300, 250, 60, 60));
+    scene.settle();
+    scene.shape->ownHandles = std::vector<ExtraHandle>{{"A", Point(200, 200)}};
+    second->ownHandles = std::vector<ExtraHandle>{{"B", Point(330, 230)}};
+    scene.shape->movesWithOwnHandles = second->movesWithOwnHandles = true;
+    auto& v = scene.view();
+    v.setSelectedObjects({scene.shape, second});
+    v.setSelectedHandles({scene.handle("A"), v.findHandleForIdentifierForObject("B", second)});
+    const std::size_t undoSteps = scene.fixture.document->undoManager()->undoCount();
+    // Each event in its own turn of the run loop, as the window delivers them.
+    v.mouseDownAtPoint(scene.toView(Point(200, 200)), kCtrl, 1, nullptr);
+    for (const Point p : {Point(210, 205), Point(220, 210)}) {
+        platform::RunLoop::main().runUntilIdle();
+        v.mouseDraggedToPoint(scene.toView(p), kCtrl, 1, nullptr);
+    }
+    platform::RunLoop::main().runUntilIdle();
+    v.mouseUpAtPoint(scene.toView(Point(220, 210)), kCtrl, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+
+    expectRect(scene.shapeRect(), Rect(70, 60, 100, 100), "the first shape");
+    expectRect(second->transformedMaskRectWithAdditionalTransformToApply(std::nullopt),
+               Rect(320, 260, 60, 60), "the second");
+    EXPECT_EQ(scene.fixture.document->undoManager()->undoCount(), undoSteps + 1);
+    ASSERT_TRUE(scene.fixture.document->undoManager()->undo());
+    expectRect(scene.shapeRect(), Rect(50, 50, 100, 100), "one undo, the first");
+    expectRect(second->transformedMaskRectWithAdditionalTransformToApply(std::nullopt),
+               Rect(300, 250, 60, 60), "and the second");
 }

@@ -16,7 +16,8 @@
 
 namespace handletest {
 
-struct ExtraHandle {
+struct ExtraHandle
+{
     std::string identifier;
     platform::Point position;
     std::int32_t type = MNDocumentCanvasViewHandle::TypePoint;
@@ -31,6 +32,8 @@ public:
     // When set, these are the only handles the shape shows.
     std::optional<std::vector<ExtraHandle>> ownHandles;
     bool evenIfCursorIsNotInCanvasView = false;
+    // Own handles carry the whole shape along, as an undoable move.
+    bool movesWithOwnHandles = false;
     std::vector<std::string> calls;
     std::vector<platform::Point> movedDeltas;
     std::vector<bool> movedSnappingDisabled;
@@ -59,7 +62,8 @@ public:
         if (!ownHandles)
             MNRectObject::willBeginMovingHandle(handle);
     }
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportional,
         bool secondary, bool snappingDisabled) override
     {
@@ -70,9 +74,12 @@ public:
             for (auto& own : *ownHandles)
                 if (own.identifier == handle->identifier())
                     own.position = handle->position();
+            if (movesWithOwnHandles)
+                moveByDelta(handle->lastDraggingDelta().x, handle->lastDraggingDelta().y);
         } else
-            MNRectObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-                handle, delta, proportional, secondary, snappingDisabled);
+            MNRectObject::
+                handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+                    handle, delta, proportional, secondary, snappingDisabled);
     }
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
     {
@@ -89,9 +96,11 @@ public:
         calls.push_back("doubleClicked " + handle->identifier());
     }
     void selectedHandlesDidChange(const HandleList&) override { ++selectionNotices; }
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas, bool* even) override
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+                                                                      bool* even) override
     {
-        const bool shown = MNRectObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(canvas, even);
+        const bool shown =
+            MNRectObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(canvas, even);
         if (even)
             *even = evenIfCursorIsNotInCanvasView;
         return shown;
@@ -108,7 +117,8 @@ public:
 class RecordingContext : public MNBaseDrawingContext
 {
 public:
-    struct Fill {
+    struct Fill
+    {
         std::shared_ptr<MNPathDescriptor> path;
         platform::Color color;
         platform::AffineTransform transform;
@@ -118,9 +128,9 @@ public:
     int images = 0;
     int clips = 0;
 
-    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(const std::shared_ptr<MNPathDescriptor>& path,
-                                                                            const platform::Color& color, double,
-                                                                            std::int32_t) override
+    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const std::shared_ptr<MNPathDescriptor>& path, const platform::Color& color, double,
+        std::int32_t) override
     {
         fills.push_back({path, color, transform()});
     }
@@ -129,8 +139,8 @@ public:
     {
         lines.emplace_back(a, b);
     }
-    void drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(const std::shared_ptr<MNImageDescriptor>&,
-                                                                      const platform::Rect&, std::int32_t, float, bool) override
+    void drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(
+        const std::shared_ptr<MNImageDescriptor>&, const platform::Rect&, std::int32_t, float, bool) override
     {
         ++images;
     }
@@ -139,7 +149,8 @@ public:
 };
 
 // A canvas of 500 x 400 with undo, shown at the given zoom in a 1000 x 800 view.
-struct HandleScene {
+struct HandleScene
+{
     documentcanvastest::CanvasFixture fixture{platform::Size(500, 400), platform::Size(1000, 800), false};
     std::shared_ptr<RecordingShape> shape;
     std::shared_ptr<MNRectObject> other;
@@ -160,14 +171,21 @@ struct HandleScene {
         platform::RunLoop::main().runUntilIdle();
     }
     MNDocumentCanvasView& view() const { return *fixture.view; }
-    platform::Point toView(platform::Point canvasPoint) const { return fixture.layer()->convertObjectSpacePointToView(canvasPoint); }
+    platform::Point toView(platform::Point canvasPoint) const
+    {
+        return fixture.layer()->convertObjectSpacePointToView(canvasPoint);
+    }
     std::shared_ptr<MNDocumentCanvasViewHandle> handle(const std::string& identifier) const
     {
         return fixture.view->findHandleForIdentifierForObject(identifier, shape);
     }
-    platform::Rect shapeRect() const { return shape->transformedMaskRectWithAdditionalTransformToApply(std::nullopt); }
+    platform::Rect shapeRect() const
+    {
+        return shape->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    }
     // Press on the handle, drag through the points (canvas space) and release at the last.
-    void dragHandle(const std::string& identifier, const std::vector<platform::Point>& to, std::uint64_t modifiers = 0)
+    void dragHandle(const std::string& identifier, const std::vector<platform::Point>& to,
+                    std::uint64_t modifiers = 0)
     {
         auto& v = view();
         const auto h = handle(identifier);

@@ -5,6 +5,7 @@
 #include "HandleTestSupport.h"
 
 #include "core/canvas/MNAppearanceHelper.h"
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 
@@ -32,7 +33,8 @@ std::shared_ptr<MNDocumentCanvasViewHandleLayer> layerOf(const std::shared_ptr<H
 bool near(const platform::Color& a, double r, double g, double b)
 {
     const auto c = a.toGenericRGB();
-    return std::fabs(c.components[0] - r) < 1e-4 && std::fabs(c.components[1] - g) < 1e-4 && std::fabs(c.components[2] - b) < 1e-4;
+    return std::fabs(c.components[0] - r) < 1e-4 && std::fabs(c.components[1] - g) < 1e-4 &&
+           std::fabs(c.components[2] - b) < 1e-4;
 }
 
 } // namespace
@@ -49,7 +51,8 @@ TEST(Handles, ASelectedRectangleShowsNineHandlesOfFixedPixelSizeAtEveryZoom)
         for (const auto& handle : v.currentHandles()) {
             const auto layer = layerOf(handle);
             ASSERT_TRUE(layer) << handle->identifier();
-            EXPECT_EQ(layer->superLayer(), scene.fixture.layer()->handleContainerLayer()) << handle->identifier();
+            EXPECT_EQ(layer->superLayer(), scene.fixture.layer()->handleContainerLayer())
+                << handle->identifier();
             const Size base = Handle::baseSizeForType(handle->type());
             EXPECT_EQ(layer->pixelSize(), base) << handle->identifier() << " at " << zoom;
             const Rect f = layer->frame();
@@ -57,15 +60,18 @@ TEST(Handles, ASelectedRectangleShowsNineHandlesOfFixedPixelSizeAtEveryZoom)
             EXPECT_NEAR(f.origin.y + f.size.height / 2, handle->position().y, 1e-9);
             EXPECT_EQ(layer->zOrder(), 50.0) << "priority 0.5";
         }
-        EXPECT_EQ(v.findHandleForIdentifierForObject("ObjectRect_TopRight", scene.shape)->type(), Handle::TypeCorner);
-        EXPECT_EQ(v.findHandleForIdentifierForObject("ObjectRectSide_Top", scene.shape)->type(), Handle::TypeSide);
+        EXPECT_EQ(v.findHandleForIdentifierForObject("ObjectRect_TopRight", scene.shape)->type(),
+                  Handle::TypeCorner);
+        EXPECT_EQ(v.findHandleForIdentifierForObject("ObjectRectSide_Top", scene.shape)->type(),
+                  Handle::TypeSide);
         EXPECT_EQ(v.findHandleForIdentifierForObject("Rotate", scene.shape)->type(), Handle::TypeRotate);
     }
 
     // The base sizes of every kind, in view pixels.
     const std::pair<std::int32_t, Size> kinds[] = {
-        {0, {14, 14}},  {1, {14, 14}},  {2, {10, 10}},  {3, {14, 14}},  {4, {14, 14}},  {5, {8, 8}},   {6, {26, 20}},
-        {7, {24, 20}},  {8, {20, 20}},  {9, {20, 20}},  {10, {48, 48}}, {11, {48, 48}}, {12, {48, 48}}, {99, {14, 14}},
+        {0, {14, 14}},  {1, {14, 14}},  {2, {10, 10}},  {3, {14, 14}},  {4, {14, 14}},
+        {5, {8, 8}},    {6, {26, 20}},  {7, {24, 20}},  {8, {20, 20}},  {9, {20, 20}},
+        {10, {48, 48}}, {11, {48, 48}}, {12, {48, 48}}, {99, {14, 14}},
     };
     for (const auto& [type, size] : kinds)
         EXPECT_EQ(Handle::baseSizeForType(type), size) << type;
@@ -83,7 +89,8 @@ TEST(Handles, SideHandlesShowOnlyOnSidesOfFortyViewPixels)
     ASSERT_TRUE(v.setZoomFactor(1));
     v.updateHandles();
     EXPECT_EQ(v.currentHandles().size(), 5u);
-    EXPECT_EQ(scene.fixture.layer()->handleContainerLayer()->subLayerCount(), 5u) << "the side layers went with their handles";
+    EXPECT_EQ(scene.fixture.layer()->handleContainerLayer()->subLayerCount(), 5u)
+        << "the side layers went with their handles";
 }
 
 TEST(Handles, ScaledAndZoomedRingsKeepTheirPixelSizeAndLineWidth)
@@ -119,7 +126,8 @@ TEST(Handles, ScaledAndZoomedRingsKeepTheirPixelSizeAndLineWidth)
 
 TEST(Handles, OnlyTheSwatchOfAColourHandleAnswersAndItsAreaGrowsByFourPixels)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t type;
         double zoom;
         double dx; // view pixels from the handle's centre along x
@@ -149,12 +157,14 @@ TEST(Handles, OnlyTheSwatchOfAColourHandleAnswersAndItsAreaGrowsByFourPixels)
 TEST(Handles, ARepeatedIdentifierIsOneHandleWithOneLayer)
 {
     HandleScene scene;
-    scene.shape->ownHandles = std::vector<ExtraHandle>{{"twice", Point(200, 200)}, {"twice", Point(210, 200)}};
+    scene.shape->ownHandles =
+        std::vector<ExtraHandle>{{"twice", Point(200, 200)}, {"twice", Point(210, 200)}};
     auto& v = scene.view();
     v.setSelectedObjects({scene.shape});
     ASSERT_EQ(v.currentHandles().size(), 1u);
     EXPECT_EQ(scene.fixture.layer()->handleContainerLayer()->subLayerCount(), 1u);
-    EXPECT_EQ(v.currentHandles().front()->position(), Point(210, 200)) << "laid out twice, the last one stays";
+    EXPECT_EQ(v.currentHandles().front()->position(), Point(210, 200))
+        << "laid out twice, the last one stays";
     v.updateHandles();
     EXPECT_EQ(v.currentHandles().size(), 1u);
 }
@@ -174,7 +184,8 @@ TEST(Handles, LightAndDarkRecolourWithoutRebuildingTheSharedShapes)
         return context.fills.empty() ? RecordingContext::Fill{} : context.fills.front();
     };
     auto setTint = [&](std::int32_t tint) {
-        platform::UserDefaults::standard().setIntegerForKey(tint, MNAppearanceHelper_UserDefaults_GeneralTintKey);
+        platform::UserDefaults::standard().setIntegerForKey(tint,
+                                                            MNAppearanceHelper_UserDefaults_GeneralTintKey);
         helper->updateAppearanceFromPrefs(false);
     };
 
@@ -211,12 +222,14 @@ TEST(Handles, ColourSwatchesDrawTheCheckerboardTheColourAndAThickerRingWhenSelec
         EXPECT_EQ(context.images, 1);
         ASSERT_EQ(context.fills.size(), 4u) << "stem, colour, two rings";
         EXPECT_TRUE(near(context.fills[1].color, 0, 0.5, 0));
-        EXPECT_EQ(context.fills[2].path->strokeLineWidth(),
-                  static_cast<float>((selected ? 4 : 3) * MNDocumentCanvasViewHandleLayer::kShapeDetailFactor));
+        EXPECT_EQ(
+            context.fills[2].path->strokeLineWidth(),
+            static_cast<float>((selected ? 4 : 3) * MNDocumentCanvasViewHandleLayer::kShapeDetailFactor));
     }
     handle->setUserData(platform::Value());
     RecordingContext context;
-    layerOf(handle)->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layerOf(handle)->frame().size));
+    layerOf(handle)->drawInContextWithVisibleRectInBounds(&context,
+                                                          Rect({0, 0}, layerOf(handle)->frame().size));
     EXPECT_EQ(context.fills.size(), 3u) << "no colour: the checkerboard inside the rings";
 }
 
@@ -249,7 +262,8 @@ TEST(Handles, AHandleAtAPositionThatIsNotANumberNeitherShowsNorHits)
 {
     HandleScene scene;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    scene.shape->ownHandles = std::vector<ExtraHandle>{{"broken", Point(nan, 200)}, {"fine", Point(250, 200)}};
+    scene.shape->ownHandles =
+        std::vector<ExtraHandle>{{"broken", Point(nan, 200)}, {"fine", Point(250, 200)}};
     auto& v = scene.view();
     v.mouseEnteredAtPoint(Point(10, 10), nullptr);
     v.setSelectedObjects({scene.shape});
@@ -274,4 +288,66 @@ TEST(Handles, OutsideTheViewOnlyProvidersThatAskForItKeepTheirHandles)
         v.mouseExited();
         EXPECT_EQ(layerOf(scene.handle("ObjectRect_TopLeft"))->hidden(), !even) << even;
     }
+}
+
+TEST(Handles, AControlPointDrawsItsConnectionLineToTheAnchorUnderItsSquare)
+{
+    struct Case
+    {
+        double zoom;
+        float rotation;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{1, 90}}) {
+        HandleScene scene;
+        scene.shape->ownHandles =
+            std::vector<ExtraHandle>{{"3-controlPoint1", Point(250, 250), Handle::TypeControlPoint}};
+        auto& v = scene.view();
+        ASSERT_TRUE(v.setZoomFactor(c.zoom));
+        v.setSelectedObjects({scene.shape});
+        const auto handle = scene.handle("3-controlPoint1");
+        handle->setShowRelatedPositionConnection(true);
+        handle->setRelatedPosition(Point(280, 250));
+        handle->setRotation(c.rotation);
+        const auto layer = handle->handleLayerForCanvas(v);
+        EXPECT_TRUE(layer->drawsContentBeyondBoundsOfLayer());
+        RecordingContext context;
+        layer->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layer->frame().size));
+        ASSERT_EQ(context.lines.size(), 1u);
+        ASSERT_EQ(context.fills.size(), 1u) << "the square";
+        const auto [from, to] = context.lines.front();
+        EXPECT_EQ(from, Point(4, 4)) << "the centre of the 8-pixel square";
+        // 30 canvas points to the right, in pixels; the layer's turn is undone for the line.
+        const Point expected = c.rotation == 0 ? Point(4 + 30 * c.zoom, 4) : Point(4, 4 + 30 * c.zoom);
+        EXPECT_NEAR(to.x, expected.x, 1e-9) << c.zoom << " " << c.rotation;
+        EXPECT_NEAR(to.y, expected.y, 1e-9) << c.zoom << " " << c.rotation;
+    }
+}
+
+namespace {
+struct CountingDelegate : MNDocumentCanvasViewDelegate
+{
+    int updates = 0;
+    void canvasDidUpdateHandles(MNDocumentCanvasView&) override { ++updates; }
+};
+} // namespace
+
+TEST(Handles, DelegatesHearOfRebuildsThatLeaveOrChangeHandles)
+{
+    HandleScene scene;
+    auto& v = scene.view();
+    auto delegate = std::make_shared<CountingDelegate>();
+    v.addDelegate(delegate);
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, 0) << "none before, none after";
+    v.setSelectedObjects({scene.shape});
+    const int afterSelecting = delegate->updates;
+    EXPECT_GE(afterSelecting, 1);
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, afterSelecting + 1) << "handles shown";
+    v.setSelectedObjects({});
+    EXPECT_GE(delegate->updates, afterSelecting + 2) << "the handles went";
+    const int afterDeselecting = delegate->updates;
+    v.updateHandles();
+    EXPECT_EQ(delegate->updates, afterDeselecting);
+    v.removeDelegate(delegate);
 }

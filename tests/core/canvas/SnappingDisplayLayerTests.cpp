@@ -6,7 +6,12 @@
 #include "core/model/MNDistanceSnappingDisplayGeometry.h"
 #include "core/model/MNLineSnappingDisplayGeometry.h"
 #include "core/model/MNPointSnappingDisplayGeometry.h"
+#include "core/objects/MNRectObject.h"
 #include "core/render/MNBaseDrawingContext.h"
+
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/View.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +211,50 @@ TEST(SnappingDisplayLayer, TheViewRoutesGeometryToTheCanvasAndFocusOffsetMovesMa
     fixture.view->displaySnappingGeometryInObjectsContainer(std::nullopt, fixture.canvas);
     EXPECT_FALSE(layer->snappingGeometryToDisplay().has_value());
     EXPECT_TRUE(documentcanvastest::waitForRebuilds(*fixture.view));
+}
+
+// Feedback that changes at every drag step redraws only around the old and the new feedback,
+// and leaves the pixels a whole frame of the same state draws.
+TEST(SnappingDisplayFrames, ChangingTheFeedbackRedrawsOnlyAroundIt)
+{
+    CanvasFixture shown(Size(500, 400), Size(800, 600), false);
+    compositortest::makeShape<MNRectObject>(shown.canvas, platform::Rect(60, 60, 120, 90));
+    auto reference = MNDocumentCanvasView::create(Size(800, 600));
+    reference->setIsInWindow(true);
+    reference->setDocument(shown.document);
+    reference->forceSynchronousRelayout();
+    ASSERT_TRUE(documentcanvastest::waitForRebuilds(*shown.view));
+    ASSERT_TRUE(documentcanvastest::waitForRebuilds(*reference));
+    platform::RunLoop::main().runUntilIdle();
+    shown.view->forceSynchronousRedisplay();
+
+    auto line = MNLineSnappingDisplayGeometry::create("line");
+    line->setStartPoint({60, 150});
+    line->setEndPoint({400, 150});
+    auto distance = MNDistanceSnappingDisplayGeometry::create("d");
+    distance->setStartPoint({180, 100});
+    distance->setEndPoint({260, 100});
+    const std::optional<MNSnappingDisplayGeometryList> steps[] = {
+        MNSnappingDisplayGeometryList{MNPointSnappingDisplayGeometry::create("p", {60.5, 150.5}), line},
+        MNSnappingDisplayGeometryList{distance},
+        MNSnappingDisplayGeometryList{line, distance},
+        std::nullopt,
+    };
+    auto bytes = [](MNAcceleratedContextView& view) {
+        const auto& texture = *view.innerMTKView()->metalView()->lastPresentedDrawable()->texture();
+        return std::vector<std::uint8_t>(texture.bytes(), texture.bytes() + texture.bytesPerRow() * texture.height());
+    };
+    int partial = 0;
+    for (const auto& step : steps) {
+        const auto frames = shown.view->framesDrawnCount();
+        shown.view->displaySnappingGeometryInObjectsContainer(step, shown.canvas);
+        reference->displaySnappingGeometryInObjectsContainer(step, shown.canvas);
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_GT(shown.view->framesDrawnCount(), frames);
+        partial += shown.view->lastFrameWasPartial() ? 1 : 0;
+        reference->forceSynchronousRedisplay();
+        EXPECT_TRUE(bytes(*shown.view) == bytes(*reference)) << (step ? step->size() : 0);
+    }
+    EXPECT_GE(partial, 3) << "only the first frame after the full one is drawn whole";
+    reference->teardown();
 }

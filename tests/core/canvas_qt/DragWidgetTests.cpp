@@ -31,7 +31,8 @@ using platform::Size;
 
 namespace {
 
-struct DragWidget : QtCanvasTest {
+struct DragWidget : QtCanvasTest
+{
     std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
     std::shared_ptr<MNRectObject> shape;
@@ -76,25 +77,39 @@ struct DragWidget : QtCanvasTest {
     }
     QPointF at(Point canvasPoint) const
     {
-        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(canvasPoint);
+        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(
+            canvasPoint);
         return QPointF(p.x, widget->height() - p.y);
     }
-    void mouse(QEvent::Type type, Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers m)
+    void mouse(QEvent::Type type, Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers m)
     {
         const QPointF p = at(canvasPoint);
         QMouseEvent event(type, p, widget->mapToGlobal(p), button, held, m);
         QApplication::sendEvent(widget.get(), &event);
     }
-    void press(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m); }
-    void move(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m); }
-    void release(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m); }
+    void press(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m);
+    }
+    void move(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
+    }
+    void release(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m);
+    }
     // A modifier key going down mid-drag, as the window system reports it.
     void keyDown(int key, Qt::KeyboardModifiers nowHeld)
     {
         QKeyEvent event(QEvent::KeyPress, key, nowHeld);
         QApplication::sendEvent(widget.get(), &event);
     }
-    Rect rectOf(const MNRectObject& object) const { return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt); }
+    Rect rectOf(const MNRectObject& object) const
+    {
+        return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    }
     bool snappingShown() const
     {
         const auto layer = std::dynamic_pointer_cast<MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer>(
@@ -159,7 +174,8 @@ TEST_F(DragWidget, ACornerHandleResizesSnapsAndTakesMetaAndCtrlMidDrag)
     release(Point(197, 175), Qt::MetaModifier | Qt::ControlModifier);
     settle();
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{shape});
-    EXPECT_NEAR(view->findHandleForIdentifierForObject("ObjectRect_TopRight", shape)->position().x, 197, 1e-6);
+    EXPECT_NEAR(view->findHandleForIdentifierForObject("ObjectRect_TopRight", shape)->position().x, 197,
+                1e-6);
 
     EXPECT_EQ(document->undoManager()->undoCount(), undoSteps + 1);
     ASSERT_TRUE(document->undoManager()->undo());

@@ -115,6 +115,10 @@ TEST_F(TextContainerTest, UndoingATextChangeBringsBackTheLettersAndTheirTransfor
     owner->undo->undo();
     ASSERT_EQ(c->letters().size(), 3u);
     EXPECT_EQ(c->text(), u"Abc");
+    owner->undo->redo();
+    ASSERT_EQ(c->letters().size(), 1u);
+    EXPECT_EQ(c->letters()[0]->letter(), u"Q");
+    owner->undo->undo();
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(c->letters()[i], before[i]) << i;
     EXPECT_FLOAT_EQ(c->letters()[1]->rotation(), 30);
@@ -342,11 +346,14 @@ TEST_F(TextContainerTest, BadArchivedValuesAreMadeSafe)
         coder.encodeString("odd", "text");
         coder.encodeInt64(17, "textAlignment");
         coder.encodeFloat(NAN, "kerning");
+        platform::encodeFont(coder, shippedFont(1e7), "font");
     });
     auto oddRead = archive_test::readRoot<MNTextContainer>(odd);
     ASSERT_TRUE(oddRead);
     EXPECT_EQ(oddRead->textAlignment(), MNTextContainer::kAlignmentCenter);
     EXPECT_EQ(oddRead->letters().size(), 3u);
+    // A font size no setter would store is brought within the container's range.
+    EXPECT_FLOAT_EQ(oddRead->fontSize(), 400);
 }
 
 TEST_F(TextContainerTest, LetterRotationDecodedOutOfRangeIsClamped)

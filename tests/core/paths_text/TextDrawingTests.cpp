@@ -175,3 +175,52 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
 }
 
 } // namespace
+
+namespace {
+
+// Each letter with its own transform: raised, turned, widened, sheared, grown, left out; the
+// plain text above for comparison.
+TEST(TextDrawing, LettersWithTheirOwnTransforms)
+{
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = document->primaryObjectsContainer();
+    canvas->setSize(platform::Size(700, 360));
+    auto place = [&](double y) {
+        auto text = MNTextObject::create(canvas);
+        canvas->addObject(text);
+        text->textContainer()->beginChanges();
+        text->textContainer()->setFont(shippedFont(72));
+        text->textContainer()->setText(u"Letters");
+        text->textContainer()->endChanges();
+        text->setPosition(platform::Point(350, y));
+        return text;
+    };
+    place(270);
+    auto edited = place(100);
+    const auto letters = edited->textContainer()->letters();
+    ASSERT_EQ(letters.size(), 7u);
+    letters[0]->setOffset(platform::Point(0, 20));
+    letters[1]->setRotation(30);
+    letters[2]->setScalingX(1.6f);
+    letters[3]->setShearX(0.5f);
+    letters[4]->setPathOffsetJoinMode(1);
+    letters[4]->setPathOffset(4);
+    letters[5]->setEnabled(false);
+    letters[6]->setScalingY(0.5f);
+
+    const platform::Image image = render(canvas);
+    ASSERT_EQ(image.width(), 700);
+    // The left-out letter leaves its place empty (letter coordinates are the object's local
+    // ones, moved by its position); the plain row above has ink.
+    const platform::Rect r = letters[5]->untransformedLetterBoundingBox();
+    EXPECT_EQ(darkPixels(image, Rect(350 + r.origin.x + 5, 100 + r.origin.y + 5, r.size.width - 10,
+                                     r.size.height - 10)),
+              0u);
+    EXPECT_GT(darkPixels(image, Rect(350 + r.origin.x + 5, 270 + r.origin.y + 5, r.size.width - 10,
+                                     r.size.height - 10)),
+              50u);
+    EXPECT_GT(darkPixels(image, Rect(0, 200, 700, 160)), 1000u);
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-text-letter-transforms.png", image));
+}
+
+} // namespace

@@ -12,7 +12,11 @@
 #include "tests/core/helpers/ArchiveTestSupport.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace {
 using namespace texttest;
@@ -259,7 +263,6 @@ TEST_F(TextObjectTest, EveryDescribedKeyResolvesOnItsTarget)
 
 } // namespace
 
-
 namespace {
 
 TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
@@ -276,6 +279,94 @@ TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
         EXPECT_FALSE(timeline->findPropertyForObjectAndPropertyName(self, key)) << key;
         EXPECT_TRUE(timeline->findPropertyForObjectAndPropertyName(object->textContainer(), key)) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Seeds for the text archive fuzz target:
+//   MONDREL_WRITE_TEXT_SEEDS=corpus core_paths_text_tests --gtest_filter='*WriteTextFuzzSeeds*'
+TEST_F(TextObjectTest, WriteTextFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_TEXT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_TEXT_SEEDS to a folder to write the seeds";
+    auto plain = MNTextObject::create(nullptr);
+    plain->textContainer()->setText(u"Seed\ntext");
+    plain->textContainer()->letters()[1]->setRotation(30);
+    auto mode = plain->textObjectAlignLettersToObjectSingleObjectsToolsMode();
+    mode->setStartLengthOffset(0.5);
+    plain->alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(*mode);
+    auto box = MNTextBoxObject::create(nullptr);
+    box->setMaskTransform(platform::AffineTransform(300, 0, 0, 200, 0, 0));
+    const std::pair<const char*, std::shared_ptr<platform::Object>> seeds[] = {
+        {"text-object", plain}, {"text-box", box}, {"text-container", plain->textContainer()}};
+    for (const auto& [name, object] : seeds) {
+        auto bytes = platform::KeyedArchiver::archivedData(platform::Value(object));
+        ASSERT_TRUE(bytes);
+        std::ofstream(std::string(folder) + "/" + name + ".archive", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A background rebuild asks for the mask while the text is edited on the main thread: it reads
+// the outline taken after the last layout, never the letter list being replaced.
+TEST_F(TextObjectTest, MasksAreReadSafelyWhileTheTextIsEdited)
+{
+    auto object = text(u"Edited while drawn");
+    auto box = make<MNTextBoxObject>();
+    box->setMaskTransform(platform::AffineTransform(300, 0, 0, 200, 0, 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            const platform::Rect local =
+                object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+            if (auto mask = object->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+                    local.size, std::nullopt))
+                (void)mask->pathRef();
+            (void)box->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
+                platform::Size(300, 200), std::nullopt);
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        object->textContainer()->setText(i % 2 ? u"Edited while drawn" : u"Short");
+        object->textContainer()->letters()[0]->setRotation(float(i));
+        box->textContainer()->setText(i % 2 ? u"A box of text" : u"Box");
+    }
+    while (reads < 10)
+        std::this_thread::yield();
+    done = true;
+    reader.join();
+    EXPECT_EQ(object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt),
+              object->textContainer()->frameForTransformedLetters());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, SelectionMarkerCoversTheTextOnTheCanvas)
+{
+    auto object = text(u"Marker");
+    object->setMaskTransform(platform::AffineTransform(2, 0, 0, 3, 40, 50));
+    const platform::Rect u = object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    platform::AffineTransform t;
+    const platform::Size size = object->sizeInCanvasForSelectionMarkerWithReturnTransform(&t);
+    EXPECT_NEAR(size.width, u.size.width * 2, 1e-3);
+    EXPECT_NEAR(size.height, u.size.height * 3, 1e-3);
+    // The marker's far corner lands on the text's far corner on the canvas.
+    const Point corner = platform::pointApplyTransform(Point(size.width, size.height), t);
+    const Point expected = platform::pointApplyTransform(
+        Point(u.origin.x + u.size.width, u.origin.y + u.size.height), object->maskTransform());
+    EXPECT_NEAR(corner.x, expected.x, 1e-3);
+    EXPECT_NEAR(corner.y, expected.y, 1e-3);
 }
 
 } // namespace
