@@ -23,8 +23,10 @@ const platform::ClassInfo& MNPathObjectMakeSymmetricalSingleObjectToolsModeAdapt
 {
     using A = MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<A>("MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor", platform::Object::classInfo())
-            .property("selectedRunIndexToMirror", &A::selectedRunIndexToMirror, &A::setSelectedRunIndexToMirror)
+        platform::ClassBuilder<A>("MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor",
+                                  platform::Object::classInfo())
+            .property("selectedRunIndexToMirror", &A::selectedRunIndexToMirror,
+                      &A::setSelectedRunIndexToMirror)
             .property("mirrorRayPoint1", &A::mirrorRayPoint1, &A::setMirrorRayPoint1)
             .property("mirrorRayPoint2", &A::mirrorRayPoint2, &A::setMirrorRayPoint2)
             .property("connectWithMirroredPathSegment", &A::connectWithMirroredPathSegment,
@@ -34,30 +36,35 @@ const platform::ClassInfo& MNPathObjectMakeSymmetricalSingleObjectToolsModeAdapt
 }
 
 std::shared_ptr<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>
-MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::create(const std::shared_ptr<MNPathObject>& pathObject)
+MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::create(
+    const std::shared_ptr<MNPathObject>& pathObject)
 {
     auto adaptor = std::make_shared<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>();
     adaptor->initWithPathObject(pathObject);
     return adaptor;
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::initWithPathObject(const std::shared_ptr<MNPathObject>& pathObject)
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::initWithPathObject(
+    const std::shared_ptr<MNPathObject>& pathObject)
 {
     m_pathObject = pathObject;
     m_selectedRunIndexToMirror = -1;
 }
 
-std::shared_ptr<MNObjectsContainer> MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::objectsContainer() const
+std::shared_ptr<MNObjectsContainer>
+MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::objectsContainer() const
 {
     return m_pathObject ? m_pathObject->objectsContainer() : nullptr;
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas)
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCanvas(
+    MNDocumentCanvasView& canvas)
 {
     m_canvasView = std::static_pointer_cast<MNDocumentCanvasView>(canvas.shared_from_this());
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willExitSingleObjectToolModeForCanvas(
+    MNDocumentCanvasView&)
 {
     m_canvasView.reset();
 }
@@ -110,9 +117,8 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::setConnectWithMirr
 
 // --- Inspector --------------------------------------------------------------------------------------
 
-std::optional<platform::ValueArray>
-MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(
-    MNDocumentCanvasView&)
+std::optional<platform::ValueArray> MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
 {
     const platform::Value self(std::static_pointer_cast<platform::Object>(shared_from_this()));
     auto row = [&self](const char* editorClass, const char* key, const char* textKey) {
@@ -125,10 +131,11 @@ MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::customPropertyEditDicti
     platform::ValueDictionary end = row(Editors::kPointValueEditor, "mirrorRayPoint2", "_MirrorRayEnd");
     end[Keys::kOrder] = 100;
     platform::ValueArray rayRows{platform::Value(std::move(start)), platform::Value(std::move(end))};
-    platform::ValueArray optionRows{
-        platform::Value(row(Editors::kBoolValueEditor, "connectWithMirroredPathSegment", "_ConnectToMirroredPathRun"))};
-    return platform::ValueArray{platform::Value(group("_MirrorRay", "MirrorRayGroup", 200, std::move(rayRows))),
-                                platform::Value(group("_Options", "PathPropertiesGroup", 200, std::move(optionRows)))};
+    platform::ValueArray optionRows{platform::Value(
+        row(Editors::kBoolValueEditor, "connectWithMirroredPathSegment", "_ConnectToMirroredPathRun"))};
+    return platform::ValueArray{
+        platform::Value(group("_MirrorRay", "MirrorRayGroup", 200, std::move(rayRows))),
+        platform::Value(group("_Options", "PathPropertiesGroup", 200, std::move(optionRows)))};
 }
 
 // --- Handles ----------------------------------------------------------------------------------------
@@ -136,7 +143,8 @@ MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::customPropertyEditDicti
 MNDocumentCanvasViewHandleProvider::HandleList
 MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::handlesForCanvas(MNDocumentCanvasView& canvas)
 {
-    auto self = std::static_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(shared_from_this());
+    auto self =
+        std::static_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(shared_from_this());
     auto first = canvas.handleForIdentifierForObject("MirrorPoint1", self);
     first->setPosition(m_mirrorRayPoint1);
     auto second = canvas.handleForIdentifierForObject("MirrorPoint2", self);
@@ -156,8 +164,9 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
         setMirrorRayPoint2(handle->position());
 }
 
-bool MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-    MNDocumentCanvasView&, bool* evenIfCursorIsNotInCanvasView)
+bool MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
+    showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView&,
+                                                                 bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)
         *evenIfCursorIsNotInCanvasView = true;
@@ -172,7 +181,8 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::requestRedisplay()
         canvas->needsRedisplay();
 }
 
-std::shared_ptr<MNPathDescriptor> MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::outlineOf(const ElementList& elements) const
+std::shared_ptr<MNPathDescriptor>
+MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::outlineOf(const ElementList& elements) const
 {
     auto descriptor = MNPathDescriptor::create(MNPathObject::convertPathElementsToPathRef(elements));
     descriptor->setPathMode(1);
@@ -185,14 +195,15 @@ std::shared_ptr<MNPathDescriptor> MNPathObjectMakeSymmetricalSingleObjectToolsMo
 void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgroundInContext(
     MNBaseDrawingContext& context, MNDocumentCanvasView&, const platform::Rect& bounds)
 {
-    if (!MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
+    if (!MNPreferenceController::userDefaults().boolForKey(
+            MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
         return;
     context.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
         bounds, MNAppearanceHelper::sharedAppearanceHelper()->opaqueBackgroundColor(), 0.6, 0);
 }
 
-void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInContext(MNBaseDrawingContext& context,
-                                                                                               MNDocumentCanvasView&)
+void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInContext(
+    MNBaseDrawingContext& context, MNDocumentCanvasView&)
 {
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
     const platform::Color artwork = appearance->lineArtworkColor();
@@ -202,15 +213,16 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInConte
         const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y);
         const float length = std::sqrt(dx * dx + dy * dy);
         const float ux = dx / length, uy = dy / length;
-        context.strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-            Point(a.x - 10000.0 * ux, a.y - 10000.0 * uy), Point(b.x + 10000.0 * ux, b.y + 10000.0 * uy), 1.5, artwork,
-            0.6, 0);
+        context
+            .strokeLineFromPointToPointWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                Point(a.x - 10000.0 * ux, a.y - 10000.0 * uy), Point(b.x + 10000.0 * ux, b.y + 10000.0 * uy),
+                1.5, artwork, 0.6, 0);
     }
     if (!m_cachedCurrentPathElementsPathDescriptor && !m_currentPathElements.empty())
         m_cachedCurrentPathElementsPathDescriptor = outlineOf(m_currentPathElements);
     if (m_cachedCurrentPathElementsPathDescriptor)
-        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(m_cachedCurrentPathElementsPathDescriptor,
-                                                                                    artwork, 1, 0);
+        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            m_cachedCurrentPathElementsPathDescriptor, artwork, 1, 0);
     const bool haveMirror = m_currentMirroredPathElements && !m_currentMirroredPathElements->empty();
     if (!m_cachedCurrentMirroredPathElementsPathDescriptor && haveMirror)
         m_cachedCurrentMirroredPathElementsPathDescriptor = outlineOf(*m_currentMirroredPathElements);
@@ -227,6 +239,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInConte
         auto descriptor = MNPathDescriptor::create(lines.path());
         descriptor->setPathMode(1);
         descriptor->setStrokeLineWidth(1);
-        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(descriptor, selection, 0.4, 0);
+        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(descriptor, selection,
+                                                                                    0.4, 0);
     }
 }

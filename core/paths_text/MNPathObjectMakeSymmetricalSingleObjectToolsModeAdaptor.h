@@ -16,10 +16,12 @@
 
 class MNPathDescriptor;
 
-class MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor : public platform::Object,
-                                                                 public MNDocumentCanvasViewSingleObjectToolsModeProtocol,
-                                                                 public MNDocumentCanvasViewCanvasOverlayProvider,
-                                                                 public MNDocumentCanvasViewHandleProvider {
+class MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor
+    : public platform::Object,
+      public MNDocumentCanvasViewSingleObjectToolsModeProtocol,
+      public MNDocumentCanvasViewCanvasOverlayProvider,
+      public MNDocumentCanvasViewHandleProvider
+{
 public:
     using ElementList = MNPathObject::ElementList;
 
@@ -49,7 +51,10 @@ public:
     bool connectWithMirroredPathSegment() const { return m_connectWithMirroredPathSegment; }
     void setConnectWithMirroredPathSegment(bool connect);
     const ElementList& currentPathElements() const { return m_currentPathElements; }
-    const std::optional<ElementList>& currentMirroredPathElements() const { return m_currentMirroredPathElements; }
+    const std::optional<ElementList>& currentMirroredPathElements() const
+    {
+        return m_currentMirroredPathElements;
+    }
 
     // --- Mirroring
     static platform::Point mirrorPointOnRayStartAndRayEnd(platform::Point point, platform::Point rayStart,
@@ -62,25 +67,32 @@ public:
 
     // --- Handles
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
-    std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override { return objectsContainer(); }
+    std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override
+    {
+        return objectsContainer();
+    }
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) override {}
-    void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
+    void
+    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
+        bool proportionalModifier, bool secondaryProportionalModifier,
+        bool snappingDisabledModifier) override;
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) override {}
     void selectedHandlesDidChange(const HandleList&) override {}
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) override {}
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
-                                                                     bool* evenIfCursorIsNotInCanvasView) override;
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+        MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Overlay
     bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
     // Drawn in canvas space: the overlay maps the path's points itself.
-    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
+    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override
+    {
+        return objectsContainer();
+    }
     void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
-    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
-                                                                      MNDocumentCanvasView& canvas,
-                                                                      const platform::Rect& bounds) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas,
+                                        const platform::Rect& bounds) override;
 
     void teardown() override;
 

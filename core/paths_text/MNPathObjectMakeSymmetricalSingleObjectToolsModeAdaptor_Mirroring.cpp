@@ -12,7 +12,9 @@ using Element = MNPathObjectPathElement;
 constexpr const char* kIncorporateUndoLabel = "Make Symmetrical";
 } // namespace
 
-Point MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::mirrorPointOnRayStartAndRayEnd(Point p, Point a, Point b)
+Point MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::mirrorPointOnRayStartAndRayEnd(Point p,
+                                                                                              Point a,
+                                                                                              Point b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double dd = dx * dx + dy * dy;

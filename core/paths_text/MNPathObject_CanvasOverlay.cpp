@@ -27,10 +27,11 @@ std::shared_ptr<MNPathDescriptor> strokeOf(const platform::Path& path, double wi
     return descriptor;
 }
 
-void strokeShape(MNBaseDrawingContext& context, const platform::Path& path, double width, const platform::Color& color,
-                 double alpha = 1.0)
+void strokeShape(MNBaseDrawingContext& context, const platform::Path& path, double width,
+                 const platform::Color& color, double alpha = 1.0)
 {
-    context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(strokeOf(path, width), color, alpha, 0);
+    context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(strokeOf(path, width), color,
+                                                                                alpha, 0);
 }
 
 bool hasPendingPoint(Point p)
@@ -47,11 +48,11 @@ bool MNPathObject::needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas)
     return std::any_of(selected.begin(), selected.end(), [this](const auto& o) { return o.get() == this; });
 }
 
-void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
-                                                                                MNDocumentCanvasView&,
-                                                                                const platform::Rect& bounds)
+void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView&,
+                                                  const platform::Rect& bounds)
 {
-    if (!MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
+    if (!MNPreferenceController::userDefaults().boolForKey(
+            MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
         return;
     context.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
         bounds, MNAppearanceHelper::sharedAppearanceHelper()->opaqueBackgroundColor(), 0.6, 0);
@@ -72,10 +73,12 @@ void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumen
     for (const auto& handle : canvas.selectedHandles()) {
         if (!handle || handle->object().get() != self)
             continue;
-        if (auto element = handle->userData().objectAs<MNPathObjectPathElement>(); element && indexOfPathElement(element.get()))
+        if (auto element = handle->userData().objectAs<MNPathObjectPathElement>();
+            element && indexOfPathElement(element.get()))
             highlighted.emplace_back(element, 0.4);
     }
-    if (auto insertion = insertionElement.lock(); insertion && !justAdded && indexOfPathElement(insertion.get()))
+    if (auto insertion = insertionElement.lock();
+        insertion && !justAdded && indexOfPathElement(insertion.get()))
         highlighted.emplace_back(insertion, 1.0);
     for (const auto& [element, alpha] : highlighted)
         if (auto segment = element->pathWithPathElementSegment())
@@ -86,8 +89,8 @@ void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumen
         auto outline = platform::copyAs<MNPathDescriptor>(*constructed);
         outline->transformPathWithAffineTransform(t);
         outline->setPathMode(0);
-        context.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(outline, 1.0, artwork,
-                                                                                                     0.9, 0);
+        context.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            outline, 1.0, artwork, 0.9, 0);
     }
 
     // 3. Point marker.
@@ -95,21 +98,27 @@ void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumen
     if (!justAdded) {
         if (action == ActionInsert) {
             const Point p = insertionPointForElement;
-            strokeShape(context,
-                        platform::Path::fromEllipseInRect(platform::Rect(p.x - 3 / z, p.y - 3 / z, 6 / z, 6 / z), &t),
-                        1.5 / z, artwork);
-        } else if ((action == ActionPrepend || action == ActionAppend) && hasPendingPoint(appendPointForNewElement)) {
+            strokeShape(
+                context,
+                platform::Path::fromEllipseInRect(platform::Rect(p.x - 3 / z, p.y - 3 / z, 6 / z, 6 / z), &t),
+                1.5 / z, artwork);
+        } else if ((action == ActionPrepend || action == ActionAppend) &&
+                   hasPendingPoint(appendPointForNewElement)) {
             const Point p = appendPointForNewElement;
-            strokeShape(context, platform::Path::fromEllipseInRect(platform::Rect(p.x - 3 / z, p.y - 3 / z, 6 / z, 6 / z)),
-                        1.5 / z, artwork);
+            strokeShape(
+                context,
+                platform::Path::fromEllipseInRect(platform::Rect(p.x - 3 / z, p.y - 3 / z, 6 / z, 6 / z)),
+                1.5 / z, artwork);
         }
         // 4. Brush circle.
-        const Point brush = action == ActionRemove ? selectionPointForRemovePoints
+        const Point brush = action == ActionRemove   ? selectionPointForRemovePoints
                             : action == ActionSelect ? selectionPointForSelectPoints
                                                      : selectionPointForDeselectPoints;
-        if ((action == ActionRemove || action == ActionSelect || action == ActionDeselect) && (brush.x != 0 || brush.y != 0))
+        if ((action == ActionRemove || action == ActionSelect || action == ActionDeselect) &&
+            (brush.x != 0 || brush.y != 0))
             strokeShape(context,
-                        platform::Path::fromEllipseInRect(platform::Rect(brush.x - 10 / z, brush.y - 10 / z, 20 / z, 20 / z)),
+                        platform::Path::fromEllipseInRect(
+                            platform::Rect(brush.x - 10 / z, brush.y - 10 / z, 20 / z, 20 / z)),
                         1.5 / z, action == ActionSelect ? artwork : kRemoveColor);
     }
 
@@ -131,8 +140,8 @@ void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumen
         strokeShape(context, trace.path(), 1 / z, artwork);
         const Point first = points.front();
         context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-            MNPathDescriptor::create(
-                platform::Path::fromEllipseInRect(platform::Rect(first.x - 2 / z, first.y - 2 / z, 4 / z, 4 / z), &t)),
+            MNPathDescriptor::create(platform::Path::fromEllipseInRect(
+                platform::Rect(first.x - 2 / z, first.y - 2 / z, 4 / z, 4 / z), &t)),
             artwork, 1.0, 0);
     }
 }

@@ -28,8 +28,10 @@ MNPathObject::ElementList MNPathObject::elementsAtPointWithRadius(platform::Poin
     return found;
 }
 
-MNPathObject::ElementPointer MNPathObject::nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
-    platform::Point point, platform::Point* closestPoint, const platform::AffineTransform& transform, float* closestT) const
+MNPathObject::ElementPointer
+MNPathObject::nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+    platform::Point point, platform::Point* closestPoint, const platform::AffineTransform& transform,
+    float* closestT) const
 {
     // A segment lies inside the box of its end points and control points, so no point of it
     // is nearer than that box. Segments are measured nearest box first, and the search stops
@@ -39,14 +41,16 @@ MNPathObject::ElementPointer MNPathObject::nearestPathElementToPointClosestPoint
     std::vector<std::size_t> previousIndex(count);
     for (std::size_t runStart = 0; runStart < count;) {
         std::size_t runEnd = runStart;
-        while (runEnd + 1 < count && m_pathElements[runEnd + 1]->pathRun() == m_pathElements[runStart]->pathRun())
+        while (runEnd + 1 < count &&
+               m_pathElements[runEnd + 1]->pathRun() == m_pathElements[runStart]->pathRun())
             ++runEnd;
         previousIndex[runStart] = runEnd; // a run start's segment closes the run
         for (std::size_t j = runStart + 1; j <= runEnd; ++j)
             previousIndex[j] = j - 1;
         runStart = runEnd + 1;
     }
-    struct Candidate {
+    struct Candidate
+    {
         double boxDistance;
         std::size_t index;
     };
@@ -56,8 +60,9 @@ MNPathObject::ElementPointer MNPathObject::nearestPathElementToPointClosestPoint
         const auto& element = m_pathElements[i];
         if (element->type() == Element::TypeStart)
             continue;
-        std::array<platform::Point, 4> hull{m_pathElements[previousIndex[i]]->relativePosition(), element->relativePosition(),
-                                            element->relativePosition(), element->relativePosition()};
+        std::array<platform::Point, 4> hull{m_pathElements[previousIndex[i]]->relativePosition(),
+                                            element->relativePosition(), element->relativePosition(),
+                                            element->relativePosition()};
         if (Element::usesControlPoint1(element->type()))
             hull[2] = element->controlPoint1();
         if (Element::usesControlPoint2(element->type()))

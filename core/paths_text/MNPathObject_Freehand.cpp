@@ -23,18 +23,21 @@ void MNPathObject::addPointToCurrentFreehandPoints(platform::Point point)
     currentFreehandPointsToAddToPathElements.push_back(point);
 }
 
-void MNPathObject::doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate, MNDocumentCanvasView& canvas)
+void MNPathObject::doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate,
+                                                                           MNDocumentCanvasView& canvas)
 {
     const double z = canvas.zoomFactor();
     if (generate && z > 0) {
-        const auto curves = FitCurve(currentFreehandPointsToAddToPathElements, nullptr, kFreehandTolerance / z);
+        const auto curves =
+            FitCurve(currentFreehandPointsToAddToPathElements, nullptr, kFreehandTolerance / z);
         appendPathElementsForPointsFromCurveFittingPathsHelperFunctionCombineFirstAndLastPointCombineWithFirstOrLastPointsOfOtherRunsWithMaximumDistance(
             curves, true, true, kFreehandJoinDistance / z);
     }
     currentFreehandPointsToAddToPathElements.clear();
 }
 
-MNPathObject::ElementList MNPathObject::pathElementsFromCurveFittingPathsHelperFunction(const std::vector<platform::Point>& curves)
+MNPathObject::ElementList
+MNPathObject::pathElementsFromCurveFittingPathsHelperFunction(const std::vector<platform::Point>& curves)
 {
     ElementList elements;
     const std::size_t groups = curves.size() / 4;
@@ -55,7 +58,8 @@ MNPathObject::ElementList MNPathObject::pathElementsFromCurveFittingPathsHelperF
     return elements;
 }
 
-MNPathObject::ElementList MNPathObject::reversePointsFromCurveFittingPathHelperFunction(const ElementList& elements)
+MNPathObject::ElementList
+MNPathObject::reversePointsFromCurveFittingPathHelperFunction(const ElementList& elements)
 {
     return ElementList(elements.rbegin(), elements.rend());
 }
@@ -85,8 +89,10 @@ void MNPathObject::
             const auto& element = m_pathElements[i];
             if (i == 0 || element->pathRun() != m_pathElements[i - 1]->pathRun())
                 runStart = element;
-            const bool lastOfRun = i + 1 == m_pathElements.size() || m_pathElements[i + 1]->pathRun() != element->pathRun();
-            const bool openEnd = element->type() == Element::TypeStart || (lastOfRun && runStart->type() == Element::TypeStart);
+            const bool lastOfRun =
+                i + 1 == m_pathElements.size() || m_pathElements[i + 1]->pathRun() != element->pathRun();
+            const bool openEnd = element->type() == Element::TypeStart ||
+                                 (lastOfRun && runStart->type() == Element::TypeStart);
             if (!openEnd)
                 continue;
             if (!nearFirst && distance(element->relativePosition(), first->relativePosition()) <= limit)
@@ -95,8 +101,12 @@ void MNPathObject::
                 nearLast = element;
         }
         if ((nearFirst || nearLast) && nearFirst != nearLast) {
-            auto isStartOfItsRun = [this](const ElementPointer& e) { return firstPathElementInPathRun(e->pathRun()) == e; };
-            auto isLastOfItsRun = [this](const ElementPointer& e) { return lastPathElementInPathRun(e->pathRun()) == e; };
+            auto isStartOfItsRun = [this](const ElementPointer& e) {
+                return firstPathElementInPathRun(e->pathRun()) == e;
+            };
+            auto isLastOfItsRun = [this](const ElementPointer& e) {
+                return lastPathElementInPathRun(e->pathRun()) == e;
+            };
             if (nearFirst && nearLast && nearFirst->pathRun() == nearLast->pathRun()) {
                 const bool firstMeetsRunEnd = isLastOfItsRun(nearFirst);
                 ElementList run = extractAndRemoveElementsInPathRun(nearFirst->pathRun());

@@ -17,14 +17,16 @@ using namespace MNPropertyDescriptionBuilder;
 
 constexpr const char* kPathHandlesUndoLabel = "Path Handles";
 
-std::shared_ptr<MNPathObjectPathElement> elementOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
+std::shared_ptr<MNPathObjectPathElement>
+elementOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
     return handle ? handle->userData().objectAs<MNPathObjectPathElement>() : nullptr;
 }
 
 bool isPointHandleType(std::int32_t type)
 {
-    return type == MNDocumentCanvasViewHandle::TypePathPoint || type == MNDocumentCanvasViewHandle::TypeSubpathStart;
+    return type == MNDocumentCanvasViewHandle::TypePathPoint ||
+           type == MNDocumentCanvasViewHandle::TypeSubpathStart;
 }
 
 platform::ValueArray tags(std::initializer_list<std::int64_t> list)
@@ -67,13 +69,12 @@ void MNPathObject::mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasVie
     if (!previous || previous == start)
         return;
     const auto before = canvas->previouslySelectedHandles();
-    const bool lastWasSelected = std::any_of(before.begin(), before.end(), [&](const auto& h) {
-        return elementOfHandle(h) == previous;
-    });
+    const bool lastWasSelected = std::any_of(before.begin(), before.end(),
+                                             [&](const auto& h) { return elementOfHandle(h) == previous; });
     if (!lastWasSelected)
         return;
     start->setType(previous->type() == Element::TypeCubic ? Element::TypeStartClosedByCubic
-                                                           : Element::TypeStartClosedByLine);
+                                                          : Element::TypeStartClosedByLine);
     if (auto move = availableToolWithIdentifier("Move"))
         canvas->setCurrentTool(move);
 }
@@ -85,8 +86,8 @@ void MNPathObject::selectedHandlesDidChange(const HandleList& selectedHandles)
     didChangeValueForKey("customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas");
 }
 
-bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
-                                                                               bool* evenIfCursorIsNotInCanvasView)
+bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
+    MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView)
 {
     if (lockedOrAnyEnclosingGroupObjectLocked()) {
         if (evenIfCursorIsNotInCanvasView)
@@ -103,7 +104,8 @@ bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
 }
 
 std::optional<platform::ValueArray>
-MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas)
+MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(
+    MNDocumentCanvasView& canvas)
 {
     std::vector<std::shared_ptr<platform::Object>> elements;
     const MNDocumentCanvasViewHandleProvider* self = this;
@@ -125,15 +127,17 @@ MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(M
 {
     auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
     std::vector<std::shared_ptr<MNPathObjectPathElement>> selected;
-    const auto boxedElements = objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(canvas);
+    const auto boxedElements =
+        objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(canvas);
     for (const auto& boxed : *boxedElements)
         selected.push_back(boxed.objectAs<MNPathObjectPathElement>());
-    const auto pathGroup = customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(false, self);
+    const auto pathGroup =
+        customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(false, self);
     if (selected.empty())
         return platform::ValueArray{platform::Value(pathGroup)};
 
-    const bool firstSelected = !m_pathElements.empty() &&
-                               std::find(selected.begin(), selected.end(), m_pathElements.front()) != selected.end();
+    const bool firstSelected = !m_pathElements.empty() && std::find(selected.begin(), selected.end(),
+                                                                    m_pathElements.front()) != selected.end();
     platform::ValueArray rows;
     if (!firstSelected || selected.size() == 1) {
         platform::ValueDictionary type = editor(Editors::kPopUpValueEditor, "type", "_Type");
@@ -141,11 +145,13 @@ MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(M
         if (firstSelected) {
             type[Keys::kPopUpMenuTitles] = platform::Value(localizedTitles(
                 {"_MNPathObject_PathElement_Start", "_MNPathObject_PathElement_StartAndCloseWithLine",
-                 "_MNPathObject_PathElement_StartAndCloseWithBezier", "_MNPathObject_PathElement_StartAndCloseWithQuad"}));
+                 "_MNPathObject_PathElement_StartAndCloseWithBezier",
+                 "_MNPathObject_PathElement_StartAndCloseWithQuad"}));
             type[Keys::kPopUpMenuTags] = platform::Value(tags({0, 10, 11, 12}));
         } else {
-            platform::ValueArray titles = localizedTitles(
-                {"_MNPathObject_PathElement_Line", "_MNPathObject_PathElement_Bezier", "_MNPathObject_PathElement_Quad"});
+            platform::ValueArray titles =
+                localizedTitles({"_MNPathObject_PathElement_Line", "_MNPathObject_PathElement_Bezier",
+                                 "_MNPathObject_PathElement_Quad"});
             titles.emplace_back(Editors::kPopUpSeparatorTitle);
             for (auto& title : localizedTitles({"_MNPathObject_PathElement_Start",
                                                 "_MNPathObject_PathElement_StartAndCloseWithLine",
@@ -172,6 +178,7 @@ MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(M
         if (*commonType == Element::TypeCubic)
             rows.emplace_back(positionPointRow("globalFlippedControlPoint2", "_ControlPoint2"));
     }
-    return platform::ValueArray{platform::Value(group("_SelectedPathPointHeadline", "PathPoint", 100000, std::move(rows))),
-                                platform::Value(pathGroup)};
+    return platform::ValueArray{
+        platform::Value(group("_SelectedPathPointHeadline", "PathPoint", 100000, std::move(rows))),
+        platform::Value(pathGroup)};
 }

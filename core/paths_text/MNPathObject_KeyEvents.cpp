@@ -16,10 +16,8 @@ bool endsWith(std::string_view text, std::string_view suffix)
 }
 } // namespace
 
-std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&,
-                                                                                      platform::Point direction,
-                                                                                      std::uint64_t modifiers,
-                                                                                      MNDocumentCanvasView& canvas)
+std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
+    const Tool&, platform::Point direction, std::uint64_t modifiers, MNDocumentCanvasView& canvas)
 {
     const auto handles = canvas.selectedHandles(); // a copy: removing elements changes the selection
     if (handles.empty())

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kToolActionUndoLabel = "Path Tool Action";
 
 // Every point in use (control points only when set), in the order control 1, control 2, anchor.
-void mapEveryPoint(const MNPathObject::ElementList& elements, const std::function<platform::Point(platform::Point)>& map)
+void mapEveryPoint(const MNPathObject::ElementList& elements,
+                   const std::function<platform::Point(platform::Point)>& map)
 {
     for (const auto& element : elements) {
         if (MNPathObjectPathElement::isSet(element->controlPoint1()))
@@ -27,13 +28,17 @@ void mapEveryPoint(const MNPathObject::ElementList& elements, const std::functio
     }
 }
 
-class ToolActionUndoGroup {
+class ToolActionUndoGroup
+{
 public:
     explicit ToolActionUndoGroup(std::shared_ptr<platform::UndoManager> undo) : m_undo(std::move(undo))
     {
         HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(m_undo, kToolActionUndoLabel);
     }
-    ~ToolActionUndoGroup() { HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(m_undo, kToolActionUndoLabel); }
+    ~ToolActionUndoGroup()
+    {
+        HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(m_undo, kToolActionUndoLabel);
+    }
     ToolActionUndoGroup(const ToolActionUndoGroup&) = delete;
     ToolActionUndoGroup& operator=(const ToolActionUndoGroup&) = delete;
 

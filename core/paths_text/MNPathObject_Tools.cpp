@@ -24,7 +24,8 @@ using platform::Point;
 
 constexpr const char* kPathToolsUndoLabel = "Path Tools";
 
-struct ToolName {
+struct ToolName
+{
     const char* identifier;
     const char* labelKey;
     const char* icon;
@@ -42,15 +43,20 @@ constexpr ToolName kTools[] = {
     {"Freehand", "_PathTools_Freehand", "FreehandTool"},
 };
 
-struct ToolAction {
+struct ToolAction
+{
     const char* titleKey;
     const char* actionString;
 };
 constexpr ToolAction kToolActions[] = {
-    {"_MakeSymmetrical", "makeSymetrical"},       {"_SimplifyPath", "simplifyPath"},
-    {"_FlipPathHorizontalAction", "flipPathHorizontal"}, {"_FlipPathVerticalAction", "flipPathVertical"},
-    {"_RotatePath90CW", "rotate90CW"},            {"_RotatePath90CCW", "rotate90CCW"},
-    {"_RotatePath45CW", "rotate45CW"},            {"_RotatePath45CCW", "rotate45CCW"},
+    {"_MakeSymmetrical", "makeSymetrical"},
+    {"_SimplifyPath", "simplifyPath"},
+    {"_FlipPathHorizontalAction", "flipPathHorizontal"},
+    {"_FlipPathVerticalAction", "flipPathVertical"},
+    {"_RotatePath90CW", "rotate90CW"},
+    {"_RotatePath90CCW", "rotate90CCW"},
+    {"_RotatePath45CW", "rotate45CW"},
+    {"_RotatePath45CCW", "rotate45CCW"},
 };
 
 bool hasPendingPoint(Point p)
@@ -86,12 +92,14 @@ std::shared_ptr<MNDocumentCanvasViewHandle> handleOfLayer(const MNPathObject::La
 {
     auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(layer);
     MNDocumentCanvasViewHandle* handle = handleLayer ? handleLayer->handle() : nullptr;
-    return handle ? std::static_pointer_cast<MNDocumentCanvasViewHandle>(handle->shared_from_this()) : nullptr;
+    return handle ? std::static_pointer_cast<MNDocumentCanvasViewHandle>(handle->shared_from_this())
+                  : nullptr;
 }
 
 bool isPointHandleType(std::int32_t type)
 {
-    return type == MNDocumentCanvasViewHandle::TypePathPoint || type == MNDocumentCanvasViewHandle::TypeSubpathStart;
+    return type == MNDocumentCanvasViewHandle::TypePathPoint ||
+           type == MNDocumentCanvasViewHandle::TypeSubpathStart;
 }
 
 Point cubicAt(Point p0, Point p1, Point p2, Point p3, double t)
@@ -116,7 +124,8 @@ constexpr std::uint64_t kCommand = MNDocumentCanvasView::kCommandKeyMask;
 
 std::shared_ptr<MNBaseObject> MNPathObject::objectToSelectWhenEnteringSingleObjectToolsMode() const
 {
-    return std::const_pointer_cast<MNBaseObject>(std::static_pointer_cast<const MNBaseObject>(shared_from_this()));
+    return std::const_pointer_cast<MNBaseObject>(
+        std::static_pointer_cast<const MNBaseObject>(shared_from_this()));
 }
 
 std::optional<MNBaseObjectSet> MNPathObject::objectsToDisplayTransparentDuringSingleObjectsToolsMode() const
@@ -139,7 +148,8 @@ const MNPathObject::ToolList& MNPathObject::pathTools()
         for (const ToolName& name : kTools) {
             auto tool = MNDocumentCanvasViewSingleObjectTool::create(name.identifier, self);
             tool->setLabel(MNPropertyDescriptionBuilder::localized(name.labelKey));
-            tool->setIcon(HVImageHelper::imageRefFromPlattformImage(HVImageHelper::platformImageFromPNGNamed(name.icon)));
+            tool->setIcon(HVImageHelper::imageRefFromPlattformImage(
+                HVImageHelper::platformImageFromPNGNamed(name.icon)));
             tools.push_back(std::move(tool));
         }
         cachedAvailableTools = std::move(tools);
@@ -160,9 +170,10 @@ std::optional<platform::ValueArray> MNPathObject::availableToolActions() const
     auto self = std::const_pointer_cast<platform::Object>(shared_from_this());
     platform::ValueArray actions;
     for (const ToolAction& action : kToolActions)
-        actions.emplace_back(platform::ValueDictionary{{"title", MNPropertyDescriptionBuilder::localized(action.titleKey)},
-                                                       {"target", platform::Value(self)},
-                                                       {"actionString", action.actionString}});
+        actions.emplace_back(
+            platform::ValueDictionary{{"title", MNPropertyDescriptionBuilder::localized(action.titleKey)},
+                                      {"target", platform::Value(self)},
+                                      {"actionString", action.actionString}});
     return actions;
 }
 
@@ -180,10 +191,8 @@ void MNPathObject::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
 
 // --- The proposal -----------------------------------------------------------------------------------
 
-bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(const Tool& tool, Point point,
-                                                                                       std::uint64_t modifiers,
-                                                                                       const Layer& layer,
-                                                                                       MNDocumentCanvasView& canvas)
+bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(
+    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas)
 {
     if (isCurrentlyApplyingTools)
         return true;
@@ -216,13 +225,15 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
         if (id == "Insert" || (id == "SmartEdit" && !controlAndCommand)) {
             Point closest;
             float t = 0;
-            auto element = nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(point, &closest, m, &t);
+            auto element = nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+                point, &closest, m, &t);
             if (element && distance(closest, point) < kInsertDistance / z) {
                 proposedMouseDownAction = ActionInsert;
                 insertionElement = element;
                 insertionPointForElement = platform::pointApplyTransform(closest, inverse);
                 insertTOnInsertElement = t;
-                if (element->type() == Element::TypeCubic || element->type() == Element::TypeStartClosedByCubic) {
+                if (element->type() == Element::TypeCubic ||
+                    element->type() == Element::TypeStartClosedByCubic) {
                     const auto previous = previousPathElementForPathElement(element.get());
                     const Point p0 = previous ? previous->relativePosition() : element->relativePosition();
                     float sample = 0, bestT = 0;
@@ -230,7 +241,8 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
                     while (sample < 1) {
                         const Point at = cubicAt(p0, element->controlPoint1(), element->controlPoint2(),
                                                  element->relativePosition(), sample);
-                        const double dx = at.x - insertionPointForElement.x, dy = at.y - insertionPointForElement.y;
+                        const double dx = at.x - insertionPointForElement.x,
+                                     dy = at.y - insertionPointForElement.y;
                         const float d = static_cast<float>(dx * dx + dy * dy);
                         if (d < best) {
                             best = d;
@@ -246,7 +258,8 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
         if (proposedMouseDownAction == ActionNone && isOneOf(id, {"SmartEdit", "Append", "Prepend"})) {
             const bool shift = modifiers & kShift;
             if (id == "Prepend")
-                proposedMouseDownAction = shift ? ActionAppend : (m_pathElements.size() > 1 ? ActionPrepend : ActionAppend);
+                proposedMouseDownAction =
+                    shift ? ActionAppend : (m_pathElements.size() > 1 ? ActionPrepend : ActionAppend);
             else
                 proposedMouseDownAction = shift && m_pathElements.size() > 1 ? ActionPrepend : ActionAppend;
             appendPointForNewElement = point;
@@ -255,18 +268,22 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
             if (!(modifiers & kCommand) && container) {
                 auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
                 const MNSnappingGeometryList fixed =
-                    container->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-                        self, &canvas, nullptr, canvas.presentedObjectsFromActiveObjectsContainer());
-                auto mouse = MNBaseSnappingGeometry::createWithRepresentedObject<MNPointSnappingGeometry>(self, "MousePoint");
+                    container
+                        ->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
+                            self, &canvas, nullptr, canvas.presentedObjectsFromActiveObjectsContainer());
+                auto mouse = MNBaseSnappingGeometry::createWithRepresentedObject<MNPointSnappingGeometry>(
+                    self, "MousePoint");
                 mouse->setPoint(appendPointForNewElement);
                 const bool focus = canvas.isInFocusMode();
                 MNSnappingDisplayGeometryList shown;
                 const Point k =
                     container
                         ->deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
-                            {mouse}, Point(), &fixed, static_cast<float>(z), &shown, true, focus, focus, focus);
+                            {mouse}, Point(), &fixed, static_cast<float>(z), &shown, true, focus, focus,
+                            focus);
                 if (k.x != 0 || k.y != 0) {
-                    appendPointForNewElement = Point(appendPointForNewElement.x + k.x, appendPointForNewElement.y + k.y);
+                    appendPointForNewElement =
+                        Point(appendPointForNewElement.x + k.x, appendPointForNewElement.y + k.y);
                     snapped = true;
                 }
                 display = std::move(shown);
@@ -310,7 +327,8 @@ std::optional<bool> MNPathObject::mouseMovedWithToolToPointWithModifiersOnLayerI
     const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
     const EventInformation&)
 {
-    return findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(tool, point, modifiers, layer, canvas);
+    return findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(tool, point, modifiers,
+                                                                                  layer, canvas);
 }
 
 std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
@@ -322,7 +340,8 @@ std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&,
 
 // --- Press ------------------------------------------------------------------------------------------
 
-std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+std::optional<bool>
+MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
     const Tool& tool, Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
     MNDocumentCanvasView& canvas, const EventInformation&)
 {
@@ -348,8 +367,8 @@ std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClick
     }
     const bool cornerTool = controlAndCommand && isOneOf(id, {"Move", "SmartEdit"});
     if (cornerTool && handle) {
-        if (!isPointHandleType(handle->type()) || !handleElement || handleElement->type() == Element::TypeStart ||
-            !indexOfPathElement(handleElement.get()))
+        if (!isPointHandleType(handle->type()) || !handleElement ||
+            handleElement->type() == Element::TypeStart || !indexOfPathElement(handleElement.get()))
             return false;
     } else if (handle && !isOneOf(id, {"Remove", "Select", "Deselect", "Freehand"})) {
         return false;
@@ -400,11 +419,13 @@ std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClick
         if (!e || !previousIndex || !index)
             break;
         const std::int32_t type = e->type();
-        if (type == Element::TypeLine || type == Element::TypeStartClosedByLine || type == Element::TypeQuad) {
+        if (type == Element::TypeLine || type == Element::TypeStartClosedByLine ||
+            type == Element::TypeQuad) {
             added = Element::create(self);
             added->setType(Element::TypeLine);
             added->setRelativePosition(insertionPointForElement);
-            addPathElementAtIndex(added, type == Element::TypeStartClosedByLine ? *previousIndex + 1 : *index);
+            addPathElementAtIndex(added,
+                                  type == Element::TypeStartClosedByLine ? *previousIndex + 1 : *index);
         } else if (type == Element::TypeCubic || type == Element::TypeStartClosedByCubic) {
             const double t = insertTOnInsertElement;
             const Point p0 = previous->relativePosition(), p1 = e->controlPoint1(), p2 = e->controlPoint2(),
@@ -419,7 +440,8 @@ std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClick
             added->setRelativePosition(s);
             e->setControlPoint1(r1);
             e->setControlPoint2(q2);
-            addPathElementAtIndex(added, type == Element::TypeStartClosedByCubic ? *previousIndex + 1 : *index);
+            addPathElementAtIndex(added,
+                                  type == Element::TypeStartClosedByCubic ? *previousIndex + 1 : *index);
         }
         break;
     }
@@ -438,7 +460,8 @@ std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClick
         break;
     case ActionSelect:
     case ActionDeselect: {
-        const bool adding = (proposedMouseDownAction == ActionSelect) != static_cast<bool>(modifiers & kCommand);
+        const bool adding =
+            (proposedMouseDownAction == ActionSelect) != static_cast<bool>(modifiers & kCommand);
         for (const auto& element : elementsAtPointWithRadius(q, static_cast<float>(kBrushRadius / z))) {
             auto h = element->handleForSelectionInCanvas(canvas);
             if (!h)
@@ -468,9 +491,10 @@ std::optional<bool> MNPathObject::mouseDownWithToolAtPointWithModifiersWithClick
 
 // --- Drag -------------------------------------------------------------------------------------------
 
-std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const Tool& tool, Point, Point toPoint, std::uint64_t modifiers, const Layer&, MNDocumentCanvasView& canvas,
-    const EventInformation&)
+std::optional<bool>
+MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+    const Tool& tool, Point, Point toPoint, std::uint64_t modifiers, const Layer&,
+    MNDocumentCanvasView& canvas, const EventInformation&)
 {
     const std::string id = identifierOf(tool);
     const double z = canvas.zoomFactor();
@@ -509,7 +533,8 @@ std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifi
                 if (auto p = previousPathElementForPathElementWithoutWrappingAround(j.get())) {
                     const Point pa = p->relativePosition();
                     if (p->type() == Element::TypeCubic)
-                        j->setControlPoint1(Point(pa.x + (pa.x - p->controlPoint2().x), pa.y + (pa.y - p->controlPoint2().y)));
+                        j->setControlPoint1(Point(pa.x + (pa.x - p->controlPoint2().x),
+                                                  pa.y + (pa.y - p->controlPoint2().y)));
                     else
                         j->setControlPoint1(Point(pa.x + (a.x - pa.x) / 3, pa.y + (a.y - pa.y) / 3));
                 }
@@ -535,7 +560,8 @@ std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifi
             selectionPointForSelectPoints = toPoint;
         else
             selectionPointForDeselectPoints = toPoint;
-        const bool adding = (proposedMouseDownAction == ActionSelect) != static_cast<bool>(modifiers & kCommand);
+        const bool adding =
+            (proposedMouseDownAction == ActionSelect) != static_cast<bool>(modifiers & kCommand);
         for (const auto& element : elementsAtPointWithRadius(q, static_cast<float>(kBrushRadius / z))) {
             auto h = element->handleForSelectionInCanvas(canvas);
             if (!h)
@@ -556,7 +582,8 @@ std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifi
         if (distance(q, e->relativePosition()) <= kCornerDistance / z) {
             if (e->type() == Element::TypeCubic || e->type() == Element::TypeQuad)
                 e->setType(Element::TypeLine);
-            else if (e->type() == Element::TypeStartClosedByCubic || e->type() == Element::TypeStartClosedByQuad)
+            else if (e->type() == Element::TypeStartClosedByCubic ||
+                     e->type() == Element::TypeStartClosedByQuad)
                 e->setType(Element::TypeStartClosedByLine);
             if (nextIsOther) {
                 if (next->type() == Element::TypeCubic)
@@ -595,7 +622,8 @@ std::optional<bool> MNPathObject::mouseDraggedWithToolFromPointToPointWithModifi
 // --- Release ----------------------------------------------------------------------------------------
 
 std::optional<bool> MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const Tool&, Point point, std::uint64_t, const Layer&, MNDocumentCanvasView& canvas, const EventInformation&)
+    const Tool&, Point point, std::uint64_t, const Layer&, MNDocumentCanvasView& canvas,
+    const EventInformation&)
 {
     if (proposedMouseDownAction == ActionNewSubPath) {
         if (auto smartEdit = availableToolWithIdentifier("SmartEdit"))
@@ -603,7 +631,8 @@ std::optional<bool> MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCa
     }
     if (proposedMouseDownAction == ActionFreehand && isCurrentlyApplyingTools) {
         if (isFinite(point))
-            addPointToCurrentFreehandPoints(platform::pointApplyTransform(point, platform::transformInvert(maskTransform())));
+            addPointToCurrentFreehandPoints(
+                platform::pointApplyTransform(point, platform::transformInvert(maskTransform())));
         doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(true, canvas);
     }
     if (isCurrentlyApplyingTools) {

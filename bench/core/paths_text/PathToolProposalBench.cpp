@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kElements = 2000;
 
-class ProposalCanvas : public MNDocumentCanvasView {
+class ProposalCanvas : public MNDocumentCanvasView
+{
 public:
     std::shared_ptr<MNObjectsContainer> container;
     double zoomFactor() const override { return 1; }
@@ -32,12 +33,13 @@ public:
     std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override { return container; }
     MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const override { return {}; }
     void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>&,
-                                                  const std::shared_ptr<MNObjectsContainer>&) override
+                                                   const std::shared_ptr<MNObjectsContainer>&) override
     {
     }
 };
 
-struct Fixture {
+struct Fixture
+{
     std::shared_ptr<MNObjectsContainer> canvas = MNObjectsContainer::create();
     std::shared_ptr<platform::UndoManager> undo = platform::UndoManager::create();
     std::shared_ptr<MNPathObject> path;
@@ -114,8 +116,10 @@ void checkSameResultOnce()
     checked = true;
     Fixture& f = fixture();
     const platform::Point near(1000 + 103, 1000 + 2);
-    f.path->findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(f.smartEdit, near, 0, nullptr, *f.view);
-    const platform::Path flattened = HVPathsHelper::flattenedPathWithFlatness(*f.path->constructPath()->pathRef(), 1.0f);
+    f.path->findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(f.smartEdit, near, 0,
+                                                                                   nullptr, *f.view);
+    const platform::Path flattened =
+        HVPathsHelper::flattenedPathWithFlatness(*f.path->constructPath()->pathRef(), 1.0f);
     const double off = distanceToPolyline(flattened, f.path->insertionPointForElement);
     if (f.path->proposedMouseDownAction != MNPathObject::ActionInsert || off > 0.5) {
         std::fprintf(stderr, "proposal and kernel disagree: action %d, %.3f from the outline\n",

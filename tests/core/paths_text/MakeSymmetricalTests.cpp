@@ -12,7 +12,8 @@ namespace {
 
 using Adaptor = MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor;
 
-class MakeSymmetrical : public PathToolsFixture {
+class MakeSymmetrical : public PathToolsFixture
+{
 protected:
     std::shared_ptr<Adaptor> adaptor;
     void start()
@@ -24,7 +25,8 @@ protected:
 
 TEST(MirrorPoint, ReflectsAcrossTheLineAndThroughAZeroLengthRay)
 {
-    struct Case {
+    struct Case
+    {
         Point p, a, b, expected;
     };
     const Case cases[] = {
@@ -39,7 +41,8 @@ TEST(MirrorPoint, ReflectsAcrossTheLineAndThroughAZeroLengthRay)
 
 TEST_F(MakeSymmetrical, TheGuessedRayFitsTheRun)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<Spec> run;
         Point ray1, ray2;
@@ -47,7 +50,11 @@ TEST_F(MakeSymmetrical, TheGuessedRayFitsTheRun)
     };
     const std::vector<Case> cases = {
         {"open two-element run", {{0, {100, 100}}, {1, {150, 200}}}, {100, 100}, {150, 200}, true},
-        {"larger half-shape", {{0, {100, 100}}, {1, {150, 150}}, {1, {100, 200}}}, {150, 100}, {150, 200}, true},
+        {"larger half-shape",
+         {{0, {100, 100}}, {1, {150, 150}}, {1, {100, 200}}},
+         {150, 100},
+         {150, 200},
+         true},
         {"closed run", {{10, {100, 100}}, {1, {150, 150}}, {1, {100, 200}}}, {150, 100}, {150, 200}, false},
         {"one element", {{0, {100, 100}}}, {250, 0}, {250, 500}, true},
     };
@@ -139,8 +146,9 @@ TEST_F(MakeSymmetrical, TheSameRunTwiceKeepsAMovedRayAndHandleDragsMoveIt)
     EXPECT_EQ(handles[0]->position(), Point(150, 100));
     undo->removeAllActions();
     handles[0]->setPosition(Point(170, 100));
-    adaptor->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        handles[0], Point(20, 0), false, false, false);
+    adaptor
+        ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
+            handles[0], Point(20, 0), false, false, false);
     EXPECT_EQ(adaptor->mirrorRayPoint1(), Point(170, 100));
     adaptor->setSelectedRunIndexToMirror(0);
     EXPECT_EQ(adaptor->mirrorRayPoint1(), Point(170, 100));
@@ -158,7 +166,8 @@ TEST_F(MakeSymmetrical, TheInspectorEditsTheRayAndTheJoinOption)
 {
     fill(path, {{0, {100, 100}}, {1, {150, 150}}});
     start();
-    const platform::ValueArray groups = *adaptor->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+    const platform::ValueArray groups =
+        *adaptor->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(*groups[0].asDictionary()->at("Identifier").asString(), "MirrorRayGroup");
     EXPECT_EQ(*groups[1].asDictionary()->at("Identifier").asString(), "PathPropertiesGroup");

@@ -20,7 +20,8 @@ using namespace pathtest;
 
 namespace {
 
-class PathEditingOverlayPicture : public PathToolsFixture {
+class PathEditingOverlayPicture : public PathToolsFixture
+{
 protected:
     std::shared_ptr<MNPathObject> another(std::initializer_list<Spec> specs)
     {
@@ -56,7 +57,10 @@ TEST_F(PathEditingOverlayPicture, PointEditingAndMirrorFeedbackAtZoomTwo)
 {
     view->zoom = 2;
     // Upper left: two selected points and the segment under the pointer with its marker.
-    fill(path, {{0, {40, 300}}, {2, {130, 440}, {40, 400}, {80, 450}}, {1, {220, 380}}, {2, {200, 280}, {250, 350}, {250, 300}}});
+    fill(path, {{0, {40, 300}},
+                {2, {130, 440}, {40, 400}, {80, 450}},
+                {1, {220, 380}},
+                {2, {200, 280}, {250, 350}, {250, 300}}});
     enter();
     path->handlesForCanvas(*view);
     view->setSelectedHandles({pointHandle(1), pointHandle(2)});
@@ -76,19 +80,21 @@ TEST_F(PathEditingOverlayPicture, PointEditingAndMirrorFeedbackAtZoomTwo)
     }
     trace->proposedMouseDownAction = MNPathObject::ActionFreehand;
     // Lower right: a half heart mirrored across the right edge of its box.
-    auto half = another({{0, {380, 40}}, {2, {330, 150}, {340, 70}, {300, 110}}, {2, {380, 130}, {350, 190}, {380, 170}}});
+    auto half = another(
+        {{0, {380, 40}}, {2, {330, 150}, {340, 70}, {300, 110}}, {2, {380, 130}, {350, 190}, {380, 170}}});
     auto adaptor = MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::create(half);
     adaptor->setSelectedRunIndexToMirror(0);
     ASSERT_TRUE(adaptor->currentMirroredPathElements());
 
     auto provider = MNDrawingContextProvider::create();
     auto context = std::dynamic_pointer_cast<MNImageDescriptorCoreGraphicsDrawingContext>(
-        provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(1000, 1000, 1));
+        provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+            1000, 1000, 1));
     ASSERT_TRUE(context);
     context->beginDrawingToImageDescriptor();
     context->setTransform(platform::AffineTransform(2, 0, 0, 2, 0, 0));
-    context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(platform::Rect(0, 0, 500, 500),
-                                                                                 platform::Color::rgb(1, 1, 1, 1), 1, 0);
+    context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        platform::Rect(0, 0, 500, 500), platform::Color::rgb(1, 1, 1, 1), 1, 0);
     for (const auto& p : {path, pending, brushes, trace, half})
         drawContent(*context, *p);
     path->drawOverlayBackgroundInContext(*context, *view, platform::Rect(0, 0, 500, 500));

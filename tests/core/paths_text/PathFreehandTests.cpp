@@ -10,12 +10,10 @@ using namespace pathtest;
 
 namespace {
 
-class PathFreehand : public PathToolsFixture {
+class PathFreehand : public PathToolsFixture
+{
 protected:
-    void SetUp() override
-    {
-        PathToolsFixture::SetUp();
-    }
+    void SetUp() override { PathToolsFixture::SetUp(); }
     // Presses at the first point, drags through the others, releases at the last.
     void stroke(const std::vector<Point>& points)
     {
@@ -99,7 +97,8 @@ TEST_F(PathFreehand, AStrokeMeetingBothEndsOfAnOpenRunClosesIt)
 
 TEST_F(PathFreehand, ClosedRunsAndBothEndsAtOnePointAreNotJoined)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::int32_t startType;
         std::vector<Point> run;

@@ -14,7 +14,8 @@ const platform::ValueDictionary* rowWithKey(const platform::ValueDictionary& gro
     const auto* rows = group.at("GroupValueDescriptionProperties").asArray();
     for (const auto& row : *rows) {
         const auto* d = row.asDictionary();
-        if (auto it = d->find("ValueTargetKey"); it != d->end() && it->second.asString() && *it->second.asString() == key)
+        if (auto it = d->find("ValueTargetKey");
+            it != d->end() && it->second.asString() && *it->second.asString() == key)
             return d;
     }
     return nullptr;
@@ -28,14 +29,17 @@ std::vector<std::int64_t> tagsOf(const platform::ValueDictionary& row)
     return out;
 }
 
-class PathHandles : public PathToolsFixture {};
+class PathHandles : public PathToolsFixture
+{
+};
 
-struct CloseCase {
+struct CloseCase
+{
     const char* name;
-    std::int32_t lastType;    // type of the run's last element
-    std::int32_t startType;   // type of the run's start
+    std::int32_t lastType;  // type of the run's last element
+    std::int32_t startType; // type of the run's start
     const char* tool;
-    bool lastSelectedBefore;  // otherwise the middle point was selected before
+    bool lastSelectedBefore; // otherwise the middle point was selected before
     bool dragged;
     std::int32_t expectedStartType;
     const char* expectedTool;
@@ -92,10 +96,14 @@ TEST_F(PathHandles, DraggingSeveralSelectedHandlesUndoesInOneStep)
 
 TEST_F(PathHandles, TheInspectorOffersTypesThatFitTheSelectedPoints)
 {
-    fill(path, {{0, {0, 0}}, {2, {100, 0}, {30, 30}, {70, 30}}, {2, {200, 0}, {130, -30}, {170, -30}}, {1, {300, 0}}});
+    fill(path, {{0, {0, 0}},
+                {2, {100, 0}, {30, 30}, {70, 30}},
+                {2, {200, 0}, {130, -30}, {170, -30}},
+                {1, {300, 0}}});
     enter();
     path->handlesForCanvas(*view);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<std::size_t> selected;
         std::vector<std::int64_t> typeTags; // empty: no type row
@@ -114,7 +122,8 @@ TEST_F(PathHandles, TheInspectorOffersTypesThatFitTheSelectedPoints)
         for (std::size_t i : c.selected)
             handles.push_back(pointHandle(i));
         view->setSelectedHandles(handles);
-        const platform::ValueArray groups = *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+        const platform::ValueArray groups =
+            *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
         ASSERT_EQ(groups.size(), 2u);
         const auto& point = *groups[0].asDictionary();
         EXPECT_EQ(*point.at("Identifier").asString(), "PathPoint");
@@ -134,7 +143,8 @@ TEST_F(PathHandles, TheInspectorOffersTypesThatFitTheSelectedPoints)
     }
     // Nothing selected: the path group alone, without the edit button and the dash placeholder.
     view->setSelectedHandles({});
-    const platform::ValueArray groups = *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
+    const platform::ValueArray groups =
+        *path->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(*view);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].asDictionary()->at("GroupValueDescriptionProperties").asArray()->size(), 4u);
 }

@@ -6,6 +6,7 @@
 #include "PathTestSupport.h"
 #include "tests/core/canvas/DocumentCanvasTestSupport.h"
 
+#include "core/canvas/MNAcceleratedContextViewMTKView.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
@@ -13,11 +14,10 @@
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
-#include "platform/graphics/Image.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
-#include "core/canvas/MNAcceleratedContextViewMTKView.h"
+#include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
 
 #include <fmt/format.h>
@@ -26,7 +26,8 @@ using namespace pathtest;
 
 namespace {
 
-struct PathOnView {
+struct PathOnView
+{
     documentcanvastest::CanvasFixture fixture{platform::Size(500, 500)};
     std::shared_ptr<MNPathObject> path;
 
@@ -115,7 +116,8 @@ TEST(PathPointsOnCanvasView, ThePathAndThenTheMirrorModePresentTheCanvasOverlay)
     EXPECT_EQ(overlays[0], std::static_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(scene.path));
     scene.path->makeSymetrical();
     ASSERT_TRUE(v.isInSingleObjectToolMode());
-    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(v.objectForSingleObjectToolMode());
+    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(
+        v.objectForSingleObjectToolMode());
     ASSERT_TRUE(adaptor);
     EXPECT_FALSE(scene.path->isInSingleObjectToolMode());
     overlays = v.objectsPresentingCanvasOverlay();
@@ -137,8 +139,12 @@ TEST(PathPointsOnCanvasView, PictureOfPointEditingOnTheCanvas)
     PathOnView scene;
     auto& v = scene.view();
     v.exitSingleObjectToolMode();
-    fill(scene.path, {{0, {80, 120}}, {2, {220, 330}, {60, 260}, {140, 340}}, {2, {380, 250}, {300, 320}, {390, 320}}, {1, {300, 120}}});
-    compositortest::addFilter(scene.path, documentcanvastest::ToleranceFillFilter::make(platform::Color::rgb(0.85, 0.4, 0.2), 0));
+    fill(scene.path, {{0, {80, 120}},
+                      {2, {220, 330}, {60, 260}, {140, 340}},
+                      {2, {380, 250}, {300, 320}, {390, 320}},
+                      {1, {300, 120}}});
+    compositortest::addFilter(
+        scene.path, documentcanvastest::ToleranceFillFilter::make(platform::Color::rgb(0.85, 0.4, 0.2), 0));
     v.setZoomFactor(1.5);
     // Handles show while the pointer is over the view.
     v.mouseEnteredAtPoint(scene.toView(Point(340, 185)), nullptr);
@@ -158,7 +164,8 @@ TEST(PathPointsOnCanvasView, PictureOfPointEditingOnTheCanvas)
     const auto& drawable = v.innerMTKView()->metalView()->lastPresentedDrawable();
     ASSERT_TRUE(drawable);
     const auto& texture = *drawable->texture();
-    const auto image = platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
+    const auto image =
+        platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
     ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-path-editing-on-canvas.png", image));
 }
 

@@ -5,8 +5,8 @@
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,7 +15,9 @@ using namespace pathtest;
 
 namespace {
 
-class PathSearches : public PathToolsFixture {};
+class PathSearches : public PathToolsFixture
+{
+};
 
 TEST_F(PathSearches, AnchorsWithinTheRadiusComeBackInListOrderAndTheRadiusFollowsTheObjectScale)
 {
@@ -39,21 +41,22 @@ TEST_F(PathSearches, TheNearestSegmentSkipsOpenStartsAndMeasuresClosingSegments)
     const platform::AffineTransform moved(1, 0, 0, 1, 100, 50);
     Point nearest;
     float t = -1;
-    auto e = path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(Point(150, 60), &nearest, moved, &t);
+    auto e = path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+        Point(150, 60), &nearest, moved, &t);
     EXPECT_EQ(e, element(1));
     expectNear(nearest, Point(150, 50));
     EXPECT_FLOAT_EQ(t, 0.5f);
     // The closing line of a run closed by a line, from the last anchor back to the start.
     fill(path, {{10, {0, 0}}, {1, {100, 0}}, {1, {100, 100}}});
-    e = path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(Point(40, 60), &nearest,
-                                                                                           platform::AffineTransform(), &t);
+    e = path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+        Point(40, 60), &nearest, platform::AffineTransform(), &t);
     EXPECT_EQ(e, element(0));
     expectNear(nearest, Point(50, 50));
     // Only an open start: no segment, nothing written to the parameter.
     fill(path, {{0, {0, 0}}});
     t = 7;
-    EXPECT_EQ(path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(Point(1, 1), &nearest,
-                                                                                                   platform::AffineTransform(), &t),
+    EXPECT_EQ(path->nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+                  Point(1, 1), &nearest, platform::AffineTransform(), &t),
               nullptr);
     EXPECT_EQ(nearest, Point());
     EXPECT_EQ(t, 7);
@@ -75,7 +78,9 @@ TEST_F(PathSearches, TheNearestSegmentIsNotTheNearestBoxAndTiesGoToTheEarlierEle
               element(1));
 }
 
-class PathToolActions : public PathToolsFixture {};
+class PathToolActions : public PathToolsFixture
+{
+};
 
 TEST_F(PathToolActions, RotatingThereAndBackRestoresAnchorsAndLeavesUnsetControlPoints)
 {
@@ -140,7 +145,8 @@ TEST_F(PathToolActions, MakeSymmetricalLeavesPointEditingForTheMirrorMode)
     path->makeSymetrical();
     ASSERT_TRUE(view->isInSingleObjectToolMode());
     EXPECT_EQ(view->exitCount, 1);
-    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(view->objectForSingleObjectToolMode());
+    auto adaptor = std::dynamic_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(
+        view->objectForSingleObjectToolMode());
     ASSERT_TRUE(adaptor);
     EXPECT_EQ(adaptor->singleObjectToolsMode(), 1);
     EXPECT_EQ(adaptor->pathObject(), path);
@@ -155,11 +161,12 @@ TEST_F(PathToolActions, ToolsAndActionsAreListedInTheirOrder)
     ASSERT_TRUE(offered);
     for (const auto& tool : *offered) {
         tools.push_back(tool->identifier());
-        EXPECT_EQ(tool->object().get(), static_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol*>(path.get()));
+        EXPECT_EQ(tool->object().get(),
+                  static_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol*>(path.get()));
         EXPECT_FALSE(tool->label().empty());
     }
-    EXPECT_EQ(tools, (std::vector<std::string>{"SmartEdit", "Append", "Prepend", "Insert", "Move", "NewSubPath", "Select",
-                                               "Deselect", "Remove", "Freehand"}));
+    EXPECT_EQ(tools, (std::vector<std::string>{"SmartEdit", "Append", "Prepend", "Insert", "Move",
+                                               "NewSubPath", "Select", "Deselect", "Remove", "Freehand"}));
     std::vector<std::string> actions;
     const auto actionList = path->availableToolActions();
     ASSERT_TRUE(actionList);
@@ -169,15 +176,18 @@ TEST_F(PathToolActions, ToolsAndActionsAreListedInTheirOrder)
         EXPECT_TRUE(path->respondsToAction(actions.back()));
         EXPECT_EQ(d.at("target").asObject(), path);
     }
-    EXPECT_EQ(actions, (std::vector<std::string>{"makeSymetrical", "simplifyPath", "flipPathHorizontal", "flipPathVertical",
-                                                 "rotate90CW", "rotate90CCW", "rotate45CW", "rotate45CCW"}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"makeSymetrical", "simplifyPath", "flipPathHorizontal",
+                                                 "flipPathVertical", "rotate90CW", "rotate90CCW",
+                                                 "rotate45CW", "rotate45CCW"}));
     EXPECT_EQ(*path->toolIdentifierToSelectFirst(), "SmartEdit");
     fill(path, {{0, {0, 0}}, {1, {100, 0}}});
     EXPECT_EQ(*path->toolIdentifierToSelectFirst(), "Move");
     EXPECT_EQ(path->shouldAutomaticallyEnterSingleObjectToolMode(), false);
 }
 
-class PathKeys : public PathToolsFixture {};
+class PathKeys : public PathToolsFixture
+{
+};
 
 TEST_F(PathKeys, ShiftArrowAtZoomTwoMovesSelectedAnchorsFifteen)
 {
@@ -186,10 +196,14 @@ TEST_F(PathKeys, ShiftArrowAtZoomTwoMovesSelectedAnchorsFifteen)
     view->zoom = 2;
     path->handlesForCanvas(*view);
     view->setSelectedHandles({pointHandle(1)});
-    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->currentTool(), Point(1, 0), kShift, *view), true);
+    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
+                  view->currentTool(), Point(1, 0), kShift, *view),
+              true);
     EXPECT_EQ(at(1).relativePosition(), Point(115, 0));
     EXPECT_EQ(at(1).controlPoint2(), Point(85, 40)); // the arm moves with its anchor
-    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(view->currentTool(), Point(0, 1), 0, *view), true);
+    EXPECT_EQ(path->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
+                  view->currentTool(), Point(0, 1), 0, *view),
+              true);
     EXPECT_EQ(at(1).relativePosition(), Point(115, 0.5));
 }
 
@@ -217,12 +231,12 @@ TEST_F(PathKeys, DeleteRemovesOnlyAnchorsOfSelectedHandles)
 namespace {
 
 // Counts what an overlay background fills.
-class FillCountingContext : public MNBaseDrawingContext {
+class FillCountingContext : public MNBaseDrawingContext
+{
 public:
     int fills = 0;
-    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(const std::shared_ptr<MNPathDescriptor>&,
-                                                                             const platform::Color&, double alpha,
-                                                                             std::int32_t) override
+    void fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const std::shared_ptr<MNPathDescriptor>&, const platform::Color&, double alpha, std::int32_t) override
     {
         ++fills;
         lastAlpha = alpha;
@@ -230,7 +244,8 @@ public:
     double lastAlpha = 0;
 };
 
-class PathFadeSettings : public PathToolsFixture {
+class PathFadeSettings : public PathToolsFixture
+{
 protected:
     void TearDown() override
     {

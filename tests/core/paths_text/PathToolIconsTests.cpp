@@ -47,7 +47,8 @@ void line(GraphicsContext& c, Point a, Point b)
     c.strokePath(p.path());
 }
 
-struct Icon {
+struct Icon
+{
     const char* name;
     std::function<void(GraphicsContext&)> draw;
 };
@@ -154,13 +155,16 @@ TEST(PathToolIcons, WritePathToolIconsWhenAsked)
             context->setLineCap(platform::LineCap::Round);
             context->setLineJoin(platform::LineJoin::Round);
             icon.draw(*context);
-            const std::string file = std::string(folder) + "/" + icon.name + (scale == 2 ? "@2x" : "") + ".png";
+            const std::string file =
+                std::string(folder) + "/" + icon.name + (scale == 2 ? "@2x" : "") + ".png";
             ASSERT_TRUE(platform::ImageEncoder::writePNGFile(file, context->makeImageCopy()));
         }
     }
 }
 
-class PathToolIconResources : public PathToolsFixture {};
+class PathToolIconResources : public PathToolsFixture
+{
+};
 
 TEST_F(PathToolIconResources, EveryToolHasItsIcon)
 {

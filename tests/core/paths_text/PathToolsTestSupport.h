@@ -27,7 +27,8 @@ constexpr std::uint64_t kShift = MNDocumentCanvasView::kShiftKeyMask;
 constexpr std::uint64_t kControl = MNDocumentCanvasView::kControlKeyMask;
 constexpr std::uint64_t kCommand = MNDocumentCanvasView::kCommandKeyMask;
 
-class ToolCanvas : public MNDocumentCanvasView {
+class ToolCanvas : public MNDocumentCanvasView
+{
 public:
     double zoom = 1;
     std::shared_ptr<MNObjectsContainer> container;
@@ -41,8 +42,9 @@ public:
     MNBaseObjectList selectedObjects() const override { return selection; }
     std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override { return container; }
     MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const override { return {}; }
-    void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
-                                                  const std::shared_ptr<MNObjectsContainer>&) override
+    void
+    displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
+                                              const std::shared_ptr<MNObjectsContainer>&) override
     {
         shownSnapping = geometry;
     }
@@ -56,14 +58,18 @@ public:
     void updateHandles() override
     {
         ++updateHandlesCount;
-        if (auto provider = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(objectForSingleObjectToolMode()))
+        if (auto provider = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(
+                objectForSingleObjectToolMode()))
             provider->handlesForCanvas(*this);
     }
     void updateObjectHighlightLayers() override {}
     void updateCanvasOverlayLayer() override {}
 
     // --- Input through the protocol
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> mode() const { return objectForSingleObjectToolMode(); }
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> mode() const
+    {
+        return objectForSingleObjectToolMode();
+    }
     static std::shared_ptr<MNAcceleratedContextViewBaseLayer> layerOf(const Handle& handle)
     {
         if (!handle)
@@ -75,8 +81,8 @@ public:
     bool move(Point p, std::uint64_t modifiers = 0, const Handle& over = nullptr)
     {
         return mode()
-            ->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(currentTool(), p, modifiers,
-                                                                                      layerOf(over), *this, nullptr)
+            ->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+                currentTool(), p, modifiers, layerOf(over), *this, nullptr)
             .value_or(false);
     }
     bool down(Point p, std::uint64_t modifiers = 0, int clicks = 1, const Handle& over = nullptr)
@@ -97,8 +103,8 @@ public:
     bool up(Point p, std::uint64_t modifiers = 0)
     {
         return mode()
-            ->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(currentTool(), p, modifiers, nullptr,
-                                                                                   *this, nullptr)
+            ->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+                currentTool(), p, modifiers, nullptr, *this, nullptr)
             .value_or(false);
     }
     // Hover, press and release at one point.
@@ -120,7 +126,8 @@ private:
 };
 
 // A path on a 500 x 500 canvas, placed without transform, in point editing on a ToolCanvas.
-class PathToolsFixture : public objectstest::Canvas {
+class PathToolsFixture : public objectstest::Canvas
+{
 protected:
     void SetUp() override
     {

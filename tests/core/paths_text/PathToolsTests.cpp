@@ -19,7 +19,9 @@ Point cubic(Point p0, Point p1, Point p2, Point p3, double t)
                  s * s * s * p0.y + 3 * s * s * t * p1.y + 3 * s * t * t * p2.y + t * t * t * p3.y);
 }
 
-class PathTools : public PathToolsFixture {};
+class PathTools : public PathToolsFixture
+{
+};
 
 TEST_F(PathTools, SmartEditDrawsPointsAndADragPullsACurveOutOfTheNewPoint)
 {
@@ -58,7 +60,8 @@ TEST_F(PathTools, APressNearASegmentInsertsUnlessControlAndCommandAreHeld)
     enter();
     view->useTool("SmartEdit");
     view->zoom = 2;
-    struct Case {
+    struct Case
+    {
         Point pointer;
         std::uint64_t modifiers;
         std::int32_t expected;
@@ -120,14 +123,15 @@ TEST_F(PathTools, ShiftSwapsAppendAndPrepend)
 {
     fill(path, {{0, {100, 100}}, {1, {200, 100}}});
     enter();
-    struct Case {
+    struct Case
+    {
         const char* tool;
         std::uint64_t modifiers;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"Append", 0, MNPathObject::ActionAppend},  {"Append", kShift, MNPathObject::ActionPrepend},
-        {"Prepend", 0, MNPathObject::ActionPrepend}, {"Prepend", kShift, MNPathObject::ActionAppend},
+        {"Append", 0, MNPathObject::ActionAppend},          {"Append", kShift, MNPathObject::ActionPrepend},
+        {"Prepend", 0, MNPathObject::ActionPrepend},        {"Prepend", kShift, MNPathObject::ActionAppend},
         {"SmartEdit", kShift, MNPathObject::ActionPrepend},
     };
     for (const Case& c : cases) {
