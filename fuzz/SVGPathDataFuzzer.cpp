@@ -8,6 +8,8 @@
 #include "core/io/MNSVGImporter.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNSVGTextElementAttributes.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextObject.h"
 #include "platform/xml/XMLElement.h"
 
 #include <cstddef>
@@ -27,11 +29,24 @@ void fuzzTextElement(MNSVGImporter& importer, const std::string& text)
     const auto placements = read.placementsForLetterCount(read.text.size() + 3);
     if (placements.size() != read.text.size() + 3)
         std::abort();
+    // The whole import: a kept text object always has text, within the limit.
     std::string document = "<text>" + text + "</text>";
     if (auto parsed = platform::XMLElement::rootElementOfDocumentWithString(document)) {
-        const auto fromDocument = MNSVGTextElementAttributes::readFromElementWithSVGImporter(*parsed, importer);
-        if (fromDocument.text.size() > MNSVGTextElementAttributes::kMaximumTextLength)
-            std::abort();
+        auto imported = importer.importTextObjectFromSVGElement(*parsed, 2.0);
+        if (imported) {
+            const std::u16string& content = (*imported)->textContainer()->text();
+            if (content.empty() || content.size() > MNSVGTextElementAttributes::kMaximumTextLength)
+                std::abort();
+            (*imported)->teardown();
+        }
+    }
+    if (text.size() < 64) {
+        auto imported = importer.importTextObjectFromSVGElement(
+            platform::XMLElement::elementWithNameAndAttributes("text", {{"x", text}, {"rotate", text}, {"dy", text},
+                                                                        {"text-anchor", "end"}, {"font-size", text}}),
+            1.0);
+        if (imported)
+            std::abort(); // an element made without text nodes has no text
     }
 }
 

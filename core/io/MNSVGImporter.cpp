@@ -1,8 +1,11 @@
 #include "core/io/MNSVGImporter.h"
 
 #include "core/paths_text/MNPathObject.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextObject.h"
 #include "platform/xml/XMLElement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -185,4 +188,29 @@ platform::Result<std::shared_ptr<MNPathObject>> MNSVGImporter::importPathObjectF
     }
     path->accomodateFinalSVGScaleWithSVGImporter(finalScale, *this);
     return path;
+}
+
+platform::Result<std::shared_ptr<MNTextObject>> MNSVGImporter::importTextObjectFromSVGElement(const platform::XMLElement& element,
+                                                                                              double finalScale)
+{
+    m_report.clear();
+    m_currentElementFailure.reset();
+    if (element.localName() != "text")
+        return platform::Error{kErrorDomain, 2, "Only text elements become texts.", ""};
+    auto text = MNTextObject::create(nullptr);
+    text->importPropertiesFromSVGElementWithSVGImporter(element, *this);
+    const std::u16string& content = text->textContainer()->text();
+    const bool onlyBlanks = std::all_of(content.begin(), content.end(), [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0;
+    });
+    // Editors indent their tspan elements: the whitespace between them is no text either.
+    if (!m_currentElementFailure && onlyBlanks)
+        failCurrentElement("The text element has no text of its own (text inside tspan elements is not read).");
+    if (m_currentElementFailure) {
+        m_report.push_back(*m_currentElementFailure);
+        text->teardown();
+        return platform::Error{kErrorDomain, 3, *m_currentElementFailure, ""};
+    }
+    text->accomodateFinalSVGScaleWithSVGImporter(finalScale, *this);
+    return text;
 }

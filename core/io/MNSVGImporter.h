@@ -21,6 +21,7 @@
 
 class MNObjectsContainer;
 class MNPathObject;
+class MNTextObject;
 namespace platform {
 class XMLElement;
 }
@@ -60,6 +61,11 @@ public:
     // an error (and no object) for another element, data beyond the limits, a number out of
     // range, or geometry with nothing to draw.
     platform::Result<std::shared_ptr<MNPathObject>> importPathObjectFromSVGElement(const platform::XMLElement& element,
+                                                                                  double finalScale = 1.0);
+    // A point text for a "text" element; an error (and no object) for another element, a text
+    // beyond the limit, a number out of range, or an element without text of its own (such as
+    // one whose text is all in tspan elements, which are not read).
+    platform::Result<std::shared_ptr<MNTextObject>> importTextObjectFromSVGElement(const platform::XMLElement& element,
                                                                                   double finalScale = 1.0);
     // Lines of the last element's report: every skipped record, then the failure if any.
     const std::vector<std::string>& importReport() const { return m_report; }

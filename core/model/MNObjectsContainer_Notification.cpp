@@ -1,6 +1,7 @@
 #include "core/model/MNObjectsContainer.h"
 
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectAddressSet.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,10 +16,6 @@ constexpr int kMaximumObjectsChangedCascade = 50;
 // without end; past this depth the rest waits for the next run-loop pass.
 constexpr std::int64_t kMaximumNestedDeliveries = 50;
 
-MNBaseObjectList listFromSet(const MNBaseObjectSet& set)
-{
-    return MNBaseObjectList(set.begin(), set.end());
-}
 } // namespace
 
 // --- Delegate list ---
@@ -249,40 +246,48 @@ void MNObjectsContainer::delayedNotifyDelegates()
     changed.swap(m_changedObjectsForDelegates);
     added.swap(m_addedObjectsForDelegates);
     removed.swap(m_removedObjectsForDelegates);
-    changed.insert(added.begin(), added.end());
-    changed.insert(removed.begin(), removed.end());
+    // Everything changed, added or removed, each once: collected as a list with a flat set of
+    // addresses, since merging the sets node by node cost an allocation per object (and a
+    // copy of the merged set for the first pass below).
+    MNObjectAddressSet seen(changed.size() + added.size() + removed.size());
+    MNBaseObjectList changedList;
+    changedList.reserve(changed.size() + added.size() + removed.size());
+    appendObjectsNotYetSeen(changed, seen, changedList);
+    appendObjectsNotYetSeen(added, seen, changedList);
+    appendObjectsNotYetSeen(removed, seen, changedList);
 
-    MNBaseObjectSet pass = changed;
-    int cascade = 0;
-    while (!pass.empty()) {
-        const MNBaseObjectList passList = listFromSet(pass);
-        for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
-            auto& notified = *m_alreadyNotifiedObjectsInDelayedNotifiedDelegates;
-            if (notified.count(object))
-                continue;
-            object->objectsChangedInObjectsContainer(passList, keepAlive);
-            notified.insert(object);
+    // With no object to notify the passes would tell no one and find no new changes.
+    if (!m_objectsToNotify.empty()) {
+        MNBaseObjectList passList = changedList;
+        int cascade = 0;
+        while (!passList.empty()) {
+            for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
+                auto& notified = *m_alreadyNotifiedObjectsInDelayedNotifiedDelegates;
+                if (notified.count(object))
+                    continue;
+                object->objectsChangedInObjectsContainer(passList, keepAlive);
+                notified.insert(object);
+            }
+            MNBaseObjectSet pass;
+            pass.swap(m_changedObjectsForDelegates);
+            passList.assign(pass.begin(), pass.end());
+            appendObjectsNotYetSeen(pass, seen, changedList);
+            if (++cascade >= kMaximumObjectsChangedCascade)
+                break;
         }
-        pass.clear();
-        pass.swap(m_changedObjectsForDelegates);
-        changed.insert(pass.begin(), pass.end());
-        if (++cascade >= kMaximumObjectsChangedCascade)
-            break;
     }
 
     const auto snapshot = delegates();
     if (!added.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsContainerDidAddObjects(*this, added);
-    if (!changed.empty()) {
-        const MNBaseObjectList changedList = listFromSet(changed);
+    if (!changedList.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsDidChangeInObjectsContainer(changedList, *this);
-    }
     if (!removed.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsContainerDidRemoveObjects(*this, removed);
-    if (!changed.empty() || !added.empty() || !removed.empty()) {
+    if (!changedList.empty()) {
         if (m_delayedNotifyDelegatesRecursionDepth < kMaximumNestedDeliveries)
             delayedNotifyDelegates();
         else if (platform::isMainThread())

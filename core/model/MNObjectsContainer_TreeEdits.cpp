@@ -4,6 +4,7 @@
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectAddressSet.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -61,8 +62,13 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
 
     MNIdentifierReplacementMap replacements;
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
-        MNBaseObjectSet concerned = m_changedObjectsForDelegates;
-        concerned.insert(m_addedObjectsForDelegates.begin(), m_addedObjectsForDelegates.end());
+        // A snapshot, since post-processing may report further changes; a list with a flat set
+        // of addresses rather than a merged node-based set, which allocated for every object.
+        MNObjectAddressSet seen(m_changedObjectsForDelegates.size() + m_addedObjectsForDelegates.size());
+        MNBaseObjectList concerned;
+        concerned.reserve(m_changedObjectsForDelegates.size() + m_addedObjectsForDelegates.size());
+        appendObjectsNotYetSeen(m_changedObjectsForDelegates, seen, concerned);
+        appendObjectsNotYetSeen(m_addedObjectsForDelegates, seen, concerned);
         for (const auto& object : concerned) {
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)

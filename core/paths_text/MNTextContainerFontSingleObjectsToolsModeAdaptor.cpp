@@ -1,5 +1,7 @@
 #include "core/paths_text/MNTextContainerFontSingleObjectsToolsModeAdaptor.h"
 
+#include "core/paths_text/MNTextContainer.h"
+
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 
@@ -20,4 +22,10 @@ MNTextContainerFontSingleObjectsToolsModeAdaptor::create(const std::shared_ptr<M
     auto adaptor = std::make_shared<MNTextContainerFontSingleObjectsToolsModeAdaptor>();
     adaptor->initWithTextContainer(container);
     return adaptor;
+}
+
+std::shared_ptr<MNObjectsContainer> MNTextContainerFontSingleObjectsToolsModeAdaptor::objectsContainer() const
+{
+    auto container = textContainer();
+    return container ? container->objectsContainer() : nullptr;
 }

@@ -5,8 +5,12 @@
 
 #include "platform/foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+class MNDocumentCanvasView;
+class MNObjectsContainer;
 class MNTextContainer;
 
 class MNTextContainerFontSingleObjectsToolsModeAdaptor : public platform::Object
@@ -22,6 +26,15 @@ public:
         m_textContainer = container;
     }
     std::shared_ptr<MNTextContainer> textContainer() const { return m_textContainer.lock(); }
+
+    // Tools mode 6: the font browser for the container.
+    static constexpr std::int32_t kFontToolsMode = 6;
+    std::int32_t singleObjectToolsMode() const { return kFontToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
+    {
+        return true;
+    }
 
 private:
     std::weak_ptr<MNTextContainer> m_textContainer;

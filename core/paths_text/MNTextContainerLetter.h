@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class MNImageDescriptor;
 class MNTextContainer;
 
 class MNTextContainerLetter : public MNTimelineAnimateableObject
@@ -116,6 +117,12 @@ public:
     void setBottomPointOfLetterToPositionInObjectsContainerWithRotationAdditionalDistanceAtBottom(
         platform::Point point, double rotation, double distance);
     std::string letterDescription() const;
+
+    // --- Preview (MNTextContainerLetter_Preview.cpp): the outline with the letter's own
+    // transform filled opaque black, scaled to fit the size; none for a letter without ink.
+    static constexpr double kPreviewImageSide = 300;
+    std::shared_ptr<MNImageDescriptor> previewImage() const;
+    std::shared_ptr<MNImageDescriptor> previewImageWithMaximumSize(platform::Size maximumSize) const;
 
     // --- Timeline
     std::string displayNameInTimeline() const override;

@@ -55,6 +55,10 @@ public:
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
+    // SVG import of one "text" element (MNTextObject_SVGImport.cpp): text, anchor, font and
+    // per-letter placement into the container, the position on the canvas, y flipped.
+    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
+                                                       MNSVGImporter& importer) override;
 
     // --- Properties
     const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }

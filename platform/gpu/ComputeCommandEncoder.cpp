@@ -4,12 +4,10 @@
 #include "platform/gpu/ByteArena.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/ComputePipelineState.h"
+#include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/StageBindings.h"
 #include "platform/gpu/Texture.h"
-
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
 
@@ -34,12 +32,12 @@ struct ComputeCommandEncoder::Record {
             d.bindings->resolve(bindings);
             const auto& body = d.pipeline->function().kernelBody();
             const uint64_t groupsPerLayer = uint64_t(d.groups.width) * d.groups.height;
-            tbb::parallel_for(tbb::blocked_range<uint64_t>(0, d.groups.count()), [&](const tbb::blocked_range<uint64_t>& r) {
+            DeviceWorkers::shared().forEach(d.groups.count(), 0, [&](uint64_t first, uint64_t end) {
                 ThreadgroupContext group;
                 group.threadsPerThreadgroup = d.threadsPerGroup;
                 group.threadgroupsPerGrid = d.groups;
                 group.threadsPerGrid = d.threads;
-                for (uint64_t i = r.begin(); i != r.end(); ++i) {
+                for (uint64_t i = first; i != end; ++i) {
                     group.threadgroupPositionInGrid.z = uint32_t(i / groupsPerLayer);
                     const uint64_t inLayer = i % groupsPerLayer;
                     group.threadgroupPositionInGrid.y = uint32_t(inLayer / d.groups.width);

@@ -1,5 +1,6 @@
 #include "platform/gpu/Rasterizer.h"
 
+#include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
 #include "platform/gpu/RasterKernels.h"
@@ -7,8 +8,6 @@
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
@@ -457,8 +456,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
             body(draw.vertexStart + i, vertexBindings, outputs[i]);
     };
     if (n >= 4096)
-        tbb::parallel_for(tbb::blocked_range<uint32_t>(0, n, 1024),
-                          [&](const tbb::blocked_range<uint32_t>& r) { run(r.begin(), r.end()); });
+        DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { run(uint32_t(begin), uint32_t(end)); });
     else
         run(0, n);
 
@@ -923,7 +921,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
     // and resolved from there, so the texture's rows are written once and never read back.
-    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, bandCount, 1), [&](const tbb::blocked_range<uint32_t>& r) {
+    DeviceWorkers::shared().forEach(bandCount, 1, [&](uint64_t firstBand, uint64_t endBand) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
@@ -932,7 +930,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.masks.resize(t.width);
         }
         Target band = t;
-        for (uint32_t b = r.begin(); b != r.end(); ++b) {
+        for (uint32_t b = uint32_t(firstBand); b != uint32_t(endBand); ++b) {
             const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
@@ -996,8 +994,8 @@ void Rasterizer::resolve(const Texture& multisample, Texture& target)
 {
     if (resolveTargetMatches(multisample, target))
         target.willWriteEveryPixel();
-    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, multisample.height(), 8), [&](const tbb::blocked_range<uint32_t>& r) {
-        resolveRows(multisample, target, r.begin(), r.end());
+    DeviceWorkers::shared().forEach(multisample.height(), 8, [&](uint64_t begin, uint64_t end) {
+        resolveRows(multisample, target, uint32_t(begin), uint32_t(end));
     });
 }
 

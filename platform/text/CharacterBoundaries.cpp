@@ -43,7 +43,14 @@ std::size_t previousCharacterBoundary(const std::u16string& text, std::size_t in
     if (index == 0)
         return 0;
     if (icu::BreakIterator* it = iteratorForText(text)) {
-        const int32_t b = it->preceding(static_cast<int32_t>(index));
+        int32_t from = static_cast<int32_t>(index);
+        // Inside a cluster: its start, found back from the cluster's end.
+        if (!it->isBoundary(from)) {
+            from = it->following(from);
+            if (from == icu::BreakIterator::DONE)
+                from = static_cast<int32_t>(text.size());
+        }
+        const int32_t b = it->preceding(from);
         return b == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(b);
     }
     // Without ICU data: at least keep surrogate pairs whole.

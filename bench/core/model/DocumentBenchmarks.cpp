@@ -232,7 +232,16 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
     perObject(state, objects);
 }
 
-// Select all, delete, deliver; undo, deliver.
+// Select all, delete, deliver; undo, deliver. Kept out of line so a profiler can count this
+// alone (valgrind --toggle-collect='*deleteAllAndUndoOnce*'), without building the document.
+[[gnu::noinline]] void deleteAllAndUndoOnce(MNObjectsContainer& canvas, platform::UndoManager& undo)
+{
+    canvas.deleteObjects(canvas.objects());
+    runLoopPass();
+    undo.undo();
+    runLoopPass();
+}
+
 void BM_DeleteAllAndUndo(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
@@ -240,10 +249,7 @@ void BM_DeleteAllAndUndo(benchmark::State& state)
     auto canvas = document->primaryObjectsContainer();
     auto undo = document->undoManager();
     for (auto _ : state) {
-        canvas->deleteObjects(canvas->objects());
-        runLoopPass();
-        undo->undo();
-        runLoopPass();
+        deleteAllAndUndoOnce(*canvas, *undo);
         state.PauseTiming();
         undo->removeAllActions();
         state.ResumeTiming();

@@ -32,8 +32,12 @@
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <random>
 #include <vector>
 
@@ -265,6 +269,48 @@ void CairoFill(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// What the device costs the rest of the machine when it is not drawing. Arguments: threads
+// (0: all). After each of 30 frames (4 samples, opaque) the drawing thread sleeps out the rest of
+// a 60 Hz frame; "between_frames_cpu_ms" is the processor time the whole process used in that
+// sleep, which is what waiting workers burn. "idle_cpu_ms" is the same over one second with the
+// device alive and no frame drawn. "frame_cpu_ms" is the processor time of a frame itself.
+void DeviceIdle(benchmark::State& state)
+{
+    const int threads = threadsFor(state.range(0));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+    DeviceScene ours(4, 1.0);
+    constexpr int kFrames = 30;
+    double idle = 0, between = 0, frame = 0;
+    for (auto _ : state) {
+        ours.draw();
+        double before = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        idle = processCpuSeconds() - before;
+
+        between = frame = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+            before = processCpuSeconds();
+            ours.draw();
+            const double drawn = processCpuSeconds();
+            std::this_thread::sleep_until(next);
+            frame += drawn - before;
+            between += processCpuSeconds() - drawn;
+        }
+    }
+    state.counters["threads"] = threads;
+    state.counters["idle_cpu_ms"] = idle * 1e3;
+    state.counters["frame_cpu_ms"] = frame / kFrames * 1e3;
+    state.counters["between_frames_cpu_ms"] = between / kFrames * 1e3;
+}
+
 void deviceCases(benchmark::internal::Benchmark* b)
 {
     for (int threads : {1, 0}) {
@@ -285,5 +331,6 @@ void cairoCases(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeviceIdle)->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // cairo's anti-aliasing values: 0 default, 1 none, 4 fast.
 BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,43 @@
+#pragma once
+
+// A set of object addresses for one pass over many objects: a single flat array probed in
+// place, with no allocation per entry. Collecting 100,000 objects into a node-based set cost
+// an allocation and a cache miss or two for each; here an entry is one word of one array.
+// Null is never a member. There is no removal: a pass only ever adds.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class MNObjectAddressSet {
+public:
+    explicit MNObjectAddressSet(std::size_t expected = 0);
+
+    // Makes room for `count` entries in all, so adding that many never grows the array again.
+    void reserve(std::size_t count);
+    // True when `address` was not a member before (and is one now); false for null.
+    bool insert(const void* address);
+    bool contains(const void* address) const;
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    std::size_t slotOf(const void* address) const;
+    void rehash(unsigned shift);
+
+    std::vector<const void*> m_slots;
+    std::size_t m_size = 0;
+    // The table has 2^(64 - m_shift) slots; a multiplicative hash keeps its top bits.
+    unsigned m_shift = 64;
+};
+
+// Appends to `out` each object of `objects` that `seen` does not hold yet, in the order met,
+// and adds it to `seen`: the union of several change sets as one list, without building a
+// merged set first.
+template <class Objects, class List>
+void appendObjectsNotYetSeen(const Objects& objects, MNObjectAddressSet& seen, List& out)
+{
+    for (const auto& object : objects)
+        if (seen.insert(object.get()))
+            out.push_back(object);
+}

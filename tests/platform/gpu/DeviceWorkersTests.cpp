@@ -1,0 +1,104 @@
+#include "platform/gpu/DeviceWorkers.h"
+
+#include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using platform::gpu::DeviceWorkers;
+
+namespace {
+
+// Every index visited exactly once, for counts around the chunk sizes and the thread count.
+TEST(DeviceWorkers, VisitsEveryIndexOnceWhateverTheCountAndGrain)
+{
+    DeviceWorkers workers(4);
+    for (uint64_t count : {0u, 1u, 2u, 3u, 5u, 17u, 64u, 1000u, 4097u})
+        for (uint64_t grain : {0u, 1u, 3u, 1024u}) {
+            std::vector<std::atomic<int>> seen(count);
+            workers.forEach(count, grain, [&](uint64_t begin, uint64_t end) {
+                ASSERT_LE(begin, end);
+                ASSERT_LE(end, count);
+                for (uint64_t i = begin; i < end; ++i)
+                    seen[i].fetch_add(1);
+            });
+            for (uint64_t i = 0; i < count; ++i)
+                ASSERT_EQ(seen[i].load(), 1) << "count " << count << " grain " << grain << " index " << i;
+        }
+}
+
+// A loop started from inside a loop body, or from another thread while one runs, runs on its
+// caller rather than waiting for workers that are busy with the outer loop.
+TEST(DeviceWorkers, NestedAndConcurrentLoopsFinish)
+{
+    DeviceWorkers workers(4);
+    std::atomic<uint64_t> sum{0};
+    workers.forEach(16, 1, [&](uint64_t begin, uint64_t end) {
+        for (uint64_t i = begin; i < end; ++i)
+            workers.forEach(10, 1, [&](uint64_t b, uint64_t e) { sum += e - b; });
+    });
+    EXPECT_EQ(sum.load(), 160u);
+
+    sum = 0;
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 200; ++round)
+                workers.forEach(100, 1, [&](uint64_t b, uint64_t e) { sum += e - b; });
+        });
+    for (auto& t : callers)
+        t.join();
+    EXPECT_EQ(sum.load(), 4u * 200u * 100u);
+}
+
+TEST(DeviceWorkers, ReportsTheFirstFailureAfterTheLoopFinishes)
+{
+    DeviceWorkers workers(4);
+    std::atomic<int> ran{0};
+    EXPECT_THROW(workers.forEach(64, 1,
+                                 [&](uint64_t begin, uint64_t) {
+                                     ++ran;
+                                     if (begin == 7)
+                                         throw std::runtime_error("band failed");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 64);
+    // Still usable afterwards.
+    std::atomic<int> after{0};
+    workers.forEach(64, 1, [&](uint64_t, uint64_t) { ++after; });
+    EXPECT_EQ(after.load(), 64);
+}
+
+TEST(DeviceWorkers, FollowsTheProcessParallelismLimit)
+{
+    DeviceWorkers workers(4);
+    EXPECT_LE(workers.participants(), 4u);
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    EXPECT_EQ(workers.participants(), 1u);
+    const auto caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    workers.forEach(64, 1, [&](uint64_t, uint64_t) { elsewhere |= std::this_thread::get_id() != caller; });
+    EXPECT_FALSE(elsewhere);
+}
+
+// Idle workers sleep: a second with nothing to do costs next to no processor time.
+TEST(DeviceWorkers, IdleWorkersDoNotSpin)
+{
+    DeviceWorkers workers(4);
+    workers.forEach(64, 1, [](uint64_t, uint64_t) {});
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    };
+    const double before = cpu();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Three spinning workers would burn about 0.9 s here.
+    EXPECT_LT(cpu() - before, 0.05);
+}
+
+} // namespace
