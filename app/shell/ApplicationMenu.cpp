@@ -171,7 +171,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     for (const auto& [title, mode] : std::vector<std::pair<const char*, int>>{
              {"Full Rendering", 0}, {"Pixel-Aligned Rendering", 1}, {"Wireframe (X-Ray)", 2}})
         addItem(*view, {title, "setRenderMode:", {}}, first)->setData(mode);
-    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", QKeySequence(Qt::CTRL | Qt::Key_Y)}, first);
+    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", {}}, first);
     validateOnShow(*view, first);
 
     QMenu* help = bar.addMenu("&Help");

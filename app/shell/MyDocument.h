@@ -150,7 +150,10 @@ public:
     std::shared_ptr<MNBaseObject> finallyAddBackground();
     void addInstance();
     void addRulerGuide(bool horizontal);
+    // Asks first when instances show what would be deleted; otherwise closes every floating
+    // widget and removes the selection.
     void deleteSelection();
+    void removeSelectedObjects();
     // Step colours a background takes from the canvas's colours, most used first (r, g, b, a).
     struct BackgroundGradient {
         std::array<double, 4> atZero;

@@ -2,7 +2,9 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "app/shell/ApplicationAlert.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "platform/foundation/Bundle.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -295,10 +297,37 @@ bool MyDocument::performDocumentAction(const std::string& selector)
 void MyDocument::deleteSelection()
 {
     auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
     if (!view)
         return;
+    // Instances showing what is deleted would be left pointing at nothing: ask first.
+    if (container && !view->isInSingleObjectToolMode() &&
+        container->needsToWarnAboutOrphanedInstancesWhenDeletingObjects(view->selectedObjects())) {
+        const auto core = platform::Bundle::named("core");
+        const auto app = platform::Bundle::named("app");
+        AlertRequest request;
+        request.messageText = app->localizedStringForKey("_MyDocument_ObjectsAboutToDeleteAreReferencedByInstances_Message");
+        request.informativeText =
+            app->localizedStringForKey("_MyDocument_ObjectsAboutToDeleteAreReferencedByInstances_Informative");
+        request.buttons = {core->localizedStringForKey("_Common_Delete"), core->localizedStringForKey("_Common_Cancel")};
+        request.window = m_mainWindow.get();
+        std::weak_ptr<MyDocument> weak = weak_from_this();
+        ApplicationAlert::runAlert(std::move(request), [weak](int returnCode) {
+            if (auto self = weak.lock(); self && returnCode == ApplicationAlert::kFirstButtonReturn)
+                self->removeSelectedObjects();
+        });
+        return;
+    }
     // A widget open for what is deleted must not outlive it, even one that asked to stay.
     BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+    removeSelectedObjects();
+}
+
+void MyDocument::removeSelectedObjects()
+{
+    auto* view = documentCanvasView();
+    if (!view)
+        return;
     // Removing a group removes what it holds: take the outermost selected objects only.
     const MNBaseObjectList selection = MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects());
     view->setSelectedObjects({});

@@ -363,6 +363,12 @@ public:
     virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}
     // The kind's localised name; the class name here.
     virtual std::string displayName() const;
+    // Thumbnails (MNBaseObject_Thumbnails.cpp): the object alone, drawn by a temporary
+    // compositor at contents scale 1 without background, fitted into the size (128 x 128 when
+    // none is given); none for an object that draws nothing.
+    std::shared_ptr<MNImageDescriptor> createThumbnailImageWithMaximumSizeAndColorSpace(
+        platform::Size maximumSize, const std::optional<std::string>& colorSpace) const;
+    std::shared_ptr<MNImageDescriptor> createThumbnailImageWithColorSpace(const std::optional<std::string>& colorSpace) const;
     // The general group, then the brush group when supportsBrush answers YES.
     virtual platform::ValueArray customPropertyEditDictionaries() const;
     virtual bool canBeIncludedAsSubObjectInGroup(const std::shared_ptr<MNGroupObject>& group) const { return true; }

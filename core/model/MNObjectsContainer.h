@@ -304,6 +304,24 @@ public:
     // Moves a root object of another canvas into this one (same document position; the caller
     // offsets it) and answers the object now here; none when it cannot be moved.
     std::shared_ptr<MNBaseObject> migrateObjectFromDifferentContainer(const std::shared_ptr<MNBaseObject>& object);
+
+    // --- User templates (MNObjectsContainer_Templates.cpp): canvases saved alone, one file each.
+    static constexpr const char* kUserTemplatesChangedNotification = "MNStylePreset_UserTemplatesChangedNotification";
+    // <home>/Library/Application Support/<application>/Tempates/User Defined/ (spelled so).
+    static std::string urlForUserTemplates();
+    // Writes the canvas to a new file named by a unique string with the document extension;
+    // the file's path, or none when it cannot be written.
+    static std::optional<std::string> saveObjectsConaintainerToUserTemplates(const std::shared_ptr<MNObjectsContainer>& container);
+    // Only a bare file name of the folder is removed: anything naming another folder is refused.
+    static bool removeUserTemplateWithFileName(const std::string& fileName);
+
+    // --- Instances that depend on objects (MNObjectsContainer_Instances.cpp)
+    // Every instance of this canvas whose root is one of the objects or their sub-objects, and
+    // the instances of those instances, each once (no order); a cycle of roots ends the search.
+    MNBaseObjectList findAllInstanceReferringDirectlyOrIndirectlyToObjects(const MNBaseObjectList& objects) const;
+    MNBaseObjectList findAllInstanceReferringDirectlyOrIndirectlyToObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // Deleting the objects would leave an instance showing a deleted object.
+    bool needsToWarnAboutOrphanedInstancesWhenDeletingObjects(const MNBaseObjectList& objects) const;
     void deleteObject(const std::shared_ptr<MNBaseObject>& object);
     void deleteObjects(const MNBaseObjectList& objects);
     // Into a group (behind its other sub-objects) or, with a null group, to the front of the

@@ -4,6 +4,9 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -50,6 +53,29 @@ void MNFillWithColorFilter::
         return;
     context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(path, colorAfterModifiers(modifiers), alpha,
                                                                                blendMode);
+}
+
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWithColorFilter::
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double, MNCompositor&, bool, bool,
+        std::int32_t)
+{
+    auto self = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol>(
+        std::static_pointer_cast<MNBaseFilter>(shared_from_this()));
+    for (const auto& plane :
+         representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+             MNCompositorObjectRepresentationBasePlane::kTypeFlagObjectMask, true, true))
+        if (auto path = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(plane))
+            path->addPathDrawModifierWithPathDrawModifierContextInfo(self, nullptr);
+    return {};
+}
+
+void MNFillWithColorFilter::setColor(const platform::Color& color)
+{
+    const auto rgb = color.toGenericRGB();
+    if (m_colorHandle && m_colorHandle->color())
+        m_colorHandle->color()->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2],
+                                                               rgb.components[3], m_colorHandle);
 }
 
 bool MNFillWithColorFilter::willCompletelyReplaceContentIfDrawnAsPathDrawModifier() const

@@ -2,7 +2,8 @@
 
 // Minimal form until the fill filters land: a filter that fills the object's path with one
 // colour, drawn as a path draw modifier. Only what the compositor's embedded-document
-// background needs: a colour handle, and the drawing.
+// background needs (a colour handle, and the drawing), and painting an object's mask paths
+// when it sits on an object's style.
 
 #include "core/filters/MNBaseFilter.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
@@ -24,6 +25,12 @@ public:
     platform::Color colorAfterModifiers(const MNColorModifierList& modifiers) const;
 
     std::int32_t filterType() const override { return 2; }
+    // On an object's style: paints the object's mask paths, as their draw modifier.
+    std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
+        MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
+    void setColor(const platform::Color& color);
     void
     drawPathAsPathDrawModifierInDrawingContextOfPathPlaneWithPathDescriptorToDrawWithContextInfoIsVectorContextWithBlendModeWithColorModifiersWithCompositorWithAlpha(
         MNBaseDrawingContext& context, MNCompositorObjectRepresentationPathPlane& plane,

@@ -16,6 +16,7 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
+#include "core/objects/MNInstanceObject.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
@@ -461,14 +462,20 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addMovie:", "addLenseFlare:"}) {
+    for (const char* selector : {"importSVG:", "addMovie:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
     }
     EXPECT_TRUE(m_panels.empty());
     EXPECT_TRUE(canvas(*document).objects().empty());
-    EXPECT_FALSE(paletteButton(*document, "AddLenseFlare")->enabled());
+    // The lens flare's class exists: its command places one.
+    EXPECT_TRUE(paletteButton(*document, "AddLenseFlare")->enabled());
+    EXPECT_TRUE(send(*document, "addLenseFlare:"));
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    EXPECT_EQ(canvas(*document).objects().front()->className(), "MNLenseFlareObject");
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
     QAction* movie = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "addMovie:");
     ASSERT_TRUE(movie);
     EXPECT_FALSE(movie->isVisible());
@@ -642,6 +649,42 @@ TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)
     // Without a handle the picker opens at the pointer and is not followed.
     window.showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, nullptr);
     EXPECT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
+}
+
+TEST_F(WindowCommands, DeletingWhatAnInstanceShowsAsksFirst)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    auto instance = std::make_shared<MNInstanceObject>();
+    instance->initWithObjectsContainerAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(), std::nullopt);
+    canvas(*document).addObject(instance);
+    ASSERT_TRUE(instance->setRootObjectOfInstance(rect));
+    auto* view = document->documentCanvasView();
+    auto staying = std::make_shared<WideCountingWidget>();
+    staying->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget());
+
+    // Cancel keeps everything, and asking closes no widget.
+    view->setSelectedObjects({rect});
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn});
+    ASSERT_TRUE(send(*document, "delete:"));
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().back().buttons, (std::vector<std::string>{"Delete", "Cancel"}));
+    EXPECT_EQ(canvas(*document).objects().size(), 2u);
+    EXPECT_TRUE(staying->isOpen());
+
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    send(*document, "delete:");
+    EXPECT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(canvas(*document).objects(), MNBaseObjectList{instance});
+
+    // The object together with the instance that shows it: no question.
+    send(*document, "undo:");
+    ASSERT_EQ(canvas(*document).objects().size(), 2u);
+    view->setSelectedObjects({rect, instance});
+    send(*document, "delete:");
+    EXPECT_EQ(alerts().size(), 2u);
+    EXPECT_TRUE(canvas(*document).objects().empty());
 }
 
 } // namespace

@@ -1,0 +1,345 @@
+// The embedded-document object: inline and linked documents through save and reopen, the file
+// watch (one reload per burst of writes, in place or by rename), missing, foreign, unreadable
+// and self-embedding links, the depth of inline nesting, and the standard size.
+
+#include "ObjectsTestSupport.h"
+
+#include "core/model/MNDocument.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "core/objects/MNRectObject.h"
+
+#include "platform/foundation/FileBookmark.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using platform::Rect;
+using platform::Size;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A document whose first canvas is `size` and holds `shapes` rectangles.
+std::shared_ptr<MNDocument> documentWithShapes(int shapes, Size size = Size(400, 200))
+{
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = document->primaryObjectsContainer();
+    canvas->setSizeWithoutMovingObjects(size);
+    for (int i = 0; i < shapes; ++i) {
+        auto shape = std::make_shared<MNRectObject>();
+        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        shape->setMaskTransform(platform::AffineTransform(20, 0, 0, 20, 30.0 * i, 10));
+        canvas->addObject(shape);
+    }
+    return document;
+}
+
+std::size_t shapeCount(const std::shared_ptr<MNEmbeddedDocumentObject>& object)
+{
+    return object->embeddedObjects().size();
+}
+
+class EmbeddedDocuments : public objectstest::Canvas {
+protected:
+    void SetUp() override
+    {
+        objectstest::Canvas::SetUp();
+        folder = fs::temp_directory_path() / ("mondrel-embedded-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        for (const auto& document : made)
+            document->teardown();
+        objectstest::Canvas::TearDown();
+        fs::remove_all(folder);
+    }
+    std::string write(const std::string& name, int shapes, Size size = Size(400, 200))
+    {
+        auto document = documentWithShapes(shapes, size);
+        made.push_back(document);
+        const std::string path = (folder / name).string();
+        EXPECT_TRUE(MNDocument::writeDocumentToPath(document, path));
+        return path;
+    }
+    std::shared_ptr<MNEmbeddedDocumentObject> linked(const std::string& path)
+    {
+        auto object = make<MNEmbeddedDocumentObject>();
+        object->setFileURL(path);
+        return object;
+    }
+    // Runs the main loop until `done` or the time is up.
+    static bool runUntil(const std::function<bool()>& done, double seconds = 2.0)
+    {
+        return platform::RunLoop::main().runUntil(done, seconds);
+    }
+
+    fs::path folder;
+    std::vector<std::shared_ptr<MNDocument>> made;
+};
+
+} // namespace
+
+TEST_F(EmbeddedDocuments, InlineDocumentsTravelWholeInTheHostFileAndLinkedOnesOnlyAsABookmark)
+{
+    auto inline_ = make<MNEmbeddedDocumentObject>(false);
+    inline_->setEmbeddedDocument(documentWithShapes(3));
+    inline_->setShowBackgroundColorFromEmbeddedDocument(true);
+    auto reread = objectstest::roundTrip(inline_);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(shapeCount(reread), 3u);
+    EXPECT_TRUE(reread->showBackgroundColorFromEmbeddedDocument());
+    EXPECT_FALSE(reread->clipToObjectsContainerSizeOfEmbeddedDocument());
+    EXPECT_FALSE(reread->bookmarkDataForFileURL());
+
+    const std::string path = write("Poster.final.mondrel", 2);
+    auto link = linked(path);
+    EXPECT_EQ(shapeCount(link), 2u);
+    EXPECT_EQ(link->humanReadableFileName(), "Poster.final");
+    EXPECT_FALSE(link->documentFileLoadingError());
+    auto copy = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(link->copy());
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(copy)));
+    ASSERT_TRUE(bytes);
+    // The file's content is not in the archive: only the bookmark naming it.
+    const std::string archive(bytes->begin(), bytes->end());
+    EXPECT_EQ(archive.find("MNRectObject"), std::string::npos);
+    EXPECT_EQ(archive.find("MNDocument"), std::string::npos);
+    auto linkedAgain = objectstest::roundTrip(copy);
+    ASSERT_TRUE(linkedAgain);
+    EXPECT_EQ(linkedAgain->fileURL(), path);
+    EXPECT_EQ(shapeCount(linkedAgain), 2u);
+    EXPECT_EQ(linkedAgain->bookmarkDataForFileURL(), link->bookmarkDataForFileURL());
+}
+
+TEST_F(EmbeddedDocuments, ALinkedFileReloadsOncePerBurstOfWritesInPlaceOrByRename)
+{
+    const std::string path = write("watched.mondrel", 1);
+    auto object = linked(path);
+    ASSERT_EQ(shapeCount(object), 1u);
+    ASSERT_TRUE(object->isWatchingFile());
+    std::vector<std::shared_ptr<MNDocument>> seen{object->embeddedDocument()};
+    auto countNewDocuments = [&] {
+        if (object->embeddedDocument() != seen.back())
+            seen.push_back(object->embeddedDocument());
+    };
+    const std::size_t undoSteps = undo->canUndo() ? 1 : 0;
+    undo->removeAllActions();
+
+    // Three writes in place within a few milliseconds.
+    for (int shapes : {2, 3, 4}) {
+        auto document = documentWithShapes(shapes);
+        made.push_back(document);
+        auto data = MNDocument::archiveDocument(document);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data->data()),
+                                                                      std::streamsize(data->size()));
+    }
+    EXPECT_TRUE(runUntil([&] {
+        countNewDocuments();
+        return shapeCount(object) == 4;
+    }));
+    platform::RunLoop::main().runFor(0.1);
+    countNewDocuments();
+    EXPECT_EQ(seen.size(), 2u);
+
+    // Three saves that write a new file and rename it over the old one.
+    for (int shapes : {5, 6, 7}) {
+        const std::string temporary = write("watched.tmp.mondrel", shapes);
+        fs::rename(temporary, path);
+    }
+    EXPECT_TRUE(runUntil([&] {
+        countNewDocuments();
+        return shapeCount(object) == 7;
+    }));
+    platform::RunLoop::main().runFor(0.1);
+    countNewDocuments();
+    EXPECT_EQ(seen.size(), 3u);
+    // Reloads caused by the file are not steps the user can undo.
+    EXPECT_FALSE(undo->canUndo());
+    (void)undoSteps;
+
+    // Deleting the file: nothing shown, the file-not-found error, the link dropped.
+    fs::remove(path);
+    EXPECT_TRUE(runUntil([&] { return object->documentFileLoadingError().has_value(); }));
+    ASSERT_TRUE(object->documentFileLoadingError());
+    EXPECT_EQ(object->documentFileLoadingError()->domain, "EmbeddedDocument");
+    EXPECT_EQ(object->documentFileLoadingError()->code, 1001);
+    EXPECT_FALSE(object->embeddedDocument());
+    EXPECT_FALSE(object->fileURL());
+    EXPECT_FALSE(object->bookmarkDataForFileURL());
+    // The inspector shows the error and the choose-new-file placeholder only.
+    const auto rows = object->customPropertyEditDictionaries().back().asDictionary()->at("GroupValueDescriptionProperties");
+    ASSERT_EQ(rows.asArray()->size(), 2u);
+    EXPECT_EQ(*rows.asArray()->at(0).asDictionary()->at("LabelString").asString(),
+              object->documentFileLoadingError()->localizedDescription);
+    EXPECT_EQ(*rows.asArray()->at(1).asDictionary()->at("PlaceholderType").asString(),
+              "SelectNewFileEmbeddedDocumentButtonPlaceholder");
+}
+
+TEST_F(EmbeddedDocuments, BadLinksGiveAClearErrorAndNothingElse)
+{
+    // Garbage under the document extension.
+    const std::string garbage = (folder / "garbage.mondrel").string();
+    std::ofstream(garbage) << "not a document at all";
+    auto unreadable = linked(garbage);
+    ASSERT_TRUE(unreadable->documentFileLoadingError());
+    EXPECT_EQ(unreadable->documentFileLoadingError()->code, MNEmbeddedDocumentObject::kUnreadableFileError);
+    EXPECT_FALSE(unreadable->embeddedDocument());
+    EXPECT_TRUE(unreadable->fileURL()); // the link stays: the file may be fixed
+
+    // A file that is not a document, and a folder with the document extension.
+    const std::string text = (folder / "notes.txt").string();
+    std::ofstream(text) << "hello";
+    fs::create_directories(folder / "folder.mondrel");
+    for (const std::string& path : {text, (folder / "folder.mondrel").string()}) {
+        SCOPED_TRACE(path);
+        auto object = linked(path);
+        ASSERT_TRUE(object->documentFileLoadingError());
+        EXPECT_EQ(object->documentFileLoadingError()->code, MNEmbeddedDocumentObject::kNotADocumentFileError);
+        EXPECT_FALSE(object->embeddedDocument());
+    }
+}
+
+TEST_F(EmbeddedDocuments, ForeignBookmarksAreKeptAndWrittenBackUnchanged)
+{
+    const MNEmbeddedDocumentObject::Bytes foreign{'b', 'o', 'o', 'k', 0, 1, 2, 3, 0xff};
+    auto object = make<MNEmbeddedDocumentObject>(false);
+    object->setBookmarkDataForFileURL(foreign);
+    EXPECT_FALSE(object->embeddedDocument());
+    EXPECT_EQ(object->bookmarkDataForFileURL(), foreign);
+    auto reread = objectstest::roundTrip(object);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->bookmarkDataForFileURL(), foreign);
+    EXPECT_FALSE(reread->embeddedDocument());
+    EXPECT_EQ(objectstest::roundTrip(reread)->bookmarkDataForFileURL(), foreign);
+
+    // One of ours naming a file that has gone since the save: kept while reading, no error,
+    // and written back.
+    const std::string path = write("gone.mondrel", 1);
+    auto link = linked(path);
+    auto copy = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(link->copy());
+    auto archive = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(copy)));
+    ASSERT_TRUE(archive);
+    fs::remove(path);
+    auto read = platform::KeyedUnarchiver::unarchivedObject(*archive, {"MNEmbeddedDocumentObject"});
+    ASSERT_TRUE(read);
+    auto gone = read->objectAs<MNEmbeddedDocumentObject>();
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->embeddedDocument());
+    EXPECT_FALSE(gone->documentFileLoadingError());
+    EXPECT_EQ(gone->bookmarkDataForFileURL(), link->bookmarkDataForFileURL());
+}
+
+TEST_F(EmbeddedDocuments, ADocumentThatLinksItselfIsReadOncePerChain)
+{
+    const std::string path = (folder / "self.mondrel").string();
+    auto document = documentWithShapes(2);
+    made.push_back(document);
+    auto inner = std::make_shared<MNEmbeddedDocumentObject>();
+    inner->initWithObjectsContainerAndUniqueIdentifierIfAvailable(document->primaryObjectsContainer(), std::nullopt);
+    inner->setMaskTransform(platform::AffineTransform(100, 0, 0, 50, 0, 100));
+    document->primaryObjectsContainer()->addObject(inner);
+    // Linked before the file exists: the bookmark is kept, nothing is shown yet.
+    inner->setBookmarkDataForFileURL(platform::FileBookmark::bookmarkDataForPath(path));
+    ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
+
+    auto read = MNDocument::readDocumentFromPath(path);
+    ASSERT_TRUE(read);
+    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    ASSERT_TRUE(reopened);
+    made.push_back(reopened);
+    std::shared_ptr<MNEmbeddedDocumentObject> outer;
+    for (const auto& object : reopened->primaryObjectsContainer()->objects())
+        if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
+            outer = embedded;
+    ASSERT_TRUE(outer);
+    // The outer object shows the file once; inside it, the same link shows nothing.
+    ASSERT_TRUE(outer->embeddedDocument());
+    std::shared_ptr<MNEmbeddedDocumentObject> nested;
+    for (const auto& object : outer->embeddedObjects())
+        if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
+            nested = embedded;
+    ASSERT_TRUE(nested);
+    EXPECT_FALSE(nested->embeddedDocument());
+    ASSERT_TRUE(nested->documentFileLoadingError());
+    EXPECT_EQ(nested->documentFileLoadingError()->code, MNEmbeddedDocumentObject::kSelfReferenceError);
+    EXPECT_TRUE(nested->bookmarkDataForFileURL());
+    // Asking the content questions ends.
+    EXPECT_TRUE(outer->supportsPathDescriptor());
+    EXPECT_FALSE(outer->hasFiltersDependingOnCompositorImages());
+}
+
+TEST_F(EmbeddedDocuments, InlineNestingIsReadToALimitedDepth)
+{
+    // Twelve documents, each shown inline inside the next.
+    std::shared_ptr<MNDocument> document = documentWithShapes(1);
+    for (int level = 0; level < 12; ++level) {
+        auto host = documentWithShapes(0);
+        auto object = std::make_shared<MNEmbeddedDocumentObject>();
+        object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(host->primaryObjectsContainer(), std::nullopt);
+        object->setEmbeddedDocument(document);
+        host->primaryObjectsContainer()->addObject(object);
+        document = host;
+    }
+    made.push_back(document);
+    auto data = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(data);
+    auto read = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(*data));
+    ASSERT_TRUE(read);
+    made.push_back(read);
+    std::size_t depth = 0;
+    for (auto current = read; current;) {
+        std::shared_ptr<MNDocument> next;
+        for (const auto& object : current->primaryObjectsContainer()->objects())
+            if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
+                next = embedded->embeddedDocument();
+        if (!next)
+            break;
+        ++depth;
+        current = next;
+    }
+    EXPECT_EQ(depth, MNEmbeddedDocumentObject::kMaximumInlineNesting);
+}
+
+TEST_F(EmbeddedDocuments, ANewObjectTakesTheProportionsOfTheShownCanvas)
+{
+    auto object = make<MNEmbeddedDocumentObject>();
+    object->setEmbeddedDocument(documentWithShapes(1, Size(400, 200)));
+    made.push_back(object->embeddedDocument());
+    object->setStandardSizeOfObjectForContainerWithPreferredBounds(canvas, Rect(0, 0, 300, 300));
+    const Rect rect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    EXPECT_DOUBLE_EQ(rect.origin.x, 0);
+    EXPECT_DOUBLE_EQ(rect.origin.y, 75);
+    EXPECT_DOUBLE_EQ(rect.size.width, 300);
+    EXPECT_DOUBLE_EQ(rect.size.height, 150);
+    EXPECT_EQ(object->embeddedCanvasSize(), Size(400, 200));
+}
+
+TEST_F(EmbeddedDocuments, ChangesInsideTheShownDocumentRedrawTheObjectAndUndoRestoresADocument)
+{
+    auto object = make<MNEmbeddedDocumentObject>();
+    auto first = documentWithShapes(1);
+    object->setEmbeddedDocument(first);
+    const auto before = object->contentIsDirtyMagicNumber();
+    auto shape = std::make_shared<MNRectObject>();
+    shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(first->primaryObjectsContainer(), std::nullopt);
+    first->primaryObjectsContainer()->addObject(shape);
+    // The shown canvas tells its document after the current pass of the main loop.
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_NE(object->contentIsDirtyMagicNumber(), before);
+    EXPECT_TRUE(object->hasAnyContentToPreview());
+
+    undo->removeAllActions();
+    object->setEmbeddedDocument(documentWithShapes(5));
+    EXPECT_EQ(shapeCount(object), 5u);
+    undo->undo();
+    EXPECT_EQ(shapeCount(object), 2u);
+    made.push_back(first);
+}

@@ -1,0 +1,232 @@
+// The lens flare: its five layers and their standard values, the shader records and the streak
+// buffer made from the seed, loading files with too few layers or hostile counts, the square
+// mask size, the inspector, and one flare per layer kind drawn through the compositor for a
+// person to look at (/tmp/mondrel-lens-flares.png).
+
+#include "ObjectsTestSupport.h"
+
+#include "core/objects/MNLenseFlareObject.h"
+#include "core/objects/MNLenseFlareStreakLayer.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h"
+
+#include "platform/foundation/KeyValueObserving.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/imageio/ImageEncoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using platform::AffineTransform;
+using platform::Rect;
+using platform::Size;
+using Layer = MNLenseFlareStreakLayer;
+
+namespace {
+
+class LensFlares : public objectstest::Canvas {
+protected:
+    std::shared_ptr<MNLenseFlareObject> flare(Rect frame = Rect(0, 0, 100, 100))
+    {
+        auto object = make<MNLenseFlareObject>();
+        object->setMaskTransform(AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
+        return object;
+    }
+    static std::size_t groupRows(const platform::ValueArray& list, std::size_t layer)
+    {
+        const std::string identifier = "StreakLayer " + std::to_string(layer);
+        for (const auto& entry : list)
+            if (auto d = entry.asDictionary(); d && d->count("Identifier") && *d->at("Identifier").asString() == identifier)
+                return d->at("GroupValueDescriptionProperties").asArray()->size();
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(LensFlares, ANewFlareHasFiveLayersOfWhichTheFirstShinesWithThirtyStreaks)
+{
+    auto object = flare();
+    const auto& layers = object->streakLayers();
+    ASSERT_EQ(layers.size(), 5u);
+    const std::int64_t counts[5] = {30, 10, 2, 5, 50};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layers[i]->type(), i == 0 ? Layer::GodRay : Layer::Inactive);
+        EXPECT_EQ(layers[i]->streakCount(), counts[i]);
+        EXPECT_EQ(layers[i]->lenseFlareObject(), object);
+        EXPECT_DOUBLE_EQ(layers[i]->radius(), 1.0); // a layer default, untouched by the table
+    }
+    EXPECT_DOUBLE_EQ(layers[3]->glowSize(), 0.9);
+    EXPECT_DOUBLE_EQ(layers[3]->streakAlpha(), 0.7);
+    EXPECT_NE(object->randomSeed(), 0);
+    // Only the active layer's colours are in use (white, orange, red).
+    const auto handles = object->collectAllUsedColorHandles();
+    EXPECT_EQ(handles.size(), 3u);
+    EXPECT_EQ(layers[0]->colors()[1], platform::Color::rgb(1, double(0.6f), 0, 1));
+}
+
+TEST_F(LensFlares, OneSeedGivesOneStreakBufferAndTheShaderRecordsPointIntoIt)
+{
+    EXPECT_EQ(sizeof(MNLenseFlareObject::ShaderParameters), 496u);
+    EXPECT_EQ(sizeof(MNLenseFlareObject::ShaderLayer), 96u);
+    EXPECT_EQ(sizeof(MNLenseFlareObject::Streak), 12u);
+    auto object = flare();
+    object->setRandomSeed(1234);
+    const auto streaks = object->streakBuffer();
+    ASSERT_EQ(streaks.size(), 97u); // every layer, inactive ones included
+    EXPECT_EQ(object->streakBuffer().size(), streaks.size());
+    for (std::size_t i = 0; i < streaks.size(); ++i) {
+        EXPECT_EQ(object->streakBuffer()[i].angle, streaks[i].angle);
+        EXPECT_GE(streaks[i].angle, 0.f);
+        EXPECT_LE(streaks[i].angle, 6.2832f);
+    }
+    const auto p = object->shaderParameters(Size(200, 100));
+    EXPECT_FLOAT_EQ(p.center[0], 100);
+    EXPECT_FLOAT_EQ(p.center[1], 50);
+    EXPECT_FLOAT_EQ(p.halfWidth, 100);
+    EXPECT_EQ(p.seed, 1234);
+    const std::int32_t first[5] = {0, 30, 40, 42, 47};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(p.layers[i].firstStreakIndex, first[i]);
+    EXPECT_EQ(p.layers[0].type, 2);
+    EXPECT_FLOAT_EQ(p.layers[0].streakRotation, float(-3.141592653589793));
+    EXPECT_FLOAT_EQ(p.layers[0].innerColor[0], 1.f);
+
+    // Another seed moves the randomised streaks but not layer 2, whose randomisations are 0,
+    // and never the counts. A layer without streaks still gets its first index.
+    object->setRandomSeed(98765);
+    const auto moved = object->streakBuffer();
+    ASSERT_EQ(moved.size(), streaks.size());
+    EXPECT_NE(moved[1].angle, streaks[1].angle);
+    EXPECT_EQ(moved[40].angle, streaks[40].angle);
+    EXPECT_EQ(moved[41].lengthFactor, streaks[41].lengthFactor);
+    object->streakLayers()[2]->setStreakCount(0);
+    EXPECT_EQ(object->streakBuffer().size(), 95u);
+    EXPECT_EQ(object->shaderParameters(Size(10, 10)).layers[3].firstStreakIndex, 40);
+
+    // Seeds at the edges of 32 bits wrap instead of overflowing.
+    for (const std::int64_t seed : {std::int64_t(0x7fffffff), std::int64_t(-1), std::int64_t(0x100000000), INT64_MIN}) {
+        SCOPED_TRACE(seed);
+        object->setRandomSeed(seed);
+        const auto buffer = object->streakBuffer();
+        EXPECT_EQ(buffer.size(), 95u);
+        EXPECT_EQ(object->streakBuffer()[0].angle, buffer[0].angle);
+    }
+}
+
+TEST_F(LensFlares, FilesWithFewLayersOrHostileCountsLoadAsFiveSaneLayers)
+{
+    auto object = flare();
+    std::vector<std::shared_ptr<Layer>> three(object->streakLayers().begin(), object->streakLayers().begin() + 3);
+    object->setStreakLayers(three);
+    object->streakLayers()[1]->setType(Layer::Ellipse);
+    ASSERT_EQ(object->streakLayers().size(), 3u);
+    auto copy = std::dynamic_pointer_cast<MNLenseFlareObject>(object->copy());
+    auto read = objectstest::roundTrip(copy);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->streakLayers().size(), 3u);
+    EXPECT_EQ(read->randomSeed(), object->randomSeed());
+    read->postProcessAfterLoadingFromFile();
+    ASSERT_EQ(read->streakLayers().size(), 5u);
+    EXPECT_EQ(read->streakLayers()[1]->type(), Layer::Ellipse);
+    // The new ones get the layer defaults, not the standard table.
+    EXPECT_EQ(read->streakLayers()[3]->type(), Layer::Inactive);
+    EXPECT_EQ(read->streakLayers()[3]->streakCount(), 10);
+    EXPECT_EQ(read->streakLayers()[4]->streakCount(), 10);
+
+    // Counts beyond the editor's range are cut at the setter and at reading.
+    object->streakLayers()[0]->setStreakCount(std::int64_t(1) << 40);
+    EXPECT_EQ(object->streakLayers()[0]->streakCount(), Layer::kMaximumStreakCount);
+    object->streakLayers()[0]->setStreakCount(-5);
+    EXPECT_EQ(object->streakLayers()[0]->streakCount(), 0);
+}
+
+TEST_F(LensFlares, TheMaskIsASquareAtTwiceTheSizeForPreviews)
+{
+    const Size preview = MNLenseFlareObject::squareMaskSizeForBaseSize(Size(100, 60), 1.0, 0, 0);
+    EXPECT_EQ(preview, Size(200, 200));
+    const Size canvas = MNLenseFlareObject::squareMaskSizeForBaseSize(Size(100, 60), 1.0, 1, 0);
+    EXPECT_EQ(canvas, Size(100, 100));
+    EXPECT_EQ(MNLenseFlareObject::squareMaskSizeForBaseSize(Size(100, 60), 1.0, 1, 1), Size(200, 200));
+    EXPECT_EQ(MNLenseFlareObject::squareMaskSizeForBaseSize(Size(100, 60), 2.0, std::nullopt, std::nullopt), Size(200, 200));
+    auto object = flare(Rect(0, 0, 100, 60));
+    EXPECT_EQ(object->transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(std::nullopt, 1.0,
+                                                                                                           nullptr),
+              Size(100, 100));
+    EXPECT_FALSE(object->supportsPathDescriptor());
+}
+
+TEST_F(LensFlares, SwitchingALayerOnShowsItsEditorsAndColours)
+{
+    auto object = flare();
+    const auto& layer = object->streakLayers()[1];
+    EXPECT_EQ(groupRows(object->customPropertyEditDictionaries(), 1), 1u);
+    EXPECT_EQ(groupRows(object->customPropertyEditDictionaries(), 0), 14u);
+    undo->removeAllActions();
+    undo->beginUndoGrouping();
+    layer->setType(Layer::GodRay);
+    undo->endUndoGrouping();
+    EXPECT_EQ(groupRows(object->customPropertyEditDictionaries(), 1), 14u);
+    EXPECT_EQ(object->collectAllUsedColorHandles().size(), 6u);
+    EXPECT_TRUE(layer->innerColorHandle()->colorsContainer());
+    undo->undo();
+    EXPECT_EQ(layer->type(), Layer::Inactive);
+    EXPECT_EQ(groupRows(object->customPropertyEditDictionaries(), 1), 1u);
+    EXPECT_FALSE(layer->innerColorHandle()->colorsContainer());
+    objectstest::expectEveryTextIsLocalized(object->customPropertyEditDictionaries(), "MNLenseFlareObject");
+
+    // A colour as text recolours the handle in place.
+    const auto handle = layer->innerColorHandle();
+    layer->setValueForKey(platform::Value(std::string("1;0;0;1")), "innerColorHandle");
+    EXPECT_EQ(layer->innerColorHandle(), handle);
+    EXPECT_EQ(handle->platformColor(), platform::Color::rgb(1, 0, 0, 1));
+
+    // A copied layer belongs to no flare: no undo, no reports.
+    auto loose = std::dynamic_pointer_cast<Layer>(layer->copy());
+    EXPECT_FALSE(loose->lenseFlareObject());
+    undo->removeAllActions();
+    loose->setRadius(0.5);
+    EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(LensFlares, OneFlarePerLayerKindThroughTheCompositor)
+{
+    canvas->setSizeWithoutMovingObjects(Size(520, 140));
+    canvas->setBackgroundColor(platform::Color::rgb(0.05, 0.05, 0.15));
+    const std::int32_t kinds[4] = {Layer::GodRay, Layer::SplittedGodRay, Layer::Ellipse, Layer::SplittedEllipse};
+    for (int i = 0; i < 4; ++i) {
+        auto object = flare(Rect(10 + 130 * i, 10, 120, 120));
+        object->setRandomSeed(4242);
+        const auto& layer = object->streakLayers()[0];
+        layer->setType(kinds[i]);
+        layer->setStreakCount(i < 2 ? 12 : 6);
+        layer->setStreakThickness(i < 2 ? 0.4 : 0.5);
+        layer->setStreakAlpha(0.9);
+        layer->setGlowAlpha(0.5);
+    }
+    auto composite = MNCompositor::
+        imageFromObjectsContainerWithImageScaleAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            canvas, 1.0, 1.0, true, false, std::nullopt);
+    ASSERT_TRUE(composite);
+    const platform::Image image = composite->createCGImageRef();
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-lens-flares.png", image));
+    auto at = [&](double x, double y) {
+        const auto* p = image.data() + std::size_t(image.height() - 1 - int(y)) * image.bytesPerRow() + std::size_t(x) * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // Bright light somewhere in each square, the dark background in its far corner.
+        int brightest = 0;
+        for (int y = 20; y < 120; y += 2)
+            for (int x = 20; x < 120; x += 2)
+                brightest = std::max(brightest, at(10 + 130 * i + x, 10 + y)[2]);
+        EXPECT_GT(brightest, 220);
+        EXPECT_LT(at(12 + 130 * i, 128)[2], 80);
+    }
+}
