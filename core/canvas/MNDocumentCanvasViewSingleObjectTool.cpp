@@ -6,7 +6,7 @@ const platform::ClassInfo& MNDocumentCanvasViewSingleObjectTool::classInfo()
 {
     static const platform::ClassInfo& info =
         platform::ClassBuilder<MNDocumentCanvasViewSingleObjectTool>("MNDocumentCanvasViewSingleObjectTool",
-                                                                    platform::Object::classInfo())
+                                                                     platform::Object::classInfo())
             .registerClass();
     return info;
 }

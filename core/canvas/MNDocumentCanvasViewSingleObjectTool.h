@@ -19,7 +19,8 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
     static std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>
-    create(std::string identifier, const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object);
+    create(std::string identifier,
+           const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object);
 
     const std::string& identifier() const { return m_identifier; }
     void setIdentifier(std::string identifier) { m_identifier = std::move(identifier); }
@@ -30,8 +31,14 @@ public:
     bool hidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     // The tools-mode object; not owned (the canvas keeps it alive while the mode lasts).
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> object() const { return m_object.lock(); }
-    void setObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object) { m_object = object; }
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> object() const
+    {
+        return m_object.lock();
+    }
+    void setObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object)
+    {
+        m_object = object;
+    }
     platform::ValueDictionary& userData() { return m_userData; }
     void resetUserData() { m_userData = platform::ValueDictionary(); }
 

@@ -60,13 +60,23 @@ public:
     // --- Entering, leaving, closing
     virtual void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView&) {}
     virtual void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&) {}
-    virtual void willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(MNDocumentCanvasView&) {}
-    virtual std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
+    virtual void willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(
+        MNDocumentCanvasView&)
+    {
+    }
+    virtual std::optional<bool>
+    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&) { return std::nullopt; }
-    virtual std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const { return nullptr; }
+    virtual std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+    {
+        return std::nullopt;
+    }
+    virtual std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const
+    {
+        return nullptr;
+    }
     // Objects that are model objects too keep their own flag; the canvas sets it on entering
     // and leaving when respondsToSetIsInSingleObjectToolMode answers true.
     virtual bool respondsToSetIsInSingleObjectToolMode() const { return false; }
@@ -74,13 +84,17 @@ public:
 
     // --- Menus and panels
     virtual std::optional<bool> normalEditFunctionsShouldBeEnabled() const { return std::nullopt; }
-    virtual std::shared_ptr<platform::UndoManager> undoManagerForSingleObjectToolMode() const { return nullptr; }
+    virtual std::shared_ptr<platform::UndoManager> undoManagerForSingleObjectToolMode() const
+    {
+        return nullptr;
+    }
     virtual std::optional<std::vector<Tool>> availableTools() { return std::nullopt; }
     virtual std::optional<std::string> toolIdentifierToSelectFirst() const { return std::nullopt; }
     virtual std::optional<bool> shouldAutomaticallyEnterSingleObjectToolMode() const { return std::nullopt; }
     virtual void currentToolHasBeenChanged() {}
     virtual std::optional<platform::ValueArray> availableToolActions() const { return std::nullopt; }
-    virtual std::optional<platform::ValueArray> customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+    virtual std::optional<platform::ValueArray>
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
     {
         return std::nullopt;
     }
@@ -97,53 +111,65 @@ public:
     }
 
     // --- Pointer, wheel and keys (the canvas converts points to the object's canvas space)
-    virtual std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, int, const Layer&, MNDocumentCanvasView&, const EventInformation&)
+    virtual std::optional<bool>
+    mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+        const Tool&, platform::Point, std::uint64_t, int, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+    virtual std::optional<bool>
+    mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const Tool&, platform::Point, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
         const EventInformation&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&, const EventInformation&)
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&, const EventInformation&)
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const EventInformation&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&) { return std::nullopt; }
-    virtual std::optional<bool> scrollWheelChangedWithToolInCanvasWithDeltaWithModifiers(const Tool&, MNDocumentCanvasView&,
-                                                                                         platform::Point, std::uint64_t)
+    virtual std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<bool>
+    scrollWheelChangedWithToolInCanvasWithDeltaWithModifiers(const Tool&, MNDocumentCanvasView&,
+                                                             platform::Point, std::uint64_t)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> pencilSideTappedInCanvas(MNDocumentCanvasView&) { return std::nullopt; }
-    virtual std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&, platform::Point,
-                                                                                                    std::uint64_t,
-                                                                                                    MNDocumentCanvasView&)
+    virtual std::optional<bool>
+    arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&, platform::Point,
+                                                                        std::uint64_t, MNDocumentCanvasView&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string&, const Tool&, std::uint64_t,
-                                                                        MNDocumentCanvasView&)
+    virtual std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string&, const Tool&,
+                                                                        std::uint64_t, MNDocumentCanvasView&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView&) { return std::nullopt; }
+    virtual std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+    {
+        return std::nullopt;
+    }
     virtual std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView&) { return std::nullopt; }
     virtual std::optional<bool> wantsMacTextInputClientMethodsCalled() const { return std::nullopt; }
 
     // --- Handles, snapping and display
     virtual std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
-    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(MNDocumentCanvasView&,
-                                                                     const std::shared_ptr<MNDocumentCanvasViewHandle>&)
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView&, const std::shared_ptr<MNDocumentCanvasViewHandle>&)
     {
         return std::nullopt;
     }
