@@ -88,6 +88,9 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*edit, {"Undo", "undo:", QKeySequence::Undo}, first);
     addItem(*edit, {"Redo", "redo:", QKeySequence::Redo}, first);
     edit->addSeparator();
+    addItem(*edit, {"Cut", "cut:", QKeySequence::Cut}, first);
+    addItem(*edit, {"Copy", "copy:", QKeySequence::Copy}, first);
+    addItem(*edit, {"Paste", "paste:", QKeySequence::Paste}, first);
     addItem(*edit, {"Delete", "delete:", {}}, first);
     addItem(*edit, {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D)}, first);
     edit->addSeparator();
@@ -119,6 +122,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*insert, {"Movie...", "addMovie:", {}}, first)->setVisible(false);
     insert->addSeparator();
     addItem(*insert, {"Background", "addBackground:", {}}, first);
+    addItem(*insert, {"Instance", "addInstance:", {}}, first);
     validateOnShow(*insert, first);
 
     QMenu* object = bar.addMenu("&Object");
@@ -134,6 +138,10 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
              {"Distribute Horizontally", "distributeHorizontal:"}, {"Distribute Vertically", "distributeVertical:"},
              {"Distribute Evenly", "distributeEvenly:"}})
         addItem(*object, {title, selector, {}}, first);
+    object->addSeparator();
+    addItem(*object, {"Group", "addGroup:", QKeySequence(Qt::CTRL | Qt::Key_G)}, first);
+    addItem(*object, {"Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, first);
+    addItem(*object, {"Empty Group", "addEmptyGroupWithoutGroupingSelection:", {}}, first);
     object->addSeparator();
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);

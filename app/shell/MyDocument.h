@@ -149,6 +149,15 @@ public:
     void addBackground();
     std::shared_ptr<MNBaseObject> finallyAddBackground();
     void addInstance();
+    // Clipboard and grouping commands on the canvas view (MyDocument_Clipboard.cpp).
+    // copy: answers whether it wrote anything (it beeps when not); cut: removes the selection
+    // only after a copy that wrote something.
+    bool copy();
+    void cut();
+    bool paste();
+    void addGroup();
+    void ungroup();
+    void addEmptyGroupWithoutGroupingSelection();
     void addRulerGuide(bool horizontal);
     // Asks first when instances show what would be deleted; otherwise closes every floating
     // widget and removes the selection.

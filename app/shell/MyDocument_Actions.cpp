@@ -11,6 +11,7 @@
 #include "core/doodle/MNDoodleController.h"
 #include "core/presets/MNColorAdjustController.h"
 #include "core/presets/MNCombineSuggestions.h"
+#include "platform/foundation/Clipboard.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
@@ -76,9 +77,8 @@ OrderQuestion orderQuestion(const std::string& selector)
 
 bool normalEditingAllowed(const MNDocumentCanvasView* view)
 {
-    // A single-object tool may switch the ordinary editing commands off while it runs; the
-    // canvas view has no such tools yet, so editing is allowed whenever there is a view.
-    return view != nullptr;
+    // A single-object tool may switch the ordinary editing commands off while it runs.
+    return view != nullptr && view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode();
 }
 
 } // namespace
@@ -123,7 +123,9 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "delete:" || selector == "copy:" || selector == "cut:" || selector == "deselectAll:")
         return selected;
     if (selector == "addInstance:")
-        return false; // instance objects are not built yet
+        return selected;
+    if (selector == "paste:")
+        return view->canAddObjectsFromPasteboard(*platform::Clipboard::general());
     if (selector == "deleteObjectsContainer:")
         return container && m_document && m_document->objectsContainers().size() > 1;
     if (selector == "duplicateObjectsContainer:" || selector == "addNewObjectsContainer:" ||
@@ -148,7 +150,7 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "selectAll:")
         return holdsRootObjects;
     if (selector == "focus:")
-        return view->isInFocusMode() || selected;
+        return view->isInFocusMode() || view->canEnterFocusModeForObjects(selection);
     if (selector == "addBackground:")
         return !view->isInFocusMode();
     if (auto question = orderQuestion(selector))
@@ -174,6 +176,7 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "duplicate:",
                                                    "copy:",
                                                    "cut:",
+                                                   "paste:",
                                                    "addGroup:",
                                                    "ungroup:",
                                                    "addEmptyGroupWithoutGroupingSelection:",
@@ -192,9 +195,8 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
 
 bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
 {
-    static const std::set<std::string> commands = {
-        "addGroup:", "ungroup:",    "addEmptyGroupWithoutGroupingSelection:", "copy:", "cut:",
-        "focus:",    "addInstance:"};
+    // Every command the canvas view runs now exists.
+    static const std::set<std::string> commands;
     return commands.count(selector) != 0;
 }
 
@@ -215,7 +217,7 @@ bool MyDocument::validateToolbarItem(const std::string& identifier)
     if (identifier == "Duplicate")
         return (selected || directCanvas) && editing;
     if (identifier == "Focus")
-        return selected && editing;
+        return editing && view->canEnterFocusModeForObjects(selection);
     if (identifier == "Combine")
         return editing && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(selection, container);
     if (identifier == "ColorAdjust")
@@ -261,7 +263,21 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         return isDocumentCommand(selector) || findOperation(orderOperations(), selector) ||
                findOperation(alignOperations(), selector);
     const MNBaseObjectList selection = view->selectedObjects();
-    if (selector == "selectAll:")
+    if (selector == "copy:")
+        copy();
+    else if (selector == "cut:")
+        cut();
+    else if (selector == "paste:")
+        paste();
+    else if (selector == "addGroup:")
+        addGroup();
+    else if (selector == "focus:")
+        view->isInFocusMode() ? view->exitFocusMode() : view->enterFocusModeForObjects(selection);
+    else if (selector == "ungroup:")
+        ungroup();
+    else if (selector == "addEmptyGroupWithoutGroupingSelection:")
+        addEmptyGroupWithoutGroupingSelection();
+    else if (selector == "selectAll:")
         view->setSelectedObjects(container->allUnlockedObjectsIncludingSubObjects());
     else if (selector == "deselectAll:")
         view->setSelectedObjects({});

@@ -19,6 +19,7 @@
 #include "core/objects/MNDotCircleObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNFlowerObject.h"
+#include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNLineObject.h"
 #include "core/objects/MNLoopedRectObject.h"
 #include "core/objects/MNRadioactiveObject.h"
@@ -215,7 +216,25 @@ std::shared_ptr<MNBaseObject> MyDocument::finallyAddBackground()
 
 void MyDocument::addInstance()
 {
-    // Instances of objects are not part of this build yet: their command stays disabled.
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container)
+        return;
+    const MNBaseObjectList selection = view->selectedObjects();
+    if (selection.size() != 1 || !selection.back())
+        return;
+    auto instance = std::make_shared<MNInstanceObject>();
+    instance->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
+    // An instance cannot show what contains it: nothing is added then.
+    if (!instance->setRootObjectOfInstance(selection.back())) {
+        instance->teardown();
+        return;
+    }
+    container
+        ->addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
+            instance, view, true, true, false, true, true);
+    view->setSelectedObjects({instance});
+    revealObject(instance);
 }
 
 void MyDocument::addRulerGuide(bool horizontal)

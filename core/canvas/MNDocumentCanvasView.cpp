@@ -77,6 +77,12 @@ void MNDocumentCanvasView::teardown()
 {
     teardownEvents();
     teardownHandles();
+    // The markers belong to whoever added them: let go of them before the container goes.
+    removeAllCustomExternalLayers();
+    m_mouseDownExternalLayer = nullptr;
+    m_currentTool = nullptr;
+    m_objectForSingleObjectToolMode = nullptr;
+    m_isInSingleObjectToolMode = false;
     if (m_document) {
         auto document = m_document;
         document->removeDelegate(std::static_pointer_cast<MNDocumentCanvasView>(shared_from_this()));
@@ -627,6 +633,7 @@ void MNDocumentCanvasView::objectsInObjectsContainerInDocumentDidChangeWithChang
     }
     if (!deleted.empty())
         removeObjectsFromSelectedObjects(deleted);
+    checkIfCanvasShouldExitSingleObjectToolModeBecauseOfChangeToObjects();
 }
 
 void MNDocumentCanvasView::shouldSelectObjectNotification(const std::shared_ptr<platform::Object>& object,

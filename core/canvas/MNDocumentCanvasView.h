@@ -19,6 +19,7 @@
 #include "core/model/MNDocumentDelegate.h"
 #include "core/model/MNObjectCollections.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
@@ -51,6 +52,10 @@ class MNDocumentCanvasViewModifiersHelp;
 class MNBaseSnappingGeometry;
 class MNDocumentCanvasViewSingleObjectTool;
 class MNDocumentCanvasViewSingleObjectToolsModeProtocol;
+class MNDocumentCanvasViewBaseExternalCustomLayer;
+namespace platform {
+class Clipboard;
+}
 class MNDocumentCanvasViewCanvasOverlayProvider;
 class MNObjectsContainerRulerGuide;
 
@@ -238,7 +243,7 @@ public:
     // returned any more go, with their layers.
     virtual void updateHandles();
     virtual void updateCanvasOverlayLayer();
-    virtual void layoutExternalCustomLayers() {}
+    virtual void layoutExternalCustomLayers();
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
     // --- Modifiers help: a stack of helps pushed by drags at the press and popped at the
     // release; the delegates hear of a change once the help is due, so a short click is silent.
@@ -290,7 +295,7 @@ public:
     void mouseEnteredAtPoint(platform::Point point, const EventInformation& info);
     void mouseExited();
     // Offered to the single-object tools mode first; true consumes the wheel event.
-    virtual bool scrollWheelChangedWithDelta(platform::Point, std::uint64_t) { return false; }
+    virtual bool scrollWheelChangedWithDelta(platform::Point delta, std::uint64_t modifiers);
     // Ends a press early; true when it undid what the press had registered.
     bool cancelCurrentMouseAction();
     void userIsBeginningToModifyingObjects();
@@ -394,17 +399,84 @@ public:
     // Tab and Shift+Tab; false when there is nothing to select.
     bool selectNextObjectWithTab(bool backwards);
     // The tools-mode object when it takes typed text, else none.
-    virtual MNCanvasTextInputClient* textInputClient() const { return nullptr; }
+    virtual MNCanvasTextInputClient* textInputClient() const;
     // Called with each key that should reach the text input client (the platform adaptor
     // connects it to the input method).
     void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }
     virtual void exitSingleObjectToolMode();
 
-    // --- Single-object tools mode (MNDocumentCanvasView_ToolsMode.cpp until the tools-mode
-    // work fills it in place): one object edited with its own tools takes the input first.
+    // --- Single-object tools mode: one object edited with its own tools takes the input first
     void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object);
     const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& currentTool() const { return m_currentTool; }
     void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& tool);
+    // The object's mode number; 0 (also path points) outside the mode: check the mode first.
+    std::int32_t requestedSingleObjectToolsMode() const;
+    bool normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode() const;
+    void willCloseDocumentWhileInSingleToolsMode();
+    void checkIfCanvasShouldEnterAutomaticSingleObjectToolMode();
+    void checkIfCanvasShouldExitSingleObjectToolModeBecauseOfChangeToObjects();
+    // The pointer in the tools-mode object's canvas space.
+    platform::Point convertViewPointToSingleObjectToolSpace(platform::Point viewPoint) const;
+    bool toolHandledMouseDown() const { return m_toolHandledMouseDown; }
+    bool mouseDownDidExitSingleObjectToolsMode() const { return m_mouseDownDidExitSingleObjectToolsMode; }
+
+    // --- Canvas commands (no undo group of their own: every model change registers its undo)
+    void deleteSelection();
+    MNBaseObjectList duplicateSelection();
+    // None for an empty list.
+    std::optional<MNBaseObjectList> duplicateObjects(const MNBaseObjectList& objects);
+    static void groupObjectsInDocumentCanvasView(const MNBaseObjectList& objects, MNDocumentCanvasView& view);
+    static void ungroupObjectsInDocumentCanvasView(const MNBaseObjectList& objects, MNDocumentCanvasView& view);
+    bool canConvertObjectsToPathObjects(const MNBaseObjectList& objects) const;
+    void convertObjectsToPathObjects(const MNBaseObjectList& objects);
+    // There is no touch bar here; the calls stay so the mode code reads as everywhere else.
+    void reloadTouchBar() {}
+    void touchBarExitSingleObjectToolsMode() { exitSingleObjectToolMode(); }
+
+    // --- Drops and pasting. A pasteboard is a clipboard-shaped set of typed payloads: the
+    // general clipboard when pasting, the drag's own data when dropping. Besides the objects
+    // type ("MNBaseObjects") these are the types it reads; the desktop side carries each under
+    // the MIME type in the comment. A file list is a text/uri-list of file URLs.
+    static constexpr const char* kStylePresetPasteboardType = "MNStylePresetData"; // application/x-mondrel-style-preset
+    static constexpr const char* kFileNamesPasteboardType = "FileNames";           // text/uri-list
+    static constexpr const char* kPDFPasteboardType = "PDF";                       // application/pdf
+    static constexpr const char* kImagePasteboardType = "Image";                   // image/png
+    static constexpr const char* kStringPasteboardType = "String";                 // text/plain
+    // Payloads above this size are not read.
+    static constexpr std::size_t kMaximumPasteboardPayloadSize = std::size_t(1) << 30;
+    // The file name extensions a drop takes (compared in lower case).
+    static const std::vector<std::string>& acceptedDropFileExtensions();
+    static std::vector<std::string> pathsFromFileURLList(const std::vector<std::uint8_t>& uriList);
+    enum class DragOperation { None, Copy };
+    DragOperation draggingEntered(const platform::Clipboard& pasteboard) const;
+    bool prepareForDragOperation() const;
+    bool performDragOperation(const platform::Clipboard& pasteboard);
+    void concludeDragOperation() { needsRedisplay(); }
+    bool canAddObjectsFromPasteboard(const platform::Clipboard& pasteboard) const;
+    bool addObjectsFromPasteboard(const platform::Clipboard& pasteboard);
+    bool addObjectsFromPasteboardFileNames(const std::vector<std::string>& paths);
+    // Shows an import error as a sheet on the view's window; tests and the window set it.
+    void setErrorPresenter(std::function<void(const std::string&)> presenter) { m_errorPresenter = std::move(presenter); }
+    // Why the last drop or paste failed, when it failed with a reason (a file that could not be
+    // read, a document of a newer version, a class this build does not have).
+    const std::optional<platform::Error>& lastPasteboardError() const { return m_lastPasteboardError; }
+
+    // --- External custom layers: markers of other parts of the system above all canvases
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>>& customExternalLayers() const
+    {
+        return m_customExternalLayers;
+    }
+    void addCustomExternalLayer(const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer);
+    void removeCustomExternalLayer(const std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>& layer);
+    void removeAllCustomExternalLayers();
+    void notifyCustomExternalLayersOfMouseEnteredCanvas();
+    void notifyCustomExternalLayersOfMouseExitedCanvas();
+    const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& externalCustomLayersContainerLayer() const
+    {
+        return m_externalCustomLayersContainerLayer;
+    }
+    // The topmost marker under the view point, or none.
+    std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer> externalCustomLayerAtViewPoint(platform::Point viewPoint) const;
     virtual void exitFocusMode();
 
     // --- Focus mode: only chosen objects of one canvas are shown, fitted and hit.
@@ -543,6 +615,22 @@ private:
     std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>> m_modifiersHelpStack;
     std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
     std::optional<platform::Date> m_modifiersHelpDisplayDate;
+
+    // Single-object tools mode
+    bool m_isInSingleObjectToolMode = false;
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> m_currentTool;
+    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> m_objectForSingleObjectToolMode;
+    bool m_toolHandledMouseDown = false;
+    bool m_mouseDownDidExitSingleObjectToolsMode = false;
+    // Drops
+    std::function<void(const std::string&)> m_errorPresenter;
+    std::optional<platform::Error> m_lastPasteboardError;
+    bool addNewObjectOfClassFromPasteboard(const std::shared_ptr<MNBaseObject>& object);
+    std::shared_ptr<MNBaseObject> makeObjectOfRegisteredClass(const char* className);
+    bool failPasteboard(platform::Error error, bool show);
+    // External custom layers
+    std::vector<std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer>> m_customExternalLayers;
+    std::shared_ptr<MNDocumentCanvasViewBaseExternalCustomLayer> m_mouseDownExternalLayer;
     // Focus mode
     bool m_isInFocusMode = false;
     std::shared_ptr<MNObjectsContainer> m_objectsContainerForFocusMode;
@@ -552,9 +640,4 @@ private:
     // Ruler guides: 1 a drag out of a ruler, 2 a guide being moved.
     int m_rulerDragKind = 0;
     std::shared_ptr<MNObjectsContainerRulerGuide> m_addedAndCurrentlyDraggedRulerGuide;
-
-    // Single-object tools mode
-    bool m_isInSingleObjectToolMode = false;
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectTool> m_currentTool;
-    std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> m_objectForSingleObjectToolMode;
 };

@@ -4,6 +4,7 @@
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
 #include "core/canvas/MNDocumentCanvasViewHandlesContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -245,8 +246,12 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateForSingleObjectsToolsMode(
 {
     if (!m_compositor || !m_canvasView)
         return;
-    // The objects shown faint come with the single-object tools work.
-    m_compositor->setObjectsToDrawWithReducedTransparency(std::nullopt);
+    // The tools-mode object may ask for other objects to be shown faint while it is edited.
+    std::optional<MNBaseObjectSet> faint;
+    if (m_canvasView->isInSingleObjectToolMode())
+        if (const auto object = m_canvasView->objectForSingleObjectToolMode())
+            faint = object->objectsToDisplayTransparentDuringSingleObjectsToolsMode();
+    m_compositor->setObjectsToDrawWithReducedTransparency(faint);
 }
 
 void MNDocumentCanvasViewObjectsContainerLayer::prepareCompositorAndObjectsContainerForUserChanges()

@@ -18,8 +18,8 @@ std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> MNDocume
     std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> candidates;
     for (const auto& object : selectedObjects())
         candidates.push_back(std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(object));
-    // The tools-mode object need not be a model object (the make-symmetrical mode is not).
-    candidates.push_back(std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(objectForSingleObjectToolMode()));
+    if (auto toolObject = objectForSingleObjectToolMode())
+        candidates.push_back(std::dynamic_pointer_cast<MNDocumentCanvasViewCanvasOverlayProvider>(toolObject));
     std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> providers;
     auto& self = const_cast<MNDocumentCanvasView&>(*this);
     for (const auto& provider : candidates) {

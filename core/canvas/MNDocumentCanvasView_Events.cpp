@@ -12,6 +12,8 @@
 #include "platform/foundation/Timer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"
+#include "core/canvas/MNDocumentCanvasViewBaseExternalCustomLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -113,10 +115,27 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     m_mouseDownObject = m_realMouseDownObject = nullptr;
     m_lastEventInformation = info;
     m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
-    if (mouseDownOnRulerOrRulerGuide(point, modifiers))
-        return;
+    m_toolHandledMouseDown = m_mouseDownDidExitSingleObjectToolsMode = false;
+    m_mouseDownExternalLayer = nullptr;
 
-    if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
+    // The current single-object tool gets the press before anything else.
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode &&
+        m_objectForSingleObjectToolMode
+            ->mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+                m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers, clickCount, m_mouseDownLayer,
+                *this, info)
+            .value_or(false)) {
+        m_toolHandledMouseDown = true;
+        return;
+    }
+    // Markers of other parts of the system sit above everything, also on a read-only canvas.
+    auto marker = externalCustomLayerAtViewPoint(point);
+    if (!marker && mouseDownOnRulerOrRulerGuide(point, modifiers))
+        return;
+    if (marker) {
+        m_mouseDownExternalLayer = marker;
+        marker->mouseDownInLayerAtCanvasPoint(point);
+    } else if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
         handleMouseDownOnHandleWithPointWithClickCountWithModifier(m_mouseDownPointInView, clickCount, modifiers);
     } else if (isUserEditable() && !isInSingleObjectToolMode()) {
         const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
@@ -138,8 +157,14 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
         } else {
             mouseDownOnEmptyCanvas(m_mouseDownLayer);
         }
-    } else if (isInSingleObjectToolMode()) {
-        // The tools mode decides whether a press outside its handles leaves it.
+    } else if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode) {
+        // A press that is not the tool's leaves the mode when the object says so; the rest of
+        // that press does nothing.
+        if (m_objectForSingleObjectToolMode->shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(*this) ==
+            true) {
+            exitSingleObjectToolMode();
+            m_mouseDownDidExitSingleObjectToolsMode = true;
+        }
     }
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
@@ -156,7 +181,7 @@ void MNDocumentCanvasView::mouseDownOnEmptyCanvas(const std::shared_ptr<MNAccele
 void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint64_t modifiers, int clickCount,
                                                const EventInformation& info)
 {
-    if (!m_mouseDownCalled)
+    if (!m_mouseDownCalled || m_mouseDownDidExitSingleObjectToolsMode)
         return;
     if (mouseDraggedOnRulerOrRulerGuide(point, modifiers)) {
         m_lastCursorPointInView = m_lastDragPointInView = point;
@@ -177,9 +202,20 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
         else
             point.x = m_mouseDownPointInView.x;
     }
-    if (m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
+    bool toolTookDrag = false;
+    if (isUserEditable() && m_toolHandledMouseDown && m_currentTool && m_objectForSingleObjectToolMode) {
+        toolTookDrag =
+            m_objectForSingleObjectToolMode
+                ->mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+                    m_currentTool, convertViewPointToSingleObjectToolSpace(m_mouseDownPointInView),
+                    convertViewPointToSingleObjectToolSpace(point), modifiers, m_mouseDownLayer, *this, info)
+                .value_or(false);
+        if (toolTookDrag)
+            updateCanvasOverlayLayer();
+    }
+    if (!toolTookDrag && m_mouseDownObject && !isInSingleObjectToolMode() && isUserEditable())
         point = handleMouseDraggedOnObjectToPoint(point, modifiers);
-    else if (handleLayer && isUserEditable())
+    else if (!toolTookDrag && handleLayer && isUserEditable())
         handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
     m_lastCursorPointInView = m_lastDragPointInView = point;
     m_lastEventInformation = info;
@@ -193,13 +229,27 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
     if (!m_mouseDownCalled)
         return;
     mouseUpOnRulerOrRulerGuide(point, modifiers);
-    if (isUserEditable()) {
-        if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
+    bool toolTookRelease = false;
+    if (!m_mouseDownDidExitSingleObjectToolsMode) {
+        if (isUserEditable() && m_toolHandledMouseDown && m_currentTool && m_objectForSingleObjectToolMode)
+            toolTookRelease = m_objectForSingleObjectToolMode
+                                  ->mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+                                      m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers,
+                                      m_mouseDownLayer, *this, info)
+                                  .value_or(false);
+        if (!toolTookRelease && m_mouseDownExternalLayer)
+            m_mouseDownExternalLayer->mouseUpInLayerAtCanvasPoint(point);
+        else if (!toolTookRelease && isUserEditable() && (m_mouseDownObject || m_realMouseDownObject) &&
+                 !isInSingleObjectToolMode())
             handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);
-        else if (std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer))
+        else if (!toolTookRelease && isUserEditable() &&
+                 std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer))
             handleMouseUpOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
-        updateSelectionLayerForMouseUp();
+        if (!toolTookRelease && isUserEditable())
+            updateSelectionLayerForMouseUp();
     }
+    m_mouseDownExternalLayer = nullptr;
+    m_toolHandledMouseDown = m_mouseDownDidExitSingleObjectToolsMode = false;
     m_mouseDownPointInView = m_lastDragPointInView = platform::Point();
     m_realMouseDownObject = m_mouseDownObject = nullptr;
     m_mouseDownLayer = nullptr;
@@ -222,11 +272,15 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
     needsRelayout();
 }
 
-void MNDocumentCanvasView::mouseMovedToPoint(platform::Point point, std::uint64_t, const EventInformation& info)
+void MNDocumentCanvasView::mouseMovedToPoint(platform::Point point, std::uint64_t modifiers, const EventInformation& info)
 {
     m_lastCursorPointInView = point;
     m_lastEventInformation = info;
     setCurrentMousePosition(point);
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode)
+        m_objectForSingleObjectToolMode->mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+            m_currentTool, convertViewPointToSingleObjectToolSpace(point), modifiers, findLayerForPointInView(point), *this,
+            info);
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
 }
@@ -235,6 +289,7 @@ void MNDocumentCanvasView::mouseEnteredAtPoint(platform::Point point, const Even
 {
     m_lastCursorPointInView = point;
     m_lastEventInformation = info;
+    notifyCustomExternalLayersOfMouseEnteredCanvas();
     updateHandles();
     updateObjectHighlightLayers();
     updateCanvasOverlayLayer();
@@ -247,8 +302,11 @@ void MNDocumentCanvasView::mouseExited()
         m_lastEventInformation = nullptr;
         setCurrentMousePosition(platform::Point());
     }
+    if (isUserEditable() && m_currentTool && m_objectForSingleObjectToolMode)
+        m_objectForSingleObjectToolMode->mouseExitedCanvasWithToolInCanvas(m_currentTool, *this);
     updateHandles();
     updateObjectHighlightLayers();
+    notifyCustomExternalLayersOfMouseExitedCanvas();
     updateCanvasOverlayLayer();
     displaySnappingGeometryInObjectsContainer(std::nullopt, activeObjectsContainer());
 }

@@ -4,13 +4,13 @@
 // pressed handle.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -172,10 +172,9 @@ void MNDocumentCanvasView::handleMouseDraggedOnHandleWithPointWithClickCountWith
     if (!m_cachedStaticSnappingGeometryForDrag) {
         if (isInSingleObjectToolMode()) {
             m_cachedStaticSnappingGeometryForDrag =
-                active
-                    ->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-                        std::dynamic_pointer_cast<platform::Object>(objectForSingleObjectToolMode()), this, current,
-                        presentedObjectsFromActiveObjectsContainer());
+                active->staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
+                    std::dynamic_pointer_cast<platform::Object>(objectForSingleObjectToolMode()), this, current,
+                    presentedObjectsFromActiveObjectsContainer());
         } else if (active->snapToObjects()) {
             MNBaseObjectList excluded = selectedObjects();
             for (const auto& object : selectedObjects()) {

@@ -3,13 +3,13 @@
 // handle under a point.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 
@@ -42,8 +42,15 @@ void MNDocumentCanvasView::updateHandles()
     std::vector<ProviderPointer> providers;
     for (const auto& object : selectedObjects())
         appendProvider(providers, object);
-    if (isInSingleObjectToolMode())
-        appendProvider(providers, std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(objectForSingleObjectToolMode()));
+    if (isInSingleObjectToolMode()) {
+        // The tools-mode object and whatever it names bring their handles too.
+        const auto toolsObject = objectForSingleObjectToolMode();
+        appendProvider(providers, std::dynamic_pointer_cast<MNDocumentCanvasViewHandleProvider>(toolsObject));
+        if (toolsObject)
+            if (const auto more = toolsObject->additionalObjectsToConsiderForHandlesForSingleObjectToolModeForCanvas(*this))
+                for (const auto& provider : *more)
+                    appendProvider(providers, provider);
+    }
 
     const bool pointerOutside =
         m_lastCursorPointInView.x == kPointerOutside && m_lastCursorPointInView.y == kPointerOutside;

@@ -4,12 +4,13 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 
 #include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <algorithm>
 
-bool MNDocumentCanvasView::keyDown(int keyCode, const std::string&, std::uint64_t modifiers, bool)
+bool MNDocumentCanvasView::keyDown(int keyCode, const std::string& characters, std::uint64_t modifiers, bool)
 {
     if (!document())
         return false;
@@ -32,6 +33,13 @@ bool MNDocumentCanvasView::keyDown(int keyCode, const std::string&, std::uint64_
         break;
     }
     const bool deleteKey = keyCode == kKeyDelete || keyCode == kKeyForwardDelete;
+    if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode) {
+        const std::string typed = (keyCode == kKeyReturn || keyCode == kKeyEnter) ? std::string("\r") : characters;
+        if (!typed.empty() && m_objectForSingleObjectToolMode
+                                  ->keyPressedWithToolWithModifiersInCanvas(typed, m_currentTool, modifiers, *this)
+                                  .value_or(false))
+            return true;
+    }
     // Delete and Forward Delete go on to the window, which deletes the selection.
     if (!deleteKey && isInSingleObjectToolMode() && textInputClient() &&
         textInputClient()->wantsTextInputClientMethodsCalled()) {
@@ -80,7 +88,13 @@ bool MNDocumentCanvasView::selectNextObjectWithTab(bool backwards)
 
 void MNDocumentCanvasView::arrowKeyEventWithNormalizedDirection(platform::Point direction, std::uint64_t modifiers)
 {
-    if (isInSingleObjectToolMode() || (modifiers & kControlKeyMask))
+    if (isInSingleObjectToolMode()) {
+        if (m_objectForSingleObjectToolMode)
+            m_objectForSingleObjectToolMode->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
+                m_currentTool, direction, modifiers, *this);
+        return;
+    }
+    if (modifiers & kControlKeyMask)
         return;
     const double z = zoomFactor();
     const double step = (modifiers & kShiftKeyMask) ? 30 : 1;
@@ -93,6 +107,9 @@ void MNDocumentCanvasView::arrowKeyEventWithNormalizedDirection(platform::Point 
 
 bool MNDocumentCanvasView::handleESCKeyEvent()
 {
+    if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode &&
+        m_objectForSingleObjectToolMode->escKeyPressedInCanvas(*this).value_or(false))
+        return true;
     if (cancelCurrentMouseAction())
         return true;
     if (isInSingleObjectToolMode()) {

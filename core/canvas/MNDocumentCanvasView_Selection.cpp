@@ -43,6 +43,7 @@ void MNDocumentCanvasView::setSelectedObjects(const MNBaseObjectList& objects)
     makeDelegatesPerform([this](MNDocumentCanvasViewDelegate& d) { d.selectedObjectsDidChangeInDocumentCanvasView(*this); });
     updateObjectHighlightLayers();
     exitSingleObjectToolMode();
+    checkIfCanvasShouldEnterAutomaticSingleObjectToolMode();
     updateHandles();
     updateCanvasOverlayLayer();
     needsRedisplay();

@@ -16,6 +16,7 @@
 
 #include "core/model/MNChangeManagerAwareObject.h"
 #include "core/model/MNObjectCollections.h"
+#include "core/model/MNUniqueIdentifierMap.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoopObserverSlot.h"
@@ -543,7 +544,7 @@ private:
     std::string m_uniqueIdentifier;
     MNBaseObjectList m_objects;
     bool m_hasObjectList = false;
-    std::unordered_map<std::string, std::shared_ptr<MNBaseObject>> m_uniqueIdentifierToObjectMap;
+    MNUniqueIdentifierMap m_uniqueIdentifierToObjectMap;
     std::int64_t m_beginEndAlteringObjectCount = 0;
     std::optional<MNBaseObjectSet> m_changedObjectsInBeginEndAlteringBlock;
     std::int64_t m_beginEndAlteringObjectStructureCount = 0;

@@ -406,8 +406,7 @@ std::shared_ptr<MNBaseObject> MNObjectsContainer::objectWithUniqueIdentifier(con
 {
     if (identifier.empty())
         return nullptr;
-    auto it = m_uniqueIdentifierToObjectMap.find(identifier);
-    return it == m_uniqueIdentifierToObjectMap.end() ? nullptr : it->second;
+    return m_uniqueIdentifierToObjectMap.objectFor(identifier);
 }
 
 void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object)
@@ -417,25 +416,23 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
     noteObjectAssignedForObjectsToNotify(object, true);
     // One lookup for the usual case, a new identifier: reading or undoing a large delete
     // registers every object of the canvas here.
-    auto [it, added] = m_uniqueIdentifierToObjectMap.try_emplace(object->uniqueIdentifier(), object);
+    auto [registered, added] = m_uniqueIdentifierToObjectMap.tryAdd(object->uniqueIdentifier(), object);
     if (added)
         return;
     // Re-assigned to the same canvas: the map is right already.
-    if (it->second == object)
+    if (registered == object)
         return;
     // Two objects never share an identifier: the arriving one takes a new one.
     object->regenerateUniqueIdentifier();
-    m_uniqueIdentifierToObjectMap[object->uniqueIdentifier()] = object;
+    m_uniqueIdentifierToObjectMap.set(object->uniqueIdentifier(), object);
 }
 
 void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object)
         return;
-    auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
     // A different object under this identifier, or none, stays as it is.
-    if (it != m_uniqueIdentifierToObjectMap.end() && it->second == object)
-        m_uniqueIdentifierToObjectMap.erase(it);
+    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object.get());
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
@@ -443,10 +440,10 @@ void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
 {
     m_uniqueIdentifierToObjectMap.clear();
     for (const auto& object : allObjectsIncludingSubObjects()) {
-        auto it = m_uniqueIdentifierToObjectMap.find(object->uniqueIdentifier());
-        if (it != m_uniqueIdentifierToObjectMap.end() && it->second != object)
+        auto registered = m_uniqueIdentifierToObjectMap.objectFor(object->uniqueIdentifier());
+        if (registered && registered != object)
             object->regenerateUniqueIdentifier();
-        m_uniqueIdentifierToObjectMap[object->uniqueIdentifier()] = object;
+        m_uniqueIdentifierToObjectMap.set(object->uniqueIdentifier(), object);
     }
 }
 

@@ -11,16 +11,50 @@ inline void blendCovered(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
         sourceOver(w, count, s, inv);
 }
 
+// dst' = src + dst * inv / 255 on one word, rounded exactly as the vector blends round.
+inline uint32_t sourceOverWord(uint32_t s, uint32_t d, uint32_t inv)
+{
+    uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+// A short run of one-sample pixels (the usual edge of a row, and every pixel of a sliver): a
+// vector's set-up costs more than the pixels themselves.
+inline void blendShortEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count,
+                              uint32_t s, uint32_t inv)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t x = x0 + i;
+        if (((k[0][0] + step[0] * x) | (k[1][0] + step[1] * x) | (k[2][0] + step[2] * x)) >= 0)
+            words[i] = sourceOverWord(s, words[i], inv);
+    }
+}
+
+constexpr int32_t kShortEdgeRun = 4;
+
+template <uint32_t samples>
+void blendEdgeRunAny(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                     uint32_t inv)
+{
+    if (samples == 1 && count <= kShortEdgeRun)
+        blendShortEdgeRun(words, k, step, x0, count, s, inv);
+    else
+        blendEdgeRunOf<samples>(words, k, step, x0, count, s, inv);
+}
+
 template <uint32_t samples>
 void blendRowOf(uint32_t* row, const int64_t (*k)[4], const int64_t* step, int32_t l, int32_t il, int32_t ir, int32_t r,
                 uint32_t s, uint32_t inv)
 {
     if (il > l)
-        blendEdgeRunOf<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
+        blendEdgeRunAny<samples>(row + size_t(l) * samples, k, step, l, il - l, s, inv);
     if (ir > il)
         blendCovered(row + size_t(il) * samples, size_t(ir - il) * samples, s, inv);
     if (r > ir)
-        blendEdgeRunOf<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
+        blendEdgeRunAny<samples>(row + size_t(ir) * samples, k, step, ir, r - ir, s, inv);
 }
 
 void blendRow(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il, int32_t ir,

@@ -1,5 +1,7 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/qt/QtMimeDataPasteboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -12,12 +14,7 @@ QtClipboard::QtClipboard(QClipboard* clipboard) : m_clipboard(clipboard) {}
 
 std::optional<ValueData> QtClipboard::dataForType(std::string_view type) const
 {
-    const QMimeData* mime = m_clipboard ? m_clipboard->mimeData() : nullptr;
-    const QString format = QString::fromStdString(mimeTypeForType(type));
-    if (!mime || !mime->hasFormat(format))
-        return std::nullopt;
-    const QByteArray bytes = mime->data(format);
-    return ValueData(bytes.begin(), bytes.end());
+    return QtMimeDataPasteboard(m_clipboard ? m_clipboard->mimeData() : nullptr).dataForType(type);
 }
 
 bool QtClipboard::setDataForType(const ValueData& data, std::string_view type)
@@ -39,14 +36,7 @@ void QtClipboard::clearContents()
 
 std::vector<std::string> QtClipboard::types() const
 {
-    std::vector<std::string> result;
-    const QMimeData* mime = m_clipboard ? m_clipboard->mimeData() : nullptr;
-    if (!mime)
-        return result;
-    for (const QString& format : mime->formats())
-        if (auto type = typeForMimeType(format.toStdString()))
-            result.push_back(*type);
-    return result;
+    return QtMimeDataPasteboard(m_clipboard ? m_clipboard->mimeData() : nullptr).types();
 }
 
 void QtClipboard::installAsGeneralClipboard()

@@ -2,7 +2,8 @@
 // compositor against the incremental rebuild of a kept compositor after one shape moved. Before
 // timing, both compositors must draw the moved state into the same pixels. The full render is
 // also timed through the accelerated drawing contexts (4 samples, as the canvas draws), which
-// must first draw the canvas like the cairo contexts within a small mean difference.
+// must first draw the canvas like the cairo contexts within a small mean difference. For the two
+// full renders the CPU column is the whole process's processor time, worker threads included.
 
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
@@ -146,7 +147,7 @@ void BM_FullRebuildAndRenderThroughCairo(benchmark::State& state)
         benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kCairo));
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, cairo contexts");
 }
-BENCHMARK(BM_FullRebuildAndRenderThroughCairo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRebuildAndRenderThroughCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_FullRebuildAndRenderThroughAcceleratedContexts(benchmark::State& state)
 {
@@ -156,7 +157,7 @@ void BM_FullRebuildAndRenderThroughAcceleratedContexts(benchmark::State& state)
         benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kAccelerated));
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, accelerated contexts, 4 samples");
 }
-BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_IncrementalRebuildAfterMovingOne(benchmark::State& state)
 {

@@ -3,7 +3,8 @@
 // (4 and 1 samples per pixel) and through the cairo bitmap context. Path descriptors are made
 // once, as the canvas keeps them between frames, so the accelerated family tessellates once.
 // Before timing, the two families' frames are compared: they must agree within a small mean
-// difference per channel.
+// difference per channel. The CPU column is the whole process's processor time (every worker
+// thread's included), beside the frame's wall time.
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNGradient.h"
@@ -186,7 +187,7 @@ void BM_AcceleratedFrame4Samples(benchmark::State& state)
     for (auto _ : state)
         acceleratedFrame(provider, 4);
 }
-BENCHMARK(BM_AcceleratedFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcceleratedFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_AcceleratedFrame1Sample(benchmark::State& state)
 {
@@ -195,7 +196,7 @@ void BM_AcceleratedFrame1Sample(benchmark::State& state)
     for (auto _ : state)
         acceleratedFrame(provider, 1);
 }
-BENCHMARK(BM_AcceleratedFrame1Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AcceleratedFrame1Sample)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Live frames as the canvas draws them: the view keeps its multisample texture and alternates
 // two drawables, so no frame allocates.
@@ -220,13 +221,13 @@ void BM_ViewFrame4Samples(benchmark::State& state)
 {
     viewFrames(state, 4, false);
 }
-BENCHMARK(BM_ViewFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_ViewFrame1SampleWithPostProcess(benchmark::State& state)
 {
     viewFrames(state, 1, true);
 }
-BENCHMARK(BM_ViewFrame1SampleWithPostProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewFrame1SampleWithPostProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_CairoFrame(benchmark::State& state)
 {
@@ -235,6 +236,6 @@ void BM_CairoFrame(benchmark::State& state)
     for (auto _ : state)
         cairoFrame(provider, false);
 }
-BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

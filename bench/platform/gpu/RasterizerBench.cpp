@@ -39,6 +39,7 @@
 #include <memory>
 #include <thread>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace platform::gpu;
@@ -74,6 +75,33 @@ const std::vector<std::array<float, 2>>& mesh()
     return points;
 }
 
+// 2,000 slivers fanned from the centre to the border, 4 px wide there, 0 at the centre and up to
+// 1,448 px long: nearly every pixel a triangle touches is on one of its edges.
+const std::vector<std::array<float, 2>>& fan()
+{
+    static const std::vector<std::array<float, 2>> points = [] {
+        constexpr int perSide = 500;
+        const float size = float(kSize), centre = size / 2;
+        std::vector<std::array<float, 2>> border;
+        for (int side = 0; side < 4; ++side)
+            for (int i = 0; i < perSide; ++i) {
+                const float t = size * float(i) / perSide;
+                border.push_back(side == 0 ? std::array<float, 2>{t, 0.f}
+                                 : side == 1 ? std::array<float, 2>{size, t}
+                                 : side == 2 ? std::array<float, 2>{size - t, size}
+                                             : std::array<float, 2>{0.f, size - t});
+            }
+        std::vector<std::array<float, 2>> out;
+        for (size_t i = 0; i < border.size(); ++i)
+            out.insert(out.end(), {{centre, centre}, border[i], border[(i + 1) % border.size()]});
+        return out;
+    }();
+    return points;
+}
+
+// Scene 0: the jittered mesh; 1: the fan of slivers.
+const std::vector<std::array<float, 2>>& triangles(int64_t scene) { return scene == 1 ? fan() : mesh(); }
+
 int threadsFor(int64_t argument)
 {
     return argument > 0 ? int(argument) : tbb::info::default_concurrency();
@@ -105,7 +133,7 @@ void registerFunctions()
 
 class DeviceScene {
 public:
-    DeviceScene(uint32_t samples, double alpha) : samples_(samples)
+    DeviceScene(uint32_t samples, double alpha, int64_t scene = 0) : samples_(samples)
     {
         registerFunctions();
         device_ = Device::systemDefault();
@@ -121,7 +149,7 @@ public:
         pd.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
         applyBlendModeToColorAttachment(0, pd.colorAttachment);
         pipeline_ = device_->newRenderPipelineState(pd);
-        const auto& points = mesh();
+        const auto& points = triangles(scene);
         count_ = uint32_t(points.size());
         vertices_ = device_->newBufferWithBytes(points.data(), points.size() * sizeof(points[0]));
         const float a = float(alpha);
@@ -165,7 +193,8 @@ private:
 
 class CairoScene {
 public:
-    CairoScene(cairo_antialias_t antialias, double alpha) : antialias_(antialias), alpha_(alpha)
+    CairoScene(cairo_antialias_t antialias, double alpha, int64_t scene = 0)
+        : antialias_(antialias), alpha_(alpha), points_(triangles(scene))
     {
         stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSize);
         pixels_.resize(size_t(stride_) * kSize);
@@ -196,7 +225,7 @@ private:
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_translate(cr, 0, -y0);
-        const auto& points = mesh();
+        const auto& points = points_;
         for (size_t i = 0; i + 2 < points.size(); i += 3) {
             cairo_move_to(cr, points[i][0], points[i][1]);
             cairo_line_to(cr, points[i + 1][0], points[i + 1][1]);
@@ -214,15 +243,26 @@ private:
 
     cairo_antialias_t antialias_;
     double alpha_;
+    const std::vector<std::array<float, 2>>& points_;
     int stride_ = 0;
     std::vector<uint8_t> pixels_;
 };
+
+// Premultiplied BGRA rows are cairo's ARGB32 on this byte order.
+void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, kSize,
+                                                                   kSize, int(stride));
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
 
 cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
 // vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable
-// ones, to show what the vectors are worth). The "lanes" counter says which set ran.
+// ones, to show what the vectors are worth), and the scene (0: mesh, 1: slivers). The "lanes"
+// counter says which set ran.
 void DeviceFill(benchmark::State& state)
 {
     const uint32_t samples = uint32_t(state.range(0));
@@ -233,10 +273,18 @@ void DeviceFill(benchmark::State& state)
     const double alpha = alphaFor(state.range(1));
     const int threads = threadsFor(state.range(2));
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
-    DeviceScene ours(samples, alpha);
-    CairoScene theirs(cairoBudgetFor(samples), alpha);
+    DeviceScene ours(samples, alpha, state.range(4));
+    CairoScene theirs(cairoBudgetFor(samples), alpha, state.range(4));
     ours.draw();
     theirs.draw(1);
+    if (state.range(4) == 1 && state.range(2) == 1) {
+        // For looking at: the slivers are where a fault in edge coverage shows first; translucent,
+        // a sample drawn twice or missed along a shared edge is a visible seam.
+        const std::string stem = "/tmp/mondrel-bench-slivers-" + std::to_string(samples) + "-samples-" +
+                                 (state.range(1) ? "opaque-" : "translucent-");
+        writePNG(ours.pixels(), kSize * 4, stem + "device.png");
+        writePNG(theirs.pixels(), theirs.stride(), stem + "cairo.png");
+    }
     const double difference = bench::meanDifference(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), kSize, kSize);
     if (!bench::picturesAgree(state, ours.summary(), theirs.summary(), difference))
         return;
@@ -248,15 +296,16 @@ void DeviceFill(benchmark::State& state)
     state.counters["lanes"] = rasterKernels().lanes;
 }
 
-// Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all).
+// Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all), scene (0:
+// mesh, 1: slivers).
 void CairoFill(benchmark::State& state)
 {
     const auto antialias = cairo_antialias_t(state.range(0));
     const double alpha = alphaFor(state.range(1));
     const int threads = threadsFor(state.range(2));
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
-    CairoScene theirs(antialias, alpha);
-    DeviceScene reference(antialias == CAIRO_ANTIALIAS_NONE ? 1 : 4, alpha);
+    CairoScene theirs(antialias, alpha, state.range(3));
+    DeviceScene reference(antialias == CAIRO_ANTIALIAS_NONE ? 1 : 4, alpha, state.range(3));
     theirs.draw(threads);
     reference.draw();
     const double difference = bench::meanDifference(theirs.pixels(), theirs.stride(), reference.pixels(), kSize * 4, kSize, kSize);
@@ -314,10 +363,11 @@ void DeviceIdle(benchmark::State& state)
 void deviceCases(benchmark::internal::Benchmark* b)
 {
     for (int threads : {1, 0}) {
-        b->Args({4, 1, threads, 0})->Args({4, 0, threads, 0})->Args({2, 1, threads, 0});
-        b->Args({1, 1, threads, 0})->Args({1, 0, threads, 0});
+        b->Args({4, 1, threads, 0, 0})->Args({4, 0, threads, 0, 0})->Args({2, 1, threads, 0, 0});
+        b->Args({1, 1, threads, 0, 0})->Args({1, 0, threads, 0, 0});
     }
-    b->Args({4, 1, 1, 1})->Args({4, 0, 1, 1})->Args({1, 1, 1, 1});
+    b->Args({4, 1, 1, 1, 0})->Args({4, 0, 1, 1, 0})->Args({1, 1, 1, 1, 0});
+    b->Args({4, 1, 1, 0, 1})->Args({4, 0, 1, 0, 1})->Args({1, 1, 1, 0, 1});
 }
 
 void cairoCases(benchmark::internal::Benchmark* b)
@@ -325,12 +375,15 @@ void cairoCases(benchmark::internal::Benchmark* b)
     for (int threads : {1, 0})
         for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
             for (int opaque : {1, 0})
-                b->Args({antialias, opaque, threads});
+                b->Args({antialias, opaque, threads, 0});
+    for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
+        for (int opaque : {1, 0})
+            b->Args({antialias, opaque, 1, 1});
 }
 
 } // namespace
 
-BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DeviceIdle)->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // cairo's anti-aliasing values: 0 default, 1 none, 4 fast.
-BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();

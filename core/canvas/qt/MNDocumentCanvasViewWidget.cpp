@@ -38,7 +38,10 @@ MNDocumentCanvasViewWidget::MNDocumentCanvasViewWidget(std::shared_ptr<MNDocumen
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setAttribute(Qt::WA_TabletTracking, true);
+    setAcceptDrops(true);
     if (view) {
+        // A dropped file that cannot be imported is explained on the window, without blocking.
+        view->setErrorPresenter([this](const std::string& message) { showDropError(QString::fromStdString(message)); });
         view->setInterpretKeyEventsHandler([this] {
             auto* canvas = canvasView();
             auto* client = canvas ? canvas->textInputClient() : nullptr;
@@ -50,8 +53,10 @@ MNDocumentCanvasViewWidget::MNDocumentCanvasViewWidget(std::shared_ptr<MNDocumen
 
 MNDocumentCanvasViewWidget::~MNDocumentCanvasViewWidget()
 {
-    if (auto* canvas = canvasView())
+    if (auto* canvas = canvasView()) {
         canvas->setInterpretKeyEventsHandler(nullptr);
+        canvas->setErrorPresenter(nullptr);
+    }
 }
 
 MNDocumentCanvasView* MNDocumentCanvasViewWidget::canvasView() const

@@ -45,6 +45,12 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Drops: the drag's own data goes to the canvas view (MNDocumentCanvasViewWidget_Drops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // A window-modal message on the canvas's window, opened and left to the person to close.
+    void showDropError(const QString& message);
 
 private:
     void press(QMouseEvent* event);

@@ -372,11 +372,11 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
     // no showroom to open; combine and colour adjustment are refused by their controllers.
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
-    for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust", "Focus"})
+    for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
     EXPECT_FALSE(document->validateToolbarItem("Combine"));
     EXPECT_FALSE(document->validateToolbarItem("ColorAdjust"));
-    for (const char* on : {"Delete", "Duplicate", "Undo", "Export"})
+    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus"})
         EXPECT_TRUE(itemNamed(on)->isEnabled()) << on;
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));

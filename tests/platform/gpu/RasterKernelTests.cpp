@@ -193,6 +193,15 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
                     portable.blendRow(ra.data(), k, step, samples, l, il, ir, r, source, inv);
                     wide.blendRow(rb.data(), k, step, samples, l, il, ir, r, source, inv);
                     EXPECT_EQ(ra, rb) << "row, " << samples << " samples, " << n << " pixels, inv " << inv;
+                    // The same row as three separate runs: short edge runs take a path of their own.
+                    auto rc = words;
+                    portable.blendEdgeRun(rc.data() + size_t(l) * samples, k, step, samples, l, il - l, source, inv);
+                    if (inv == 0)
+                        portable.fill(rc.data() + size_t(il) * samples, size_t(ir - il) * samples, source);
+                    else if (source != 0)
+                        portable.sourceOver(rc.data() + size_t(il) * samples, size_t(ir - il) * samples, source, inv);
+                    portable.blendEdgeRun(rc.data() + size_t(ir) * samples, k, step, samples, ir, r - ir, source, inv);
+                    EXPECT_EQ(rc, rb) << "row as runs, " << samples << " samples, " << n << " pixels, inv " << inv;
                 }
             // Colours: premultiplied ones, then ones with stray channels (above alpha, out of
             // range, NaN) at one place, so both answers of the validity check are taken.

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -119,4 +122,21 @@ TEST(PdfDocument, BytesThatAreNoUsablePdfGiveAClearError)
     auto page = PdfDocument::createWithData(handWrittenPdf("0 0 300 150"));
     ASSERT_TRUE(page) << page.error().description();
     EXPECT_DOUBLE_EQ((*page)->firstPageSize().width, 300);
+}
+
+TEST(PdfDocument, TheFuzzSeedsReadAndRenderWithoutHarm)
+{
+    // The fuzz target's work on its seeds: read, then the first page into 64 x 64 pixels.
+    const std::filesystem::path seeds = std::filesystem::path(MONDREL_FIXTURES_DIR) / "pdf" / "seeds";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        auto document = PdfDocument::createWithData(bytes);
+        ASSERT_TRUE(document) << document.error().description();
+        EXPECT_FALSE((*document)->renderFirstPage(64, 64, 64, 64).isNull());
+        ++read;
+    }
+    EXPECT_GE(read, 2);
 }

@@ -1,0 +1,45 @@
+// Feeds bytes to what a paste or a drop on the canvas reads: the first byte picks the kind of
+// payload (copied objects, a copied style, image data, text, a file list), the rest is the
+// payload. Whatever it is, the canvas must either take it or report failure with nothing added,
+// and a file list must yield only absolute paths without NUL bytes. File lists are parsed, not
+// opened: the fuzzer must not read the machine's files.
+//
+//   build-fuzz/fuzz/fuzz_canvas_pasteboard -max_total_time=300 corpus/
+
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+
+#include "platform/foundation/MemoryClipboard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const platform::ValueData payload(data + 1, data + size);
+    if (data[0] % 5 == 4) {
+        for (const auto& path : MNDocumentCanvasView::pathsFromFileURLList(payload))
+            if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+                std::abort();
+        return 0;
+    }
+    static const char* const types[] = {"MNBaseObjects", MNDocumentCanvasView::kStylePresetPasteboardType,
+                                        MNDocumentCanvasView::kImagePasteboardType,
+                                        MNDocumentCanvasView::kStringPasteboardType};
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto view = MNDocumentCanvasView::create(platform::Size(400, 300));
+    view->setDocument(document);
+    platform::MemoryClipboard pasteboard;
+    pasteboard.setDataForType(payload, types[data[0] % 5]);
+    const bool added = view->addObjectsFromPasteboard(pasteboard);
+    const auto canvas = document->primaryObjectsContainer();
+    if (!added && canvas && !canvas->objects().empty())
+        std::abort();
+    view->teardown();
+    document->teardown();
+    return 0;
+}
