@@ -131,6 +131,26 @@ TEST(PathPointsOnCanvasView, ThePathAndThenTheMirrorModePresentTheCanvasOverlay)
     EXPECT_EQ(ray->position(), adaptor->mirrorRayPoint1());
 }
 
+TEST(PathPointsOnCanvasView, PointerAndKeysReachThePathThroughTheView)
+{
+    PathOnView scene;
+    auto& v = scene.view();
+    v.setCurrentTool(scene.path->availableToolWithIdentifier("SmartEdit"));
+    const std::uint64_t command = MNDocumentCanvasView::kCommandKeyMask;
+    v.mouseEnteredAtPoint(scene.toView(Point(350, 400)), nullptr);
+    v.mouseMovedToPoint(scene.toView(Point(350, 400)), command, nullptr);
+    EXPECT_EQ(scene.path->proposedMouseDownAction, MNPathObject::ActionAppend);
+    v.mouseDownAtPoint(scene.toView(Point(350, 400)), command, 1, nullptr);
+    v.mouseUpAtPoint(scene.toView(Point(350, 400)), command, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(scene.path->pathElements().size(), 4u);
+    expectNear(scene.path->pathElements()[3]->relativePosition(), Point(350, 400), 1e-6);
+    // The new point is selected; the right arrow moves it one canvas unit at zoom 1.
+    ASSERT_EQ(v.selectedHandles().size(), 1u);
+    v.keyDown(MNDocumentCanvasView::kKeyRight, "", 0);
+    expectNear(scene.path->pathElements()[3]->relativePosition(), Point(351, 400), 1e-6);
+}
+
 // A picture a person looks at: the real view at zoom 1.5 with a stroked path in point editing,
 // two selected points with their control points, the segment under the pointer highlighted
 // with its insertion marker, drawn by the canvas's handle and overlay layers.
