@@ -11,7 +11,9 @@
 // Main thread only, except the creation of the default font.
 
 #include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNTimelineAnimateableObject.h"
 #include "core/paths_text/MNTextContainerTextInputState.h"
 #include "platform/graphics/Geometry.h"
@@ -37,7 +39,9 @@ class Timer;
 
 class MNTextContainer : public MNTimelineAnimateableObject,
                         public MNDocumentCanvasViewHandleProvider,
-                        public MNCanvasTextInputClient
+                        public MNCanvasTextInputClient,
+                        public MNDocumentCanvasViewSingleObjectToolsModeProtocol,
+                        public MNDocumentCanvasViewCanvasOverlayProvider
 {
 public:
     using LetterPointer = std::shared_ptr<MNTextContainerLetter>;
@@ -168,7 +172,8 @@ public:
 
     // --- Tool-mode state (the text tool and typing on the canvas read and write these)
     bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
-    void setIsInSingleObjectToolMode(bool yes) { m_isInSingleObjectToolMode = yes; }
+    void setIsInSingleObjectToolMode(bool yes) override { m_isInSingleObjectToolMode = yes; }
+    bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
     const LetterPointer& selectedLetterInSingleObjectsToolMode() const { return m_selectedLetter; }
     void setSelectedLetterInSingleObjectsToolMode(const LetterPointer& letter);
     const LetterPointer& letterUnderMouseInSingleObjectsToolMode() const { return m_letterUnderMouse; }
@@ -203,43 +208,47 @@ public:
     static constexpr double kCursorBlinkInterval = 0.3;
     static constexpr std::uint64_t kShiftModifier = 0x20000;
 
-    std::int32_t singleObjectToolsMode() const { return kTextLettersToolsMode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    std::optional<std::string> toolIdentifierToSelectFirst() const { return std::string(kLetterEditToolIdentifier); }
-    std::optional<platform::ValueArray> availableToolActions() const;
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView& canvas);
+    std::int32_t singleObjectToolsMode() const override { return kTextLettersToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override;
+    std::optional<std::string> toolIdentifierToSelectFirst() const override
+    {
+        return std::string(kLetterEditToolIdentifier);
+    }
+    std::optional<std::vector<Tool>> availableTools() override;
+    std::optional<platform::ValueArray> availableToolActions() const override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView& canvas) override;
     std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, int clickCount,
-        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers,
-        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
-        MNDocumentCanvasView& canvas, const EventInformationPointer& information);
+        MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
-        MNDocumentCanvasView& canvas, const EventInformationPointer& information);
-    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas);
+        MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas) override;
     std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const ToolPointer& tool,
                                                                                             platform::Point direction,
                                                                                             std::uint64_t modifiers,
-                                                                                            MNDocumentCanvasView& canvas);
+                                                                                            MNDocumentCanvasView& canvas) override;
     std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string& characters, const ToolPointer& tool,
-                                                                std::uint64_t modifiers, MNDocumentCanvasView& canvas);
-    std::optional<bool> deleteKeyPressedWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas);
-    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView& canvas);
-    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) { return true; }
-    void drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas);
-    void drawOverlayBackgroundInContextInCanvasViewWithContextBounds(MNBaseDrawingContext&, MNDocumentCanvasView&,
-                                                                     const platform::Rect&)
-    {
-    }
-    std::optional<platform::ValueArray> customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas);
+                                                                std::uint64_t modifiers, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView& canvas) override;
+    // The overlay is drawn in canvas space (the letters transform places it).
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext&, MNDocumentCanvasView&, const platform::Rect&) override {}
+    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
     std::optional<platform::ValueArray>
-    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas);
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    std::optional<platform::ValueArray>
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
     // Caret blinking on the main run loop.
     void startBlinkTimer();
     void stopBlinkTimer();
@@ -253,7 +262,7 @@ public:
     // --- Text input client (MNTextContainer_TextInputClient.cpp); the canvas view forwards
     // the input method's calls while wantsTextInputClientMethodsCalled answers true.
     bool wantsTextInputClientMethodsCalled() const override { return !m_selectedLetter; }
-    std::optional<bool> wantsMacTextInputClientMethodsCalled() const { return wantsTextInputClientMethodsCalled(); }
+    std::optional<bool> wantsMacTextInputClientMethodsCalled() const override { return wantsTextInputClientMethodsCalled(); }
     void insertText(const std::u16string& text, MNTextRange replacementRange) override;
     void setMarkedText(const std::u16string& text, MNTextRange selectedRange, MNTextRange replacementRange) override;
     void unmarkText() override { m_textInput.clearMarkedFlag(); }

@@ -6,6 +6,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVTextDrawingHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
@@ -65,6 +66,15 @@ std::shared_ptr<MNObjectsContainer> MNTextContainer::objectsContainer() const
 {
     auto delegate = textContainerDelegate();
     return delegate ? delegate->textContainerRequestsObjectsContainer(*this) : nullptr;
+}
+
+std::optional<std::vector<MNTextContainer::Tool>> MNTextContainer::availableTools()
+{
+    // One hidden tool: the mode has no tools bar.
+    auto tool = MNDocumentCanvasViewSingleObjectTool::create(
+        kLetterEditToolIdentifier, std::static_pointer_cast<MNTextContainer>(shared_from_this()));
+    tool->setHidden(true);
+    return std::vector<Tool>{tool};
 }
 
 std::optional<platform::ValueArray> MNTextContainer::availableToolActions() const
@@ -303,7 +313,7 @@ void MNTextContainer::textCursorBlink()
 
 // --- Overlay ------------------------------------------------------------------------------------
 
-void MNTextContainer::drawOverlayInContextInCanvasView(MNBaseDrawingContext& context, MNDocumentCanvasView&)
+void MNTextContainer::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView&)
 {
     const auto letters = overlayLetters(m_letters);
     std::optional<std::size_t> hovered, picked, caret;

@@ -2,6 +2,7 @@
 // canvas; the caret blinks on the headless main run loop.
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "core/paths_text/MNTextObject.h"
@@ -384,6 +385,39 @@ TEST_F(TextEditingMode, TheCaretBlinksOnTheMainRunLoopWhileTyping)
     EXPECT_EQ(container->textInputClientCursorBlinkPhase(), picked);
     leave();
     EXPECT_FALSE(container->hasCursorBlinkTimer());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextEditingModeInView, TheCanvasRunsTheModeAndForwardsTyping)
+{
+    documentcanvastest::CanvasFixture fixture(platform::Size(400, 300));
+    auto object = MNTextObject::create(fixture.canvas);
+    fixture.canvas->addObject(object);
+    auto container = object->textContainer();
+    container->setFont(texttest::shippedFont(40));
+    container->setText(u"abc");
+
+    fixture.view->enterSingleObjectToolModeForObject(container);
+    ASSERT_TRUE(fixture.view->isInSingleObjectToolMode());
+    EXPECT_TRUE(container->isInSingleObjectToolMode());
+    ASSERT_TRUE(fixture.view->currentTool());
+    EXPECT_EQ(fixture.view->currentTool()->identifier(), "LetterEdit");
+    EXPECT_TRUE(fixture.view->currentTool()->hidden());
+    EXPECT_EQ(container->documentCanvasViewInSingleObjectToolMode(), fixture.view);
+    EXPECT_TRUE(container->hasCursorBlinkTimer());
+    // Typing reaches the container through the canvas's text input client.
+    MNCanvasTextInputClient* client = fixture.view->textInputClient();
+    ASSERT_EQ(client, static_cast<MNCanvasTextInputClient*>(container.get()));
+    client->insertText(u"d", {kNotFound, 0});
+    EXPECT_EQ(container->text(), u"abcd");
+
+    fixture.view->exitSingleObjectToolMode();
+    EXPECT_FALSE(container->isInSingleObjectToolMode());
+    EXPECT_FALSE(container->hasCursorBlinkTimer());
+    EXPECT_FALSE(container->documentCanvasViewInSingleObjectToolMode());
 }
 
 } // namespace

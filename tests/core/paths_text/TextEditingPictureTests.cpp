@@ -96,13 +96,13 @@ TEST_F(TextEditingPicture, OverlayAndLetterPreviews)
     ASSERT_EQ(container->letterUnderMouseInSingleObjectsToolMode(), container->letters()[2]);
     for (int i = 0; i < 4; ++i)
         container->arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(nullptr, Point(-1, 0), 0, *view);
-    container->drawOverlayInContextInCanvasView(*context, *view);
+    container->drawOverlayInContext(*context, *view);
     leave(container);
 
     // 2: the caret after a trailing blank, 0.4 font sizes right of it.
     drawText(*context, *blank);
     enter(blank->textContainer());
-    blank->textContainer()->drawOverlayInContextInCanvasView(*context, *view);
+    blank->textContainer()->drawOverlayInContext(*context, *view);
     leave(blank->textContainer());
 
     // 3: a picked letter moved up: no caret.
@@ -117,7 +117,7 @@ TEST_F(TextEditingPicture, OverlayAndLetterPreviews)
                                                                                          MNTextContainer::kShiftModifier, *view);
     context->fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(300, 200, 160, 110), Color::white(), 1, 0);
     drawText(*context, *picked);
-    pickedContainer->drawOverlayInContextInCanvasView(*context, *view);
+    pickedContainer->drawOverlayInContext(*context, *view);
     leave(pickedContainer);
 
     // 4: the letter previews of the first text, 60 points high at most.
