@@ -160,9 +160,9 @@ public:
     void addEmptyGroupWithoutGroupingSelection();
     void addRulerGuide(bool horizontal);
     // Asks first when instances show what would be deleted; otherwise closes every floating
-    // widget and removes the selection.
+    // widget and has the canvas view delete the selection.
     void deleteSelection();
-    void removeSelectedObjects();
+    void duplicateSelection();
     // Step colours a background takes from the canvas's colours, most used first (r, g, b, a).
     struct BackgroundGradient {
         std::array<double, 4> atZero;

@@ -673,10 +673,11 @@ TEST_F(WindowCommands, DeletingWhatAnInstanceShowsAsksFirst)
     EXPECT_EQ(canvas(*document).objects().size(), 2u);
     EXPECT_TRUE(staying->isOpen());
 
+    // Deleting goes ahead and takes the instance along: it would show nothing.
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     send(*document, "delete:");
     EXPECT_EQ(alerts().size(), 2u);
-    EXPECT_EQ(canvas(*document).objects(), MNBaseObjectList{instance});
+    EXPECT_TRUE(canvas(*document).objects().empty());
 
     // The object together with the instance that shows it: no question.
     send(*document, "undo:");
