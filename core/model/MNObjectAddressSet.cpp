@@ -68,3 +68,24 @@ void MNObjectAddressSet::rehash(unsigned shift)
         if (address)
             insert(address);
 }
+
+MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSet*> sets)
+{
+    std::size_t total = 0;
+    std::size_t nonEmpty = 0;
+    for (const MNBaseObjectSet* set : sets) {
+        total += set->size();
+        nonEmpty += set->empty() ? 0 : 1;
+    }
+    MNBaseObjectList out;
+    out.reserve(total);
+    if (nonEmpty <= 1) {
+        for (const MNBaseObjectSet* set : sets)
+            out.insert(out.end(), set->begin(), set->end());
+        return out;
+    }
+    MNObjectAddressSet seen(total);
+    for (const MNBaseObjectSet* set : sets)
+        appendObjectsNotYetSeen(*set, seen, out);
+    return out;
+}

@@ -5,8 +5,11 @@
 // an allocation and a cache miss or two for each; here an entry is one word of one array.
 // Null is never a member. There is no removal: a pass only ever adds.
 
+#include "core/model/MNObjectCollections.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class MNObjectAddressSet {
@@ -41,3 +44,8 @@ void appendObjectsNotYetSeen(const Objects& objects, MNObjectAddressSet& seen, L
         if (seen.insert(object.get()))
             out.push_back(object);
 }
+
+// The objects of all `sets`, each once, as one list in the order met. When at most one of the
+// sets holds anything (undoing a large delete reports only additions) nothing can repeat and
+// the list is a plain copy.
+MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSet*> sets);

@@ -249,15 +249,13 @@ void MNObjectsContainer::delayedNotifyDelegates()
     // Everything changed, added or removed, each once: collected as a list with a flat set of
     // addresses, since merging the sets node by node cost an allocation per object (and a
     // copy of the merged set for the first pass below).
-    MNObjectAddressSet seen(changed.size() + added.size() + removed.size());
-    MNBaseObjectList changedList;
-    changedList.reserve(changed.size() + added.size() + removed.size());
-    appendObjectsNotYetSeen(changed, seen, changedList);
-    appendObjectsNotYetSeen(added, seen, changedList);
-    appendObjectsNotYetSeen(removed, seen, changedList);
+    MNBaseObjectList changedList = listOfObjectsInAnyOf({&changed, &added, &removed});
 
     // With no object to notify the passes would tell no one and find no new changes.
     if (!m_objectsToNotify.empty()) {
+        MNObjectAddressSet seen(changedList.size());
+        for (const auto& object : changedList)
+            seen.insert(object.get());
         MNBaseObjectList passList = changedList;
         int cascade = 0;
         while (!passList.empty()) {

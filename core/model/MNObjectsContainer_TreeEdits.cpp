@@ -64,11 +64,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
         // A snapshot, since post-processing may report further changes; a list with a flat set
         // of addresses rather than a merged node-based set, which allocated for every object.
-        MNObjectAddressSet seen(m_changedObjectsForDelegates.size() + m_addedObjectsForDelegates.size());
-        MNBaseObjectList concerned;
-        concerned.reserve(m_changedObjectsForDelegates.size() + m_addedObjectsForDelegates.size());
-        appendObjectsNotYetSeen(m_changedObjectsForDelegates, seen, concerned);
-        appendObjectsNotYetSeen(m_addedObjectsForDelegates, seen, concerned);
+        const MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
         for (const auto& object : concerned) {
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
@@ -148,7 +144,10 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
             object->willBeRemovedFromObjectsContainer(container);
         object->setObjectsContainer(nullptr);
     }
-    MNBaseObjectList added;
+    // With no old objects every new one is added: the flat list itself is the added list, and a
+    // copy would only touch every object once more to count it in and once more to let it go.
+    const bool everythingIsAdded = oldFlat.empty();
+    MNBaseObjectList addedSome;
     MNBaseObjectList moved;
     // Growing the identifier map (and below, the pending sets) once for the whole batch spares
     // rehashing them again and again while a large batch arrives.
@@ -160,11 +159,13 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
             if (object->objectsContainer() != container)
                 object->willBeAddedToObjectsContainer(container);
             object->setObjectsContainer(container);
-            added.push_back(object);
+            if (!everythingIsAdded)
+                addedSome.push_back(object);
         } else if (old->second != i) {
             moved.push_back(object);
         }
     }
+    const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
     for (const auto& object : added)

@@ -40,6 +40,14 @@ const platform::ClassInfo& MNPathObject::classInfo()
                 })
             .property("isInStrokePathMode", &O::isInStrokePathMode)
             .property("hasAnyContentToPreview", &O::hasAnyContentToPreview)
+            .action("makeSymetrical", &O::makeSymetrical)
+            .action("simplifyPath", &O::simplifyPath)
+            .action("flipPathHorizontal", &O::flipPathHorizontal)
+            .action("flipPathVertical", &O::flipPathVertical)
+            .action("rotate90CW", &O::rotate90CW)
+            .action("rotate90CCW", &O::rotate90CCW)
+            .action("rotate45CW", &O::rotate45CW)
+            .action("rotate45CCW", &O::rotate45CCW)
             .registerClass();
     return info;
 }
@@ -149,7 +157,7 @@ void MNPathObject::teardown()
     m_lineDashDescriptor.reset();
     m_cachedConstructedPathDescriptor.reset();
     cachedAvailableTools.reset();
-    canvasViewForSingleToolsMode = nullptr;
+    canvasViewForSingleToolsMode.reset();
     MNBaseAffineTransformRectObject::teardown();
 }
 

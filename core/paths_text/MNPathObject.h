@@ -6,6 +6,8 @@
 // its bounding box at the local origin when converting, and reports every list and property
 // change for undo and the timeline.
 
+#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/paths_text/MNPathObjectPathElement.h"
 #include "platform/graphics/Path.h"
@@ -15,13 +17,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MNLineDashDescriptor;
 class MNPathDescriptor;
 class MNSVGImporter;
+class MNDocumentCanvasViewSingleObjectTool;
 
-class MNPathObject : public MNBaseAffineTransformRectObject {
+class MNPathObject : public MNBaseAffineTransformRectObject,
+                     public MNDocumentCanvasViewSingleObjectToolsModeProtocol,
+                     public MNDocumentCanvasViewCanvasOverlayProvider {
 public:
     using Element = MNPathObjectPathElement;
     using ElementPointer = std::shared_ptr<MNPathObjectPathElement>;
@@ -113,6 +119,12 @@ public:
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
         MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+    std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
+    snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
+        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
+    {
+        return std::as_const(*this).snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(canvas, handle);
+    }
 
     // --- Conversion
     void convertFromPath(const platform::Path& path);
@@ -194,6 +206,128 @@ public:
     customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(bool includingPathEditButton,
                                                                               const std::shared_ptr<platform::Object>& target) const;
 
+    // --- Handles in point editing and the point inspector
+    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void selectedHandlesDidChange(const HandleList& selectedHandles) override;
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+                                                                     bool* evenIfCursorIsNotInCanvasView) override;
+    // The distinct elements of the canvas's selected handles of this path.
+    std::optional<platform::ValueArray>
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    std::optional<platform::ValueArray>
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+
+    // --- Point-editing tools mode (mode 0)
+    using Tool = MNDocumentCanvasViewSingleObjectToolsModeProtocol::Tool;
+    using ToolList = std::vector<Tool>;
+    using Layer = MNDocumentCanvasViewSingleObjectToolsModeProtocol::Layer;
+    using EventInformation = MNDocumentCanvasViewSingleObjectToolsModeProtocol::EventInformation;
+    // Proposed mouse-down actions.
+    enum ProposedAction : std::int32_t {
+        ActionNone = 0,
+        ActionPrepend = 1,
+        ActionAppend = 2,
+        ActionInsert = 3,
+        ActionNewSubPath = 4,
+        ActionRemove = 5,
+        ActionSelect = 6,
+        ActionDeselect = 7,
+        ActionCornerOrSmooth = 8,
+        ActionFreehand = 9,
+    };
+    // Screen distances of the tools, divided by the zoom factor in use.
+    static constexpr double kInsertDistance = 10;
+    static constexpr double kBrushRadius = 10;
+    static constexpr double kStraightBackDistance = 4;
+    static constexpr double kCornerDistance = 10;
+    static constexpr double kFreehandTolerance = 15;
+    static constexpr double kFreehandJoinDistance = 10;
+
+    std::int32_t singleObjectToolsMode() const override { return 0; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override
+    {
+        return MNBaseAffineTransformRectObject::objectsContainer();
+    }
+    std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override;
+    bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
+    void setIsInSingleObjectToolMode(bool yes) override { MNBaseAffineTransformRectObject::setIsInSingleObjectToolMode(yes); }
+    std::optional<MNBaseObjectSet> objectsToDisplayTransparentDuringSingleObjectsToolsMode() const override;
+    std::optional<bool> shouldAutomaticallyEnterSingleObjectToolMode() const override { return m_pathElements.size() < 2; }
+    std::optional<std::string> toolIdentifierToSelectFirst() const override;
+    std::optional<ToolList> availableTools() override { return pathTools(); }
+    // The tool list, built once per tools mode.
+    const ToolList& pathTools();
+    // The cached tool with that identifier, or none.
+    Tool availableToolWithIdentifier(const std::string& identifier);
+    std::optional<platform::ValueArray> availableToolActions() const override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    bool findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(const Tool& tool, platform::Point point,
+                                                                                std::uint64_t modifiers,
+                                                                                const Layer& layer,
+                                                                                MNDocumentCanvasView& canvas);
+    std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const EventInformation& info) override;
+    std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
+        MNDocumentCanvasView& canvas, const EventInformation& info) override;
+    std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers, const Layer& layer,
+        MNDocumentCanvasView& canvas, const EventInformation& info) override;
+    std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const EventInformation& info) override;
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+
+    // --- Keys
+    std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool& tool,
+                                                                                           platform::Point direction,
+                                                                                           std::uint64_t modifiers,
+                                                                                           MNDocumentCanvasView& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+
+    // --- Element searches
+    // Elements whose anchor lies within radius / (larger scale factor) of the local point, in
+    // list order.
+    ElementList elementsAtPointWithRadius(platform::Point point, float radius) const;
+    // The element whose segment, mapped by the transform, passes nearest to the point; the
+    // nearest point (transformed space) and its arc-length fraction along the segment.
+    ElementPointer nearestPathElementToPointClosestPointOnElementUsingTransformWithClosestTOnPath(
+        platform::Point point, platform::Point* closestPoint, const platform::AffineTransform& transform,
+        float* closestT) const;
+
+    // --- Tool actions (each one undo step)
+    void makeSymetrical();
+    void simplifyPath();
+    void flipPathHorizontal();
+    void flipPathVertical();
+    void rotate90CW() { rotateByDegrees(90); }
+    void rotate90CCW() { rotateByDegrees(-90); }
+    void rotate45CW() { rotateByDegrees(45); }
+    void rotate45CCW() { rotateByDegrees(-45); }
+    void rotateByDegrees(float degrees);
+
+    // --- Freehand drawing
+    void addPointToCurrentFreehandPoints(platform::Point point);
+    void doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate, MNDocumentCanvasView& canvas);
+    static ElementList pathElementsFromCurveFittingPathsHelperFunction(const std::vector<platform::Point>& curves);
+    void appendPathElementsForPointsFromCurveFittingPathsHelperFunctionCombineFirstAndLastPointCombineWithFirstOrLastPointsOfOtherRunsWithMaximumDistance(
+        const std::vector<platform::Point>& curves, bool combineFirstAndLastPoint, bool combineWithOtherRuns,
+        double maximumDistance);
+    static ElementList reversePointsFromCurveFittingPathHelperFunction(const ElementList& elements);
+
+    // --- Canvas overlay
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas) override;
+    // Drawn in canvas space: the overlay maps the path's points itself.
+    std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
+                                                                      MNDocumentCanvasView& canvas,
+                                                                      const platform::Rect& bounds) override;
+
     // --- Tool state of the point-editing tools (read and written by those tools)
     bool isCurrentlyApplyingTools = false;
     std::weak_ptr<MNPathObjectPathElement> justAddedPathElement;
@@ -207,8 +341,8 @@ public:
     platform::Point selectionPointForDeselectPoints;
     std::weak_ptr<MNPathObjectPathElement> bezierPointsCorrectionElement;
     std::vector<platform::Point> currentFreehandPointsToAddToPathElements;
-    std::optional<platform::ValueArray> cachedAvailableTools;
-    MNDocumentCanvasView* canvasViewForSingleToolsMode = nullptr;
+    std::optional<ToolList> cachedAvailableTools;
+    std::weak_ptr<MNDocumentCanvasView> canvasViewForSingleToolsMode;
 
 private:
     void registerUndoOfElementList();

@@ -11,19 +11,42 @@ namespace platform {
 
 namespace {
 
-// ICU break iterators are expensive to make and not thread-safe: one per thread.
-icu::BreakIterator* iteratorForText(const std::u16string& text)
+// ICU break iterators are expensive to make and not thread-safe: one per thread. The iterator
+// keeps a reference to the string it was given, so the string lives as long as the session.
+icu::BreakIterator* sharedIterator()
 {
     thread_local std::unique_ptr<icu::BreakIterator> it = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         return U_SUCCESS(status) ? std::move(b) : nullptr;
     }();
-    if (!it)
-        return nullptr;
-    it->setText(icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())));
     return it.get();
 }
+
+// One use of the iterator over a text.
+class Session {
+public:
+    explicit Session(const std::u16string& text)
+        : m_string(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size())),
+          m_iterator(sharedIterator())
+    {
+        if (m_iterator)
+            m_iterator->setText(m_string);
+    }
+    ~Session()
+    {
+        // Leave no reference to this string behind.
+        if (m_iterator)
+            m_iterator->setText(icu::UnicodeString());
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    icu::BreakIterator* iterator() const { return m_iterator; }
+
+private:
+    icu::UnicodeString m_string;
+    icu::BreakIterator* m_iterator;
+};
 
 bool isHighSurrogate(char16_t c)
 {
@@ -42,7 +65,8 @@ std::size_t previousCharacterBoundary(const std::u16string& text, std::size_t in
     index = std::min(index, text.size());
     if (index == 0)
         return 0;
-    if (icu::BreakIterator* it = iteratorForText(text)) {
+    Session session(text);
+    if (icu::BreakIterator* it = session.iterator()) {
         int32_t from = static_cast<int32_t>(index);
         // Inside a cluster: its start, found back from the cluster's end.
         if (!it->isBoundary(from)) {
@@ -64,7 +88,8 @@ std::size_t nextCharacterBoundary(const std::u16string& text, std::size_t index)
 {
     if (index >= text.size())
         return text.size();
-    if (icu::BreakIterator* it = iteratorForText(text)) {
+    Session session(text);
+    if (icu::BreakIterator* it = session.iterator()) {
         const int32_t b = it->following(static_cast<int32_t>(index));
         return b == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(b);
     }
@@ -80,7 +105,8 @@ bool isCharacterBoundary(const std::u16string& text, std::size_t index)
         return true;
     if (index > text.size())
         return false;
-    if (icu::BreakIterator* it = iteratorForText(text))
+    Session session(text);
+    if (icu::BreakIterator* it = session.iterator())
         return it->isBoundary(static_cast<int32_t>(index));
     return !(isLowSurrogate(text[index]) && isHighSurrogate(text[index - 1]));
 }

@@ -2,6 +2,7 @@
 // standard set would, whatever the addresses (heap-aligned, clustered, spread out) and however
 // the table grew to hold them.
 
+#include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectAddressSet.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +82,33 @@ TEST(ObjectAddressSet, AppendingFromSeveralCollectionsKeepsTheFirstOccurrenceInO
     appendObjectsNotYetSeen(first, seen, out);
     appendObjectsNotYetSeen(second, seen, out);
     EXPECT_EQ(out, (std::vector<std::shared_ptr<int>>{b, a, c}));
+}
+
+TEST(ObjectAddressSet, TheUnionOfChangeSetsHoldsEveryObjectOnce)
+{
+    auto a = MNBaseObject::create(nullptr, "a");
+    auto b = MNBaseObject::create(nullptr, "b");
+    auto c = MNBaseObject::create(nullptr, "c");
+    const MNBaseObjectSet none;
+    struct Case {
+        const char* name;
+        std::vector<MNBaseObjectSet> sets;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"all empty", {none, none, none}, 0},
+        {"only one set holds objects", {none, {a, b, c}, none}, 3},
+        {"overlapping sets", {{a, b}, {b, c}, {a}}, 3},
+        {"disjoint sets", {{a}, {b}, {c}}, 3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto list = listOfObjectsInAnyOf({&test.sets[0], &test.sets[1], &test.sets[2]});
+        EXPECT_EQ(list.size(), test.expected);
+        const MNBaseObjectSet asSet(list.begin(), list.end());
+        EXPECT_EQ(asSet.size(), list.size());
+        for (const auto& set : test.sets)
+            for (const auto& object : set)
+                EXPECT_TRUE(asSet.count(object));
+    }
 }
