@@ -147,6 +147,9 @@ TEST_F(MoveGrip, ACanvasDroppedOntoAnotherStaysAndPushesTheOtherAside)
     EXPECT_FALSE(platform::rectIntersectsRect(frameOf(*canvas), frameOf(*second)))
         << "the canvas it landed on moved out of the way";
     EXPECT_EQ(canvas->originOnCanvas(), dropped) << "the dropped canvas kept its place";
+    view->forceSynchronousRelayout();
+    settle();
+    widget->frameImage().save("/tmp/mondrel-canvas-moved-apart.png");
 
     // Moving and pushing aside are one step.
     document->undoManager()->undo();
