@@ -145,6 +145,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     object->addSeparator();
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
+    addItem(*object, {"Convert to Path", "convertToPath:", {}}, first);
     object->addSeparator();
     addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
     addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);

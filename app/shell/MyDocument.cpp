@@ -7,6 +7,8 @@
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -328,6 +330,10 @@ void MyDocument::updateWindowTitle()
 
 void MyDocument::canCloseDocument(std::function<void(bool)> completion)
 {
+    // A tool or a widget still holding an edit commits it now, so the save question sees it.
+    if (auto* view = documentCanvasView())
+        view->willCloseDocumentWhileInSingleToolsMode();
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
     // One pass later, so edits still being committed by the current event are in the model.
     std::weak_ptr<MyDocument> weak = weak_from_this();
     platform::RunLoop::main().post([weak, completion] {

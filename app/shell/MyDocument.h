@@ -160,9 +160,9 @@ public:
     void addEmptyGroupWithoutGroupingSelection();
     void addRulerGuide(bool horizontal);
     // Asks first when instances show what would be deleted; otherwise closes every floating
-    // widget and removes the selection.
+    // widget and has the canvas view delete the selection.
     void deleteSelection();
-    void removeSelectedObjects();
+    void duplicateSelection();
     // Step colours a background takes from the canvas's colours, most used first (r, g, b, a).
     struct BackgroundGradient {
         std::array<double, 4> atZero;
@@ -184,6 +184,8 @@ public:
     // A random clipart of the last chosen category, added and selected;
     // none (and nothing added) when the category holds no clipart.
     std::shared_ptr<MNBaseObject> addClipart();
+    // Adds, selects and reveals the clipart, then opens it in its tools when it offers them.
+    void placeClipart(const std::shared_ptr<MNBaseObject>& clipart);
     static std::shared_ptr<MNBaseObject> randomClipartObjectInCategoryWithNameKey(const std::string& category);
     // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
     void importAndPlaceSVGFromURL(const std::string& path);

@@ -15,6 +15,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <set>
 
@@ -124,6 +125,8 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
         return selected;
     if (selector == "addInstance:")
         return selected;
+    if (selector == "convertToPath:")
+        return view->canConvertObjectsToPathObjects(selection);
     if (selector == "paste:")
         return view->canAddObjectsFromPasteboard(*platform::Clipboard::general());
     if (selector == "deleteObjectsContainer:")
@@ -174,6 +177,7 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "deselectAll:",
                                                    "delete:",
                                                    "duplicate:",
+                                                   "convertToPath:",
                                                    "copy:",
                                                    "cut:",
                                                    "paste:",
@@ -259,6 +263,10 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         addRulerGuide(selector == "addHorizontalRulerGuide:");
         return true;
     }
+    if (selector == "duplicate:") {
+        duplicateSelection();
+        return true;
+    }
     if (!view || !container)
         return isDocumentCommand(selector) || findOperation(orderOperations(), selector) ||
                findOperation(alignOperations(), selector);
@@ -283,8 +291,8 @@ bool MyDocument::performDocumentAction(const std::string& selector)
         view->setSelectedObjects({});
     else if (selector == "delete:")
         deleteSelection();
-    else if (selector == "duplicate:" && selection.empty())
-        m_document->duplicateAndAddObjectsContainer(container);
+    else if (selector == "convertToPath:")
+        view->convertObjectsToPathObjects(MNBaseObjectList(selection));
     else if (const auto* order = findOperation(orderOperations(), selector))
         order->second(selection);
     else if (const auto* align = findOperation(alignOperations(), selector))
@@ -330,27 +338,32 @@ void MyDocument::deleteSelection()
         std::weak_ptr<MyDocument> weak = weak_from_this();
         ApplicationAlert::runAlert(std::move(request), [weak](int returnCode) {
             if (auto self = weak.lock(); self && returnCode == ApplicationAlert::kFirstButtonReturn)
-                self->removeSelectedObjects();
+                if (auto* canvasView = self->documentCanvasView())
+                    canvasView->deleteSelection();
         });
         return;
     }
     // A widget open for what is deleted must not outlive it, even one that asked to stay.
     BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-    removeSelectedObjects();
+    view->deleteSelection();
 }
 
-void MyDocument::removeSelectedObjects()
+void MyDocument::duplicateSelection()
 {
     auto* view = documentCanvasView();
     if (!view)
         return;
-    // Removing a group removes what it holds: take the outermost selected objects only.
-    const MNBaseObjectList selection = MNObjectsContainer::rootObjectsOfObjects(view->selectedObjects());
-    view->setSelectedObjects({});
-    for (const auto& object : selection)
-        if (object)
-            if (auto owner = object->objectsContainer())
-                owner->removeObject(object);
+    if (view->selectedObjects().empty()) {
+        // Nothing selected: the whole canvas is what there is to duplicate.
+        if (auto container = activeObjectsContainer(); container && m_document)
+            m_document->duplicateAndAddObjectsContainer(container);
+        else
+            QApplication::beep();
+        return;
+    }
+    const MNBaseObjectList copies = view->duplicateSelection();
+    if (!copies.empty())
+        revealObject(copies.front());
 }
 
 bool MyDocument::undoOrRedoIsAllowed() const

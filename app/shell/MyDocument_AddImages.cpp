@@ -4,6 +4,7 @@
 #include "app/shell/ApplicationAlert.h"
 #include "app/shell/DocumentFileDialogs.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNObjectsContainer.h"
@@ -179,9 +180,20 @@ std::shared_ptr<MNBaseObject> MyDocument::addClipart()
     auto clipart = category ? randomClipartObjectInCategoryWithNameKey(*category) : nullptr;
     if (!clipart)
         return nullptr;
+    placeClipart(clipart);
+    return clipart;
+}
+
+void MyDocument::placeClipart(const std::shared_ptr<MNBaseObject>& clipart)
+{
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container || !clipart)
+        return;
     container->addNewlyCreatedObjectWithDocumentCanvasView(clipart, view);
     view->setSelectedObjects(MNBaseObjectList{clipart});
     revealObject(clipart);
-    // Opening the clipart in its tools waits for the canvas view's tools mode.
-    return clipart;
+    // New clipart is meant to be shaped at once: open it in its own tools when it has them.
+    if (auto tools = std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(clipart))
+        view->enterSingleObjectToolModeForObject(tools);
 }

@@ -504,6 +504,16 @@ public:
         return m_addedAndCurrentlyDraggedRulerGuide;
     }
 
+    // --- Moving the active canvas by its grip; the whole move is one undo step.
+    static constexpr const char* kObjectsContainerMoveUndoLabel = "Canvas View Object Container Move";
+    // Space kept between canvases once a moved canvas is dropped onto others.
+    static constexpr double kObjectsContainerSeparationSpacing = 32;
+    // The shown move grip under the point, else none.
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> findMoveObjectsContainerLayerForPointInView(platform::Point viewPoint) const;
+    void handleMouseDownOnMoveObjectsContainerLayerAtPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseDraggedOnMoveObjectsContainerLayerToPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseUpOnMoveObjectsContainerLayerWithPoint(platform::Point point, std::uint64_t modifiers);
+
 private:
     void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
     void rebuildHighlights();
@@ -640,4 +650,6 @@ private:
     // Ruler guides: 1 a drag out of a ruler, 2 a guide being moved.
     int m_rulerDragKind = 0;
     std::shared_ptr<MNObjectsContainerRulerGuide> m_addedAndCurrentlyDraggedRulerGuide;
+    // Where in the canvas the grip was taken, so the canvas keeps that spot under the pointer.
+    platform::Point m_objectsContainerMoveLayerDeltaWhenMoving;
 };

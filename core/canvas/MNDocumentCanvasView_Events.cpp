@@ -7,6 +7,7 @@
 #include "core/canvas/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
+#include "core/canvas/MNDocumentCanvasViewMoveObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "platform/foundation/Timer.h"
@@ -38,6 +39,11 @@ bool isBackgroundObject(const std::shared_ptr<MNBaseObject>& object)
     return object && object->isKindOfClass("MNBackgroundObject");
 }
 
+bool isMoveGrip(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer)
+{
+    return std::dynamic_pointer_cast<MNDocumentCanvasViewMoveObjectsContainerLayer>(layer) != nullptr;
+}
+
 } // namespace
 
 // --- Finding what is under a point ----------------------------------------------------------
@@ -48,6 +54,8 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
     // then the canvas under the point.
     if (const auto handle = findHandleAtViewPoint(viewPoint))
         return handle->layer();
+    if (auto grip = findMoveObjectsContainerLayerForPointInView(viewPoint))
+        return grip;
     if (auto decoration = findRulerOrRulerGuideLayerForPointInView(viewPoint))
         return decoration;
     for (const auto& layer : objectContainerLayers()) {
@@ -137,6 +145,8 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
         marker->mouseDownInLayerAtCanvasPoint(point);
     } else if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
         handleMouseDownOnHandleWithPointWithClickCountWithModifier(m_mouseDownPointInView, clickCount, modifiers);
+    } else if (isUserEditable() && isMoveGrip(m_mouseDownLayer)) {
+        handleMouseDownOnMoveObjectsContainerLayerAtPoint(point, modifiers);
     } else if (isUserEditable() && !isInSingleObjectToolMode()) {
         const auto objects = allObjectsFromAllObjectContainerLayersAtViewPoint(point);
         if (!objects.empty()) {
@@ -217,6 +227,8 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
         point = handleMouseDraggedOnObjectToPoint(point, modifiers);
     else if (!toolTookDrag && handleLayer && isUserEditable())
         handleMouseDraggedOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
+    else if (!toolTookDrag && isMoveGrip(m_mouseDownLayer) && isUserEditable())
+        handleMouseDraggedOnMoveObjectsContainerLayerToPoint(point, modifiers);
     m_lastCursorPointInView = m_lastDragPointInView = point;
     m_lastEventInformation = info;
     if (isUserEditable())
@@ -245,6 +257,8 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
         else if (!toolTookRelease && isUserEditable() &&
                  std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer))
             handleMouseUpOnHandleWithPointWithClickCountWithModifier(point, clickCount, modifiers);
+        else if (!toolTookRelease && isUserEditable() && isMoveGrip(m_mouseDownLayer))
+            handleMouseUpOnMoveObjectsContainerLayerWithPoint(point, modifiers);
         if (!toolTookRelease && isUserEditable())
             updateSelectionLayerForMouseUp();
     }
@@ -319,8 +333,10 @@ void MNDocumentCanvasView::mouseExited()
 
 void MNDocumentCanvasView::updateSelectionLayerWithMouseDraggedToPoint(platform::Point point)
 {
-    // A press on an object or a handle drags it; only a press on empty canvas draws the band.
-    if (m_mouseDownObject || std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer) || !m_mouseDownCalled ||
+    // A press on an object, a handle or the move grip drags it; only a press on empty canvas
+    // draws the band.
+    if (m_mouseDownObject || std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer) ||
+        isMoveGrip(m_mouseDownLayer) || !m_mouseDownCalled ||
         isInSingleObjectToolMode() || !rootLayer())
         return;
     const auto a = convertViewPointToRootLayer(m_mouseDownPointInView);

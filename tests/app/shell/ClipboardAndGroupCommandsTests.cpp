@@ -15,6 +15,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNInstanceObject.h"
 #include "platform/foundation/MemoryClipboard.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QAction>
@@ -221,4 +222,55 @@ TEST_F(ClipboardCommands, FocusEntersForTheSelectionAndTheSameCommandLeaves)
     EXPECT_EQ(validate("focus:"), std::optional<bool>(true)); // it can always be left
     send("focus:");
     EXPECT_FALSE(view().isInFocusMode());
+}
+
+TEST_F(ClipboardCommands, DeleteDuplicateAndConvertRunTheCanvasViewsCommands)
+{
+    send("addRect:");
+    send("addEllipse:");
+    const MNBaseObjectList shapes = canvas().objects();
+    shapes[0]->setUserName("Box");
+    view().setSelectedObjects(shapes);
+    send("addGroup:");
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(canvas().objects().front());
+    ASSERT_TRUE(group);
+
+    // Deleting inside a group leaves the group selected.
+    view().setSelectedObjects({shapes[1]});
+    send("delete:");
+    EXPECT_EQ(group->subObjects(), MNBaseObjectList{shapes[0]});
+    EXPECT_EQ(view().selectedObjects(), MNBaseObjectList{group});
+
+    // Duplicates are revealed, and a copy of a copy keeps one prefix.
+    std::vector<std::shared_ptr<MNBaseObject>> revealed;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        LayersContentView_RevealObjectNotification, nullptr, [&](const platform::Notification& note) {
+            const auto entry = note.userInfo.find("objectToReveal");
+            revealed.push_back(entry == note.userInfo.end() ? nullptr : entry->second.objectAs<MNBaseObject>());
+        });
+    view().setSelectedObjects({shapes[0]});
+    send("duplicate:");
+    ASSERT_EQ(view().selectedObjects().size(), 1u);
+    const auto copy = view().selectedObjects().front();
+    EXPECT_NE(copy, shapes[0]);
+    EXPECT_EQ(copy->userName(), std::optional<std::string>("Copy of Box"));
+    EXPECT_EQ(revealed, (std::vector<std::shared_ptr<MNBaseObject>>{copy}));
+    send("duplicate:");
+    EXPECT_EQ(view().selectedObjects().front()->userName(), std::optional<std::string>("Copy of Box"));
+    EXPECT_EQ(revealed.size(), 2u);
+
+    // A shape converts to a path in its place; nothing selected offers no conversion.
+    view().setSelectedObjects({});
+    EXPECT_EQ(validate("convertToPath:"), std::optional<bool>(false));
+    send("addStar:");
+    const auto star = canvas().objects().back();
+    view().setSelectedObjects({star});
+    EXPECT_EQ(validate("convertToPath:"), std::optional<bool>(true));
+    ASSERT_TRUE(send("convertToPath:"));
+    ASSERT_EQ(view().selectedObjects().size(), 1u);
+    const auto path = view().selectedObjects().front();
+    EXPECT_TRUE(path->isKindOfClass("MNPathObject"));
+    EXPECT_EQ(canvas().objects().back(), path);
+    EXPECT_FALSE(star->objectsContainer());
+    EXPECT_EQ(validate("convertToPath:"), std::optional<bool>(false)) << "a plain path is already one";
 }

@@ -9,6 +9,8 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -60,6 +62,24 @@ protected:
         EXPECT_NE(found, nullptr);
         emit found->aboutToShow();
         return *ApplicationMenu::findItem(bar, selector);
+    }
+};
+
+// A tools-mode object holding an edit it has not yet put into the model.
+class PendingEditTool : public MNDocumentCanvasViewSingleObjectToolsModeProtocol
+{
+public:
+    std::shared_ptr<MNObjectsContainer> container;
+    MNDocument* document = nullptr;
+    int commits = 0;
+    std::int32_t singleObjectToolsMode() const override { return kModeDoodle; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return container; }
+    void willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(
+        MNDocumentCanvasView& view) override
+    {
+        ++commits;
+        document->addNewObjectsContainer();
+        view.exitSingleObjectToolMode();
     }
 };
 
@@ -362,4 +382,36 @@ TEST_F(Lifecycle, LastReleaseOnAWorkerIsCarriedOutOnTheMainThread)
     EXPECT_EQ(model->objectsContainers().size(), 1u);
     pump();
     EXPECT_TRUE(model->objectsContainers().empty()); // torn down with the document
+}
+
+TEST_F(Lifecycle, AToolCommitsItsEditBeforeTheCloseQuestion)
+{
+    auto document = controller().newDocument();
+    pump();
+    ASSERT_FALSE(document->isDocumentEdited());
+    auto tool = std::make_shared<PendingEditTool>();
+    tool->container = document->activeObjectsContainer();
+    tool->document = document->document().get();
+    auto* view = document->documentCanvasView();
+    view->enterSingleObjectToolModeForObject(tool);
+    ASSERT_TRUE(view->isInSingleObjectToolMode());
+
+    // The committed edit makes the document one to ask about. The command comes as one event,
+    // as a menu choice does.
+    answerAlertsWith({ApplicationAlert::kSecondButtonReturn}); // Cancel
+    QAction* close = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "performClose:");
+    ASSERT_TRUE(close);
+    platform::RunLoop::main().post([close] { close->trigger(); });
+    pump();
+    EXPECT_EQ(tool->commits, 1);
+    EXPECT_FALSE(view->isInSingleObjectToolMode());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(document->document()->objectsContainers().size(), 2u);
+    EXPECT_EQ(controller().documents().size(), 1u);
+
+    // Outside the mode closing tells no tool.
+    answerAlertsWith({ApplicationAlert::kThirdButtonReturn}); // Don't Save
+    trigger(*document->mainWindow()->menuBar(), "performClose:");
+    EXPECT_EQ(tool->commits, 1);
+    EXPECT_TRUE(controller().documents().empty());
 }

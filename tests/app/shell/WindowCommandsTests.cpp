@@ -17,6 +17,8 @@
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
+#include "core/paths_text/MNPathClipartObject.h"
+#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
@@ -58,6 +60,16 @@ class WidePanel : public BaseContainerContentView {
 public:
     using BaseContainerContentView::BaseContainerContentView;
     QSizeF minimumSize() const override { return QSizeF(350, 100); }
+};
+
+// Clipart that offers its own tools, as the clipart library's objects do.
+class ClipartWithTools : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+public:
+    std::int32_t singleObjectToolsMode() const override { return kClipartToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override
+    {
+        return MNPathClipartObject::objectsContainer();
+    }
 };
 
 class WindowCommands : public DocumentCommands {
@@ -459,6 +471,28 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
     EXPECT_TRUE(canvas(*document).objects().empty());
 }
 
+TEST_F(WindowCommands, NewClipartWithToolsOpensInThemAndPlainClipartDoesNot)
+{
+    auto document = newDocument();
+    auto* view = document->documentCanvasView();
+    auto plain = std::make_shared<MNPathClipartObject>();
+    plain->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(),
+                                                                                    std::nullopt, std::nullopt);
+    document->placeClipart(plain);
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{plain});
+    EXPECT_FALSE(view->isInSingleObjectToolMode());
+
+    auto shaped = std::make_shared<ClipartWithTools>();
+    shaped->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(),
+                                                                                     std::nullopt, std::nullopt);
+    document->placeClipart(shaped);
+    EXPECT_EQ(shaped->objectsContainer(), document->activeObjectsContainer());
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{shaped});
+    ASSERT_TRUE(view->isInSingleObjectToolMode());
+    EXPECT_EQ(view->requestedSingleObjectToolsMode(), MNPathClipartObject::kClipartToolsMode);
+    view->exitSingleObjectToolMode();
+}
+
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
@@ -673,10 +707,11 @@ TEST_F(WindowCommands, DeletingWhatAnInstanceShowsAsksFirst)
     EXPECT_EQ(canvas(*document).objects().size(), 2u);
     EXPECT_TRUE(staying->isOpen());
 
+    // Deleting goes ahead and takes the instance along: it would show nothing.
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     send(*document, "delete:");
     EXPECT_EQ(alerts().size(), 2u);
-    EXPECT_EQ(canvas(*document).objects(), MNBaseObjectList{instance});
+    EXPECT_TRUE(canvas(*document).objects().empty());
 
     // The object together with the instance that shows it: no question.
     send(*document, "undo:");
