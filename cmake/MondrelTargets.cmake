@@ -23,7 +23,8 @@ function(mondrel_test_directory name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp)
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/PrivateTestHome.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

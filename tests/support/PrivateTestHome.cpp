@@ -1,0 +1,33 @@
+// Every test process gets a settings folder of its own. ctest runs test cases as parallel
+// processes; with one shared folder, a case that saved preferences (anti-aliasing, new-canvas
+// defaults) changed what another case read at start-up, and those cases failed now and then.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+struct PrivateTestHome {
+    std::string path;
+
+    PrivateTestHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mondrel-test-home-XXXXXX").string();
+        if (const char* dir = ::mkdtemp(pattern.data())) {
+            path = dir;
+            ::setenv("MONDREL_HOME", dir, 1);
+        }
+    }
+    ~PrivateTestHome()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const PrivateTestHome privateTestHome;
+
+} // namespace
