@@ -182,7 +182,7 @@ void MNDocumentCanvasView::handleMouseUpOnObjectWithPoint(platform::Point point,
         const bool toggle = (modifiers & (kShiftKeyMask | kCommandKeyMask)) != 0;
         if (wasDragged || m_realMouseDownObject == m_mouseDownObject || m_mouseDownDidChangeSelection) {
             if (!isInSingleObjectToolMode() && !wasDragged && !m_mouseDownDidChangeSelection && m_mouseDownObject)
-                m_mouseDownObject->selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas();
+                m_mouseDownObject->selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(*this);
         } else if (const auto& r = m_realMouseDownObject) {
             std::shared_ptr<MNBaseObject> toSelect;
             if (std::dynamic_pointer_cast<MNBackgroundObject>(r))

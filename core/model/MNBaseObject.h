@@ -49,6 +49,7 @@ class MNPathDescriptor;
 class MNImageDescriptor;
 class MNColorHandle;
 class MNBaseSnappingGeometry;
+class MNDocumentCanvasView;
 class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
 class MNCompositor;
@@ -361,6 +362,12 @@ public:
 
     // Canvas view, menus, presets.
     virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}
+    // The same with the canvas the click was made in (objects that start their own editing on
+    // it need it); the canvas calls this one, which calls the one above unless overridden.
+    virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView&)
+    {
+        selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas();
+    }
     // The kind's localised name; the class name here.
     virtual std::string displayName() const;
     // Thumbnails (MNBaseObject_Thumbnails.cpp): the object alone, drawn by a temporary

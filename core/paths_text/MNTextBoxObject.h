@@ -50,6 +50,10 @@ public:
 
     // --- Properties
     const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
+    // A click on the selected text starts typing on the canvas: the text editing mode of its
+    // container.
+    using MNBaseObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
+    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
     void setTextContainer(const std::shared_ptr<MNTextContainer>& container);
     std::int32_t pathMode() const { return m_pathMode; }
     void setPathMode(std::int32_t mode);

@@ -11,10 +11,12 @@
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
 #include "core/paths_text/MNTextContainerEditingOverlay.h"
 #include "core/paths_text/MNTextContainerLetter.h"
+#include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/text/CharacterBoundaries.h"
 
@@ -377,4 +379,18 @@ MNTextContainer::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelect
     if (!m_selectedLetter)
         return platform::ValueArray();
     return platform::ValueArray{platform::Value(std::static_pointer_cast<platform::Object>(m_selectedLetter))};
+}
+
+// --- Entering from the text objects ---------------------------------------------------------------
+
+void MNTextObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
+{
+    if (textContainer())
+        canvas.enterSingleObjectToolModeForObject(textContainer());
+}
+
+void MNTextBoxObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
+{
+    if (textContainer())
+        canvas.enterSingleObjectToolModeForObject(textContainer());
 }

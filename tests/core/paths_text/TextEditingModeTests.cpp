@@ -400,8 +400,11 @@ TEST(TextEditingModeInView, TheCanvasRunsTheModeAndForwardsTyping)
     container->setFont(texttest::shippedFont(40));
     container->setText(u"abc");
 
-    fixture.view->enterSingleObjectToolModeForObject(container);
+    // A click on the selected text without a drag starts the mode.
+    object->selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(*fixture.view);
     ASSERT_TRUE(fixture.view->isInSingleObjectToolMode());
+    EXPECT_EQ(fixture.view->objectForSingleObjectToolMode(),
+              std::static_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(container));
     EXPECT_TRUE(container->isInSingleObjectToolMode());
     ASSERT_TRUE(fixture.view->currentTool());
     EXPECT_EQ(fixture.view->currentTool()->identifier(), "LetterEdit");
