@@ -274,3 +274,25 @@ TEST_F(ClipboardCommands, DeleteDuplicateAndConvertRunTheCanvasViewsCommands)
     EXPECT_FALSE(star->objectsContainer());
     EXPECT_EQ(validate("convertToPath:"), std::optional<bool>(false)) << "a plain path is already one";
 }
+
+TEST_F(ClipboardCommands, DeleteRemovesADirectlySelectedCanvasButNeverTheLastOne)
+{
+    // The command itself, past the menu's validation (which wants a selection).
+    const auto remove = [this] {
+        ASSERT_TRUE(document->performMenuAction("delete:"));
+        pump();
+    };
+    send("addRect:");
+    const auto first = document->activeObjectsContainer();
+    view().setSelectedObjects({});
+    view().setDirectlySelectedObjectsContainer(first);
+    remove();
+    EXPECT_EQ(document->document()->objectsContainers().size(), 1u) << "the only canvas stays";
+    EXPECT_EQ(first->objects().size(), 1u);
+
+    const auto second = document->document()->addNewObjectsContainer();
+    view().setDirectlySelectedObjectsContainer(second);
+    EXPECT_TRUE(document->validateToolbarItem("Delete"));
+    remove();
+    EXPECT_EQ(document->document()->objectsContainers(), std::vector<std::shared_ptr<MNObjectsContainer>>{first});
+}
