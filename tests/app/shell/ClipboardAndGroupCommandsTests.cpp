@@ -277,9 +277,11 @@ TEST_F(ClipboardCommands, DeleteDuplicateAndConvertRunTheCanvasViewsCommands)
 
 TEST_F(ClipboardCommands, DeleteRemovesADirectlySelectedCanvasButNeverTheLastOne)
 {
-    // The command itself, past the menu's validation (which wants a selection).
+    // The toolbar's Delete, whose rule is wider than the menu's (which wants a selection).
     const auto remove = [this] {
-        ASSERT_TRUE(document->performMenuAction("delete:"));
+        std::unique_ptr<QAction> button(document->mainWindow()->toolbarItemForItemIdentifier("Delete"));
+        ASSERT_TRUE(button);
+        button->trigger();
         pump();
     };
     send("addRect:");
