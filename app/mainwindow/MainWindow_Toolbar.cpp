@@ -202,9 +202,15 @@ QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
         auto* action = new QAction(toolbarText(button->labelKey), this);
         action->setToolTip(action->text());
         const std::string selector = button->selector;
-        connect(action, &QAction::triggered, this, [this, action, selector] {
+        connect(action, &QAction::triggered, this, [this, action, selector, identifier] {
             QObject* sender = m_toolbar ? m_toolbar->widgetForAction(action) : nullptr;
-            ApplicationMenu::sendAction(selector, firstResponder(), sender ? sender : action);
+            // These two are enabled by a wider rule than their menu entries (a directly selected
+            // canvas, a background in the selection): the menu's rule must not refuse them.
+            if ((identifier == "Delete" || identifier == "Duplicate") && m_owner &&
+                m_owner->validateToolbarItem(identifier))
+                m_owner->performMenuActionWithSender(selector, sender ? sender : action);
+            else
+                ApplicationMenu::sendAction(selector, firstResponder(), sender ? sender : action);
             validateToolbar();
         });
         action->setObjectName(QString::fromStdString(identifier));

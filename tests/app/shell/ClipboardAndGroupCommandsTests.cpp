@@ -274,3 +274,27 @@ TEST_F(ClipboardCommands, DeleteDuplicateAndConvertRunTheCanvasViewsCommands)
     EXPECT_FALSE(star->objectsContainer());
     EXPECT_EQ(validate("convertToPath:"), std::optional<bool>(false)) << "a plain path is already one";
 }
+
+TEST_F(ClipboardCommands, DeleteRemovesADirectlySelectedCanvasButNeverTheLastOne)
+{
+    // The toolbar's Delete, whose rule is wider than the menu's (which wants a selection).
+    const auto remove = [this] {
+        std::unique_ptr<QAction> button(document->mainWindow()->toolbarItemForItemIdentifier("Delete"));
+        ASSERT_TRUE(button);
+        button->trigger();
+        pump();
+    };
+    send("addRect:");
+    const auto first = document->activeObjectsContainer();
+    view().setSelectedObjects({});
+    view().setDirectlySelectedObjectsContainer(first);
+    remove();
+    EXPECT_EQ(document->document()->objectsContainers().size(), 1u) << "the only canvas stays";
+    EXPECT_EQ(first->objects().size(), 1u);
+
+    const auto second = document->document()->addNewObjectsContainer();
+    view().setDirectlySelectedObjectsContainer(second);
+    EXPECT_TRUE(document->validateToolbarItem("Delete"));
+    remove();
+    EXPECT_EQ(document->document()->objectsContainers(), std::vector<std::shared_ptr<MNObjectsContainer>>{first});
+}
