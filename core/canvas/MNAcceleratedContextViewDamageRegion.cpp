@@ -9,8 +9,8 @@ namespace {
 // Joining runs once this many rectangles wait, so a burst of small reports stays cheap.
 constexpr std::size_t kPendingRectsBeforeJoining = 32;
 // Cutting crossing rectangles apart could in principle make many slivers; past this many they
-// are joined back into their bounds instead.
-constexpr std::size_t kMaximumDisjointPieces = 64;
+// are joined back into their bounds instead, as each one costs a walk through the layer tree.
+constexpr std::size_t kMaximumDisjointPieces = 2 * MNAcceleratedContextViewDamageRegion::kMaximumRectCount;
 
 double areaOf(const platform::Rect& r)
 {

@@ -17,7 +17,7 @@
 class MNAcceleratedContextViewDamageRegion
 {
 public:
-    static constexpr std::size_t kMaximumRectCount = 8;
+    static constexpr std::size_t kMaximumRectCount = 4;
 
     // Area a union may add over the rectangles it joins and still be taken: drawing one more
     // rectangle costs about as much as this many more points (or pixels).

@@ -89,7 +89,7 @@ TEST(DamageRegion, ManyScatteredRectanglesStayWithinTheBoundAndCoverAll)
         }
     }
     expectCoversWithoutOverlap(region, added);
-    EXPECT_LE(region.rects().size(), 64u);
+    EXPECT_LE(region.rects().size(), 2 * MNAcceleratedContextViewDamageRegion::kMaximumRectCount);
     // Merging two regions keeps the same guarantees.
     MNAcceleratedContextViewDamageRegion other;
     other.addRect(Rect(5, 5, 3000, 2));
