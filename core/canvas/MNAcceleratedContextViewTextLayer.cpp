@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 
+#include <algorithm>
 #include <cmath>
 
 const platform::ClassInfo& MNAcceleratedContextViewTextLayer::classInfo()
@@ -88,8 +89,10 @@ void MNAcceleratedContextViewTextLayer::drawContentInCGContextWithContentsScale(
         return;
     HVContextHelper::beginPlattformContextWithCGContextFlipped(&context, false);
     const platform::Size size = frame().size;
-    const double h =
-        HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(m_string, *m_font, size).height;
+    double h = HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(m_string, *m_font, size).height;
+    // A frame lower than the font's line (ruler labels are as high as their font size) still
+    // shows the line, centred on the frame; only its empty leading is cut.
+    h = std::max(h, HVTextDrawingHelper::sizeOfStringWithPlattformFont(m_string, *m_font).height);
     const platform::Rect rect(0, std::floor((size.height - h) * 0.5), size.width, std::ceil(h));
     HVTextDrawingHelper::drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
         m_string, rect, *m_font, m_color, m_textAlignment, 5);

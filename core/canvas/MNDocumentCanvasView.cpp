@@ -5,6 +5,7 @@
 #include "core/canvas/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
+#include "core/canvas/MNDocumentCanvasViewFocusModeObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
@@ -352,12 +353,18 @@ void MNDocumentCanvasView::addAndRemoveObjectsContainerLayers()
             // A canvas without an identifier cannot be found again, so it gets no layer.
             if (!container || !container->enabled() || container->uniqueIdentifier().empty())
                 continue;
+            if (m_isInFocusMode && container != m_objectsContainerForFocusMode)
+                continue;
             const auto& identifier = container->uniqueIdentifier();
             auto found = m_objectContainerIdentifierToObjectContainerLayers.find(identifier);
             if (found != m_objectContainerIdentifierToObjectContainerLayers.end()) {
                 auto existing = found->second;
+                // Entering or leaving focus mode swaps the layer's class.
                 if (existing->objectsContainer() == container &&
-                    existing->objectClass().name() == MNDocumentCanvasViewObjectsContainerLayer::classInfo().name()) {
+                    existing->objectClass().name() ==
+                        (m_isInFocusMode ? MNDocumentCanvasViewFocusModeObjectsContainerLayer::classInfo()
+                                         : MNDocumentCanvasViewObjectsContainerLayer::classInfo())
+                            .name()) {
                     seen.insert(container.get());
                     continue;
                 }
@@ -365,7 +372,7 @@ void MNDocumentCanvasView::addAndRemoveObjectsContainerLayers()
                 m_objectContainerIdentifierToObjectContainerLayers.erase(found);
                 existing->teardown();
             }
-            auto layer = MNDocumentCanvasViewObjectsContainerLayer::create(self, container);
+            auto layer = createObjectsContainerLayerForObjectsContainer(container);
             m_objectContainerIdentifierToObjectContainerLayers[identifier] = layer;
             m_objectContainerLayersContainerLayer->addSubLayer(layer);
             if (layer->compositor())

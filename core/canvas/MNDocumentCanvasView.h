@@ -49,6 +49,8 @@ class MNDocumentCanvasViewSelectionRectLayer;
 class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
 class MNBaseSnappingGeometry;
+class MNDocumentCanvasViewCanvasOverlayProvider;
+class MNObjectsContainerRulerGuide;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -80,8 +82,8 @@ public:
     // The layer that shows the canvas, or none when the view does not show it.
     virtual std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
     objectsContainerLayerForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const;
-    virtual bool isInFocusMode() const { return false; }
-    virtual MNBaseObjectList rootLevelObjectsForFocusMode() const { return {}; }
+    virtual bool isInFocusMode() const { return m_isInFocusMode; }
+    virtual MNBaseObjectList rootLevelObjectsForFocusMode() const;
     virtual MNBaseObjectList selectedObjects() const { return m_selectedObjects; }
     // The pointer in view coordinates; (0, 0) when it is outside the view.
     virtual platform::Point currentMousePositionOutsideOfEventStream() const { return m_currentMousePosition; }
@@ -227,13 +229,13 @@ public:
     virtual void setSelectedObjects(const MNBaseObjectList& objects);
     virtual void removeObjectsFromSelectedObjects(const MNBaseObjectList& objects);
     virtual void validateSelectedObjectsAndRemoveIfNotFoundInDocument() {}
-    virtual void validateFocusMode() {}
-    virtual void addToObjectFocusModeRootObjects(const std::shared_ptr<MNBaseObject>&) {}
+    virtual void validateFocusMode();
+    virtual void addToObjectFocusModeRootObjects(const std::shared_ptr<MNBaseObject>& object);
     virtual void updateObjectHighlightLayers() { rebuildHighlights(); }
     // Asks every provider for its handles and lays out their layers; handles no provider
     // returned any more go, with their layers.
     virtual void updateHandles();
-    virtual void updateCanvasOverlayLayer() {}
+    virtual void updateCanvasOverlayLayer();
     virtual void layoutExternalCustomLayers() {}
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
     // --- Modifiers help: a stack of helps pushed by drags at the press and popped at the
@@ -393,7 +395,32 @@ public:
     // connects it to the input method).
     void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }
     virtual void exitSingleObjectToolMode() {}
-    virtual void exitFocusMode() {}
+    virtual void exitFocusMode();
+
+    // --- Focus mode: only chosen objects of one canvas are shown, fitted and hit.
+    bool canEnterFocusModeForObjects(const MNBaseObjectList& objects) const;
+    void enterFocusModeForObjects(const MNBaseObjectList& objects);
+    const std::shared_ptr<MNObjectsContainer>& objectsContainerForFocusMode() const { return m_objectsContainerForFocusMode; }
+    const MNBaseObjectList& objectsForFocusMode() const { return m_objectsForFocusMode; }
+    double zoomBeforeFocusModeHasBeenEntered() const { return m_zoomBeforeFocusModeHasBeenEntered; }
+
+    // --- Canvas overlays: the selected objects and the tools-mode object that draw over their canvas.
+    std::vector<std::shared_ptr<MNDocumentCanvasViewCanvasOverlayProvider>> objectsPresentingCanvasOverlay() const;
+
+    // --- Ruler guides: dragged out of a ruler, moved, dropped off the canvas to remove them.
+    // A ruler or guide layer under the point (guides first), else none.
+    std::shared_ptr<MNAcceleratedContextViewBaseLayer> findRulerOrRulerGuideLayerForPointInView(platform::Point viewPoint) const;
+    void handleMouseDownOnRulerLayerPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseDraggedOnRulerLayerToPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseUpOnRulerLayerToPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseDownOnRulerGuideLayerWithModifier(std::uint64_t modifiers);
+    void handleMouseDraggedOnRulerGuideLayerToPoint(platform::Point point, std::uint64_t modifiers);
+    void handleMouseUpOnRulerGuideLayerWithPoint(platform::Point point, std::uint64_t modifiers);
+    void addRulerDragModifiersHelp();
+    const std::shared_ptr<MNObjectsContainerRulerGuide>& addedAndCurrentlyDraggedRulerGuide() const
+    {
+        return m_addedAndCurrentlyDraggedRulerGuide;
+    }
 
 private:
     void mouseDownOnEmptyCanvas(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& layer);
@@ -403,6 +430,12 @@ private:
     void initCanvasLayers();
     void teardownCanvasLayers();
     void layoutStandardLayers();
+    // True when a press, drag or release went to a ruler or a guide.
+    bool mouseDownOnRulerOrRulerGuide(platform::Point point, std::uint64_t modifiers);
+    bool mouseDraggedOnRulerOrRulerGuide(platform::Point point, std::uint64_t modifiers);
+    void mouseUpOnRulerOrRulerGuide(platform::Point point, std::uint64_t modifiers);
+    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
+    createObjectsContainerLayerForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     void shouldSelectObjectNotification(const std::shared_ptr<platform::Object>& object, const platform::Value& userInfo);
 
     void teardownHandles();
@@ -499,4 +532,13 @@ private:
     std::vector<std::shared_ptr<MNDocumentCanvasViewModifiersHelp>> m_modifiersHelpStack;
     std::shared_ptr<platform::Timer> m_modifiersHelpDidChangeTimer;
     std::optional<platform::Date> m_modifiersHelpDisplayDate;
+    // Focus mode
+    bool m_isInFocusMode = false;
+    std::shared_ptr<MNObjectsContainer> m_objectsContainerForFocusMode;
+    MNBaseObjectList m_objectsForFocusMode;
+    double m_zoomBeforeFocusModeHasBeenEntered = 0;
+    platform::Point m_scrollOffsetBeforeFocusModeHasBeenEntered;
+    // Ruler guides: 1 a drag out of a ruler, 2 a guide being moved.
+    int m_rulerDragKind = 0;
+    std::shared_ptr<MNObjectsContainerRulerGuide> m_addedAndCurrentlyDraggedRulerGuide;
 };

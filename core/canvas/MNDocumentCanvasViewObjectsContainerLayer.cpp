@@ -93,6 +93,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::initWithCanvasViewAndObjectsCont
     updateClippingOfCompositorPlaneFromObjectsContainer();
     updateName();
     updateMoveLayer();
+    updateSmartGrid();
     initCompositor();
 
     const std::weak_ptr<MNDocumentCanvasViewObjectsContainerLayer> weak = sharedSelf();
@@ -126,6 +127,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::teardown()
     m_planeIdentifierToPlaneMap.clear();
     m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.clear();
     m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.clear();
+    teardownDecorations();
     // The base teardown tears down every attached sublayer, the plane layers with them.
     MNAcceleratedContextViewBaseLayer::teardown();
     m_compositorPlanesContainerLayer.reset();

@@ -14,6 +14,7 @@
 // so those two stay overridable for stand-ins in tests.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/model/MNBaseSnappingDisplayGeometry.h"
 #include "core/model/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
@@ -29,7 +30,14 @@
 #include <string>
 #include <vector>
 
+class MNAcceleratedContextViewTextLayer;
 class MNCompositor;
+class MNDocumentCanvasViewCanvasOverlayLayer;
+class MNDocumentCanvasViewMoveObjectsContainerLayer;
+class MNDocumentCanvasViewRulerGuideLayer;
+class MNDocumentCanvasViewRulerLayer;
+class MNDocumentCanvasViewSmartGridLayer;
+class MNObjectsContainerRulerGuide;
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewBaseCompositorPlaneLayer;
 class MNObjectsContainer;
@@ -178,12 +186,47 @@ public:
     // Cached outlines of an object, by flatness and bail flag.
     std::size_t cachedOutlineCountForObjectIdentifier(const std::string& identifier) const;
 
-    // --- Hooks filled in by the decoration work (rulers, guides, name, grid, overlay, move grip)
-    virtual void updateRulers() {}
-    virtual void updateRulerGuides() {}
-    virtual void updateName() {}
-    virtual void updateMoveLayer() {}
-    virtual void updateSmartGrid() {}
+    // --- Decorations: rulers, ruler guides, name, smart grid, canvas overlay and move grip.
+    // Each update creates, places or removes its layers for the current conditions.
+    static constexpr double kRulerZOrder = -100;
+    static constexpr double kNameZOrder = -100;
+    static constexpr double kSmartGridBelowObjectsZOrder = -5;
+    static constexpr double kSmartGridAboveObjectsZOrder = 5;
+    static constexpr double kCanvasOverlayZOrder = 475;
+    static constexpr std::size_t kMaximumObjectsForRulerHighlights = 100;
+    double currentRulerHeight() const;
+    virtual void updateRulers();
+    virtual void updateRulerGuides();
+    virtual void updateName();
+    virtual void updateMoveLayer();
+    virtual void updateSmartGrid();
+    void updateCanvasOverlayLayerWithObjectsPresentingCanvasOverlay(const MNCanvasOverlayProviderList& objects);
+    std::shared_ptr<MNDocumentCanvasViewRulerGuideLayer>
+    rulerGuideLayerForRulerGuide(const std::shared_ptr<MNObjectsContainerRulerGuide>& guide) const;
+    // Switched off by the focus-mode layer.
+    virtual bool hasRulers() const { return true; }
+    virtual bool hasName() const { return true; }
+    virtual bool canDisplaySmartGrid() const { return true; }
+    virtual bool canMoveObjectsContainerLayer() const { return true; }
+    virtual bool shouldShowRulerGuides() const { return true; }
+    const std::shared_ptr<MNAcceleratedContextViewTextLayer>& nameTextLayer() const { return m_nameTextLayer; }
+    const std::shared_ptr<MNDocumentCanvasViewMoveObjectsContainerLayer>& moveObjectsContainerLayer() const
+    {
+        return m_moveObjectsContainerLayer;
+    }
+    const std::shared_ptr<MNDocumentCanvasViewCanvasOverlayLayer>& canvasOverlayLayer() const { return m_canvasOverlayLayer; }
+    const std::shared_ptr<MNDocumentCanvasViewSmartGridLayer>& smartGridLayer() const { return m_smartGridLayer; }
+    const std::shared_ptr<MNDocumentCanvasViewRulerLayer>& topHorizontalRulerLayer() const { return m_topHorizontalRulerLayer; }
+    const std::shared_ptr<MNDocumentCanvasViewRulerLayer>& leftVerticalRulerLayer() const { return m_leftVerticalRulerLayer; }
+    const std::shared_ptr<MNDocumentCanvasViewRulerLayer>& bottomHorizontalRulerLayer() const
+    {
+        return m_bottomHorizontalRulerLayer;
+    }
+    const std::shared_ptr<MNDocumentCanvasViewRulerLayer>& rightVerticalRulerLayer() const { return m_rightVerticalRulerLayer; }
+    const std::vector<std::shared_ptr<MNDocumentCanvasViewRulerGuideLayer>>& rulerGuideLayers() const
+    {
+        return m_rulerGuideLayers;
+    }
 
 private:
     void initCompositor();
@@ -192,6 +235,8 @@ private:
     std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> sharedSelf();
     bool viewRebuildsCompositorOnViewChanges() const;
     bool viewIsPreservingMemory() const;
+    void layoutDecorationLayers();
+    void teardownDecorations();
 
     bool m_initHasBeenCompleted = false;
     MNDocumentCanvasView* m_canvasView = nullptr;
@@ -211,6 +256,15 @@ private:
     LayerPointer m_objectHighlightContainerLayer;
     LayerPointer m_snappingDisplayGeometryDrawLayer;
     LayerPointer m_rulerGuidesContainerLayer;
+    std::shared_ptr<MNAcceleratedContextViewTextLayer> m_nameTextLayer;
+    std::shared_ptr<MNDocumentCanvasViewMoveObjectsContainerLayer> m_moveObjectsContainerLayer;
+    std::shared_ptr<MNDocumentCanvasViewCanvasOverlayLayer> m_canvasOverlayLayer;
+    std::shared_ptr<MNDocumentCanvasViewSmartGridLayer> m_smartGridLayer;
+    std::shared_ptr<MNDocumentCanvasViewRulerLayer> m_topHorizontalRulerLayer;
+    std::shared_ptr<MNDocumentCanvasViewRulerLayer> m_leftVerticalRulerLayer;
+    std::shared_ptr<MNDocumentCanvasViewRulerLayer> m_bottomHorizontalRulerLayer;
+    std::shared_ptr<MNDocumentCanvasViewRulerLayer> m_rightVerticalRulerLayer;
+    std::vector<std::shared_ptr<MNDocumentCanvasViewRulerGuideLayer>> m_rulerGuideLayers;
     platform::ObserverToken m_reduceQualityObserver;
     bool m_userDefaultsObserversAdded = false;
 };

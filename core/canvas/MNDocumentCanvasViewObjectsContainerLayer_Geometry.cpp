@@ -136,6 +136,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateGeometry()
     // The snapping feedback takes the transform without the zoom when its work lands.
     for (const auto& layer : {m_snappingDisplayGeometryDrawLayer, m_rulerGuidesContainerLayer})
         layer->setFrame(canvasFrame);
+    layoutDecorationLayers();
     updateRulers();
     updateRulerGuides();
     updateName();

@@ -46,6 +46,8 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
     // then the canvas under the point.
     if (const auto handle = findHandleAtViewPoint(viewPoint))
         return handle->layer();
+    if (auto decoration = findRulerOrRulerGuideLayerForPointInView(viewPoint))
+        return decoration;
     for (const auto& layer : objectContainerLayers()) {
         if (layer->hitTestForLocalPointInBounds(layer->convertViewPointToSelf(viewPoint)))
             return layer;
@@ -111,6 +113,8 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     m_mouseDownObject = m_realMouseDownObject = nullptr;
     m_lastEventInformation = info;
     m_undoSerialAtMouseDown = document()->undoManager() ? document()->undoManager()->registrationSerial() : 0;
+    if (mouseDownOnRulerOrRulerGuide(point, modifiers))
+        return;
 
     if (isUserEditable() && std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(m_mouseDownLayer)) {
         handleMouseDownOnHandleWithPointWithClickCountWithModifier(m_mouseDownPointInView, clickCount, modifiers);
@@ -154,6 +158,10 @@ void MNDocumentCanvasView::mouseDraggedToPoint(platform::Point point, std::uint6
 {
     if (!m_mouseDownCalled)
         return;
+    if (mouseDraggedOnRulerOrRulerGuide(point, modifiers)) {
+        m_lastCursorPointInView = m_lastDragPointInView = point;
+        return;
+    }
     if (!m_mouseDraggedAfterDown) {
         m_mouseDraggedAfterDown = true;
         userIsBeginningToModifyingObjects();
@@ -184,6 +192,7 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
 {
     if (!m_mouseDownCalled)
         return;
+    mouseUpOnRulerOrRulerGuide(point, modifiers);
     if (isUserEditable()) {
         if ((m_mouseDownObject || m_realMouseDownObject) && !isInSingleObjectToolMode())
             handleMouseUpOnObjectWithPoint(point, modifiers, hasBeenForceEnded);

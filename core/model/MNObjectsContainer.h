@@ -193,6 +193,8 @@ public:
     void setIsCollapsed(bool yes);
     const std::optional<std::string>& title() const { return m_title; }
     void setTitle(const std::optional<std::string>& title);
+    // The title, or for an empty one "Canvas N" with the canvas's 1-based place in the document.
+    std::string userReadableTitleOrPlaceholderInDocument(const MNDocument* document) const;
     bool enabled() const { return m_enabled; }
     void setEnabled(bool yes);
     bool locked() const { return m_locked; }

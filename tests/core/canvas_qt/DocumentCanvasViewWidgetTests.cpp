@@ -40,6 +40,8 @@ struct CanvasWidget : QtCanvasTest {
     {
         QtCanvasTest::SetUp();
         canvas->setSize(Size(300, 200));
+        // An opaque sheet: a translucent one shows the checkerboard through it.
+        canvas->setBackgroundColor(platform::Color::white());
         rect = compositortest::makeShape<MNRectObject>(canvas, Rect(50, 50, 100, 60));
         compositortest::addFilter(rect, compositortest::TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
         view = MNDocumentCanvasView::create(Size(600, 400));
