@@ -352,7 +352,6 @@ void MNDocumentCanvasView::addAndRemoveObjectsContainerLayers()
 {
     if (!m_objectContainerLayersContainerLayer)
         return;
-    auto self = std::static_pointer_cast<MNDocumentCanvasView>(shared_from_this());
     std::set<const MNObjectsContainer*> seen;
     if (m_document) {
         for (const auto& container : m_document->objectsContainers()) {
