@@ -7,6 +7,7 @@
 #include "core/paths_text/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/paths_text/MNTextStrokeSettings.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -194,17 +195,8 @@ void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherOb
     const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseAffineTransformRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto box = std::dynamic_pointer_cast<MNTextBoxObject>(other);
-    if (!box)
-        return;
-    setPathMode(box->pathMode());
-    setStrokeLineWidth(box->strokeLineWidth());
-    setLineDashDescriptor(box->lineDashDescriptor());
-    setLineJoin(box->lineJoin());
-    if (m_textContainer && box->textContainer()) {
-        m_textContainer->setFont(box->textContainer()->font());
-        m_textContainer->setFontSize(box->textContainer()->fontSize());
-    }
+    if (auto similar = std::dynamic_pointer_cast<MNTextBoxObject>(other))
+        MNTextStrokeSettings::copyFromRecentlyInserted(*this, *similar);
 }
 
 // --- Properties -------------------------------------------------------------------------------------
@@ -219,71 +211,22 @@ void MNTextBoxObject::setTextContainer(const std::shared_ptr<MNTextContainer>& c
 
 void MNTextBoxObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
+    MNTextStrokeSettings::setPathMode(*this, m_pathMode, mode);
 }
 
 void MNTextBoxObject::setStrokeLineWidth(float width)
 {
-    if (width == m_strokeLineWidth || (std::isnan(width) && std::isnan(m_strokeLineWidth)))
-        return;
-    const float old = m_strokeLineWidth;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setStrokeLineWidth(old); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, "strokeLineWidth", platform::Value(old));
-    {
-        platform::ChangeAnnouncement announce(this, "strokeLineWidth");
-        m_strokeLineWidth = width;
-    }
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, "strokeLineWidth", platform::Value(width));
-    markContentAsDirty();
+    MNTextStrokeSettings::setStrokeLineWidth(*this, m_strokeLineWidth, width);
 }
 
 void MNTextBoxObject::setLineJoin(std::int32_t join)
 {
-    if (join == m_lineJoin)
-        return;
-    const std::int32_t old = m_lineJoin;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setLineJoin(old); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, "lineJoin", platform::Value(old));
-    {
-        platform::ChangeAnnouncement announce(this, "lineJoin");
-        m_lineJoin = join;
-    }
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, "lineJoin", platform::Value(join));
-    markContentAsDirty();
+    MNTextStrokeSettings::setLineJoin(*this, m_lineJoin, join);
 }
 
 void MNTextBoxObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    const std::shared_ptr<MNLineDashDescriptor> old = m_lineDashDescriptor;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
-        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    markContentAsDirty();
+    MNTextStrokeSettings::setLineDashDescriptor(*this, m_lineDashDescriptor, descriptor);
 }
 
 void MNTextBoxObject::setFont(const std::optional<platform::Font>& font)

@@ -15,6 +15,7 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/paths_text/MNTextStrokeSettings.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -235,17 +236,8 @@ void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
     const std::shared_ptr<MNBaseObject>& other)
 {
     MNBaseAffineTransformRotateObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto text = std::dynamic_pointer_cast<MNTextObject>(other);
-    if (!text)
-        return;
-    setPathMode(text->pathMode());
-    setStrokeLineWidth(text->strokeLineWidth());
-    setLineDashDescriptor(text->lineDashDescriptor());
-    setLineJoin(text->lineJoin());
-    if (m_textContainer && text->textContainer()) {
-        m_textContainer->setFont(text->textContainer()->font());
-        m_textContainer->setFontSize(text->textContainer()->fontSize());
-    }
+    if (auto similar = std::dynamic_pointer_cast<MNTextObject>(other))
+        MNTextStrokeSettings::copyFromRecentlyInserted(*this, *similar);
 }
 
 // --- Properties -------------------------------------------------------------------------------------
@@ -260,71 +252,22 @@ void MNTextObject::setTextContainer(const std::shared_ptr<MNTextContainer>& cont
 
 void MNTextObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
+    MNTextStrokeSettings::setPathMode(*this, m_pathMode, mode);
 }
 
 void MNTextObject::setStrokeLineWidth(float width)
 {
-    if (width == m_strokeLineWidth || (std::isnan(width) && std::isnan(m_strokeLineWidth)))
-        return;
-    const float old = m_strokeLineWidth;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextObject& o) { o.setStrokeLineWidth(old); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, "strokeLineWidth", platform::Value(old));
-    {
-        platform::ChangeAnnouncement announce(this, "strokeLineWidth");
-        m_strokeLineWidth = width;
-    }
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, "strokeLineWidth", platform::Value(width));
-    markContentAsDirty();
+    MNTextStrokeSettings::setStrokeLineWidth(*this, m_strokeLineWidth, width);
 }
 
 void MNTextObject::setLineJoin(std::int32_t join)
 {
-    if (join == m_lineJoin)
-        return;
-    const std::int32_t old = m_lineJoin;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextObject& o) { o.setLineJoin(old); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, "lineJoin", platform::Value(old));
-    {
-        platform::ChangeAnnouncement announce(this, "lineJoin");
-        m_lineJoin = join;
-    }
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, "lineJoin", platform::Value(join));
-    markContentAsDirty();
+    MNTextStrokeSettings::setLineJoin(*this, m_lineJoin, join);
 }
 
 void MNTextObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    const std::shared_ptr<MNLineDashDescriptor> old = m_lineDashDescriptor;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextObject& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
-        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    markContentAsDirty();
+    MNTextStrokeSettings::setLineDashDescriptor(*this, m_lineDashDescriptor, descriptor);
 }
 
 void MNTextObject::setFont(const std::optional<platform::Font>& font)

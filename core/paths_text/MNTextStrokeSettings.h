@@ -1,0 +1,101 @@
+#pragma once
+
+// The stroke settings point text and text boxes share (path mode, stroke width, line join,
+// dash): each setter is undoable, announced, and reported to the change manager where the
+// inspector follows it. The two classes sit on different transform bases, so the setters are
+// written once here over the concrete class and its own fields.
+
+#include "core/model/MNChangeManagerAwareObject.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace MNTextStrokeSettings {
+
+template <class Text, class Value> void reportedChange(Text& text, const char* key, Value& field, Value value)
+{
+    const Value old = field;
+    auto manager = text.changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(text.shared_from_this());
+    if (manager)
+        manager->objectWillChangeValueForKeyFromValue(self, key, platform::Value(old));
+    {
+        platform::ChangeAnnouncement announce(&text, key);
+        field = value;
+    }
+    if (manager)
+        manager->objectDidChangeValueForKeyToValue(self, key, platform::Value(value));
+    text.markContentAsDirty();
+}
+
+template <class Text> void setPathMode(Text& text, std::int32_t& field, std::int32_t mode)
+{
+    if (mode == field)
+        return;
+    const std::int32_t old = field;
+    if (auto undo = text.undoManager())
+        undo->registerUndo(text, [old](Text& o) { o.setPathMode(old); });
+    {
+        platform::ChangeAnnouncement stroke(&text, "isInStrokePathMode");
+        platform::ChangeAnnouncement announce(&text, "pathMode");
+        field = mode;
+    }
+    text.markContentAsDirty();
+}
+
+template <class Text> void setStrokeLineWidth(Text& text, float& field, float width)
+{
+    if (width == field || (std::isnan(width) && std::isnan(field)))
+        return;
+    const float old = field;
+    if (auto undo = text.undoManager())
+        undo->registerUndo(text, [old](Text& o) { o.setStrokeLineWidth(old); });
+    reportedChange(text, "strokeLineWidth", field, width);
+}
+
+template <class Text> void setLineJoin(Text& text, std::int32_t& field, std::int32_t join)
+{
+    if (join == field)
+        return;
+    const std::int32_t old = field;
+    if (auto undo = text.undoManager())
+        undo->registerUndo(text, [old](Text& o) { o.setLineJoin(old); });
+    reportedChange(text, "lineJoin", field, join);
+}
+
+template <class Text>
+void setLineDashDescriptor(Text& text, std::shared_ptr<MNLineDashDescriptor>& field,
+                           const std::shared_ptr<MNLineDashDescriptor>& descriptor)
+{
+    if (descriptor == field)
+        return;
+    const std::shared_ptr<MNLineDashDescriptor> old = field;
+    if (auto undo = text.undoManager())
+        undo->registerUndo(text, [old](Text& o) { o.setLineDashDescriptor(old); });
+    {
+        platform::ChangeAnnouncement announce(&text, "lineDashDescriptor");
+        field = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
+    }
+    text.markContentAsDirty();
+}
+
+// A new text takes the stroke settings and the font of the last similar text added.
+template <class Text> void copyFromRecentlyInserted(Text& text, const Text& other)
+{
+    text.setPathMode(other.pathMode());
+    text.setStrokeLineWidth(other.strokeLineWidth());
+    text.setLineDashDescriptor(other.lineDashDescriptor());
+    text.setLineJoin(other.lineJoin());
+    if (text.textContainer() && other.textContainer()) {
+        text.textContainer()->setFont(other.textContainer()->font());
+        text.textContainer()->setFontSize(other.textContainer()->fontSize());
+    }
+}
+
+} // namespace MNTextStrokeSettings
