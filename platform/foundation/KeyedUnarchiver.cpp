@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include "platform/foundation/ArchiveKeyNumbers.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListView.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -240,8 +241,16 @@ public:
     {
         const auto refs = dict.references();
         const std::size_t n = refs.size() / 2;
+        const std::uint32_t wanted = keyNumbers.numberOfText(key);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t k = refs[i];
+            if (wanted != ArchiveKeyNumbers::kUnnumbered) {
+                const std::uint32_t number = keyNumbers.numberOfObject(view, k);
+                if (number == wanted)
+                    return refs[n + i];
+                if (number != ArchiveKeyNumbers::kUnnumbered)
+                    continue;
+            }
             if (view.type(k) == PType::String && view.textEquals(k, key))
                 return refs[n + i];
         }
@@ -255,17 +264,25 @@ public:
     // The keys of a dictionary being read, taken apart once: an object asks for each of its keys
     // in turn, and searching the dictionary's key objects anew every time cost more than the
     // rest of reading it.
+    //
+    // Keys are found by their numbers (ArchiveKeyNumbers) when every key of the dictionary has
+    // one and no two share one: a key is then at one place only, and the search starts after
+    // the key found last, since objects read their keys in about the order they wrote them.
+    // Otherwise each key's text is compared, first key first, as the numbers would answer.
     struct FrameKey
     {
         std::string_view text; // plain ASCII keys, straight from the bytes
         std::uint32_t key = 0;
         std::uint32_t value = 0;
+        std::uint32_t number = 0;
         bool plain = false;
     };
     struct Frame
     {
         std::uint32_t dict = 0;
         std::vector<FrameKey> keys;
+        bool numbered = false;
+        std::size_t next = 0; // where the next search by number starts
     };
     void pushFrame(std::uint32_t dict)
     {
@@ -274,21 +291,41 @@ public:
         Frame& frame = frames[frameCount++];
         frame.dict = dict;
         frame.keys.clear();
+        frame.numbered = true;
+        frame.next = 0;
         const auto refs = node(dict).references();
         const std::size_t n = refs.size() / 2;
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t k = refs[i];
+            const std::uint32_t number = keyNumbers.numberOfObject(view, k);
+            if (number == ArchiveKeyNumbers::kNotText)
+                continue;
+            if (number == ArchiveKeyNumbers::kUnnumbered)
+                frame.numbered = false;
             FrameKey entry;
             entry.key = k;
             entry.value = refs[n + i];
-            if (auto plain = view.plainText(k)) {
-                entry.text = *plain;
-                entry.plain = true;
-            } else if (view.type(k) != PType::String) {
-                continue;
-            }
+            entry.number = number;
             frame.keys.push_back(entry);
         }
+        if (frame.numbered) {
+            if (keyStamps.size() < keyNumbers.limit())
+                keyStamps.resize(keyNumbers.limit(), 0);
+            ++stamp;
+            for (const FrameKey& entry : frame.keys) {
+                if (keyStamps[entry.number] == stamp) {
+                    frame.numbered = false;
+                    break;
+                }
+                keyStamps[entry.number] = stamp;
+            }
+        }
+        if (!frame.numbered)
+            for (FrameKey& entry : frame.keys)
+                if (auto plain = view.plainText(entry.key)) {
+                    entry.text = *plain;
+                    entry.plain = true;
+                }
     }
     void popFrame() { --frameCount; }
 
@@ -303,7 +340,18 @@ public:
             escaped += key;
             key = escaped;
         }
-        for (const FrameKey& entry : frames[frameCount - 1].keys)
+        Frame& frame = frames[frameCount - 1];
+        const std::uint32_t wanted = frame.numbered ? keyNumbers.numberOfText(key) : ArchiveKeyNumbers::kUnnumbered;
+        if (wanted != ArchiveKeyNumbers::kUnnumbered) {
+            const std::size_t n = frame.keys.size();
+            for (std::size_t k = 0, i = frame.next < n ? frame.next : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0)
+                if (frame.keys[i].number == wanted) {
+                    frame.next = i + 1;
+                    return node(frame.keys[i].value);
+                }
+            return std::nullopt;
+        }
+        for (const FrameKey& entry : frame.keys)
             if (entry.plain ? entry.text == key : view.textEquals(entry.key, key))
                 return node(entry.value);
         return std::nullopt;
@@ -403,7 +451,10 @@ public:
     std::deque<Entry> entries;             // what was read; entry 0 is not used
     std::vector<bool> seenOnce;            // standard values read once without an entry
     mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
-    std::vector<Frame> frames;          // the dictionaries whose keys are being read
+    mutable ArchiveKeyNumbers keyNumbers;
+    std::vector<std::uint32_t> keyStamps; // by key number: the frame that last used it
+    std::uint32_t stamp = 0;
+    mutable std::vector<Frame> frames;  // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
     bool secure = true;
