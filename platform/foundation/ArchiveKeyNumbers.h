@@ -52,6 +52,16 @@ private:
 
     std::uint32_t findText(std::string_view text, std::uint64_t hash) const;
 
+    // Texts asked for are nearly always literals: the answer is remembered by where the text
+    // lies, and trusted only while the text there is still the numbered one.
+    struct Place
+    {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint32_t number = 0;
+    };
+    std::vector<Place> m_places = std::vector<Place>(256);
+
     std::vector<std::string> m_texts;  // by number - 1
     std::vector<TextSlot> m_textSlots; // open addressing by hash of the text
     std::vector<ObjectSlot> m_objectSlots; // open addressing by object index
