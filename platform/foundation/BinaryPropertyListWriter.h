@@ -52,13 +52,17 @@ public:
 
 private:
     std::uint32_t begin();
+    std::uint8_t* room(std::size_t count);
+    void putByte(std::uint8_t byte);
+    void putBytes(const std::uint8_t* bytes, std::size_t length);
     void putBigEndian(std::uint64_t value, int bytes);
     void putMarker(std::uint8_t high, std::uint64_t count);
     void putInteger(std::int64_t value, bool wide);
     void putReferences(const std::uint32_t* references, std::size_t count);
     ValueData narrowed(int referenceSize, std::vector<std::uint64_t>& offsets) const;
 
-    ValueData m_bytes;                   // header and objects, references 4 bytes wide
+    ValueData m_bytes;                   // header and objects, references 4 bytes wide, up to m_size
+    std::size_t m_size = 0;
     std::vector<std::uint64_t> m_starts; // where each object begins in m_bytes
 };
 
