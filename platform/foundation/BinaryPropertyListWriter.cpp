@@ -80,25 +80,10 @@ void BinaryPropertyListWriter::reserveObjects(std::size_t count)
     m_starts.reserve(count);
 }
 
-// Room for `count` more bytes at m_size; the caller writes them and advances m_size. The
-// buffer doubles, so a large archive is not copied more than about once as it grows.
-std::uint8_t* BinaryPropertyListWriter::room(std::size_t count)
+// The buffer doubles, so a large archive is not copied more than about once as it grows.
+void BinaryPropertyListWriter::grow(std::size_t count)
 {
-    if (m_size + count > m_bytes.size())
-        m_bytes.resize(std::max({m_size + count, m_bytes.size() * 2, std::size_t(4096)}));
-    return m_bytes.data() + m_size;
-}
-
-void BinaryPropertyListWriter::putByte(std::uint8_t byte)
-{
-    *room(1) = byte;
-    ++m_size;
-}
-
-std::uint32_t BinaryPropertyListWriter::begin()
-{
-    m_starts.push_back(m_size);
-    return static_cast<std::uint32_t>(m_starts.size() - 1);
+    m_bytes.resize(std::max({m_size + count, m_bytes.size() * 2, std::size_t(4096)}));
 }
 
 void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)

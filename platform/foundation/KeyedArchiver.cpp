@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/ArchiveKeyNumbers.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/ClassInfo.h"
@@ -210,7 +211,7 @@ public:
     std::uint32_t keyId(std::string_view key)
     {
         KeyPlace& place = keyPlaces[placeHash(key.data()) & (keyPlaces.size() - 1)];
-        if (place.data == key.data() && place.size == key.size() && keyNames[place.id] == key)
+        if (place.data == key.data() && place.size == key.size() && ArchiveKeyNumbers::sameText(keyNames[place.id], key))
             return place.id;
         std::uint32_t id = 0;
         auto it = keyIds.find(key);
