@@ -10,6 +10,7 @@
 #include "core/paths_text/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <cmath>
@@ -96,6 +97,42 @@ template <class Text> void copyFromRecentlyInserted(Text& text, const Text& othe
         text.textContainer()->setFont(other.textContainer()->font());
         text.textContainer()->setFontSize(other.textContainer()->fontSize());
     }
+}
+
+// The properties both text kinds expose by name: the stroke settings above, the text container
+// and whether the text is drawn as an outline.
+template <class Text>
+platform::ClassBuilder<Text>& registerSharedProperties(platform::ClassBuilder<Text>& builder)
+{
+    using O = Text;
+    return builder.property("pathMode", &O::pathMode, &O::setPathMode)
+        .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
+        .property("lineJoin", &O::lineJoin, &O::setLineJoin)
+        .valueProperty(
+            "lineDashDescriptor", platform::Value::Kind::Object,
+            [](const O& o) {
+                return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+            },
+            [](O& o, const platform::Value& v) {
+                auto dash = v.objectAs<MNLineDashDescriptor>();
+                if (!dash && !v.isNull())
+                    return false;
+                o.setLineDashDescriptor(dash);
+                return true;
+            })
+        .valueProperty(
+            "textContainer", platform::Value::Kind::Object,
+            [](const O& o) {
+                return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+            },
+            [](O& o, const platform::Value& v) {
+                auto container = v.objectAs<MNTextContainer>();
+                if (!container)
+                    return false;
+                o.setTextContainer(container);
+                return true;
+            })
+        .property("isInStrokePathMode", &O::isInStrokePathMode);
 }
 
 } // namespace MNTextStrokeSettings
