@@ -8,6 +8,7 @@
 #include "core/model/MNChangeManagerAwareObject.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -37,17 +38,7 @@ template <class Text, class Value> void reportedChange(Text& text, const char* k
 
 template <class Text> void setPathMode(Text& text, std::int32_t& field, std::int32_t mode)
 {
-    if (mode == field)
-        return;
-    const std::int32_t old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(&text, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(&text, "pathMode");
-        field = mode;
-    }
-    text.markContentAsDirty();
+    MNStrokeSettingSetters::setPathMode(text, text.undoManager(), field, mode);
 }
 
 template <class Text> void setStrokeLineWidth(Text& text, float& field, float width)
@@ -74,16 +65,7 @@ template <class Text>
 void setLineDashDescriptor(Text& text, std::shared_ptr<MNLineDashDescriptor>& field,
                            const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == field)
-        return;
-    const std::shared_ptr<MNLineDashDescriptor> old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(&text, "lineDashDescriptor");
-        field = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    text.markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(text, text.undoManager(), field, descriptor);
 }
 
 // A new text takes the stroke settings and the font of the last similar text added.
