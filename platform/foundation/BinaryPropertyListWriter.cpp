@@ -80,10 +80,16 @@ void BinaryPropertyListWriter::reserveObjects(std::size_t count)
     m_starts.reserve(count);
 }
 
-// The buffer doubles, so a large archive is not copied more than about once as it grows.
+// The capacity doubles, so a large archive is not copied more than about once as it grows;
+// the bytes in use grow a step at a time, so only the step about to be written is cleared
+// first, while it is in the cache, and capacity never written is never touched.
 void BinaryPropertyListWriter::grow(std::size_t count)
 {
-    m_bytes.resize(std::max({m_size + count, m_bytes.size() * 2, std::size_t(4096)}));
+    constexpr std::size_t kStep = 64 * 1024;
+    const std::size_t need = m_size + count;
+    if (need > m_bytes.capacity())
+        m_bytes.reserve(std::max(need, m_bytes.capacity() * 2));
+    m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }
 
 void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)
@@ -270,6 +276,9 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     std::vector<std::uint64_t> offsets;
     if (referenceSize == kWideReference) {
         m_bytes.resize(m_size);
+        // The offset table and trailer follow; room for them now costs one copy at most.
+        const int width = m_size <= 0xFFFFFFFFull ? 4 : 8;
+        m_bytes.reserve(m_size + count * static_cast<std::size_t>(width) + 32);
         out = std::move(m_bytes);
         offsets = std::move(m_starts);
     } else {
