@@ -29,7 +29,7 @@ std::uint32_t ArchiveKeyNumbers::findText(std::string_view text, std::uint64_t h
         const TextSlot& slot = m_textSlots[i];
         if (slot.number == 0)
             return 0;
-        if (slot.hash == hash && m_texts[slot.number - 1] == text)
+        if (slot.hash == hash && sameText(m_texts[slot.number - 1], text))
             return slot.number;
     }
 }
@@ -38,7 +38,7 @@ std::uint32_t ArchiveKeyNumbers::numberOfText(std::string_view text)
 {
     Place& place = m_places[(reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> 56];
     if (place.data == text.data() && place.size == text.size() && place.number != 0 &&
-        m_texts[place.number - 1] == text)
+        sameText(m_texts[place.number - 1], text))
         return place.number;
     const std::uint64_t hash = hashOfText(text);
     if (const std::uint32_t known = findText(text, hash)) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/BinaryPropertyListView.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,25 @@ public:
     // The number of the text of string object `index`, kNotText for any other object, or
     // kUnnumbered.
     std::uint32_t numberOfObject(const BinaryPropertyListView& view, std::uint32_t index);
+    // Equal texts, compared a word at a time: keys are short, and a call into the C library
+    // cost more than comparing them.
+    static bool sameText(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        std::size_t i = 0;
+        for (; i + 8 <= a.size(); i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)
+                return false;
+        }
+        for (; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     // Numbers run from 1 to below this.
     std::uint32_t limit() const { return static_cast<std::uint32_t>(m_texts.size() + 1); }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/ArchiveKeyNumbers.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/ClassInfo.h"
@@ -8,7 +9,6 @@
 
 #include <charconv>
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 
@@ -211,7 +211,7 @@ public:
     std::uint32_t keyId(std::string_view key)
     {
         KeyPlace& place = keyPlaces[placeHash(key.data()) & (keyPlaces.size() - 1)];
-        if (place.data == key.data() && place.size == key.size() && keyNames[place.id] == key)
+        if (place.data == key.data() && place.size == key.size() && ArchiveKeyNumbers::sameText(keyNames[place.id], key))
             return place.id;
         std::uint32_t id = 0;
         auto it = keyIds.find(key);
@@ -304,12 +304,42 @@ public:
     }
     std::uint32_t uidArrayNode(const std::vector<std::uint32_t>& uids)
     {
-        std::vector<std::uint32_t> nodes;
-        nodes.reserve(uids.size());
+        arrayNodes.clear();
         for (auto uid : uids)
-            nodes.push_back(uidNode(uid));
-        return writer.addArray(nodes);
+            arrayNodes.push_back(uidNode(uid));
+        return writer.addArray(arrayNodes);
     }
+
+    // Frames and lists of uids for values are taken from spares and given back, so that
+    // writing a date, a transform or an empty list does not allocate.
+    struct SpareFrame
+    {
+        explicit SpareFrame(KeyedArchiverState& state) : state(state)
+        {
+            if (!state.spareFrames.empty()) {
+                frame = std::move(state.spareFrames.back());
+                state.spareFrames.pop_back();
+                frame.clear();
+            }
+        }
+        ~SpareFrame() { state.spareFrames.push_back(std::move(frame)); }
+        KeyedArchiverState& state;
+        Frame frame;
+    };
+    struct SpareList
+    {
+        explicit SpareList(KeyedArchiverState& state) : state(state)
+        {
+            if (!state.spareLists.empty()) {
+                list = std::move(state.spareLists.back());
+                state.spareLists.pop_back();
+                list.clear();
+            }
+        }
+        ~SpareList() { state.spareLists.push_back(std::move(list)); }
+        KeyedArchiverState& state;
+        std::vector<std::uint32_t> list;
+    };
 
     // A class record, written once per class name.
     std::uint32_t classRecord(const std::string& name, const std::vector<std::string>& chain)
@@ -399,7 +429,10 @@ public:
     std::vector<StandardClassUid> standardClassUids;
     std::vector<std::pair<const ClassInfo*, std::uint32_t>> modelClassUids;
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyIds;
-    std::deque<std::string> keyNames;   // by key id
+    std::vector<std::string> keyNames;  // by key id
+    std::vector<std::uint32_t> arrayNodes; // scratch for uidArrayNode
+    std::vector<Frame> spareFrames;
+    std::vector<std::vector<std::uint32_t>> spareLists;
     std::vector<std::uint32_t> keyNodes; // by key id: the key's string object, once written
     struct KeyPlace
     {
@@ -462,7 +495,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         return newUid([&] { return dataNode(*v.asData()); });
     case K::Date: {
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         put(f, "NS.time", realNode(*v.asDate(), PType::Real64));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Date));
         return uid;
@@ -472,7 +506,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Rect:
     case K::AffineTransform: {
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         int special = 0;
         if (auto p = v.asPoint()) {
             special = 1;
@@ -496,7 +531,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Color: {
         const Color& c = *v.asColor();
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         bool gray = c.space == ColorSpace::Gray;
         int space = gray ? 3 : c.space == ColorSpace::DeviceRGB ? 2 : 1;
         put(f, "NSColorSpace", integerNode(space));
@@ -511,7 +547,9 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         return encodeCollection(*v.asArray(), ArchiveClass::Array);
     case K::Dictionary: {
         auto uid = reserveUid();
-        std::vector<std::uint32_t> keys, values;
+        SpareList keyList(*this), valueList(*this);
+        std::vector<std::uint32_t>& keys = keyList.list;
+        std::vector<std::uint32_t>& values = valueList.list;
         for (const auto& [key, value] : *v.asDictionary()) {
             keys.push_back(encodeValue(Value(key)));
             values.push_back(encodeValue(value.isNull() ? Value() : value));
@@ -520,7 +558,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         for (std::size_t i = 0; i < values.size(); ++i)
             if (values[i] == 0)
                 values[i] = encodeObject(nullptr);
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         put(f, "NS.keys", uidArrayNode(keys));
         put(f, "NS.objects", uidArrayNode(values));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Dictionary));
@@ -535,13 +574,14 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
 std::uint32_t KeyedArchiverState::encodeCollection(const ValueArray& elements, const char* className)
 {
     auto uid = reserveUid();
-    std::vector<std::uint32_t> uids;
-    uids.reserve(elements.size());
+    SpareList uidList(*this);
+    std::vector<std::uint32_t>& uids = uidList.list;
     for (const auto& element : elements) {
         auto elementUid = encodeValue(element);
         uids.push_back(elementUid == 0 ? encodeObject(nullptr) : elementUid);
     }
-    Frame f;
+    SpareFrame spare(*this);
+    Frame& f = spare.frame;
     put(f, "NS.objects", uidArrayNode(uids));
     finishStandardObject(uid, f, standardClass(className));
     return uid;
@@ -556,8 +596,8 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
         if (nullMarkerUid)
             return *nullMarkerUid;
         auto uid = reserveUid();
-        Frame f;
-        finishStandardObject(uid, f, standardClass(ArchiveClass::Null));
+        SpareFrame spare(*this);
+        finishStandardObject(uid, spare.frame, standardClass(ArchiveClass::Null));
         nullMarkerUid = uid;
         return uid;
     }

@@ -76,9 +76,11 @@ const BuiltinClass* builtinNamed(std::string_view name)
 
 const BuiltinClass* plainBuiltin(Builtin kind)
 {
-    return builtinNamed(kind == Builtin::String   ? ArchiveClass::String
-                        : kind == Builtin::Number ? ArchiveClass::Number
-                                                  : ArchiveClass::Data);
+    // Every bare string, number and byte string of an archive asks: found once.
+    static const BuiltinClass* const string = builtinNamed(ArchiveClass::String);
+    static const BuiltinClass* const number = builtinNamed(ArchiveClass::Number);
+    static const BuiltinClass* const data = builtinNamed(ArchiveClass::Data);
+    return kind == Builtin::String ? string : kind == Builtin::Number ? number : data;
 }
 
 const char* typeName(PType t)
@@ -418,13 +420,14 @@ public:
     }
 
     // --- Classes ---
-    bool isAllowed(const Entry& e, const KeyedUnarchiver::ClassList* allowed, const std::string& className)
+    bool isAllowed(const Entry& e, const KeyedUnarchiver::ClassList* allowed, std::string_view className)
     {
         if (!allowed)
             return true;
+        static constexpr std::string_view root = ArchiveClass::Root;
         bool ok = false;
         for (const auto& name : *allowed) {
-            if (name == ArchiveClass::Root) {
+            if (name == root) {
                 ok = true;
             } else if (e.builtin) {
                 for (std::string_view c : e.builtin->chain)
@@ -437,14 +440,14 @@ public:
         }
         if (!ok)
             fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
-                                   "The archive contains an object of class " + className +
+                                   "The archive contains an object of class " + std::string(className) +
                                        ", which is not among the allowed classes (" + joined(*allowed) +
                                        ")."));
         return ok;
     }
-    std::string entryClassName(const Entry& e) const
+    std::string_view entryClassName(const Entry& e) const
     {
-        return e.builtin ? std::string(e.builtin->name) : e.cls ? e.cls->name() : std::string("?");
+        return e.builtin ? std::string_view(e.builtin->name) : e.cls ? std::string_view(e.cls->name()) : std::string_view("?");
     }
 
     // Bytes, or a dictionary of a standard class: a value, or a collection whose objects of
@@ -468,10 +471,17 @@ public:
         bool named = false;
         std::string name;
         const BuiltinClass* builtin = nullptr;
+        // The registered class of that name, once found: a registered class stays for good.
+        const ClassInfo* registered = nullptr;
     };
-    const ClassRecord& classRecordOf(std::uint32_t classUid) const
+    ClassRecord& classRecordOf(std::uint32_t classUid) const
     {
+        // Objects of one class tend to come in runs.
+        if (lastClassRecord && lastClassUid == classUid)
+            return *lastClassRecord;
         auto [it, added] = classRecords.try_emplace(classUid);
+        lastClassUid = classUid;
+        lastClassRecord = &it->second;
         if (added) {
             const Node record = node(archive[classUid]);
             const std::optional<Node> nameNode =
@@ -499,7 +509,9 @@ public:
     std::vector<std::uint32_t> entryOfUid; // uid -> its entry in `entries`, 0 for none yet
     std::deque<Entry> entries;             // what was read; entry 0 is not used
     std::vector<bool> seenOnce;            // standard values read once without an entry
-    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
+    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords; // node-based: records stay put
+    mutable std::uint32_t lastClassUid = 0;
+    mutable ClassRecord* lastClassRecord = nullptr;
     mutable ArchiveKeyNumbers keyNumbers;
     mutable std::optional<std::uint32_t> lookupDict; // the dictionary lookupPositions describes
     mutable KeyPositions lookupPositions;
@@ -616,7 +628,7 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
         return {};
     }
     const auto classUid = static_cast<std::uint32_t>(classRef->integer());
-    const ClassRecord& classRecord = classRecordOf(classUid);
+    ClassRecord& classRecord = classRecordOf(classUid);
     if (!classRecord.named) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
         return {};
@@ -627,7 +639,9 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
     e.builtin = classRecord.builtin;
     e.cls = nullptr;
     if (!e.builtin) {
-        e.cls = ClassRegistry::shared().classNamed(name);
+        if (!classRecord.registered)
+            classRecord.registered = ClassRegistry::shared().classNamed(name);
+        e.cls = classRecord.registered;
         if (!e.cls) {
             std::vector<std::string> chain;
             if (auto classes = lookup(record, "$classes"); classes && classes->type == PType::Array) {
@@ -659,7 +673,7 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
             return {};
         }
     }
-    if (!isAllowed(e, allowed, e.builtin ? std::string(name) : e.cls->name()))
+    if (!isAllowed(e, allowed, e.builtin ? std::string_view(name) : std::string_view(e.cls->name())))
         return {};
     if (e.cls && secure && !e.cls->supportsSecureCoding()) {
         fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
