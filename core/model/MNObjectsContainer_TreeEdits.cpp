@@ -168,11 +168,11 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
-    for (const auto& object : added)
-        object->markContentAsDirty();
+    markArrivingObjectsAsDirty(added);
 
     recordReport(removed, ReportKind::Removed);
     recordReport(added, ReportKind::Added);
+    endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
     const MNBaseObjectList root = m_objects;
@@ -200,8 +200,9 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
-    object->markContentAsDirty();
+    markArrivingObjectAsDirty(object);
     notifyDelegatesAboutAddedObject(object);
+    endOfArrivingObjects();
     endAlteringObjectStructure();
 }
 
