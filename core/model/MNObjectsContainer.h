@@ -337,6 +337,9 @@ public:
     void objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object);
     void objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object);
     void regenerateUniqueIdentifierToObjectMap();
+    // Objects about to be assigned to or taken from this canvas together (a group's members):
+    // their identifier-table lookups are started ahead, so they do not wait for memory in turn.
+    void prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const;
     std::size_t uniqueIdentifierToObjectMapCount() const { return m_uniqueIdentifierToObjectMap.size(); }
 
     // --- Flat views (depth first, each object followed by its sub-objects) ---

@@ -438,6 +438,13 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
+void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
+{
+    for (const auto& object : objects)
+        if (object)
+            m_uniqueIdentifierToObjectMap.prefetch(object->uniqueIdentifier());
+}
+
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
 {
     m_uniqueIdentifierToObjectMap.clear();
@@ -459,7 +466,9 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
     out.push_back(object);
     if (depth >= kMaximumTreeDepth)
         return;
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+    // A plain cast: the list holds the group already, and a shared cast would count it in
+    // and out again for every object of the tree.
+    if (auto group = dynamic_cast<const MNGroupObject*>(object.get()))
         for (const auto& sub : group->subObjects())
             appendObjectAndSubObjects(sub, out, depth + 1);
 }

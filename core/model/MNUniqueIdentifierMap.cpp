@@ -45,6 +45,13 @@ std::size_t MNUniqueIdentifierMap::freeSlotFor(std::uint32_t tag) const
     return slot;
 }
 
+void MNUniqueIdentifierMap::prefetch(std::string_view identifier) const
+{
+    if (m_slots.empty())
+        return;
+    __builtin_prefetch(&m_slots[homeOf(tagOf(hashOf(identifier)))]);
+}
+
 std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::objectFor(std::string_view identifier) const
 {
     const std::size_t slot = findSlot(identifier, hashOf(identifier));

@@ -37,6 +37,10 @@ public:
     // Drops the entry for `identifier` only when it holds exactly `object`; answers whether it did.
     bool removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object);
 
+    // Starts loading the slot a lookup of `identifier` begins at, for a lookup that follows soon:
+    // a batch of objects registered or dropped together then waits for memory once, not per object.
+    void prefetch(std::string_view identifier) const;
+
     void clear();
     // Makes room for `count` entries in all, so registering that many never grows the table again.
     void reserve(std::size_t count);
