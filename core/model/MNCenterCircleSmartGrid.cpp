@@ -14,31 +14,6 @@
 
 using namespace MNSmartGridGeometry;
 
-namespace {
-// The centre lines and the diagonals, in this order.
-void appendCenterLines(const MNBaseSmartGrid& grid, platform::Size size, const std::optional<platform::Color>& color,
-                       MNBaseSmartGrid::GeometryList& geometry)
-{
-    const double w = size.width, h = size.height;
-    geometry.push_back(line(grid, "Line1", {0, h / 2}, {w, h / 2}, color));
-    geometry.push_back(line(grid, "Line2", {w / 2, 0}, {w / 2, h}, color));
-    geometry.push_back(line(grid, "Line3", {0, 0}, {w, h}, color));
-    geometry.push_back(line(grid, "Line4", {w, 0}, {0, h}, color));
-}
-
-float circleRadius(platform::Size size, float relativeSize)
-{
-    const float halfWidth = static_cast<float>(size.width / 2);
-    const float halfHeight = static_cast<float>(size.height / 2);
-    return relativeSize * std::min(halfWidth, halfHeight);
-}
-
-float clampedRelativeSize(float size)
-{
-    return std::isfinite(size) ? size : 0.0f;
-}
-} // namespace
-
 const platform::ClassInfo& MNCenterCircleSmartGrid::classInfo()
 {
     using G = MNCenterCircleSmartGrid;

@@ -11,8 +11,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <cmath>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,11 +79,12 @@ inline platform::Value slider(const char* valueKey, float minimum, float maximum
                               const char* usage = nullptr)
 {
     namespace Keys = MNPropertyDescriptionKeys;
-    platform::ValueDictionary description{{Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
-                                          {Keys::kValueTargetKey, valueKey},
-                                          {Keys::kMinValue, platform::Value(minimum)},
-                                          {Keys::kMaxValue, platform::Value(maximum)},
-                                          {Keys::kTextDescription, localized(textKey)}};
+    platform::ValueDictionary description{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
+        {Keys::kValueTargetKey, valueKey},
+        {Keys::kMinValue, platform::Value(minimum)},
+        {Keys::kMaxValue, platform::Value(maximum)},
+        {Keys::kTextDescription, localized(textKey)}};
     if (usage)
         description[Keys::kUsageIdentifier] = usage;
     return platform::Value(std::move(description));
@@ -107,6 +108,31 @@ inline std::optional<platform::Color> unboxedColor(const platform::Value& value)
     if (const platform::Color* color = value.asColor())
         return *color;
     return std::nullopt;
+}
+
+// The centre lines and the diagonals, in this order: the circle grids lay their circles over them.
+inline void appendCenterLines(const MNBaseSmartGrid& grid, platform::Size size,
+                              const std::optional<platform::Color>& color,
+                              MNBaseSmartGrid::GeometryList& geometry)
+{
+    const double w = size.width, h = size.height;
+    geometry.push_back(line(grid, "Line1", {0, h / 2}, {w, h / 2}, color));
+    geometry.push_back(line(grid, "Line2", {w / 2, 0}, {w / 2, h}, color));
+    geometry.push_back(line(grid, "Line3", {0, 0}, {w, h}, color));
+    geometry.push_back(line(grid, "Line4", {w, 0}, {0, h}, color));
+}
+
+// A circle's size is relative to the smaller half-side, so it stays inside the canvas.
+inline float circleRadius(platform::Size size, float relativeSize)
+{
+    const float halfWidth = static_cast<float>(size.width / 2);
+    const float halfHeight = static_cast<float>(size.height / 2);
+    return relativeSize * std::min(halfWidth, halfHeight);
+}
+
+inline float clampedRelativeSize(float size)
+{
+    return std::isfinite(size) ? size : 0.0f;
 }
 
 } // namespace MNSmartGridGeometry

@@ -1,5 +1,6 @@
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
@@ -125,17 +126,7 @@ void MNBaseConfigureablePathBasedRectObject::teardown()
 
 void MNBaseConfigureablePathBasedRectObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseConfigureablePathBasedRectObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setPathMode(*this, undoManager(), m_pathMode, mode);
 }
 
 void MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth(float width)
@@ -154,16 +145,7 @@ void MNBaseConfigureablePathBasedRectObject::setLineJoin(std::int32_t join)
 
 void MNBaseConfigureablePathBasedRectObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    auto old = m_lineDashDescriptor;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseConfigureablePathBasedRectObject& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
-        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(*this, undoManager(), m_lineDashDescriptor, descriptor);
 }
 
 void MNBaseConfigureablePathBasedRectObject::configurePathDescriptorForStrokeFillSettings(MNPathDescriptor& descriptor) const

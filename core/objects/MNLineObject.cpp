@@ -1,5 +1,6 @@
 #include "core/objects/MNLineObject.h"
 
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -176,15 +177,7 @@ void MNLineObject::setLineCap(std::int32_t cap)
 
 void MNLineObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    if (auto undo = undoManager()) {
-        auto old =
-            m_lineDashDescriptor ? platform::copyAs<MNLineDashDescriptor>(m_lineDashDescriptor) : nullptr;
-        undo->registerUndo(*this, [old](MNLineObject& o) { o.setLineDashDescriptor(old); });
-    }
-    m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(*this, undoManager(), m_lineDashDescriptor, descriptor);
 }
 
 void MNLineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(

@@ -1,5 +1,6 @@
 #include "core/paths_text/MNCharClipartObject.h"
 
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
@@ -74,17 +75,7 @@ void MNCharClipartObject::setClipartChar(char16_t character)
 
 void MNCharClipartObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNCharClipartObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setPathMode(*this, undoManagerForChanges(), m_pathMode, mode);
 }
 
 void MNCharClipartObject::setStrokeLineWidth(float width)

@@ -1,5 +1,6 @@
 #include "core/paths_text/MNPathClipartObject.h"
 
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
@@ -186,17 +187,7 @@ void MNPathClipartObject::setTempFilePath(std::optional<std::string> path)
 
 void MNPathClipartObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNPathClipartObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setPathMode(*this, undoManagerForChanges(), m_pathMode, mode);
 }
 
 void MNPathClipartObject::setStrokeLineWidth(float width)
@@ -223,16 +214,7 @@ void MNPathClipartObject::setLineJoin(std::int32_t join)
 
 void MNPathClipartObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    auto old = m_lineDashDescriptor;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNPathClipartObject& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
-        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(*this, undoManagerForChanges(), m_lineDashDescriptor, descriptor);
 }
 
 void MNPathClipartObject::setPreserveAspectRatio(bool yes)

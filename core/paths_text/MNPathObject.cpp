@@ -1,5 +1,6 @@
 #include "core/paths_text/MNPathObject.h"
 
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
@@ -324,18 +325,8 @@ void MNPathObject::pathElementHasBeenChanged()
 
 void MNPathObject::setPathMode(std::int32_t mode)
 {
-    if (mode == m_pathMode)
-        return;
-    const std::int32_t old = m_pathMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNPathObject& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(this, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(this, "pathMode");
-        m_pathMode = mode;
-    }
-    markContentAsDirty();
-    updateHasAnyContentToPreview();
+    if (MNStrokeSettingSetters::setPathMode(*this, undoManager(), m_pathMode, mode))
+        updateHasAnyContentToPreview();
 }
 
 void MNPathObject::setStrokeLineWidth(float width)
@@ -376,16 +367,7 @@ void MNPathObject::setLineJoin(std::int32_t join)
 
 void MNPathObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == m_lineDashDescriptor)
-        return;
-    auto old = m_lineDashDescriptor;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNPathObject& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineDashDescriptor");
-        m_lineDashDescriptor = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(*this, undoManager(), m_lineDashDescriptor, descriptor);
 }
 
 // --- Lifecycle and canvas -------------------------------------------------------------------------

@@ -29,42 +29,16 @@ bool isUsableRect(const platform::Rect& r)
 const platform::ClassInfo& MNTextBoxObject::classInfo()
 {
     using O = MNTextBoxObject;
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNTextBoxObject", MNBaseAffineTransformRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("pathMode", &O::pathMode, &O::setPathMode)
-            .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
-            .property("lineJoin", &O::lineJoin, &O::setLineJoin)
+    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
+        platform::ClassBuilder<O> builder("MNTextBoxObject", MNBaseAffineTransformRectObject::classInfo());
+        builder.supportsSecureCoding();
+        MNTextStrokeSettings::registerSharedProperties(builder);
+        builder
             .property("alwaysFitInContainerHeight", &O::alwaysFitInContainerHeight,
                       &O::setAlwaysFitInContainerHeight)
-            .property("verticalTextAlignment", &O::verticalTextAlignment, &O::setVerticalTextAlignment)
-            .valueProperty(
-                "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) {
-                    return platform::Value(
-                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
-                },
-                [](O& o, const platform::Value& v) {
-                    auto dash = v.objectAs<MNLineDashDescriptor>();
-                    if (!dash && !v.isNull())
-                        return false;
-                    o.setLineDashDescriptor(dash);
-                    return true;
-                })
-            .valueProperty(
-                "textContainer", platform::Value::Kind::Object,
-                [](const O& o) {
-                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
-                },
-                [](O& o, const platform::Value& v) {
-                    auto container = v.objectAs<MNTextContainer>();
-                    if (!container)
-                        return false;
-                    o.setTextContainer(container);
-                    return true;
-                })
-            .property("isInStrokePathMode", &O::isInStrokePathMode)
-            .registerClass();
+            .property("verticalTextAlignment", &O::verticalTextAlignment, &O::setVerticalTextAlignment);
+        return builder.registerClass();
+    }();
     return info;
 }
 

@@ -56,40 +56,14 @@ private:
 const platform::ClassInfo& MNTextObject::classInfo()
 {
     using O = MNTextObject;
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNTextObject", MNBaseAffineTransformRotateObject::classInfo())
-            .supportsSecureCoding()
-            .property("pathMode", &O::pathMode, &O::setPathMode)
-            .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
-            .property("lineJoin", &O::lineJoin, &O::setLineJoin)
-            .valueProperty(
-                "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) {
-                    return platform::Value(
-                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
-                },
-                [](O& o, const platform::Value& v) {
-                    auto dash = v.objectAs<MNLineDashDescriptor>();
-                    if (!dash && !v.isNull())
-                        return false;
-                    o.setLineDashDescriptor(dash);
-                    return true;
-                })
-            .valueProperty(
-                "textContainer", platform::Value::Kind::Object,
-                [](const O& o) {
-                    return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
-                },
-                [](O& o, const platform::Value& v) {
-                    auto container = v.objectAs<MNTextContainer>();
-                    if (!container)
-                        return false;
-                    o.setTextContainer(container);
-                    return true;
-                })
-            .property("isInStrokePathMode", &O::isInStrokePathMode)
-            .property("anchorPointToAlignWithOtherTextObjects", &O::anchorPointToAlignWithOtherTextObjects)
-            .registerClass();
+    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
+        platform::ClassBuilder<O> builder("MNTextObject", MNBaseAffineTransformRotateObject::classInfo());
+        builder.supportsSecureCoding();
+        MNTextStrokeSettings::registerSharedProperties(builder);
+        builder.property("anchorPointToAlignWithOtherTextObjects",
+                         &O::anchorPointToAlignWithOtherTextObjects);
+        return builder.registerClass();
+    }();
     return info;
 }
 

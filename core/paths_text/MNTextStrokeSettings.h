@@ -8,8 +8,10 @@
 #include "core/model/MNChangeManagerAwareObject.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/paths_text/MNStrokeSettingSetters.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <cmath>
@@ -36,17 +38,7 @@ template <class Text, class Value> void reportedChange(Text& text, const char* k
 
 template <class Text> void setPathMode(Text& text, std::int32_t& field, std::int32_t mode)
 {
-    if (mode == field)
-        return;
-    const std::int32_t old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setPathMode(old); });
-    {
-        platform::ChangeAnnouncement stroke(&text, "isInStrokePathMode");
-        platform::ChangeAnnouncement announce(&text, "pathMode");
-        field = mode;
-    }
-    text.markContentAsDirty();
+    MNStrokeSettingSetters::setPathMode(text, text.undoManager(), field, mode);
 }
 
 template <class Text> void setStrokeLineWidth(Text& text, float& field, float width)
@@ -73,16 +65,7 @@ template <class Text>
 void setLineDashDescriptor(Text& text, std::shared_ptr<MNLineDashDescriptor>& field,
                            const std::shared_ptr<MNLineDashDescriptor>& descriptor)
 {
-    if (descriptor == field)
-        return;
-    const std::shared_ptr<MNLineDashDescriptor> old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setLineDashDescriptor(old); });
-    {
-        platform::ChangeAnnouncement announce(&text, "lineDashDescriptor");
-        field = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
-    }
-    text.markContentAsDirty();
+    MNStrokeSettingSetters::setLineDashDescriptor(text, text.undoManager(), field, descriptor);
 }
 
 // A new text takes the stroke settings and the font of the last similar text added.
@@ -96,6 +79,42 @@ template <class Text> void copyFromRecentlyInserted(Text& text, const Text& othe
         text.textContainer()->setFont(other.textContainer()->font());
         text.textContainer()->setFontSize(other.textContainer()->fontSize());
     }
+}
+
+// The properties both text kinds expose by name: the stroke settings above, the text container
+// and whether the text is drawn as an outline.
+template <class Text>
+platform::ClassBuilder<Text>& registerSharedProperties(platform::ClassBuilder<Text>& builder)
+{
+    using O = Text;
+    return builder.property("pathMode", &O::pathMode, &O::setPathMode)
+        .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
+        .property("lineJoin", &O::lineJoin, &O::setLineJoin)
+        .valueProperty(
+            "lineDashDescriptor", platform::Value::Kind::Object,
+            [](const O& o) {
+                return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
+            },
+            [](O& o, const platform::Value& v) {
+                auto dash = v.objectAs<MNLineDashDescriptor>();
+                if (!dash && !v.isNull())
+                    return false;
+                o.setLineDashDescriptor(dash);
+                return true;
+            })
+        .valueProperty(
+            "textContainer", platform::Value::Kind::Object,
+            [](const O& o) {
+                return platform::Value(std::static_pointer_cast<platform::Object>(o.textContainer()));
+            },
+            [](O& o, const platform::Value& v) {
+                auto container = v.objectAs<MNTextContainer>();
+                if (!container)
+                    return false;
+                o.setTextContainer(container);
+                return true;
+            })
+        .property("isInStrokePathMode", &O::isInStrokePathMode);
 }
 
 } // namespace MNTextStrokeSettings

@@ -11,6 +11,8 @@
 namespace platform::gpu {
 
 constexpr size_t kRasterReadPastRun = 64;
+// Pixels of one run of a row in a multisample texture's table of runs (SampleRunTable).
+constexpr uint32_t kSampleRunPixels = 16;
 
 struct RasterKernelSet {
     // Coverage masks of `count` pixels of one row from pixel x0: bit s of masks[i] is set when
@@ -48,6 +50,10 @@ struct RasterKernelSet {
     void (*store)(void* destination, const void* source, size_t bytes);
     void (*storeFill)(uint32_t* destination, size_t count, uint32_t value);
     void (*finishStores)();
+    // The runs of kSampleRunPixels pixels (the last may be shorter) of a row of `pixels` pixels,
+    // `samples` words each: runs[r] is 1 << 32 | the value when every sample of run r holds that
+    // value, 0 otherwise.
+    void (*sampleRuns)(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

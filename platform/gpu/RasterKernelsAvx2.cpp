@@ -308,12 +308,29 @@ void storeFill(uint32_t* destination, size_t count, uint32_t value)
 
 void finishStores() { _mm_sfence(); }
 
+void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs)
+{
+    // A whole run is a multiple of eight words whatever the sample count.
+    static_assert(kSampleRunPixels % 8 == 0);
+    const size_t perRun = size_t(kSampleRunPixels) * samples;
+    const uint32_t whole = pixels / kSampleRunPixels;
+    for (uint32_t r = 0; r < whole; ++r) {
+        const uint32_t* p = row + r * perRun;
+        const __m256i first = _mm256_set1_epi32(int(p[0]));
+        __m256i differ = _mm256_setzero_si256();
+        for (size_t i = 0; i < perRun; i += 8)
+            differ = _mm256_or_si256(differ, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), first));
+        runs[r] = _mm256_testz_si256(differ, differ) ? (uint64_t(1) << 32 | p[0]) : 0;
+    }
+    rasterKernelsPortable().sampleRuns(row + whole * perRun, pixels - whole * kSampleRunPixels, samples, runs + whole);
+}
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
-                                    packColors, blendPixelWords, store,    storeFill,  finishStores, 4};
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns, 4};
     return set;
 }
 

@@ -225,6 +225,22 @@ void storeFill(uint32_t* destination, size_t count, uint32_t value)
         destination[i] = value;
 }
 
+void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs)
+{
+    static_assert(kSampleRunPixels % 16 == 0);
+    const size_t perRun = size_t(kSampleRunPixels) * samples;
+    const uint32_t whole = pixels / kSampleRunPixels;
+    for (uint32_t r = 0; r < whole; ++r) {
+        const uint32_t* p = row + r * perRun;
+        const __m512i first = _mm512_set1_epi32(int(p[0]));
+        __m512i differ = _mm512_setzero_si512();
+        for (size_t i = 0; i < perRun; i += 16)
+            differ = _mm512_or_si512(differ, _mm512_xor_si512(_mm512_loadu_si512(p + i), first));
+        runs[r] = _mm512_test_epi32_mask(differ, differ) == 0 ? (uint64_t(1) << 32 | p[0]) : 0;
+    }
+    rasterKernelsPortable().sampleRuns(row + whole * perRun, pixels - whole * kSampleRunPixels, samples, runs + whole);
+}
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx512()
@@ -240,6 +256,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.packColors = packColors;
         s.store = store;
         s.storeFill = storeFill;
+        s.sampleRuns = sampleRuns;
         s.lanes = 8;
         return s;
     }();

@@ -123,6 +123,18 @@ void storeFill(uint32_t* destination, size_t count, uint32_t value) { std::fill(
 
 void finishStores() {}
 
+void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs)
+{
+    for (uint32_t x = 0, r = 0; x < pixels; x += kSampleRunPixels, ++r) {
+        const uint32_t* p = row + size_t(x) * samples;
+        const size_t count = size_t(std::min(kSampleRunPixels, pixels - x)) * samples;
+        uint32_t differ = 0;
+        for (size_t i = 0; i < count; ++i)
+            differ |= p[i] ^ p[0];
+        runs[r] = differ == 0 ? (uint64_t(1) << 32 | p[0]) : 0;
+    }
+}
+
 std::atomic<int> laneLimit{0};
 
 } // namespace
@@ -130,7 +142,7 @@ std::atomic<int> laneLimit{0};
 const RasterKernelSet& rasterKernelsPortable()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
-                                    packColors, blendPixelWords, store,    storeFill,  finishStores, 1};
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns, 1};
     return set;
 }
 

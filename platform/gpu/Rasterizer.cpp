@@ -6,6 +6,7 @@
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderPassRecord.h"
 #include "platform/gpu/RenderPipelineState.h"
+#include "platform/gpu/SampleRunTable.h"
 #include "platform/gpu/Texture.h"
 
 
@@ -810,16 +811,18 @@ bool resolveTargetMatches(const Texture& multisample, const Texture& target)
            target.pixelFormat() == multisample.pixelFormat() && target.sampleCount() == 1;
 }
 
-// Columns [x0, x1) of rows [y0, y1) of a 4-byte texture and its resolve target set to the
-// clear colour (the average of equal samples is the sample).
-void storeClear(const RasterKernelSet& k, Texture& texture, Texture* resolveTexture, uint32_t word, int32_t y0, int32_t y1,
-                uint32_t x0, uint32_t x1)
+// Columns [x0, x1) of rows [y0, y1) of a 4-byte texture (unless it holds its runs in a table,
+// which the caller keeps) and its resolve target set to the clear colour (the average of equal
+// samples is the sample).
+void storeClear(const RasterKernelSet& k, Texture& texture, bool runs, Texture* resolveTexture, uint32_t word, int32_t y0,
+                int32_t y1, uint32_t x0, uint32_t x1)
 {
     if (x0 >= x1)
         return;
     const uint32_t S = texture.sampleCount();
     for (int32_t y = y0; y < y1; ++y) {
-        k.storeFill(reinterpret_cast<uint32_t*>(texture.row(uint32_t(y))) + size_t(x0) * S, size_t(x1 - x0) * S, word);
+        if (!runs)
+            k.storeFill(reinterpret_cast<uint32_t*>(texture.row(uint32_t(y))) + size_t(x0) * S, size_t(x1 - x0) * S, word);
         if (resolveTexture)
             k.storeFill(reinterpret_cast<uint32_t*>(resolveTexture->row(uint32_t(y))) + x0, x1 - x0, word);
     }
@@ -918,6 +921,16 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         resolveTexture->willWriteEveryPixel();
     const ClearPixel clearPixel = clearPixelFor(t.format, clearColor);
     const size_t pixelBytes = t.bpp * t.samples;
+    // Runs of equal samples are held in the texture's table instead of stored (the table is
+    // made here, before the bands run).
+    SampleRunTable* runs = texture.canHoldSampleRuns() ? &texture.sampleRuns() : nullptr;
+    auto storedWords = [&](int32_t y) { return reinterpret_cast<uint32_t*>(texture.storedRow(uint32_t(y))); };
+    // Pixels [a, b) of row y resolved from the table and `samples` (the row's first sample).
+    auto resolveWithRuns = [&](int32_t y, const uint32_t* samples, uint32_t a, uint32_t b, std::vector<uint32_t>& staging) {
+        staging.resize(t.width);
+        runs->resolveRow(*t.kernels, uint32_t(y), samples, t.samples, a, b, staging.data());
+        t.kernels->store(resolveTexture->row(uint32_t(y)) + size_t(a) * 4, staging.data(), size_t(b - a) * 4);
+    };
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
     // and resolved from there, so the texture's rows are written once and never read back.
@@ -934,7 +947,14 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
-                if (resolveTexture && !region) {
+                if (runs && resolveTexture) {
+                    const uint32_t a = region ? rx0 : 0, b = region ? rx1 : t.width;
+                    const uint32_t r0 = region ? std::max(uint32_t(y0), ry0) : uint32_t(y0);
+                    const uint32_t r1 = region ? std::min(uint32_t(y1), ry1) : uint32_t(y1);
+                    for (uint32_t y = r0; a < b && y < r1; ++y)
+                        resolveWithRuns(int32_t(y), storedWords(int32_t(y)), a, b, scratch.resolved);
+                    t.kernels->finishStores();
+                } else if (resolveTexture && !region) {
                     resolveRows(texture, *resolveTexture, uint32_t(y0), uint32_t(y1));
                 } else if (resolveTexture && rx0 < rx1) {
                     for (uint32_t y = std::max(uint32_t(y0), ry0); y < std::min(uint32_t(y1), ry1); ++y)
@@ -946,7 +966,10 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 continue;
             }
             if (!drawn && clearPixel.word) {
-                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, 0, t.width);
+                if (runs)
+                    for (int32_t y = y0; y < y1; ++y)
+                        runs->holdRow(uint32_t(y), *clearPixel.word);
+                storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, 0, t.width);
                 continue;
             }
             const size_t bytes = size_t(y1 - y0) * t.rowBytes;
@@ -955,6 +978,9 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             band.bandY0 = y0;
             if (clear)
                 fillPixels(*t.kernels, band.band, bytes / t.bpp, t.bpp, clearPixel);
+            else if (runs)
+                for (int32_t y = y0; y < y1; ++y)
+                    runs->loadRow(*t.kernels, uint32_t(y), storedWords(y), reinterpret_cast<uint32_t*>(band.row(y)), t.samples);
             else
                 std::memcpy(band.band, texture.row(uint32_t(y0)), bytes);
             scratch.touchedX0 = int32_t(t.width);
@@ -967,11 +993,33 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             if (clear && clearPixel.word) {
                 x0 = std::min(scratch.touchedX0, scratch.touchedX1);
                 x1 = scratch.touchedX1;
-                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, 0, uint32_t(x0));
-                storeClear(*t.kernels, texture, resolveTexture, *clearPixel.word, y0, y1, uint32_t(x1), t.width);
+                storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, 0, uint32_t(x0));
+                storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, uint32_t(x1), t.width);
+            }
+            if (runs) {
+                // Whole rows: the columns no triangle reached hold the clear colour in the band.
+                for (int32_t y = y0; y < y1; ++y)
+                    runs->storeRow(*t.kernels, uint32_t(y), reinterpret_cast<const uint32_t*>(band.row(y)), storedWords(y),
+                                   t.samples);
             }
             if (x0 >= x1)
                 continue;
+            if (runs) {
+                if (!resolveTexture)
+                    continue;
+                uint32_t a = uint32_t(x0), b = uint32_t(x1);
+                uint32_t r0 = uint32_t(y0), r1 = uint32_t(y1);
+                if (region) {
+                    a = std::max(a, rx0);
+                    b = std::min(b, rx1);
+                    r0 = std::max(r0, ry0);
+                    r1 = std::min(r1, ry1);
+                }
+                for (uint32_t y = r0; a < b && y < r1; ++y)
+                    resolveWithRuns(int32_t(y), reinterpret_cast<const uint32_t*>(band.row(int32_t(y))), a, b,
+                                    scratch.resolved);
+                continue;
+            }
             for (int32_t y = y0; y < y1; ++y) {
                 const uint8_t* source = band.row(y) + size_t(x0) * pixelBytes;
                 t.kernels->store(texture.row(uint32_t(y)) + size_t(x0) * pixelBytes, source, size_t(x1 - x0) * pixelBytes);
@@ -988,6 +1036,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         }
         t.kernels->finishStores();
     });
+    if (runs)
+        texture.holdSampleRuns();
 }
 
 void Rasterizer::resolve(const Texture& multisample, Texture& target)
@@ -1008,6 +1058,16 @@ void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32
     std::vector<uint32_t> staging;
     endRow = std::min(endRow, multisample.height());
     const RasterKernelSet& kernels = rasterKernels();
+    if (const SampleRunTable* runs = multisample.heldSampleRuns()) {
+        staging.resize(multisample.width());
+        for (uint32_t y = firstRow; y < endRow; ++y) {
+            runs->resolveRow(kernels, y, reinterpret_cast<const uint32_t*>(multisample.storedRow(y)),
+                             multisample.sampleCount(), 0, multisample.width(), staging.data());
+            kernels.store(target.row(y), staging.data(), size_t(multisample.width()) * 4);
+        }
+        kernels.finishStores();
+        return;
+    }
     for (uint32_t y = firstRow; y < endRow; ++y)
         resolveRow(kernels, multisample.row(y), target.row(y), multisample.width(), multisample.sampleCount(),
                    multisample.bytesPerPixel(), staging);

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/MemoryAccount.h"
+#include "platform/gpu/SampleRunTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +168,22 @@ void Texture::payZeros() const
         return;
     std::memset(storage_, 0, descriptor_.byteLength());
     owesZeros_.store(false, std::memory_order_release);
+}
+
+SampleRunTable& Texture::sampleRuns()
+{
+    if (!runs_)
+        runs_ = std::make_unique<SampleRunTable>(width(), height());
+    return *runs_;
+}
+
+void Texture::writeOutRuns() const
+{
+    std::lock_guard lock(zeroing_);
+    if (!holdsRuns_.load(std::memory_order_acquire))
+        return;
+    runs_->writeOut(storage_, bytesPerRow(), sampleCount());
+    holdsRuns_.store(false, std::memory_order_release);
 }
 
 bool Texture::regionFits(const Region& region, uint32_t level, size_t strideBytes) const

@@ -16,6 +16,7 @@
 namespace platform::gpu {
 
 class MemoryAccount;
+class SampleRunTable;
 
 class Texture {
 public:
@@ -57,6 +58,25 @@ public:
     bool owesZeros() const { return owesZeros_.load(std::memory_order_acquire); }
     void willWriteEveryPixel() { owesZeros_.store(false, std::memory_order_release); }
 
+    // A multisample BGRA8 texture may keep runs of equal samples in a table instead of its
+    // memory (SampleRunTable); bytes() and row() write them out first. Render passes read and
+    // write the table and the memory as they are: sampleRuns() (made on first use, for such
+    // textures only; not while another thread may write the runs out), storedRow(), and
+    // holdSampleRuns() once a pass has held runs in the table.
+    bool canHoldSampleRuns() const
+    {
+        return descriptor_.sampleCount > 1 && descriptor_.pixelFormat == PixelFormat::BGRA8Unorm;
+    }
+    SampleRunTable& sampleRuns();
+    // The table while it holds runs, else null.
+    const SampleRunTable* heldSampleRuns() const
+    {
+        return holdsRuns_.load(std::memory_order_acquire) ? runs_.get() : nullptr;
+    }
+    void holdSampleRuns() { holdsRuns_.store(true, std::memory_order_release); }
+    uint8_t* storedRow(uint32_t y) { payOwedZeros(); return storage_ + size_t(y) * bytesPerRow(); }
+    const uint8_t* storedRow(uint32_t y) const { payOwedZeros(); return storage_ + size_t(y) * bytesPerRow(); }
+
     // Copies between caller memory and a region of a single-sample texture (level 0). A region
     // outside the texture, a multisample texture or a row stride shorter than the region's
     // row is refused (false, nothing copied).
@@ -77,12 +97,19 @@ public:
 
 private:
     bool regionFits(const Region& region, uint32_t level, size_t strideBytes) const;
-    void settle() const
+    void payOwedZeros() const
     {
         if (owesZeros_.load(std::memory_order_acquire))
             payZeros();
     }
+    void settle() const
+    {
+        payOwedZeros();
+        if (holdsRuns_.load(std::memory_order_acquire))
+            writeOutRuns();
+    }
     void payZeros() const;
+    void writeOutRuns() const;
 
     TextureDescriptor descriptor_;
     uint8_t* storage_;
@@ -90,6 +117,8 @@ private:
     std::shared_ptr<MemoryAccount> heapAccount_;
     std::string label_;
     mutable std::atomic<bool> owesZeros_{false};
+    mutable std::atomic<bool> holdsRuns_{false};
+    std::unique_ptr<SampleRunTable> runs_;
     mutable std::mutex zeroing_;
 };
 

@@ -14,6 +14,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
+#include "bench/support/QtBenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,41 +26,27 @@
 
 namespace {
 
-class BenchPanel : public BaseContainerContentView {
+class BenchPanel : public BaseContainerContentView
+{
 public:
     using BaseContainerContentView::BaseContainerContentView;
 };
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/mondrel-bench-XXXXXX";
-        ::setenv("MONDREL_HOME", ::mkdtemp(pattern), 1);
-        auto* made = new QApplication(argc, argv);
-        platform::QtRunLoopDriver::installOnMainRunLoop();
+    return benchsupport::qtApplication([] {
         MyDocumentController::sharedDocumentController().applicationWillFinishLaunching();
         StartupWindowController::sharedStartupWindowController().hide();
         for (const auto& panel : MainWindow::subViewPlacementPossibleClassNames())
-            BaseContainerContentView::registerContentViewClass(panel, [](ContainerView& c) { return new BenchPanel(c); });
+            BaseContainerContentView::registerContentViewClass(
+                panel, [](ContainerView& c) { return new BenchPanel(c); });
         // Layers, inspector left; shared styles, presets right; tools at the far left.
         const std::int64_t placements[] = {0, 1, 6, 2, 3, 4};
         const auto names = MainWindow::subViewPlacementPossibleClassNames();
         for (std::size_t i = 0; i < names.size(); ++i)
             platform::UserDefaults::standard().setIntegerForKey(
                 placements[i], MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
-        return made;
-    }();
-    return *app;
-}
-
-void pumpUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        platform::RunLoop::main().runOnePass();
+    });
 }
 
 void BM_PlacementRebuild(benchmark::State& state)
@@ -72,11 +60,11 @@ void BM_PlacementRebuild(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state)
         window.updateContentViewStructure();
-    state.counters["panels"] = double(window.leftTopContainerView()->allContentViews().size()
-                                      + window.leftBottomContainerView()->allContentViews().size()
-                                      + window.rightTopContainerView()->allContentViews().size()
-                                      + window.rightBottomContainerView()->allContentViews().size()
-                                      + window.leftToolsContainerView()->allContentViews().size());
+    state.counters["panels"] = double(window.leftTopContainerView()->allContentViews().size() +
+                                      window.leftBottomContainerView()->allContentViews().size() +
+                                      window.rightTopContainerView()->allContentViews().size() +
+                                      window.rightBottomContainerView()->allContentViews().size() +
+                                      window.leftToolsContainerView()->allContentViews().size());
     document->close();
     QApplication::processEvents();
 }
@@ -86,13 +74,14 @@ void BM_DocumentWindowWithPanelsToFirstFrame(benchmark::State& state)
 {
     application();
     for (auto _ : state) {
-        auto document = MyDocument::initWithDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
+        auto document =
+            MyDocument::initWithDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
         bool painted = false;
         document->makeWindowControllers();
         document->mainWindow()->resize(1400, 900);
         document->mainWindow()->setFirstFrameHandler([&] { painted = true; });
         document->showWindows();
-        pumpUntil([&] { return painted; });
+        benchsupport::pumpUntil([&] { return painted; });
         state.PauseTiming();
         document->close();
         document.reset();
@@ -104,30 +93,11 @@ void BM_DocumentWindowWithPanelsToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DocumentWindowWithPanelsToFirstFrame)->Unit(benchmark::kMillisecond);
 
-class FirstPaintWidget : public QWidget {
-public:
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override { painted = true; }
-};
-
 // The baseline: a bare window of the same size whose one widget only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)
 {
     application();
-    for (auto _ : state) {
-        auto* window = new QMainWindow;
-        auto* widget = new FirstPaintWidget;
-        window->setCentralWidget(widget);
-        window->resize(1400, 900);
-        window->show();
-        pumpUntil([&] { return widget->painted; });
-        state.PauseTiming();
-        delete window;
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    benchsupport::bareMainWindowFirstPaint(state, 1400, 900);
 }
 BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
 

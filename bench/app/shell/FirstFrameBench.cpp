@@ -13,6 +13,8 @@
 #include "platform/qt/QtRunLoopDriver.h"
 #include "tests/core/model/DocumentTestSupport.h"
 
+#include "bench/support/QtBenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,20 +29,10 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/mondrel-bench-XXXXXX";
-        ::setenv("MONDREL_HOME", ::mkdtemp(pattern), 1);
-        auto* made = new QApplication(argc, argv);
-        platform::QtRunLoopDriver::installOnMainRunLoop();
+    return benchsupport::qtApplication([] {
         MyDocumentController::sharedDocumentController().applicationWillFinishLaunching();
         StartupWindowController::sharedStartupWindowController().hide();
-        return made;
-    }();
-    return *app;
+    });
 }
 
 std::string writeDocument(int objects)
@@ -54,16 +46,11 @@ std::string writeDocument(int objects)
         for (int i = 0; i < 100; ++i)
             group->addSubObject(doctest::Rect::make(canvas, platform::Rect(i * 5.0, g * 5.0, 4, 4)));
     }
-    const std::string path = "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
+    const std::string path =
+        "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
     (void)MNDocument::writeDocumentToPath(document, path);
     document->teardown();
     return path;
-}
-
-void pumpUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        platform::RunLoop::main().runOnePass();
 }
 
 void openToFirstFrame(benchmark::State& state, int objects)
@@ -74,9 +61,9 @@ void openToFirstFrame(benchmark::State& state, int objects)
     std::size_t canvases = 0;
     for (auto _ : state) {
         std::shared_ptr<MyDocument> document;
-        controller.openDocumentWithContentsOfURL(path, false, [&](std::shared_ptr<MyDocument> opened, bool, const auto&) {
-            document = std::move(opened);
-        });
+        controller.openDocumentWithContentsOfURL(
+            path, false,
+            [&](std::shared_ptr<MyDocument> opened, bool, const auto&) { document = std::move(opened); });
         if (!document) {
             state.SkipWithError("the document did not open");
             break;
@@ -84,7 +71,7 @@ void openToFirstFrame(benchmark::State& state, int objects)
         bool painted = false;
         document->mainWindow()->setFirstFrameHandler([&] { painted = true; });
         document->showWindows();
-        pumpUntil([&] { return painted; });
+        benchsupport::pumpUntil([&] { return painted; });
         canvases = document->document()->objectsContainers().size();
         state.PauseTiming();
         document->close();
@@ -111,30 +98,11 @@ void BM_Open10000ObjectDocumentToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_Open10000ObjectDocumentToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same kind of window with a widget that only fills itself.
-class FirstPaintWidget : public QWidget {
-public:
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override { painted = true; }
-};
-
+// The baseline: the same kind of window with a widget that only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)
 {
     application();
-    for (auto _ : state) {
-        auto* window = new QMainWindow;
-        auto* widget = new FirstPaintWidget;
-        window->setCentralWidget(widget);
-        window->resize(960, 680);
-        window->show();
-        pumpUntil([&] { return widget->painted; });
-        state.PauseTiming();
-        delete window;
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    benchsupport::bareMainWindowFirstPaint(state, 960, 680);
 }
 BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,8 @@
 #include "core/objects/MNRectObject.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
+#include "bench/support/QtBenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -24,18 +26,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/mondrel-bench-XXXXXX";
-        ::setenv("MONDREL_HOME", ::mkdtemp(pattern), 1);
-        auto* made = new QApplication(argc, argv);
-        platform::QtRunLoopDriver::installOnMainRunLoop();
-        return made;
-    }();
-    return *app;
+    return benchsupport::qtApplication();
 }
 
 MyDocument& documentWithObjects()

@@ -97,4 +97,29 @@ protected:
     {
         return object.transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     }
+    static QWidget* canvasWidget(MyDocument& document)
+    {
+        return document.mainWindow()->documentCanvasView()->canvasWidget();
+    }
+    // A point of the active canvas in the canvas widget's coordinates (y down).
+    static QPointF widgetPointOf(MyDocument& document, platform::Point canvasPoint)
+    {
+        auto* area = document.mainWindow()->documentCanvasView();
+        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
+        EXPECT_TRUE(layer);
+        if (!layer)
+            return {};
+        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+        return QPointF(p.x, area->canvasWidget()->height() - p.y);
+    }
+    // A real mouse event on the canvas at a point of the active canvas, then a run-loop pass.
+    static void sendCanvasMouse(MyDocument& document, QEvent::Type type, platform::Point canvasPoint,
+                                Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* widget = canvasWidget(document);
+        const QPointF at = widgetPointOf(document, canvasPoint);
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+        pump();
+    }
 };

@@ -140,25 +140,15 @@ TEST_F(DocumentCommands, APaletteShapeDraggedWithTheMouseSnapsUndoesSavesAndReop
     pump(0.1);
     const platform::Rect start = frameOf(*ellipse);
 
-    auto* area = document->mainWindow()->documentCanvasView();
-    QWidget* widget = area->canvasWidget();
-    ASSERT_TRUE(widget);
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
-    ASSERT_TRUE(layer);
-    const auto at = [&](platform::Point canvasPoint) {
-        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-        return QPointF(p.x, widget->height() - p.y);
-    };
-    const auto mouse = [&](QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-        pump();
+    ASSERT_TRUE(canvasWidget(*document));
+    const auto mouse = [&](QEvent::Type type, platform::Point at, Qt::MouseButton button, Qt::MouseButtons held) {
+        sendCanvasMouse(*document, type, at, button, held);
     };
     const platform::Point grab(start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2);
-    mouse(QEvent::MouseButtonPress, at(grab), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 9; ++step)
-        mouse(QEvent::MouseMove, at(platform::Point(grab.x - 3 * step, grab.y)), Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at(platform::Point(grab.x - 27, grab.y)), Qt::LeftButton, Qt::NoButton);
+        mouse(QEvent::MouseMove, platform::Point(grab.x - 3 * step, grab.y), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, platform::Point(grab.x - 27, grab.y), Qt::LeftButton, Qt::NoButton);
     pump(0.1);
 
     const platform::Rect dropped = frameOf(*ellipse);
@@ -215,30 +205,21 @@ TEST_F(DocumentCommands, AMidDragPictureOfTheWindowShowsHandlesSnappingAndTheMod
     const platform::Rect start = frameOf(*rect);
 
     auto* area = document->mainWindow()->documentCanvasView();
-    QWidget* widget = area->canvasWidget();
-    ASSERT_TRUE(widget);
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
-    ASSERT_TRUE(layer);
-    const auto at = [&](platform::Point canvasPoint) {
-        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-        return QPointF(p.x, widget->height() - p.y);
-    };
-    const auto mouse = [&](QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-        pump();
+    ASSERT_TRUE(canvasWidget(*document));
+    const auto mouse = [&](QEvent::Type type, platform::Point at, Qt::MouseButton button, Qt::MouseButtons held) {
+        sendCanvasMouse(*document, type, at, button, held);
     };
     const platform::Point grab(start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2);
-    mouse(QEvent::MouseMove, at(grab), Qt::NoButton, Qt::NoButton);
-    mouse(QEvent::MouseButtonPress, at(grab), Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseMove, at(platform::Point(grab.x, grab.y + 1)), Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseMove, at(platform::Point(grab.x, grab.y + 2)), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, platform::Point(grab.x, grab.y + 1), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, platform::Point(grab.x, grab.y + 2), Qt::NoButton, Qt::LeftButton);
     pump(0.5);
     EXPECT_NEAR(frameOf(*rect).origin.y, start.origin.y, 1e-6) << "snapped back onto the others' line";
     EXPECT_EQ(area->canvasView()->currentHandles().size(), 9u);
     ASSERT_TRUE(area->topmostModifiersHelpToDisplay()) << "the hint is due";
     document->mainWindow()->grab().save("/tmp/mondrel-window-mid-drag.png");
-    mouse(QEvent::MouseButtonRelease, at(platform::Point(grab.x, grab.y + 2)), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, platform::Point(grab.x, grab.y + 2), Qt::LeftButton, Qt::NoButton);
     pump(0.1);
     EXPECT_FALSE(area->topmostModifiersHelpToDisplay());
 }

@@ -89,18 +89,8 @@ protected:
     // A real press and release on the canvas at a point of the active canvas.
     static void clickCanvas(MyDocument& document, platform::Point canvasPoint, Qt::MouseButton button)
     {
-        auto* area = document.mainWindow()->documentCanvasView();
-        QWidget* widget = area->canvasWidget();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
-        ASSERT_TRUE(layer);
-        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-        const QPointF at(p.x, widget->height() - p.y);
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, widget->mapToGlobal(at), button,
-                              type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(widget, &event);
-            pump();
-        }
+        sendCanvasMouse(document, QEvent::MouseButtonPress, canvasPoint, button, button);
+        sendCanvasMouse(document, QEvent::MouseButtonRelease, canvasPoint, button, Qt::NoButton);
     }
     static platform::Point centreOf(const MNBaseObject& object)
     {

@@ -36,18 +36,14 @@ namespace {
 
 constexpr double kMillimetre = 72 / 25.4;
 
-struct DecoratedCanvases : QtCanvasTest {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
+struct DecoratedCanvases : DocumentCanvasWidgetTest<> {
     std::shared_ptr<MNObjectsContainer> second;
     std::shared_ptr<MNRectObject> rect;
     std::shared_ptr<MNEllipseObject> ellipse;
-    std::shared_ptr<MNDocumentCanvasView> view;
-    std::unique_ptr<MNDocumentCanvasViewWidget> widget;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         document->setUndoManager(std::make_shared<platform::UndoManager>());
         document->setMeasurementUnit(3);
         canvas->setSize(Size(std::round(100 * kMillimetre), std::round(80 * kMillimetre)));
@@ -62,51 +58,17 @@ struct DecoratedCanvases : QtCanvasTest {
         second->setSize(Size(std::round(60 * kMillimetre), std::round(80 * kMillimetre)));
         second->setTitle(std::string("Flyer"));
         second->setBackgroundColor(platform::Color::white());
-        view = MNDocumentCanvasView::create(Size(900, 560));
-        view->setDocument(document);
-        view->setActiveObjectsContainer(canvas);
-        widget = std::make_unique<MNDocumentCanvasViewWidget>(view);
-        widget->resize(900, 560);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
+        showCanvas(Size(900, 560), [&] { view->setActiveObjectsContainer(canvas); });
         document->undoManager()->removeAllActions();
     }
-    void TearDown() override
-    {
-        widget.reset();
-        QtCanvasTest::TearDown();
-    }
-    void settle()
-    {
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> layer() const
-    {
-        return view->objectsContainerLayerForObjectsContainer(canvas);
-    }
-    QPointF toWidget(Point viewPoint) const { return QPointF(viewPoint.x, widget->height() - viewPoint.y); }
-    QPointF at(Point canvasPoint) const { return toWidget(layer()->convertObjectSpacePointToView(canvasPoint)); }
     QPointF centreOf(const std::shared_ptr<MNAcceleratedContextViewBaseLayer>& decoration) const
     {
         const auto r = decoration->frame();
         return toWidget(layer()->convertSelfPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}));
     }
-    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, modifiers);
-        QApplication::sendEvent(widget.get(), &event);
-    }
-    void pressAt(QPointF p) { mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-    void dragTo(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m); }
     void releaseAt(QPointF p)
     {
-        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        DocumentCanvasWidgetTest::releaseAt(p);
         settle();
     }
     bool escape()

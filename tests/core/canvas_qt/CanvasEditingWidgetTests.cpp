@@ -50,57 +50,28 @@ struct Clicked : platform::Object
     int count = 0;
 };
 
-struct CanvasEditing : QtCanvasTest
+struct CanvasEditing : DocumentCanvasWidgetTest<>
 {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
-    std::shared_ptr<MNDocumentCanvasView> view;
-    std::unique_ptr<MNDocumentCanvasViewWidget> widget;
     QTemporaryDir files;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         document->setUndoManager(std::make_shared<platform::UndoManager>());
         canvas->setSize(Size(400, 300));
         canvas->setShowRulers(false);
-        view = MNDocumentCanvasView::create(Size(600, 420));
-        view->setDocument(document);
-        widget = std::make_unique<MNDocumentCanvasViewWidget>(view);
-        widget->resize(600, 420);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
+        showCanvas(Size(600, 420));
     }
     void TearDown() override
     {
         widget.reset();
         view->teardown();
-        QtCanvasTest::TearDown();
-    }
-    void settle()
-    {
-        platform::RunLoop::main().runUntilIdle();
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    QPointF at(Point canvasPoint) const
-    {
-        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(
-            canvasPoint);
-        return QPointF(p.x, widget->height() - p.y);
+        DocumentCanvasWidgetTest::TearDown();
     }
     void click(QPointF p)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget.get(), &release);
+        pressAt(p);
+        releaseAt(p);
     }
     // Enter, move and drop, as a drag from another program would: whether the drop was taken.
     bool drop(QMimeData& data, QPointF p, bool* enterAccepted = nullptr)

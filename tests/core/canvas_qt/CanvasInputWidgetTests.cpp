@@ -67,66 +67,18 @@ public:
     }
 };
 
-struct CanvasInput : QtCanvasTest {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
+struct CanvasInput : DocumentCanvasWidgetTest<TypingCanvasView> {
     std::shared_ptr<MNRectObject> rect;
-    std::shared_ptr<TypingCanvasView> view;
-    std::unique_ptr<MNDocumentCanvasViewWidget> widget;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         document->setUndoManager(std::make_shared<platform::UndoManager>());
         canvas->setSize(Size(300, 200));
         canvas->setShowRulers(false);
         rect = compositortest::makeShape<MNRectObject>(canvas, Rect(50, 50, 100, 60));
         compositortest::addFilter(rect, compositortest::TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
-        view = std::make_shared<TypingCanvasView>();
-        view->initWithFrame(Size(600, 400));
-        view->setDocument(document);
-        widget = std::make_unique<MNDocumentCanvasViewWidget>(view);
-        widget->resize(600, 400);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
-    }
-    void TearDown() override
-    {
-        widget.reset();
-        QtCanvasTest::TearDown();
-    }
-    void settle()
-    {
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    // A canvas point in widget coordinates (y down).
-    QPointF at(Point canvasPoint) const
-    {
-        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(canvasPoint);
-        return QPointF(p.x, widget->height() - p.y);
-    }
-    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, modifiers);
-        QApplication::sendEvent(widget.get(), &event);
-    }
-    void pressAt(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m);
-    }
-    void dragTo(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
-    }
-    void releaseAt(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m);
+        showCanvas(Size(600, 400));
     }
     bool key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = {},
              bool autoRepeat = false)
@@ -311,7 +263,7 @@ TEST_F(CanvasInput, SelectionHoverAndRubberBandAreDrawnAtZoomTwo)
     settle();
     view->setSelectedObjects({rect});
     // The pointer over the other shape, then a rubber band started on empty canvas.
-    mouse(QEvent::MouseMove, at(Point(210, 60)), Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseMove, at(Point(210, 60)), Qt::NoButton, Qt::NoButton);
     settle();
     bool hovered = false;
     for (const auto& h : view->currentObjectHighlights())

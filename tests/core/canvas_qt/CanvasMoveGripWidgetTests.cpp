@@ -26,72 +26,38 @@ using platform::Size;
 
 namespace {
 
-struct MoveGrip : QtCanvasTest {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
+struct MoveGrip : DocumentCanvasWidgetTest<> {
     std::shared_ptr<MNObjectsContainer> second;
-    std::shared_ptr<MNDocumentCanvasView> view;
-    std::unique_ptr<MNDocumentCanvasViewWidget> widget;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         document->setUndoManager(std::make_shared<platform::UndoManager>());
         canvas->setSize(Size(300, 200));
         second = document->addNewObjectsContainer();
         second->setSize(Size(200, 200));
-        view = MNDocumentCanvasView::create(Size(900, 560));
-        view->setDocument(document);
-        view->setActiveObjectsContainer(canvas);
-        widget = std::make_unique<MNDocumentCanvasViewWidget>(view);
-        widget->resize(900, 560);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
+        showCanvas(Size(900, 560), [&] { view->setActiveObjectsContainer(canvas); });
         document->undoManager()->removeAllActions();
-    }
-    void TearDown() override
-    {
-        widget.reset();
-        QtCanvasTest::TearDown();
-    }
-    void settle()
-    {
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> layer() const
-    {
-        return view->objectsContainerLayerForObjectsContainer(canvas);
     }
     QPointF gripCentre() const
     {
         const auto grip = layer()->moveObjectsContainerLayer();
         const auto r = grip->frame();
-        const auto p = layer()->convertSelfPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-        return QPointF(p.x, widget->height() - p.y);
-    }
-    void mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget.get(), &event);
+        return toWidget(layer()->convertSelfPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}));
     }
     // A press on the grip and a drag in a few steps; the button stays down.
     QPointF pressGripAndDragBy(QPointF by)
     {
         const QPointF from = gripCentre();
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        pressAt(from);
         for (int step = 1; step <= 4; ++step)
-            mouse(QEvent::MouseMove, from + by * (step / 4.0), Qt::NoButton, Qt::LeftButton);
+            dragTo(from + by * (step / 4.0));
         platform::RunLoop::main().runUntilIdle();
         return from + by;
     }
-    void releaseAt(QPointF at)
+    void releaseAt(QPointF p)
     {
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        DocumentCanvasWidgetTest::releaseAt(p);
         settle();
     }
     void dragGripBy(QPointF by) { releaseAt(pressGripAndDragBy(by)); }

@@ -29,47 +29,20 @@ namespace {
     return true;
 }();
 
-struct CanvasWidget : QtCanvasTest {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
+struct CanvasWidget : DocumentCanvasWidgetTest<MNDocumentCanvasView, MNAcceleratedContextViewWidget> {
     std::shared_ptr<MNRectObject> rect;
-    std::shared_ptr<MNDocumentCanvasView> view;
-    std::unique_ptr<MNAcceleratedContextViewWidget> widget;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         canvas->setSize(Size(300, 200));
         // An opaque sheet: a translucent one shows the checkerboard through it.
         canvas->setBackgroundColor(platform::Color::white());
         rect = compositortest::makeShape<MNRectObject>(canvas, Rect(50, 50, 100, 60));
         compositortest::addFilter(rect, compositortest::TestColorFillFilter::make(platform::Color::rgb(1, 0, 0)));
-        view = MNDocumentCanvasView::create(Size(600, 400));
-        view->setDocument(document);
-        widget = std::make_unique<MNAcceleratedContextViewWidget>(view);
-        widget->resize(600, 400);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
-    }
-    void TearDown() override
-    {
-        widget.reset();
-        QtCanvasTest::TearDown();
+        showCanvas(Size(600, 400));
     }
 
-    void settle()
-    {
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> layer() const
-    {
-        return view->objectsContainerLayerForObjectsContainer(canvas);
-    }
     Point inView(Point objectPoint) const { return layer()->convertObjectSpacePointToView(objectPoint); }
     // The shown pixel under a canvas point (the frame is y down at ratio 2).
     QColor shownAt(Point objectPoint) const

@@ -31,35 +31,20 @@ using platform::Size;
 
 namespace {
 
-struct DragWidget : QtCanvasTest
+struct DragWidget : DocumentCanvasWidgetTest<>
 {
-    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    std::shared_ptr<MNObjectsContainer> canvas = document->primaryObjectsContainer();
     std::shared_ptr<MNRectObject> shape;
     std::shared_ptr<MNRectObject> other;
-    std::shared_ptr<MNDocumentCanvasView> view;
-    std::unique_ptr<MNDocumentCanvasViewWidget> widget;
 
     void SetUp() override
     {
-        QtCanvasTest::SetUp();
+        DocumentCanvasWidgetTest::SetUp();
         document->setUndoManager(std::make_shared<platform::UndoManager>());
         canvas->setSize(Size(400, 300));
         canvas->setShowRulers(false);
         shape = addShape(Rect(50, 50, 100, 100), platform::Color::rgb(0.3, 0.65, 0.35));
         other = addShape(Rect(200, 0, 100, 300), platform::Color::rgb(0.95, 0.6, 0.2));
-        view = MNDocumentCanvasView::create(Size(700, 500));
-        view->setDocument(document);
-        widget = std::make_unique<MNDocumentCanvasViewWidget>(view);
-        widget->resize(700, 500);
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-        settle();
-    }
-    void TearDown() override
-    {
-        widget.reset();
-        QtCanvasTest::TearDown();
+        showCanvas(Size(700, 500));
     }
     std::shared_ptr<MNRectObject> addShape(Rect r, platform::Color color)
     {
@@ -67,39 +52,10 @@ struct DragWidget : QtCanvasTest
         compositortest::addFilter(made, compositortest::TestColorFillFilter::make(color));
         return made;
     }
-    void settle()
-    {
-        for (const auto& layer : view->objectContainerLayers())
-            layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        platform::RunLoop::main().runUntilIdle();
-        QApplication::processEvents();
-        platform::RunLoop::main().runUntilIdle();
-    }
-    QPointF at(Point canvasPoint) const
-    {
-        const auto p = view->objectsContainerLayerForObjectsContainer(canvas)->convertObjectSpacePointToView(
-            canvasPoint);
-        return QPointF(p.x, widget->height() - p.y);
-    }
-    void mouse(QEvent::Type type, Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers m)
-    {
-        const QPointF p = at(canvasPoint);
-        QMouseEvent event(type, p, widget->mapToGlobal(p), button, held, m);
-        QApplication::sendEvent(widget.get(), &event);
-    }
-    void press(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m);
-    }
-    void move(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
-    }
-    void release(Point p, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m);
-    }
+    // Canvas points.
+    void press(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { pressAt(at(p), m); }
+    void move(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { dragTo(at(p), m); }
+    void release(Point p, Qt::KeyboardModifiers m = Qt::NoModifier) { releaseAt(at(p), m); }
     // A modifier key going down mid-drag, as the window system reports it.
     void keyDown(int key, Qt::KeyboardModifiers nowHeld)
     {

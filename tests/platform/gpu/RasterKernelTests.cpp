@@ -258,6 +258,21 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
             wide.store(sb.data() + 1, words.data(), n * 4 + 3);
             wide.finishStores();
             EXPECT_EQ(sa, sb);
+            // Runs of equal samples: rows of n pixels where some runs hold one value, one of
+            // them broken by a single different sample.
+            for (uint32_t samples : {2u, 4u}) {
+                std::vector<uint32_t> row(size_t(n) * samples + 1);
+                for (size_t x = 0; x < n; ++x)
+                    for (uint32_t k = 0; k < samples; ++k)
+                        row[x * samples + k] = (x / kSampleRunPixels) % 3 == 1 ? uint32_t(random()) : 0xFF336699u;
+                if (n > 0 && random() % 2)
+                    row[(random() % n) * samples + random() % samples] ^= 1u << (random() % 32);
+                const size_t runCount = (n + kSampleRunPixels - 1) / kSampleRunPixels;
+                std::vector<uint64_t> ra(runCount + 1, 9), rb(runCount + 1, 9);
+                portable.sampleRuns(row.data(), uint32_t(n), samples, ra.data());
+                wide.sampleRuns(row.data(), uint32_t(n), samples, rb.data());
+                EXPECT_EQ(ra, rb) << "sample runs, " << samples << " samples, " << n << " pixels";
+            }
         }
     }
 }
