@@ -202,6 +202,7 @@ void MNAcceleratedContextView::removeCoalescingCallbacks()
 
 void MNAcceleratedContextView::layoutAndRedisplayCallback()
 {
+    willRunCoalescedLayoutAndRedisplay();
     removeCoalescingCallbacks();
     if (m_needsRelayout) {
         m_needsRelayout = false;

@@ -144,6 +144,10 @@ public:
     virtual void viewDidStopLiveResize() {}
     virtual void willBeginLiveScroll() { m_isCurrentlyLiveScrolling = true; }
     virtual void didEndLiveScroll() { m_isCurrentlyLiveScrolling = false; }
+    // Called when the frame loop is about to lay out and draw, before it looks at what needs
+    // doing: changes the subclass would otherwise hear of later in the same pass can be taken
+    // in first, so that they share this frame instead of asking for another one.
+    virtual void willRunCoalescedLayoutAndRedisplay() {}
 
     // --- Scrolling
     platform::Point scrollOffset() const { return m_scrollOffset; }

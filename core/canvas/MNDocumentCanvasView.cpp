@@ -242,6 +242,17 @@ platform::Point rectCentre(const platform::Rect& r)
 
 } // namespace
 
+// A change to a shown canvas is reported to its compositor at the end of the run loop pass,
+// after this frame would have been drawn without it (a drag step moves the shape and the
+// snapping display at once): reported now, both land in one frame. The report comes in the
+// same pass either way, only sooner.
+void MNDocumentCanvasView::willRunCoalescedLayoutAndRedisplay()
+{
+    for (const auto& layer : objectContainerLayers())
+        if (const auto& container = layer->objectsContainer(); container && container->delayedNotifyDelegatesNecessary())
+            container->delayedNotifyDelegates();
+}
+
 void MNDocumentCanvasView::relayout()
 {
     const auto inner = innerBoundsWithAdditionalEdgeInsetsAccountedFor();

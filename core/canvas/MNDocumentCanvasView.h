@@ -166,6 +166,7 @@ public:
     bool supportsScrolling() const override { return true; }
     bool shouldUseFXAAPostProcess() const override { return m_renderingMode != 1 && m_renderingMode != 2; }
     void relayout() override;
+    void willRunCoalescedLayoutAndRedisplay() override;
     void setScrollOffsetAndScrollableSizeNotifying(platform::Point offset, platform::Size size);
     void viewDidChangeBackingProperties();
 

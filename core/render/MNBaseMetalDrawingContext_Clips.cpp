@@ -352,6 +352,15 @@ void MNBaseMetalDrawingContext::beginTransparencyLayerWithTransparencyWithBlendM
     auto pass = std::make_shared<MNTextureMetalDrawingContextRenderPass>(this, m_metalCommandBuffer);
     Rect r = platform::rectIntersection(scaledRect(platform::rectApplyTransform(rect, transform()), contentsScale()),
                                         subRectOfCurrentRenderPassOrFullRect());
+    // The layer is composited through the draw calls' scissor, so its pixels outside it are
+    // never seen: a partial frame's layer over a whole canvas stays the size of the redrawn
+    // part. (A layer wholly outside keeps its rectangle, which the scissor then empties.)
+    const Rect& scissor = m_scissorRectForDrawCalls;
+    if (!r.isNull() && scissor.size.width > 0 && scissor.size.height > 0) {
+        const Rect inside = platform::rectIntersection(r, scaledRect(scissor, contentsScale()));
+        if (!inside.isNull() && inside.size.width > 0 && inside.size.height > 0)
+            r = inside;
+    }
     if (!r.isNull())
         r = platform::rectIntegral(r);
     pass->setSubRectOfRenderPass(r);

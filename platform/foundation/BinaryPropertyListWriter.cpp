@@ -86,7 +86,11 @@ std::uint32_t BinaryPropertyListWriter::begin()
 
 void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)
 {
-    appendBigEndian(m_bytes, value, bytes);
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + static_cast<std::size_t>(bytes));
+    std::uint8_t* p = m_bytes.data() + at;
+    for (int i = bytes - 1; i >= 0; --i)
+        *p++ = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void BinaryPropertyListWriter::putMarker(std::uint8_t high, std::uint64_t count)
@@ -119,8 +123,16 @@ void BinaryPropertyListWriter::putInteger(std::int64_t value, bool wide)
 
 void BinaryPropertyListWriter::putReferences(const std::uint32_t* references, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        putBigEndian(references[i], kWideReference);
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + count * kWideReference);
+    std::uint8_t* p = m_bytes.data() + at;
+    for (std::size_t i = 0; i < count; ++i, p += kWideReference) {
+        const std::uint32_t r = references[i];
+        p[0] = static_cast<std::uint8_t>(r >> 24);
+        p[1] = static_cast<std::uint8_t>(r >> 16);
+        p[2] = static_cast<std::uint8_t>(r >> 8);
+        p[3] = static_cast<std::uint8_t>(r);
+    }
 }
 
 std::uint32_t BinaryPropertyListWriter::addBoolean(bool value)
@@ -218,27 +230,33 @@ std::uint32_t BinaryPropertyListWriter::addDictionary(const std::uint32_t* refer
 // marker, so arrays and dictionaries are known by their first byte.
 ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std::uint64_t>& offsets) const
 {
-    ValueData out;
-    out.reserve(m_bytes.size());
-    out.insert(out.end(), m_bytes.begin(), m_bytes.begin() + kHeaderSize);
+    // Narrowing only shortens: the result fits in the bytes written so far.
+    ValueData out(m_bytes.size());
+    std::uint8_t* o = out.data();
+    std::copy(m_bytes.begin(), m_bytes.begin() + kHeaderSize, o);
+    o += kHeaderSize;
     offsets.reserve(m_starts.size());
     for (std::size_t i = 0; i < m_starts.size(); ++i) {
-        offsets.push_back(out.size());
+        offsets.push_back(static_cast<std::uint64_t>(o - out.data()));
         const std::uint64_t start = m_starts[i];
         const std::uint64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_bytes.size();
         const std::uint8_t* p = m_bytes.data() + start;
         const std::uint8_t high = p[0] & 0xF0;
         if (high != 0xA0 && high != 0xD0) {
-            out.insert(out.end(), p, m_bytes.data() + end);
+            o = std::copy(p, m_bytes.data() + end, o);
             continue;
         }
         std::size_t header = 1;
         if ((p[0] & 0x0F) == 0x0F)
             header += 1 + (std::size_t(1) << (p[1] & 0x0F));
-        out.insert(out.end(), p, p + header);
-        for (const std::uint8_t* r = p + header; r < m_bytes.data() + end; r += kWideReference)
-            appendBigEndian(out, readBigEndian(r, kWideReference), referenceSize);
+        o = std::copy(p, p + header, o);
+        for (const std::uint8_t* r = p + header; r < m_bytes.data() + end; r += kWideReference) {
+            const std::uint64_t reference = readBigEndian(r, kWideReference);
+            for (int k = referenceSize - 1; k >= 0; --k)
+                *o++ = static_cast<std::uint8_t>(reference >> (8 * k));
+        }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -10,8 +10,13 @@
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/View.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +268,40 @@ TEST(ObjectDrag, AOnePointMoveSnapsToAnEdgeTwoPointsAwayOnlyAlongsideTheOtherSha
         v.mouseUpAtPoint(Point(start.x, start.y + 1), 0, 1, nullptr, false);
         EXPECT_NEAR(originOf(*left).y, c.expectedY, 1e-6) << c.other.origin.x;
     }
+}
+
+// A drag step moves the shape and the snapping display in one event. The frame after it shows
+// both at once, with the bytes a full frame of the same state has: the moved shape does not
+// wait for a second frame.
+TEST(ObjectDrag, EachStepDrawsOneFrameShowingTheShapeWhereTheModelHasIt)
+{
+    ObjectDragScene scene;
+    auto& v = *scene.fixture.view;
+    const Point start = scene.view(Point(100, 100));
+    v.mouseDownAtPoint(start, 0, 1, nullptr);
+    platform::RunLoop::main().runUntilIdle();
+    auto bytes = [&v] {
+        const auto& texture = *v.innerMTKView()->metalView()->lastPresentedDrawable()->texture();
+        return std::vector<std::uint8_t>(texture.bytes(), texture.bytes() + texture.bytesPerRow() * texture.height());
+    };
+    // The first two frames fill the two drawables; the later ones redraw only what changed.
+    const Point steps[] = {{start.x + 3, start.y + 1}, {start.x + 5, start.y + 2}, {start.x + 7, start.y + 3},
+                           {start.x + 19, start.y + 2}, {start.x + 31, start.y + 51}};
+    int partial = 0;
+    for (const Point& to : steps) {
+        SCOPED_TRACE(to.x);
+        const Point before = originOf(*scene.left);
+        const auto frames = v.framesDrawnCount();
+        v.mouseDraggedToPoint(to, 0, 1, nullptr);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_NE(originOf(*scene.left), before);
+        EXPECT_EQ(v.framesDrawnCount(), frames + 1);
+        partial += v.lastFrameWasPartial() ? 1 : 0;
+    }
+    EXPECT_GE(partial, 3);
+    EXPECT_TRUE(v.lastFrameWasPartial());
+    const auto stepFrame = bytes();
+    v.forceSynchronousRedisplay();
+    EXPECT_TRUE(stepFrame == bytes()) << "the step's frame differs from a full frame of the same state";
+    v.mouseUpAtPoint(steps[4], 0, 1, nullptr, false);
 }

@@ -344,6 +344,61 @@ TEST_P(PartialLayerFrames, FarApartChangesRedrawSeparatelyAndMatchAFullFrame)
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
 }
 
+// A translucent outline is stroked through a layer over its whole extent; in a partial frame
+// that layer is cut to each redraw rectangle. Moves that redraw pieces of the outline's sides
+// and corners leave the bytes of a full frame.
+class OutlineLayer : public MNAcceleratedContextViewBaseLayer
+{
+public:
+    void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const Rect&) override
+    {
+        if (context)
+            context->strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                Rect(6.5, 5.25, 285.5, 188.5), 3.5, Color::rgb(0.1, 0.1, 0.6, 0.45), 1.0, 0);
+    }
+};
+
+TEST_P(PartialLayerFrames, ATranslucentOutlineCutToTheRedrawnPartsMatchesAFullFrame)
+{
+    auto& defaults = MNPreferenceController::userDefaults();
+    defaults.setIntegerForKey(GetParam(), MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+    LayerTree shown, reference;
+    for (auto* tree : {&shown, &reference}) {
+        auto outline = std::make_shared<OutlineLayer>();
+        outline->initWithView(tree->view);
+        outline->setFrame(Rect(0, 0, 300, 200));
+        outline->setZOrder(6);
+        tree->view->rootLayer()->addSubLayer(outline);
+        tree->view->forceSynchronousRedisplay();
+        tree->view->forceSynchronousRedisplay();
+    }
+    const std::vector<std::pair<const char*, std::function<void(LayerTree&)>>> steps = {
+        {"move across the left side", [](LayerTree& t) { t.a->setFrame(Rect(-12.3, 22.2, 80.2, 60.1)); }},
+        {"move again (other drawable)", [](LayerTree& t) { t.a->setFrame(Rect(-15.7, 25.5, 80.2, 60.1)); }},
+        {"move over the top left corner", [](LayerTree& t) { t.a->setFrame(Rect(-18.1, -8.4, 80.2, 60.1)); }},
+        {"move over the bottom right corner", [](LayerTree& t) { t.b->setFrame(Rect(205.3, 118.6, 90.5, 70.3)); }},
+        {"move inside, away from the sides", [](LayerTree& t) { t.a->setFrame(Rect(40.2, 40.7, 80.2, 60.1)); }},
+    };
+    int partialFrames = 0;
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const auto frames = shown.view->framesDrawnCount();
+        change(shown);
+        change(reference);
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_GT(shown.view->framesDrawnCount(), frames);
+        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
+        reference.view->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(*shown.view);
+        const auto full = presentedBytes(*reference.view);
+        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    }
+    EXPECT_GE(partialFrames, int(steps.size()) - 2);
+    writePNG(*shown.view, "/tmp/mondrel-partial-outline-" + std::to_string(GetParam()) + ".png");
+    defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
+}
+
 // One sample, four samples, one sample with the post-process pass.
 INSTANTIATE_TEST_SUITE_P(AntiAliasing, PartialLayerFrames, testing::Values(0, 2, 3));
 

@@ -83,6 +83,58 @@ TEST(MetalDrawingContextCore, DrawInAPassThatMissesTheScissorDrawsNothing)
     EXPECT_EQ(target.at(5, 5)[3], 0);
 }
 
+// A translucent stroke goes through a layer over its extent. Under a scissor (a partial frame's
+// redraw rectangle) the layer is cut to the scissor, and the pixels inside it are those of the
+// same stroke drawn without one; outside it nothing is drawn.
+TEST(MetalDrawingContextCore, ALayerUnderAScissorIsCutToItAndDrawsTheSamePixelsThere)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        Rect scissor; // points
+        Rect layerInPixels; // context pixels, y up as the points are
+    };
+    const Case cases[] = {
+        {"across the left edge", 1.0, Rect(0, 30, 40, 20), Rect(0, 30, 40, 20)},
+        {"inside, scaled", 2.0, Rect(30.5, 3, 25, 12.5), Rect(61, 6, 50, 25)},
+        {"a thin band along the top edge", 1.0, Rect(5, 88, 190, 3), Rect(5, 88, 190, 3)},
+    };
+    const auto outline = rectPath(Rect(10.25, 8.5, 170.5, 80.75));
+    const Color color = Color::rgb(0.2, 0.5, 0.9, 0.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = int(200 * c.scale), h = int(100 * c.scale); // 200 x 100 points
+        TextureTarget whole(w, h, c.scale), cut(w, h, c.scale);
+        whole.context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(outline, 3, color,
+                                                                                                            1, 0);
+        cut.context->setScissorRectForDrawCalls(c.scissor);
+        cut.context->beginTransparencyLayerWithTransparencyWithBlendModeInRect(0.5, 0, Rect(0, 0, 200, 100));
+        EXPECT_EQ(cut.context->subRectOfCurrentRenderPassOrFullRect(), c.layerInPixels);
+        cut.context->endTransparencyLayer();
+        cut.context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(outline, 3, color, 1,
+                                                                                                          0);
+        cut.context->setScissorRectForDrawCalls(Rect());
+        whole.finish();
+        cut.finish();
+        const Rect& p = c.layerInPixels;
+        int differing = 0, outside = 0, drawn = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool in = x >= p.origin.x && x < p.origin.x + p.size.width && y >= p.origin.y &&
+                                y < p.origin.y + p.size.height;
+                if (in) {
+                    differing += cut.at(x, y) != whole.at(x, y);
+                    drawn += whole.at(x, y)[3] > 0;
+                } else {
+                    outside += cut.at(x, y)[3] != 0;
+                }
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(drawn, 0);
+    }
+}
+
 TEST(MetalDrawingContextCore, VertexMatrixComposesTransformScaleAndClipSpace)
 {
     TextureTarget target(200, 100, 2.0);
