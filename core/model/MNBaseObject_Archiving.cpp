@@ -18,6 +18,9 @@
 
 namespace {
 const platform::KeyedUnarchiver::ClassList kFilterListClasses{"NSArray", "MNBaseFilter", "NSNull"};
+// Every object reads these, so the lists are made once.
+const platform::KeyedUnarchiver::ClassList kAnyObjectClass{"MNBaseObject"};
+const platform::KeyedUnarchiver::ClassList kDateClass{"NSDate"};
 } // namespace
 
 // --- Style -------------------------------------------------------------------------------------
@@ -157,7 +160,7 @@ void MNBaseObject::initWithCoder(platform::KeyedUnarchiver& coder)
         m_reverseBrush = coder.decodeBool("reverseBrush");
     {
         // A group cannot enclose itself; a file that says so keeps the object at top level.
-        auto group = coder.decodeObjectOfClasses({"MNBaseObject"}, "enclosingGroupObject").objectAs<MNGroupObject>();
+        auto group = coder.decodeObjectOfClasses(kAnyObjectClass, "enclosingGroupObject").objectAs<MNGroupObject>();
         m_enclosingGroupObject = group.get() == this ? nullptr : group;
     }
     m_enclosingGroupObjectCombineMode = coder.decodeInt32("enclosingGroupObjectCombineMode");
@@ -166,10 +169,10 @@ void MNBaseObject::initWithCoder(platform::KeyedUnarchiver& coder)
         m_enclosingGroupObjectCombineMode = 0;
     if (coder.containsValueForKey("referencingInstanceObjects"))
         m_referencingInstanceObjects = coder.decodeObjectsOfClass<MNBaseObject>("referencingInstanceObjects");
-    const platform::Value changeDate = coder.decodeObjectOfClasses({"NSDate"}, "changeDate");
+    const platform::Value changeDate = coder.decodeObjectOfClasses(kDateClass, "changeDate");
     if (const double* seconds = changeDate.asDate())
         m_changeDate = platform::Date(*seconds);
-    const platform::Value creationDate = coder.decodeObjectOfClasses({"NSDate"}, "creationDate");
+    const platform::Value creationDate = coder.decodeObjectOfClasses(kDateClass, "creationDate");
     if (const double* seconds = creationDate.asDate())
         m_creationDate = platform::Date(*seconds);
     m_assignedLabel = coder.decodeObjectOfClass<MNLabel>("assignedLabel");

@@ -605,7 +605,16 @@ std::string MNGroupObject::displayName() const
 
 void MNGroupObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
+    const auto previous = objectsContainer();
     MNBaseObject::setObjectsContainer(container);
+    // The members move from the previous canvas to this one right below, each dropped from one
+    // identifier table and registered in the other.
+    if (previous != container) {
+        if (previous)
+            previous->prepareForAssigningOrDeassigningObjects(m_subObjects);
+        if (container)
+            container->prepareForAssigningOrDeassigningObjects(m_subObjects);
+    }
     sendToEverySubObject([&](MNBaseObject& sub) { sub.setObjectsContainer(container); });
 }
 

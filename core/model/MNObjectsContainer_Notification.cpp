@@ -122,11 +122,32 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
         m_changedObjectsForDelegates.erase(object);
         break;
     case ReportKind::Changed:
-        m_changedObjectsForDelegates.insert(object);
+        // An object marked dirty on its way into the canvas is reported added straight after,
+        // which takes it out of the changed set again: it is not put there at all, which spared
+        // an insert and an erase per object of a large paste or undo.
+        if (object.get() == m_arrivingObjectBeingMarked)
+            m_arrivingObjectsLeftOutOfChangedSet = true;
+        else
+            m_changedObjectsForDelegates.insert(object);
         break;
     }
     if (m_changedObjectsInBeginEndAlteringBlock)
         m_changedObjectsInBeginEndAlteringBlock->insert(object);
+}
+
+void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& objects)
+{
+    for (const auto& object : objects)
+        markArrivingObjectAsDirty(object);
+}
+
+void MNObjectsContainer::markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object)
+{
+    // Off the main thread every report is delivered at once, so each changed report stays.
+    const MNBaseObject* outer = m_arrivingObjectBeingMarked;
+    m_arrivingObjectBeingMarked = platform::isMainThread() ? object.get() : nullptr;
+    object->markContentAsDirty();
+    m_arrivingObjectBeingMarked = outer;
 }
 
 void MNObjectsContainer::notifyDelegatesAboutAddedObjects(const MNBaseObjectSet& objects)
@@ -178,14 +199,15 @@ void MNObjectsContainer::notifyDelegatesAboutChangesToObjectNotRegisteredWithUnd
 
 // --- Scheduling and delivery ---
 
+// An arriving object left out of the changed set counts as pending there until the added report.
 bool MNObjectsContainer::anyPendingChangePresentNotYetPostedToDelegates() const
 {
-    return !m_changedObjectsForDelegates.empty();
+    return !m_changedObjectsForDelegates.empty() || m_arrivingObjectsLeftOutOfChangedSet;
 }
 
 bool MNObjectsContainer::delayedNotifyDelegatesNecessary() const
 {
-    const bool pending = !m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty() ||
+    const bool pending = anyPendingChangePresentNotYetPostedToDelegates() || !m_addedObjectsForDelegates.empty() ||
                          !m_removedObjectsForDelegates.empty();
     if (!pending)
         return false;

@@ -168,11 +168,11 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
-    for (const auto& object : added)
-        object->markContentAsDirty();
+    markArrivingObjectsAsDirty(added);
 
     recordReport(removed, ReportKind::Removed);
     recordReport(added, ReportKind::Added);
+    endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
     const MNBaseObjectList root = m_objects;
@@ -200,8 +200,9 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
-    object->markContentAsDirty();
+    markArrivingObjectAsDirty(object);
     notifyDelegatesAboutAddedObject(object);
+    endOfArrivingObjects();
     endAlteringObjectStructure();
 }
 
@@ -437,6 +438,13 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
+void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
+{
+    for (const auto& object : objects)
+        if (object)
+            m_uniqueIdentifierToObjectMap.prefetch(object->uniqueIdentifier());
+}
+
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
 {
     m_uniqueIdentifierToObjectMap.clear();
@@ -458,7 +466,9 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
     out.push_back(object);
     if (depth >= kMaximumTreeDepth)
         return;
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+    // A plain cast: the list holds the group already, and a shared cast would count it in
+    // and out again for every object of the tree.
+    if (auto group = dynamic_cast<const MNGroupObject*>(object.get()))
         for (const auto& sub : group->subObjects())
             appendObjectAndSubObjects(sub, out, depth + 1);
 }

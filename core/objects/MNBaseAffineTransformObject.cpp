@@ -21,6 +21,9 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 
 constexpr const char* kDragUndoLabel = "Base Affine Object Drag";
+// Read by every shape, so made once.
+const platform::KeyedUnarchiver::ClassList kMaskTransformClasses{
+    platform::ArchiveClass::Dictionary, platform::ArchiveClass::Number, platform::ArchiveClass::String};
 
 struct Decomposition {
     platform::Point translation;
@@ -125,7 +128,7 @@ void MNBaseAffineTransformObject::initWithCoder(platform::KeyedUnarchiver& coder
 
     if (coder.containsValueForKey("maskTransform")) {
         const platform::Value boxed =
-            coder.decodeObjectOfClasses({platform::ArchiveClass::Dictionary, platform::ArchiveClass::Number, platform::ArchiveClass::String}, "maskTransform");
+            coder.decodeObjectOfClasses(kMaskTransformClasses, "maskTransform");
         if (const platform::ValueDictionary* dictionary = boxed.asDictionary())
             storeDecodedMaskTransform(HVGeometryHelper::CGAffineTransformFromDictionary(*dictionary));
     }

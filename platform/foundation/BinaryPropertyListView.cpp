@@ -332,8 +332,14 @@ std::string BinaryPropertyListView::text(std::uint32_t index) const
     std::string out;
     out.reserve(h.count);
     if ((h.marker & 0xF0) == 0x50) {
+        const std::uint8_t* p = m_bytes + h.payload;
+        // Most text is ASCII, which reads as itself.
+        if (std::none_of(p, p + h.count, [](std::uint8_t b) { return b >= 0x80; })) {
+            out.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(h.count));
+            return out;
+        }
         for (std::uint64_t i = 0; i < h.count; ++i)
-            appendUTF8(out, m_bytes[h.payload + i]);
+            appendUTF8(out, p[i]);
         return out;
     }
     const std::uint64_t n = h.count;

@@ -60,17 +60,19 @@ std::uint64_t readBigEndian(const std::uint8_t* p, int bytes)
     return v;
 }
 
-void appendBigEndian(ValueData& out, std::uint64_t value, int bytes)
+std::uint8_t* putBigEndianAt(std::uint8_t* p, std::uint64_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        *p++ = static_cast<std::uint8_t>(value >> (8 * i));
+    return p;
 }
 
 } // namespace
 
 BinaryPropertyListWriter::BinaryPropertyListWriter()
 {
-    m_bytes.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    std::copy_n("bplist00", kHeaderSize, room(kHeaderSize));
+    m_size = kHeaderSize;
 }
 
 void BinaryPropertyListWriter::reserveObjects(std::size_t count)
@@ -78,24 +80,25 @@ void BinaryPropertyListWriter::reserveObjects(std::size_t count)
     m_starts.reserve(count);
 }
 
-std::uint32_t BinaryPropertyListWriter::begin()
+// The buffer doubles, so a large archive is not copied more than about once as it grows.
+void BinaryPropertyListWriter::grow(std::size_t count)
 {
-    m_starts.push_back(m_bytes.size());
-    return static_cast<std::uint32_t>(m_starts.size() - 1);
+    m_bytes.resize(std::max({m_size + count, m_bytes.size() * 2, std::size_t(4096)}));
 }
 
 void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)
 {
-    appendBigEndian(m_bytes, value, bytes);
+    putBigEndianAt(room(static_cast<std::size_t>(bytes)), value, bytes);
+    m_size += static_cast<std::size_t>(bytes);
 }
 
 void BinaryPropertyListWriter::putMarker(std::uint8_t high, std::uint64_t count)
 {
     if (count < 15) {
-        m_bytes.push_back(static_cast<std::uint8_t>(high | count));
+        putByte(static_cast<std::uint8_t>(high | count));
         return;
     }
-    m_bytes.push_back(static_cast<std::uint8_t>(high | 0x0F));
+    putByte(static_cast<std::uint8_t>(high | 0x0F));
     putInteger(static_cast<std::int64_t>(count), false);
 }
 
@@ -103,30 +106,44 @@ void BinaryPropertyListWriter::putInteger(std::int64_t value, bool wide)
 {
     auto u = static_cast<std::uint64_t>(value);
     if (wide || value < 0 || u > 0xFFFFFFFFull) {
-        m_bytes.push_back(0x13);
+        putByte(0x13);
         putBigEndian(u, 8);
     } else if (u > 0xFFFF) {
-        m_bytes.push_back(0x12);
+        putByte(0x12);
         putBigEndian(u, 4);
     } else if (u > 0xFF) {
-        m_bytes.push_back(0x11);
+        putByte(0x11);
         putBigEndian(u, 2);
     } else {
-        m_bytes.push_back(0x10);
+        putByte(0x10);
         putBigEndian(u, 1);
     }
 }
 
 void BinaryPropertyListWriter::putReferences(const std::uint32_t* references, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        putBigEndian(references[i], kWideReference);
+    std::uint8_t* p = room(count * kWideReference);
+    for (std::size_t i = 0; i < count; ++i, p += kWideReference) {
+        const std::uint32_t r = references[i];
+        p[0] = static_cast<std::uint8_t>(r >> 24);
+        p[1] = static_cast<std::uint8_t>(r >> 16);
+        p[2] = static_cast<std::uint8_t>(r >> 8);
+        p[3] = static_cast<std::uint8_t>(r);
+    }
+    m_size += count * kWideReference;
+}
+
+void BinaryPropertyListWriter::putBytes(const std::uint8_t* bytes, std::size_t length)
+{
+    if (length)
+        std::copy_n(bytes, length, room(length));
+    m_size += length;
 }
 
 std::uint32_t BinaryPropertyListWriter::addBoolean(bool value)
 {
     auto index = begin();
-    m_bytes.push_back(value ? 0x09 : 0x08);
+    putByte(value ? 0x09 : 0x08);
     return index;
 }
 
@@ -140,7 +157,7 @@ std::uint32_t BinaryPropertyListWriter::addInteger(std::int64_t value, bool wide
 std::uint32_t BinaryPropertyListWriter::addReal32(double value)
 {
     auto index = begin();
-    m_bytes.push_back(0x22);
+    putByte(0x22);
     putBigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
     return index;
 }
@@ -148,7 +165,7 @@ std::uint32_t BinaryPropertyListWriter::addReal32(double value)
 std::uint32_t BinaryPropertyListWriter::addReal64(double value)
 {
     auto index = begin();
-    m_bytes.push_back(0x23);
+    putByte(0x23);
     putBigEndian(std::bit_cast<std::uint64_t>(value), 8);
     return index;
 }
@@ -156,7 +173,7 @@ std::uint32_t BinaryPropertyListWriter::addReal64(double value)
 std::uint32_t BinaryPropertyListWriter::addDate(double secondsSinceReferenceDate)
 {
     auto index = begin();
-    m_bytes.push_back(0x33);
+    putByte(0x33);
     putBigEndian(std::bit_cast<std::uint64_t>(secondsSinceReferenceDate), 8);
     return index;
 }
@@ -165,8 +182,7 @@ std::uint32_t BinaryPropertyListWriter::addData(const std::uint8_t* bytes, std::
 {
     auto index = begin();
     putMarker(0x40, length);
-    if (length)
-        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+    putBytes(bytes, length);
     return index;
 }
 
@@ -177,7 +193,7 @@ std::uint32_t BinaryPropertyListWriter::addString(std::string_view text)
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         putMarker(0x50, text.size());
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        putBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         return index;
     }
     std::vector<std::uint16_t> units;
@@ -193,7 +209,7 @@ std::uint32_t BinaryPropertyListWriter::addUid(std::uint32_t uid)
 {
     auto index = begin();
     const int bytes = uid <= 0xFF ? 1 : uid <= 0xFFFF ? 2 : 4;
-    m_bytes.push_back(static_cast<std::uint8_t>(0x80 | (bytes - 1)));
+    putByte(static_cast<std::uint8_t>(0x80 | (bytes - 1)));
     putBigEndian(uid, bytes);
     return index;
 }
@@ -218,27 +234,31 @@ std::uint32_t BinaryPropertyListWriter::addDictionary(const std::uint32_t* refer
 // marker, so arrays and dictionaries are known by their first byte.
 ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std::uint64_t>& offsets) const
 {
-    ValueData out;
-    out.reserve(m_bytes.size());
-    out.insert(out.end(), m_bytes.begin(), m_bytes.begin() + kHeaderSize);
+    // Narrowing only shortens: the result fits in the bytes written so far.
+    ValueData out(m_size);
+    std::uint8_t* o = out.data();
+    std::copy(m_bytes.begin(), m_bytes.begin() + kHeaderSize, o);
+    o += kHeaderSize;
     offsets.reserve(m_starts.size());
+    const std::uint8_t* bytesEnd = m_bytes.data() + m_size;
     for (std::size_t i = 0; i < m_starts.size(); ++i) {
-        offsets.push_back(out.size());
+        offsets.push_back(static_cast<std::uint64_t>(o - out.data()));
         const std::uint64_t start = m_starts[i];
-        const std::uint64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_bytes.size();
+        const std::uint8_t* end = i + 1 < m_starts.size() ? m_bytes.data() + m_starts[i + 1] : bytesEnd;
         const std::uint8_t* p = m_bytes.data() + start;
         const std::uint8_t high = p[0] & 0xF0;
         if (high != 0xA0 && high != 0xD0) {
-            out.insert(out.end(), p, m_bytes.data() + end);
+            o = std::copy(p, end, o);
             continue;
         }
         std::size_t header = 1;
         if ((p[0] & 0x0F) == 0x0F)
             header += 1 + (std::size_t(1) << (p[1] & 0x0F));
-        out.insert(out.end(), p, p + header);
-        for (const std::uint8_t* r = p + header; r < m_bytes.data() + end; r += kWideReference)
-            appendBigEndian(out, readBigEndian(r, kWideReference), referenceSize);
+        o = std::copy(p, p + header, o);
+        for (const std::uint8_t* r = p + header; r < end; r += kWideReference)
+            o = putBigEndianAt(o, readBigEndian(r, kWideReference), referenceSize);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
@@ -249,6 +269,7 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     ValueData out;
     std::vector<std::uint64_t> offsets;
     if (referenceSize == kWideReference) {
+        m_bytes.resize(m_size);
         out = std::move(m_bytes);
         offsets = std::move(m_starts);
     } else {
@@ -256,20 +277,23 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     }
     const std::uint64_t tableOffset = out.size();
     const int offsetSize = tableOffset <= 0xFF ? 1 : tableOffset <= 0xFFFF ? 2 : tableOffset <= 0xFFFFFFFFull ? 4 : 8;
-    out.reserve(out.size() + count * static_cast<std::size_t>(offsetSize) + 32);
+    constexpr std::size_t kTrailerSize = 32;
+    out.resize(tableOffset + count * static_cast<std::size_t>(offsetSize) + kTrailerSize);
+    std::uint8_t* p = out.data() + tableOffset;
     for (auto offset : offsets)
-        appendBigEndian(out, offset, offsetSize);
+        p = putBigEndianAt(p, offset, offsetSize);
     for (int i = 0; i < 6; ++i)
-        out.push_back(0);
-    out.push_back(static_cast<std::uint8_t>(offsetSize));
-    out.push_back(static_cast<std::uint8_t>(referenceSize));
-    appendBigEndian(out, count, 8);
-    appendBigEndian(out, root, 8);
-    appendBigEndian(out, tableOffset, 8);
+        *p++ = 0;
+    *p++ = static_cast<std::uint8_t>(offsetSize);
+    *p++ = static_cast<std::uint8_t>(referenceSize);
+    p = putBigEndianAt(p, count, 8);
+    p = putBigEndianAt(p, root, 8);
+    putBigEndianAt(p, tableOffset, 8);
 
-    m_bytes.clear();
-    m_bytes.assign({'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    m_bytes = ValueData();
     m_starts.clear();
+    std::copy_n("bplist00", kHeaderSize, room(kHeaderSize));
+    m_size = kHeaderSize;
     return out;
 }
 

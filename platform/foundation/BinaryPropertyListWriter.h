@@ -51,14 +51,34 @@ public:
     ValueData finish(std::uint32_t root);
 
 private:
-    std::uint32_t begin();
+    // Every object and every byte passes here, so the common case stays inline.
+    std::uint32_t begin()
+    {
+        m_starts.push_back(m_size);
+        return static_cast<std::uint32_t>(m_starts.size() - 1);
+    }
+    // Room for `count` more bytes at m_size; the caller writes them and advances m_size.
+    std::uint8_t* room(std::size_t count)
+    {
+        if (m_size + count > m_bytes.size())
+            grow(count);
+        return m_bytes.data() + m_size;
+    }
+    void grow(std::size_t count);
+    void putByte(std::uint8_t byte)
+    {
+        *room(1) = byte;
+        ++m_size;
+    }
+    void putBytes(const std::uint8_t* bytes, std::size_t length);
     void putBigEndian(std::uint64_t value, int bytes);
     void putMarker(std::uint8_t high, std::uint64_t count);
     void putInteger(std::int64_t value, bool wide);
     void putReferences(const std::uint32_t* references, std::size_t count);
     ValueData narrowed(int referenceSize, std::vector<std::uint64_t>& offsets) const;
 
-    ValueData m_bytes;                   // header and objects, references 4 bytes wide
+    ValueData m_bytes;                   // header and objects, references 4 bytes wide, up to m_size
+    std::size_t m_size = 0;
     std::vector<std::uint64_t> m_starts; // where each object begins in m_bytes
 };
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/ArchiveKeyNumbers.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/ClassInfo.h"
@@ -8,7 +9,6 @@
 
 #include <charconv>
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 
@@ -163,6 +163,26 @@ public:
     struct Frame
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> entries; // key id -> property list object
+        std::vector<std::uint64_t> held;                               // a bit per key id in entries
+
+        bool holds(std::uint32_t id) const
+        {
+            const std::size_t word = id >> 6;
+            return word < held.size() && (held[word] >> (id & 63)) & 1;
+        }
+        void add(std::uint32_t id, std::uint32_t node)
+        {
+            const std::size_t word = id >> 6;
+            if (word >= held.size())
+                held.resize(word + 1, 0);
+            held[word] |= std::uint64_t(1) << (id & 63);
+            entries.emplace_back(id, node);
+        }
+        void clear()
+        {
+            entries.clear();
+            std::fill(held.begin(), held.end(), 0);
+        }
     };
 
     KeyedArchiverState(KeyedArchiver& owner, bool secure) : owner(owner), secure(secure)
@@ -170,6 +190,7 @@ public:
         archive.push_back(stringNode("$null"));
         frames.emplace_back();
         frameCount = 1;
+        keyPlaces.resize(256);
     }
 
     // Each node goes straight into the container's encoding; the answer is its index there.
@@ -184,16 +205,32 @@ public:
 
     // Keys are numbered as they are first used, so frames compare and keep numbers rather than
     // strings; a key's string object is still written when a dictionary first needs it.
+    //
+    // Keys are nearly always literals, so the answer is remembered by where the key's text
+    // lies as well; a remembered place is only trusted when the text there is still the key's.
     std::uint32_t keyId(std::string_view key)
     {
+        KeyPlace& place = keyPlaces[placeHash(key.data()) & (keyPlaces.size() - 1)];
+        if (place.data == key.data() && place.size == key.size() && ArchiveKeyNumbers::sameText(keyNames[place.id], key))
+            return place.id;
+        std::uint32_t id = 0;
         auto it = keyIds.find(key);
-        if (it != keyIds.end())
-            return it->second;
-        const auto id = static_cast<std::uint32_t>(keyNames.size());
-        keyNames.emplace_back(key);
-        keyNodes.push_back(kNoNode);
-        keyIds.emplace(keyNames.back(), id);
+        if (it != keyIds.end()) {
+            id = it->second;
+        } else {
+            id = static_cast<std::uint32_t>(keyNames.size());
+            keyNames.emplace_back(key);
+            keyNodes.push_back(kNoNode);
+            keyIds.emplace(keyNames.back(), id);
+        }
+        place = KeyPlace{key.data(), key.size(), id};
         return id;
+    }
+    static std::size_t placeHash(const char* data)
+    {
+        auto v = reinterpret_cast<std::uintptr_t>(data);
+        v *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(v >> 40);
     }
     std::uint32_t keyString(std::uint32_t id)
     {
@@ -222,15 +259,19 @@ public:
         return uid;
     }
 
+    // A key written twice keeps its first place and its last value. A frame marks the keys it
+    // holds, so only a key written again is looked for.
     void setEntry(Frame& frame, std::string_view key, std::uint32_t node)
     {
         const auto id = keyId(key);
-        for (auto& entry : frame.entries)
-            if (entry.first == id) {
-                entry.second = node;
-                return;
-            }
-        frame.entries.emplace_back(id, node);
+        if (frame.holds(id)) {
+            for (auto& entry : frame.entries)
+                if (entry.first == id) {
+                    entry.second = node;
+                    return;
+                }
+        }
+        frame.add(id, node);
     }
     void setEntry(std::string_view key, std::uint32_t node)
     {
@@ -241,14 +282,14 @@ public:
         else
             setEntry(frames[frameCount - 1], key, node);
     }
-    void put(Frame& frame, std::string_view key, std::uint32_t node) { frame.entries.emplace_back(keyId(key), node); }
+    void put(Frame& frame, std::string_view key, std::uint32_t node) { frame.add(keyId(key), node); }
 
     // Object frames are reused from one object to the next rather than made anew.
     std::size_t pushFrame()
     {
         if (frameCount == frames.size())
             frames.emplace_back();
-        frames[frameCount].entries.clear();
+        frames[frameCount].clear();
         return frameCount++;
     }
 
@@ -263,12 +304,42 @@ public:
     }
     std::uint32_t uidArrayNode(const std::vector<std::uint32_t>& uids)
     {
-        std::vector<std::uint32_t> nodes;
-        nodes.reserve(uids.size());
+        arrayNodes.clear();
         for (auto uid : uids)
-            nodes.push_back(uidNode(uid));
-        return writer.addArray(nodes);
+            arrayNodes.push_back(uidNode(uid));
+        return writer.addArray(arrayNodes);
     }
+
+    // Frames and lists of uids for values are taken from spares and given back, so that
+    // writing a date, a transform or an empty list does not allocate.
+    struct SpareFrame
+    {
+        explicit SpareFrame(KeyedArchiverState& state) : state(state)
+        {
+            if (!state.spareFrames.empty()) {
+                frame = std::move(state.spareFrames.back());
+                state.spareFrames.pop_back();
+                frame.clear();
+            }
+        }
+        ~SpareFrame() { state.spareFrames.push_back(std::move(frame)); }
+        KeyedArchiverState& state;
+        Frame frame;
+    };
+    struct SpareList
+    {
+        explicit SpareList(KeyedArchiverState& state) : state(state)
+        {
+            if (!state.spareLists.empty()) {
+                list = std::move(state.spareLists.back());
+                state.spareLists.pop_back();
+                list.clear();
+            }
+        }
+        ~SpareList() { state.spareLists.push_back(std::move(list)); }
+        KeyedArchiverState& state;
+        std::vector<std::uint32_t> list;
+    };
 
     // A class record, written once per class name.
     std::uint32_t classRecord(const std::string& name, const std::vector<std::string>& chain)
@@ -289,11 +360,30 @@ public:
     }
     std::uint32_t standardClass(const char* name, const char* superclass = nullptr)
     {
+        // Asked for with the same few constants every time.
+        for (const auto& known : standardClassUids)
+            if (known.name == name && known.superclass == superclass)
+                return known.uid;
         std::vector<std::string> chain{name};
         if (superclass)
             chain.emplace_back(superclass);
         chain.emplace_back(ArchiveClass::Root);
-        return classRecord(name, chain);
+        const auto uid = classRecord(name, chain);
+        standardClassUids.push_back({name, superclass, uid});
+        return uid;
+    }
+    // The class record of a model class, by its class.
+    std::uint32_t modelClassRecord(const ClassInfo& cls)
+    {
+        for (const auto& known : modelClassUids)
+            if (known.first == &cls)
+                return known.second;
+        std::vector<std::string> chain;
+        for (const ClassInfo* c = &cls; c; c = c->superclass())
+            chain.push_back(c->superclass() ? c->name() : std::string(ArchiveClass::Root));
+        const auto uid = classRecord(cls.name(), chain);
+        modelClassUids.emplace_back(&cls, uid);
+        return uid;
     }
 
     // Writes a dictionary object of a standard class under a reserved uid.
@@ -330,9 +420,27 @@ public:
     std::vector<std::shared_ptr<Object>> retained; // keeps addresses in objectUids unique
     StringUids stringUids;
     std::unordered_map<std::string, std::uint32_t> classUids;
+    struct StandardClassUid
+    {
+        const char* name;
+        const char* superclass;
+        std::uint32_t uid;
+    };
+    std::vector<StandardClassUid> standardClassUids;
+    std::vector<std::pair<const ClassInfo*, std::uint32_t>> modelClassUids;
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> keyIds;
-    std::deque<std::string> keyNames;   // by key id
+    std::vector<std::string> keyNames;  // by key id
+    std::vector<std::uint32_t> arrayNodes; // scratch for uidArrayNode
+    std::vector<Frame> spareFrames;
+    std::vector<std::vector<std::uint32_t>> spareLists;
     std::vector<std::uint32_t> keyNodes; // by key id: the key's string object, once written
+    struct KeyPlace
+    {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint32_t id = 0;
+    };
+    std::vector<KeyPlace> keyPlaces; // by a hash of where a key's text lies
     std::vector<std::uint32_t> uidNodes; // by uid: the UID object referring to it, once written
     std::optional<std::uint32_t> nullMarkerUid;
     std::vector<Frame> frames; // frames[0] holds the top-level keys
@@ -387,7 +495,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         return newUid([&] { return dataNode(*v.asData()); });
     case K::Date: {
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         put(f, "NS.time", realNode(*v.asDate(), PType::Real64));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Date));
         return uid;
@@ -397,7 +506,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Rect:
     case K::AffineTransform: {
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         int special = 0;
         if (auto p = v.asPoint()) {
             special = 1;
@@ -413,14 +523,16 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
             put(f, "NS.transformval", stringNode(ArchiveText::fromAffineTransform(*v.asAffineTransform())));
         }
         const auto specialNode = integerNode(special);
-        f.entries.insert(f.entries.begin(), {keyId("NS.special"), specialNode});
+        f.add(keyId("NS.special"), specialNode);
+        std::rotate(f.entries.begin(), f.entries.end() - 1, f.entries.end()); // "NS.special" comes first
         finishStandardObject(uid, f, standardClass(ArchiveClass::GeometryValue));
         return uid;
     }
     case K::Color: {
         const Color& c = *v.asColor();
         auto uid = reserveUid();
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         bool gray = c.space == ColorSpace::Gray;
         int space = gray ? 3 : c.space == ColorSpace::DeviceRGB ? 2 : 1;
         put(f, "NSColorSpace", integerNode(space));
@@ -435,7 +547,9 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         return encodeCollection(*v.asArray(), ArchiveClass::Array);
     case K::Dictionary: {
         auto uid = reserveUid();
-        std::vector<std::uint32_t> keys, values;
+        SpareList keyList(*this), valueList(*this);
+        std::vector<std::uint32_t>& keys = keyList.list;
+        std::vector<std::uint32_t>& values = valueList.list;
         for (const auto& [key, value] : *v.asDictionary()) {
             keys.push_back(encodeValue(Value(key)));
             values.push_back(encodeValue(value.isNull() ? Value() : value));
@@ -444,7 +558,8 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
         for (std::size_t i = 0; i < values.size(); ++i)
             if (values[i] == 0)
                 values[i] = encodeObject(nullptr);
-        Frame f;
+        SpareFrame spare(*this);
+        Frame& f = spare.frame;
         put(f, "NS.keys", uidArrayNode(keys));
         put(f, "NS.objects", uidArrayNode(values));
         finishStandardObject(uid, f, standardClass(ArchiveClass::Dictionary));
@@ -459,13 +574,14 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
 std::uint32_t KeyedArchiverState::encodeCollection(const ValueArray& elements, const char* className)
 {
     auto uid = reserveUid();
-    std::vector<std::uint32_t> uids;
-    uids.reserve(elements.size());
+    SpareList uidList(*this);
+    std::vector<std::uint32_t>& uids = uidList.list;
     for (const auto& element : elements) {
         auto elementUid = encodeValue(element);
         uids.push_back(elementUid == 0 ? encodeObject(nullptr) : elementUid);
     }
-    Frame f;
+    SpareFrame spare(*this);
+    Frame& f = spare.frame;
     put(f, "NS.objects", uidArrayNode(uids));
     finishStandardObject(uid, f, standardClass(className));
     return uid;
@@ -480,8 +596,8 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
         if (nullMarkerUid)
             return *nullMarkerUid;
         auto uid = reserveUid();
-        Frame f;
-        finishStandardObject(uid, f, standardClass(ArchiveClass::Null));
+        SpareFrame spare(*this);
+        finishStandardObject(uid, spare.frame, standardClass(ArchiveClass::Null));
         nullMarkerUid = uid;
         return uid;
     }
@@ -499,10 +615,7 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
     objectUids.insert(object.get(), uid);
     retained.push_back(object);
 
-    std::vector<std::string> chain;
-    for (const ClassInfo* c = &cls; c; c = c->superclass())
-        chain.push_back(c->superclass() ? c->name() : std::string(ArchiveClass::Root));
-    auto classUid = classRecord(cls.name(), chain);
+    const auto classUid = modelClassRecord(cls);
 
     const std::size_t level = pushFrame();
     try {

@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include "platform/foundation/ArchiveKeyNumbers.h"
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListView.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -39,7 +40,7 @@ struct BuiltinClass
 {
     const char* name;
     Builtin kind;
-    std::vector<const char*> chain;
+    std::vector<std::string_view> chain;
 };
 
 const std::vector<BuiltinClass>& builtinClasses()
@@ -75,9 +76,11 @@ const BuiltinClass* builtinNamed(std::string_view name)
 
 const BuiltinClass* plainBuiltin(Builtin kind)
 {
-    return builtinNamed(kind == Builtin::String   ? ArchiveClass::String
-                        : kind == Builtin::Number ? ArchiveClass::Number
-                                                  : ArchiveClass::Data);
+    // Every bare string, number and byte string of an archive asks: found once.
+    static const BuiltinClass* const string = builtinNamed(ArchiveClass::String);
+    static const BuiltinClass* const number = builtinNamed(ArchiveClass::Number);
+    static const BuiltinClass* const data = builtinNamed(ArchiveClass::Data);
+    return kind == Builtin::String ? string : kind == Builtin::Number ? number : data;
 }
 
 const char* typeName(PType t)
@@ -137,6 +140,51 @@ struct Node
     }
     BinaryPropertyListView::References references() const { return view->references(index); }
     std::size_t dictionaryCount() const { return view->dictionaryCount(index); }
+};
+
+// Where each key of one dictionary is, by key number (ArchiveKeyNumbers). Usable only when
+// every key has a number and no two share one: a key is then at one place only, found in one
+// step. Otherwise `numbered` is false and keys are found by comparing their text.
+class KeyPositions
+{
+public:
+    bool numbered() const { return m_numbered; }
+    void reset()
+    {
+        for (auto number : m_used)
+            m_at[number] = 0;
+        m_used.clear();
+        m_numbered = true;
+    }
+    void add(std::uint32_t number, std::uint32_t position)
+    {
+        if (!m_numbered)
+            return;
+        if (number == ArchiveKeyNumbers::kUnnumbered) {
+            m_numbered = false;
+            return;
+        }
+        if (number >= m_at.size())
+            m_at.resize(number + 1, 0);
+        if (m_at[number] != 0) {
+            m_numbered = false;
+            return;
+        }
+        m_at[number] = position + 1;
+        m_used.push_back(number);
+    }
+    // The position of the key numbered `number`, if the dictionary has it.
+    std::optional<std::uint32_t> find(std::uint32_t number) const
+    {
+        if (number < m_at.size() && m_at[number] != 0)
+            return m_at[number] - 1;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::uint32_t> m_at; // by key number: position + 1, 0 for none
+    std::vector<std::uint32_t> m_used;
+    bool m_numbered = false;
 };
 
 struct DepthGuard
@@ -236,10 +284,30 @@ public:
 
     // --- Property list access ---
     Node node(std::uint32_t index) const { return Node{&view, index, view.type(index)}; }
+    // The key positions of the dictionary looked into last are kept: an object's class is
+    // looked up more than once, and a standard value asks for its few keys one after another.
     std::optional<std::uint32_t> lookupIndex(const Node& dict, std::string_view key) const
     {
         const auto refs = dict.references();
         const std::size_t n = refs.size() / 2;
+        if (!lookupDict || *lookupDict != dict.index) {
+            lookupDict = dict.index;
+            lookupPositions.reset();
+            for (std::size_t i = 0; i < n && lookupPositions.numbered(); ++i) {
+                const std::uint32_t number = keyNumbers.numberOfObject(view, refs[i]);
+                if (number != ArchiveKeyNumbers::kNotText)
+                    lookupPositions.add(number, static_cast<std::uint32_t>(i));
+            }
+        }
+        if (lookupPositions.numbered()) {
+            // A text without a number is no key's text here: every key has one.
+            const std::uint32_t wanted = keyNumbers.numberOfText(key);
+            if (wanted == ArchiveKeyNumbers::kUnnumbered)
+                return std::nullopt;
+            if (auto position = lookupPositions.find(wanted))
+                return refs[n + *position];
+            return std::nullopt;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t k = refs[i];
             if (view.type(k) == PType::String && view.textEquals(k, key))
@@ -255,17 +323,24 @@ public:
     // The keys of a dictionary being read, taken apart once: an object asks for each of its keys
     // in turn, and searching the dictionary's key objects anew every time cost more than the
     // rest of reading it.
+    //
+    // Keys are found by their numbers (ArchiveKeyNumbers) when every key of the dictionary has
+    // one and no two share one: a key is then at one place only, and the search starts after
+    // the key found last, since objects read their keys in about the order they wrote them.
+    // Otherwise each key's text is compared, first key first, as the numbers would answer.
     struct FrameKey
     {
         std::string_view text; // plain ASCII keys, straight from the bytes
         std::uint32_t key = 0;
         std::uint32_t value = 0;
         bool plain = false;
+        bool isText = true;
     };
     struct Frame
     {
         std::uint32_t dict = 0;
-        std::vector<FrameKey> keys;
+        std::vector<FrameKey> keys; // every key of the dictionary, in its order
+        KeyPositions positions;
     };
     void pushFrame(std::uint32_t dict)
     {
@@ -277,18 +352,32 @@ public:
         const auto refs = node(dict).references();
         const std::size_t n = refs.size() / 2;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t k = refs[i];
             FrameKey entry;
-            entry.key = k;
+            entry.key = refs[i];
             entry.value = refs[n + i];
-            if (auto plain = view.plainText(k)) {
-                entry.text = *plain;
-                entry.plain = true;
-            } else if (view.type(k) != PType::String) {
-                continue;
-            }
             frame.keys.push_back(entry);
         }
+        if (lookupDict && *lookupDict == dict) {
+            // An object's class was just looked up in this same dictionary.
+            std::swap(frame.positions, lookupPositions);
+            lookupDict.reset();
+        } else {
+            frame.positions.reset();
+            for (std::size_t i = 0; i < n && frame.positions.numbered(); ++i) {
+                const std::uint32_t number = keyNumbers.numberOfObject(view, frame.keys[i].key);
+                if (number != ArchiveKeyNumbers::kNotText)
+                    frame.positions.add(number, static_cast<std::uint32_t>(i));
+            }
+        }
+        if (!frame.positions.numbered())
+            for (FrameKey& entry : frame.keys) {
+                if (auto plain = view.plainText(entry.key)) {
+                    entry.text = *plain;
+                    entry.plain = true;
+                } else {
+                    entry.isText = view.type(entry.key) == PType::String;
+                }
+            }
     }
     void popFrame() { --frameCount; }
 
@@ -303,8 +392,18 @@ public:
             escaped += key;
             key = escaped;
         }
-        for (const FrameKey& entry : frames[frameCount - 1].keys)
-            if (entry.plain ? entry.text == key : view.textEquals(entry.key, key))
+        const Frame& frame = frames[frameCount - 1];
+        if (frame.positions.numbered()) {
+            // A text without a number is no key's text here: every key has one.
+            const std::uint32_t wanted = keyNumbers.numberOfText(key);
+            if (wanted == ArchiveKeyNumbers::kUnnumbered)
+                return std::nullopt;
+            if (auto position = frame.positions.find(wanted))
+                return node(frame.keys[*position].value);
+            return std::nullopt;
+        }
+        for (const FrameKey& entry : frame.keys)
+            if (entry.isText && (entry.plain ? entry.text == key : view.textEquals(entry.key, key)))
                 return node(entry.value);
         return std::nullopt;
     }
@@ -321,16 +420,17 @@ public:
     }
 
     // --- Classes ---
-    bool isAllowed(const Entry& e, const KeyedUnarchiver::ClassList* allowed, const std::string& className)
+    bool isAllowed(const Entry& e, const KeyedUnarchiver::ClassList* allowed, std::string_view className)
     {
         if (!allowed)
             return true;
+        static constexpr std::string_view root = ArchiveClass::Root;
         bool ok = false;
         for (const auto& name : *allowed) {
-            if (name == ArchiveClass::Root) {
+            if (name == root) {
                 ok = true;
             } else if (e.builtin) {
-                for (const char* c : e.builtin->chain)
+                for (std::string_view c : e.builtin->chain)
                     ok = ok || name == c;
             } else if (e.cls) {
                 ok = e.cls->isSubclassOf(name);
@@ -340,14 +440,14 @@ public:
         }
         if (!ok)
             fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
-                                   "The archive contains an object of class " + className +
+                                   "The archive contains an object of class " + std::string(className) +
                                        ", which is not among the allowed classes (" + joined(*allowed) +
                                        ")."));
         return ok;
     }
-    std::string entryClassName(const Entry& e) const
+    std::string_view entryClassName(const Entry& e) const
     {
-        return e.builtin ? std::string(e.builtin->name) : e.cls ? e.cls->name() : std::string("?");
+        return e.builtin ? std::string_view(e.builtin->name) : e.cls ? std::string_view(e.cls->name()) : std::string_view("?");
     }
 
     // Bytes, or a dictionary of a standard class: a value, or a collection whose objects of
@@ -371,10 +471,17 @@ public:
         bool named = false;
         std::string name;
         const BuiltinClass* builtin = nullptr;
+        // The registered class of that name, once found: a registered class stays for good.
+        const ClassInfo* registered = nullptr;
     };
-    const ClassRecord& classRecordOf(std::uint32_t classUid) const
+    ClassRecord& classRecordOf(std::uint32_t classUid) const
     {
+        // Objects of one class tend to come in runs.
+        if (lastClassRecord && lastClassUid == classUid)
+            return *lastClassRecord;
         auto [it, added] = classRecords.try_emplace(classUid);
+        lastClassUid = classUid;
+        lastClassRecord = &it->second;
         if (added) {
             const Node record = node(archive[classUid]);
             const std::optional<Node> nameNode =
@@ -402,7 +509,12 @@ public:
     std::vector<std::uint32_t> entryOfUid; // uid -> its entry in `entries`, 0 for none yet
     std::deque<Entry> entries;             // what was read; entry 0 is not used
     std::vector<bool> seenOnce;            // standard values read once without an entry
-    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords;
+    mutable std::unordered_map<std::uint32_t, ClassRecord> classRecords; // node-based: records stay put
+    mutable std::uint32_t lastClassUid = 0;
+    mutable ClassRecord* lastClassRecord = nullptr;
+    mutable ArchiveKeyNumbers keyNumbers;
+    mutable std::optional<std::uint32_t> lookupDict; // the dictionary lookupPositions describes
+    mutable KeyPositions lookupPositions;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;
@@ -516,7 +628,7 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
         return {};
     }
     const auto classUid = static_cast<std::uint32_t>(classRef->integer());
-    const ClassRecord& classRecord = classRecordOf(classUid);
+    ClassRecord& classRecord = classRecordOf(classUid);
     if (!classRecord.named) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
         return {};
@@ -527,7 +639,9 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
     e.builtin = classRecord.builtin;
     e.cls = nullptr;
     if (!e.builtin) {
-        e.cls = ClassRegistry::shared().classNamed(name);
+        if (!classRecord.registered)
+            classRecord.registered = ClassRegistry::shared().classNamed(name);
+        e.cls = classRecord.registered;
         if (!e.cls) {
             std::vector<std::string> chain;
             if (auto classes = lookup(record, "$classes"); classes && classes->type == PType::Array) {
@@ -559,7 +673,7 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
             return {};
         }
     }
-    if (!isAllowed(e, allowed, e.builtin ? std::string(name) : e.cls->name()))
+    if (!isAllowed(e, allowed, e.builtin ? std::string_view(name) : std::string_view(e.cls->name())))
         return {};
     if (e.cls && secure && !e.cls->supportsSecureCoding()) {
         fail(keyedArchiveError(KeyedArchiveError::ClassNotAllowed,
@@ -865,7 +979,8 @@ Value KeyedUnarchiver::decodeObjectOfClasses(const ClassList& allowedClasses, st
 
 std::optional<std::string> KeyedUnarchiver::decodeString(std::string_view key)
 {
-    Value v = decodeObjectOfClasses({ArchiveClass::String}, key);
+    static const ClassList kStringClass{ArchiveClass::String};
+    Value v = decodeObjectOfClasses(kStringClass, key);
     if (auto s = v.asString())
         return *s;
     return std::nullopt;

@@ -70,17 +70,23 @@ public:
     // The object of a model class, or null (also when the key is missing or holds null).
     template <class T> std::shared_ptr<T> decodeObjectOfClass(std::string_view key)
     {
-        return decodeObjectOfClasses({T::classInfo().name()}, key).template objectAs<T>();
+        // Made once: objects read many of these keys each.
+        static const ClassList allowed{T::classInfo().name()};
+        return decodeObjectOfClasses(allowed, key).template objectAs<T>();
     }
     // An array of objects of one model class; `alsoAllowed` may add the null marker, whose
     // entries are left out like any element that is not a T.
     template <class T>
     std::vector<std::shared_ptr<T>> decodeObjectsOfClass(std::string_view key, const ClassList& alsoAllowed = {})
     {
-        ClassList allowed{"NSArray", T::classInfo().name()};
-        allowed.insert(allowed.end(), alsoAllowed.begin(), alsoAllowed.end());
+        static const ClassList arrayOfT{"NSArray", T::classInfo().name()};
+        ClassList allowed;
+        if (!alsoAllowed.empty()) {
+            allowed = arrayOfT;
+            allowed.insert(allowed.end(), alsoAllowed.begin(), alsoAllowed.end());
+        }
         std::vector<std::shared_ptr<T>> out;
-        const Value decoded = decodeObjectOfClasses(allowed, key);
+        const Value decoded = decodeObjectOfClasses(alsoAllowed.empty() ? arrayOfT : allowed, key);
         if (const ValueArray* array = decoded.asArray())
             for (const Value& element : *array)
                 if (auto object = element.objectAs<T>())

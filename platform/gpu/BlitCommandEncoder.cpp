@@ -3,6 +3,7 @@
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/Diagnostics.h"
+#include "platform/gpu/SampleRunTable.h"
 #include "platform/gpu/Texture.h"
 
 #include <cstring>
@@ -56,6 +57,16 @@ bool BlitCommandEncoder::copyFromTexture(std::shared_ptr<Texture> source, const 
     return add([source, sourceOrigin, size, destination, destinationOrigin] {
         const size_t pixel = source->bytesPerPixelWithSamples();
         const size_t rowLength = size_t(size.width) * pixel;
+        // Held runs of samples are read where they are, not written out over the whole source.
+        if (const SampleRunTable* runs = source->heldSampleRuns(); runs && source != destination) {
+            for (uint32_t y = 0; y < size.height; ++y)
+                runs->readPixels(sourceOrigin.y + y, sourceOrigin.x, sourceOrigin.x + size.width,
+                                 reinterpret_cast<const uint32_t*>(source->storedRow(sourceOrigin.y + y)),
+                                 reinterpret_cast<uint32_t*>(destination->row(destinationOrigin.y + y) +
+                                                             destinationOrigin.x * pixel),
+                                 source->sampleCount());
+            return;
+        }
         // memmove: a copy within one texture may overlap.
         for (uint32_t y = 0; y < size.height; ++y)
             std::memmove(destination->row(destinationOrigin.y + y) + destinationOrigin.x * pixel,

@@ -81,6 +81,22 @@ void SampleRunTable::resolveRow(const RasterKernelSet& k, uint32_t y, const uint
     }
 }
 
+void SampleRunTable::readPixels(uint32_t y, uint32_t x0, uint32_t x1, const uint32_t* stored, uint32_t* out,
+                                uint32_t samples) const
+{
+    const uint64_t* e = row(y);
+    for (uint32_t x = x0; x < x1;) {
+        const uint32_t r = x / kSampleRunPixels;
+        const uint32_t end = std::min((r + 1) * kSampleRunPixels, x1);
+        uint32_t* to = out + size_t(x - x0) * samples;
+        if (held(e[r]))
+            std::fill(to, to + size_t(end - x) * samples, valueOf(e[r]));
+        else
+            std::memcpy(to, stored + size_t(x) * samples, size_t(end - x) * samples * 4);
+        x = end;
+    }
+}
+
 void SampleRunTable::writeOut(uint8_t* storage, size_t rowBytes, uint32_t samples)
 {
     const uint32_t height = runsPerRow_ ? uint32_t(entries_.size() / runsPerRow_) : 0;

@@ -40,6 +40,9 @@ public:
     // sample, in a band or in memory).
     void resolveRow(const RasterKernelSet& k, uint32_t y, const uint32_t* rowSamples, uint32_t samples, uint32_t x0,
                     uint32_t x1, uint32_t* out) const;
+    // Pixels [x0, x1) of row y, every sample, into `out`: held runs from their values, the
+    // others from `stored` (the row's memory).
+    void readPixels(uint32_t y, uint32_t x0, uint32_t x1, const uint32_t* stored, uint32_t* out, uint32_t samples) const;
     // Every held run written into the texture's memory (rows `rowBytes` apart); none is held
     // afterwards.
     void writeOut(uint8_t* storage, size_t rowBytes, uint32_t samples);

@@ -11,6 +11,10 @@
 // one thread, so its "all" case fills horizontal strips of the same surface in parallel, each
 // strip a surface over the same bytes, which is the best a caller can do with it.
 //
+// The device keeps runs of pixels whose samples are all one colour in a table instead of storing
+// every sample (SampleRunTable): the mesh and the slivers are one colour on the clear colour,
+// which that suits best; the mesh in two colours (scene 2) has the most pixels of mixed samples.
+//
 // Before any time is reported the two pictures are compared (coverage, mean alpha and the mean
 // difference of their bytes within bench::kPictureTolerancePercent); a case whose pictures
 // disagree fails instead.
@@ -99,8 +103,29 @@ const std::vector<std::array<float, 2>>& fan()
     return points;
 }
 
-// Scene 0: the jittered mesh; 1: the fan of slivers.
-const std::vector<std::array<float, 2>>& triangles(int64_t scene) { return scene == 1 ? fan() : mesh(); }
+// The mesh, then every other triangle of it again: drawn in a second colour over the first, every
+// shared edge lies between two colours, so its pixels hold samples of both. This is the picture
+// where runs of one colour (which the device holds without storing their samples) are fewest.
+const std::vector<std::array<float, 2>>& twoColourMesh()
+{
+    static const std::vector<std::array<float, 2>> points = [] {
+        std::vector<std::array<float, 2>> out = mesh();
+        const size_t first = out.size();
+        for (size_t i = 3; i + 2 < first; i += 6)
+            out.insert(out.end(), {out[i], out[i + 1], out[i + 2]});
+        return out;
+    }();
+    return points;
+}
+
+// Scene 0: the jittered mesh; 1: the fan of slivers; 2: the mesh in two colours.
+const std::vector<std::array<float, 2>>& triangles(int64_t scene)
+{
+    return scene == 1 ? fan() : scene == 2 ? twoColourMesh() : mesh();
+}
+
+// The second colour of scene 2 (premultiplied by alpha where used).
+constexpr double kSecondColour[3] = {0.6, 0.3, 0.1};
 
 int threadsFor(int64_t argument)
 {
@@ -133,7 +158,7 @@ void registerFunctions()
 
 class DeviceScene {
 public:
-    DeviceScene(uint32_t samples, double alpha, int64_t scene = 0) : samples_(samples)
+    DeviceScene(uint32_t samples, double alpha, int64_t scene = 0) : samples_(samples), twoColours_(scene == 2)
     {
         registerFunctions();
         device_ = Device::systemDefault();
@@ -154,6 +179,7 @@ public:
         vertices_ = device_->newBufferWithBytes(points.data(), points.size() * sizeof(points[0]));
         const float a = float(alpha);
         color_ = {0.2f * a, 0.4f * a, 0.6f * a, a};
+        second_ = {float(kSecondColour[0]) * a, float(kSecondColour[1]) * a, float(kSecondColour[2]) * a, a};
     }
 
     void draw()
@@ -171,7 +197,14 @@ public:
         encoder->setRenderPipelineState(pipeline_);
         encoder->setVertexBuffer(vertices_, 0, 0);
         encoder->setFragmentBytes(color_.data(), sizeof(float) * 4, 1);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, count_);
+        if (twoColours_) {
+            const uint32_t first = uint32_t(mesh().size());
+            encoder->drawPrimitives(PrimitiveType::Triangle, 0, first);
+            encoder->setFragmentBytes(second_.data(), sizeof(float) * 4, 1);
+            encoder->drawPrimitives(PrimitiveType::Triangle, first, count_ - first);
+        } else {
+            encoder->drawPrimitives(PrimitiveType::Triangle, 0, count_);
+        }
         encoder->endEncoding();
         buffer->commit();
         buffer->waitUntilCompleted();
@@ -182,19 +215,20 @@ public:
 
 private:
     uint32_t samples_;
+    bool twoColours_;
     std::shared_ptr<Device> device_;
     std::shared_ptr<CommandQueue> queue_;
     std::shared_ptr<Texture> resolved_, target_;
     std::shared_ptr<RenderPipelineState> pipeline_;
     std::shared_ptr<Buffer> vertices_;
     uint32_t count_ = 0;
-    std::array<float, 4> color_{};
+    std::array<float, 4> color_{}, second_{};
 };
 
 class CairoScene {
 public:
     CairoScene(cairo_antialias_t antialias, double alpha, int64_t scene = 0)
-        : antialias_(antialias), alpha_(alpha), points_(triangles(scene))
+        : antialias_(antialias), alpha_(alpha), twoColours_(scene == 2), points_(triangles(scene))
     {
         stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSize);
         pixels_.resize(size_t(stride_) * kSize);
@@ -226,16 +260,26 @@ private:
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_translate(cr, 0, -y0);
         const auto& points = points_;
-        for (size_t i = 0; i + 2 < points.size(); i += 3) {
-            cairo_move_to(cr, points[i][0], points[i][1]);
-            cairo_line_to(cr, points[i + 1][0], points[i + 1][1]);
-            cairo_line_to(cr, points[i + 2][0], points[i + 2][1]);
-            cairo_close_path(cr);
-        }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_set_antialias(cr, antialias_);
-        cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, alpha_);
-        cairo_fill(cr);
+        // One fill, or one per colour (the mesh, then the triangles drawn over it).
+        const size_t triangleCount = points.size() / 3;
+        const size_t firstEnd = twoColours_ ? mesh().size() / 3 : triangleCount;
+        for (int part = 0; part < (twoColours_ ? 2 : 1); ++part) {
+            const size_t begin = part == 0 ? 0 : firstEnd, end = part == 0 ? firstEnd : triangleCount;
+            for (size_t t = begin; t < end; ++t) {
+                const size_t i = 3 * t;
+                cairo_move_to(cr, points[i][0], points[i][1]);
+                cairo_line_to(cr, points[i + 1][0], points[i + 1][1]);
+                cairo_line_to(cr, points[i + 2][0], points[i + 2][1]);
+                cairo_close_path(cr);
+            }
+            if (part == 0)
+                cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, alpha_);
+            else
+                cairo_set_source_rgba(cr, kSecondColour[0], kSecondColour[1], kSecondColour[2], alpha_);
+            cairo_fill(cr);
+        }
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
@@ -243,6 +287,7 @@ private:
 
     cairo_antialias_t antialias_;
     double alpha_;
+    bool twoColours_;
     const std::vector<std::array<float, 2>>& points_;
     int stride_ = 0;
     std::vector<uint8_t> pixels_;
@@ -261,7 +306,8 @@ cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
 // vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable
-// ones, to show what the vectors are worth), and the scene (0: mesh, 1: slivers). The "lanes"
+// ones, to show what the vectors are worth), and the scene (0: mesh, 1: slivers, 2: the mesh in
+// two colours). The "lanes"
 // counter says which set ran.
 void DeviceFill(benchmark::State& state)
 {
@@ -277,10 +323,11 @@ void DeviceFill(benchmark::State& state)
     CairoScene theirs(cairoBudgetFor(samples), alpha, state.range(4));
     ours.draw();
     theirs.draw(1);
-    if (state.range(4) == 1 && state.range(2) == 1) {
+    if (state.range(4) >= 1 && state.range(2) == 1) {
         // For looking at: the slivers are where a fault in edge coverage shows first; translucent,
         // a sample drawn twice or missed along a shared edge is a visible seam.
-        const std::string stem = "/tmp/mondrel-bench-slivers-" + std::to_string(samples) + "-samples-" +
+        const std::string scene = state.range(4) == 1 ? "slivers-" : "two-colours-";
+        const std::string stem = "/tmp/mondrel-bench-" + scene + std::to_string(samples) + "-samples-" +
                                  (state.range(1) ? "opaque-" : "translucent-");
         writePNG(ours.pixels(), kSize * 4, stem + "device.png");
         writePNG(theirs.pixels(), theirs.stride(), stem + "cairo.png");
@@ -297,7 +344,7 @@ void DeviceFill(benchmark::State& state)
 }
 
 // Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all), scene (0:
-// mesh, 1: slivers).
+// mesh, 1: slivers, 2: the mesh in two colours).
 void CairoFill(benchmark::State& state)
 {
     const auto antialias = cairo_antialias_t(state.range(0));
@@ -368,6 +415,7 @@ void deviceCases(benchmark::internal::Benchmark* b)
     }
     b->Args({4, 1, 1, 1, 0})->Args({4, 0, 1, 1, 0})->Args({1, 1, 1, 1, 0});
     b->Args({4, 1, 1, 0, 1})->Args({4, 0, 1, 0, 1})->Args({1, 1, 1, 0, 1});
+    b->Args({4, 1, 1, 0, 2})->Args({4, 0, 1, 0, 2})->Args({1, 1, 1, 0, 2})->Args({4, 1, 0, 0, 2});
 }
 
 void cairoCases(benchmark::internal::Benchmark* b)
@@ -376,9 +424,11 @@ void cairoCases(benchmark::internal::Benchmark* b)
         for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
             for (int opaque : {1, 0})
                 b->Args({antialias, opaque, threads, 0});
-    for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
-        for (int opaque : {1, 0})
-            b->Args({antialias, opaque, 1, 1});
+    for (int scene : {1, 2})
+        for (int antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST, CAIRO_ANTIALIAS_NONE})
+            for (int opaque : {1, 0})
+                b->Args({antialias, opaque, 1, scene});
+    b->Args({CAIRO_ANTIALIAS_DEFAULT, 1, 0, 2});
 }
 
 } // namespace

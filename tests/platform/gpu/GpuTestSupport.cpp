@@ -79,7 +79,7 @@ void drawTriangles(Canvas& canvas, const std::vector<std::array<float, 2>>& poin
     RenderPassDescriptor pass;
     pass.colorAttachment.texture = canvas.target;
     pass.colorAttachment.loadAction = options.load;
-    pass.colorAttachment.clearColor = {0, 0, 0, 0};
+    pass.colorAttachment.clearColor = options.clearColor;
     if (canvas.target != canvas.resolved) {
         pass.colorAttachment.resolveTexture = canvas.resolved;
         pass.colorAttachment.storeAction = StoreAction::StoreAndMultisampleResolve;

@@ -44,6 +44,7 @@ struct DrawOptions {
     int32_t blendMode = 0;
     const char* fragment = "test_fragment_color";
     LoadAction load = LoadAction::Load;
+    ClearColor clearColor{0, 0, 0, 0};
     bool useScissor = false;
     ScissorRect scissor;
 };

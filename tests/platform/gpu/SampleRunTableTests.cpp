@@ -5,6 +5,7 @@
 
 #include "GpuTestSupport.h"
 
+#include "platform/gpu/BlitCommandEncoder.h"
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/SampleRunTable.h"
 
@@ -152,4 +153,29 @@ TEST(SampleRunTable, FramesGiveTheBytesOfFramesWhoseSamplesAreAllInMemory)
         EXPECT_EQ(held.target, inMemory.target);
         EXPECT_EQ(held.resolved, inMemory.resolved);
     }
+}
+
+// A copy out of a texture holding runs reads them where they are; the bytes are those of the
+// same copy from a source whose samples are all in memory.
+TEST(SampleRunTable, ACopyOutOfHeldRunsGivesTheBytesOfACopyFromMemory)
+{
+    registerTestFunctions();
+    auto copyOf = [](bool writtenOut) {
+        Canvas c = makeCanvas(150, 90, 4);
+        DrawOptions options = clearFirst();
+        options.clearColor = {0.5, 0.25, 0.75, 1};
+        drawTriangles(c, {{3, 2}, {140, 10}, {20, 60}, {100, 80}, {10, 40}, {145, 88}}, {0.3f, 0.1f, 0.4f, 0.6f}, options);
+        EXPECT_NE(c.target->heldSampleRuns(), nullptr);
+        if (writtenOut)
+            (void)c.target->bytes();
+        auto copy = c.device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 70, 50, 4));
+        auto buffer = c.queue->commandBuffer();
+        auto blit = buffer->blitCommandEncoder();
+        EXPECT_TRUE(blit->copyFromTexture(c.target, Origin{37, 21, 0}, Extent{70, 50, 1}, copy, Origin{0, 0, 0}));
+        blit->endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        return bytesOf(*copy);
+    };
+    EXPECT_EQ(copyOf(false), copyOf(true));
 }
