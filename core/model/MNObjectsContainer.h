@@ -54,6 +54,7 @@ class MNObjectsChangeManager;
 class MNObjectsContainerDelegate;
 class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
+class MNSnappingGeometryAxisIndex;
 class MNDocument;
 class MNDocumentCanvasView;
 namespace platform {
@@ -591,6 +592,8 @@ private:
     bool m_hasCachedPrioritizedStaticGeometryForSnapping = false;
     MNSnappingGeometryList m_cachedPrioritizedStaticGeometryForSnapping;
     std::vector<float> m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
+    // The cached list by axis: each drag step asks only about the geometry near the moved one.
+    std::shared_ptr<const MNSnappingGeometryAxisIndex> m_cachedPrioritizedStaticGeometryIndexForSnapping;
     bool m_clipsToBounds = false;
     std::shared_ptr<platform::UndoManager> m_undoManager;
     std::vector<platform::ObserverToken> m_undoObservers;
