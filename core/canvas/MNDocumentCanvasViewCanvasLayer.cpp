@@ -50,14 +50,23 @@ bool MNDocumentCanvasViewCanvasLayer::drawsSelectionBorder() const
            canvasView->document() && canvasView->document()->objectsContainers().size() >= 2;
 }
 
-void MNDocumentCanvasViewCanvasLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect&)
+void MNDocumentCanvasViewCanvasLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                                                          const platform::Rect& visible)
 {
     if (!context || !m_objectsContainerLayer)
         return;
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
     const platform::Rect bounds({0, 0}, frame().size);
     const double devicePixel = 1 / (context->contentsScale() > 0 ? context->contentsScale() : 1);
+    // The border lies wholly outside the canvas. A part being redrawn that keeps clear of the
+    // edges shows none of it, and a translucent border is stroked through a layer of its own,
+    // which would cost the frame a pass for each such part.
+    const bool borderMayShow = !(visible.size.width > 0 && visible.size.height > 0) ||
+                               !platform::rectContainsRect(platform::rectInset(bounds, 2 * devicePixel, 2 * devicePixel),
+                                                           visible);
     auto border = [&](double w, const platform::Color& color, double alpha) {
+        if (!borderMayShow)
+            return;
         const platform::Rect outline(-w / 2, -w / 2, bounds.size.width + w, bounds.size.height + w);
         context->strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(outline, w, color,
                                                                                                              alpha, 0);

@@ -2,6 +2,7 @@
 // teardown and the hooks it passes on to its sub-objects.
 
 #include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectPrefetch.h"
 
 #include "platform/foundation/Timer.h"
 
@@ -474,9 +475,12 @@ bool MNGroupObject::subObjectsFormATree() const
 
 void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
 {
-    for (const auto& sub : ObjectList(m_subObjects))
-        if (sub)
-            call(*sub);
+    const ObjectList subObjects(m_subObjects);
+    for (std::size_t i = 0; i < subObjects.size(); ++i) {
+        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
+        if (subObjects[i])
+            call(*subObjects[i]);
+    }
 }
 
 // --- Flags -------------------------------------------------------------------------------------
@@ -605,7 +609,16 @@ std::string MNGroupObject::displayName() const
 
 void MNGroupObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
+    const auto previous = objectsContainer();
     MNBaseObject::setObjectsContainer(container);
+    // The members move from the previous canvas to this one right below, each dropped from one
+    // identifier table and registered in the other.
+    if (previous != container) {
+        if (previous)
+            previous->prepareForAssigningOrDeassigningObjects(m_subObjects);
+        if (container)
+            container->prepareForAssigningOrDeassigningObjects(m_subObjects);
+    }
     sendToEverySubObject([&](MNBaseObject& sub) { sub.setObjectsContainer(container); });
 }
 
@@ -674,7 +687,10 @@ MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnO
 {
     std::optional<MNIdentifierReplacementMap> merged =
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    for (const auto& sub : ObjectList(m_subObjects)) {
+    const ObjectList subObjects(m_subObjects);
+    for (std::size_t i = 0; i < subObjects.size(); ++i) {
+        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
+        const auto& sub = subObjects[i];
         if (!sub)
             continue;
         auto answer =

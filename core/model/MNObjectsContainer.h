@@ -54,6 +54,7 @@ class MNObjectsChangeManager;
 class MNObjectsContainerDelegate;
 class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
+class MNSnappingGeometryAxisIndex;
 class MNDocument;
 class MNDocumentCanvasView;
 namespace platform {
@@ -337,6 +338,9 @@ public:
     void objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object);
     void objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object);
     void regenerateUniqueIdentifierToObjectMap();
+    // Objects about to be assigned to or taken from this canvas together (a group's members):
+    // their identifier-table lookups are started ahead, so they do not wait for memory in turn.
+    void prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const;
     std::size_t uniqueIdentifierToObjectMapCount() const { return m_uniqueIdentifierToObjectMap.size(); }
 
     // --- Flat views (depth first, each object followed by its sub-objects) ---
@@ -524,6 +528,11 @@ private:
     void recordReportOfAll(const Objects& objects, ReportKind kind);
     void recordReport(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     void recordReportOfObject(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
+    // Sends markContentAsDirty to objects arriving in this edit, which the edit reports added
+    // next; endOfArrivingObjects follows that report.
+    void markArrivingObjectsAsDirty(const MNBaseObjectList& objects);
+    void markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object);
+    void endOfArrivingObjects() { m_arrivingObjectsLeftOutOfChangedSet = false; }
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
     static void moveObjectByDelta(const std::shared_ptr<MNBaseObject>& object, double dx, double dy);
@@ -583,6 +592,8 @@ private:
     bool m_hasCachedPrioritizedStaticGeometryForSnapping = false;
     MNSnappingGeometryList m_cachedPrioritizedStaticGeometryForSnapping;
     std::vector<float> m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
+    // The cached list by axis: each drag step asks only about the geometry near the moved one.
+    std::shared_ptr<const MNSnappingGeometryAxisIndex> m_cachedPrioritizedStaticGeometryIndexForSnapping;
     bool m_clipsToBounds = false;
     std::shared_ptr<platform::UndoManager> m_undoManager;
     std::vector<platform::ObserverToken> m_undoObservers;
@@ -599,6 +610,10 @@ private:
     MNBaseObjectSet m_changedObjectsForDelegates;
     MNBaseObjectSet m_addedObjectsForDelegates;
     MNBaseObjectSet m_removedObjectsForDelegates;
+    // While arriving objects are marked dirty: the one being marked, and whether any has been
+    // left out of the changed set because the added report coming next would take it out again.
+    const MNBaseObject* m_arrivingObjectBeingMarked = nullptr;
+    bool m_arrivingObjectsLeftOutOfChangedSet = false;
     std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
     platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;
     std::int64_t m_delayedNotifyDelegatesRecursionDepth = 0;

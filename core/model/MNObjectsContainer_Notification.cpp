@@ -2,12 +2,14 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectAddressSet.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 // A cascade of objects-changed calls between dependent objects is cut after this many walks.
@@ -90,8 +92,16 @@ void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind ki
                                                                : m_changedObjectsForDelegates;
         grown.reserve(grown.size() + objects.size());
     }
-    for (const auto& object : objects)
-        recordReportOfObject(object, kind);
+    if constexpr (std::is_same_v<Objects, MNBaseObjectList>) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // Recording counts the object in: its first line holds the count.
+            prefetchObjectAhead(objects, i, 1);
+            recordReportOfObject(objects[i], kind);
+        }
+    } else {
+        for (const auto& object : objects)
+            recordReportOfObject(object, kind);
+    }
     notifyDelegates();
 }
 
@@ -122,11 +132,34 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
         m_changedObjectsForDelegates.erase(object);
         break;
     case ReportKind::Changed:
-        m_changedObjectsForDelegates.insert(object);
+        // An object marked dirty on its way into the canvas is reported added straight after,
+        // which takes it out of the changed set again: it is not put there at all, which spared
+        // an insert and an erase per object of a large paste or undo.
+        if (object.get() == m_arrivingObjectBeingMarked)
+            m_arrivingObjectsLeftOutOfChangedSet = true;
+        else
+            m_changedObjectsForDelegates.insert(object);
         break;
     }
     if (m_changedObjectsInBeginEndAlteringBlock)
         m_changedObjectsInBeginEndAlteringBlock->insert(object);
+}
+
+void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& objects)
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        markArrivingObjectAsDirty(objects[i]);
+    }
+}
+
+void MNObjectsContainer::markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object)
+{
+    // Off the main thread every report is delivered at once, so each changed report stays.
+    const MNBaseObject* outer = m_arrivingObjectBeingMarked;
+    m_arrivingObjectBeingMarked = platform::isMainThread() ? object.get() : nullptr;
+    object->markContentAsDirty();
+    m_arrivingObjectBeingMarked = outer;
 }
 
 void MNObjectsContainer::notifyDelegatesAboutAddedObjects(const MNBaseObjectSet& objects)
@@ -178,14 +211,15 @@ void MNObjectsContainer::notifyDelegatesAboutChangesToObjectNotRegisteredWithUnd
 
 // --- Scheduling and delivery ---
 
+// An arriving object left out of the changed set counts as pending there until the added report.
 bool MNObjectsContainer::anyPendingChangePresentNotYetPostedToDelegates() const
 {
-    return !m_changedObjectsForDelegates.empty();
+    return !m_changedObjectsForDelegates.empty() || m_arrivingObjectsLeftOutOfChangedSet;
 }
 
 bool MNObjectsContainer::delayedNotifyDelegatesNecessary() const
 {
-    const bool pending = !m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty() ||
+    const bool pending = anyPendingChangePresentNotYetPostedToDelegates() || !m_addedObjectsForDelegates.empty() ||
                          !m_removedObjectsForDelegates.empty();
     if (!pending)
         return false;

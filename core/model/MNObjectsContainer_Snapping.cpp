@@ -16,6 +16,7 @@
 #include "core/model/MNObjectsContainerRulerGuide.h"
 #include "core/model/MNPointSnappingDisplayGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
+#include "core/model/MNSnappingGeometryAxisIndex.h"
 #include "core/model/MNSnappingMath.h"
 
 #include <algorithm>
@@ -240,6 +241,7 @@ void MNObjectsContainer::beginSnappingForDrag()
     m_hasCachedPrioritizedStaticGeometryForSnapping = false;
     m_cachedPrioritizedStaticGeometryForSnapping.clear();
     m_cachedPrioritizedStaticGeometryPrioritiesForSnapping.clear();
+    m_cachedPrioritizedStaticGeometryIndexForSnapping.reset();
 }
 
 void MNObjectsContainer::endSnappingForDrag()
@@ -250,6 +252,7 @@ void MNObjectsContainer::endSnappingForDrag()
     m_hasCachedPrioritizedStaticGeometryForSnapping = false;
     m_cachedPrioritizedStaticGeometryForSnapping.clear();
     m_cachedPrioritizedStaticGeometryPrioritiesForSnapping.clear();
+    m_cachedPrioritizedStaticGeometryIndexForSnapping.reset();
 }
 
 void MNObjectsContainer::prioritizeStaticGeometry(const MNSnappingGeometryList& draggingGeometry,
@@ -380,9 +383,11 @@ platform::Point MNObjectsContainer::
     std::vector<float> freshPriorities;
     const MNSnappingGeometryList* prioritized = &freshList;
     const std::vector<float>* priorities = &freshPriorities;
+    const MNSnappingGeometryAxisIndex* index = nullptr;
     if (m_hasCachedPrioritizedStaticGeometryForSnapping) {
         prioritized = &m_cachedPrioritizedStaticGeometryForSnapping;
         priorities = &m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
+        index = m_cachedPrioritizedStaticGeometryIndexForSnapping.get();
     } else {
         MNSnappingGeometryList gridGeometry, canvasLines, guideLines;
         if (!forceDisableGridSnapping && m_snapToGrid && m_grid)
@@ -397,19 +402,30 @@ platform::Point MNObjectsContainer::
             m_cachedPrioritizedStaticGeometryForSnapping = std::move(freshList);
             m_cachedPrioritizedStaticGeometryPrioritiesForSnapping = std::move(freshPriorities);
             m_hasCachedPrioritizedStaticGeometryForSnapping = true;
+            m_cachedPrioritizedStaticGeometryIndexForSnapping =
+                std::make_shared<const MNSnappingGeometryAxisIndex>(m_cachedPrioritizedStaticGeometryForSnapping);
             prioritized = &m_cachedPrioritizedStaticGeometryForSnapping;
             priorities = &m_cachedPrioritizedStaticGeometryPrioritiesForSnapping;
+            index = m_cachedPrioritizedStaticGeometryIndexForSnapping.get();
         }
     }
 
     // Candidates: every free pairing that is near enough and weighs enough.
     const float minimumPriority = 0.8f - 0.8f * m_snappingAggressiveness;
     std::vector<Candidate> candidates;
+    // With the list of a drag cached, only the geometry that can lie within the threshold is
+    // asked, in the list's order: the same candidates in the same order as asking all of it.
+    const bool useIndex = index && index->size() == prioritized->size();
+    std::vector<std::uint32_t> near;
     for (const auto& moving : draggingGeometry) {
         if (!moving)
             continue;
         const float movingPriority = moving->priority();
-        for (std::size_t i = 0; i < prioritized->size(); ++i) {
+        if (useIndex)
+            index->candidatesForMovingGeometry(*moving, delta, threshold, near);
+        const std::size_t count = useIndex ? near.size() : prioritized->size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = useIndex ? near[k] : k;
             const Geometry& staticGeometry = *(*prioritized)[i];
             platform::Point d;
             float factor = 0;

@@ -5,6 +5,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectAddressSet.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -65,7 +66,9 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // A snapshot, since post-processing may report further changes; a list with a flat set
         // of addresses rather than a merged node-based set, which allocated for every object.
         const MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
-        for (const auto& object : concerned) {
+        for (std::size_t i = 0; i < concerned.size(); ++i) {
+            prefetchObjectAhead(concerned, i, kObjectBytesTouchedByHooks);
+            const auto& object = concerned[i];
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
                 continue;
@@ -168,11 +171,11 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
-    for (const auto& object : added)
-        object->markContentAsDirty();
+    markArrivingObjectsAsDirty(added);
 
     recordReport(removed, ReportKind::Removed);
     recordReport(added, ReportKind::Added);
+    endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
     const MNBaseObjectList root = m_objects;
@@ -200,8 +203,9 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
-    object->markContentAsDirty();
+    markArrivingObjectAsDirty(object);
     notifyDelegatesAboutAddedObject(object);
+    endOfArrivingObjects();
     endAlteringObjectStructure();
 }
 
@@ -437,6 +441,13 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
+void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
+{
+    for (const auto& object : objects)
+        if (object)
+            m_uniqueIdentifierToObjectMap.prefetch(object->uniqueIdentifier());
+}
+
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
 {
     m_uniqueIdentifierToObjectMap.clear();
@@ -458,9 +469,16 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
     out.push_back(object);
     if (depth >= kMaximumTreeDepth)
         return;
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-        for (const auto& sub : group->subObjects())
-            appendObjectAndSubObjects(sub, out, depth + 1);
+    // A plain cast: the list holds the group already, and a shared cast would count it in
+    // and out again for every object of the tree.
+    if (auto group = dynamic_cast<const MNGroupObject*>(object.get())) {
+        const auto& subObjects = group->subObjects();
+        for (std::size_t i = 0; i < subObjects.size(); ++i) {
+            // Each member is asked for its class and counted in: both on its first line.
+            prefetchObjectAhead(subObjects, i, 1);
+            appendObjectAndSubObjects(subObjects[i], out, depth + 1);
+        }
+    }
 }
 
 MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const

@@ -5,10 +5,12 @@
 #include <functional>
 
 namespace {
-// At most three quarters full, so a probe mostly ends within the entry's own cache line or the next.
+// At most three quarters full, so a probe mostly ends within the slot's own cache line.
 constexpr std::size_t kLoadNumerator = 3;
 constexpr std::size_t kLoadDenominator = 4;
 constexpr std::size_t kSmallestTable = 16;
+// Let-go entries are compacted away once they outnumber the kept ones this many times over.
+constexpr std::size_t kDroppedEntriesPerKeptEntry = 3;
 } // namespace
 
 std::uint64_t MNUniqueIdentifierMap::hashOf(std::string_view identifier)
@@ -16,21 +18,44 @@ std::uint64_t MNUniqueIdentifierMap::hashOf(std::string_view identifier)
     return std::hash<std::string_view>{}(identifier);
 }
 
-std::size_t MNUniqueIdentifierMap::slotFor(std::string_view identifier, std::uint64_t hash) const
+std::size_t MNUniqueIdentifierMap::findSlot(std::string_view identifier, std::uint64_t hash) const
 {
-    const std::size_t mask = m_entries.size() - 1;
-    for (std::size_t slot = homeOf(hash);; slot = (slot + 1) & mask) {
-        const Entry& entry = m_entries[slot];
-        if (!entry.object || (entry.hash == hash && entry.identifier == identifier))
+    if (m_size == 0)
+        return kNotFound;
+    const std::uint32_t tag = tagOf(hash);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = homeOf(tag);; slot = (slot + 1) & mask) {
+        const Slot& probe = m_slots[slot];
+        if (probe.position == 0)
+            return kNotFound;
+        if (probe.tag != tag)
+            continue;
+        const Entry& entry = m_entries[probe.position - 1];
+        if (entry.hash == hash && entry.identifier == identifier)
             return slot;
     }
 }
 
+std::size_t MNUniqueIdentifierMap::freeSlotFor(std::uint32_t tag) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = homeOf(tag);
+    while (m_slots[slot].position != 0)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void MNUniqueIdentifierMap::prefetch(std::string_view identifier) const
+{
+    if (m_slots.empty())
+        return;
+    __builtin_prefetch(&m_slots[homeOf(tagOf(hashOf(identifier)))]);
+}
+
 std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::objectFor(std::string_view identifier) const
 {
-    if (m_size == 0)
-        return nullptr;
-    return m_entries[slotFor(identifier, hashOf(identifier))].object;
+    const std::size_t slot = findSlot(identifier, hashOf(identifier));
+    return slot == kNotFound ? nullptr : m_entries[m_slots[slot].position - 1].object;
 }
 
 std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std::string_view identifier,
@@ -38,65 +63,80 @@ std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std
 {
     if (!object)
         return {objectFor(identifier), false};
-    growFor(m_size + 1);
     const std::uint64_t hash = hashOf(identifier);
-    Entry& entry = m_entries[slotFor(identifier, hash)];
-    if (entry.object)
-        return {entry.object, false};
-    entry.hash = hash;
-    entry.object = object;
-    entry.identifier.assign(identifier);
+    if (const std::size_t slot = findSlot(identifier, hash); slot != kNotFound)
+        return {m_entries[m_slots[slot].position - 1].object, false};
+    growFor(m_size + 1);
+    const std::uint32_t tag = tagOf(hash);
+    m_entries.push_back(Entry{hash, object, std::string(identifier)});
+    m_slots[freeSlotFor(tag)] = Slot{tag, static_cast<std::uint32_t>(m_entries.size())};
     ++m_size;
     return {object, true};
 }
 
 void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_ptr<MNBaseObject>& object)
 {
+    const std::uint64_t hash = hashOf(identifier);
+    const std::size_t slot = findSlot(identifier, hash);
     if (!object) {
-        if (m_size != 0) {
-            const std::size_t slot = slotFor(identifier, hashOf(identifier));
-            if (m_entries[slot].object)
-                removeAt(slot);
-        }
+        if (slot != kNotFound)
+            removeSlot(slot);
         return;
     }
-    auto [registered, added] = tryAdd(identifier, object);
-    if (!added)
-        m_entries[slotFor(identifier, hashOf(identifier))].object = object;
+    if (slot != kNotFound)
+        m_entries[m_slots[slot].position - 1].object = object;
+    else
+        tryAdd(identifier, object);
 }
 
 bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object)
 {
-    if (m_size == 0 || !object)
+    if (!object)
         return false;
-    const std::size_t slot = slotFor(identifier, hashOf(identifier));
-    if (m_entries[slot].object.get() != object)
+    const std::size_t slot = findSlot(identifier, hashOf(identifier));
+    if (slot == kNotFound || m_entries[m_slots[slot].position - 1].object.get() != object)
         return false;
-    removeAt(slot);
+    removeSlot(slot);
     return true;
 }
 
-// Linear probing without tombstones: the entries after the freed slot that would have been
-// found there move back, so every lookup still ends at its first free slot.
-void MNUniqueIdentifierMap::removeAt(std::size_t slot)
+// Linear probing without tombstones: the slots after the freed one that would have been
+// found there move back, so every lookup still ends at its first free slot. The entry itself
+// is only let go; the entries array is compacted once most of it is dropped, and emptied
+// outright with the last entry, so dropping everything in order never shifts anything.
+void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
 {
-    const std::size_t mask = m_entries.size() - 1;
+    Entry& entry = m_entries[m_slots[slot].position - 1];
+    entry.object.reset();
+    std::string().swap(entry.identifier);
+    --m_size;
+
+    const std::size_t mask = m_slots.size() - 1;
     std::size_t hole = slot;
-    for (std::size_t next = (hole + 1) & mask; m_entries[next].object; next = (next + 1) & mask) {
-        const std::size_t home = homeOf(m_entries[next].hash);
-        // The entry at `next` may fill the hole unless its home lies cyclically in (hole, next].
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].position != 0; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(m_slots[next].tag);
+        // The slot at `next` may fill the hole unless its home lies cyclically in (hole, next].
         const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (homeAfterHole)
             continue;
-        m_entries[hole] = std::move(m_entries[next]);
+        m_slots[hole] = m_slots[next];
         hole = next;
     }
-    m_entries[hole] = Entry();
-    --m_size;
+    m_slots[hole] = Slot();
+
+    if (m_size == 0) {
+        m_entries.clear();
+        return;
+    }
+    while (!m_entries.empty() && !m_entries.back().object)
+        m_entries.pop_back();
+    if (m_entries.size() >= kSmallestTable && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
+        rebuildSlots(m_slots.size());
 }
 
 void MNUniqueIdentifierMap::clear()
 {
+    m_slots.clear();
     m_entries.clear();
     m_size = 0;
 }
@@ -104,24 +144,37 @@ void MNUniqueIdentifierMap::clear()
 void MNUniqueIdentifierMap::reserve(std::size_t count)
 {
     growFor(count);
+    if (count > m_entries.size())
+        m_entries.reserve(count);
 }
 
 void MNUniqueIdentifierMap::growFor(std::size_t count)
 {
-    std::size_t capacity = m_entries.empty() ? kSmallestTable : m_entries.size();
+    std::size_t capacity = m_slots.empty() ? kSmallestTable : m_slots.size();
     while (count * kLoadDenominator > capacity * kLoadNumerator)
         capacity *= 2;
-    if (capacity == m_entries.size())
-        return;
-    std::vector<Entry> old(capacity);
-    old.swap(m_entries);
-    const std::size_t mask = m_entries.size() - 1;
-    for (Entry& entry : old) {
-        if (!entry.object)
-            continue;
-        std::size_t slot = homeOf(entry.hash);
-        while (m_entries[slot].object)
-            slot = (slot + 1) & mask;
-        m_entries[slot] = std::move(entry);
+    if (capacity != m_slots.size())
+        rebuildSlots(capacity);
+}
+
+// Drops the let-go entries (keeping the order of the others) and probes every entry into a
+// fresh slot array of `slotCount` slots.
+void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
+{
+    if (m_size != m_entries.size()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_entries[i].object)
+                continue;
+            if (kept != i)
+                m_entries[kept] = std::move(m_entries[i]);
+            ++kept;
+        }
+        m_entries.resize(kept);
+    }
+    m_slots.assign(slotCount, Slot());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const std::uint32_t tag = tagOf(m_entries[i].hash);
+        m_slots[freeSlotFor(tag)] = Slot{tag, static_cast<std::uint32_t>(i + 1)};
     }
 }

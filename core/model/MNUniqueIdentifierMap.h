@@ -5,6 +5,11 @@
 // here; a node-based map allocated and freed a node per object and reached it through a
 // bucket and a chain, several cache misses each once the canvas outgrew the caches.
 //
+// The probed array holds only a short tag and a position per slot (eight bytes), so at
+// 100,000 objects it stays small enough to live in the processor's caches; the entries
+// themselves sit in a second array in the order they were registered, which is also the
+// order a whole canvas is registered and dropped in, so those walks read it front to back.
+//
 // Behaves as the map it replaces: an identifier maps to at most one object; an entry keeps
 // the identifier it was registered under even when the object's own identifier changes later.
 // Null objects are never stored.
@@ -32,6 +37,10 @@ public:
     // Drops the entry for `identifier` only when it holds exactly `object`; answers whether it did.
     bool removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object);
 
+    // Starts loading the slot a lookup of `identifier` begins at, for a lookup that follows soon:
+    // a batch of objects registered or dropped together then waits for memory once, not per object.
+    void prefetch(std::string_view identifier) const;
+
     void clear();
     // Makes room for `count` entries in all, so registering that many never grows the table again.
     void reserve(std::size_t count);
@@ -41,17 +50,28 @@ public:
 private:
     struct Entry {
         std::uint64_t hash = 0;
-        std::shared_ptr<MNBaseObject> object; // null: the slot is free
+        std::shared_ptr<MNBaseObject> object; // null: dropped, waiting for the next compaction
         std::string identifier;
     };
+    // `position` is the entry's index plus one; 0 marks a free slot. `tag` is the upper half
+    // of the identifier's hash, which also gives the slot's home.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t position = 0;
+    };
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
     static std::uint64_t hashOf(std::string_view identifier);
-    // The slot holding `identifier`, or the free slot where it would go.
-    std::size_t slotFor(std::string_view identifier, std::uint64_t hash) const;
-    std::size_t homeOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (m_entries.size() - 1); }
+    static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    std::size_t homeOf(std::uint32_t tag) const { return tag & (m_slots.size() - 1); }
+    // The slot whose entry holds `identifier`, or kNotFound.
+    std::size_t findSlot(std::string_view identifier, std::uint64_t hash) const;
+    std::size_t freeSlotFor(std::uint32_t tag) const;
     void growFor(std::size_t count);
-    void removeAt(std::size_t slot);
+    void rebuildSlots(std::size_t slotCount);
+    void removeSlot(std::size_t slot);
 
+    std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;
     std::size_t m_size = 0;
 };

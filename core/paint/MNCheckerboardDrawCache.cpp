@@ -36,6 +36,12 @@ void MNCheckerboardDrawCache::teardown()
             (*cached)->teardown();
         cached->reset();
     }
+    for (auto* blocks : {&m_cachedOddBlockPathDescriptors, &m_cachedEvenBlockPathDescriptors}) {
+        for (const auto& block : *blocks)
+            if (block)
+                block->teardown();
+        blocks->clear();
+    }
 }
 
 void MNCheckerboardDrawCache::rebuildTile()
@@ -54,6 +60,47 @@ void MNCheckerboardDrawCache::rebuildTile()
     m_cachedCheckerboardSize = m_checkerboardSize;
 }
 
+void MNCheckerboardDrawCache::rebuildBlocks()
+{
+    const double s = m_checkerboardSize;
+    m_cachedEvenBlockPathDescriptors.clear();
+    m_cachedOddBlockPathDescriptors.clear();
+    for (int bj = 0; bj < kBlocksPerTileSide; ++bj) {
+        for (int bi = 0; bi < kBlocksPerTileSide; ++bi) {
+            platform::MutablePath even, odd;
+            for (int i = bi * kSquaresPerBlockSide; i < (bi + 1) * kSquaresPerBlockSide; ++i) {
+                for (int j = bj * kSquaresPerBlockSide; j < (bj + 1) * kSquaresPerBlockSide; ++j)
+                    ((i + j) % 2 == 1 ? even : odd).addRect(platform::Rect(i * s, j * s, s, s));
+            }
+            m_cachedEvenBlockPathDescriptors.push_back(MNPathDescriptor::create(even.path()));
+            m_cachedOddBlockPathDescriptors.push_back(MNPathDescriptor::create(odd.path()));
+        }
+    }
+}
+
+void MNCheckerboardDrawCache::drawBlocksOfTile(MNBaseDrawingContext* context, const platform::Color& color1,
+                                               const platform::Color& color2, const platform::AffineTransform& tileTransform,
+                                               platform::Point tileOrigin, double scale, const platform::Rect& visible)
+{
+    if (m_cachedEvenBlockPathDescriptors.empty())
+        rebuildBlocks();
+    const double block = kSquaresPerBlockSide * m_checkerboardSize * scale;
+    context->setTransform(tileTransform);
+    for (int bj = 0; bj < kBlocksPerTileSide; ++bj) {
+        for (int bi = 0; bi < kBlocksPerTileSide; ++bi) {
+            const platform::Rect area(tileOrigin.x + bi * block, tileOrigin.y + bj * block, block, block);
+            if (!platform::rectIntersectsRect(area, visible))
+                continue;
+            const std::size_t index = static_cast<std::size_t>(bj * kBlocksPerTileSide + bi);
+            context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                m_cachedEvenBlockPathDescriptors[index], color1, 1, 0);
+            context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+                m_cachedOddBlockPathDescriptors[index], color2, 1, 0);
+            m_lastPathFillCount += 2;
+        }
+    }
+}
+
 std::int64_t MNCheckerboardDrawCache::drawCheckerboardInContext(MNBaseDrawingContext* context, const platform::Color& color1,
                                                                 const platform::Color& color2, double scale,
                                                                 const platform::Rect& rect)
@@ -67,8 +114,10 @@ std::int64_t MNCheckerboardDrawCache::drawCheckerboardInContext(MNBaseDrawingCon
     if (m_cachedCheckerboardSize != m_checkerboardSize || !m_cachedEvenCheckerboardPathDescriptor)
         rebuildTile();
 
+    m_lastPathFillCount = 0;
     auto* metal = dynamic_cast<MNBaseMetalDrawingContext*>(context);
     const platform::Rect savedScissor = metal ? metal->scissorRectForDrawCalls() : platform::Rect();
+    const bool partialFrame = metal && savedScissor.size.width > 0 && savedScissor.size.height > 0;
     const auto savedTransform = context->transform();
     if (metal) {
         // Kept inside a scissor already set: a partial frame redraws only its damage, and a
@@ -92,16 +141,22 @@ std::int64_t MNCheckerboardDrawCache::drawCheckerboardInContext(MNBaseDrawingCon
     const double right = rect.origin.x + rect.size.width, top = rect.origin.y + rect.size.height;
     for (double x = rect.origin.x; x < right; x += tile) {
         for (double y = rect.origin.y; y < top; y += tile) {
-            if (!platform::rectIntersectsRect(platform::Rect(x, y, tile, tile), visible))
+            const platform::Rect area(x, y, tile, tile);
+            if (!platform::rectIntersectsRect(area, visible))
                 continue;
             auto t = platform::transformTranslate(savedTransform, x, y);
             t = platform::transformScale(t, scale, scale);
+            ++drawn;
+            if (partialFrame && !platform::rectContainsRect(visible, area)) {
+                drawBlocksOfTile(context, color1, color2, t, platform::Point(x, y), scale, visible);
+                continue;
+            }
             context->setTransform(t);
             context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(m_cachedEvenCheckerboardPathDescriptor,
                                                                                         color1, 1, 0);
             context->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(m_cachedOddCheckerboardPathDescriptor,
                                                                                         color2, 1, 0);
-            ++drawn;
+            m_lastPathFillCount += 2;
         }
     }
     context->setTransform(savedTransform);

@@ -29,7 +29,7 @@ inline void blendShortEdgeRun(uint32_t* words, const int64_t (*k)[4], const int6
     for (int32_t i = 0; i < count; ++i) {
         const int64_t x = x0 + i;
         if (((k[0][0] + step[0] * x) | (k[1][0] + step[1] * x) | (k[2][0] + step[2] * x)) >= 0)
-            words[i] = sourceOverWord(s, words[i], inv);
+            words[i] = inv == 0 ? s : sourceOverWord(s, words[i], inv); // replacing reads nothing
     }
 }
 

@@ -177,6 +177,13 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         const __m128i present = _mm_cmpgt_epi32(_mm_set1_epi32(int(total - i < 4 ? total - i : 4)), laneIndex);
         const __m128i inside = _mm_andnot_si128(outside, present);
         auto* p = reinterpret_cast<int*>(words + i);
+        if (inv == 0) {
+            // Nothing of the destination is kept: the samples inside take the colour, unread.
+            _mm_maskstore_epi32(p, inside, vs);
+            for (int e = 0; e < 3; ++e)
+                value[e] = _mm256_add_epi64(value[e], advance[e]);
+            continue;
+        }
         // A whole vector is read (the caller leaves room past the row) so that the load need
         // not wait for the mask; only the inside samples are written.
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

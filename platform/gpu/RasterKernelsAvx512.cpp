@@ -113,6 +113,13 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         __mmask8 inside = __mmask8(~_mm512_movepi64_mask(any));
         if (i + 8 > total)
             inside &= __mmask8((1u << (total - i)) - 1);
+        if (inv == 0) {
+            // Nothing of the destination is kept: the samples inside take the colour, unread.
+            _mm256_mask_storeu_epi32(words + i, inside, vs);
+            for (int e = 0; e < 3; ++e)
+                value[e] = _mm512_add_epi64(value[e], advance[e]);
+            continue;
+        }
         // A whole vector is read (the caller leaves room past the row) so that the load need
         // not wait for the mask; only the inside samples are written.
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));

@@ -928,8 +928,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     // Pixels [a, b) of row y resolved from the table and `samples` (the row's first sample).
     auto resolveWithRuns = [&](int32_t y, const uint32_t* samples, uint32_t a, uint32_t b, std::vector<uint32_t>& staging) {
         staging.resize(t.width);
-        runs->resolveRow(*t.kernels, uint32_t(y), samples, t.samples, a, b, staging.data());
-        t.kernels->store(resolveTexture->row(uint32_t(y)) + size_t(a) * 4, staging.data(), size_t(b - a) * 4);
+        runs->resolveRowTo(*t.kernels, uint32_t(y), samples, t.samples, a, b,
+                           reinterpret_cast<uint32_t*>(resolveTexture->row(uint32_t(y))) + a, staging.data());
     };
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
@@ -1061,9 +1061,9 @@ void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32
     if (const SampleRunTable* runs = multisample.heldSampleRuns()) {
         staging.resize(multisample.width());
         for (uint32_t y = firstRow; y < endRow; ++y) {
-            runs->resolveRow(kernels, y, reinterpret_cast<const uint32_t*>(multisample.storedRow(y)),
-                             multisample.sampleCount(), 0, multisample.width(), staging.data());
-            kernels.store(target.row(y), staging.data(), size_t(multisample.width()) * 4);
+            runs->resolveRowTo(kernels, y, reinterpret_cast<const uint32_t*>(multisample.storedRow(y)),
+                               multisample.sampleCount(), 0, multisample.width(), reinterpret_cast<uint32_t*>(target.row(y)),
+                               staging.data());
         }
         kernels.finishStores();
         return;

@@ -477,6 +477,34 @@ TEST(CanvasLayer, TheSelectionBorderMarksTheActiveCanvasOnlyAmongSeveral)
     EXPECT_EQ(target.alpha, 0.5);
 }
 
+// The border lies outside the canvas: a redrawn part that keeps clear of the edges by two
+// device pixels strokes none of it, one nearer an edge (or outside the canvas) strokes it.
+TEST(CanvasLayer, APartRedrawnClearOfTheEdgesLeavesTheBorderOut)
+{
+    struct Case {
+        const char* name;
+        Rect visible;
+        bool border;
+    } cases[] = {
+        {"the whole canvas", Rect(0, 0, 400, 300), true},
+        {"well inside", Rect(40, 30, 100, 8), false},
+        {"two device pixels from the left edge", Rect(1, 30, 100, 8), false},
+        {"less than two device pixels from the left edge", Rect(0.5, 30, 100, 8), true},
+        {"along the bottom edge", Rect(40, 295, 100, 5), true},
+        {"nothing of the canvas (only what lies beyond it)", Rect(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f(Size(400, 300));
+        RecordingContext context(2);
+        f.layer()->canvasLayer()->drawInContextWithVisibleRectInBounds(&context, c.visible);
+        int strokes = 0;
+        for (const auto& p : context.paints)
+            strokes += p.stroke;
+        EXPECT_EQ(strokes, c.border ? 1 : 0);
+    }
+}
+
 TEST(CanvasLayer, TranslucentCanvasesShowTheCheckerboardAndXrayShowsOnlyTheLineArtworkBackground)
 {
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();

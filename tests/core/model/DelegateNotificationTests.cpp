@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <thread>
 
 using modeltest::RecordingDelegate;
@@ -248,4 +250,90 @@ TEST_F(DelegateNotification, ImmediateReportsAreDroppedWhileTrackingIsOff)
     canvas->setChangeTrackingIsActive(false);
     canvas->notifyDelegatesAboutChangedGrid(nullptr);
     EXPECT_EQ(delegate->calls.size(), 1u);
+}
+
+namespace {
+// A shape that notes, each time it is marked dirty, whether its canvas counts a change as
+// pending: code run from inside an edit sees the pending state as the edit leaves it so far.
+class PendingProbeShape : public TestShape {
+public:
+    static std::shared_ptr<PendingProbeShape> make(const std::string& identifier)
+    {
+        auto shape = std::make_shared<PendingProbeShape>();
+        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
+        return shape;
+    }
+    void markContentAsDirty() override
+    {
+        TestShape::markContentAsDirty();
+        if (auto canvas = objectsContainer())
+            sawPending.push_back(canvas->anyPendingChangePresentNotYetPostedToDelegates());
+    }
+    std::vector<bool> sawPending;
+};
+
+// What a canvas holds for its delegates after an edit, by identifier.
+struct PendingReports {
+    std::set<std::string> changed, added, removed;
+    bool anyPending = false;
+    std::vector<bool> probesSawPending;
+    bool operator==(const PendingReports&) const = default;
+};
+
+std::set<std::string> identifiersOf(const MNBaseObjectSet& objects)
+{
+    std::set<std::string> out;
+    for (const auto& object : objects)
+        out.insert(object->uniqueIdentifier());
+    return out;
+}
+
+// One canvas without receivers (so reports stay pending on any thread), nothing reported
+// changed yet: kept, moved and removed objects, then a root list that brings a group and two probes, drops one object
+// and moves the others.
+PendingReports replaceRootListAndCollectPendingReports()
+{
+    auto canvas = MNObjectsContainer::create();
+    auto kept = TestShape::make(nullptr, platform::Rect(0, 0, 10, 10), "kept");
+    auto moved = TestShape::make(nullptr, platform::Rect(0, 0, 10, 10), "moved");
+    auto dropped = TestShape::make(nullptr, platform::Rect(0, 0, 10, 10), "dropped");
+    canvas->setObjects({kept, moved, dropped});
+    auto pendingBefore = TestShape::make(nullptr, platform::Rect(0, 0, 10, 10), "pending-before");
+    canvas->addObject(pendingBefore);
+
+    auto group = MNGroupObject::create(nullptr);
+    group->setUniqueIdentifier("group");
+    auto inside = PendingProbeShape::make("inside");
+    group->addSubObject(inside);
+    auto probe = PendingProbeShape::make("probe");
+    canvas->setObjects({probe, kept, group, pendingBefore, moved});
+
+    PendingReports reports;
+    reports.changed = identifiersOf(canvas->changedObjectsForDelegates());
+    reports.added = identifiersOf(canvas->addedObjectsForDelegates());
+    reports.removed = identifiersOf(canvas->removedObjectsForDelegates());
+    reports.anyPending = canvas->anyPendingChangePresentNotYetPostedToDelegates();
+    reports.probesSawPending = probe->sawPending;
+    reports.probesSawPending.insert(reports.probesSawPending.end(), inside->sawPending.begin(), inside->sawPending.end());
+    canvas->teardown();
+    return reports;
+}
+} // namespace
+
+// On the main thread an object arriving in an edit is kept out of the changed set rather than
+// put there and taken out again by the added report; off it every report is recorded as made.
+// Both must leave the same pending reports, and code run during the edit sees the same.
+TEST(DelegateNotificationPending, ArrivingObjectsLeaveTheSameReportsOnAndOffTheMainThread)
+{
+    const PendingReports onMain = replaceRootListAndCollectPendingReports();
+    PendingReports onWorker;
+    std::thread worker([&] { onWorker = replaceRootListAndCollectPendingReports(); });
+    worker.join();
+    EXPECT_EQ(onMain, onWorker);
+    // Nothing was delivered, so the first root list's additions are still pending as well.
+    EXPECT_EQ(onMain.added, (std::set<std::string>{"kept", "moved", "pending-before", "probe", "group", "inside"}));
+    EXPECT_EQ(onMain.removed, std::set<std::string>{"dropped"});
+    EXPECT_EQ(onMain.changed, (std::set<std::string>{"kept", "moved", "pending-before"}));
+    EXPECT_TRUE(onMain.anyPending);
+    EXPECT_EQ(onMain.probesSawPending, (std::vector<bool>{true, true}));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -97,4 +98,42 @@ TEST(UniqueIdentifierMap, NullObjectsAreNotStoredAndClearEmptiesTheTable)
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.objectFor("n5"), nullptr);
     EXPECT_TRUE(table.tryAdd("n5", object).second);
+}
+
+// A whole canvas is dropped in the order it was registered (deleting everything) and then
+// registered again (undoing that): the dropped entries are let go and compacted away while the
+// rest must stay reachable throughout.
+TEST(UniqueIdentifierMap, DroppingEverythingInOrderAndRegisteringAgainKeepsTheRestReachable)
+{
+    constexpr int kCount = 5000;
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    for (int n = 0; n < kCount; ++n)
+        objects.push_back(MNBaseObject::create(nullptr, "object-" + std::to_string(n)));
+    MNUniqueIdentifierMap table;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        table.reserve(kCount);
+        for (const auto& object : objects)
+            ASSERT_TRUE(table.tryAdd(object->uniqueIdentifier(), object).second);
+        ASSERT_EQ(table.size(), std::size_t(kCount));
+        for (int n = 0; n < kCount; ++n) {
+            ASSERT_TRUE(table.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
+            ASSERT_EQ(table.size(), std::size_t(kCount - n - 1));
+            if (n % 250 == 0)
+                for (int m = 0; m < kCount; m += 97)
+                    ASSERT_EQ(table.objectFor(objects[m]->uniqueIdentifier()), m > n ? objects[m] : nullptr) << m;
+        }
+        EXPECT_TRUE(table.empty());
+        // The second round registers in the opposite order and drops every other entry first.
+        std::reverse(objects.begin(), objects.end());
+        for (const auto& object : objects)
+            table.set(object->uniqueIdentifier(), object);
+        for (int n = 0; n < kCount; n += 2)
+            ASSERT_TRUE(table.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
+        for (int n = 0; n < kCount; ++n)
+            ASSERT_EQ(table.objectFor(objects[n]->uniqueIdentifier()), n % 2 ? objects[n] : nullptr) << n;
+        for (int n = 1; n < kCount; n += 2)
+            ASSERT_TRUE(table.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
+        EXPECT_TRUE(table.empty());
+    }
 }

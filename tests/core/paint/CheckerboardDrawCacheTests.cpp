@@ -1,11 +1,16 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNCheckerboardDrawCache.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNImageDescriptor.h"
+#include "core/render/MNTextureMetalDrawingContext.h"
 
+#include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using platform::Point;
@@ -82,4 +87,77 @@ TEST(CheckerboardDrawCache, NothingForEmptyOrUnreasonableRequests)
     EXPECT_EQ(cache->drawCheckerboardInContext(&context, kFirst, kSecond, 0, Rect(0, 0, 10, 10)), 0);
     EXPECT_EQ(cache->drawCheckerboardInContext(&context, kFirst, kSecond, 1e-9, Rect(0, 0, 1e6, 1e6)), 0);
     EXPECT_TRUE(context.colors.empty());
+}
+
+// Under a scissor (a partial frame) a tile the scissor cuts is drawn only by the blocks it
+// reaches, with the pixels the whole tile gives there: squares whose edges fall inside pixels,
+// four samples a pixel. A tile wholly inside the scissor is still drawn whole.
+TEST(CheckerboardDrawCache, ATileCutByTheScissorDrawsOnlyItsReachedBlocksWithTheSamePixels)
+{
+    struct Case {
+        const char* name;
+        Rect scissor;
+        std::int64_t fills; // path fills sent under the scissor
+    } cases[] = {
+        // Blocks of 25.585 points from (-10.25, -20.5): six across each of three tiles, four
+        // of them in the third, all in one row of blocks.
+        {"a thin band across three tiles", Rect(3, 101, 393, 6), 2 * (6 + 6 + 4)},
+        {"a small square inside one tile", Rect(50, 60, 20, 20), 2 * 2},
+        // Tile (1, 1) whole; a column or row of six blocks of the four tiles beside it, a corner
+        // block of the four diagonal ones.
+        {"a whole tile and the blocks around it", Rect(140, 130, 160, 160), 2 + 2 * 6 * 4 + 2 * 4},
+    };
+    const auto draw = [](const Rect& scissor, std::int64_t* fills, std::uint64_t* vertices) {
+        auto provider = MNDrawingContextProvider::create();
+        auto context = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(
+            provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(400, 300, 1));
+        context->setSampleCount(4);
+        context->beginDrawingToImageDescriptor();
+        context->setScissorRectForDrawCalls(scissor);
+        auto cache = std::make_shared<MNCheckerboardDrawCache>();
+        cache->setCheckerboardSize(7);
+        // 7-point squares at 0.731: 5.117 points on a side, edges inside pixels; tiles of 153.51.
+        cache->drawCheckerboardInContext(context.get(), kFirst, kSecond, 0.731, Rect(-10.25, -20.5, 420, 330));
+        if (fills)
+            *fills = cache->lastPathFillCount();
+        if (vertices)
+            *vertices = context->drawStatistics().verticesDrawn;
+        context->setScissorRectForDrawCalls(Rect());
+        auto descriptor = context->endDrawingToImageDescriptor();
+        platform::Image image = descriptor ? descriptor->createCGImageRef().convertedToBGRA() : platform::Image();
+        if (descriptor)
+            descriptor->teardown();
+        context->teardown();
+        cache->teardown();
+        return image;
+    };
+    std::uint64_t wholeVertices = 0;
+    const platform::Image whole = draw(Rect(), nullptr, &wholeVertices);
+    ASSERT_EQ(whole.width(), 400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t fills = 0;
+        std::uint64_t vertices = 0;
+        const platform::Image cut = draw(c.scissor, &fills, &vertices);
+        ASSERT_EQ(cut.width(), 400);
+        EXPECT_EQ(fills, c.fills);
+        EXPECT_LT(vertices, wholeVertices);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 300; ++y) {
+            const std::uint8_t* a = whole.data() + std::size_t(y) * whole.bytesPerRow();
+            const std::uint8_t* b = cut.data() + std::size_t(y) * cut.bytesPerRow();
+            for (int x = 0; x < 400; ++x) {
+                // Rows of the image run from the top; the scissor counts from the bottom.
+                const double px = x + 0.5, py = 300 - y - 0.5;
+                const bool in = px > c.scissor.origin.x && px < c.scissor.origin.x + c.scissor.size.width &&
+                                py > c.scissor.origin.y && py < c.scissor.origin.y + c.scissor.size.height;
+                if (in)
+                    differing += std::memcmp(a + 4 * x, b + 4 * x, 4) != 0;
+                else
+                    outside += b[4 * x + 3] != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }

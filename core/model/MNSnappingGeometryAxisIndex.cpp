@@ -1,0 +1,116 @@
+#include "core/model/MNSnappingGeometryAxisIndex.h"
+
+#include "core/model/MNLineSnappingGeometry.h"
+#include "core/model/MNPointSnappingGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+bool finite(platform::Point p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Only the geometries whose snap answers are known here are looked up by range; a subclass
+// may answer otherwise.
+const MNLineSnappingGeometry* plainLine(const MNBaseSnappingGeometry& geometry)
+{
+    return typeid(geometry) == typeid(MNLineSnappingGeometry) ? static_cast<const MNLineSnappingGeometry*>(&geometry)
+                                                               : nullptr;
+}
+
+const MNPointSnappingGeometry* plainPoint(const MNBaseSnappingGeometry& geometry)
+{
+    return typeid(geometry) == typeid(MNPointSnappingGeometry) ? static_cast<const MNPointSnappingGeometry*>(&geometry)
+                                                                : nullptr;
+}
+
+} // namespace
+
+MNSnappingGeometryAxisIndex::MNSnappingGeometryAxisIndex(const std::vector<std::shared_ptr<MNBaseSnappingGeometry>>& list)
+    : m_size(list.size())
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
+        const MNBaseSnappingGeometry* geometry = list[i].get();
+        if (const auto* line = geometry ? plainLine(*geometry) : nullptr) {
+            const platform::Point a = line->startPoint(), b = line->endPoint();
+            if (finite(a) && finite(b)) {
+                // A line without length counts as horizontal: its distance is that to its point.
+                if (a.y == b.y) {
+                    m_horizontalLinesByY.push_back({a.y, 0, index});
+                    continue;
+                }
+                if (a.x == b.x) {
+                    m_verticalLinesByX.push_back({a.x, 0, index});
+                    continue;
+                }
+            }
+        } else if (const auto* point = geometry ? plainPoint(*geometry) : nullptr) {
+            const platform::Point p = point->point();
+            if (finite(p)) {
+                m_pointsByX.push_back({p.x, p.y, index});
+                m_pointsByY.push_back({p.y, p.x, index});
+                continue;
+            }
+        }
+        m_others.push_back(index);
+    }
+    for (auto* sorted : {&m_horizontalLinesByY, &m_verticalLinesByX, &m_pointsByX, &m_pointsByY})
+        std::stable_sort(sorted->begin(), sorted->end());
+}
+
+void MNSnappingGeometryAxisIndex::appendInRange(const std::vector<Keyed>& sorted, double low, double high,
+                                                std::vector<std::uint32_t>& out)
+{
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), Keyed{low, 0, 0});
+    for (; it != sorted.end() && it->key <= high; ++it)
+        out.push_back(it->index);
+}
+
+void MNSnappingGeometryAxisIndex::candidatesForMovingGeometry(const MNBaseSnappingGeometry& moving, platform::Point delta,
+                                                              double distance, std::vector<std::uint32_t>& out) const
+{
+    out.clear();
+    // The reference point the snap answers measure from: a point's own, a line's start.
+    const auto* movingLine = plainLine(moving);
+    const auto* movingPoint = plainPoint(moving);
+    platform::Point p;
+    if (movingLine)
+        p = platform::Point(movingLine->startPoint().x + delta.x, movingLine->startPoint().y + delta.y);
+    else if (movingPoint)
+        p = platform::Point(movingPoint->point().x + delta.x, movingPoint->point().y + delta.y);
+    // The answers are worked out in double precision and compared in single: a margin well
+    // above either rounding.
+    const double reach = distance + 1e-3 + 1e-6 * (std::fabs(distance) + std::fabs(p.x) + std::fabs(p.y));
+    if ((!movingLine && !movingPoint) || !finite(p) || !(reach >= 0) || !std::isfinite(reach)) {
+        for (std::uint32_t i = 0; i < m_size; ++i)
+            out.push_back(i);
+        return;
+    }
+    out.insert(out.end(), m_others.begin(), m_others.end());
+    appendInRange(m_horizontalLinesByY, p.y - reach, p.y + reach, out);
+    appendInRange(m_verticalLinesByX, p.x - reach, p.x + reach, out);
+    if (movingPoint) {
+        auto it = std::lower_bound(m_pointsByX.begin(), m_pointsByX.end(), Keyed{p.x - reach, 0, 0});
+        for (; it != m_pointsByX.end() && it->key <= p.x + reach; ++it)
+            if (std::fabs(it->other - p.y) <= reach)
+                out.push_back(it->index);
+    } else {
+        // A point's distance to a moving line: along y alone for a horizontal one, along x for
+        // a vertical one, anything for a slanted one.
+        const platform::Point s = movingLine->startPoint(), e = movingLine->endPoint();
+        if (s.y == e.y && s.x != e.x) {
+            appendInRange(m_pointsByY, p.y - reach, p.y + reach, out);
+        } else if (s.x == e.x && s.y != e.y) {
+            appendInRange(m_pointsByX, p.x - reach, p.x + reach, out);
+        } else {
+            for (const Keyed& point : m_pointsByX)
+                out.push_back(point.index);
+        }
+    }
+    std::sort(out.begin(), out.end());
+}

@@ -1,0 +1,141 @@
+// The axis index leaves out only geometry a moving geometry certainly cannot snap to within
+// the distance, and the solver gives the same answers with it (a drag's cached list) as by
+// asking every static geometry (no drag cache).
+
+#include "SnappingTestSupport.h"
+
+#include "core/model/MNSnappingGeometryAxisIndex.h"
+#include "core/model/MNSnappingMath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace snaptest;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Every kind the index sorts, and every kind it must always answer, near and far.
+MNSnappingGeometryList staticGeometry(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> at(-50, 250);
+    MNSnappingGeometryList list;
+    for (int i = 0; i < 300; ++i) {
+        const double x = std::round(at(random) * 4) / 4, y = std::round(at(random) * 4) / 4;
+        switch (i % 9) {
+        case 0: list.push_back(line(x, y, x + 40, y)); break;        // horizontal
+        case 1: list.push_back(line(x, y, x, y - 30)); break;        // vertical
+        case 2: list.push_back(point(x, y)); break;
+        case 3: list.push_back(line(x, y, x + 30, y + 17)); break;   // slanted
+        case 4: list.push_back(line(x, y, x, y)); break;             // no length
+        case 5: list.push_back(line(x, y, x + 0.004, y + 50)); break; // nearly upright
+        case 6: list.push_back(circle(x, y, 12)); break;
+        case 7: list.push_back(point(x + 0.001, y - 0.001)); break;
+        default: // not finite
+            if (i % 2)
+                list.push_back(point(kNaN, y));
+            else
+                list.push_back(line(x, kInf, x + 1, 3));
+            break;
+        }
+    }
+    return list;
+}
+
+MNSnappingGeometryList movingGeometry()
+{
+    return {point(100.3, 80.2),  line(90, 60.5, 140, 60.5), line(70.25, 20, 70.25, 90), line(10, 10, 40, 27),
+            line(55, 55, 55, 55), line(0, 0, 0.003, 80), circle(100, 100, 5), point(kNaN, 3)};
+}
+
+} // namespace
+
+TEST(SnappingGeometryAxisIndex, LeavesOutOnlyGeometryFartherThanTheDistanceAndKeepsTheListOrder)
+{
+    std::mt19937 random(31);
+    const MNSnappingGeometryList fixed = staticGeometry(random);
+    const MNSnappingGeometryAxisIndex index(fixed);
+    ASSERT_EQ(index.size(), fixed.size());
+    const platform::Point deltas[] = {{0, 0}, {3.5, -2.25}, {-61, 40.125}, {0.0001, 1e-7}};
+    const double distances[] = {0, 0.5, 5, 40, kInf, kNaN};
+    std::size_t asked = 0, kept = 0;
+    const MNSnappingGeometryList movers = movingGeometry();
+    for (const auto& moving : movers) {
+        for (const platform::Point delta : deltas) {
+            for (const double distance : distances) {
+                std::vector<std::uint32_t> near;
+                index.candidatesForMovingGeometry(*moving, delta, distance, near);
+                EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+                EXPECT_TRUE(std::adjacent_find(near.begin(), near.end()) == near.end());
+                for (std::uint32_t i = 0; i < fixed.size(); ++i) {
+                    platform::Point d;
+                    float factor = 0;
+                    if (!fixed[i]->canSnapToGeometryByMovingGeometryWithInitialGeometryDeltaLimitedToDeltaVectorWithReturnDeltaAndReturnPriorityFactor(
+                            *moving, delta, platform::Point(0, 0), &d, &factor))
+                        continue;
+                    if (!(MNSnappingMath::length(d) < static_cast<float>(distance)))
+                        continue;
+                    EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i))
+                        << "geometry " << i << " within " << distance << " was left out";
+                }
+                if (distance == 5 && moving == movers.front()) { // a point
+                    asked += fixed.size();
+                    kept += near.size();
+                }
+            }
+        }
+    }
+    // The horizontal, vertical and point geometry far from a moving point is left out; the
+    // slanted lines, circles and geometry that is not finite (four kinds in nine) stay.
+    EXPECT_GT(asked, 0u);
+    EXPECT_LT(kept, asked * 6 / 10);
+}
+
+TEST(SnappingGeometryAxisIndex, TheSolverAnswersTheSameWithTheDragCacheAsWithoutIt)
+{
+    // Boxes on a grid with fractional places and some equal gaps: alignments, corner matches
+    // and spacing markers all occur.
+    auto canvas = MNObjectsContainer::create();
+    canvas->setSize({1200, 900});
+    std::vector<std::shared_ptr<SnapBox>> boxes;
+    for (int i = 0; i < 120; ++i) {
+        const double nudge = (i * 7 % 5) * 0.75;
+        auto box = SnapBox::make(canvas, platform::Rect((i % 12) * 90.0 + 10 + nudge, (i / 12) * 80.0 + 12 + (i % 3),
+                                                        40 + (i % 4) * 5, 35));
+        canvas->addObject(box);
+        boxes.push_back(box);
+    }
+    const auto& dragged = boxes[53];
+    const MNSnappingGeometryList fixed =
+        canvas->snappingGeometryForEverythingExceptForTheseObjectsOnlyAllowingObjects({dragged}, std::nullopt);
+    const MNSnappingGeometryList moving = dragged->snappingGeometry();
+    auto describe = [](const MNSnappingDisplayGeometryList& display) {
+        std::string text;
+        for (const auto& g : display)
+            text += g->uniqueIdentifier() + ";";
+        return text;
+    };
+    int snapped = 0;
+    for (int step = 0; step < 60; ++step) {
+        const platform::Point delta(step * 1.37 - 40, std::fmod(step * 2.61, 50) - 25);
+        for (const float zoom : {1.0f, 0.25f}) {
+            SCOPED_TRACE(std::to_string(step) + " at zoom " + std::to_string(zoom));
+            MNSnappingDisplayGeometryList plainDisplay, indexedDisplay;
+            const platform::Point plain = solve(*canvas, moving, delta, &fixed, zoom, &plainDisplay);
+            canvas->beginSnappingForDrag();
+            const platform::Point indexed = solve(*canvas, moving, delta, &fixed, zoom, &indexedDisplay);
+            canvas->endSnappingForDrag();
+            EXPECT_EQ(plain, indexed);
+            EXPECT_EQ(describe(plainDisplay), describe(indexedDisplay));
+            snapped += plain.x != 0 || plain.y != 0;
+        }
+    }
+    EXPECT_GT(snapped, 20);
+}
