@@ -427,9 +427,53 @@ void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, co
         setUpTriangle(&polygon[0], &polygon[i], &polygon[i + 1], d, drawIndex, t, out);
 }
 
+// Each thread keeps some memory from pass to pass: a band is hundreds of kilobytes, and so are
+// a frame's triangles and vertex outputs, and memory that new must first be faulted in and
+// zeroed by the system, for every pass of a frame. A thread that is already using its own
+// (passes and band work never nest, but nothing else forbids it) gets a fresh one.
+template <typename T>
+class KeptLease {
+public:
+    KeptLease()
+    {
+        if (!inUse_) {
+            inUse_ = true;
+            held_ = true;
+        } else {
+            fresh_ = std::make_unique<T>();
+        }
+    }
+    ~KeptLease()
+    {
+        if (held_)
+            inUse_ = false;
+    }
+    KeptLease(const KeptLease&) = delete;
+    KeptLease& operator=(const KeptLease&) = delete;
+    T& scratch() { return held_ ? kept_ : *fresh_; }
+
+private:
+    static thread_local T kept_;
+    static thread_local bool inUse_;
+    bool held_ = false;
+    std::unique_ptr<T> fresh_;
+};
+
+template <typename T>
+thread_local T KeptLease<T>::kept_;
+template <typename T>
+thread_local bool KeptLease<T>::inUse_ = false;
+
+// What a pass keeps on the thread that runs it.
+struct PassMemory {
+    std::vector<Triangle> triangles;
+    std::vector<VertexOutput> outputs;
+    std::vector<PreparedDraw> draws;
+};
+
 // Runs the vertex stage of one draw and sets up its triangles.
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles)
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -450,7 +494,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
-    std::vector<VertexOutput> outputs(n);
+    outputs.assign(n, VertexOutput{});
     const auto& body = vertexFunction.vertexBody();
     auto run = [&](uint32_t begin, uint32_t end) {
         for (uint32_t i = begin; i < end; ++i)
@@ -515,39 +559,7 @@ struct Scratch {
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
-// Each thread keeps its scratch memory from pass to pass: a band is hundreds of kilobytes, and
-// memory that new must first be faulted in and zeroed by the system, for every pass of a frame.
-// A thread that is already using its own (band work never nests, but nothing else forbids it)
-// gets a fresh one.
-class ScratchLease {
-public:
-    ScratchLease()
-    {
-        if (!inUse_) {
-            inUse_ = true;
-            held_ = true;
-        } else {
-            fresh_ = std::make_unique<Scratch>();
-        }
-    }
-    ~ScratchLease()
-    {
-        if (held_)
-            inUse_ = false;
-    }
-    ScratchLease(const ScratchLease&) = delete;
-    ScratchLease& operator=(const ScratchLease&) = delete;
-    Scratch& scratch() { return held_ ? kept_ : *fresh_; }
-
-private:
-    static thread_local Scratch kept_;
-    static thread_local bool inUse_;
-    bool held_ = false;
-    std::unique_ptr<Scratch> fresh_;
-};
-
-thread_local Scratch ScratchLease::kept_;
-thread_local bool ScratchLease::inUse_ = false;
+using ScratchLease = KeptLease<Scratch>;
 
 void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
                       Scratch& scratch)
@@ -880,10 +892,21 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     t.kernels = &rasterKernels();
     t.rowBytes = texture.bytesPerRow();
 
-    std::vector<PreparedDraw> draws(pass.draws.size());
-    std::vector<Triangle> triangles;
+    KeptLease<PassMemory> passMemory;
+    std::vector<Triangle>& triangles = passMemory.scratch().triangles;
+    triangles.clear();
+    // Each draw starts afresh but keeps the memory of its table of varying planes.
+    std::vector<PreparedDraw>& draws = passMemory.scratch().draws;
+    if (draws.size() < pass.draws.size())
+        draws.resize(pass.draws.size());
+    for (size_t i = 0; i < pass.draws.size(); ++i) {
+        std::vector<double> planes = std::move(draws[i].planes);
+        planes.clear();
+        draws[i] = PreparedDraw{};
+        draws[i].planes = std::move(planes);
+    }
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles);
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
 
     // Each band of rows lists the triangles that reach it, in submission order.
     const uint32_t bandCount = (t.height + kBandHeight - 1) / kBandHeight;
