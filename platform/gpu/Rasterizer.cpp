@@ -73,6 +73,24 @@ struct Triangle {
 
 enum class BlendKind { Replace, SourceOver, Generic };
 
+// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
+// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
+struct Packed {
+    uint32_t word;
+    uint32_t alpha;
+    bool valid;
+};
+
+Packed pack(const float* rgba, BlendKind kind)
+{
+    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
+    Packed p;
+    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
+    p.alpha = a;
+    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
+    return p;
+}
+
 struct PreparedDraw {
     const DrawRecord* record = nullptr;
     const Function* fragment = nullptr;
@@ -81,6 +99,7 @@ struct PreparedDraw {
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};
     BlendKind kind = BlendKind::Generic;
+    Packed packed{0, 0, false}; // the uniform colour, for the integer paths (once per draw)
     RenderPipelineColorAttachment attachment;
     std::vector<double> planes; // per triangle and varying: a, b, c of v = a*x + b*y + c
 };
@@ -206,24 +225,6 @@ BlendKind classify(const RenderPipelineColorAttachment& a)
         a.destinationAlphaBlendFactor == BlendFactor::OneMinusSourceAlpha)
         return BlendKind::SourceOver;
     return BlendKind::Generic;
-}
-
-// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
-// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
-struct Packed {
-    uint32_t word;
-    uint32_t alpha;
-    bool valid;
-};
-
-Packed pack(const float* rgba, BlendKind kind)
-{
-    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
-    Packed p;
-    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
-    p.alpha = a;
-    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
-    return p;
 }
 
 // Blends a packed colour into `count` consecutive BGRA8 samples.
@@ -489,6 +490,8 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         span.count = 1;
         span.sampleCount = t.samples;
         d.fragment->fragmentBody()(span, d.fragmentBindings, d.uniformColor);
+        if (d.kind != BlendKind::Generic)
+            d.packed = pack(d.uniformColor, d.kind);
     }
 
     ShaderBindings vertexBindings;
@@ -568,7 +571,7 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const uint32_t S = t.samples;
     const uint8_t* pos = t.positions;
     const bool fast = d.uniform && d.kind != BlendKind::Generic;
-    const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
+    const Packed packed = fast ? d.packed : Packed{0, 0, false};
     const bool packedFast = fast && packed.valid;
     // Replacing is source over with nothing of the destination kept.
     const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
