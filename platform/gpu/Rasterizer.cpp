@@ -3,6 +3,7 @@
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
+#include "platform/gpu/QuotientWalk.h"
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderPassRecord.h"
 #include "platform/gpu/RenderPipelineState.h"
@@ -30,8 +31,6 @@ constexpr uint8_t kPositions4[] = {96, 32, 224, 96, 32, 160, 160, 224};
 // 24.8 fixed-point edge functions stay well inside 64 bits.
 constexpr double kGuardBand = 524288.0;
 constexpr int kBandHeight = 16;
-// Span ends are first found in floating point, widened by this much, then decided exactly.
-constexpr double kSpanMargin = 0.125;
 
 int64_t floorDiv(int64_t a, int64_t b)
 {
@@ -64,8 +63,6 @@ struct ClipVertex {
 
 struct Triangle {
     int64_t A[3], B[3], C[3]; // E(p) = A*x + B*y + C in 1/256 pixels, top-left bias folded into C
-    double invA256[3];
-    double minOffset[3], maxOffset[3];
     int32_t x0, y0, x1, y1; // pixel bounds (end exclusive), within the scissor
     uint32_t draw;
     uint32_t plane; // first varying plane of this triangle in its draw's table
@@ -341,19 +338,6 @@ void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex*
         tri.A[e] = A;
         tri.B[e] = B;
         tri.C[e] = -(A * X[a] + B * Y[a]) - (topLeft ? 0 : 1);
-        if (A != 0) {
-            tri.invA256[e] = 1.0 / (double(A) * 256.0);
-            double lo = INFINITY, hi = -INFINITY;
-            for (uint32_t s = 0; s < t.samples; ++s) {
-                const double off = -(double(A) * t.positions[2 * s] + double(B) * t.positions[2 * s + 1]) * tri.invA256[e];
-                lo = std::min(lo, off);
-                hi = std::max(hi, off);
-            }
-            tri.minOffset[e] = lo;
-            tri.maxOffset[e] = hi;
-        } else {
-            tri.invA256[e] = tri.minOffset[e] = tri.maxOffset[e] = 0;
-        }
     }
 
     if (!d.uniform && d.varyingCount > 0) {
@@ -583,16 +567,6 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     for (int e = 0; e < 3; ++e)
         A256[e] = tri.A[e] * 256;
 
-    // Span ends are found in floating point, clamped to just outside the triangle's columns
-    // (so whole numbers stay small and non-negative plus two), then floored by truncation.
-    const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
-    auto floorIn = [](double v, double lo, double hi) { return int32_t(std::min(std::max(v, lo), hi) + 2.0) - 2; };
-    auto ceilIn = [&](double v) {
-        const double c = std::min(std::max(v, lowClamp), highClamp);
-        const int32_t f = int32_t(c + 2.0) - 2;
-        return f + int32_t(double(f) < c);
-    };
-
     // Exact per-sample edge values at pixel 0 of the first row, stepped down row by row; the
     // pixels at the span ends get their masks from them, the span between is covered.
     int64_t K[3][4] = {}, B256[3];
@@ -618,10 +592,13 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         }
     };
 
-    // The sloped edges' crossings with each row, stepped down row by row (the margin dwarfs the
-    // rounding this accumulates over one band).
+    // A sloped edge's value at pixel x of a row is k + A256 * x for each sample's k, so the first
+    // pixel a left edge (A > 0) lets in is -floor(k / A256) and the last a right edge lets in is
+    // floor(k / -A256): exact, and walked down the rows without dividing. The sample with the
+    // largest k decides where a pixel starts to be touched, the smallest where it is covered;
+    // which sample that is stays the same on every row.
     struct SpanEdge {
-        double at, step, low, high;
+        QuotientWalk any, all;
         bool left;
     };
     SpanEdge spanEdges[3];
@@ -631,11 +608,15 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             flat[flatCount++] = e;
             continue;
         }
+        uint32_t most = 0, least = 0;
+        for (uint32_t s = 1; s < S; ++s) {
+            most = K[e][s] > K[e][most] ? s : most;
+            least = K[e][s] < K[e][least] ? s : least;
+        }
         SpanEdge& se = spanEdges[spanCount++];
-        se.at = -double(tri.B[e] * int64_t(ys) * 256 + tri.C[e]) * tri.invA256[e];
-        se.step = -double(tri.B[e] * 256) * tri.invA256[e];
-        se.low = tri.minOffset[e] - kSpanMargin;
-        se.high = tri.maxOffset[e] + kSpanMargin;
+        const int64_t d = A256[e] > 0 ? A256[e] : -A256[e];
+        se.any = QuotientWalk(K[e][most], B256[e], d);
+        se.all = QuotientWalk(K[e][least], B256[e], d);
         se.left = tri.A[e] > 0;
     }
 
@@ -644,10 +625,12 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             for (int e = 0; e < 3; ++e)
                 for (uint32_t s = 0; s < S; ++s)
                     K[e][s] += B256[e];
-            for (int i = 0; i < spanCount; ++i)
-                spanEdges[i].at += spanEdges[i].step;
+            for (int i = 0; i < spanCount; ++i) {
+                spanEdges[i].any.advance();
+                spanEdges[i].all.advance();
+            }
         }
-        int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
+        int64_t l = tri.x0, r = tri.x1, il = tri.x0, ir = tri.x1;
         bool partialRow = false, empty = false;
         for (int i = 0; i < flatCount && !empty; ++i) {
             uint32_t inside = 0;
@@ -661,19 +644,21 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         for (int i = 0; i < spanCount; ++i) {
             const SpanEdge& se = spanEdges[i];
             if (se.left) {
-                L = std::max(L, floorIn(se.at + se.low, lowClamp, highClamp));
-                IL = std::max(IL, ceilIn(se.at + se.high));
+                l = std::max(l, -se.any.quotient());
+                il = std::max(il, -se.all.quotient());
             } else {
-                R = std::min(R, floorIn(se.at + se.high, lowClamp - 1.0, highClamp - 1.0) + 1);
-                IR = std::min(IR, floorIn(se.at + se.low, lowClamp - 1.0, highClamp - 1.0) + 1);
+                r = std::min(r, se.any.quotient() + 1);
+                ir = std::min(ir, se.all.quotient() + 1);
             }
         }
-        if (empty || L >= R)
+        if (l >= r)
             continue;
-        IL = std::max(IL, L);
-        IR = std::min(IR, R);
-        if (partialRow || IL >= IR)
-            IL = IR = R;
+        il = std::max(il, l);
+        ir = std::min(ir, r);
+        if (partialRow || il >= ir)
+            il = ir = r;
+        // Inside the triangle's columns from here on.
+        const int32_t L = int32_t(l), R = int32_t(r), IL = int32_t(il), IR = int32_t(ir);
 
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
