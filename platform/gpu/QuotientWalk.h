@@ -12,6 +12,7 @@ namespace platform::gpu {
 
 class QuotientWalk {
 public:
+    // Holds nothing until a walk is assigned to it (left unset: made per triangle and band).
     QuotientWalk() = default;
     // d > 0; n, step and d small enough that n + step and 2 * d stay inside 64 bits.
     QuotientWalk(int64_t n, int64_t step, int64_t d) : d_(d)
@@ -42,9 +43,9 @@ private:
         }
     }
 
-    int64_t q_ = 0, r_ = 0;
-    int64_t dq_ = 0, dr_ = 0;
-    int64_t d_ = 1;
+    int64_t q_, r_;
+    int64_t dq_, dr_;
+    int64_t d_;
 };
 
 } // namespace platform::gpu

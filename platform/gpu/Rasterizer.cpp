@@ -30,6 +30,8 @@ constexpr uint8_t kPositions4[] = {96, 32, 224, 96, 32, 160, 160, 224};
 // Vertices beyond this many pixels from the origin are clipped away first, so that the
 // 24.8 fixed-point edge functions stay well inside 64 bits.
 constexpr double kGuardBand = 524288.0;
+// Rows of a band at 4 samples; fewer samples take more rows, so that a band is about as many
+// bytes whatever the sample count (and a triangle is set up for fewer bands).
 constexpr int kBandHeight = 16;
 
 int64_t floorDiv(int64_t a, int64_t b)
@@ -564,6 +566,8 @@ public:
             B256_[e] = tri.B[e] * 256;
             for (uint32_t s = 0; s < S; ++s)
                 K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (int64_t(ys) * 256 + pos[2 * s + 1]) + tri.C[e];
+            for (uint32_t s = S; s < 4; ++s)
+                K[e][s] = 0;
         }
         for (int e = 0; e < 3; ++e) {
             if (tri.A[e] == 0) {
@@ -638,17 +642,17 @@ public:
 
     // Exact per-sample edge values at pixel 0 of the row; the pixels at the span ends get their
     // masks from them.
-    int64_t K[3][4] = {};
+    int64_t K[3][4];
     int64_t A256[3];
 
 private:
     struct SpanEdge {
         QuotientWalk any, all;
-        bool left = false;
+        bool left;
     };
     int64_t B256_[3];
     SpanEdge sloped_[3];
-    int flat_[3] = {};
+    int flat_[3];
     int slopedCount_ = 0, flatCount_ = 0;
     int32_t x0_, x1_;
 };
@@ -677,7 +681,16 @@ void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye,
             __builtin_prefetch(next + size_t(L) * pixelStride, 1);
             __builtin_prefetch(next + size_t(R - 1) * pixelStride, 1);
         }
-        t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv);
+        if constexpr (S == 1) {
+            // Every pixel a single sample reaches is covered.
+            uint32_t* run = reinterpret_cast<uint32_t*>(row) + L;
+            if (inv == 0)
+                t.kernels->fill(run, size_t(R - L), word);
+            else
+                t.kernels->sourceOver(run, size_t(R - L), word, inv);
+        } else {
+            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv);
+        }
     }
     scratch.touchedX0 = touchedX0;
     scratch.touchedX1 = touchedX1;
@@ -970,11 +983,12 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
 
     // Each band of rows lists the triangles that reach it, in submission order.
-    const uint32_t bandCount = (t.height + kBandHeight - 1) / kBandHeight;
+    const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
+    const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
     std::vector<std::vector<uint32_t>> bands(triangles.empty() ? 0 : bandCount);
     for (uint32_t i = 0; i < triangles.size(); ++i) {
         const Triangle& tri = triangles[i];
-        for (int32_t b = tri.y0 / kBandHeight; b <= (tri.y1 - 1) / kBandHeight; ++b)
+        for (int32_t b = tri.y0 / bandHeight; b <= (tri.y1 - 1) / bandHeight; ++b)
             bands[size_t(b)].push_back(i);
     }
     if (!clear && !resolving && triangles.empty())
@@ -1028,7 +1042,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         }
         Target band = t;
         for (uint32_t b = uint32_t(firstBand); b != uint32_t(endBand); ++b) {
-            const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
+            const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
                 if (runs && resolveTexture) {
