@@ -2,6 +2,7 @@
 // teardown and the hooks it passes on to its sub-objects.
 
 #include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectPrefetch.h"
 
 #include "platform/foundation/Timer.h"
 
@@ -474,9 +475,12 @@ bool MNGroupObject::subObjectsFormATree() const
 
 void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
 {
-    for (const auto& sub : ObjectList(m_subObjects))
-        if (sub)
-            call(*sub);
+    const ObjectList subObjects(m_subObjects);
+    for (std::size_t i = 0; i < subObjects.size(); ++i) {
+        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
+        if (subObjects[i])
+            call(*subObjects[i]);
+    }
 }
 
 // --- Flags -------------------------------------------------------------------------------------
@@ -683,7 +687,10 @@ MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnO
 {
     std::optional<MNIdentifierReplacementMap> merged =
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    for (const auto& sub : ObjectList(m_subObjects)) {
+    const ObjectList subObjects(m_subObjects);
+    for (std::size_t i = 0; i < subObjects.size(); ++i) {
+        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
+        const auto& sub = subObjects[i];
         if (!sub)
             continue;
         auto answer =

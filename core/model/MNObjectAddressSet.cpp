@@ -1,5 +1,7 @@
 #include "core/model/MNObjectAddressSet.h"
 
+#include "core/model/MNObjectPrefetch.h"
+
 namespace {
 // Tables stay at most half full, so a probe rarely runs past a couple of slots.
 constexpr std::size_t kLoadDivisor = 2;
@@ -80,8 +82,19 @@ MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSe
     MNBaseObjectList out;
     out.reserve(total);
     if (nonEmpty <= 1) {
-        for (const MNBaseObjectSet* set : sets)
-            out.insert(out.end(), set->begin(), set->end());
+        for (const MNBaseObjectSet* set : sets) {
+            // Copying counts every object in, on its first line: asked for a few nodes ahead.
+            auto ahead = set->begin();
+            for (std::size_t n = 0; n < kObjectPrefetchDistance && ahead != set->end(); ++n)
+                ++ahead;
+            for (const auto& object : *set) {
+                if (ahead != set->end()) {
+                    __builtin_prefetch(ahead->get());
+                    ++ahead;
+                }
+                out.push_back(object);
+            }
+        }
         return out;
     }
     MNObjectAddressSet seen(total);

@@ -2,12 +2,14 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectAddressSet.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 // A cascade of objects-changed calls between dependent objects is cut after this many walks.
@@ -90,8 +92,16 @@ void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind ki
                                                                : m_changedObjectsForDelegates;
         grown.reserve(grown.size() + objects.size());
     }
-    for (const auto& object : objects)
-        recordReportOfObject(object, kind);
+    if constexpr (std::is_same_v<Objects, MNBaseObjectList>) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // Recording counts the object in: its first line holds the count.
+            prefetchObjectAhead(objects, i, 1);
+            recordReportOfObject(objects[i], kind);
+        }
+    } else {
+        for (const auto& object : objects)
+            recordReportOfObject(object, kind);
+    }
     notifyDelegates();
 }
 
@@ -137,8 +147,10 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
 
 void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& objects)
 {
-    for (const auto& object : objects)
-        markArrivingObjectAsDirty(object);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        markArrivingObjectAsDirty(objects[i]);
+    }
 }
 
 void MNObjectsContainer::markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object)

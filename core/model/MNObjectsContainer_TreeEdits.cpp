@@ -5,6 +5,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectAddressSet.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -65,7 +66,9 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // A snapshot, since post-processing may report further changes; a list with a flat set
         // of addresses rather than a merged node-based set, which allocated for every object.
         const MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
-        for (const auto& object : concerned) {
+        for (std::size_t i = 0; i < concerned.size(); ++i) {
+            prefetchObjectAhead(concerned, i, kObjectBytesTouchedByHooks);
+            const auto& object = concerned[i];
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
                 continue;
@@ -468,9 +471,14 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
         return;
     // A plain cast: the list holds the group already, and a shared cast would count it in
     // and out again for every object of the tree.
-    if (auto group = dynamic_cast<const MNGroupObject*>(object.get()))
-        for (const auto& sub : group->subObjects())
-            appendObjectAndSubObjects(sub, out, depth + 1);
+    if (auto group = dynamic_cast<const MNGroupObject*>(object.get())) {
+        const auto& subObjects = group->subObjects();
+        for (std::size_t i = 0; i < subObjects.size(); ++i) {
+            // Each member is asked for its class and counted in: both on its first line.
+            prefetchObjectAhead(subObjects, i, 1);
+            appendObjectAndSubObjects(subObjects[i], out, depth + 1);
+        }
+    }
 }
 
 MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const

@@ -254,7 +254,6 @@ ValueData BinaryPropertyList::write(const PropertyList& list)
 {
     using T = PropertyListObject::Type;
     BinaryPropertyListWriter writer;
-    writer.reserveObjects(list.objects.size());
     for (const auto& o : list.objects) {
         switch (o.type) {
         case T::Boolean:

@@ -67,6 +67,44 @@ std::uint8_t* putBigEndianAt(std::uint8_t* p, std::uint64_t value, int bytes)
     return p;
 }
 
+// The length of the object at `p` as this writer writes it (references 4 bytes wide).
+std::size_t objectLength(const std::uint8_t* p)
+{
+    const std::uint8_t high = p[0] & 0xF0;
+    const std::uint8_t low = p[0] & 0x0F;
+    switch (high) {
+    case 0x00:
+        return 1;
+    case 0x10:
+    case 0x20:
+        return 1 + (std::size_t(1) << low);
+    case 0x30:
+        return 9;
+    case 0x80:
+        return 2 + std::size_t(low);
+    default:
+        break;
+    }
+    std::size_t header = 1;
+    std::uint64_t count = low;
+    if (low == 0x0F) {
+        const int bytes = 1 << (p[1] & 0x0F);
+        count = readBigEndian(p + 2, bytes);
+        header = 2 + static_cast<std::size_t>(bytes);
+    }
+    switch (high) {
+    case 0x40:
+    case 0x50:
+        return header + count;
+    case 0x60:
+        return header + 2 * count;
+    case 0xA0:
+        return header + count * kWideReference;
+    default: // 0xD0
+        return header + 2 * count * kWideReference;
+    }
+}
+
 } // namespace
 
 BinaryPropertyListWriter::BinaryPropertyListWriter()
@@ -75,15 +113,16 @@ BinaryPropertyListWriter::BinaryPropertyListWriter()
     m_size = kHeaderSize;
 }
 
-void BinaryPropertyListWriter::reserveObjects(std::size_t count)
-{
-    m_starts.reserve(count);
-}
-
-// The buffer doubles, so a large archive is not copied more than about once as it grows.
+// The capacity doubles, so a large archive is not copied more than about once as it grows;
+// the bytes in use grow a step at a time, so only the step about to be written is cleared
+// first, while it is in the cache, and capacity never written is never touched.
 void BinaryPropertyListWriter::grow(std::size_t count)
 {
-    m_bytes.resize(std::max({m_size + count, m_bytes.size() * 2, std::size_t(4096)}));
+    constexpr std::size_t kStep = 64 * 1024;
+    const std::size_t need = m_size + count;
+    if (need > m_bytes.capacity())
+        m_bytes.reserve(std::max(need, m_bytes.capacity() * 4));
+    m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }
 
 void BinaryPropertyListWriter::putBigEndian(std::uint64_t value, int bytes)
@@ -239,16 +278,15 @@ ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std:
     std::uint8_t* o = out.data();
     std::copy(m_bytes.begin(), m_bytes.begin() + kHeaderSize, o);
     o += kHeaderSize;
-    offsets.reserve(m_starts.size());
-    const std::uint8_t* bytesEnd = m_bytes.data() + m_size;
-    for (std::size_t i = 0; i < m_starts.size(); ++i) {
+    offsets.reserve(m_count);
+    const std::uint8_t* p = m_bytes.data() + kHeaderSize;
+    for (std::size_t i = 0; i < m_count; ++i) {
         offsets.push_back(static_cast<std::uint64_t>(o - out.data()));
-        const std::uint64_t start = m_starts[i];
-        const std::uint8_t* end = i + 1 < m_starts.size() ? m_bytes.data() + m_starts[i + 1] : bytesEnd;
-        const std::uint8_t* p = m_bytes.data() + start;
+        const std::uint8_t* end = p + objectLength(p);
         const std::uint8_t high = p[0] & 0xF0;
         if (high != 0xA0 && high != 0xD0) {
             o = std::copy(p, end, o);
+            p = end;
             continue;
         }
         std::size_t header = 1;
@@ -257,6 +295,7 @@ ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std:
         o = std::copy(p, p + header, o);
         for (const std::uint8_t* r = p + header; r < end; r += kWideReference)
             o = putBigEndianAt(o, readBigEndian(r, kWideReference), referenceSize);
+        p = end;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
@@ -264,24 +303,38 @@ ValueData BinaryPropertyListWriter::narrowed(int referenceSize, std::vector<std:
 
 ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
 {
-    const std::size_t count = m_starts.size();
+    const std::size_t count = m_count;
     const int referenceSize = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : 4;
+    constexpr std::size_t kTrailerSize = 32;
     ValueData out;
-    std::vector<std::uint64_t> offsets;
+    std::vector<std::uint64_t> offsets; // of narrowed objects
+    std::uint64_t tableOffset = 0;
+    int offsetSize = 0;
+    auto widthFor = [](std::uint64_t offset) { return offset <= 0xFF ? 1 : offset <= 0xFFFF ? 2 : offset <= 0xFFFFFFFFull ? 4 : 8; };
+    std::uint8_t* p = nullptr;
     if (referenceSize == kWideReference) {
+        tableOffset = m_size;
+        offsetSize = widthFor(tableOffset);
         m_bytes.resize(m_size);
+        m_bytes.resize(m_size + count * static_cast<std::size_t>(offsetSize) + kTrailerSize);
         out = std::move(m_bytes);
-        offsets = std::move(m_starts);
+        // The objects as they stand are the file's; their offsets go after them.
+        p = out.data() + tableOffset;
+        const std::uint8_t* object = out.data() + kHeaderSize;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto offset = static_cast<std::uint64_t>(object - out.data());
+            p = putBigEndianAt(p, offset, offsetSize);
+            object += objectLength(object);
+        }
     } else {
         out = narrowed(referenceSize, offsets);
+        tableOffset = out.size();
+        offsetSize = widthFor(tableOffset);
+        out.resize(tableOffset + count * static_cast<std::size_t>(offsetSize) + kTrailerSize);
+        p = out.data() + tableOffset;
+        for (auto offset : offsets)
+            p = putBigEndianAt(p, offset, offsetSize);
     }
-    const std::uint64_t tableOffset = out.size();
-    const int offsetSize = tableOffset <= 0xFF ? 1 : tableOffset <= 0xFFFF ? 2 : tableOffset <= 0xFFFFFFFFull ? 4 : 8;
-    constexpr std::size_t kTrailerSize = 32;
-    out.resize(tableOffset + count * static_cast<std::size_t>(offsetSize) + kTrailerSize);
-    std::uint8_t* p = out.data() + tableOffset;
-    for (auto offset : offsets)
-        p = putBigEndianAt(p, offset, offsetSize);
     for (int i = 0; i < 6; ++i)
         *p++ = 0;
     *p++ = static_cast<std::uint8_t>(offsetSize);
@@ -291,7 +344,7 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     putBigEndianAt(p, tableOffset, 8);
 
     m_bytes = ValueData();
-    m_starts.clear();
+    m_count = 0;
     std::copy_n("bplist00", kHeaderSize, room(kHeaderSize));
     m_size = kHeaderSize;
     return out;

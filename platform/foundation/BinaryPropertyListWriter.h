@@ -23,9 +23,6 @@ class BinaryPropertyListWriter
 public:
     BinaryPropertyListWriter();
 
-    // Room for this many objects (a hint).
-    void reserveObjects(std::size_t count);
-
     std::uint32_t addBoolean(bool value);
     // The smallest width unless `wide` is set; negative numbers always take 8 bytes.
     std::uint32_t addInteger(std::int64_t value, bool wide);
@@ -45,18 +42,14 @@ public:
     // `references` holds the keys, then the values in the same order (2 * count entries).
     std::uint32_t addDictionary(const std::uint32_t* references, std::size_t count);
 
-    std::size_t objectCount() const { return m_starts.size(); }
+    std::size_t objectCount() const { return m_count; }
 
     // The whole property list with `root` as its top object. The writer is empty afterwards.
     ValueData finish(std::uint32_t root);
 
 private:
     // Every object and every byte passes here, so the common case stays inline.
-    std::uint32_t begin()
-    {
-        m_starts.push_back(m_size);
-        return static_cast<std::uint32_t>(m_starts.size() - 1);
-    }
+    std::uint32_t begin() { return static_cast<std::uint32_t>(m_count++); }
     // Room for `count` more bytes at m_size; the caller writes them and advances m_size.
     std::uint8_t* room(std::size_t count)
     {
@@ -79,7 +72,10 @@ private:
 
     ValueData m_bytes;                   // header and objects, references 4 bytes wide, up to m_size
     std::size_t m_size = 0;
-    std::vector<std::uint64_t> m_starts; // where each object begins in m_bytes
+    // Objects follow each other with nothing between them, so where each begins is found again
+    // at the end by walking them rather than kept: at millions of objects that table cost more
+    // memory than anything but the bytes themselves.
+    std::size_t m_count = 0;
 };
 
 } // namespace platform

@@ -73,6 +73,24 @@ struct Triangle {
 
 enum class BlendKind { Replace, SourceOver, Generic };
 
+// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
+// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
+struct Packed {
+    uint32_t word;
+    uint32_t alpha;
+    bool valid;
+};
+
+Packed pack(const float* rgba, BlendKind kind)
+{
+    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
+    Packed p;
+    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
+    p.alpha = a;
+    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
+    return p;
+}
+
 struct PreparedDraw {
     const DrawRecord* record = nullptr;
     const Function* fragment = nullptr;
@@ -81,6 +99,7 @@ struct PreparedDraw {
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};
     BlendKind kind = BlendKind::Generic;
+    Packed packed{0, 0, false}; // the uniform colour, for the integer paths (once per draw)
     RenderPipelineColorAttachment attachment;
     std::vector<double> planes; // per triangle and varying: a, b, c of v = a*x + b*y + c
 };
@@ -206,24 +225,6 @@ BlendKind classify(const RenderPipelineColorAttachment& a)
         a.destinationAlphaBlendFactor == BlendFactor::OneMinusSourceAlpha)
         return BlendKind::SourceOver;
     return BlendKind::Generic;
-}
-
-// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
-// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
-struct Packed {
-    uint32_t word;
-    uint32_t alpha;
-    bool valid;
-};
-
-Packed pack(const float* rgba, BlendKind kind)
-{
-    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
-    Packed p;
-    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
-    p.alpha = a;
-    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
-    return p;
 }
 
 // Blends a packed colour into `count` consecutive BGRA8 samples.
@@ -427,9 +428,53 @@ void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, co
         setUpTriangle(&polygon[0], &polygon[i], &polygon[i + 1], d, drawIndex, t, out);
 }
 
+// Each thread keeps some memory from pass to pass: a band is hundreds of kilobytes, and so are
+// a frame's triangles and vertex outputs, and memory that new must first be faulted in and
+// zeroed by the system, for every pass of a frame. A thread that is already using its own
+// (passes and band work never nest, but nothing else forbids it) gets a fresh one.
+template <typename T>
+class KeptLease {
+public:
+    KeptLease()
+    {
+        if (!inUse_) {
+            inUse_ = true;
+            held_ = true;
+        } else {
+            fresh_ = std::make_unique<T>();
+        }
+    }
+    ~KeptLease()
+    {
+        if (held_)
+            inUse_ = false;
+    }
+    KeptLease(const KeptLease&) = delete;
+    KeptLease& operator=(const KeptLease&) = delete;
+    T& scratch() { return held_ ? kept_ : *fresh_; }
+
+private:
+    static thread_local T kept_;
+    static thread_local bool inUse_;
+    bool held_ = false;
+    std::unique_ptr<T> fresh_;
+};
+
+template <typename T>
+thread_local T KeptLease<T>::kept_;
+template <typename T>
+thread_local bool KeptLease<T>::inUse_ = false;
+
+// What a pass keeps on the thread that runs it.
+struct PassMemory {
+    std::vector<Triangle> triangles;
+    std::vector<VertexOutput> outputs;
+    std::vector<PreparedDraw> draws;
+};
+
 // Runs the vertex stage of one draw and sets up its triangles.
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles)
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -445,12 +490,14 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         span.count = 1;
         span.sampleCount = t.samples;
         d.fragment->fragmentBody()(span, d.fragmentBindings, d.uniformColor);
+        if (d.kind != BlendKind::Generic)
+            d.packed = pack(d.uniformColor, d.kind);
     }
 
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
-    std::vector<VertexOutput> outputs(n);
+    outputs.assign(n, VertexOutput{});
     const auto& body = vertexFunction.vertexBody();
     auto run = [&](uint32_t begin, uint32_t end) {
         for (uint32_t i = begin; i < end; ++i)
@@ -515,39 +562,7 @@ struct Scratch {
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
-// Each thread keeps its scratch memory from pass to pass: a band is hundreds of kilobytes, and
-// memory that new must first be faulted in and zeroed by the system, for every pass of a frame.
-// A thread that is already using its own (band work never nests, but nothing else forbids it)
-// gets a fresh one.
-class ScratchLease {
-public:
-    ScratchLease()
-    {
-        if (!inUse_) {
-            inUse_ = true;
-            held_ = true;
-        } else {
-            fresh_ = std::make_unique<Scratch>();
-        }
-    }
-    ~ScratchLease()
-    {
-        if (held_)
-            inUse_ = false;
-    }
-    ScratchLease(const ScratchLease&) = delete;
-    ScratchLease& operator=(const ScratchLease&) = delete;
-    Scratch& scratch() { return held_ ? kept_ : *fresh_; }
-
-private:
-    static thread_local Scratch kept_;
-    static thread_local bool inUse_;
-    bool held_ = false;
-    std::unique_ptr<Scratch> fresh_;
-};
-
-thread_local Scratch ScratchLease::kept_;
-thread_local bool ScratchLease::inUse_ = false;
+using ScratchLease = KeptLease<Scratch>;
 
 void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
                       Scratch& scratch)
@@ -556,7 +571,7 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     const uint32_t S = t.samples;
     const uint8_t* pos = t.positions;
     const bool fast = d.uniform && d.kind != BlendKind::Generic;
-    const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
+    const Packed packed = fast ? d.packed : Packed{0, 0, false};
     const bool packedFast = fast && packed.valid;
     // Replacing is source over with nothing of the destination kept.
     const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
@@ -880,10 +895,21 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     t.kernels = &rasterKernels();
     t.rowBytes = texture.bytesPerRow();
 
-    std::vector<PreparedDraw> draws(pass.draws.size());
-    std::vector<Triangle> triangles;
+    KeptLease<PassMemory> passMemory;
+    std::vector<Triangle>& triangles = passMemory.scratch().triangles;
+    triangles.clear();
+    // Each draw starts afresh but keeps the memory of its table of varying planes.
+    std::vector<PreparedDraw>& draws = passMemory.scratch().draws;
+    if (draws.size() < pass.draws.size())
+        draws.resize(pass.draws.size());
+    for (size_t i = 0; i < pass.draws.size(); ++i) {
+        std::vector<double> planes = std::move(draws[i].planes);
+        planes.clear();
+        draws[i] = PreparedDraw{};
+        draws[i].planes = std::move(planes);
+    }
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles);
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
 
     // Each band of rows lists the triangles that reach it, in submission order.
     const uint32_t bandCount = (t.height + kBandHeight - 1) / kBandHeight;
@@ -928,8 +954,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     // Pixels [a, b) of row y resolved from the table and `samples` (the row's first sample).
     auto resolveWithRuns = [&](int32_t y, const uint32_t* samples, uint32_t a, uint32_t b, std::vector<uint32_t>& staging) {
         staging.resize(t.width);
-        runs->resolveRow(*t.kernels, uint32_t(y), samples, t.samples, a, b, staging.data());
-        t.kernels->store(resolveTexture->row(uint32_t(y)) + size_t(a) * 4, staging.data(), size_t(b - a) * 4);
+        runs->resolveRowTo(*t.kernels, uint32_t(y), samples, t.samples, a, b,
+                           reinterpret_cast<uint32_t*>(resolveTexture->row(uint32_t(y))) + a, staging.data());
     };
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
@@ -1061,9 +1087,9 @@ void Rasterizer::resolveRows(const Texture& multisample, Texture& target, uint32
     if (const SampleRunTable* runs = multisample.heldSampleRuns()) {
         staging.resize(multisample.width());
         for (uint32_t y = firstRow; y < endRow; ++y) {
-            runs->resolveRow(kernels, y, reinterpret_cast<const uint32_t*>(multisample.storedRow(y)),
-                             multisample.sampleCount(), 0, multisample.width(), staging.data());
-            kernels.store(target.row(y), staging.data(), size_t(multisample.width()) * 4);
+            runs->resolveRowTo(kernels, y, reinterpret_cast<const uint32_t*>(multisample.storedRow(y)),
+                               multisample.sampleCount(), 0, multisample.width(), reinterpret_cast<uint32_t*>(target.row(y)),
+                               staging.data());
         }
         kernels.finishStores();
         return;

@@ -10,7 +10,9 @@
 // submission order, so overlapping triangles blend in the order they were drawn. A band is
 // cleared (or loaded), drawn and resolved in memory of its own that stays in the cache, then
 // written to the texture once, without the texture being read; columns no triangle reached
-// are written with the clear colour straight away. The loops over samples (coverage of the
+// are written with the clear colour straight away. A multisample BGRA8 texture's runs of pixels
+// whose samples are all one colour are held in its table (SampleRunTable) instead of stored, and
+// loaded, resolved and copied from there. The loops over samples (coverage of the
 // pixels at a span's ends, blending, the resolve) run on the widest vector instructions the
 // processor has (RasterKernels), with the same bytes as the portable ones.
 

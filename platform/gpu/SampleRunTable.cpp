@@ -60,8 +60,8 @@ void SampleRunTable::loadRow(const RasterKernelSet& k, uint32_t y, const uint32_
     }
 }
 
-void SampleRunTable::resolveRow(const RasterKernelSet& k, uint32_t y, const uint32_t* rowSamples, uint32_t samples,
-                                uint32_t x0, uint32_t x1, uint32_t* out) const
+void SampleRunTable::resolveRowTo(const RasterKernelSet& k, uint32_t y, const uint32_t* rowSamples, uint32_t samples,
+                                  uint32_t x0, uint32_t x1, uint32_t* target, uint32_t* staging) const
 {
     const uint64_t* e = row(y);
     uint32_t x = x0;
@@ -69,14 +69,17 @@ void SampleRunTable::resolveRow(const RasterKernelSet& k, uint32_t y, const uint
         const uint32_t r = x / kSampleRunPixels;
         uint32_t end = std::min((r + 1) * kSampleRunPixels, x1);
         if (held(e[r])) {
-            // The average of equal samples is the sample.
-            std::fill(out + (x - x0), out + (end - x0), valueOf(e[r]));
+            // Neighbouring runs held as the same value go out as one fill.
+            while (end < x1 && e[end / kSampleRunPixels] == e[r])
+                end = std::min(end + kSampleRunPixels, x1);
+            k.storeFill(target + (x - x0), end - x, valueOf(e[r]));
             x = end;
             continue;
         }
         while (end < x1 && !held(e[end / kSampleRunPixels]))
             end = std::min(end + kSampleRunPixels, x1);
-        k.resolve(rowSamples + size_t(x) * samples, out + (x - x0), end - x, samples);
+        k.resolve(rowSamples + size_t(x) * samples, staging, end - x, samples);
+        k.store(target + (x - x0), staging, size_t(end - x) * 4);
         x = end;
     }
 }

@@ -35,11 +35,12 @@ public:
     void storeRow(const RasterKernelSet& k, uint32_t y, const uint32_t* band, uint32_t* stored, uint32_t samples);
     // Row y into a band, from the held values and `stored`.
     void loadRow(const RasterKernelSet& k, uint32_t y, const uint32_t* stored, uint32_t* band, uint32_t samples) const;
-    // Pixels [x0, x1) of row y averaged into out[0, x1 - x0), as the resolve kernel averages:
-    // a held run gives its value, the others are averaged from `rowSamples` (the row's first
-    // sample, in a band or in memory).
-    void resolveRow(const RasterKernelSet& k, uint32_t y, const uint32_t* rowSamples, uint32_t samples, uint32_t x0,
-                    uint32_t x1, uint32_t* out) const;
+    // Pixels [x0, x1) of row y averaged, as the resolve kernel averages, into `target` (the
+    // resolved row's pixel x0) with the kernels' stores: a held run gives its value (neighbours
+    // of one value in one fill), the others are averaged from `rowSamples` (the row's first
+    // sample, in a band or in memory) through `staging` (room for x1 - x0 pixels).
+    void resolveRowTo(const RasterKernelSet& k, uint32_t y, const uint32_t* rowSamples, uint32_t samples, uint32_t x0,
+                      uint32_t x1, uint32_t* target, uint32_t* staging) const;
     // Pixels [x0, x1) of row y, every sample, into `out`: held runs from their values, the
     // others from `stored` (the row's memory).
     void readPixels(uint32_t y, uint32_t x0, uint32_t x1, const uint32_t* stored, uint32_t* out, uint32_t samples) const;

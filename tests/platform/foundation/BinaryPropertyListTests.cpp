@@ -80,3 +80,90 @@ TEST(BinaryPropertyList, SixteenByteIntegersReadAsThemselvesOrAreRefused)
         EXPECT_TRUE(object.wideInteger);
     }
 }
+
+namespace {
+
+// Every kind of object the container has, in every count width, `copies` times over.
+platform::PropertyList everyKind(int copies)
+{
+    using Type = platform::PropertyListObject::Type;
+    platform::PropertyList list;
+    platform::PropertyListObject all;
+    all.type = Type::Array;
+    auto add = [&](platform::PropertyListObject o) {
+        list.objects.push_back(std::move(o));
+        all.references.push_back(static_cast<std::uint32_t>(list.objects.size() - 1));
+    };
+    for (int i = 0; i < copies; ++i) {
+        platform::PropertyListObject o;
+        o.type = Type::Boolean;
+        o.boolean = i % 2 == 0;
+        add(o);
+        o = {};
+        o.type = Type::Integer;
+        o.integer = i % 3 == 0 ? -i : std::int64_t(i) << (i % 50);
+        o.wideInteger = i % 5 == 0;
+        add(o);
+        o = {};
+        o.type = i % 2 ? Type::Real32 : Type::Real64;
+        o.real = i * 0.25;
+        add(o);
+        o = {};
+        o.type = Type::Date;
+        o.real = 1000.5 + i;
+        add(o);
+        o = {};
+        o.type = Type::Data;
+        o.data.assign(static_cast<std::size_t>(i % 40), std::uint8_t(i));
+        add(o);
+        o = {};
+        o.type = Type::String;
+        o.text = std::string(static_cast<std::size_t>(i % 33), 'a') + (i % 4 == 0 ? "\xC3\xA9" : "");
+        add(o);
+        o = {};
+        o.type = Type::Uid;
+        o.integer = i * 977;
+        add(o);
+        o = {};
+        o.type = Type::Dictionary;
+        for (int k = 0; k < i % 20; ++k)
+            o.references.push_back(static_cast<std::uint32_t>(list.objects.size() - 1 - (k % 6)));
+        const auto keys = o.references;
+        o.references.insert(o.references.end(), keys.rbegin(), keys.rend());
+        add(o);
+    }
+    list.objects.push_back(std::move(all));
+    list.root = static_cast<std::uint32_t>(list.objects.size() - 1);
+    return list;
+}
+
+} // namespace
+
+// The writer finds where each object begins by walking what it wrote; a list of every kind and
+// width reads back whole with one-, two- and four-byte references.
+TEST(BinaryPropertyList, EveryKindOfObjectReadsBackAtEveryReferenceWidth)
+{
+    for (int copies : {20, 2000, 9000}) {
+        SCOPED_TRACE(copies);
+        const auto list = everyKind(copies);
+        const auto bytes = BinaryPropertyList::write(list);
+        const auto read = BinaryPropertyList::read(bytes);
+        ASSERT_TRUE(read) << read.error().description();
+        ASSERT_EQ(read->objects.size(), list.objects.size());
+        EXPECT_EQ(read->root, list.root);
+        for (std::size_t i = 0; i < list.objects.size(); ++i) {
+            const auto& a = list.objects[i];
+            const auto& b = read->objects[i];
+            ASSERT_EQ(a.type, b.type) << i;
+            EXPECT_EQ(a.references, b.references) << i;
+            EXPECT_EQ(a.text, b.text) << i;
+            EXPECT_EQ(a.data, b.data) << i;
+            if (a.type == platform::PropertyListObject::Type::Integer || a.type == platform::PropertyListObject::Type::Uid)
+                EXPECT_EQ(a.integer, b.integer) << i;
+            if (a.type == platform::PropertyListObject::Type::Boolean)
+                EXPECT_EQ(a.boolean, b.boolean) << i;
+            if (a.type == platform::PropertyListObject::Type::Real64 || a.type == platform::PropertyListObject::Type::Date)
+                EXPECT_EQ(a.real, b.real) << i;
+        }
+    }
+}

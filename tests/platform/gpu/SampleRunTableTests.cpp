@@ -62,17 +62,23 @@ TEST(SampleRunTable, RowsGoInAndOutAsTheirSamplesAndResolveAsThePlainResolve)
                 std::vector<uint32_t> loaded(rows[y].size(), 0);
                 table.loadRow(k, y, stored, loaded.data(), samples);
                 EXPECT_EQ(loaded, rows[y]);
-                // Resolved from the table and memory, from the table and the band, and plainly.
-                std::vector<uint32_t> plain(width), fromMemory(width), fromBand(width);
+                // Resolved from the table and memory, from the table and the band, and plainly;
+                // nothing written outside the pixels asked for.
+                std::vector<uint32_t> plain(width), staging(width);
                 k.resolve(rows[y].data(), plain.data(), width, samples);
-                table.resolveRow(k, y, stored, samples, 0, width, fromMemory.data());
-                table.resolveRow(k, y, rows[y].data(), samples, 0, width, fromBand.data());
-                EXPECT_EQ(fromMemory, plain);
-                EXPECT_EQ(fromBand, plain);
+                for (const uint32_t* source : {stored, static_cast<const uint32_t*>(rows[y].data())}) {
+                    std::vector<uint32_t> out(width + 2, 7);
+                    table.resolveRowTo(k, y, source, samples, 0, width, out.data() + 1, staging.data());
+                    k.finishStores();
+                    EXPECT_EQ(std::vector<uint32_t>(out.begin() + 1, out.end() - 1), plain);
+                    EXPECT_EQ(out.front(), 7u);
+                    EXPECT_EQ(out.back(), 7u);
+                }
                 // Part of a row, starting and ending inside runs.
                 if (width > 20) {
                     std::vector<uint32_t> part(width - 10);
-                    table.resolveRow(k, y, stored, samples, 3, width - 7, part.data());
+                    table.resolveRowTo(k, y, stored, samples, 3, width - 7, part.data(), staging.data());
+                    k.finishStores();
                     EXPECT_EQ(part, std::vector<uint32_t>(plain.begin() + 3, plain.end() - 7));
                 }
             }
