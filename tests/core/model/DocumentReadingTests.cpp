@@ -26,6 +26,18 @@ namespace {
 using doctest::Rect;
 namespace fs = std::filesystem;
 
+// Where the files these tests write are left to inspect: outside the source tree (a run from
+// the repository's root once wrote them there), one folder per test process.
+fs::path outputFolder()
+{
+    static const fs::path folder = [] {
+        const fs::path made = fs::temp_directory_path() / "mondrel-document-reading" / std::to_string(::getpid());
+        fs::create_directories(made);
+        return made;
+    }();
+    return folder;
+}
+
 // A document with two canvases, nested groups, labels, guides and document settings.
 std::shared_ptr<MNDocument> sampleDocument()
 {
@@ -130,7 +142,7 @@ TEST(DocumentReading, SavedDocumentReopensWithEveryFieldEqualAndLeavesAFileToIns
 {
     auto document = sampleDocument();
     document->setDocumentVersion(0);
-    const std::string path = (fs::current_path() / "DocumentReadingTests-sample.mondrel").string();
+    const std::string path = (outputFolder() / "DocumentReadingTests-sample.mondrel").string();
     auto written = MNDocument::writeDocumentToPath(document, path);
     ASSERT_TRUE(written) << written.error().description();
     EXPECT_EQ(document->documentVersion(), 40); // archiving stamps the current version
@@ -164,7 +176,7 @@ TEST(DocumentReading, TheFileIsAKeyedArchiveThatPythonPlistlibReads)
         GTEST_SKIP() << "python3 is not available";
     auto document = sampleDocument();
     document->setDocumentVersion(0);
-    const std::string path = (fs::current_path() / "DocumentReadingTests-plistlib.mondrel").string();
+    const std::string path = (outputFolder() / "DocumentReadingTests-plistlib.mondrel").string();
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
     const std::string script = "import plistlib,sys\n"
                                "p=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -173,7 +185,7 @@ TEST(DocumentReading, TheFileIsAKeyedArchiveThatPythonPlistlibReads)
                                "assert o[root['$class'].data]['$classname']=='MNDocument'\n"
                                "assert root['documentVersion']==40 and root['measurementUnit']==2\n"
                                "cs=o[root['objectsContainers'].data]['NS.objects']; assert len(cs)==2\n";
-    const std::string scriptPath = (fs::current_path() / "DocumentReadingTests-check.py").string();
+    const std::string scriptPath = (outputFolder() / "DocumentReadingTests-check.py").string();
     std::ofstream(scriptPath) << script;
     EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
     document->teardown();
@@ -559,7 +571,7 @@ TEST(DocumentReading, AReadThatBreaksInPostProcessingIsMarkedDamagedAndNotSavedO
     auto broken = std::make_shared<doctest::ThrowingRect>();
     broken->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
     canvas->addObject(broken);
-    const std::string path = (fs::current_path() / "DocumentReadingTests-damaged.mondrel").string();
+    const std::string path = (outputFolder() / "DocumentReadingTests-damaged.mondrel").string();
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
     const auto original = *platform::FileSystem::readFile(path);
 
@@ -570,7 +582,7 @@ TEST(DocumentReading, AReadThatBreaksInPostProcessingIsMarkedDamagedAndNotSavedO
     EXPECT_TRUE(damaged->isDamaged());
     EXPECT_FALSE(MNDocument::writeDocumentToPath(damaged, path));
     EXPECT_EQ(*platform::FileSystem::readFile(path), original);
-    const std::string other = (fs::current_path() / "DocumentReadingTests-damaged-copy.mondrel").string();
+    const std::string other = (outputFolder() / "DocumentReadingTests-damaged-copy.mondrel").string();
     fs::remove(other);
     EXPECT_TRUE(MNDocument::writeDocumentToPath(damaged, other));
     EXPECT_TRUE(MNDocument::writeDocumentToPath(damaged, path, true));
@@ -581,7 +593,7 @@ TEST(DocumentReading, AReadThatBreaksInPostProcessingIsMarkedDamagedAndNotSavedO
 TEST(DocumentReading, AFailedSaveLeavesThePreviousFileWhole)
 {
     auto document = sampleDocument();
-    const fs::path folder = fs::current_path() / "DocumentReadingTests-readonly";
+    const fs::path folder = outputFolder() / "DocumentReadingTests-readonly";
     fs::create_directories(folder);
     const std::string path = (folder / "doc.mondrel").string();
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
