@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -139,6 +142,69 @@ std::string temporaryNameFor(const std::string& path, unsigned attempt)
            std::to_string((ticks ^ (attempt * 0x9e3779b9ull)) & 0xffffff);
 }
 
+// Large writes skip the page cache. The commit flushes every byte to the disk anyway, and
+// copying tens of megabytes into newly allocated cache pages first can cost many times the
+// disk write itself (on virtual machines whose free memory goes back to the host, each fresh
+// page is a host fault). Direct writes need aligned memory, offsets and lengths, so the bytes
+// pass through an aligned bounce buffer and the unaligned tail is written the normal way. A
+// file system that does not take direct writes is written the normal way throughout.
+constexpr std::size_t kDirectWriteThreshold = std::size_t(8) << 20;
+constexpr std::size_t kDirectAlignment = 4096;
+constexpr std::size_t kDirectChunk = std::size_t(1) << 20;
+
+bool takesDirectWrites(int fd)
+{
+#ifdef STATX_DIOALIGN
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) != 0 || !(info.stx_mask & STATX_DIOALIGN))
+        return false;
+    return info.stx_dio_offset_align != 0 && info.stx_dio_offset_align <= kDirectAlignment &&
+           info.stx_dio_mem_align != 0 && info.stx_dio_mem_align <= kDirectAlignment;
+#else
+    (void)fd;
+    return true;
+#endif
+}
+
+// Writes the whole aligned blocks at the start of `bytes` directly, at a file offset that is
+// itself aligned, and returns how many bytes went out (possibly none: the caller writes the
+// rest the normal way). A real write error returns -1 with errno set. The descriptor is left
+// in its normal mode.
+ssize_t writeAlignedPrefixDirectly(int fd, const std::uint8_t* bytes, std::size_t length)
+{
+    const std::size_t aligned = length / kDirectAlignment * kDirectAlignment;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (aligned == 0 || flags < 0 || !takesDirectWrites(fd) || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0)
+        return 0;
+    const std::size_t bounceSize = std::min(kDirectChunk, aligned);
+    std::unique_ptr<void, decltype(&std::free)> bounce(std::aligned_alloc(kDirectAlignment, bounceSize), &std::free);
+    std::size_t done = 0;
+    int error = 0;
+    while (bounce && done < aligned) {
+        const std::size_t chunk = std::min(bounceSize, aligned - done);
+        std::memcpy(bounce.get(), bytes + done, chunk);
+        const ssize_t n = ::write(fd, bounce.get(), chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            // EINVAL: direct writes refused after all; nothing was written, the rest goes the
+            // normal way.
+            if (errno != EINVAL)
+                error = errno;
+            break;
+        }
+        done += std::size_t(n);
+        if (std::size_t(n) < chunk)
+            break;
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<ssize_t>(done);
+}
+
 } // namespace
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -163,6 +229,7 @@ Result<void> AtomicFileWriter::open(const std::string& path)
             if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
                 ::fchmod(fd, existing.st_mode & 07777);
             m_fd = fd;
+            m_written = 0;
             m_path = path;
             m_temporary = std::move(temporary);
             return {};
@@ -180,6 +247,16 @@ Result<void> AtomicFileWriter::write(const void* bytes, std::size_t length)
     if (m_errno != 0)
         return Error::fromErrno(m_errno, "cannot write " + m_path);
     const auto* p = static_cast<const std::uint8_t*>(bytes);
+    if (length >= kDirectWriteThreshold && m_written % kDirectAlignment == 0) {
+        const ssize_t direct = writeAlignedPrefixDirectly(m_fd, p, length);
+        if (direct < 0) {
+            m_errno = errno;
+            return Error::fromErrno(m_errno, "cannot write " + m_path);
+        }
+        p += direct;
+        length -= std::size_t(direct);
+        m_written += std::uint64_t(direct);
+    }
     while (length > 0) {
         const ssize_t n = ::write(m_fd, p, length);
         if (n < 0) {
@@ -190,6 +267,7 @@ Result<void> AtomicFileWriter::write(const void* bytes, std::size_t length)
         }
         p += n;
         length -= std::size_t(n);
+        m_written += std::uint64_t(n);
     }
     return {};
 }

@@ -50,6 +50,8 @@ private:
     std::string m_temporary;
     int m_fd = -1;
     int m_errno = 0;
+    // Bytes written so far: large writes go past the page cache only from an aligned offset.
+    std::uint64_t m_written = 0;
 };
 
 } // namespace platform

@@ -151,4 +151,41 @@ TEST(AtomicFileWriter, ASaveRemovesTheLeftoversOfAKilledOneAndSyncsTheFolderAfte
     EXPECT_EQ(g_syncs[1].device, directory.st_dev);
 }
 
+// Large writes go past the page cache from aligned offsets, with the unaligned rest written
+// the normal way: whatever the split, the file holds exactly the bytes written, in order.
+TEST(AtomicFileWriter, LargeWritesLandByteForByteWhateverTheirSizesAndOffsets)
+{
+    constexpr std::size_t kLarge = std::size_t(8) << 20;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {kLarge + 1234},             // aligned blocks and a tail
+        {kLarge},                    // aligned blocks only
+        {100, kLarge + 5},           // starts at an unaligned offset
+        {4096, kLarge + 5, 300},     // aligned start, tail, then more
+        {kLarge + 1, kLarge + 4096}, // the second starts unaligned
+        {kLarge - 1, 1},             // just under the size that goes past the cache
+    };
+    TemporaryFolder folder;
+    const std::string path = folder.file("large.mondrel");
+    std::uint32_t seed = 1;
+    for (const auto& sizes : cases) {
+        std::vector<std::uint8_t> expected;
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.open(path));
+        for (const std::size_t size : sizes) {
+            std::vector<std::uint8_t> chunk(size);
+            for (auto& byte : chunk) {
+                seed = seed * 1664525u + 1013904223u;
+                byte = static_cast<std::uint8_t>(seed >> 24);
+            }
+            ASSERT_TRUE(writer.write(chunk.data(), chunk.size()));
+            expected.insert(expected.end(), chunk.begin(), chunk.end());
+        }
+        ASSERT_TRUE(writer.commit());
+        const auto read = FileSystem::readFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == expected) << "sizes starting " << sizes.front() << ", " << sizes.size() << " writes";
+    }
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"large.mondrel"});
+}
+
 } // namespace
