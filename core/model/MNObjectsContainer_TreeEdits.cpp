@@ -421,7 +421,7 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
     noteObjectAssignedForObjectsToNotify(object, true);
     // One lookup for the usual case, a new identifier: reading or undoing a large delete
     // registers every object of the canvas here.
-    auto [registered, added] = m_uniqueIdentifierToObjectMap.tryAdd(object->uniqueIdentifier(), object);
+    auto [registered, added] = m_uniqueIdentifierToObjectMap.tryAdd(object->uniqueIdentifier(), object->uniqueIdentifierHash(), object);
     if (added)
         return;
     // Re-assigned to the same canvas: the map is right already.
@@ -437,7 +437,8 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     if (!object)
         return;
     // A different object under this identifier, or none, stays as it is.
-    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object.get());
+    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object->uniqueIdentifierHash(),
+                                                       object.get());
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
@@ -445,7 +446,7 @@ void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObj
 {
     for (const auto& object : objects)
         if (object)
-            m_uniqueIdentifierToObjectMap.prefetch(object->uniqueIdentifier());
+            m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
 }
 
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
