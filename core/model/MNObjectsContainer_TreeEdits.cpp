@@ -444,9 +444,21 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
 
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
 {
-    for (const auto& object : objects)
-        if (object)
-            m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
+    // Besides the table's slot, what the move reads next of each object lies elsewhere: its
+    // identifier's text (compared when the entry is dropped, copied when one is made) and its
+    // style (told of the new canvas). Asked for here, those loads overlap instead of each
+    // object waiting for them in turn.
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
+        __builtin_prefetch(object->uniqueIdentifier().data());
+        if (const auto& style = object->filterCollection()) {
+            const char* first = reinterpret_cast<const char*>(style.get());
+            __builtin_prefetch(first + 48);
+            __builtin_prefetch(first + 112);
+        }
+    }
 }
 
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()
