@@ -454,9 +454,11 @@ void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObj
         m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
         __builtin_prefetch(object->uniqueIdentifier().data());
         if (const auto& style = object->filterCollection()) {
+            // The move reads the style's undo manager, canvas, shared flag and filter list,
+            // which lie between these two bytes (at most two lines).
             const char* first = reinterpret_cast<const char*>(style.get());
             __builtin_prefetch(first + 48);
-            __builtin_prefetch(first + 112);
+            __builtin_prefetch(first + 103);
         }
     }
 }
