@@ -3,6 +3,7 @@
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
+#include "platform/gpu/QuotientWalk.h"
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RenderPassRecord.h"
 #include "platform/gpu/RenderPipelineState.h"
@@ -29,9 +30,9 @@ constexpr uint8_t kPositions4[] = {96, 32, 224, 96, 32, 160, 160, 224};
 // Vertices beyond this many pixels from the origin are clipped away first, so that the
 // 24.8 fixed-point edge functions stay well inside 64 bits.
 constexpr double kGuardBand = 524288.0;
+// Rows of a band at 4 samples; fewer samples take more rows, so that a band is about as many
+// bytes whatever the sample count (and a triangle is set up for fewer bands).
 constexpr int kBandHeight = 16;
-// Span ends are first found in floating point, widened by this much, then decided exactly.
-constexpr double kSpanMargin = 0.125;
 
 int64_t floorDiv(int64_t a, int64_t b)
 {
@@ -64,14 +65,30 @@ struct ClipVertex {
 
 struct Triangle {
     int64_t A[3], B[3], C[3]; // E(p) = A*x + B*y + C in 1/256 pixels, top-left bias folded into C
-    double invA256[3];
-    double minOffset[3], maxOffset[3];
     int32_t x0, y0, x1, y1; // pixel bounds (end exclusive), within the scissor
     uint32_t draw;
     uint32_t plane; // first varying plane of this triangle in its draw's table
 };
 
 enum class BlendKind { Replace, SourceOver, Generic };
+
+// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
+// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
+struct Packed {
+    uint32_t word;
+    uint32_t alpha;
+    bool valid;
+};
+
+Packed pack(const float* rgba, BlendKind kind)
+{
+    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
+    Packed p;
+    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
+    p.alpha = a;
+    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
+    return p;
+}
 
 struct PreparedDraw {
     const DrawRecord* record = nullptr;
@@ -81,6 +98,7 @@ struct PreparedDraw {
     bool uniform = false;
     float uniformColor[4] = {0, 0, 0, 0};
     BlendKind kind = BlendKind::Generic;
+    Packed packed{0, 0, false}; // the uniform colour, for the integer paths (once per draw)
     RenderPipelineColorAttachment attachment;
     std::vector<double> planes; // per triangle and varying: a, b, c of v = a*x + b*y + c
 };
@@ -208,24 +226,6 @@ BlendKind classify(const RenderPipelineColorAttachment& a)
     return BlendKind::Generic;
 }
 
-// A colour packed as the BGRA8 word, and whether the integer paths may use it (source-over
-// needs every colour byte at most the alpha byte, i.e. a valid premultiplied colour).
-struct Packed {
-    uint32_t word;
-    uint32_t alpha;
-    bool valid;
-};
-
-Packed pack(const float* rgba, BlendKind kind)
-{
-    const uint8_t r = unorm8(rgba[0]), g = unorm8(rgba[1]), b = unorm8(rgba[2]), a = unorm8(rgba[3]);
-    Packed p;
-    p.word = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
-    p.alpha = a;
-    p.valid = kind == BlendKind::Replace || (r <= a && g <= a && b <= a);
-    return p;
-}
-
 // Blends a packed colour into `count` consecutive BGRA8 samples.
 inline void blendWords(uint32_t* w, size_t count, const Packed& p, BlendKind kind, const RasterKernelSet& k)
 {
@@ -340,19 +340,6 @@ void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex*
         tri.A[e] = A;
         tri.B[e] = B;
         tri.C[e] = -(A * X[a] + B * Y[a]) - (topLeft ? 0 : 1);
-        if (A != 0) {
-            tri.invA256[e] = 1.0 / (double(A) * 256.0);
-            double lo = INFINITY, hi = -INFINITY;
-            for (uint32_t s = 0; s < t.samples; ++s) {
-                const double off = -(double(A) * t.positions[2 * s] + double(B) * t.positions[2 * s + 1]) * tri.invA256[e];
-                lo = std::min(lo, off);
-                hi = std::max(hi, off);
-            }
-            tri.minOffset[e] = lo;
-            tri.maxOffset[e] = hi;
-        } else {
-            tri.invA256[e] = tri.minOffset[e] = tri.maxOffset[e] = 0;
-        }
     }
 
     if (!d.uniform && d.varyingCount > 0) {
@@ -427,9 +414,53 @@ void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, co
         setUpTriangle(&polygon[0], &polygon[i], &polygon[i + 1], d, drawIndex, t, out);
 }
 
+// Each thread keeps some memory from pass to pass: a band is hundreds of kilobytes, and so are
+// a frame's triangles and vertex outputs, and memory that new must first be faulted in and
+// zeroed by the system, for every pass of a frame. A thread that is already using its own
+// (passes and band work never nest, but nothing else forbids it) gets a fresh one.
+template <typename T>
+class KeptLease {
+public:
+    KeptLease()
+    {
+        if (!inUse_) {
+            inUse_ = true;
+            held_ = true;
+        } else {
+            fresh_ = std::make_unique<T>();
+        }
+    }
+    ~KeptLease()
+    {
+        if (held_)
+            inUse_ = false;
+    }
+    KeptLease(const KeptLease&) = delete;
+    KeptLease& operator=(const KeptLease&) = delete;
+    T& scratch() { return held_ ? kept_ : *fresh_; }
+
+private:
+    static thread_local T kept_;
+    static thread_local bool inUse_;
+    bool held_ = false;
+    std::unique_ptr<T> fresh_;
+};
+
+template <typename T>
+thread_local T KeptLease<T>::kept_;
+template <typename T>
+thread_local bool KeptLease<T>::inUse_ = false;
+
+// What a pass keeps on the thread that runs it.
+struct PassMemory {
+    std::vector<Triangle> triangles;
+    std::vector<VertexOutput> outputs;
+    std::vector<PreparedDraw> draws;
+};
+
 // Runs the vertex stage of one draw and sets up its triangles.
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles)
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -445,12 +476,14 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         span.count = 1;
         span.sampleCount = t.samples;
         d.fragment->fragmentBody()(span, d.fragmentBindings, d.uniformColor);
+        if (d.kind != BlendKind::Generic)
+            d.packed = pack(d.uniformColor, d.kind);
     }
 
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
-    std::vector<VertexOutput> outputs(n);
+    outputs.assign(n, VertexOutput{});
     const auto& body = vertexFunction.vertexBody();
     auto run = [&](uint32_t begin, uint32_t end) {
         for (uint32_t i = begin; i < end; ++i)
@@ -515,48 +548,162 @@ struct Scratch {
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
 };
 
-// Each thread keeps its scratch memory from pass to pass: a band is hundreds of kilobytes, and
-// memory that new must first be faulted in and zeroed by the system, for every pass of a frame.
-// A thread that is already using its own (band work never nests, but nothing else forbids it)
-// gets a fresh one.
-class ScratchLease {
+using ScratchLease = KeptLease<Scratch>;
+
+// Where each row of a triangle starts and ends, walked down its rows. A sloped edge's value at
+// pixel x of a row is k + A256 * x for each sample's k, so the first pixel a left edge (A > 0)
+// lets in is -floor(k / A256) and the last a right edge lets in is floor(k / -A256): exact, and
+// stepped from row to row without dividing. The sample with the largest k decides where a pixel
+// starts to be touched, the smallest where it is covered; which sample that is stays the same on
+// every row. With one sample the two are the same and every pixel touched is covered.
+template <uint32_t S>
+class RowWalk {
 public:
-    ScratchLease()
+    RowWalk(const Triangle& tri, const uint8_t* pos, int32_t ys) : x0_(tri.x0), x1_(tri.x1)
     {
-        if (!inUse_) {
-            inUse_ = true;
-            held_ = true;
-        } else {
-            fresh_ = std::make_unique<Scratch>();
+        for (int e = 0; e < 3; ++e) {
+            A256[e] = tri.A[e] * 256;
+            B256_[e] = tri.B[e] * 256;
+            for (uint32_t s = 0; s < S; ++s)
+                K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (int64_t(ys) * 256 + pos[2 * s + 1]) + tri.C[e];
+            for (uint32_t s = S; s < 4; ++s)
+                K[e][s] = 0;
+        }
+        for (int e = 0; e < 3; ++e) {
+            if (tri.A[e] == 0) {
+                flat_[flatCount_++] = e;
+                continue;
+            }
+            uint32_t most = 0, least = 0;
+            for (uint32_t s = 1; s < S; ++s) {
+                most = K[e][s] > K[e][most] ? s : most;
+                least = K[e][s] < K[e][least] ? s : least;
+            }
+            SpanEdge& se = sloped_[slopedCount_++];
+            const int64_t d = A256[e] > 0 ? A256[e] : -A256[e];
+            se.any = QuotientWalk(K[e][most], B256_[e], d);
+            if (S > 1)
+                se.all = QuotientWalk(K[e][least], B256_[e], d);
+            se.left = tri.A[e] > 0;
         }
     }
-    ~ScratchLease()
+
+    // On to the next row.
+    void advance()
     {
-        if (held_)
-            inUse_ = false;
+        for (int e = 0; e < 3; ++e)
+            for (uint32_t s = 0; s < S; ++s)
+                K[e][s] += B256_[e];
+        for (int i = 0; i < slopedCount_; ++i) {
+            sloped_[i].any.advance();
+            if (S > 1)
+                sloped_[i].all.advance();
+        }
     }
-    ScratchLease(const ScratchLease&) = delete;
-    ScratchLease& operator=(const ScratchLease&) = delete;
-    Scratch& scratch() { return held_ ? kept_ : *fresh_; }
+
+    // The row's pixels [l, r) that any sample of reaches, [il, ir) those covered whole (il = ir =
+    // r when none are); false when no pixel is reached.
+    bool span(int32_t& L, int32_t& IL, int32_t& IR, int32_t& R) const
+    {
+        int64_t l = x0_, r = x1_, il = x0_, ir = x1_;
+        bool partialRow = false;
+        for (int i = 0; i < flatCount_; ++i) {
+            uint32_t inside = 0;
+            for (uint32_t s = 0; s < S; ++s)
+                inside += K[flat_[i]][s] >= 0;
+            if (inside == 0)
+                return false;
+            partialRow = partialRow || inside < S;
+        }
+        for (int i = 0; i < slopedCount_; ++i) {
+            const SpanEdge& se = sloped_[i];
+            const int64_t any = se.any.quotient(), all = S > 1 ? se.all.quotient() : any;
+            if (se.left) {
+                l = std::max(l, -any);
+                il = std::max(il, -all);
+            } else {
+                r = std::min(r, any + 1);
+                ir = std::min(ir, all + 1);
+            }
+        }
+        if (l >= r)
+            return false;
+        il = std::max(il, l);
+        ir = std::min(ir, r);
+        if (partialRow || il >= ir)
+            il = ir = r;
+        // Inside the triangle's columns from here on.
+        L = int32_t(l);
+        R = int32_t(r);
+        IL = int32_t(il);
+        IR = int32_t(ir);
+        return true;
+    }
+
+    // Exact per-sample edge values at pixel 0 of the row; the pixels at the span ends get their
+    // masks from them.
+    int64_t K[3][4];
+    int64_t A256[3];
 
 private:
-    static thread_local Scratch kept_;
-    static thread_local bool inUse_;
-    bool held_ = false;
-    std::unique_ptr<Scratch> fresh_;
+    struct SpanEdge {
+        QuotientWalk any, all;
+        bool left;
+    };
+    int64_t B256_[3];
+    SpanEdge sloped_[3];
+    int flat_[3];
+    int slopedCount_ = 0, flatCount_ = 0;
+    int32_t x0_, x1_;
 };
 
-thread_local Scratch ScratchLease::kept_;
-thread_local bool ScratchLease::inUse_ = false;
-
-void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
+// The rows of a triangle of one colour that the integer kernels blend: nothing but the span
+// ends between one row's pixels and the next's.
+template <uint32_t S>
+void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
                       Scratch& scratch)
 {
+    int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
+    const size_t pixelStride = size_t(4) * S;
+    for (int32_t py = ys; py < ye; ++py) {
+        if (py > ys)
+            walk.advance();
+        int32_t L, IL, IR, R;
+        if (!walk.span(L, IL, IR, R))
+            continue;
+        touchedX0 = std::min(touchedX0, L);
+        touchedX1 = std::max(touchedX1, R);
+        uint8_t* row = t.row(py);
+        if (py + 1 < ye) {
+            // The next row's edge pixels are a row of the band away (not in the first-level
+            // cache); ask for them while this row is drawn.
+            const uint8_t* next = row + t.rowBytes;
+            __builtin_prefetch(next + size_t(L) * pixelStride, 1);
+            __builtin_prefetch(next + size_t(R - 1) * pixelStride, 1);
+        }
+        if constexpr (S == 1) {
+            // Every pixel a single sample reaches is covered.
+            uint32_t* run = reinterpret_cast<uint32_t*>(row) + L;
+            if (inv == 0)
+                t.kernels->fill(run, size_t(R - L), word);
+            else
+                t.kernels->sourceOver(run, size_t(R - L), word, inv);
+        } else {
+            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv);
+        }
+    }
+    scratch.touchedX0 = touchedX0;
+    scratch.touchedX1 = touchedX1;
+}
+
+template <uint32_t S>
+void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
+                        Scratch& scratch)
+{
     const int32_t ys = std::max(tri.y0, rowBegin), ye = std::min(tri.y1, rowEnd);
-    const uint32_t S = t.samples;
     const uint8_t* pos = t.positions;
     const bool fast = d.uniform && d.kind != BlendKind::Generic;
-    const Packed packed = fast ? pack(d.uniformColor, d.kind) : Packed{0, 0, false};
+    const Packed packed = fast ? d.packed : Packed{0, 0, false};
     const bool packedFast = fast && packed.valid;
     // Replacing is source over with nothing of the destination kept.
     const uint32_t edgeInv = d.kind == BlendKind::Replace ? 0 : 255 - packed.alpha;
@@ -564,28 +711,13 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
     if (packedFast && edgeInv == 255 && packed.word == 0)
         return;
     const size_t pixelStride = t.bpp * S;
-    int64_t A256[3];
-    for (int e = 0; e < 3; ++e)
-        A256[e] = tri.A[e] * 256;
-
-    // Span ends are found in floating point, clamped to just outside the triangle's columns
-    // (so whole numbers stay small and non-negative plus two), then floored by truncation.
-    const double lowClamp = tri.x0 - 1.0, highClamp = tri.x1 + 1.0;
-    auto floorIn = [](double v, double lo, double hi) { return int32_t(std::min(std::max(v, lo), hi) + 2.0) - 2; };
-    auto ceilIn = [&](double v) {
-        const double c = std::min(std::max(v, lowClamp), highClamp);
-        const int32_t f = int32_t(c + 2.0) - 2;
-        return f + int32_t(double(f) < c);
-    };
-
-    // Exact per-sample edge values at pixel 0 of the first row, stepped down row by row; the
-    // pixels at the span ends get their masks from them, the span between is covered.
-    int64_t K[3][4] = {}, B256[3];
-    for (int e = 0; e < 3; ++e) {
-        B256[e] = tri.B[e] * 256;
-        for (uint32_t s = 0; s < S; ++s)
-            K[e][s] = tri.A[e] * pos[2 * s] + tri.B[e] * (int64_t(ys) * 256 + pos[2 * s + 1]) + tri.C[e];
+    RowWalk<S> walk(tri, pos, ys);
+    if (packedFast) {
+        blendUniformRows(walk, t, ys, ye, packed.word, edgeInv, scratch);
+        return;
     }
+    const auto& K = walk.K;
+    const auto& A256 = walk.A256;
     auto maskAt = [&](int32_t px) {
         uint32_t m = 0;
         for (uint32_t s = 0; s < S; ++s) {
@@ -603,63 +735,12 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
         }
     };
 
-    // The sloped edges' crossings with each row, stepped down row by row (the margin dwarfs the
-    // rounding this accumulates over one band).
-    struct SpanEdge {
-        double at, step, low, high;
-        bool left;
-    };
-    SpanEdge spanEdges[3];
-    int spanCount = 0, flat[3], flatCount = 0;
-    for (int e = 0; e < 3; ++e) {
-        if (tri.A[e] == 0) {
-            flat[flatCount++] = e;
-            continue;
-        }
-        SpanEdge& se = spanEdges[spanCount++];
-        se.at = -double(tri.B[e] * int64_t(ys) * 256 + tri.C[e]) * tri.invA256[e];
-        se.step = -double(tri.B[e] * 256) * tri.invA256[e];
-        se.low = tri.minOffset[e] - kSpanMargin;
-        se.high = tri.maxOffset[e] + kSpanMargin;
-        se.left = tri.A[e] > 0;
-    }
-
     for (int32_t py = ys; py < ye; ++py) {
-        if (py > ys) {
-            for (int e = 0; e < 3; ++e)
-                for (uint32_t s = 0; s < S; ++s)
-                    K[e][s] += B256[e];
-            for (int i = 0; i < spanCount; ++i)
-                spanEdges[i].at += spanEdges[i].step;
-        }
-        int32_t L = tri.x0, R = tri.x1, IL = tri.x0, IR = tri.x1;
-        bool partialRow = false, empty = false;
-        for (int i = 0; i < flatCount && !empty; ++i) {
-            uint32_t inside = 0;
-            for (uint32_t s = 0; s < S; ++s)
-                inside += K[flat[i]][s] >= 0;
-            empty = inside == 0;
-            partialRow = partialRow || inside < S;
-        }
-        if (empty)
+        if (py > ys)
+            walk.advance();
+        int32_t L, IL, IR, R;
+        if (!walk.span(L, IL, IR, R))
             continue;
-        for (int i = 0; i < spanCount; ++i) {
-            const SpanEdge& se = spanEdges[i];
-            if (se.left) {
-                L = std::max(L, floorIn(se.at + se.low, lowClamp, highClamp));
-                IL = std::max(IL, ceilIn(se.at + se.high));
-            } else {
-                R = std::min(R, floorIn(se.at + se.high, lowClamp - 1.0, highClamp - 1.0) + 1);
-                IR = std::min(IR, floorIn(se.at + se.low, lowClamp - 1.0, highClamp - 1.0) + 1);
-            }
-        }
-        if (empty || L >= R)
-            continue;
-        IL = std::max(IL, L);
-        IR = std::min(IR, R);
-        if (partialRow || IL >= IR)
-            IL = IR = R;
-
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
         uint8_t* row = t.row(py);
@@ -670,11 +751,6 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             __builtin_prefetch(next + size_t(L) * pixelStride, 1);
             __builtin_prefetch(next + size_t(R > 0 ? R - 1 : 0) * pixelStride, 1);
         }
-        if (packedFast) {
-            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), K, A256, S, L, IL, IR, R, packed.word, edgeInv);
-            continue;
-        }
-
         uint8_t* masks = scratch.masks.data();
         if (IL > L)
             masksOf(L, IL - L, masks);
@@ -747,6 +823,16 @@ void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& 
             if (m)
                 blendPixel(row + px * pixelStride, m, d.uniform ? colors : colors + 4 * (px - first), d, t);
         }
+    }
+}
+
+void drawTriangleRows(const Triangle& tri, const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd,
+                      Scratch& scratch)
+{
+    switch (t.samples) {
+    case 4: return drawTriangleRowsOf<4>(tri, d, t, rowBegin, rowEnd, scratch);
+    case 2: return drawTriangleRowsOf<2>(tri, d, t, rowBegin, rowEnd, scratch);
+    default: return drawTriangleRowsOf<1>(tri, d, t, rowBegin, rowEnd, scratch);
     }
 }
 
@@ -880,17 +966,29 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     t.kernels = &rasterKernels();
     t.rowBytes = texture.bytesPerRow();
 
-    std::vector<PreparedDraw> draws(pass.draws.size());
-    std::vector<Triangle> triangles;
+    KeptLease<PassMemory> passMemory;
+    std::vector<Triangle>& triangles = passMemory.scratch().triangles;
+    triangles.clear();
+    // Each draw starts afresh but keeps the memory of its table of varying planes.
+    std::vector<PreparedDraw>& draws = passMemory.scratch().draws;
+    if (draws.size() < pass.draws.size())
+        draws.resize(pass.draws.size());
+    for (size_t i = 0; i < pass.draws.size(); ++i) {
+        std::vector<double> planes = std::move(draws[i].planes);
+        planes.clear();
+        draws[i] = PreparedDraw{};
+        draws[i].planes = std::move(planes);
+    }
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles);
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
 
     // Each band of rows lists the triangles that reach it, in submission order.
-    const uint32_t bandCount = (t.height + kBandHeight - 1) / kBandHeight;
+    const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
+    const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
     std::vector<std::vector<uint32_t>> bands(triangles.empty() ? 0 : bandCount);
     for (uint32_t i = 0; i < triangles.size(); ++i) {
         const Triangle& tri = triangles[i];
-        for (int32_t b = tri.y0 / kBandHeight; b <= (tri.y1 - 1) / kBandHeight; ++b)
+        for (int32_t b = tri.y0 / bandHeight; b <= (tri.y1 - 1) / bandHeight; ++b)
             bands[size_t(b)].push_back(i);
     }
     if (!clear && !resolving && triangles.empty())
@@ -944,7 +1042,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         }
         Target band = t;
         for (uint32_t b = uint32_t(firstBand); b != uint32_t(endBand); ++b) {
-            const int32_t y0 = int32_t(b) * kBandHeight, y1 = std::min<int32_t>(y0 + kBandHeight, int32_t(t.height));
+            const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
                 if (runs && resolveTexture) {

@@ -268,3 +268,28 @@ TEST(RenderPass, AResumedPassKeepsWhatWasDrawnBefore)
     EXPECT_EQ(pixelAt(*c.resolved, 1, 1)[2], 255);
     EXPECT_EQ(pixelAt(*c.resolved, 15, 14)[1], 255);
 }
+
+// The thread running a pass keeps its lists of triangles, vertex outputs and varying planes from
+// pass to pass: whatever ran before, a pass gives the same bytes.
+TEST(Rasterizer, APassGivesTheSameBytesWhateverPassesRanBeforeItOnItsThread)
+{
+    registerTestFunctions();
+    DrawOptions varying = clearFirst();
+    varying.fragment = "test_fragment_varying_x";
+    const std::vector<std::array<float, 2>> small = {{1, 2}, {30, 5}, {6, 28}, {31, 31}, {3, 30}, {29, 9}};
+    auto drawSmall = [&] {
+        Canvas c = makeCanvas(32, 32, 4);
+        drawTriangles(c, small, {1, 1, 1, 1}, varying);
+        return std::vector<uint8_t>(c.resolved->bytes(), c.resolved->bytes() + c.resolved->allocatedSize());
+    };
+    const auto first = drawSmall();
+    {
+        // Many more triangles and vertices, with varyings, on the same thread.
+        Canvas big = makeCanvas(64, 64, 4);
+        std::vector<std::array<float, 2>> many;
+        for (int i = 0; i < 300; ++i)
+            many.insert(many.end(), {{float(i % 60), float(i / 5)}, {float(i % 60) + 3.5f, float(i / 5) + 1}, {float(i % 60), float(i / 5) + 4}});
+        drawTriangles(big, many, {1, 1, 1, 1}, varying);
+    }
+    EXPECT_EQ(drawSmall(), first);
+}
