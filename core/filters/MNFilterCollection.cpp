@@ -60,7 +60,18 @@ const platform::ClassInfo& MNFilterCollection::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFilterCollection)
 
-MNFilterCollection::MNFilterCollection() : m_filters(std::make_shared<const FilterList>())
+namespace {
+// Most styles carry no filters. They share one empty list instead of each keeping a list of its
+// own: a pass over every object of a large canvas then finds that list in the cache instead of
+// loading one more line per style. The list is never changed in place, so sharing it is safe.
+const std::shared_ptr<const MNFilterCollection::FilterList>& sharedEmptyFilterList()
+{
+    static const auto empty = std::make_shared<const MNFilterCollection::FilterList>();
+    return empty;
+}
+} // namespace
+
+MNFilterCollection::MNFilterCollection() : m_filters(sharedEmptyFilterList())
 {
 }
 

@@ -152,12 +152,14 @@ private:
     void takeNewMagicNumber();
     template <class F> void forEachDelegate(F call);
 
+    // What moving an object between canvases and asking for its filters read, kept together so
+    // those passes over a large canvas load as few lines of each style as they can.
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;
-    std::weak_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;
     bool m_isSharedFilterCollection = false;
-    std::optional<std::string> m_name;
     // Replaced whole on the main thread, under the lock; never changed in place.
     std::shared_ptr<const FilterList> m_filters;
+    std::weak_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;
+    std::optional<std::string> m_name;
     mutable std::mutex m_filtersLock;
     std::vector<std::weak_ptr<MNBaseObject>> m_usedInObjects;
     std::int64_t m_magicNumber = 0;

@@ -10,6 +10,7 @@
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNUniqueIdentifierMap.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paths_text/MNPathBrush.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -106,9 +107,8 @@ std::shared_ptr<MNBaseObject> MNBaseObject::create(const std::shared_ptr<MNObjec
 void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    m_uniqueIdentifier = uniqueIdentifier && !uniqueIdentifier->empty()
-                             ? std::move(*uniqueIdentifier)
-                             : platform::Identifiers::globallyUniqueString();
+    storeUniqueIdentifier(uniqueIdentifier && !uniqueIdentifier->empty() ? std::move(*uniqueIdentifier)
+                                                                          : platform::Identifiers::globallyUniqueString());
     m_objectsContainer = container;
     if (container)
         container->objectsContainerHasBeenAssignedToObject(sharedBaseObject());
@@ -408,7 +408,13 @@ void MNBaseObject::setUniqueIdentifier(const std::string& identifier)
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old](MNBaseObject& o) { o.setUniqueIdentifier(old); });
     platform::ChangeAnnouncement announce(this, "uniqueIdentifier");
-    m_uniqueIdentifier = identifier;
+    storeUniqueIdentifier(identifier);
+}
+
+void MNBaseObject::storeUniqueIdentifier(std::string identifier)
+{
+    m_uniqueIdentifierHash = MNUniqueIdentifierMap::hashOf(identifier);
+    m_uniqueIdentifier = std::move(identifier);
 }
 
 void MNBaseObject::regenerateUniqueIdentifier()

@@ -94,6 +94,8 @@ public:
 
     // --- Identity and container ---
     const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
+    // MNUniqueIdentifierMap::hashOf(uniqueIdentifier()), kept in step with the identifier.
+    std::uint64_t uniqueIdentifierHash() const { return m_uniqueIdentifierHash; }
     void setUniqueIdentifier(const std::string& identifier); // undoable
     void regenerateUniqueIdentifier();                         // undoable
     std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
@@ -477,7 +479,7 @@ protected:
     // Both marking operations share these steps; `content` picks the number and group call.
     void markDirty(bool content);
     // Stores without the change path (decoding, copying into a fresh object).
-    void storeUniqueIdentifier(std::string identifier) { m_uniqueIdentifier = std::move(identifier); }
+    void storeUniqueIdentifier(std::string identifier);
     std::shared_ptr<MNBaseObject> sharedBaseObject() { return std::static_pointer_cast<MNBaseObject>(shared_from_this()); }
     std::shared_ptr<const MNBaseObject> sharedBaseObject() const
     {
@@ -491,43 +493,51 @@ private:
     void readLegacyFilterKeys(platform::KeyedUnarchiver& coder);
     void attachFilterCollection();
 
+    // What the passes over every object of a canvas read and write (moving it between canvases,
+    // marking it dirty, registering or dropping its identifier, post-processing after a structure
+    // edit) lies together right after the base classes: each such pass then loads a few adjacent
+    // lines of an object rather than lines spread over all of it.
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;
+    std::weak_ptr<MNGroupObject> m_enclosingGroupObject;
+    std::shared_ptr<MNFilterCollection> m_filterCollection;
+    std::shared_ptr<MNLabel> m_assignedLabel;
     std::int64_t m_contentIsDirtyMagicNumber = kInitialMagicNumber;
     std::int64_t m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
+    // The identifier table's hash of m_uniqueIdentifier, changed with it: the table then finds
+    // an object's entry without reading the identifier's text.
+    std::uint64_t m_uniqueIdentifierHash = 0;
+    platform::Date m_changeDate;
     bool m_isCurrentlySettingDirtyFlags = false;
-    std::string m_uniqueIdentifier;
-    std::int32_t m_blendMode = 0;
-    std::weak_ptr<MNGroupObject> m_enclosingGroupObject;
-    std::int32_t m_enclosingGroupObjectCombineMode = 0;
-    ObjectList m_referencingInstanceObjects;
     bool m_enabled = true;
     bool m_locked = false;
+    mutable bool m_cachedSizeInCanvasCacheIsValid = false; // selection-marker cache: main thread, outside the lock
+    std::int32_t m_enclosingGroupObjectCombineMode = 0;
+    std::string m_uniqueIdentifier;
+    std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
+    ObjectList m_referencingInstanceObjects;
+    // Guarded by m_propertyLock.
+    mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
+    mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
+    mutable std::mutex m_propertyLock;
+    // The thread inside m_propertyLock, so that a re-entry on that thread is caught instead
+    // of deadlocking.
+    mutable std::atomic<std::thread::id> m_propertyLockOwner{};
+
+    std::int32_t m_blendMode = 0;
     float m_opacity = 1.0f;
     std::optional<std::string> m_userName;
     float m_effectsScaling = 1.0f;
     platform::Date m_creationDate;
-    platform::Date m_changeDate;
-    std::shared_ptr<MNFilterCollection> m_filterCollection;
     bool m_brushEnabled = false;
     std::shared_ptr<MNPathBrush> m_brush;
     float m_brushWidth = 15.0f;
     bool m_dropCollidingSegmentsWhenApplyingBrush = true;
     bool m_reverseBrush = false;
     bool m_isCurrentlyMovingHandle = false;
-    std::shared_ptr<MNLabel> m_assignedLabel;
-    std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
     bool m_isInSingleObjectToolMode = false;
     std::int64_t m_beginCopyingCallCount = 0;
 
-    // Guarded by m_propertyLock.
-    mutable std::mutex m_propertyLock;
-    // The thread inside m_propertyLock, so that a re-entry on that thread is caught instead
-    // of deadlocking.
-    mutable std::atomic<std::thread::id> m_propertyLockOwner{};
-    mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
-    mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
     // The selection-marker cache: main thread, outside the lock.
-    mutable bool m_cachedSizeInCanvasCacheIsValid = false;
     mutable platform::Size m_cachedSizeInCanvas;
     mutable platform::AffineTransform m_cachedSizeInCanvasTransform;
 };

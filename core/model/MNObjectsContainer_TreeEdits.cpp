@@ -421,7 +421,7 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
     noteObjectAssignedForObjectsToNotify(object, true);
     // One lookup for the usual case, a new identifier: reading or undoing a large delete
     // registers every object of the canvas here.
-    auto [registered, added] = m_uniqueIdentifierToObjectMap.tryAdd(object->uniqueIdentifier(), object);
+    auto [registered, added] = m_uniqueIdentifierToObjectMap.tryAdd(object->uniqueIdentifier(), object->uniqueIdentifierHash(), object);
     if (added)
         return;
     // Re-assigned to the same canvas: the map is right already.
@@ -437,15 +437,30 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
     if (!object)
         return;
     // A different object under this identifier, or none, stays as it is.
-    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object.get());
+    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object->uniqueIdentifierHash(),
+                                                       object.get());
     noteObjectAssignedForObjectsToNotify(object, false);
 }
 
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
 {
-    for (const auto& object : objects)
-        if (object)
-            m_uniqueIdentifierToObjectMap.prefetch(object->uniqueIdentifier());
+    // Besides the table's slot, what the move reads next of each object lies elsewhere: its
+    // identifier's text (compared when the entry is dropped, copied when one is made) and its
+    // style (told of the new canvas). Asked for here, those loads overlap instead of each
+    // object waiting for them in turn.
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
+        __builtin_prefetch(object->uniqueIdentifier().data());
+        if (const auto& style = object->filterCollection()) {
+            // The move reads the style's undo manager, canvas, shared flag and filter list,
+            // which lie between these two bytes (at most two lines).
+            const char* first = reinterpret_cast<const char*>(style.get());
+            __builtin_prefetch(first + 48);
+            __builtin_prefetch(first + 103);
+        }
+    }
 }
 
 void MNObjectsContainer::regenerateUniqueIdentifierToObjectMap()

@@ -2,13 +2,22 @@
 
 #include "core/model/MNBaseObject.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 // At most three quarters full, so a probe mostly ends within the slot's own cache line.
 constexpr std::size_t kLoadNumerator = 3;
 constexpr std::size_t kLoadDenominator = 4;
-constexpr std::size_t kSmallestTable = 16;
+constexpr std::size_t kSmallestSlotCount = 16;
+// The smallest power-of-two slot count from `smallest` up that holds `count` entries.
+std::size_t slotCountFor(std::size_t count, std::size_t smallest = kSmallestSlotCount)
+{
+    std::size_t capacity = smallest;
+    while (count * kLoadDenominator > capacity * kLoadNumerator)
+        capacity *= 2;
+    return capacity;
+}
 // Let-go entries are compacted away once they outnumber the kept ones this many times over.
 constexpr std::size_t kDroppedEntriesPerKeptEntry = 3;
 } // namespace
@@ -45,11 +54,11 @@ std::size_t MNUniqueIdentifierMap::freeSlotFor(std::uint32_t tag) const
     return slot;
 }
 
-void MNUniqueIdentifierMap::prefetch(std::string_view identifier) const
+void MNUniqueIdentifierMap::prefetchHash(std::uint64_t hash) const
 {
     if (m_slots.empty())
         return;
-    __builtin_prefetch(&m_slots[homeOf(tagOf(hashOf(identifier)))]);
+    __builtin_prefetch(&m_slots[homeOf(tagOf(hash))]);
 }
 
 std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::objectFor(std::string_view identifier) const
@@ -59,11 +68,11 @@ std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::objectFor(std::string_view 
 }
 
 std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std::string_view identifier,
+                                                                             std::uint64_t hash,
                                                                              const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object)
         return {objectFor(identifier), false};
-    const std::uint64_t hash = hashOf(identifier);
     if (const std::size_t slot = findSlot(identifier, hash); slot != kNotFound)
         return {m_entries[m_slots[slot].position - 1].object, false};
     growFor(m_size + 1);
@@ -89,11 +98,12 @@ void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_p
         tryAdd(identifier, object);
 }
 
-bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object)
+bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash,
+                                                 const MNBaseObject* object)
 {
     if (!object)
         return false;
-    const std::size_t slot = findSlot(identifier, hashOf(identifier));
+    const std::size_t slot = findSlot(identifier, hash);
     if (slot == kNotFound || m_entries[m_slots[slot].position - 1].object.get() != object)
         return false;
     removeSlot(slot);
@@ -130,8 +140,10 @@ void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
     }
     while (!m_entries.empty() && !m_entries.back().object)
         m_entries.pop_back();
-    if (m_entries.size() >= kSmallestTable && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
-        rebuildSlots(m_slots.size());
+    // The slot array shrinks with the entries: dropping a large canvas then compacts into ever
+    // smaller arrays instead of clearing and refilling the full-sized one at every compaction.
+    if (m_entries.size() >= kSmallestSlotCount && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
+        rebuildSlots(std::min(m_slots.size(), slotCountFor(m_size)));
 }
 
 void MNUniqueIdentifierMap::clear()
@@ -150,9 +162,7 @@ void MNUniqueIdentifierMap::reserve(std::size_t count)
 
 void MNUniqueIdentifierMap::growFor(std::size_t count)
 {
-    std::size_t capacity = m_slots.empty() ? kSmallestTable : m_slots.size();
-    while (count * kLoadDenominator > capacity * kLoadNumerator)
-        capacity *= 2;
+    const std::size_t capacity = slotCountFor(count, m_slots.empty() ? kSmallestSlotCount : m_slots.size());
     if (capacity != m_slots.size())
         rebuildSlots(capacity);
 }

@@ -26,20 +26,38 @@ class MNBaseObject;
 
 class MNUniqueIdentifierMap {
 public:
+    // The hash every lookup of `identifier` starts from. An object keeps its own identifier's
+    // hash (MNBaseObject::uniqueIdentifierHash), so the calls below that take it never read the
+    // identifier's text to find a slot; they read it only to confirm an entry that matches.
+    static std::uint64_t hashOf(std::string_view identifier);
+
     // The object registered under `identifier`, or null.
     std::shared_ptr<MNBaseObject> objectFor(std::string_view identifier) const;
     // Registers `object` under `identifier` unless the identifier is taken. Answers the object
     // now registered there and whether it is the one just added.
     std::pair<std::shared_ptr<MNBaseObject>, bool> tryAdd(std::string_view identifier,
+                                                          const std::shared_ptr<MNBaseObject>& object)
+    {
+        return tryAdd(identifier, hashOf(identifier), object);
+    }
+    // The same with `hash` == hashOf(identifier), known already.
+    std::pair<std::shared_ptr<MNBaseObject>, bool> tryAdd(std::string_view identifier, std::uint64_t hash,
                                                           const std::shared_ptr<MNBaseObject>& object);
     // Registers `object` under `identifier`, replacing whatever was there.
     void set(std::string_view identifier, const std::shared_ptr<MNBaseObject>& object);
     // Drops the entry for `identifier` only when it holds exactly `object`; answers whether it did.
-    bool removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object);
+    bool removeIfRegisteredAs(std::string_view identifier, const MNBaseObject* object)
+    {
+        return removeIfRegisteredAs(identifier, hashOf(identifier), object);
+    }
+    // The same with `hash` == hashOf(identifier), known already.
+    bool removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash, const MNBaseObject* object);
 
     // Starts loading the slot a lookup of `identifier` begins at, for a lookup that follows soon:
     // a batch of objects registered or dropped together then waits for memory once, not per object.
-    void prefetch(std::string_view identifier) const;
+    void prefetch(std::string_view identifier) const { prefetchHash(hashOf(identifier)); }
+    // The same for the identifier whose hashOf is `hash`.
+    void prefetchHash(std::uint64_t hash) const;
 
     void clear();
     // Makes room for `count` entries in all, so registering that many never grows the table again.
@@ -61,7 +79,6 @@ private:
     };
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    static std::uint64_t hashOf(std::string_view identifier);
     static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
     std::size_t homeOf(std::uint32_t tag) const { return tag & (m_slots.size() - 1); }
     // The slot whose entry holds `identifier`, or kNotFound.

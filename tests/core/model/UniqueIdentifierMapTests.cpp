@@ -3,7 +3,11 @@
 // a probe run move back, and growth from empty.
 
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsContainer.h"
 #include "core/model/MNUniqueIdentifierMap.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -135,5 +139,91 @@ TEST(UniqueIdentifierMap, DroppingEverythingInOrderAndRegisteringAgainKeepsTheRe
         for (int n = 1; n < kCount; n += 2)
             ASSERT_TRUE(table.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
         EXPECT_TRUE(table.empty());
+    }
+}
+
+// A canvas finds an object's entry through the hash the object keeps of its identifier, so that
+// hash must follow every way the identifier is given or changed: made with one or without,
+// set, regenerated, undone, copied, read back, and replaced when it collides on arrival.
+TEST(UniqueIdentifierMap, AnObjectsStoredHashFollowsItsIdentifier)
+{
+    auto inStep = [](const std::shared_ptr<MNBaseObject>& object) {
+        return object->uniqueIdentifierHash() == MNUniqueIdentifierMap::hashOf(object->uniqueIdentifier());
+    };
+    auto canvas = MNObjectsContainer::create();
+    auto undo = platform::UndoManager::create();
+    canvas->setUndoManager(undo);
+
+    auto named = MNBaseObject::create(nullptr, "given");
+    EXPECT_TRUE(inStep(named));
+    auto generated = MNBaseObject::create(canvas);
+    EXPECT_TRUE(inStep(generated));
+    generated->setObjectsContainer(canvas);
+
+    const std::string before = generated->uniqueIdentifier();
+    generated->setUniqueIdentifier("renamed");
+    EXPECT_TRUE(inStep(generated));
+    undo->undo();
+    EXPECT_EQ(generated->uniqueIdentifier(), before);
+    EXPECT_TRUE(inStep(generated));
+    generated->regenerateUniqueIdentifier();
+    EXPECT_NE(generated->uniqueIdentifier(), before);
+    EXPECT_TRUE(inStep(generated));
+
+    auto copied = std::dynamic_pointer_cast<MNBaseObject>(named->copy());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->uniqueIdentifier(), "given");
+    EXPECT_TRUE(inStep(copied));
+
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(named)));
+    ASSERT_TRUE(bytes);
+    auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {"MNBaseObject"});
+    ASSERT_TRUE(read);
+    auto decoded = std::dynamic_pointer_cast<MNBaseObject>(read->asObject());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->uniqueIdentifier(), "given");
+    EXPECT_TRUE(inStep(decoded));
+
+    // An arrival under an identifier the canvas holds already takes a new one; the canvas then
+    // finds both, and lets each go again by its own identifier.
+    auto resident = MNBaseObject::create(nullptr, "resident");
+    resident->setObjectsContainer(canvas);
+    auto clash = MNBaseObject::create(nullptr, "resident");
+    clash->setObjectsContainer(canvas);
+    EXPECT_NE(clash->uniqueIdentifier(), "resident");
+    EXPECT_TRUE(inStep(clash));
+    EXPECT_EQ(canvas->objectWithUniqueIdentifier(clash->uniqueIdentifier()), clash);
+    EXPECT_EQ(canvas->objectWithUniqueIdentifier("resident"), resident);
+    clash->setObjectsContainer(nullptr);
+    resident->setObjectsContainer(nullptr);
+    EXPECT_EQ(canvas->objectWithUniqueIdentifier(clash->uniqueIdentifier()), nullptr);
+    EXPECT_EQ(canvas->objectWithUniqueIdentifier("resident"), nullptr);
+    canvas->teardown();
+    undo->removeAllActions();
+}
+
+// The calls that take a known hash answer exactly as those that compute it.
+TEST(UniqueIdentifierMap, CallsGivenTheHashAnswerAsThoseThatComputeIt)
+{
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    for (int n = 0; n < 200; ++n)
+        objects.push_back(MNBaseObject::create(nullptr, n % 2 ? "short-" + std::to_string(n) : std::string(60, 'x') + std::to_string(n)));
+    MNUniqueIdentifierMap plain;
+    MNUniqueIdentifierMap hashed;
+    std::mt19937 random(7);
+    for (int step = 0; step < 5000; ++step) {
+        const auto& object = objects[random() % objects.size()];
+        const auto& other = objects[random() % objects.size()];
+        const std::string& identifier = object->uniqueIdentifier();
+        if (random() % 2) {
+            const auto expected = plain.tryAdd(identifier, other);
+            hashed.prefetchHash(object->uniqueIdentifierHash());
+            ASSERT_EQ(hashed.tryAdd(identifier, object->uniqueIdentifierHash(), other), expected);
+        } else {
+            const bool expected = plain.removeIfRegisteredAs(identifier, other.get());
+            ASSERT_EQ(hashed.removeIfRegisteredAs(identifier, object->uniqueIdentifierHash(), other.get()), expected);
+        }
+        ASSERT_EQ(hashed.size(), plain.size());
+        ASSERT_EQ(hashed.objectFor(identifier), plain.objectFor(identifier));
     }
 }
