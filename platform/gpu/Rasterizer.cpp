@@ -660,7 +660,7 @@ private:
 // The rows of a triangle of one colour that the integer kernels blend: nothing but the span
 // ends between one row's pixels and the next's.
 template <uint32_t S>
-void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
+[[gnu::noinline]] void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
                       Scratch& scratch)
 {
     int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
@@ -674,9 +674,9 @@ void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye,
         touchedX0 = std::min(touchedX0, L);
         touchedX1 = std::max(touchedX1, R);
         uint8_t* row = t.row(py);
-        if (py + 1 < ye) {
+        if (S > 1 && py + 1 < ye) {
             // The next row's edge pixels are a row of the band away (not in the first-level
-            // cache); ask for them while this row is drawn.
+            // cache) and are read for their samples; ask for them while this row is drawn.
             const uint8_t* next = row + t.rowBytes;
             __builtin_prefetch(next + size_t(L) * pixelStride, 1);
             __builtin_prefetch(next + size_t(R - 1) * pixelStride, 1);
