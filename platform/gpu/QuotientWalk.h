@@ -21,6 +21,16 @@ public:
         split(step, dq_, dr_);
     }
 
+    // A walk that stays at q.
+    static QuotientWalk fixed(int64_t q)
+    {
+        QuotientWalk w;
+        w.q_ = q;
+        w.r_ = w.dq_ = w.dr_ = 0;
+        w.d_ = 1;
+        return w;
+    }
+
     int64_t quotient() const { return q_; }
 
     void advance()

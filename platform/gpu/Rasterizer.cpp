@@ -569,6 +569,11 @@ public:
             for (uint32_t s = S; s < 4; ++s)
                 K[e][s] = 0;
         }
+        // A triangle has one or two left edges and one or two right ones; a missing one never
+        // limits the row.
+        for (int i = 0; i < 2; ++i)
+            left_[i][0] = left_[i][1] = right_[i][0] = right_[i][1] = QuotientWalk::fixed(kNoLimit);
+        int lefts = 0, rights = 0;
         for (int e = 0; e < 3; ++e) {
             if (tri.A[e] == 0) {
                 flat_[flatCount_++] = e;
@@ -579,33 +584,32 @@ public:
                 most = K[e][s] > K[e][most] ? s : most;
                 least = K[e][s] < K[e][least] ? s : least;
             }
-            SpanEdge& se = sloped_[slopedCount_++];
+            QuotientWalk* walks = tri.A[e] > 0 ? left_[lefts++] : right_[rights++];
             const int64_t d = A256[e] > 0 ? A256[e] : -A256[e];
-            se.any = QuotientWalk(K[e][most], B256_[e], d);
+            walks[0] = QuotientWalk(K[e][most], B256_[e], d);
             if (S > 1)
-                se.all = QuotientWalk(K[e][least], B256_[e], d);
-            se.left = tri.A[e] > 0;
+                walks[1] = QuotientWalk(K[e][least], B256_[e], d);
         }
     }
 
     // On to the next row.
     void advance()
     {
-        for (int e = 0; e < 3; ++e)
-            for (uint32_t s = 0; s < S; ++s)
-                K[e][s] += B256_[e];
-        for (int i = 0; i < slopedCount_; ++i) {
-            sloped_[i].any.advance();
-            if (S > 1)
-                sloped_[i].all.advance();
-        }
+        if (S > 1 || flatCount_ > 0)
+            for (int e = 0; e < 3; ++e)
+                for (uint32_t s = 0; s < S; ++s)
+                    K[e][s] += B256_[e];
+        for (int i = 0; i < 2; ++i)
+            for (uint32_t j = 0; j < (S > 1 ? 2 : 1); ++j) {
+                left_[i][j].advance();
+                right_[i][j].advance();
+            }
     }
 
     // The row's pixels [l, r) that any sample of reaches, [il, ir) those covered whole (il = ir =
     // r when none are); false when no pixel is reached.
     bool span(int32_t& L, int32_t& IL, int32_t& IR, int32_t& R) const
     {
-        int64_t l = x0_, r = x1_, il = x0_, ir = x1_;
         bool partialRow = false;
         for (int i = 0; i < flatCount_; ++i) {
             uint32_t inside = 0;
@@ -615,21 +619,13 @@ public:
                 return false;
             partialRow = partialRow || inside < S;
         }
-        for (int i = 0; i < slopedCount_; ++i) {
-            const SpanEdge& se = sloped_[i];
-            const int64_t any = se.any.quotient(), all = S > 1 ? se.all.quotient() : any;
-            if (se.left) {
-                l = std::max(l, -any);
-                il = std::max(il, -all);
-            } else {
-                r = std::min(r, any + 1);
-                ir = std::min(ir, all + 1);
-            }
-        }
+        const int all = S > 1 ? 1 : 0;
+        int64_t l = std::max<int64_t>(x0_, -std::min(left_[0][0].quotient(), left_[1][0].quotient()));
+        int64_t r = std::min<int64_t>(x1_, std::min(right_[0][0].quotient(), right_[1][0].quotient()) + 1);
         if (l >= r)
             return false;
-        il = std::max(il, l);
-        ir = std::min(ir, r);
+        int64_t il = std::max(l, -std::min(left_[0][all].quotient(), left_[1][all].quotient()));
+        int64_t ir = std::min(r, std::min(right_[0][all].quotient(), right_[1][all].quotient()) + 1);
         if (partialRow || il >= ir)
             il = ir = r;
         // Inside the triangle's columns from here on.
@@ -646,23 +642,24 @@ public:
     int64_t A256[3];
 
 private:
-    struct SpanEdge {
-        QuotientWalk any, all;
-        bool left;
-    };
+    static constexpr int64_t kNoLimit = int64_t(1) << 62;
     int64_t B256_[3];
-    SpanEdge sloped_[3];
+    // [edge][0]: the walk of the sample that reaches furthest out, [edge][1]: the one that
+    // reaches least (with more than one sample).
+    QuotientWalk left_[2][2], right_[2][2];
     int flat_[3];
-    int slopedCount_ = 0, flatCount_ = 0;
+    int flatCount_ = 0;
     int32_t x0_, x1_;
 };
 
 // The rows of a triangle of one colour that the integer kernels blend: nothing but the span
 // ends between one row's pixels and the next's.
 template <uint32_t S>
-[[gnu::noinline]] void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
+[[gnu::noinline]] void blendUniformRows(const RowWalk<S>& sharedWalk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
                       Scratch& scratch)
 {
+    // A copy of its own, which the kernels are never shown, stays in registers across their calls.
+    RowWalk<S> walk = sharedWalk;
     int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
     const size_t pixelStride = size_t(4) * S;
     for (int32_t py = ys; py < ye; ++py) {
