@@ -8,8 +8,9 @@ namespace {
 
 // Joining runs once this many rectangles wait, so a burst of small reports stays cheap.
 constexpr std::size_t kPendingRectsBeforeJoining = 32;
-// Cutting crossing rectangles apart could in principle make many slivers; past this many they
-// are joined back into their bounds instead, as each one costs a walk through the layer tree.
+// Cutting crossing rectangles apart could in principle make many slivers; past this many the
+// rectangles are joined two at a time until they fit, as each piece costs a walk through the
+// layer tree.
 constexpr std::size_t kMaximumDisjointPieces = 2 * MNAcceleratedContextViewDamageRegion::kMaximumRectCount;
 
 double areaOf(const platform::Rect& r)
@@ -57,6 +58,61 @@ void subtract(const platform::Rect& rect, const platform::Rect& hole, std::vecto
         pieces.emplace_back(hx1, hy0, rx1 - hx1, hy1 - hy0);
 }
 
+// Each rectangle in turn, less the parts of those before it: pieces that do not overlap.
+void cutApartInOrder(const std::vector<platform::Rect>& rects, std::vector<platform::Rect>& disjoint)
+{
+    disjoint.clear();
+    std::vector<platform::Rect> pieces, next;
+    for (const auto& rect : rects) {
+        pieces.assign(1, rect);
+        for (const auto& earlier : disjoint) {
+            next.clear();
+            for (const auto& piece : pieces) {
+                if (overlaps(piece, earlier))
+                    subtract(piece, earlier, next);
+                else
+                    next.push_back(piece);
+            }
+            pieces.swap(next);
+        }
+        disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
+    }
+}
+
+// In the order they came, or largest first when that gives fewer pieces: small rectangles
+// cut first can split a long band crossing them into many.
+void cutApart(const std::vector<platform::Rect>& rects, std::vector<platform::Rect>& disjoint)
+{
+    cutApartInOrder(rects, disjoint);
+    if (disjoint.size() <= rects.size())
+        return;
+    std::vector<platform::Rect> largestFirst = rects;
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [](const platform::Rect& a, const platform::Rect& b) { return areaOf(a) > areaOf(b); });
+    std::vector<platform::Rect> pieces;
+    cutApartInOrder(largestFirst, pieces);
+    if (pieces.size() < disjoint.size())
+        disjoint = std::move(pieces);
+}
+
+// The two whose union adds the least area become that union.
+void joinCheapestPair(std::vector<platform::Rect>& rects)
+{
+    std::size_t bestI = 0, bestJ = 1;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const double cost = areaOf(unionOf(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestI = i;
+                bestJ = j;
+            }
+        }
+    rects[bestI] = unionOf(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+}
+
 } // namespace
 
 void MNAcceleratedContextViewDamageRegion::clear()
@@ -100,21 +156,8 @@ void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
                 }
             }
     }
-    while (m_rects.size() > kMaximumRectCount) {
-        std::size_t bestI = 0, bestJ = 1;
-        double bestCost = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < m_rects.size(); ++i)
-            for (std::size_t j = i + 1; j < m_rects.size(); ++j) {
-                const double cost = areaOf(unionOf(m_rects[i], m_rects[j])) - areaOf(m_rects[i]) - areaOf(m_rects[j]);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    bestI = i;
-                    bestJ = j;
-                }
-            }
-        m_rects[bestI] = unionOf(m_rects[bestI], m_rects[bestJ]);
-        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    }
+    while (m_rects.size() > kMaximumRectCount)
+        joinCheapestPair(m_rects);
 }
 
 const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects() const
@@ -122,36 +165,14 @@ const std::vector<platform::Rect>& MNAcceleratedContextViewDamageRegion::rects()
     if (m_disjointIsCurrent)
         return m_disjoint;
     joinCheapUnionsAndLimitCount();
-    m_disjoint.clear();
-    std::vector<platform::Rect> pieces, next;
-    for (const auto& rect : m_rects) {
-        pieces.assign(1, rect);
-        for (const auto& earlier : m_disjoint) {
-            next.clear();
-            for (const auto& piece : pieces) {
-                if (overlaps(piece, earlier))
-                    subtract(piece, earlier, next);
-                else
-                    next.push_back(piece);
-            }
-            pieces.swap(next);
-        }
-        m_disjoint.insert(m_disjoint.end(), pieces.begin(), pieces.end());
-    }
-    if (m_disjoint.size() > kMaximumDisjointPieces) {
-        // Overlapping groups become their bounds, which no longer overlap one another.
-        std::vector<platform::Rect> groups = m_rects;
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (std::size_t i = 0; i < groups.size() && !joined; ++i)
-                for (std::size_t j = i + 1; j < groups.size() && !joined; ++j)
-                    if (overlaps(groups[i], groups[j])) {
-                        groups[i] = unionOf(groups[i], groups[j]);
-                        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
-                        joined = true;
-                    }
-        }
-        m_disjoint = std::move(groups);
+    // Too many pieces: the two rectangles whose union adds the least are joined and the rest
+    // cut again (one rectangle is one piece), rather than every overlapping group becoming its
+    // bounds, which for a band crossing a few markers is most of the view.
+    for (;;) {
+        cutApart(m_rects, m_disjoint);
+        if (m_disjoint.size() <= kMaximumDisjointPieces || m_rects.size() < 2)
+            break;
+        joinCheapestPair(m_rects);
     }
     m_disjointIsCurrent = true;
     return m_disjoint;

@@ -262,6 +262,14 @@ void MNBaseMetalDrawingContext::strokeTranslucentPathThroughLayer(const std::sha
     const AffineTransform saved = transform();
     const double margin = std::fabs(strokeWidth) + 2.0 / (contentsScale() > 0 ? contentsScale() : 1.0);
     const Rect extent = platform::rectInset(platform::rectApplyTransform(path->boundsOfPath(), saved), -margin, -margin);
+    // Nothing of a stroke outside the draw calls' scissor shows: a partial frame passes over
+    // the many strokes that lie beside its rectangles without a layer pass for each.
+    const Rect& scissor = m_scissorRectForDrawCalls;
+    if (scissor.size.width > 0 && scissor.size.height > 0) {
+        const Rect inside = platform::rectIntersection(extent, scissor);
+        if (inside.isNull() || !(inside.size.width > 0) || !(inside.size.height > 0))
+            return;
+    }
     setTransform(AffineTransform());
     beginTransparencyLayerWithTransparencyWithBlendModeInRect(alpha, blendMode, extent);
     setTransform(saved);

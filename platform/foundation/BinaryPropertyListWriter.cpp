@@ -121,7 +121,7 @@ void BinaryPropertyListWriter::grow(std::size_t count)
     constexpr std::size_t kStep = 64 * 1024;
     const std::size_t need = m_size + count;
     if (need > m_bytes.capacity())
-        m_bytes.reserve(std::max(need, m_bytes.capacity() * 2));
+        m_bytes.reserve(std::max(need, m_bytes.capacity() * 4));
     m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }
 

@@ -54,36 +54,46 @@ public:
         if (m_slots.empty())
             return 0;
         const std::uint64_t hash = std::hash<std::string_view>()(text);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             const Slot& slot = m_slots[i];
             if (slot.uid == 0)
                 return 0;
-            if (slot.hash == hash && slot.length == text.size() &&
-                std::string_view(m_text).substr(slot.offset, slot.length) == text)
-                return slot.uid;
+            if (slot.tag == tag) {
+                const Text& stored = m_strings[slot.string];
+                if (stored.length == text.size() && std::string_view(m_text).substr(stored.offset, stored.length) == text)
+                    return slot.uid;
+            }
         }
     }
     void insert(std::string_view text, std::uint32_t uid)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        if ((m_strings.size() + 1) * 2 > m_slots.size())
             grow();
         const std::uint64_t hash = std::hash<std::string_view>()(text);
-        place(Slot{hash, m_text.size(), static_cast<std::uint32_t>(text.size()), uid});
+        place(hash, Slot{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(m_strings.size()), uid});
+        m_strings.push_back(Text{m_text.size(), text.size(), hash});
         m_text.append(text);
-        ++m_count;
     }
 
 private:
+    // Slots stay small, so that more of them stay in the cache: a look-up misses it once at
+    // most, and a hundred thousand objects bring several hundred thousand strings.
     struct Slot
     {
-        std::uint64_t hash = 0;
-        std::size_t offset = 0;
-        std::uint32_t length = 0;
-        std::uint32_t uid = 0; // 0: empty (uid 0 is the null marker, never a string)
+        std::uint32_t tag = 0;    // the high half of the text's hash
+        std::uint32_t string = 0; // in m_strings
+        std::uint32_t uid = 0;    // 0: empty (uid 0 is the null marker, never a string)
     };
-    void place(const Slot& slot)
+    struct Text
     {
-        std::size_t i = slot.hash & (m_slots.size() - 1);
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+    };
+    void place(std::uint64_t hash, const Slot& slot)
+    {
+        std::size_t i = hash & (m_slots.size() - 1);
         while (m_slots[i].uid != 0)
             i = (i + 1) & (m_slots.size() - 1);
         m_slots[i] = slot;
@@ -94,11 +104,11 @@ private:
         m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
         for (const Slot& slot : old)
             if (slot.uid != 0)
-                place(slot);
+                place(m_strings[slot.string].hash, slot);
     }
     std::vector<Slot> m_slots;
-    std::string m_text; // every string, one after the other
-    std::size_t m_count = 0;
+    std::vector<Text> m_strings; // in the order they were inserted
+    std::string m_text;          // every string, one after the other
 };
 
 class ObjectUids

@@ -99,3 +99,23 @@ TEST(DamageRegion, ManyScatteredRectanglesStayWithinTheBoundAndCoverAll)
 }
 
 } // namespace
+
+// A band across the view crossing a few tall markers and a box: cut apart in the order they
+// came they make too many pieces, and the region then joins the two cheapest rectangles and
+// cuts again instead of redrawing the bounds of everything (most of the view).
+TEST(DamageRegion, ABandCrossingMarkersStaysNearItsOwnAreaWhenTooManyPiecesWouldCome)
+{
+    const std::vector<Rect> added = {Rect(14, 945.5, 1972, 56.5), Rect(1275.5, 514, 29, 912), Rect(1255.5, 576, 9, 788),
+                                     Rect(1233.5, 903.5, 93, 133)};
+    MNAcceleratedContextViewDamageRegion region;
+    double addedArea = 0;
+    for (const auto& r : added) {
+        region.addRect(r);
+        addedArea += r.size.width * r.size.height;
+    }
+    expectCoversWithoutOverlap(region, added);
+    EXPECT_LE(region.rects().size(), 2 * MNAcceleratedContextViewDamageRegion::kMaximumRectCount);
+    const Rect bounds = region.bounds();
+    EXPECT_LT(region.area(), 0.15 * bounds.size.width * bounds.size.height);
+    EXPECT_LT(region.area(), 1.5 * addedArea);
+}

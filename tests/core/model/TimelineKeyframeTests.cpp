@@ -126,7 +126,8 @@ TEST(TimelineKeyframes, TransformsAreTakenApartAndTurnTheShortWay)
     };
     for (const Case& c : cases) {
         auto property = propertyWith({{0, c.from}, {1, c.to}});
-        const platform::AffineTransform* mid = property->valueForTime(0.5f).asAffineTransform();
+        const platform::Value value = property->valueForTime(0.5f); // the pointer below points into it
+        const platform::AffineTransform* mid = value.asAffineTransform();
         ASSERT_TRUE(mid) << c.name;
         EXPECT_NEAR(mid->a, c.expected.a, 1e-4) << c.name;
         EXPECT_NEAR(mid->b, c.expected.b, 1e-4) << c.name;

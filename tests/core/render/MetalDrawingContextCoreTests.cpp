@@ -135,6 +135,37 @@ TEST(MetalDrawingContextCore, ALayerUnderAScissorIsCutToItAndDrawsTheSamePixelsT
     }
 }
 
+// A translucent stroke lying wholly beside the scissor draws nothing there and costs no layer
+// (no composite draw); one crossing it goes through its layer as before.
+TEST(MetalDrawingContextCore, ATranslucentStrokeBesideTheScissorTakesNoLayer)
+{
+    const auto outline = rectPath(Rect(10.25, 8.5, 60.5, 30.75));
+    struct Case {
+        const char* name;
+        Rect scissor;
+        bool drawn;
+    } cases[] = {
+        {"far beside it", Rect(120, 50, 40, 30), false},
+        {"inside its hole, clear of the stroke's margin", Rect(20, 20, 20, 10), true},
+        {"across one side", Rect(0, 15, 30, 10), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureTarget target(200, 100);
+        target.context->setScissorRectForDrawCalls(c.scissor);
+        target.context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            outline, 3, Color::rgb(0.2, 0.5, 0.9, 0.5), 1, 0);
+        EXPECT_EQ(target.context->drawStatistics().drawCalls > 0, c.drawn);
+        target.context->setScissorRectForDrawCalls(Rect());
+        target.finish();
+        int painted = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                painted += target.at(x, y)[3] != 0;
+        EXPECT_EQ(painted > 0, std::string(c.name) == "across one side");
+    }
+}
+
 TEST(MetalDrawingContextCore, VertexMatrixComposesTransformScaleAndClipSpace)
 {
     TextureTarget target(200, 100, 2.0);
