@@ -546,6 +546,11 @@ struct Scratch {
     std::vector<uint8_t> band; // the rows of the band being drawn
     std::vector<uint32_t> resolved; // one resolved row on its way out
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
+    // Per row of the band, columns [first, end) that triangles may have touched: outside them
+    // every sample still holds the clear word when `clearWord` is set (a cleared band of 4-byte
+    // pixels), so a covered run there is the clear word blended once, filled without reading.
+    std::vector<int32_t> rowTouched;
+    std::optional<uint32_t> clearWord;
 };
 
 using ScratchLease = KeptLease<Scratch>;
@@ -662,7 +667,10 @@ template <uint32_t S>
     RowWalk<S> walk = sharedWalk;
     int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
     const size_t pixelStride = size_t(4) * S;
-    for (int32_t py = ys; py < ye; ++py) {
+    int32_t* rowTouched = scratch.rowTouched.data() + 2 * (ys - t.bandY0);
+    const bool overClear = inv != 0 && scratch.clearWord;
+    const uint32_t overClearWord = overClear ? sourceOver(word, *scratch.clearWord, inv) : 0;
+    for (int32_t py = ys; py < ye; ++py, rowTouched += 2) {
         if (py > ys)
             walk.advance();
         int32_t L, IL, IR, R;
@@ -670,7 +678,26 @@ template <uint32_t S>
             continue;
         touchedX0 = std::min(touchedX0, L);
         touchedX1 = std::max(touchedX1, R);
+        const int32_t first = rowTouched[0], end = rowTouched[1];
+        rowTouched[0] = std::min(first, L);
+        rowTouched[1] = std::max(end, R);
         uint8_t* row = t.row(py);
+        if (overClear && (IL < first || IR > end) && IL < IR) {
+            // Covered pixels no triangle has touched yet take the clear word blended once.
+            uint32_t* words = reinterpret_cast<uint32_t*>(row);
+            const int32_t a = std::min(IR, std::max(IL, first)), b = std::max(a, std::min(IR, end));
+            if (a > IL)
+                t.kernels->fill(words + size_t(IL) * S, size_t(a - IL) * S, overClearWord);
+            if (IR > b)
+                t.kernels->fill(words + size_t(b) * S, size_t(IR - b) * S, overClearWord);
+            if (b > a)
+                t.kernels->sourceOver(words + size_t(a) * S, size_t(b - a) * S, word, inv);
+            if constexpr (S > 1) {
+                t.kernels->blendRow(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv);
+                t.kernels->blendRow(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv);
+            }
+            continue;
+        }
         if (S > 1 && py + 1 < ye) {
             // The next row's edge pixels are a row of the band away (not in the first-level
             // cache) and are read for their samples; ask for them while this row is drawn.
@@ -740,6 +767,9 @@ void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target
             continue;
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
+        int32_t* rowTouched = scratch.rowTouched.data() + 2 * (py - t.bandY0);
+        rowTouched[0] = std::min(rowTouched[0], L);
+        rowTouched[1] = std::max(rowTouched[1], R);
         uint8_t* row = t.row(py);
         if (py + 1 < ye) {
             // The next row's edge pixels are a row of the band away (not in the first-level
@@ -1080,6 +1110,15 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 std::memcpy(band.band, texture.row(uint32_t(y0)), bytes);
             scratch.touchedX0 = int32_t(t.width);
             scratch.touchedX1 = 0;
+            if (clear && clearPixel.word) {
+                scratch.clearWord = *clearPixel.word;
+                scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
+                for (int32_t y = 0; y < bandHeight; ++y)
+                    scratch.rowTouched[size_t(2 * y)] = int32_t(t.width);
+            } else {
+                scratch.clearWord.reset();
+                scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
+            }
             if (drawn)
                 for (uint32_t i : bands[b])
                     drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
