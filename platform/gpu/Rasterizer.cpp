@@ -593,7 +593,7 @@ public:
             const int64_t d = A256[e] > 0 ? A256[e] : -A256[e];
             walks[0] = QuotientWalk(K[e][most], B256_[e], d);
             if (S > 1)
-                walks[1] = QuotientWalk(K[e][least], B256_[e], d);
+                walks[1] = QuotientWalk(K[e][least], walks[0]);
         }
     }
 

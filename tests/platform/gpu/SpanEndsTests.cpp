@@ -85,11 +85,17 @@ TEST(QuotientWalk, EveryStepEqualsTheFlooredQuotient)
     }
     for (const Case& c : cases) {
         platform::gpu::QuotientWalk walk(c.n, c.step, c.d);
-        int64_t n = c.n;
+        // The same step from another start, as the second sample of an edge is walked.
+        const int64_t other = c.n / 3 - 5;
+        platform::gpu::QuotientWalk alike(other, walk);
+        int64_t n = c.n, m = other;
         for (int row = 0; row < 40; ++row) {
             ASSERT_EQ(walk.quotient(), floorDivision(n, c.d)) << c.n << " + " << row << " * " << c.step << " over " << c.d;
+            ASSERT_EQ(alike.quotient(), floorDivision(m, c.d)) << other << " + " << row << " * " << c.step << " over " << c.d;
             walk.advance();
+            alike.advance();
             n += c.step;
+            m += c.step;
         }
     }
 }
