@@ -660,11 +660,10 @@ private:
 // The rows of a triangle of one colour that the integer kernels blend: nothing but the span
 // ends between one row's pixels and the next's.
 template <uint32_t S>
-[[gnu::noinline]] void blendUniformRows(const RowWalk<S>& sharedWalk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
-                      Scratch& scratch)
+[[gnu::noinline]] void blendUniformRows(const Triangle& tri, const Target& t, int32_t ys, int32_t ye, uint32_t word,
+                                        uint32_t inv, Scratch& scratch)
 {
-    // A copy of its own, which the kernels are never shown, stays in registers across their calls.
-    RowWalk<S> walk = sharedWalk;
+    RowWalk<S> walk(tri, t.positions, ys);
     int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
     const size_t pixelStride = size_t(4) * S;
     int32_t* rowTouched = scratch.rowTouched.data() + 2 * (ys - t.bandY0);
@@ -735,11 +734,11 @@ void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target
     if (packedFast && edgeInv == 255 && packed.word == 0)
         return;
     const size_t pixelStride = t.bpp * S;
-    RowWalk<S> walk(tri, pos, ys);
     if (packedFast) {
-        blendUniformRows(walk, t, ys, ye, packed.word, edgeInv, scratch);
+        blendUniformRows<S>(tri, t, ys, ye, packed.word, edgeInv, scratch);
         return;
     }
+    RowWalk<S> walk(tri, pos, ys);
     const auto& K = walk.K;
     const auto& A256 = walk.A256;
     auto maskAt = [&](int32_t px) {
