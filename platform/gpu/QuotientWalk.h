@@ -21,6 +21,19 @@ public:
         split(step, dq_, dr_);
     }
 
+    // Another numerator's walk with the same step and divisor as `like` (one division fewer).
+    QuotientWalk(int64_t n, const QuotientWalk& like) : dq_(like.dq_), dr_(like.dr_), d_(like.d_) { split(n, q_, r_); }
+
+    // A walk that stays at q.
+    static QuotientWalk fixed(int64_t q)
+    {
+        QuotientWalk w;
+        w.q_ = q;
+        w.r_ = w.dq_ = w.dr_ = 0;
+        w.d_ = 1;
+        return w;
+    }
+
     int64_t quotient() const { return q_; }
 
     void advance()

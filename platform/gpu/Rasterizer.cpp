@@ -546,6 +546,11 @@ struct Scratch {
     std::vector<uint8_t> band; // the rows of the band being drawn
     std::vector<uint32_t> resolved; // one resolved row on its way out
     int32_t touchedX0 = 0, touchedX1 = 0; // columns the band's triangles may have touched
+    // Per row of the band, columns [first, end) that triangles may have touched: outside them
+    // every sample still holds the clear word when `clearWord` is set (a cleared band of 4-byte
+    // pixels), so a covered run there is the clear word blended once, filled without reading.
+    std::vector<int32_t> rowTouched;
+    std::optional<uint32_t> clearWord;
 };
 
 using ScratchLease = KeptLease<Scratch>;
@@ -569,6 +574,11 @@ public:
             for (uint32_t s = S; s < 4; ++s)
                 K[e][s] = 0;
         }
+        // A triangle has one or two left edges and one or two right ones; a missing one never
+        // limits the row.
+        for (int i = 0; i < 2; ++i)
+            left_[i][0] = left_[i][1] = right_[i][0] = right_[i][1] = QuotientWalk::fixed(kNoLimit);
+        int lefts = 0, rights = 0;
         for (int e = 0; e < 3; ++e) {
             if (tri.A[e] == 0) {
                 flat_[flatCount_++] = e;
@@ -579,33 +589,32 @@ public:
                 most = K[e][s] > K[e][most] ? s : most;
                 least = K[e][s] < K[e][least] ? s : least;
             }
-            SpanEdge& se = sloped_[slopedCount_++];
+            QuotientWalk* walks = tri.A[e] > 0 ? left_[lefts++] : right_[rights++];
             const int64_t d = A256[e] > 0 ? A256[e] : -A256[e];
-            se.any = QuotientWalk(K[e][most], B256_[e], d);
+            walks[0] = QuotientWalk(K[e][most], B256_[e], d);
             if (S > 1)
-                se.all = QuotientWalk(K[e][least], B256_[e], d);
-            se.left = tri.A[e] > 0;
+                walks[1] = QuotientWalk(K[e][least], walks[0]);
         }
     }
 
     // On to the next row.
     void advance()
     {
-        for (int e = 0; e < 3; ++e)
-            for (uint32_t s = 0; s < S; ++s)
-                K[e][s] += B256_[e];
-        for (int i = 0; i < slopedCount_; ++i) {
-            sloped_[i].any.advance();
-            if (S > 1)
-                sloped_[i].all.advance();
-        }
+        if (S > 1 || flatCount_ > 0)
+            for (int e = 0; e < 3; ++e)
+                for (uint32_t s = 0; s < S; ++s)
+                    K[e][s] += B256_[e];
+        for (int i = 0; i < 2; ++i)
+            for (uint32_t j = 0; j < (S > 1 ? 2 : 1); ++j) {
+                left_[i][j].advance();
+                right_[i][j].advance();
+            }
     }
 
     // The row's pixels [l, r) that any sample of reaches, [il, ir) those covered whole (il = ir =
     // r when none are); false when no pixel is reached.
     bool span(int32_t& L, int32_t& IL, int32_t& IR, int32_t& R) const
     {
-        int64_t l = x0_, r = x1_, il = x0_, ir = x1_;
         bool partialRow = false;
         for (int i = 0; i < flatCount_; ++i) {
             uint32_t inside = 0;
@@ -615,21 +624,13 @@ public:
                 return false;
             partialRow = partialRow || inside < S;
         }
-        for (int i = 0; i < slopedCount_; ++i) {
-            const SpanEdge& se = sloped_[i];
-            const int64_t any = se.any.quotient(), all = S > 1 ? se.all.quotient() : any;
-            if (se.left) {
-                l = std::max(l, -any);
-                il = std::max(il, -all);
-            } else {
-                r = std::min(r, any + 1);
-                ir = std::min(ir, all + 1);
-            }
-        }
+        const int all = S > 1 ? 1 : 0;
+        int64_t l = std::max<int64_t>(x0_, -std::min(left_[0][0].quotient(), left_[1][0].quotient()));
+        int64_t r = std::min<int64_t>(x1_, std::min(right_[0][0].quotient(), right_[1][0].quotient()) + 1);
         if (l >= r)
             return false;
-        il = std::max(il, l);
-        ir = std::min(ir, r);
+        int64_t il = std::max(l, -std::min(left_[0][all].quotient(), left_[1][all].quotient()));
+        int64_t ir = std::min(r, std::min(right_[0][all].quotient(), right_[1][all].quotient()) + 1);
         if (partialRow || il >= ir)
             il = ir = r;
         // Inside the triangle's columns from here on.
@@ -646,26 +647,29 @@ public:
     int64_t A256[3];
 
 private:
-    struct SpanEdge {
-        QuotientWalk any, all;
-        bool left;
-    };
+    static constexpr int64_t kNoLimit = int64_t(1) << 62;
     int64_t B256_[3];
-    SpanEdge sloped_[3];
+    // [edge][0]: the walk of the sample that reaches furthest out, [edge][1]: the one that
+    // reaches least (with more than one sample).
+    QuotientWalk left_[2][2], right_[2][2];
     int flat_[3];
-    int slopedCount_ = 0, flatCount_ = 0;
+    int flatCount_ = 0;
     int32_t x0_, x1_;
 };
 
 // The rows of a triangle of one colour that the integer kernels blend: nothing but the span
 // ends between one row's pixels and the next's.
 template <uint32_t S>
-void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye, uint32_t word, uint32_t inv,
-                      Scratch& scratch)
+[[gnu::noinline]] void blendUniformRows(const Triangle& tri, const Target& t, int32_t ys, int32_t ye, uint32_t word,
+                                        uint32_t inv, Scratch& scratch)
 {
+    RowWalk<S> walk(tri, t.positions, ys);
     int32_t touchedX0 = scratch.touchedX0, touchedX1 = scratch.touchedX1;
     const size_t pixelStride = size_t(4) * S;
-    for (int32_t py = ys; py < ye; ++py) {
+    int32_t* rowTouched = scratch.rowTouched.data() + 2 * (ys - t.bandY0);
+    const bool overClear = inv != 0 && scratch.clearWord;
+    const uint32_t overClearWord = overClear ? sourceOver(word, *scratch.clearWord, inv) : 0;
+    for (int32_t py = ys; py < ye; ++py, rowTouched += 2) {
         if (py > ys)
             walk.advance();
         int32_t L, IL, IR, R;
@@ -673,10 +677,29 @@ void blendUniformRows(RowWalk<S>& walk, const Target& t, int32_t ys, int32_t ye,
             continue;
         touchedX0 = std::min(touchedX0, L);
         touchedX1 = std::max(touchedX1, R);
+        const int32_t first = rowTouched[0], end = rowTouched[1];
+        rowTouched[0] = std::min(first, L);
+        rowTouched[1] = std::max(end, R);
         uint8_t* row = t.row(py);
-        if (py + 1 < ye) {
+        if (overClear && (IL < first || IR > end) && IL < IR) {
+            // Covered pixels no triangle has touched yet take the clear word blended once.
+            uint32_t* words = reinterpret_cast<uint32_t*>(row);
+            const int32_t a = std::min(IR, std::max(IL, first)), b = std::max(a, std::min(IR, end));
+            if (a > IL)
+                t.kernels->fill(words + size_t(IL) * S, size_t(a - IL) * S, overClearWord);
+            if (IR > b)
+                t.kernels->fill(words + size_t(b) * S, size_t(IR - b) * S, overClearWord);
+            if (b > a)
+                t.kernels->sourceOver(words + size_t(a) * S, size_t(b - a) * S, word, inv);
+            if constexpr (S > 1) {
+                t.kernels->blendRow(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv);
+                t.kernels->blendRow(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv);
+            }
+            continue;
+        }
+        if (S > 1 && py + 1 < ye) {
             // The next row's edge pixels are a row of the band away (not in the first-level
-            // cache); ask for them while this row is drawn.
+            // cache) and are read for their samples; ask for them while this row is drawn.
             const uint8_t* next = row + t.rowBytes;
             __builtin_prefetch(next + size_t(L) * pixelStride, 1);
             __builtin_prefetch(next + size_t(R - 1) * pixelStride, 1);
@@ -711,11 +734,11 @@ void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target
     if (packedFast && edgeInv == 255 && packed.word == 0)
         return;
     const size_t pixelStride = t.bpp * S;
-    RowWalk<S> walk(tri, pos, ys);
     if (packedFast) {
-        blendUniformRows(walk, t, ys, ye, packed.word, edgeInv, scratch);
+        blendUniformRows<S>(tri, t, ys, ye, packed.word, edgeInv, scratch);
         return;
     }
+    RowWalk<S> walk(tri, pos, ys);
     const auto& K = walk.K;
     const auto& A256 = walk.A256;
     auto maskAt = [&](int32_t px) {
@@ -743,6 +766,9 @@ void drawTriangleRowsOf(const Triangle& tri, const PreparedDraw& d, const Target
             continue;
         scratch.touchedX0 = std::min(scratch.touchedX0, L);
         scratch.touchedX1 = std::max(scratch.touchedX1, R);
+        int32_t* rowTouched = scratch.rowTouched.data() + 2 * (py - t.bandY0);
+        rowTouched[0] = std::min(rowTouched[0], L);
+        rowTouched[1] = std::max(rowTouched[1], R);
         uint8_t* row = t.row(py);
         if (py + 1 < ye) {
             // The next row's edge pixels are a row of the band away (not in the first-level
@@ -1083,6 +1109,15 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 std::memcpy(band.band, texture.row(uint32_t(y0)), bytes);
             scratch.touchedX0 = int32_t(t.width);
             scratch.touchedX1 = 0;
+            if (clear && clearPixel.word) {
+                scratch.clearWord = *clearPixel.word;
+                scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
+                for (int32_t y = 0; y < bandHeight; ++y)
+                    scratch.rowTouched[size_t(2 * y)] = int32_t(t.width);
+            } else {
+                scratch.clearWord.reset();
+                scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
+            }
             if (drawn)
                 for (uint32_t i : bands[b])
                     drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);

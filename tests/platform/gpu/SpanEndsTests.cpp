@@ -85,11 +85,17 @@ TEST(QuotientWalk, EveryStepEqualsTheFlooredQuotient)
     }
     for (const Case& c : cases) {
         platform::gpu::QuotientWalk walk(c.n, c.step, c.d);
-        int64_t n = c.n;
+        // The same step from another start, as the second sample of an edge is walked.
+        const int64_t other = c.n / 3 - 5;
+        platform::gpu::QuotientWalk alike(other, walk);
+        int64_t n = c.n, m = other;
         for (int row = 0; row < 40; ++row) {
             ASSERT_EQ(walk.quotient(), floorDivision(n, c.d)) << c.n << " + " << row << " * " << c.step << " over " << c.d;
+            ASSERT_EQ(alike.quotient(), floorDivision(m, c.d)) << other << " + " << row << " * " << c.step << " over " << c.d;
             walk.advance();
+            alike.advance();
             n += c.step;
+            m += c.step;
         }
     }
 }
@@ -143,6 +149,86 @@ TEST(SpanEnds, EverySampleIsCoveredExactlyWhenItsEdgeFunctionsSaySo)
                             wrong += (alpha == 255) != bool(expected[(size_t(y) * W + x) * samples + s]);
                         }
                 EXPECT_EQ(wrong, 0u) << "triangle " << i << ", " << samples << " samples, " << fragment;
+            }
+        }
+}
+
+namespace {
+
+// One pass (clearing, or loading what is there) of draws, each a list of triangles in one colour
+// through its own fragment function.
+struct Draw {
+    std::vector<std::array<float, 2>> points;
+    std::array<float, 4> color;
+    const char* fragment;
+};
+
+void drawPass(Canvas& canvas, bool clear, const std::vector<Draw>& draws)
+{
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = canvas.target;
+    pass.colorAttachment.loadAction = clear ? LoadAction::Clear : LoadAction::Load;
+    pass.colorAttachment.clearColor = {0.1, 0.2, 0.3, 0.5};
+    if (canvas.target != canvas.resolved) {
+        pass.colorAttachment.resolveTexture = canvas.resolved;
+        pass.colorAttachment.storeAction = StoreAction::StoreAndMultisampleResolve;
+    }
+    auto buffer = canvas.queue->commandBuffer();
+    auto encoder = buffer->renderCommandEncoder(pass);
+    const float size[2] = {float(canvas.target->width()), float(canvas.target->height())};
+    for (const Draw& d : draws) {
+        encoder->setRenderPipelineState(
+            makePipeline(*canvas.device, canvas.target->sampleCount(), canvas.target->pixelFormat(), 0, d.fragment));
+        encoder->setVertexBuffer(canvas.device->newBufferWithBytes(d.points.data(), d.points.size() * sizeof(d.points[0])), 0, 0);
+        encoder->setVertexBytes(size, sizeof size, 1);
+        encoder->setFragmentBytes(d.color.data(), sizeof(float) * 4, 1);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, uint32_t(d.points.size()));
+    }
+    encoder->endEncoding();
+    buffer->commit();
+    buffer->waitUntilCompleted();
+}
+
+} // namespace
+
+// A clearing pass blends a translucent colour onto pixels no triangle has reached yet by filling
+// them with the clear colour blended once; a pass that loads the same clear colour blends every
+// pixel it reads. Both must leave the same samples, wherever triangles overlap, whichever colour
+// path drew before.
+TEST(SpanEnds, BlendingOntoUntouchedClearPixelsEqualsBlendingOntoLoadedOnes)
+{
+    constexpr uint32_t W = 72, H = 70;
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> coordinate(-6.f, 78.f);
+    std::vector<std::array<float, 2>> overlapping;
+    for (int i = 0; i < 40 * 3; ++i)
+        overlapping.push_back({coordinate(random), coordinate(random)});
+    // A mesh drawn left to right, the way most pixels are first reached beside earlier ones.
+    std::vector<std::array<float, 2>> mesh;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 6; ++i) {
+            const float x0 = i * 12.f + 0.3f, y0 = j * 14.f + 0.6f, x1 = x0 + 12.f, y1 = y0 + 14.f;
+            mesh.insert(mesh.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
+        }
+    const std::array<float, 4> translucent = {0.3f, 0.1f, 0.2f, 0.6f}, second = {0.05f, 0.4f, 0.1f, 0.45f};
+    const std::vector<std::vector<Draw>> scenes = {
+        {{mesh, translucent, "test_fragment_color"}},
+        {{overlapping, translucent, "test_fragment_color"}},
+        {{mesh, translucent, "test_fragment_color_per_pixel"}, {overlapping, second, "test_fragment_color"}},
+        {{overlapping, second, "test_fragment_color_per_pixel"}, {mesh, translucent, "test_fragment_color"}},
+    };
+    const std::vector<Draw> nothing = {{{{-20, -20}, {-10, -20}, {-20, -10}}, translucent, "test_fragment_color"}};
+    for (uint32_t samples : {1u, 2u, 4u})
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            Canvas cleared = makeCanvas(W, H, samples), loaded = makeCanvas(W, H, samples);
+            drawPass(cleared, true, scenes[i]);
+            drawPass(loaded, true, nothing);
+            drawPass(loaded, false, scenes[i]);
+            for (uint32_t y = 0; y < H; ++y) {
+                const size_t bytes = size_t(W) * samples * 4;
+                ASSERT_EQ(std::vector<uint8_t>(cleared.target->row(y), cleared.target->row(y) + bytes),
+                          std::vector<uint8_t>(loaded.target->row(y), loaded.target->row(y) + bytes))
+                    << "row " << y << ", scene " << i << ", " << samples << " samples";
             }
         }
 }
