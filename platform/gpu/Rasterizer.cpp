@@ -1058,7 +1058,17 @@ void Rasterizer::executePass(RenderPassRecord& pass)
 
     // A band is drawn in memory of its own that stays in the cache, then stored to the texture
     // and resolved from there, so the texture's rows are written once and never read back.
-    DeviceWorkers::shared().forEach(bandCount, 1, [&](uint64_t firstBand, uint64_t endBand) {
+    // A pass that neither clears nor resolves leaves the bands no triangle reaches alone: only
+    // the others are handed out (a partial frame's pass reaches a few bands of a tall target,
+    // and waking every worker for the rest cost more than drawing).
+    const bool onlyReached = !clear && !resolveTexture;
+    std::vector<uint32_t> reachedBands;
+    if (onlyReached)
+        for (uint32_t b = 0; b < uint32_t(bands.size()); ++b)
+            if (!bands[b].empty())
+                reachedBands.push_back(b);
+    const uint64_t bandsToRun = onlyReached ? reachedBands.size() : bandCount;
+    DeviceWorkers::shared().forEach(bandsToRun, 1, [&](uint64_t firstBand, uint64_t endBand) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
@@ -1067,7 +1077,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.masks.resize(t.width);
         }
         Target band = t;
-        for (uint32_t b = uint32_t(firstBand); b != uint32_t(endBand); ++b) {
+        for (uint32_t k = uint32_t(firstBand); k != uint32_t(endBand); ++k) {
+            const uint32_t b = onlyReached ? reachedBands[k] : k;
             const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
             const bool drawn = !bands.empty() && !bands[b].empty();
             if (!drawn && !clear) {
