@@ -48,19 +48,9 @@ const platform::ClassInfo& MNLineObject::classInfo()
             .property("toPoint", &O::toPoint, &O::setToPoint)
             .property("width", &O::width, &O::setWidth)
             .property("lineCap", &O::lineCap, &O::setLineCap)
-            .valueProperty(
-                "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) {
-                    return platform::Value(
-                        std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
-                },
-                [](O& o, const platform::Value& v) {
-                    auto dash = v.objectAs<MNLineDashDescriptor>();
-                    if (!dash && !v.isNull())
-                        return false;
-                    o.setLineDashDescriptor(dash);
-                    return true;
-                })
+            .valueProperty("lineDashDescriptor", platform::Value::Kind::Object,
+                           MNStrokeSettingSetters::lineDashDescriptorValue<O>,
+                           MNStrokeSettingSetters::setLineDashDescriptorValue<O>)
             .registerClass();
     return info;
 }

@@ -61,16 +61,9 @@ const platform::ClassInfo& MNPathClipartObject::classInfo()
             .property("preserveAspectRatio", &O::preserveAspectRatio, &O::setPreserveAspectRatio)
             .property("isInStrokePathMode", &O::isInStrokePathMode)
             .property("hasAnyContentToPreview", &O::hasAnyContentToPreview)
-            .valueProperty(
-                "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor())); },
-                [](O& o, const platform::Value& v) {
-                    auto dash = v.objectAs<MNLineDashDescriptor>();
-                    if (!dash && !v.isNull())
-                        return false;
-                    o.setLineDashDescriptor(dash);
-                    return true;
-                })
+            .valueProperty("lineDashDescriptor", platform::Value::Kind::Object,
+                           MNStrokeSettingSetters::lineDashDescriptorValue<O>,
+                           MNStrokeSettingSetters::setLineDashDescriptorValue<O>)
             .valueProperty(
                 "tempFilePath", platform::Value::Kind::String,
                 [](const O& o) { return o.tempFilePath() ? platform::Value(*o.tempFilePath()) : platform::Value(); },

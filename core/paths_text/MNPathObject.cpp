@@ -29,16 +29,9 @@ const platform::ClassInfo& MNPathObject::classInfo()
             .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
             .property("lineCap", &O::lineCap, &O::setLineCap)
             .property("lineJoin", &O::lineJoin, &O::setLineJoin)
-            .valueProperty(
-                "lineDashDescriptor", platform::Value::Kind::Object,
-                [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor())); },
-                [](O& o, const platform::Value& v) {
-                    auto dash = v.objectAs<MNLineDashDescriptor>();
-                    if (!dash && !v.isNull())
-                        return false;
-                    o.setLineDashDescriptor(dash);
-                    return true;
-                })
+            .valueProperty("lineDashDescriptor", platform::Value::Kind::Object,
+                           MNStrokeSettingSetters::lineDashDescriptorValue<O>,
+                           MNStrokeSettingSetters::setLineDashDescriptorValue<O>)
             .property("isInStrokePathMode", &O::isInStrokePathMode)
             .property("hasAnyContentToPreview", &O::hasAnyContentToPreview)
             .action("makeSymetrical", &O::makeSymetrical)

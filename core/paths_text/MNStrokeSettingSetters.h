@@ -7,6 +7,7 @@
 #include "core/paths_text/MNLineDashDescriptor.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/Value.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,20 @@ void setLineDashDescriptor(Self& self, const std::shared_ptr<platform::UndoManag
         field = descriptor ? platform::copyAs<MNLineDashDescriptor>(descriptor) : nullptr;
     }
     self.markContentAsDirty();
+}
+
+// The dash as a property by name: a descriptor or none; any other value is refused.
+template <class Self> platform::Value lineDashDescriptorValue(const Self& self)
+{
+    return platform::Value(std::static_pointer_cast<platform::Object>(self.lineDashDescriptor()));
+}
+template <class Self> bool setLineDashDescriptorValue(Self& self, const platform::Value& value)
+{
+    auto dash = value.objectAs<MNLineDashDescriptor>();
+    if (!dash && !value.isNull())
+        return false;
+    self.setLineDashDescriptor(dash);
+    return true;
 }
 
 } // namespace MNStrokeSettingSetters

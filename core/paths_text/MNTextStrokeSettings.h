@@ -90,18 +90,9 @@ platform::ClassBuilder<Text>& registerSharedProperties(platform::ClassBuilder<Te
     return builder.property("pathMode", &O::pathMode, &O::setPathMode)
         .property("strokeLineWidth", &O::strokeLineWidth, &O::setStrokeLineWidth)
         .property("lineJoin", &O::lineJoin, &O::setLineJoin)
-        .valueProperty(
-            "lineDashDescriptor", platform::Value::Kind::Object,
-            [](const O& o) {
-                return platform::Value(std::static_pointer_cast<platform::Object>(o.lineDashDescriptor()));
-            },
-            [](O& o, const platform::Value& v) {
-                auto dash = v.objectAs<MNLineDashDescriptor>();
-                if (!dash && !v.isNull())
-                    return false;
-                o.setLineDashDescriptor(dash);
-                return true;
-            })
+        .valueProperty("lineDashDescriptor", platform::Value::Kind::Object,
+                       MNStrokeSettingSetters::lineDashDescriptorValue<O>,
+                       MNStrokeSettingSetters::setLineDashDescriptorValue<O>)
         .valueProperty(
             "textContainer", platform::Value::Kind::Object,
             [](const O& o) {

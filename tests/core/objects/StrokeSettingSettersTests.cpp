@@ -72,6 +72,20 @@ TYPED_TEST(StrokeSettingSetters, DashIsAnnouncedUndoneAndKeptApartFromTheCaller)
     EXPECT_EQ(this->undo->undoCount(), steps);
 }
 
+TYPED_TEST(StrokeSettingSetters, DashByNameTakesADescriptorOrNoneAndRefusesAnythingElse)
+{
+    auto o = this->object();
+    auto dash = MNLineDashDescriptor::create({4, 2}, 1);
+    EXPECT_TRUE(o->setValueForKey(platform::Value(std::static_pointer_cast<platform::Object>(dash)), "lineDashDescriptor"));
+    auto read = o->valueForKey("lineDashDescriptor").template objectAs<MNLineDashDescriptor>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->phase(), 1);
+    EXPECT_FALSE(o->setValueForKey(platform::Value(std::int64_t(3)), "lineDashDescriptor"));
+    EXPECT_TRUE(o->lineDashDescriptor());
+    EXPECT_TRUE(o->setValueForKey(platform::Value(), "lineDashDescriptor"));
+    EXPECT_FALSE(o->lineDashDescriptor());
+}
+
 template <class Kind> class PathModeSetters : public StrokeSettingSetters<Kind>
 {
 };
