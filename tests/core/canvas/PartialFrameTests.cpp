@@ -219,12 +219,36 @@ class PartialLayerFrames : public testing::TestWithParam<std::int64_t>
 {
 };
 
+using LayerTreeSteps = std::vector<std::pair<const char*, std::function<void(LayerTree&)>>>;
+
+// Makes each change to both trees, lets `shown` redraw as it would on screen and `reference`
+// draw whole, and expects the same bytes; answers how many of `shown`'s frames were partial.
+int applyAndCompare(LayerTree& shown, LayerTree& reference, const LayerTreeSteps& steps)
+{
+    int partialFrames = 0;
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const auto frames = shown.view->framesDrawnCount();
+        change(shown);
+        change(reference);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_GT(shown.view->framesDrawnCount(), frames);
+        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
+        reference.view->forceSynchronousRedisplay();
+        const auto partial = presentedBytes(*shown.view);
+        const auto full = presentedBytes(*reference.view);
+        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
+        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
+    }
+    return partialFrames;
+}
+
 TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
 {
     auto& defaults = MNPreferenceController::userDefaults();
     defaults.setIntegerForKey(GetParam(), MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
     LayerTree shown, reference;
-    const std::vector<std::pair<const char*, std::function<void(LayerTree&)>>> steps = {
+    const LayerTreeSteps steps = {
         {"move", [](LayerTree& t) { t.a->setFrame(Rect(14.1, 22.2, 80.2, 60.1)); }},
         {"move again", [](LayerTree& t) { t.a->setFrame(Rect(19.9, 25.5, 80.2, 60.1)); }},
         {"hide", [](LayerTree& t) { t.b->setHidden(true); }},
@@ -248,21 +272,7 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
          }},
         {"move once more", [](LayerTree& t) { t.a->setFrame(Rect(33.5, 31.0, 80.2, 60.1)); }},
     };
-    int partialFrames = 0;
-    for (const auto& [name, change] : steps) {
-        SCOPED_TRACE(name);
-        const auto frames = shown.view->framesDrawnCount();
-        change(shown);
-        change(reference);
-        platform::RunLoop::main().runUntilIdle();
-        ASSERT_GT(shown.view->framesDrawnCount(), frames);
-        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
-        reference.view->forceSynchronousRedisplay();
-        const auto partial = presentedBytes(*shown.view);
-        const auto full = presentedBytes(*reference.view);
-        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
-        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
-    }
+    const int partialFrames = applyAndCompare(shown, reference, steps);
     // The first frame after the full one is drawn whole, and so is one whose damage, joined
     // over two frames, covers most of this small view.
     EXPECT_GE(partialFrames, int(steps.size()) - (GetParam() == 3 ? 5 : 3));
@@ -372,28 +382,14 @@ TEST_P(PartialLayerFrames, ATranslucentOutlineCutToTheRedrawnPartsMatchesAFullFr
         tree->view->forceSynchronousRedisplay();
         tree->view->forceSynchronousRedisplay();
     }
-    const std::vector<std::pair<const char*, std::function<void(LayerTree&)>>> steps = {
+    const LayerTreeSteps steps = {
         {"move across the left side", [](LayerTree& t) { t.a->setFrame(Rect(-12.3, 22.2, 80.2, 60.1)); }},
         {"move again (other drawable)", [](LayerTree& t) { t.a->setFrame(Rect(-15.7, 25.5, 80.2, 60.1)); }},
         {"move over the top left corner", [](LayerTree& t) { t.a->setFrame(Rect(-18.1, -8.4, 80.2, 60.1)); }},
         {"move over the bottom right corner", [](LayerTree& t) { t.b->setFrame(Rect(205.3, 118.6, 90.5, 70.3)); }},
         {"move inside, away from the sides", [](LayerTree& t) { t.a->setFrame(Rect(40.2, 40.7, 80.2, 60.1)); }},
     };
-    int partialFrames = 0;
-    for (const auto& [name, change] : steps) {
-        SCOPED_TRACE(name);
-        const auto frames = shown.view->framesDrawnCount();
-        change(shown);
-        change(reference);
-        platform::RunLoop::main().runUntilIdle();
-        ASSERT_GT(shown.view->framesDrawnCount(), frames);
-        partialFrames += shown.view->lastFrameWasPartial() ? 1 : 0;
-        reference.view->forceSynchronousRedisplay();
-        const auto partial = presentedBytes(*shown.view);
-        const auto full = presentedBytes(*reference.view);
-        const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
-        EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
-    }
+    const int partialFrames = applyAndCompare(shown, reference, steps);
     EXPECT_GE(partialFrames, int(steps.size()) - 2);
     writePNG(*shown.view, "/tmp/mondrel-partial-outline-" + std::to_string(GetParam()) + ".png");
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
