@@ -4,6 +4,7 @@
 // folder of its own (so a benchmark never reads or changes the user's), the model's run loop
 // driven by Qt's, and the bare-window baseline their first frames are measured against.
 
+#include "bench/support/PrivateBenchHome.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -27,8 +28,7 @@ inline QApplication& qtApplication(const std::function<void()>& setUp = {})
     static char* argv[] = {name, nullptr};
     static QApplication* app = [&] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/mondrel-bench-XXXXXX";
-        ::setenv("MONDREL_HOME", ::mkdtemp(pattern), 1);
+        usePrivateHome("window");
         auto* made = new QApplication(argc, argv);
         platform::QtRunLoopDriver::installOnMainRunLoop();
         if (setUp)

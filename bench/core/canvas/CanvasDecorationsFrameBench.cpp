@@ -19,6 +19,8 @@
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
 
+#include "bench/support/PrivateBenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,14 +33,7 @@ namespace {
 constexpr double kSide = 2000;
 constexpr int kShapes = 1000;
 
-[[maybe_unused]] const bool privateHome = [] {
-    if (!std::getenv("MONDREL_HOME")) {
-        char pattern[] = "/tmp/mondrel-bench-decorations-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern))
-            ::setenv("MONDREL_HOME", dir, 1);
-    }
-    return true;
-}();
+[[maybe_unused]] const bool privateHome = benchsupport::usePrivateHome("decorations");
 
 platform::Rect cell(int i, double shift)
 {

@@ -19,6 +19,9 @@
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
 
+#include "bench/support/BenchShapes.h"
+#include "bench/support/PrivateBenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,24 +33,12 @@ namespace {
 constexpr double kSide = 2000;
 constexpr int kShapes = 1000;
 
-[[maybe_unused]] const bool privateHome = [] {
-    if (!std::getenv("MONDREL_HOME")) {
-        char pattern[] = "/tmp/mondrel-bench-canvas-view-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern))
-            ::setenv("MONDREL_HOME", dir, 1);
-    }
-    return true;
-}();
+[[maybe_unused]] const bool privateHome = benchsupport::usePrivateHome("canvas-view");
 
 template <class T>
 std::shared_ptr<T> shape(const std::shared_ptr<MNObjectsContainer>& canvas, const platform::Rect& rect)
 {
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(platform::transformConcat(platform::transformMakeScale(rect.size.width, rect.size.height),
-                                                       platform::transformMakeTranslation(rect.origin.x, rect.origin.y)));
-    canvas->addObject(object);
-    return object;
+    return benchsupport::addShape<T>(canvas, rect);
 }
 
 platform::Rect cell(int i, double shift)

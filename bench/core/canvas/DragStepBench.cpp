@@ -21,6 +21,9 @@
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
 
+#include "bench/support/BenchShapes.h"
+#include "bench/support/PrivateBenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,25 +36,12 @@ constexpr double kSide = 2000;
 constexpr int kShapes = 1000;
 constexpr int kDragged = 500;
 
-[[maybe_unused]] const bool privateHome = [] {
-    if (!std::getenv("MONDREL_HOME")) {
-        char pattern[] = "/tmp/mondrel-bench-drag-step-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern))
-            ::setenv("MONDREL_HOME", dir, 1);
-    }
-    return true;
-}();
+[[maybe_unused]] const bool privateHome = benchsupport::usePrivateHome("drag-step");
 
 template <class T>
 std::shared_ptr<T> shape(const std::shared_ptr<MNObjectsContainer>& canvas, const platform::Rect& rect)
 {
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(
-        platform::transformConcat(platform::transformMakeScale(rect.size.width, rect.size.height),
-                                  platform::transformMakeTranslation(rect.origin.x, rect.origin.y)));
-    canvas->addObject(object);
-    return object;
+    return benchsupport::addShape<T>(canvas, rect);
 }
 
 platform::Rect cell(int i, bool regular)

@@ -17,6 +17,8 @@
 #include "platform/gpu/View.h"
 #include "platform/graphics/Path.h"
 
+#include "bench/support/PrivateBenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,14 +33,7 @@ constexpr double kSide = 2000;
 constexpr int kShapes = 1000;
 
 // Settings written here stay out of the real home.
-[[maybe_unused]] const bool privateHome = [] {
-    if (!std::getenv("MONDREL_HOME")) {
-        char pattern[] = "/tmp/mondrel-bench-canvas-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern))
-            ::setenv("MONDREL_HOME", dir, 1);
-    }
-    return true;
-}();
+[[maybe_unused]] const bool privateHome = benchsupport::usePrivateHome("canvas");
 
 struct Shape {
     platform::Rect frame;
