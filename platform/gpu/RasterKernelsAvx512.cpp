@@ -155,6 +155,22 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 
 #include "platform/gpu/RasterKernelRow.h"
 
+// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// from the remainder where it reached the divisor.
+inline void advanceWalk(SpanWalk& w)
+{
+    const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
+    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
+    const __mmask8 carry = _mm256_cmpge_epi64_mask(r, d);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_mask_sub_epi64(r, carry, r, d));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_mask_add_epi64(q, carry, q, _mm256_set1_epi64x(1)));
+}
+
+#include "platform/gpu/RasterKernelSpans.h"
+
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering each
 // channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
 void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
@@ -264,6 +280,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.store = store;
         s.storeFill = storeFill;
         s.sampleRuns = sampleRuns;
+        s.blendSpanRow = blendSpanRow;
         s.lanes = 8;
         return s;
     }();
