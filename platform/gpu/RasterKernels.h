@@ -24,6 +24,9 @@ struct alignas(32) SpanWalk {
     int32_t y0, y1; // the rows drawn, end exclusive; q and r are row y0's until it is drawn
     uint32_t word; // the premultiplied colour
     uint32_t inv; // 255 - its alpha: the colour is blended over the row (0: it replaces)
+    // A word the row is likely to hold (the clear colour) and the colour blended onto it: where a
+    // vector of the row holds only that word, the blend is not computed again.
+    uint32_t under, overUnder;
 };
 
 struct RasterKernelSet {
@@ -67,8 +70,8 @@ struct RasterKernelSet {
     // value, 0 otherwise.
     void (*sampleRuns)(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs);
     // Row y of a band at one sample per pixel: each walk that draws row y blends its span into
-    // `row` (pixel 0 of the row, with kRasterReadPastRun bytes to spare past its end), in the
-    // walks' order, and steps on to the next row. Walks not drawing row y are left alone.
+    // `row` (pixel 0 of the row; nothing outside the spans is read or written), in the walks'
+    // order, and steps on to the next row. Walks not drawing row y are left alone.
     void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };

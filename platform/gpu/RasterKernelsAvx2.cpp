@@ -95,6 +95,28 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
     }
 }
 
+// Source over, except that a vector whose words all equal `under` takes `overUnder` unblended.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+{
+    const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i vunder = _mm256_set1_epi32(int(under)), vover = _mm256_set1_epi32(int(overUnder));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* p = reinterpret_cast<__m256i*>(w + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(d, vunder)) == -1)
+            _mm256_storeu_si256(p, vover);
+        else
+            _mm256_storeu_si256(p, sourceOver8(d, vs, vinv, low, half));
+    }
+    if (i < count) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count - i)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        auto* p = reinterpret_cast<int*>(w + i);
+        _mm256_maskstore_epi32(p, lanes, sourceOver8(_mm256_maskload_epi32(p, lanes), vs, vinv, low, half));
+    }
+}
+
 // Two, four or eight pixels per register: each pixel's word copied to its samples' lanes, its
 // own 255 - alpha beside it, the lanes its mask leaves out kept as they were.
 template <uint32_t samples>

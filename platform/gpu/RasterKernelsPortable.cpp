@@ -103,6 +103,17 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
 
 #include "platform/gpu/RasterKernelRow.h"
 
+// Source over, except that words equal to `under` take `overUnder` without being blended again.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (w[i] == under)
+            w[i] = overUnder;
+        else
+            sourceOver(w + i, 1, s, inv);
+    }
+}
+
 inline void advanceWalk(SpanWalk& w)
 {
     for (int j = 0; j < 4; ++j) {

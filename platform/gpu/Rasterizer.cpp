@@ -983,7 +983,7 @@ bool drawsSpansByRow(const Target& t, const std::vector<PreparedDraw>& draws, si
 // Rows [ys, ye) of a triangle as a walk from row ys (at one sample, the pixel centre); false when
 // none of them is drawn. An edge along the rows (A = 0) only limits which rows are: row ys + i is
 // inside it while k + i * B256 >= 0, which holds from a first row on or up to a last one.
-bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uint32_t inv, SpanWalk& w)
+bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uint32_t inv, uint32_t under, SpanWalk& w)
 {
     int64_t first = ys, end = ye;
     for (int e = 0; e < 3; ++e) {
@@ -1018,13 +1018,15 @@ bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uin
     w.y1 = int32_t(end);
     w.word = word;
     w.inv = inv;
+    w.under = under;
+    w.overUnder = sourceOver(word, under, inv);
     return true;
 }
 
 // Rows [y0, y1) of a texture whose pass draws only one-colour triangles at one sample. Every
-// triangle reaching the band walks down it beside the others, so each row is cleared (or loaded),
-// blended with its spans in submission order and stored while it is in the first-level cache, and
-// a clearing pass writes the texture's rows once without reading them.
+// triangle reaching the band walks down it beside the others, so each row of the texture is
+// cleared and blended with its spans in submission order while it is in the first-level cache:
+// drawn in place, without a band of its own to copy out (a row is all the cache has to hold).
 void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle>& triangles,
                    const std::vector<PreparedDraw>& draws, const Target& t, Texture& texture, int32_t y0, int32_t y1,
                    std::optional<uint32_t> clearWord, Scratch& scratch)
@@ -1041,7 +1043,8 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
         if (inv == 255 && d.packed.word == 0)
             continue;
         SpanWalk w;
-        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, w))
+        // Most pixels a translucent colour lands on in a clearing pass still hold the clear colour.
+        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, clearWord.value_or(0), w))
             continue;
         walks.push_back(w);
         x0 = std::min(x0, tri.x0);
@@ -1053,17 +1056,11 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
             storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, t.width);
         return;
     }
-    scratch.band.resize(std::max(scratch.band.size(), size_t(t.width) * 4 + kRasterReadPastRun));
-    uint32_t* row = reinterpret_cast<uint32_t*>(scratch.band.data());
-    const size_t columns = size_t(x1 - x0);
     for (int32_t y = y0; y < y1; ++y) {
-        uint32_t* out = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
+        uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
         if (clearWord)
-            k.fill(row + x0, columns, *clearWord);
-        else
-            std::memcpy(row + x0, out + x0, columns * 4);
+            k.fill(row + x0, size_t(x1 - x0), *clearWord);
         k.blendSpanRow(row, walks.data(), walks.size(), y);
-        k.store(out + x0, row + x0, columns * 4);
     }
     // Columns no triangle reaches hold the clear colour.
     if (clearWord) {

@@ -279,8 +279,8 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
 
 // Rows of a band walked by each set from the same walks: random edges (quotients, remainders and
 // their steps, either sign), missing ones, rows before and after a walk's own, spans cut by the
-// walk's columns, opaque, translucent and replacing colours. The rows and the walks' state must
-// stay alike row after row.
+// walk's columns, opaque, translucent and replacing colours, over rows that mostly hold the word
+// the walks know the blend of. The rows and the walks' state must stay alike row after row.
 TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
 {
     const auto sets = kernelSets();
@@ -313,9 +313,16 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
                      uint32_t(random() % (alpha + 1));
             w.inv = random() % 4 == 0 ? 0 : 255 - alpha;
         }
+        // The row mostly holds one word, as a cleared one does; the walks know it and its blend.
+        const uint32_t under = uint32_t(random());
+        for (SpanWalk& w : walks) {
+            w.under = under;
+            w.overUnder = under;
+            sets.front()->sourceOver(&w.overUnder, 1, w.word, w.inv);
+        }
         std::vector<uint32_t> start(kWidth + kRasterReadPastRun / 4);
         for (auto& p : start)
-            p = uint32_t(random());
+            p = random() % 16 == 0 ? uint32_t(random()) : under;
         std::vector<SpanWalk> reference = walks;
         std::vector<uint32_t> referenceRow = start;
         std::vector<std::vector<SpanWalk>> wide(sets.size(), walks);
