@@ -6,9 +6,16 @@
 // triangles' spans are blended into it; each span is one fill or blend, made here rather than
 // through a kernel pointer, since a row's span is often a few vectors long.
 
-void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y)
+void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes)
 {
+    // A line of the next row per walk, so that the lines come in while this row is drawn.
+    const char* next = static_cast<const char*>(ahead);
+    const char* nextEnd = next + aheadBytes;
     for (size_t i = 0; i < count; ++i) {
+        if (next < nextEnd) {
+            __builtin_prefetch(next, 1, 3);
+            next += 64;
+        }
         SpanWalk& w = walks[i];
         if (y < w.y0 || y >= w.y1)
             continue;
@@ -24,4 +31,6 @@ void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y)
         }
         advanceWalk(w);
     }
+    for (; next < nextEnd; next += 64)
+        __builtin_prefetch(next, 1, 3);
 }

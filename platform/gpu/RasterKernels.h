@@ -71,8 +71,9 @@ struct RasterKernelSet {
     void (*sampleRuns)(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs);
     // Row y of a band at one sample per pixel: each walk that draws row y blends its span into
     // `row` (pixel 0 of the row; nothing outside the spans is read or written), in the walks'
-    // order, and steps on to the next row. Walks not drawing row y are left alone.
-    void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y);
+    // order, and steps on to the next row. Walks not drawing row y are left alone. The
+    // `aheadBytes` from `ahead` (the row drawn next) are asked into the cache meanwhile.
+    void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

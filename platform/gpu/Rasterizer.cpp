@@ -1060,7 +1060,10 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
         uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
         if (clearWord)
             k.fill(row + x0, size_t(x1 - x0), *clearWord);
-        k.blendSpanRow(row, walks.data(), walks.size(), y);
+        // The next row's columns are asked for while this one is drawn, a line at a time between
+        // its spans: cleared at once, the row would wait for every line to come in.
+        const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
+        k.blendSpanRow(row, walks.data(), walks.size(), y, next, next ? size_t(x1 - x0) * 4 : 0);
     }
     // Columns no triangle reaches hold the clear colour.
     if (clearWord) {

@@ -328,9 +328,9 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
         std::vector<std::vector<SpanWalk>> wide(sets.size(), walks);
         std::vector<std::vector<uint32_t>> wideRows(sets.size(), start);
         for (int32_t y = 0; y < 26; ++y) {
-            sets.front()->blendSpanRow(referenceRow.data(), reference.data(), reference.size(), y);
+            sets.front()->blendSpanRow(referenceRow.data(), reference.data(), reference.size(), y, nullptr, 0);
             for (size_t i = 1; i < sets.size(); ++i) {
-                sets[i]->blendSpanRow(wideRows[i].data(), wide[i].data(), wide[i].size(), y);
+                sets[i]->blendSpanRow(wideRows[i].data(), wide[i].data(), wide[i].size(), y, start.data(), start.size() * 4);
                 ASSERT_EQ(wideRows[i], referenceRow) << "trial " << trial << ", row " << y << ", " << sets[i]->lanes << " lanes";
                 for (size_t k = 0; k < walks.size(); ++k)
                     for (int j = 0; j < 4; ++j) {
