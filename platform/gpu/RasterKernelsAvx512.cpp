@@ -11,7 +11,7 @@
 // No library templates below this line: an out-of-line copy compiled for the wider
 // instruction set could be the one the linker keeps for everyone.
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2,prfchw")
 // g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
 // then warn about it.
 #pragma GCC diagnostic push
@@ -180,18 +180,41 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 
 #include "platform/gpu/RasterKernelRow.h"
 
-// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// A span of at least one word: the first and last vectors may overlap, and a span of at most a
+// vector is stored through a mask, so that a usual span is one or two stores and no loop.
+inline void fillSpan(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m512i v = _mm512_set1_epi32(int(value));
+    if (count <= 16) {
+        _mm512_mask_storeu_epi32(w, __mmask16(0xFFFFu >> (16 - count)), v);
+        return;
+    }
+    for (size_t i = 0; i + 16 < count; i += 16)
+        _mm512_storeu_si512(w + i, v);
+    _mm512_storeu_si512(w + count - 16, v);
+}
+
+// The four bounds in one register: each pair's larger one beside it, then the two read out.
+inline void spanEnds(const SpanWalk& w, int64_t& first, int64_t& end)
+{
+    const __m256i u = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.u));
+    const __m256i larger = _mm256_max_epi64(u, _mm256_shuffle_epi32(u, _MM_SHUFFLE(1, 0, 3, 2)));
+    first = _mm_cvtsi128_si64(_mm256_castsi256_si128(larger));
+    end = -_mm_cvtsi128_si64(_mm256_extracti128_si256(larger, 1));
+}
+
+// The four edges of a walk in one register each: bound and remainder stepped, and one carried
 // from the remainder where it reached the divisor.
 inline void advanceWalk(SpanWalk& w)
 {
     const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
-    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
-                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i u = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.u)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.du)));
     const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
     const __mmask8 carry = _mm256_cmpge_epi64_mask(r, d);
     _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_mask_sub_epi64(r, carry, r, d));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_mask_add_epi64(q, carry, q, _mm256_set1_epi64x(1)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.u), _mm256_mask_sub_epi64(u, carry, u, _mm256_set1_epi64x(1)));
 }
 
 #include "platform/gpu/RasterKernelSpans.h"

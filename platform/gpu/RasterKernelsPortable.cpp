@@ -114,14 +114,23 @@ void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32
     }
 }
 
+inline void fillSpan(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
+
+// The row's span before the walk's columns cut it: [first, end).
+inline void spanEnds(const SpanWalk& w, int64_t& first, int64_t& end)
+{
+    first = std::max(w.u[0], w.u[1]);
+    end = -std::max(w.u[2], w.u[3]);
+}
+
 inline void advanceWalk(SpanWalk& w)
 {
     for (int j = 0; j < 4; ++j) {
-        w.q[j] += w.dq[j];
+        w.u[j] += w.du[j];
         w.r[j] += w.dr[j];
         const bool carry = w.r[j] >= w.d[j];
         w.r[j] -= carry ? w.d[j] : 0;
-        w.q[j] += int64_t(carry);
+        w.u[j] -= int64_t(carry);
     }
 }
 

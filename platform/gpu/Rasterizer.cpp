@@ -552,6 +552,7 @@ struct Scratch {
     std::vector<int32_t> rowTouched;
     std::optional<uint32_t> clearWord;
     std::vector<SpanWalk> walks; // a band drawn a row at a time: its triangles' walks
+    std::vector<int32_t> walkRows; // and the rows that bound which of them draw a row
 };
 
 using ScratchLease = KeptLease<Scratch>;
@@ -998,8 +999,8 @@ bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uin
     if (first >= end)
         return false;
     for (int j = 0; j < 4; ++j) {
-        w.q[j] = kNoEdgeLimit;
-        w.r[j] = w.dq[j] = w.dr[j] = 0;
+        w.u[j] = -kNoEdgeLimit;
+        w.r[j] = w.du[j] = w.dr[j] = 0;
         w.d[j] = 1;
     }
     // A triangle's A values sum to zero, so it has at most two left and two right edges.
@@ -1010,7 +1011,10 @@ bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uin
             continue;
         const int lane = tri.A[e] > 0 ? lefts++ : rights++;
         const int64_t k = tri.A[e] * 128 + tri.B[e] * sampleY + tri.C[e], a = tri.A[e] * 256;
-        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(w.q[lane], w.r[lane], w.dq[lane], w.dr[lane], w.d[lane]);
+        int64_t q, dq;
+        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(q, w.r[lane], dq, w.dr[lane], w.d[lane]);
+        w.u[lane] = lane < 2 ? -q : -q - 1;
+        w.du[lane] = -dq;
     }
     w.x0 = tri.x0;
     w.x1 = tri.x1;
@@ -1056,14 +1060,29 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
             storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, t.width);
         return;
     }
+    // Walks [first, end) are all that can draw row y: every walk before `first` has ended and
+    // every one from `end` on starts below y. Both move down as y does (the walks are in
+    // submission order, mostly also the order of their rows).
+    std::vector<int32_t>& endsUpTo = scratch.walkRows;
+    endsUpTo.resize(2 * walks.size());
+    int32_t* startsFrom = endsUpTo.data() + walks.size();
+    for (size_t i = 0, n = walks.size(); i < n; ++i) {
+        endsUpTo[i] = std::max(walks[i].y1, i ? endsUpTo[i - 1] : walks[i].y1);
+        startsFrom[n - 1 - i] = std::min(walks[n - 1 - i].y0, i ? startsFrom[n - i] : walks[n - 1 - i].y0);
+    }
+    size_t first = 0, end = 0;
     for (int32_t y = y0; y < y1; ++y) {
+        while (first < walks.size() && endsUpTo[first] <= y)
+            ++first;
+        while (end < walks.size() && startsFrom[end] <= y)
+            ++end;
         uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
         if (clearWord)
             k.fill(row + x0, size_t(x1 - x0), *clearWord);
         // The next row's columns are asked for while this one is drawn, a line at a time between
         // its spans: cleared at once, the row would wait for every line to come in.
         const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
-        k.blendSpanRow(row, walks.data(), walks.size(), y, next, next ? size_t(x1 - x0) * 4 : 0);
+        k.blendSpanRow(row, walks.data() + first, end > first ? end - first : 0, y, next, next ? size_t(x1 - x0) * 4 : 0);
     }
     // Columns no triangle reaches hold the clear colour.
     if (clearWord) {

@@ -291,18 +291,18 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
         for (SpanWalk& w : walks) {
             for (int j = 0; j < 4; ++j) {
                 if (random() % 5 == 0) { // a missing edge
-                    w.q[j] = int64_t(1) << 62;
-                    w.r[j] = w.dq[j] = w.dr[j] = 0;
+                    w.u[j] = -(int64_t(1) << 62);
+                    w.r[j] = w.du[j] = w.dr[j] = 0;
                     w.d[j] = 1;
                     continue;
                 }
                 w.d[j] = int64_t(1 + random() % 5000);
                 w.r[j] = int64_t(random() % uint64_t(w.d[j]));
                 w.dr[j] = int64_t(random() % uint64_t(w.d[j]));
-                w.dq[j] = int64_t(random() % 7) - 3;
-                // Left edges give the first pixel as -q, right ones the last as q.
+                w.du[j] = int64_t(random() % 7) - 3;
+                // Left edges bound the first pixel, right ones (negated) the pixel after the last.
                 const int64_t x = int64_t(random() % (kWidth + 40)) - 20;
-                w.q[j] = j < 2 ? -x : x;
+                w.u[j] = j < 2 ? x : -x;
             }
             w.x0 = int32_t(random() % 30);
             w.x1 = int32_t(kWidth - random() % 30);
@@ -334,7 +334,7 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
                 ASSERT_EQ(wideRows[i], referenceRow) << "trial " << trial << ", row " << y << ", " << sets[i]->lanes << " lanes";
                 for (size_t k = 0; k < walks.size(); ++k)
                     for (int j = 0; j < 4; ++j) {
-                        ASSERT_EQ(wide[i][k].q[j], reference[k].q[j]) << "trial " << trial << ", row " << y << ", walk " << k;
+                        ASSERT_EQ(wide[i][k].u[j], reference[k].u[j]) << "trial " << trial << ", row " << y << ", walk " << k;
                         ASSERT_EQ(wide[i][k].r[j], reference[k].r[j]) << "trial " << trial << ", row " << y << ", walk " << k;
                     }
             }
