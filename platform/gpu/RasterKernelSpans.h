@@ -6,7 +6,8 @@
 // triangles' spans are blended into it; each span is one fill or blend, made here rather than
 // through a kernel pointer, since a row's span is often a few vectors long.
 
-void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes)
+void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead,
+                  size_t aheadBytes)
 {
     // A line of the next row per walk, so that the lines come in while this row is drawn.
     const char* next = static_cast<const char*>(ahead);

@@ -551,8 +551,13 @@ struct Scratch {
     // pixels), so a covered run there is the clear word blended once, filled without reading.
     std::vector<int32_t> rowTouched;
     std::optional<uint32_t> clearWord;
-    std::vector<SpanWalk> walks; // a band drawn a row at a time: its triangles' walks
-    std::vector<int32_t> walkRows; // and the rows that bound which of them draw a row
+    // A band drawn a row at a time: its triangles' walks, the triangle of each, and the rows that
+    // bound which of them draw a row. The walks that go on below the band are at row
+    // `walksAtRow` when it ends, and carry on into the next band if this thread draws it.
+    std::vector<SpanWalk> walks, nextWalks;
+    std::vector<uint32_t> walkTriangles, nextWalkTriangles;
+    std::vector<int32_t> walkRows;
+    int32_t walksAtRow = -1;
 };
 
 using ScratchLease = KeptLease<Scratch>;
@@ -1035,10 +1040,32 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
                    const std::vector<PreparedDraw>& draws, const Target& t, Texture& texture, int32_t y0, int32_t y1,
                    std::optional<uint32_t> clearWord, Scratch& scratch)
 {
-    std::vector<SpanWalk>& walks = scratch.walks;
+    // Walks run to their triangle's last row, not the band's: those the band before left going on
+    // are where this band starts (both lists are in submission order), the rest are set up here.
+    std::vector<SpanWalk>& carried = scratch.walks;
+    std::vector<uint32_t>& carriedTriangles = scratch.walkTriangles;
+    if (scratch.walksAtRow != y0) {
+        carried.clear();
+        carriedTriangles.clear();
+    }
+    std::vector<SpanWalk>& walks = scratch.nextWalks;
+    std::vector<uint32_t>& walkTriangles = scratch.nextWalkTriangles;
     walks.clear();
+    walkTriangles.clear();
+    size_t c = 0;
     int32_t x0 = int32_t(t.width), x1 = 0;
     for (uint32_t i : list) {
+        while (c < carried.size() && carriedTriangles[c] < i)
+            ++c;
+        if (c < carried.size() && carriedTriangles[c] == i) {
+            if (carried[c].y1 > y0) {
+                walks.push_back(carried[c]);
+                walkTriangles.push_back(i);
+                x0 = std::min(x0, carried[c].x0);
+                x1 = std::max(x1, carried[c].x1);
+            }
+            continue;
+        }
         const Triangle& tri = triangles[i];
         const PreparedDraw& d = draws[tri.draw];
         // Replacing is source over with nothing of the destination kept.
@@ -1048,12 +1075,17 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
             continue;
         SpanWalk w;
         // Most pixels a translucent colour lands on in a clearing pass still hold the clear colour.
-        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, clearWord.value_or(0), w))
+        if (!spanWalkFor(tri, std::max(tri.y0, y0), tri.y1, d.packed.word, inv, clearWord.value_or(0), w))
             continue;
         walks.push_back(w);
+        walkTriangles.push_back(i);
         x0 = std::min(x0, tri.x0);
         x1 = std::max(x1, tri.x1);
     }
+    std::swap(carried, walks);
+    std::swap(carriedTriangles, walkTriangles);
+    scratch.walksAtRow = y1;
+    std::vector<SpanWalk>& bandWalks = carried;
     const RasterKernelSet& k = *t.kernels;
     if (x0 >= x1) {
         if (clearWord)
@@ -1064,17 +1096,17 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
     // every one from `end` on starts below y. Both move down as y does (the walks are in
     // submission order, mostly also the order of their rows).
     std::vector<int32_t>& endsUpTo = scratch.walkRows;
-    endsUpTo.resize(2 * walks.size());
-    int32_t* startsFrom = endsUpTo.data() + walks.size();
-    for (size_t i = 0, n = walks.size(); i < n; ++i) {
-        endsUpTo[i] = std::max(walks[i].y1, i ? endsUpTo[i - 1] : walks[i].y1);
-        startsFrom[n - 1 - i] = std::min(walks[n - 1 - i].y0, i ? startsFrom[n - i] : walks[n - 1 - i].y0);
+    endsUpTo.resize(2 * bandWalks.size());
+    int32_t* startsFrom = endsUpTo.data() + bandWalks.size();
+    for (size_t i = 0, n = bandWalks.size(); i < n; ++i) {
+        endsUpTo[i] = std::max(bandWalks[i].y1, i ? endsUpTo[i - 1] : bandWalks[i].y1);
+        startsFrom[n - 1 - i] = std::min(bandWalks[n - 1 - i].y0, i ? startsFrom[n - i] : bandWalks[n - 1 - i].y0);
     }
     size_t first = 0, end = 0;
     for (int32_t y = y0; y < y1; ++y) {
-        while (first < walks.size() && endsUpTo[first] <= y)
+        while (first < bandWalks.size() && endsUpTo[first] <= y)
             ++first;
-        while (end < walks.size() && startsFrom[end] <= y)
+        while (end < bandWalks.size() && startsFrom[end] <= y)
             ++end;
         uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
         if (clearWord)
@@ -1082,7 +1114,7 @@ void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle
         // The next row's columns are asked for while this one is drawn, a line at a time between
         // its spans: cleared at once, the row would wait for every line to come in.
         const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
-        k.blendSpanRow(row, walks.data() + first, end > first ? end - first : 0, y, next, next ? size_t(x1 - x0) * 4 : 0);
+        k.blendSpanRow(row, bandWalks.data() + first, end > first ? end - first : 0, y, next, next ? size_t(x1 - x0) * 4 : 0);
     }
     // Columns no triangle reaches hold the clear colour.
     if (clearWord) {
@@ -1202,6 +1234,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     DeviceWorkers::shared().forEach(bandsToRun, 1, [&](uint64_t firstBand, uint64_t endBand) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
+        scratch.walksAtRow = -1; // nothing carries over from another pass
         if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
             scratch.words.resize(t.width);
