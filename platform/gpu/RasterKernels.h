@@ -79,6 +79,10 @@ struct RasterKernelSet {
     // order, and steps on to the next row. Walks not drawing row y are left alone. The
     // `aheadBytes` from `ahead` (the row drawn next) are asked into the cache meanwhile.
     void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes);
+    // blendRow, where samples holding `under` take `overUnder` (the colour blended onto it, which
+    // the caller knows) without being blended again; blendRow is this with under 0.
+    void (*blendRowOver)(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il,
+                         int32_t ir, int32_t r, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

@@ -183,7 +183,7 @@ inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m12
 // samples outside put back by the sign of their edge values.
 template <uint32_t samples>
 void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
-                    uint32_t inv)
+                    uint32_t inv, uint32_t, uint32_t)
 {
     constexpr uint32_t perVector = 4 / samples;
     __m256i value[3], advance[3];
@@ -224,9 +224,9 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
                   uint32_t s, uint32_t inv)
 {
     switch (samples) {
-    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
-    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
-    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv, 0, s);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv, 0, s);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv, 0, s);
     }
 }
 
@@ -406,7 +406,7 @@ const RasterKernelSet& rasterKernelsAvx2()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
                                     packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
-                                    blendSpanRow, 4};
+                                    blendSpanRow, blendRowOver, 4};
     return set;
 }
 

@@ -122,7 +122,7 @@ void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32
 // edge values say inside.
 template <uint32_t samples>
 void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
-                    uint32_t inv)
+                    uint32_t inv, uint32_t under, uint32_t overUnder)
 {
     constexpr uint32_t perVector = 8 / samples;
     __m512i value[3], advance[3];
@@ -132,6 +132,7 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
     }
     const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
     const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i vunder = _mm256_set1_epi32(int(under)), vover = _mm256_set1_epi32(int(overUnder));
     const size_t total = size_t(count) * samples;
     for (size_t i = 0; i < total; i += 8) {
         const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
@@ -148,6 +149,13 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         // A whole vector is read (the caller leaves room past the row) so that the load need
         // not wait for the mask; only the inside samples are written.
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        if ((_mm256_cmpneq_epi32_mask(d, vunder) & inside) == 0) {
+            // Every sample inside holds the word whose blend is known.
+            _mm256_mask_storeu_epi32(words + i, inside, vover);
+            for (int e = 0; e < 3; ++e)
+                value[e] = _mm512_add_epi64(value[e], advance[e]);
+            continue;
+        }
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
         rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
         __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
@@ -162,9 +170,9 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
                   uint32_t s, uint32_t inv)
 {
     switch (samples) {
-    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
-    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
-    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv, 0, s);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv, 0, s);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv, 0, s);
     }
 }
 
@@ -329,6 +337,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.storeFill = storeFill;
         s.sampleRuns = sampleRuns;
         s.blendSpanRow = blendSpanRow;
+        s.blendRowOver = blendRowOver;
         s.lanes = 8;
         return s;
     }();

@@ -679,6 +679,8 @@ template <uint32_t S>
     int32_t* rowTouched = scratch.rowTouched.data() + 2 * (ys - t.bandY0);
     const bool overClear = inv != 0 && scratch.clearWord;
     const uint32_t overClearWord = overClear ? sourceOver(word, *scratch.clearWord, inv) : 0;
+    // Samples still holding the clear colour (or 0 in a loaded band) take its blend, known here.
+    const uint32_t under = scratch.clearWord.value_or(0), overUnder = sourceOver(word, under, inv);
     for (int32_t py = ys; py < ye; ++py, rowTouched += 2) {
         if (py > ys)
             walk.advance();
@@ -700,10 +702,10 @@ template <uint32_t S>
             if (IR > b)
                 t.kernels->fill(words + size_t(b) * S, size_t(IR - b) * S, overClearWord);
             if (b > a)
-                t.kernels->sourceOver(words + size_t(a) * S, size_t(b - a) * S, word, inv);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, a, a, b, b, word, inv, under, overUnder);
             if constexpr (S > 1) {
-                t.kernels->blendRow(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv);
-                t.kernels->blendRow(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv, under, overUnder);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv, under, overUnder);
             }
             continue;
         }
@@ -722,7 +724,8 @@ template <uint32_t S>
             else
                 t.kernels->sourceOver(run, size_t(R - L), word, inv);
         } else {
-            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv);
+            t.kernels->blendRowOver(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv, under,
+                                    overUnder);
         }
     }
     scratch.touchedX0 = touchedX0;
