@@ -343,7 +343,10 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     p = putBigEndianAt(p, root, 8);
     putBigEndianAt(p, tableOffset, 8);
 
+    // Emptied before the header goes in again: room() measures from m_size, and at the old
+    // size it would make (and clear) a buffer as large as the whole archive just written.
     m_bytes = ValueData();
+    m_size = 0;
     m_count = 0;
     std::copy_n("bplist00", kHeaderSize, room(kHeaderSize));
     m_size = kHeaderSize;

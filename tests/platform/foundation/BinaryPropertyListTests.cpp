@@ -1,4 +1,5 @@
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BinaryPropertyListWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,35 @@ TEST(BinaryPropertyList, EveryKindOfObjectReadsBackAtEveryReferenceWidth)
                 EXPECT_EQ(a.real, b.real) << i;
         }
     }
+}
+
+namespace {
+
+// A small list of strings and an array of them; `salt` makes each list different.
+platform::ValueData smallList(platform::BinaryPropertyListWriter& writer, int salt)
+{
+    std::vector<std::uint32_t> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(writer.addString("item " + std::to_string(salt * 100 + i)));
+    items.push_back(writer.addInteger(salt, false));
+    return writer.finish(writer.addArray(items));
+}
+
+} // namespace
+
+// finish() leaves the writer empty and ready for the next list: what it writes next is the same
+// as a new writer's, header included, however large the list before it was.
+TEST(BinaryPropertyList, AWriterReusedAfterFinishWritesWhatANewOneWould)
+{
+    platform::BinaryPropertyListWriter reused;
+    const auto first = smallList(reused, 1);
+    ASSERT_TRUE(BinaryPropertyList::read(first));
+    for (std::uint32_t i = 0; i < 20000; ++i)
+        reused.addUid(i);
+    const auto big = reused.finish(0);
+    ASSERT_TRUE(BinaryPropertyList::read(big));
+    const auto second = smallList(reused, 2);
+    platform::BinaryPropertyListWriter fresh;
+    EXPECT_EQ(second, smallList(fresh, 2));
+    ASSERT_TRUE(BinaryPropertyList::read(second)) << "the reused writer's list does not read";
 }
