@@ -199,3 +199,44 @@ TEST(BinaryPropertyList, AWriterReusedAfterFinishWritesWhatANewOneWould)
     EXPECT_EQ(second, smallList(fresh, 2));
     ASSERT_TRUE(BinaryPropertyList::read(second)) << "the reused writer's list does not read";
 }
+
+// A list large enough that the writer's buffer grows past each of its steps (fourfold up to
+// 8 MiB, then 128 MiB, then fourfold again), with the growth falling inside data bytes and
+// inside reference lists: every byte written before a growth reads back unchanged after it.
+TEST(BinaryPropertyList, ALargeListKeepsEveryByteAcrossTheWritersGrowth)
+{
+    using Type = platform::PropertyListObject::Type;
+    auto pattern = [](std::size_t object, std::size_t at) { return static_cast<std::uint8_t>(object * 31 + at * 7 + (at >> 12)); };
+    platform::PropertyList list;
+    platform::PropertyListObject all;
+    all.type = Type::Array;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; bytes < (std::size_t(136) << 20); ++i) {
+        platform::PropertyListObject o;
+        o.type = Type::Data;
+        o.data.resize((i % 7 == 0 ? std::size_t(3) << 20 : std::size_t(40000)) + i * 4099);
+        for (std::size_t at = 0; at < o.data.size(); ++at)
+            o.data[at] = pattern(i, at);
+        bytes += o.data.size();
+        list.objects.push_back(std::move(o));
+        all.references.push_back(static_cast<std::uint32_t>(list.objects.size() - 1));
+        // Small arrays in between, so that growth also lands inside runs of references.
+        platform::PropertyListObject refs;
+        refs.type = Type::Array;
+        refs.references.assign(i % 50, static_cast<std::uint32_t>(list.objects.size() - 1));
+        list.objects.push_back(std::move(refs));
+    }
+    list.objects.push_back(std::move(all));
+    list.root = static_cast<std::uint32_t>(list.objects.size() - 1);
+
+    const auto written = BinaryPropertyList::write(list);
+    ASSERT_GT(written.size(), std::size_t(136) << 20);
+    const auto read = BinaryPropertyList::read(written);
+    ASSERT_TRUE(read) << read.error().description();
+    ASSERT_EQ(read->objects.size(), list.objects.size());
+    for (std::size_t i = 0; i < list.objects.size(); ++i) {
+        ASSERT_EQ(read->objects[i].type, list.objects[i].type) << i;
+        ASSERT_EQ(read->objects[i].references, list.objects[i].references) << i;
+        ASSERT_TRUE(read->objects[i].data == list.objects[i].data) << "data object " << i << " changed";
+    }
+}
