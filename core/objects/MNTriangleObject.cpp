@@ -77,11 +77,7 @@ void MNTriangleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
     parameters().decode(*this, coder);
-    if (coder.containsValueForKey("lineWidth")) {
-        const float width = coder.decodeFloat("lineWidth");
-        if (std::isfinite(width))
-            storeStrokeLineWidth(std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth));
-    }
+    readRetiredLineWidth(coder);
 }
 
 void MNTriangleObject::setTopPointOffset(double offset)
