@@ -4,6 +4,7 @@
 #include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <ctime>
 #include <pthread.h>
 
 namespace platform::gpu {
@@ -40,6 +41,41 @@ T awaitChange(const std::atomic<T>& word, T seen)
     }
     return now;
 }
+
+uint64_t threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+// Loop bodies running on this thread (a body's own loops count as that body's time).
+thread_local int loopDepth = 0;
+
+// Adds the thread's processor time over its life to `total`, when there is one.
+class CpuTimeInto {
+public:
+    explicit CpuTimeInto(std::atomic<uint64_t>* total) : total_(total), start_(total ? threadCpuNs() : 0) {}
+    ~CpuTimeInto()
+    {
+        if (total_)
+            total_->fetch_add(threadCpuNs() - start_, std::memory_order_relaxed);
+    }
+    CpuTimeInto(const CpuTimeInto&) = delete;
+    CpuTimeInto& operator=(const CpuTimeInto&) = delete;
+
+private:
+    std::atomic<uint64_t>* total_;
+    uint64_t start_;
+};
+
+// Marks this thread as inside a loop body.
+struct InBody {
+    InBody() { ++loopDepth; }
+    ~InBody() { --loopDepth; }
+    InBody(const InBody&) = delete;
+    InBody& operator=(const InBody&) = delete;
+};
 
 } // namespace
 
@@ -88,8 +124,16 @@ void DeviceWorkers::workerMain(unsigned index)
     }
 }
 
+DeviceWorkers::LoopTimes DeviceWorkers::loopTimes() const
+{
+    return {timedLoops_.load(std::memory_order_relaxed), callerNs_.load(std::memory_order_relaxed),
+            bodiesNs_.load(std::memory_order_relaxed)};
+}
+
 void DeviceWorkers::runChunks(Loop& loop)
 {
+    const CpuTimeInto time(loop.timed ? &bodiesNs_ : nullptr);
+    const InBody inBody;
     for (;;) {
         const uint64_t c = loop.next.fetch_add(1, std::memory_order_relaxed);
         if (c >= loop.chunks)
@@ -109,6 +153,11 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
 {
     if (count == 0)
         return;
+    // Only outermost loops are timed: an inner one's time is already its outer body's.
+    const bool timed = loopDepth == 0 && timed_.load(std::memory_order_relaxed);
+    if (timed)
+        timedLoops_.fetch_add(1, std::memory_order_relaxed);
+    const CpuTimeInto callerTime(timed ? &callerNs_ : nullptr);
     unsigned threads = participants();
     const bool own = threads > 1 && !busy_.exchange(true, std::memory_order_acquire);
     if (!own)
@@ -125,10 +174,14 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     const uint64_t chunks = (count + chunk - 1) / chunk;
     const unsigned invited = unsigned(std::min<uint64_t>(threads, chunks)) - 1;
     if (invited == 0) {
+        // Timed as a body, so a one-thread frame divides like a many-thread one.
+        const CpuTimeInto time(timed ? &bodiesNs_ : nullptr);
+        const InBody inBody;
         body(0, count);
         return;
     }
     Loop loop;
+    loop.timed = timed;
     loop.body = &body;
     loop.count = count;
     loop.chunk = chunk;
