@@ -1,5 +1,6 @@
 #include "platform/gpu/Rasterizer.h"
 
+#include "platform/gpu/BandBins.h"
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
@@ -12,6 +13,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -456,6 +458,8 @@ struct PassMemory {
     std::vector<Triangle> triangles;
     std::vector<VertexOutput> outputs;
     std::vector<PreparedDraw> draws;
+    BandBins bins;
+    std::vector<uint32_t> bandsToRun, runStarts;
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
@@ -1011,12 +1015,11 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
     const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
-    std::vector<std::vector<uint32_t>> bands(triangles.empty() ? 0 : bandCount);
-    for (uint32_t i = 0; i < triangles.size(); ++i) {
+    BandBins& bins = passMemory.scratch().bins;
+    bins.bin(uint32_t(triangles.size()), bandHeight, bandCount, t.width, [&](uint32_t i) {
         const Triangle& tri = triangles[i];
-        for (int32_t b = tri.y0 / bandHeight; b <= (tri.y1 - 1) / bandHeight; ++b)
-            bands[size_t(b)].push_back(i);
-    }
+        return std::array<int32_t, 4>{tri.x0, tri.y0, tri.x1, tri.y1};
+    });
     if (!clear && !resolving && triangles.empty())
         return;
     Texture* resolveTexture = resolving ? attachment.resolveTexture.get() : nullptr;
@@ -1062,13 +1065,17 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     // the others are handed out (a partial frame's pass reaches a few bands of a tall target,
     // and waking every worker for the rest cost more than drawing).
     const bool onlyReached = !clear && !resolveTexture;
-    std::vector<uint32_t> reachedBands;
-    if (onlyReached)
-        for (uint32_t b = 0; b < uint32_t(bands.size()); ++b)
-            if (!bands[b].empty())
-                reachedBands.push_back(b);
-    const uint64_t bandsToRun = onlyReached ? reachedBands.size() : bandCount;
-    DeviceWorkers::shared().forEach(bandsToRun, 1, [&](uint64_t firstBand, uint64_t endBand) {
+    std::vector<uint32_t>& bandsToRun = passMemory.scratch().bandsToRun;
+    bandsToRun.clear();
+    for (uint32_t b = 0; b < bandCount; ++b)
+        if (!onlyReached || bins.reached(b))
+            bandsToRun.push_back(b);
+    // A few runs of neighbouring bands per thread: enough for a thread that finishes early to
+    // take another, few enough that each thread reads a triangle once for the bands it shares.
+    constexpr uint32_t kRunsPerThread = 3;
+    std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
+    bins.split(bandsToRun, DeviceWorkers::shared().participants() * kRunsPerThread, runStarts);
+    DeviceWorkers::shared().forEach(runStarts.size() - 1, 1, [&](uint64_t firstRun, uint64_t endRun) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
@@ -1077,10 +1084,10 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.masks.resize(t.width);
         }
         Target band = t;
-        for (uint32_t k = uint32_t(firstBand); k != uint32_t(endBand); ++k) {
-            const uint32_t b = onlyReached ? reachedBands[k] : k;
+        for (uint32_t k = runStarts[firstRun]; k != runStarts[endRun]; ++k) {
+            const uint32_t b = bandsToRun[k];
             const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
-            const bool drawn = !bands.empty() && !bands[b].empty();
+            const bool drawn = bins.reached(b);
             if (!drawn && !clear) {
                 if (runs && resolveTexture) {
                     const uint32_t a = region ? rx0 : 0, b = region ? rx1 : t.width;
@@ -1130,7 +1137,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
             }
             if (drawn)
-                for (uint32_t i : bands[b])
+                for (uint32_t i : bins.trianglesOf(b))
                     drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
             // Columns no triangle reached still hold the clear colour: stored without reading.
             int32_t x0 = 0, x1 = int32_t(t.width);

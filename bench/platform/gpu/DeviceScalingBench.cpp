@@ -3,7 +3,8 @@
 // other jobs than about the device.
 //
 // Each round draws the 2,000-triangle mesh at 2,048 x 2,048 three ways, one after another: the
-// device on one thread, the device on every thread, and cairo on one thread at the budgets the
+// device on one thread, the device on every thread (or as many as the case says), and cairo on
+// one thread at the budgets the
 // device's sample count is matched with. Per frame it reads the process's processor clock (every
 // thread summed), the calling thread's own, and the device workers' loop times:
 //
@@ -117,12 +118,13 @@ double cairoFrame(CairoScene& scene)
     return wallMs() - wall0;
 }
 
-// Arguments: samples per pixel, opaque (1) or translucent (0).
+// Arguments: samples per pixel, opaque (1) or translucent (0), threads of the many-thread frame
+// (0: all).
 void DeviceScaling(benchmark::State& state)
 {
     const uint32_t samples = uint32_t(state.range(0));
     const double alpha = alphaFor(state.range(1));
-    const int allThreads = tbb::info::default_concurrency();
+    const int allThreads = threadsFor(state.range(2));
     DeviceScene one(samples, alpha), all(samples, alpha);
     CairoScene cairo(cairoBudgetFor(samples), alpha);
     CairoScene cairo2(samples == 1 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_FAST, alpha);
@@ -131,7 +133,10 @@ void DeviceScaling(benchmark::State& state)
         const auto limit = oneThread();
         one.draw();
     }
-    all.draw();
+    {
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(allThreads));
+        all.draw();
+    }
     cairo.draw(1);
     cairo2.draw(1);
     if (std::memcmp(one.pixels(), all.pixels(), size_t(kSize) * kSize * 4) != 0) {
@@ -150,7 +155,10 @@ void DeviceScaling(benchmark::State& state)
             const auto limit = oneThread();
             ones.push_back(measureFrame(one));
         }
-        alls.push_back(measureFrame(all));
+        {
+            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(allThreads));
+            alls.push_back(measureFrame(all));
+        }
         cairos.push_back(cairoFrame(cairo));
         cairo2s.push_back(cairoFrame(cairo2));
         state.SetIterationTime(alls.back().wall * 1e-3);
@@ -192,13 +200,58 @@ void DeviceScaling(benchmark::State& state)
     state.counters["load"] = loadAverage();
 }
 
+// What the machine itself loses when several cores work at once (shared caches, memory, clock
+// speed, other jobs): `threads` callers each draw frames of their own scene on one thread at the
+// same time. "frame_cpu_ms" is the median processor time of one such frame; against the figure
+// for one caller it is the slowdown no way of spreading one frame can avoid. Arguments:
+// samples per pixel, callers.
+void IndependentFrames(benchmark::State& state)
+{
+    const uint32_t samples = uint32_t(state.range(0));
+    const int callers = int(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    std::vector<std::unique_ptr<DeviceScene>> scenes;
+    for (int i = 0; i < callers; ++i) {
+        scenes.push_back(std::make_unique<DeviceScene>(samples, 1.0));
+        scenes.back()->draw();
+    }
+    constexpr int kFrames = 20;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> times{size_t(callers)};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < callers; ++i)
+            threads.emplace_back([&, i] {
+                for (int f = 0; f < kFrames; ++f) {
+                    const double cpu0 = clockMs(CLOCK_THREAD_CPUTIME_ID);
+                    scenes[size_t(i)]->draw();
+                    times[size_t(i)].push_back(clockMs(CLOCK_THREAD_CPUTIME_ID) - cpu0);
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        for (const auto& t : times)
+            frames.insert(frames.end(), t.begin(), t.end());
+    }
+    state.counters["frame_cpu_ms"] = median(frames);
+    state.counters["load"] = loadAverage();
+}
+
 } // namespace
 
+BENCHMARK(IndependentFrames)
+    ->ArgsProduct({{4}, {1, 2, 4, 8}})
+    ->ArgNames({"samples", "callers"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(DeviceScaling)
-    ->Args({4, 1})
-    ->Args({4, 0})
-    ->Args({1, 1})
-    ->ArgNames({"samples", "opaque"})
+    ->Args({4, 1, 0})
+    ->Args({4, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({4, 1, 2})
+    ->Args({4, 1, 4})
+    ->ArgNames({"samples", "opaque", "threads"})
     ->Iterations(25)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
