@@ -297,8 +297,15 @@ void blendPixel(uint8_t* pixel, uint32_t mask, const float* rgba, const Prepared
 // ---------------------------------------------------------------------------------------
 // Triangle set-up
 
-void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex* v2, PreparedDraw& d,
-                   uint32_t drawIndex, const Target& t, std::vector<Triangle>& out)
+// Where set-up puts its triangles and their varying planes (a triangle's `plane` counts from
+// the start of `planes`).
+struct SetUpOutput {
+    std::vector<Triangle>& triangles;
+    std::vector<double>& planes;
+};
+
+void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex* v2, const PreparedDraw& d,
+                   uint32_t drawIndex, const Target& t, SetUpOutput& out)
 {
     int64_t X[3], Y[3];
     const ClipVertex* v[3] = {v0, v1, v2};
@@ -350,17 +357,17 @@ void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex*
         const double dx1 = X[1] / 256.0 - x0, dy1 = Y[1] / 256.0 - y0;
         const double dx2 = X[2] / 256.0 - x0, dy2 = Y[2] / 256.0 - y0;
         const double det = dx1 * dy2 - dx2 * dy1;
-        tri.plane = uint32_t(d.planes.size());
+        tri.plane = uint32_t(out.planes.size());
         for (uint32_t k = 0; k < d.varyingCount; ++k) {
             const double f0 = v[0]->v[k], df1 = v[1]->v[k] - f0, df2 = v[2]->v[k] - f0;
             const double pa = (df1 * dy2 - df2 * dy1) / det;
             const double pb = (df2 * dx1 - df1 * dx2) / det;
-            d.planes.push_back(pa);
-            d.planes.push_back(pb);
-            d.planes.push_back(f0 - pa * x0 - pb * y0);
+            out.planes.push_back(pa);
+            out.planes.push_back(pb);
+            out.planes.push_back(f0 - pa * x0 - pb * y0);
         }
     }
-    out.push_back(tri);
+    out.triangles.push_back(tri);
 }
 
 double planeDistance(const ClipVertex& v, int plane)
@@ -395,8 +402,7 @@ ClipVertex intersect(const ClipVertex& p, const ClipVertex& q, int plane, uint32
     return r;
 }
 
-void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                  std::vector<Triangle>& out)
+void clipAndSetUp(const ClipVertex* tri, const PreparedDraw& d, uint32_t drawIndex, const Target& t, SetUpOutput& out)
 {
     std::vector<ClipVertex> polygon(tri, tri + 3), next;
     for (int plane = 0; plane < 4 && !polygon.empty(); ++plane) {
@@ -453,18 +459,25 @@ thread_local T KeptLease<T>::kept_;
 template <typename T>
 thread_local bool KeptLease<T>::inUse_ = false;
 
+// The triangles one stretch of a draw's primitives set up, joined to the others' in order.
+struct SetUpStretch {
+    std::vector<Triangle> triangles;
+    std::vector<double> planes;
+};
+
 // What a pass keeps on the thread that runs it.
 struct PassMemory {
     std::vector<Triangle> triangles;
     std::vector<VertexOutput> outputs;
     std::vector<PreparedDraw> draws;
+    std::vector<SetUpStretch> stretches;
     BandBins bins;
     std::vector<uint32_t> bandsToRun, runStarts;
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs)
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -487,16 +500,17 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
-    outputs.assign(n, VertexOutput{});
+    // Each output starts afresh just before its vertex runs (not in a pass of its own over
+    // all of them first, which cost as much as shading them).
+    if (outputs.size() < n)
+        outputs.resize(n);
     const auto& body = vertexFunction.vertexBody();
-    auto run = [&](uint32_t begin, uint32_t end) {
-        for (uint32_t i = begin; i < end; ++i)
+    auto shade = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i) {
+            outputs[i] = VertexOutput{};
             body(draw.vertexStart + i, vertexBindings, outputs[i]);
+        }
     };
-    if (n >= 4096)
-        DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { run(uint32_t(begin), uint32_t(end)); });
-    else
-        run(0, n);
 
     const Viewport& vp = draw.viewport;
     auto toScreen = [&](uint32_t index, ClipVertex& out) {
@@ -513,7 +527,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         std::memcpy(out.v, o.varyings, sizeof(float) * d.varyingCount);
         return true;
     };
-    auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
+    auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2, SetUpOutput& out) {
         ClipVertex v[3];
         if (!toScreen(i0, v[0]) || !toScreen(i1, v[1]) || !toScreen(i2, v[2]))
             return;
@@ -521,20 +535,58 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         for (const auto& p : v)
             inside = inside && std::abs(p.x) <= kGuardBand && std::abs(p.y) <= kGuardBand;
         if (inside)
-            setUpTriangle(&v[0], &v[1], &v[2], d, drawIndex, t, triangles);
+            setUpTriangle(&v[0], &v[1], &v[2], d, drawIndex, t, out);
         else
-            clipAndSetUp(v, d, drawIndex, t, triangles);
+            clipAndSetUp(v, d, drawIndex, t, out);
     };
-    if (draw.primitiveType == PrimitiveType::TriangleStrip) {
-        for (uint32_t i = 0; i + 2 < n; ++i) {
-            if (i & 1)
-                emit(i + 1, i, i + 2);
+    const bool strip = draw.primitiveType == PrimitiveType::TriangleStrip;
+    const uint32_t primitives = strip ? (n >= 2 ? n - 2 : 0) : n / 3;
+    // Primitives [begin, end) in order.
+    auto setUp = [&](uint32_t begin, uint32_t end, SetUpOutput& out) {
+        for (uint32_t i = begin; i < end; ++i) {
+            if (!strip)
+                emit(3 * i, 3 * i + 1, 3 * i + 2, out);
+            else if (i & 1)
+                emit(i + 1, i, i + 2, out);
             else
-                emit(i, i + 1, i + 2);
+                emit(i, i + 1, i + 2, out);
         }
-    } else {
-        for (uint32_t i = 0; i + 2 < n; i += 3)
-            emit(i, i + 1, i + 2);
+    };
+
+    constexpr uint32_t kSpreadFrom = 4096; // vertices
+    if (n < kSpreadFrom) {
+        shade(0, n);
+        SetUpOutput out{triangles, d.planes};
+        setUp(0, primitives, out);
+        return;
+    }
+    // Spread over the workers in stretches of primitives, each set up apart and joined in
+    // order. A list's stretch shades its own vertices first, so the workers are woken once; a
+    // strip shares vertices across stretches and is shaded whole first.
+    constexpr uint32_t kStretch = 384; // primitives
+    if (strip)
+        DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
+    const uint32_t stretchCount = (primitives + kStretch - 1) / kStretch;
+    if (stretches.size() < stretchCount)
+        stretches.resize(stretchCount);
+    for (uint32_t s = 0; s < stretchCount; ++s) {
+        stretches[s].triangles.clear();
+        stretches[s].planes.clear();
+    }
+    DeviceWorkers::shared().forEach(primitives, kStretch, [&](uint64_t begin, uint64_t end) {
+        if (!strip)
+            shade(uint32_t(3 * begin), end == primitives ? n : uint32_t(3 * end));
+        SetUpStretch& stretch = stretches[begin / kStretch];
+        SetUpOutput out{stretch.triangles, stretch.planes};
+        setUp(uint32_t(begin), uint32_t(end), out);
+    });
+    for (uint32_t s = 0; s < stretchCount; ++s) {
+        const uint32_t planeOffset = uint32_t(d.planes.size());
+        for (Triangle tri : stretches[s].triangles) {
+            tri.plane += planeOffset;
+            triangles.push_back(tri);
+        }
+        d.planes.insert(d.planes.end(), stretches[s].planes.begin(), stretches[s].planes.end());
     }
 }
 
@@ -1010,7 +1062,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         draws[i].planes = std::move(planes);
     }
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
+                    passMemory.scratch().stretches);
 
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
