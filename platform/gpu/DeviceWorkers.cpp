@@ -4,6 +4,7 @@
 #include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <pthread.h>
 
@@ -24,11 +25,11 @@ inline void relax()
 #endif
 }
 
-// Waits until `word` no longer holds `seen`: a bounded spin, then a futex sleep.
+// Waits until `word` no longer holds `seen`: a spin of `rounds`, then a futex sleep.
 template <typename T>
-T awaitChange(const std::atomic<T>& word, T seen)
+T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds)
 {
-    for (int i = 0; i < kSpinRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const T now = word.load(std::memory_order_acquire);
         if (now != seen)
             return now;
@@ -112,8 +113,17 @@ void DeviceWorkers::workerMain(unsigned index)
 {
     pthread_setname_np(pthread_self(), "device-worker");
     uint32_t seen = 0;
+    // A worker spins only while that has been paying: when the last wait took longer than a
+    // spin lasts (the next loop of a frame came after the caller's own set-up, or the next
+    // frame came), spinning first would only have burnt the core, so the next wait sleeps at
+    // once; a wait short enough to have been caught brings the spin back.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSpinPays = std::chrono::microseconds(20);
+    int rounds = kSpinRounds;
     for (;;) {
-        seen = awaitChange(ticket_, seen);
+        const Clock::time_point waiting = Clock::now();
+        seen = awaitChange(ticket_, seen, rounds);
+        rounds = Clock::now() - waiting < kSpinPays ? kSpinRounds : 0;
         if (seen == kStop)
             return;
         if (index >= (seen & 0xff))
