@@ -4,23 +4,26 @@
 //
 // Each round draws the 2,000-triangle mesh at 2,048 x 2,048 three ways, one after another: the
 // device on one thread, the device on every thread (or as many as the case says), and cairo on
-// one thread at the budgets the
-// device's sample count is matched with. Per frame it reads the process's processor clock (every
-// thread summed), the calling thread's own, and the device workers' loop times:
+// one thread at the budgets the device's sample count is matched with. Per frame it reads the
+// process's processor clock (every thread summed), the calling thread's own, and the device
+// workers' loop times:
 //
-//   one_cpu_ms      processor time of a one-thread frame
+//   one_cpu_ms      processor time of a one-thread frame (one_wall_ms its wall time,
+//                   one_serial_ms its part outside the loops)
 //   all_cpu_ms      processor time of an all-thread frame, every thread summed (including the
 //                   workers' spin after its last loop)
 //   overhead%       how much more processor time the all-thread frame costs than the one-thread
-//   serial_ms       the calling thread's processor time outside the loops: set-up, vertex work
-//                   not spread, triangle set-up, binning, joins; only the caller does it
-//   bodies_ms       processor time all threads spent in loop bodies (bands, spread vertex work)
+//   serial_ms       the calling thread's processor time outside the loops: encoding, draw
+//                   set-up, joining the stretches of triangles, binning, handing out; only the
+//                   caller does it
+//   bodies_ms       processor time all threads spent in loop bodies (bands, stretches of
+//                   vertices and triangles)
 //   wait_ms         the rest: waking, handing out, spinning and sleeping
 //   amdahl8_ms      serial_ms + bodies_ms / 8: the wall time eight free cores would take if the
 //                   bands were spread evenly
 //   all_wall_ms     the all-thread frame's wall time here and now (see `load`)
-//   cairo_ms, cairo2_ms   cairo's one-thread wall time at the matched budget (4 samples: default,
-//                   then fast 4x4; 1 sample: none, then default)
+//   cairo_ms, cairo2_ms   cairo's processor time for a frame on one thread at the matched
+//                   budget (4 samples: default, then fast 4x4; 1 sample: none, then default)
 //   load            the one-minute load average when the case ended; `cores` what the process
 //                   may use
 //
@@ -113,9 +116,9 @@ FrameFigures measureFrame(DeviceScene& scene)
 
 double cairoFrame(CairoScene& scene)
 {
-    const double wall0 = wallMs();
+    const double cpu0 = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     scene.draw(1);
-    return wallMs() - wall0;
+    return clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
 }
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads of the many-thread frame

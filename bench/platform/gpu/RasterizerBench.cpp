@@ -7,9 +7,11 @@
 //   device 4 samples <-> cairo CAIRO_ANTIALIAS_FAST (a 4 x 4 grid) and CAIRO_ANTIALIAS_DEFAULT
 //                        (15 sub-rows, exact coverage across each), the budget cairo draws with
 //                        unless told otherwise.
-// Threads: 1, or every core ("all"). The device spreads bands of rows over oneTBB; cairo draws on
-// one thread, so its "all" case fills horizontal strips of the same surface in parallel, each
-// strip a surface over the same bytes, which is the best a caller can do with it.
+// Threads: 1, or every core ("all"). The device spreads runs of bands of rows over its workers (as
+// many as oneTBB allows); cairo draws on one thread, so its "all" case fills horizontal strips of
+// the same surface in parallel, each strip a surface over the same bytes, which is the best a
+// caller can do with it. DeviceScalingBench.cpp says what an all-thread frame costs in processor
+// time, which a loaded machine's wall time does not show.
 //
 // The device keeps runs of pixels whose samples are all one colour in a table instead of storing
 // every sample (SampleRunTable): the mesh and the slivers are one colour on the clear colour,
