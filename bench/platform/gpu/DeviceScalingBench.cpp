@@ -243,7 +243,7 @@ void IndependentFrames(benchmark::State& state)
 } // namespace
 
 BENCHMARK(IndependentFrames)
-    ->ArgsProduct({{4}, {1, 2, 4, 8}})
+    ->ArgsProduct({{4, 1}, {1, 2, 4, 8}})
     ->ArgNames({"samples", "callers"})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
