@@ -16,11 +16,13 @@
 //   serial_ms       the calling thread's processor time outside the loops: encoding, draw
 //                   set-up, joining the stretches of triangles, binning, handing out; only the
 //                   caller does it
+//   start_ms        the calling thread's processor time starting the loops it shares (inviting
+//                   and waking the workers): as serial as serial_ms
 //   bodies_ms       processor time all threads spent in loop bodies (bands, stretches of
 //                   vertices and triangles)
 //   wait_ms         the rest: waking, handing out, spinning and sleeping
-//   amdahl8_ms      serial_ms + bodies_ms / 8: the wall time eight free cores would take if the
-//                   bands were spread evenly
+//   amdahl8_ms      serial_ms + start_ms + bodies_ms / 8: the wall time eight free cores would
+//                   take if the bands were spread evenly
 //   all_wall_ms     the all-thread frame's wall time here and now (see `load`)
 //   cairo_ms, cairo2_ms   cairo's processor time for a frame on one thread at the matched
 //                   budget (4 samples: default, then fast 4x4; 1 sample: none, then default)
@@ -87,7 +89,7 @@ int usableCores()
 }
 
 struct FrameFigures {
-    double wall = 0, cpu = 0, serial = 0, bodies = 0;
+    double wall = 0, cpu = 0, serial = 0, start = 0, bodies = 0;
 };
 
 // One device frame with the calling thread's and the process's clocks read around it. The
@@ -111,6 +113,7 @@ FrameFigures measureFrame(DeviceScene& scene)
     const DeviceWorkers::LoopTimes after = workers.loopTimes();
     f.serial = own - double(after.callerNs - before.callerNs) * 1e-6;
     f.bodies = double(after.bodiesNs - before.bodiesNs) * 1e-6;
+    f.start = double(after.startNs - before.startNs) * 1e-6;
     return f;
 }
 
@@ -180,10 +183,11 @@ void DeviceScaling(benchmark::State& state)
     };
     std::vector<double> waits;
     for (const auto& f : alls)
-        waits.push_back(f.cpu - f.serial - f.bodies);
+        waits.push_back(f.cpu - f.serial - f.start - f.bodies);
     const double oneCpu = of(ones, &FrameFigures::cpu), allCpu = of(alls, &FrameFigures::cpu);
     const double serial = of(alls, &FrameFigures::serial), bodies = of(alls, &FrameFigures::bodies);
-    const double amdahl = serial + bodies / 8;
+    const double start = of(alls, &FrameFigures::start);
+    const double amdahl = serial + start + bodies / 8;
     const double cairoMs = median(cairos);
     state.counters["one_wall_ms"] = of(ones, &FrameFigures::wall);
     state.counters["one_cpu_ms"] = oneCpu;
@@ -193,6 +197,7 @@ void DeviceScaling(benchmark::State& state)
     state.counters["overhead%"] = 100 * (allCpu / oneCpu - 1);
     state.counters["serial_ms"] = serial;
     state.counters["bodies_ms"] = bodies;
+    state.counters["start_ms"] = start;
     state.counters["wait_ms"] = median(std::move(waits));
     state.counters["amdahl8_ms"] = amdahl;
     state.counters["amdahl8/cairo"] = amdahl / cairoMs;

@@ -101,6 +101,30 @@ TEST(DeviceWorkers, IdleWorkersDoNotSpin)
     EXPECT_LT(cpu() - before, 0.05);
 }
 
+// Workers asleep when a loop starts are all woken for it (the caller wakes one, and that one the
+// rest): every chunk below waits until all the threads taking part hold one, which only
+// happens when each has woken. A worker left asleep fails the round instead of hanging it.
+TEST(DeviceWorkers, WakesEverySleepingWorker)
+{
+    DeviceWorkers workers(4);
+    const unsigned threads = workers.participants();
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 2 ? 3 : 0)); // long enough to sleep
+        std::atomic<unsigned> arrived{0};
+        std::atomic<unsigned> arrivedInTime{threads};
+        workers.forEach(threads, 1, [&](uint64_t, uint64_t) {
+            arrived.fetch_add(1);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (arrived.load() < threads)
+                if (std::chrono::steady_clock::now() > deadline) {
+                    arrivedInTime = arrived.load();
+                    return;
+                }
+        });
+        ASSERT_EQ(arrivedInTime.load(), threads) << "round " << round << ": threads that took part in time";
+    }
+}
+
 double threadCpuMs()
 {
     timespec t{};
