@@ -94,7 +94,7 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
 }
 
 // Source over, except that a vector whose words all equal `under` takes `overUnder` unblended.
-void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+[[gnu::always_inline]] inline void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
 {
     const __m512i vs = _mm512_set1_epi32(int(s)), vinv = _mm512_set1_epi16(short(inv));
     const __m512i low = _mm512_set1_epi16(0x00FF), half = _mm512_set1_epi16(0x0080);
