@@ -117,8 +117,10 @@ FrameFigures measureFrame(DeviceScene& scene)
     return f;
 }
 
+// Held to one thread, so that no pool's workers wake for its single strip.
 double cairoFrame(CairoScene& scene)
 {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
     const double cpu0 = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     scene.draw(1);
     return clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
