@@ -154,6 +154,10 @@ void DeviceScaling(benchmark::State& state)
     const double difference = bench::meanDifference(all.pixels(), kSize * 4, cairo.pixels(), cairo.stride(), kSize, kSize);
     if (!bench::picturesAgree(state, all.summary(), cairo.summary(), difference))
         return;
+    // For looking at, and for comparing builds byte for byte.
+    writePNG(all.pixels(), kSize * 4,
+             "/tmp/mondrel-bench-mesh-" + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
+                 "-threads-" + std::to_string(allThreads) + ".png");
 
     DeviceWorkers::shared().setTimed(true);
     std::vector<FrameFigures> ones, alls;
