@@ -65,7 +65,6 @@ private:
         bool timed = false;
         std::vector<uint64_t> chunkNs; // while timed
         std::atomic<uint64_t> next{0};
-        std::atomic<unsigned> arrived{0}; // invited workers that have seen the loop
         std::exception_ptr failure;
         std::mutex failureMutex;
     };
@@ -82,8 +81,6 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> timed_{false};
     std::atomic<uint64_t> timedLoops_{0}, callerNs_{0}, bodiesNs_{0}, startNs_{0};
-    // The last ticket whose sleeping workers were woken by a worker.
-    std::atomic<uint32_t> wokenFor_{0};
     std::mutex chunkTimesMutex_;
     std::vector<std::vector<uint64_t>> chunkTimes_;
     static constexpr uint32_t kStop = ~uint32_t(0);

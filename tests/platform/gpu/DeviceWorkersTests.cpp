@@ -101,9 +101,9 @@ TEST(DeviceWorkers, IdleWorkersDoNotSpin)
     EXPECT_LT(cpu() - before, 0.05);
 }
 
-// Workers asleep when a loop starts are all woken for it (the caller wakes one, and that one the
-// rest): every chunk below waits until all the threads taking part hold one, which only
-// happens when each has woken. A worker left asleep fails the round instead of hanging it.
+// Workers asleep when a loop starts are all woken for it: every chunk below waits until all the
+// threads taking part hold one, which only happens when each has woken. A worker left asleep
+// fails the round instead of hanging it.
 TEST(DeviceWorkers, WakesEverySleepingWorker)
 {
     DeviceWorkers workers(4);
