@@ -551,9 +551,13 @@ struct Scratch {
     // pixels), so a covered run there is the clear word blended once, filled without reading.
     std::vector<int32_t> rowTouched;
     std::optional<uint32_t> clearWord;
+    std::vector<SpanWalk> walks; // a band drawn a row at a time: its triangles' walks
 };
 
 using ScratchLease = KeptLease<Scratch>;
+
+// A row's end where a triangle has no edge to limit it (a quotient no row reaches).
+constexpr int64_t kNoEdgeLimit = int64_t(1) << 62;
 
 // Where each row of a triangle starts and ends, walked down its rows. A sloped edge's value at
 // pixel x of a row is k + A256 * x for each sample's k, so the first pixel a left edge (A > 0)
@@ -647,7 +651,7 @@ public:
     int64_t A256[3];
 
 private:
-    static constexpr int64_t kNoLimit = int64_t(1) << 62;
+    static constexpr int64_t kNoLimit = kNoEdgeLimit;
     int64_t B256_[3];
     // [edge][0]: the walk of the sample that reaches furthest out, [edge][1]: the one that
     // reaches least (with more than one sample).
@@ -961,6 +965,113 @@ void resolveRow(const RasterKernelSet& k, const uint8_t* in, uint8_t* out, uint3
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Bands of one-colour triangles at one sample, a row at a time
+
+// Whether every draw of the pass blends one packed colour into one sample per BGRA8 pixel: its
+// bands are drawn a row at a time (drawBandSpans).
+bool drawsSpansByRow(const Target& t, const std::vector<PreparedDraw>& draws, size_t count)
+{
+    if (t.samples != 1 || t.format != PixelFormat::BGRA8Unorm || t.bpp != 4)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!draws[i].uniform || draws[i].kind == BlendKind::Generic || !draws[i].packed.valid)
+            return false;
+    return true;
+}
+
+// Rows [ys, ye) of a triangle as a walk from row ys (at one sample, the pixel centre); false when
+// none of them is drawn. An edge along the rows (A = 0) only limits which rows are: row ys + i is
+// inside it while k + i * B256 >= 0, which holds from a first row on or up to a last one.
+bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uint32_t inv, uint32_t under, SpanWalk& w)
+{
+    int64_t first = ys, end = ye;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] != 0)
+            continue;
+        const int64_t k = tri.B[e] * (int64_t(ys) * 256 + 128) + tri.C[e], step = tri.B[e] * 256;
+        if (step > 0)
+            first = std::max(first, ys - floorDiv(k, step));
+        else
+            end = std::min(end, ys + floorDiv(k, -step) + 1);
+    }
+    if (first >= end)
+        return false;
+    for (int j = 0; j < 4; ++j) {
+        w.q[j] = kNoEdgeLimit;
+        w.r[j] = w.dq[j] = w.dr[j] = 0;
+        w.d[j] = 1;
+    }
+    // A triangle's A values sum to zero, so it has at most two left and two right edges.
+    int lefts = 0, rights = 2;
+    const int64_t sampleY = first * 256 + 128;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] == 0)
+            continue;
+        const int lane = tri.A[e] > 0 ? lefts++ : rights++;
+        const int64_t k = tri.A[e] * 128 + tri.B[e] * sampleY + tri.C[e], a = tri.A[e] * 256;
+        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(w.q[lane], w.r[lane], w.dq[lane], w.dr[lane], w.d[lane]);
+    }
+    w.x0 = tri.x0;
+    w.x1 = tri.x1;
+    w.y0 = int32_t(first);
+    w.y1 = int32_t(end);
+    w.word = word;
+    w.inv = inv;
+    w.under = under;
+    w.overUnder = sourceOver(word, under, inv);
+    return true;
+}
+
+// Rows [y0, y1) of a texture whose pass draws only one-colour triangles at one sample. Every
+// triangle reaching the band walks down it beside the others, so each row of the texture is
+// cleared and blended with its spans in submission order while it is in the first-level cache:
+// drawn in place, without a band of its own to copy out (a row is all the cache has to hold).
+void drawBandSpans(const std::vector<uint32_t>& list, const std::vector<Triangle>& triangles,
+                   const std::vector<PreparedDraw>& draws, const Target& t, Texture& texture, int32_t y0, int32_t y1,
+                   std::optional<uint32_t> clearWord, Scratch& scratch)
+{
+    std::vector<SpanWalk>& walks = scratch.walks;
+    walks.clear();
+    int32_t x0 = int32_t(t.width), x1 = 0;
+    for (uint32_t i : list) {
+        const Triangle& tri = triangles[i];
+        const PreparedDraw& d = draws[tri.draw];
+        // Replacing is source over with nothing of the destination kept.
+        const uint32_t inv = d.kind == BlendKind::Replace ? 0 : 255 - d.packed.alpha;
+        // A colour with nothing to add leaves the destination as it is.
+        if (inv == 255 && d.packed.word == 0)
+            continue;
+        SpanWalk w;
+        // Most pixels a translucent colour lands on in a clearing pass still hold the clear colour.
+        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, clearWord.value_or(0), w))
+            continue;
+        walks.push_back(w);
+        x0 = std::min(x0, tri.x0);
+        x1 = std::max(x1, tri.x1);
+    }
+    const RasterKernelSet& k = *t.kernels;
+    if (x0 >= x1) {
+        if (clearWord)
+            storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, t.width);
+        return;
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
+        if (clearWord)
+            k.fill(row + x0, size_t(x1 - x0), *clearWord);
+        // The next row's columns are asked for while this one is drawn, a line at a time between
+        // its spans: cleared at once, the row would wait for every line to come in.
+        const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
+        k.blendSpanRow(row, walks.data(), walks.size(), y, next, next ? size_t(x1 - x0) * 4 : 0);
+    }
+    // Columns no triangle reaches hold the clear colour.
+    if (clearWord) {
+        storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, uint32_t(x0));
+        storeClear(k, texture, false, nullptr, *clearWord, y0, y1, uint32_t(x1), t.width);
+    }
+}
+
 } // namespace
 
 const uint8_t* Rasterizer::samplePositions(uint32_t sampleCount)
@@ -1007,6 +1118,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     }
     for (size_t i = 0; i < pass.draws.size(); ++i)
         prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
+    const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
 
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
@@ -1105,6 +1217,11 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                     for (int32_t y = y0; y < y1; ++y)
                         runs->holdRow(uint32_t(y), *clearPixel.word);
                 storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, 0, t.width);
+                continue;
+            }
+            if (byRows) {
+                drawBandSpans(bands[b], triangles, draws, t, texture, y0, y1,
+                              clear ? clearPixel.word : std::nullopt, scratch);
                 continue;
             }
             const size_t bytes = size_t(y1 - y0) * t.rowBytes;
