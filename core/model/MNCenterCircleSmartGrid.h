@@ -2,18 +2,14 @@
 
 // The centre lines and diagonals of the canvas with one circle about its centre.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNCenterCircleSmartGrid : public MNBaseSmartGrid {
+class MNCenterCircleSmartGrid : public MNSmartGridKind<MNCenterCircleSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNCenterCircleSmartGrid> create() { return std::make_shared<MNCenterCircleSmartGrid>(); }
 
     // Of the smaller half side.
     float relativeCenterCircleSize() const { return m_relativeCenterCircleSize; }
@@ -30,7 +26,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     float m_relativeCenterCircleSize = 0.75f;

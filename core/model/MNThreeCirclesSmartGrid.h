@@ -2,18 +2,14 @@
 
 // The centre lines and diagonals of the canvas with three circles about its centre.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNThreeCirclesSmartGrid : public MNBaseSmartGrid {
+class MNThreeCirclesSmartGrid : public MNSmartGridKind<MNThreeCirclesSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNThreeCirclesSmartGrid> create() { return std::make_shared<MNThreeCirclesSmartGrid>(); }
 
     // Of the smaller half side.
     float relativeCenterCircleSize1() const { return m_relativeCenterCircleSize1; }
@@ -34,7 +30,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     float m_relativeCenterCircleSize1 = 0.8f;
