@@ -2,12 +2,13 @@
 
 // The centre lines and diagonals of the canvas with three circles about its centre.
 
+#include "core/model/MNCircleGuidesSmartGrid.h"
 #include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNThreeCirclesSmartGrid : public MNSmartGridKind<MNThreeCirclesSmartGrid> {
+class MNThreeCirclesSmartGrid : public MNSmartGridKind<MNThreeCirclesSmartGrid, MNCircleGuidesSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
 
@@ -18,10 +19,6 @@ public:
     void setRelativeCenterCircleSize2(float size);
     float relativeCenterCircleSize3() const { return m_relativeCenterCircleSize3; }
     void setRelativeCenterCircleSize3(float size);
-    const std::optional<platform::Color>& circleColor() const { return m_circleColor; }
-    void setCircleColor(const std::optional<platform::Color>& color);
-    const std::optional<platform::Color>& linesColor() const { return m_linesColor; }
-    void setLinesColor(const std::optional<platform::Color>& color);
 
     GeometryList snappingGeometryForObjectsContainerSize(platform::Size size) const override;
     platform::ValueArray propertyEditorDictionaries() const override;
@@ -35,6 +32,4 @@ private:
     float m_relativeCenterCircleSize1 = 0.8f;
     float m_relativeCenterCircleSize2 = 0.65f;
     float m_relativeCenterCircleSize3 = 0.5f;
-    std::optional<platform::Color> m_circleColor = platform::Color::rgb(0.5, 0.5, 0.5, 0.5);
-    std::optional<platform::Color> m_linesColor = platform::Color::rgb(0.5, 0.5, 0.5, 0.5);
 };
