@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -563,7 +564,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     // Spread over the workers in stretches of primitives, each set up apart and joined in
     // order. A list's stretch shades its own vertices first, so the workers are woken once; a
     // strip shares vertices across stretches and is shaded whole first.
-    constexpr uint32_t kStretch = 384; // primitives
+    constexpr uint32_t kStretch = 128; // primitives: a few stretches per thread
     if (strip)
         DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
     const uint32_t stretchCount = (primitives + kStretch - 1) / kStretch;
@@ -1289,11 +1290,8 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     for (uint32_t b = 0; b < bandCount; ++b)
         if (!onlyReached || bins.reached(b))
             bandsToRun.push_back(b);
-    // A few runs of neighbouring bands per thread: enough for a thread that finishes early to
-    // take another, few enough that each thread reads a triangle once for the bands it shares.
-    constexpr uint32_t kRunsPerThread = 3;
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
-    bins.split(bandsToRun, DeviceWorkers::shared().participants() * kRunsPerThread, runStarts);
+    bins.split(bandsToRun, DeviceWorkers::shared().participants(), runStarts);
     DeviceWorkers::shared().forEach(runStarts.size() - 1, 1, [&](uint64_t firstRun, uint64_t endRun) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
