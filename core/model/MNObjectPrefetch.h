@@ -62,19 +62,3 @@ inline void releaseObjectList(MNBaseObjectList& objects)
     }
     objects.clear();
 }
-
-// Lets go of every object of `objects` in the order the set's own clearing would (front to
-// back), while the counts of objects ahead are loaded; the set is left empty.
-inline void releaseObjectSet(MNBaseObjectSet& objects)
-{
-    auto ahead = objects.begin();
-    for (std::size_t n = 0; n < kObjectCountPrefetchDistance && ahead != objects.end(); ++n)
-        ++ahead;
-    while (!objects.empty()) {
-        if (ahead != objects.end()) {
-            prefetchObjectCount(ahead->get());
-            ++ahead;
-        }
-        objects.erase(objects.begin());
-    }
-}

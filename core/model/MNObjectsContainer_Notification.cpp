@@ -329,14 +329,10 @@ void MNObjectsContainer::delayedNotifyDelegates()
     if (--m_delayedNotifyDelegatesRecursionDepth == 0)
         m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
 
-    // Letting go of what was delivered touches every object once more. It is done in the order
-    // the destructors would (delegates, the list, then the removed, added and changed sets),
-    // with the counts of objects ahead loaded meanwhile.
+    // Letting go of the list touches every object once more: done in the destructors' order
+    // (the delegates first, the sets after), with the counts of objects ahead loaded meanwhile.
     snapshot.clear();
     releaseObjectList(changedList);
-    releaseObjectSet(removed);
-    releaseObjectSet(added);
-    releaseObjectSet(changed);
 }
 
 void MNObjectsContainer::updateObjectsToNotify()
