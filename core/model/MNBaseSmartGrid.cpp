@@ -68,9 +68,15 @@ std::string MNBaseSmartGrid::localized(const char* key)
 
 void MNBaseSmartGrid::setFloatsAboveObjects(bool yes)
 {
-    if (yes == m_floatsAboveObjects)
+    changeSetting(m_floatsAboveObjects, yes);
+}
+
+void MNBaseSmartGrid::changeColor(std::optional<platform::Color>& field, const std::optional<platform::Color>& color,
+                                  bool onlyWhenDifferent)
+{
+    if (onlyWhenDifferent && color == field)
         return;
-    m_floatsAboveObjects = yes;
+    field = color;
     notifyChange();
 }
 

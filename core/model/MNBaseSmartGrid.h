@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class MNObjectsContainer;
@@ -72,6 +73,25 @@ public:
 protected:
     // Tells the canvas (if any) that the grid changed.
     void notifyChange();
+    // The setters' pattern: store and notify only for a changed value. A floating-point value
+    // changes when it is less or greater than the stored one, so a value that is not a number
+    // never does.
+    template <class V>
+    void changeSetting(V& field, V value)
+    {
+        if constexpr (std::is_floating_point_v<V>) {
+            if (!(value < field || value > field))
+                return;
+        } else if (value == field) {
+            return;
+        }
+        field = value;
+        notifyChange();
+    }
+    // A colour setter: with `onlyWhenDifferent` an equal colour is neither stored nor notified;
+    // without it, the colour is always stored and notified.
+    void changeColor(std::optional<platform::Color>& field, const std::optional<platform::Color>& color,
+                     bool onlyWhenDifferent);
     // The localised text of a key from the core "Localizable" table.
     static std::string localized(const char* key);
     // Grid class of the receiver made with its defaults (for copies).

@@ -24,8 +24,7 @@ const platform::ClassInfo& MNBoxesSmartGrid::classInfo()
             .property("yBoxCount", &G::yBoxCount, &G::setYBoxCount)
             .property("xBoxSpacing", &G::xBoxSpacing, &G::setXBoxSpacing)
             .property("yBoxSpacing", &G::yBoxSpacing, &G::setYBoxSpacing)
-            .property("boxColor", [](const G& g) { return boxedColor(g.boxColor()); },
-                      [](G& g, const platform::Value& v) { g.setBoxColor(unboxedColor(v)); })
+            .property("boxColor", colorGetter(&G::boxColor), colorSetter(&G::setBoxColor))
             .registerClass();
     return info;
 }
@@ -39,40 +38,27 @@ std::string MNBoxesSmartGrid::title()
 
 void MNBoxesSmartGrid::setXBoxCount(std::int64_t count)
 {
-    if (count == m_xBoxCount)
-        return;
-    m_xBoxCount = count;
-    notifyChange();
+    changeSetting(m_xBoxCount, count);
 }
 
 void MNBoxesSmartGrid::setYBoxCount(std::int64_t count)
 {
-    if (count == m_yBoxCount)
-        return;
-    m_yBoxCount = count;
-    notifyChange();
+    changeSetting(m_yBoxCount, count);
 }
 
 void MNBoxesSmartGrid::setXBoxSpacing(float spacing)
 {
-    if (!differs(spacing, m_xBoxSpacing))
-        return;
-    m_xBoxSpacing = spacing;
-    notifyChange();
+    changeSetting(m_xBoxSpacing, spacing);
 }
 
 void MNBoxesSmartGrid::setYBoxSpacing(float spacing)
 {
-    if (!differs(spacing, m_yBoxSpacing))
-        return;
-    m_yBoxSpacing = spacing;
-    notifyChange();
+    changeSetting(m_yBoxSpacing, spacing);
 }
 
 void MNBoxesSmartGrid::setBoxColor(const std::optional<platform::Color>& color)
 {
-    m_boxColor = color;
-    notifyChange();
+    changeColor(m_boxColor, color, false);
 }
 
 MNBaseSmartGrid::GeometryList MNBoxesSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

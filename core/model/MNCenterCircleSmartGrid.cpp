@@ -21,10 +21,8 @@ const platform::ClassInfo& MNCenterCircleSmartGrid::classInfo()
         platform::ClassBuilder<G>("MNCenterCircleSmartGrid", MNBaseSmartGrid::classInfo())
             .supportsSecureCoding()
             .property("relativeCenterCircleSize", &G::relativeCenterCircleSize, &G::setRelativeCenterCircleSize)
-            .property("circleColor", [](const G& g) { return boxedColor(g.circleColor()); },
-                      [](G& g, const platform::Value& v) { g.setCircleColor(unboxedColor(v)); })
-            .property("linesColor", [](const G& g) { return boxedColor(g.linesColor()); },
-                      [](G& g, const platform::Value& v) { g.setLinesColor(unboxedColor(v)); })
+            .property("circleColor", colorGetter(&G::circleColor), colorSetter(&G::setCircleColor))
+            .property("linesColor", colorGetter(&G::linesColor), colorSetter(&G::setLinesColor))
             .registerClass();
     return info;
 }
@@ -38,22 +36,17 @@ std::string MNCenterCircleSmartGrid::title()
 
 void MNCenterCircleSmartGrid::setRelativeCenterCircleSize(float size)
 {
-    if (!differs(size, m_relativeCenterCircleSize))
-        return;
-    m_relativeCenterCircleSize = size;
-    notifyChange();
+    changeSetting(m_relativeCenterCircleSize, size);
 }
 
 void MNCenterCircleSmartGrid::setCircleColor(const std::optional<platform::Color>& color)
 {
-    m_circleColor = color;
-    notifyChange();
+    changeColor(m_circleColor, color, false);
 }
 
 void MNCenterCircleSmartGrid::setLinesColor(const std::optional<platform::Color>& color)
 {
-    m_linesColor = color;
-    notifyChange();
+    changeColor(m_linesColor, color, false);
 }
 
 MNBaseSmartGrid::GeometryList MNCenterCircleSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

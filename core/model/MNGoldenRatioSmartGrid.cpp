@@ -20,8 +20,7 @@ const platform::ClassInfo& MNGoldenRatioSmartGrid::classInfo()
     static const platform::ClassInfo& info =
         platform::ClassBuilder<G>("MNGoldenRatioSmartGrid", MNBaseSmartGrid::classInfo())
             .supportsSecureCoding()
-            .property("linesColor", [](const G& g) { return boxedColor(g.linesColor()); },
-                      [](G& g, const platform::Value& v) { g.setLinesColor(unboxedColor(v)); })
+            .property("linesColor", colorGetter(&G::linesColor), colorSetter(&G::setLinesColor))
             .registerClass();
     return info;
 }
@@ -35,8 +34,7 @@ std::string MNGoldenRatioSmartGrid::title()
 
 void MNGoldenRatioSmartGrid::setLinesColor(const std::optional<platform::Color>& color)
 {
-    m_linesColor = color;
-    notifyChange();
+    changeColor(m_linesColor, color, false);
 }
 
 MNBaseSmartGrid::GeometryList MNGoldenRatioSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

@@ -34,10 +34,8 @@ const platform::ClassInfo& MNGridSmartGrid::classInfo()
             .supportsSecureCoding()
             .property("gridXDistance", &G::gridXDistance, &G::setGridXDistance)
             .property("gridYDistance", &G::gridYDistance, &G::setGridYDistance)
-            .property("gridXColor", [](const G& g) { return boxedColor(g.gridXColor()); },
-                      [](G& g, const platform::Value& v) { g.setGridXColor(unboxedColor(v)); })
-            .property("gridYColor", [](const G& g) { return boxedColor(g.gridYColor()); },
-                      [](G& g, const platform::Value& v) { g.setGridYColor(unboxedColor(v)); })
+            .property("gridXColor", colorGetter(&G::gridXColor), colorSetter(&G::setGridXColor))
+            .property("gridYColor", colorGetter(&G::gridYColor), colorSetter(&G::setGridYColor))
             .registerClass();
     return info;
 }
@@ -51,34 +49,22 @@ std::string MNGridSmartGrid::title()
 
 void MNGridSmartGrid::setGridXDistance(double distance)
 {
-    if (!differs(distance, m_gridXDistance))
-        return;
-    m_gridXDistance = distance;
-    notifyChange();
+    changeSetting(m_gridXDistance, distance);
 }
 
 void MNGridSmartGrid::setGridYDistance(double distance)
 {
-    if (!differs(distance, m_gridYDistance))
-        return;
-    m_gridYDistance = distance;
-    notifyChange();
+    changeSetting(m_gridYDistance, distance);
 }
 
 void MNGridSmartGrid::setGridXColor(const std::optional<platform::Color>& color)
 {
-    if (color == m_gridXColor)
-        return;
-    m_gridXColor = color;
-    notifyChange();
+    changeColor(m_gridXColor, color, true);
 }
 
 void MNGridSmartGrid::setGridYColor(const std::optional<platform::Color>& color)
 {
-    if (color == m_gridYColor)
-        return;
-    m_gridYColor = color;
-    notifyChange();
+    changeColor(m_gridYColor, color, true);
 }
 
 MNBaseSmartGrid::GeometryList MNGridSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

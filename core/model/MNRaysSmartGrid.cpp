@@ -23,8 +23,7 @@ const platform::ClassInfo& MNRaysSmartGrid::classInfo()
         platform::ClassBuilder<G>("MNRaysSmartGrid", MNBaseSmartGrid::classInfo())
             .supportsSecureCoding()
             .property("raysCount", &G::raysCount, &G::setRaysCount)
-            .property("raysColor", [](const G& g) { return boxedColor(g.raysColor()); },
-                      [](G& g, const platform::Value& v) { g.setRaysColor(unboxedColor(v)); })
+            .property("raysColor", colorGetter(&G::raysColor), colorSetter(&G::setRaysColor))
             .registerClass();
     return info;
 }
@@ -38,16 +37,12 @@ std::string MNRaysSmartGrid::title()
 
 void MNRaysSmartGrid::setRaysCount(std::int64_t count)
 {
-    if (count == m_raysCount)
-        return;
-    m_raysCount = count;
-    notifyChange();
+    changeSetting(m_raysCount, count);
 }
 
 void MNRaysSmartGrid::setRaysColor(const std::optional<platform::Color>& color)
 {
-    m_raysColor = color;
-    notifyChange();
+    changeColor(m_raysColor, color, false);
 }
 
 MNBaseSmartGrid::GeometryList MNRaysSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

@@ -58,17 +58,6 @@ inline platform::Color defaultColor()
     return platform::Color::rgb(double(0.5f), double(0.5f), double(0.5f), double(0.5f));
 }
 
-// A float setter's test: only a value less or greater than the stored one is a change (so a
-// value that is not a number never is).
-inline bool differs(float newValue, float stored)
-{
-    return newValue < stored || newValue > stored;
-}
-inline bool differs(double newValue, double stored)
-{
-    return newValue < stored || newValue > stored;
-}
-
 inline std::string localized(const char* key)
 {
     return platform::Bundle::named("core")->localizedStringForKey(key, "");
@@ -108,6 +97,17 @@ inline std::optional<platform::Color> unboxedColor(const platform::Value& value)
     if (const platform::Color* color = value.asColor())
         return *color;
     return std::nullopt;
+}
+// A colour property's getter and setter for the class builder, through the grid's accessors.
+template <class Grid>
+auto colorGetter(const std::optional<platform::Color>& (Grid::*getter)() const)
+{
+    return [getter](const Grid& grid) { return boxedColor((grid.*getter)()); };
+}
+template <class Grid>
+auto colorSetter(void (Grid::*setter)(const std::optional<platform::Color>&))
+{
+    return [setter](Grid& grid, const platform::Value& value) { (grid.*setter)(unboxedColor(value)); };
 }
 
 // The centre lines and the diagonals, in this order: the circle grids lay their circles over them.

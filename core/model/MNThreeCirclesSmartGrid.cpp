@@ -23,10 +23,8 @@ const platform::ClassInfo& MNThreeCirclesSmartGrid::classInfo()
             .property("relativeCenterCircleSize1", &G::relativeCenterCircleSize1, &G::setRelativeCenterCircleSize1)
             .property("relativeCenterCircleSize2", &G::relativeCenterCircleSize2, &G::setRelativeCenterCircleSize2)
             .property("relativeCenterCircleSize3", &G::relativeCenterCircleSize3, &G::setRelativeCenterCircleSize3)
-            .property("circleColor", [](const G& g) { return boxedColor(g.circleColor()); },
-                      [](G& g, const platform::Value& v) { g.setCircleColor(unboxedColor(v)); })
-            .property("linesColor", [](const G& g) { return boxedColor(g.linesColor()); },
-                      [](G& g, const platform::Value& v) { g.setLinesColor(unboxedColor(v)); })
+            .property("circleColor", colorGetter(&G::circleColor), colorSetter(&G::setCircleColor))
+            .property("linesColor", colorGetter(&G::linesColor), colorSetter(&G::setLinesColor))
             .registerClass();
     return info;
 }
@@ -40,38 +38,27 @@ std::string MNThreeCirclesSmartGrid::title()
 
 void MNThreeCirclesSmartGrid::setRelativeCenterCircleSize1(float size)
 {
-    if (!differs(size, m_relativeCenterCircleSize1))
-        return;
-    m_relativeCenterCircleSize1 = size;
-    notifyChange();
+    changeSetting(m_relativeCenterCircleSize1, size);
 }
 
 void MNThreeCirclesSmartGrid::setRelativeCenterCircleSize2(float size)
 {
-    if (!differs(size, m_relativeCenterCircleSize2))
-        return;
-    m_relativeCenterCircleSize2 = size;
-    notifyChange();
+    changeSetting(m_relativeCenterCircleSize2, size);
 }
 
 void MNThreeCirclesSmartGrid::setRelativeCenterCircleSize3(float size)
 {
-    if (!differs(size, m_relativeCenterCircleSize3))
-        return;
-    m_relativeCenterCircleSize3 = size;
-    notifyChange();
+    changeSetting(m_relativeCenterCircleSize3, size);
 }
 
 void MNThreeCirclesSmartGrid::setCircleColor(const std::optional<platform::Color>& color)
 {
-    m_circleColor = color;
-    notifyChange();
+    changeColor(m_circleColor, color, false);
 }
 
 void MNThreeCirclesSmartGrid::setLinesColor(const std::optional<platform::Color>& color)
 {
-    m_linesColor = color;
-    notifyChange();
+    changeColor(m_linesColor, color, false);
 }
 
 MNBaseSmartGrid::GeometryList MNThreeCirclesSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,21 +20,28 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNArcObject>& MNArcObject::parameters()
+{
+    using O = MNArcObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"startAngle", P::Number{&O::m_startAngle, &O::setStartAngle, 0.0f}},
+        {"endAngle", P::Number{&O::m_endAngle, &O::setEndAngle, 60.0f}},
+        {"innerSpacing", P::Number{&O::m_innerSpacing, &O::setInnerSpacing, 0.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNArcObject::classInfo()
 {
     using O = MNArcObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNArcObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("startAngle", &O::startAngle, &O::setStartAngle)
-            .property("endAngle", &O::endAngle, &O::setEndAngle)
-            .property("innerSpacing", &O::innerSpacing, &O::setInnerSpacing)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNArcObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -45,9 +53,7 @@ void MNArcObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_startAngle = 0.0f;
-    m_endAngle = 60.0f;
-    m_innerSpacing = 0.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNArcObject::copy() const
@@ -56,27 +62,21 @@ std::shared_ptr<platform::Object> MNArcObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setStartAngle(m_startAngle);
-    made->setEndAngle(m_endAngle);
-    made->setInnerSpacing(m_innerSpacing);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNArcObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_startAngle, "startAngle");
-    coder.encodeFloat(m_endAngle, "endAngle");
-    coder.encodeFloat(m_innerSpacing, "innerSpacing");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNArcObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_startAngle = (finiteOrZero(coder.decodeFloat("startAngle")));
-    m_endAngle = (finiteOrZero(coder.decodeFloat("endAngle")));
-    m_innerSpacing = (finiteOrZero(coder.decodeFloat("innerSpacing")));
+    parameters().decode(*this, coder);
 }
 
 void MNArcObject::setStartAngle(float value)
@@ -103,9 +103,7 @@ void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject
     auto same = std::dynamic_pointer_cast<MNArcObject>(other);
     if (!same)
         return;
-    setStartAngle(same->startAngle());
-    setEndAngle(same->endAngle());
-    setInnerSpacing(same->innerSpacing());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

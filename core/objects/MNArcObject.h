@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNArcObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -38,6 +40,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNArcObject>& parameters();
+
     float m_startAngle = 0.0f;
     float m_endAngle = 60.0f;
     float m_innerSpacing = 0.0f;

@@ -1,12 +1,7 @@
 #include "core/objects/MNArrowObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
-#include "core/objects/MNEndPointGeometry.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -24,28 +19,12 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-constexpr const char* kDragUndoLabel = "Arrow Drag";
-constexpr const char* kHandleDragUndoLabel = "Arrow Handle Drag";
-
 float decodedLength(platform::KeyedUnarchiver& coder, const char* key)
 {
     const float value = coder.decodeFloat(key);
     return std::isfinite(value) ? std::clamp(value, -MNArrowObject::kMaximumDecodedLength,
                                              MNArrowObject::kMaximumDecodedLength)
                                 : 0.0f;
-}
-
-platform::Value boxed(Point value)
-{
-    return platform::Value(value);
-}
-platform::Value boxed(float value)
-{
-    return platform::Value(value);
-}
-platform::Value boxed(bool value)
-{
-    return platform::Value(value ? 1.0f : 0.0f);
 }
 
 Point plus(Point a, Point b)
@@ -91,12 +70,14 @@ const platform::ClassInfo& MNArrowObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNArrowObject)
 
+// The arrow snaps a moved end to the other's axes whatever the snapping modifier says.
+MNArrowObject::MNArrowObject() : MNEndPointObject({"Arrow Drag", "Arrow Handle Drag", false}) {}
+
 void MNArrowObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
-                                                                         std::move(uniqueIdentifier));
-    m_fromPoint = m_toPoint = Point();
+    MNEndPointObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
+                                                                             std::move(uniqueIdentifier));
     m_width = kDefaultWidth;
     m_arrowHeight = kDefaultArrowHeight;
     m_arrowLength = kDefaultArrowLength;
@@ -112,8 +93,7 @@ std::shared_ptr<platform::Object> MNArrowObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setFromPoint(m_fromPoint);
-    made->setToPoint(m_toPoint);
+    copyEndPointsTo(*made);
     made->setWidth(m_width);
     made->setArrowHeight(m_arrowHeight);
     made->setArrowLength(m_arrowLength);
@@ -127,9 +107,7 @@ std::shared_ptr<platform::Object> MNArrowObject::copy() const
 
 void MNArrowObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    MNBaseObject::encodeWithCoder(coder);
-    coder.encodePoint(m_toPoint, "toPoint");
-    coder.encodePoint(m_fromPoint, "fromPoint");
+    MNEndPointObject::encodeWithCoder(coder);
     coder.encodeFloat(m_width, "width");
     coder.encodeFloat(m_arrowHeight, "arrowHeight");
     coder.encodeFloat(m_arrowLength, "arrowLength");
@@ -141,9 +119,7 @@ void MNArrowObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 
 void MNArrowObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
-    MNBaseObject::initWithCoder(coder);
-    m_toPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("toPoint"));
-    m_fromPoint = MNEndPointGeometry::finiteOrOrigin(coder.decodePoint("fromPoint"));
+    MNEndPointObject::initWithCoder(coder);
     m_width = decodedLength(coder, "width");
     m_arrowHeight = decodedLength(coder, "arrowHeight");
     m_arrowLength = decodedLength(coder, "arrowLength");
@@ -155,53 +131,33 @@ void MNArrowObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 // --- Properties ----------------------------------------------------------------------------------
 
-template <class V>
-void MNArrowObject::change(V& field, V value, const char* key, void (MNArrowObject::*setter)(V))
-{
-    if (field == value)
-        return;
-    const V old = field;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old, setter](MNArrowObject& o) { (o.*setter)(old); });
-    reportValueChange(key, boxed(old), boxed(value), [&] { field = value; });
-    markContentAsDirty();
-}
-
-void MNArrowObject::setFromPoint(Point point)
-{
-    change(m_fromPoint, point, "fromPoint", &MNArrowObject::setFromPoint);
-}
-void MNArrowObject::setToPoint(Point point)
-{
-    change(m_toPoint, point, "toPoint", &MNArrowObject::setToPoint);
-}
 void MNArrowObject::setWidth(float width)
 {
-    change(m_width, width, "width", &MNArrowObject::setWidth);
+    changeReported(m_width, width, "width", &MNArrowObject::setWidth);
 }
 void MNArrowObject::setArrowHeight(float height)
 {
-    change(m_arrowHeight, height, "arrowHeight", &MNArrowObject::setArrowHeight);
+    changeReported(m_arrowHeight, height, "arrowHeight", &MNArrowObject::setArrowHeight);
 }
 void MNArrowObject::setArrowLength(float length)
 {
-    change(m_arrowLength, length, "arrowLength", &MNArrowObject::setArrowLength);
+    changeReported(m_arrowLength, length, "arrowLength", &MNArrowObject::setArrowLength);
 }
 void MNArrowObject::setArrowInset(float inset)
 {
-    change(m_arrowInset, inset, "arrowInset", &MNArrowObject::setArrowInset);
+    changeReported(m_arrowInset, inset, "arrowInset", &MNArrowObject::setArrowInset);
 }
 void MNArrowObject::setArrowHeadRounding(float rounding)
 {
-    change(m_arrowHeadRounding, rounding, "arrowHeadRounding", &MNArrowObject::setArrowHeadRounding);
+    changeReported(m_arrowHeadRounding, rounding, "arrowHeadRounding", &MNArrowObject::setArrowHeadRounding);
 }
 void MNArrowObject::setArrowAtStart(bool yes)
 {
-    change(m_arrowAtStart, yes, "arrowAtStart", &MNArrowObject::setArrowAtStart);
+    changeReported(m_arrowAtStart, yes, "arrowAtStart", &MNArrowObject::setArrowAtStart);
 }
 void MNArrowObject::setArrowAtEnd(bool yes)
 {
-    change(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd);
+    changeReported(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd);
 }
 
 void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
@@ -218,18 +174,6 @@ void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
     setArrowHeadRounding(arrow->arrowHeadRounding());
     setArrowAtStart(arrow->arrowAtStart());
     setArrowAtEnd(arrow->arrowAtEnd());
-}
-
-void MNArrowObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
-    const std::shared_ptr<MNObjectsContainer>&, const platform::Rect& bounds)
-{
-    auto manager = changeManager();
-    if (manager)
-        manager->disableRecordingChanges();
-    setFromPoint(bounds.origin);
-    setToPoint(Point(bounds.origin.x + bounds.size.width, bounds.origin.y + bounds.size.height));
-    if (manager)
-        manager->enableRecordingChanges();
 }
 
 std::string MNArrowObject::displayName() const
@@ -272,25 +216,26 @@ MNArrowObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalT
 {
     const double offset = 2.0 * m_width / 3.0;
     const platform::Size side(1.5 * m_width, 1.5 * m_width);
+    const Point from = fromPoint(), to = toPoint();
     platform::Rect rect =
-        platform::rectUnion(platform::Rect(Point(m_fromPoint.x - offset, m_fromPoint.y - offset), side),
-                            platform::Rect(Point(m_toPoint.x - offset, m_toPoint.y - offset), side));
-    if (m_fromPoint == m_toPoint)
+        platform::rectUnion(platform::Rect(Point(from.x - offset, from.y - offset), side),
+                            platform::Rect(Point(to.x - offset, to.y - offset), side));
+    if (from == to)
         return rect;
-    const Point d = minus(m_toPoint, m_fromPoint);
+    const Point d = minus(to, from);
     const float length = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
     if (!(length > 0))
         return rect;
     const Point e(d.x / length, d.y / length);
     if (m_arrowAtEnd) {
         platform::MutablePath head;
-        appendArrowPath(m_toPoint, plus(m_toPoint, times(e, m_arrowLength)), 1.0, head);
+        appendArrowPath(to, plus(to, times(e, m_arrowLength)), 1.0, head);
         if (!head.isEmpty())
             rect = platform::rectUnion(rect, head.path().boundingBox());
     }
     if (m_arrowAtStart) {
         platform::MutablePath head;
-        appendArrowPath(m_fromPoint, minus(m_fromPoint, times(e, m_arrowLength)), 1.0, head);
+        appendArrowPath(from, minus(from, times(e, m_arrowLength)), 1.0, head);
         if (!head.isEmpty())
             rect = platform::rectUnion(rect, head.path().boundingBox());
     }
@@ -302,8 +247,8 @@ MNArrowObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform
     platform::Size, const OptionalTransform&) const
 {
     const Point o = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt).origin;
-    const Point f = minus(m_fromPoint, o);
-    const Point t = minus(m_toPoint, o);
+    const Point f = minus(fromPoint(), o);
+    const Point t = minus(toPoint(), o);
     const Point d = minus(t, f);
     const float length = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
     platform::MutablePath path;
@@ -329,100 +274,22 @@ MNArrowObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform
     return descriptor;
 }
 
-std::optional<std::vector<Point>> MNArrowObject::boundingPointsToUseForGroupScaling() const
-{
-    return std::vector<Point>{m_fromPoint, m_toPoint};
-}
-
 void MNArrowObject::transformUsingAffineTransform(const platform::AffineTransform& transform)
 {
-    setFromPoint(MNEndPointGeometry::applied(transform, m_fromPoint));
-    setToPoint(MNEndPointGeometry::applied(transform, m_toPoint));
+    MNEndPointObject::transformUsingAffineTransform(transform);
     markContentAsDirty();
-}
-
-void MNArrowObject::moveByDelta(double dx, double dy)
-{
-    setFromPoint(Point(m_fromPoint.x + dx, m_fromPoint.y + dy));
-    setToPoint(Point(m_toPoint.x + dx, m_toPoint.y + dy));
-    markGeometryAsDirty();
-}
-
-// --- Dragging and handles -----------------------------------------------------------------------
-
-void MNArrowObject::willBeginDraggingWithPoint(Point point)
-{
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
-    m_dragStartPoint = point;
-    m_fromDragStartPoint = m_fromPoint;
-    m_toDragStartPoint = m_toPoint;
 }
 
 void MNArrowObject::draggedToPoint(Point point)
 {
-    const Point delta = minus(point, m_dragStartPoint);
-    setFromPoint(plus(m_fromDragStartPoint, delta));
-    setToPoint(plus(m_toDragStartPoint, delta));
+    MNEndPointObject::draggedToPoint(point);
     markGeometryAsDirty();
-}
-
-void MNArrowObject::didEndDraggingWithPoint(Point)
-{
-    m_dragStartPoint = m_fromDragStartPoint = m_toDragStartPoint = Point();
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
-}
-
-MNArrowObject::HandleList MNArrowObject::handlesForCanvas(MNDocumentCanvasView& canvas)
-{
-    HandleList handles;
-    for (const auto& [identifier, position] : {std::pair<const char*, Point>{"FromPoint", m_fromPoint},
-                                               std::pair<const char*, Point>{"ToPoint", m_toPoint}}) {
-        auto handle = canvas.handleForIdentifierForObject(identifier, sharedBaseObject());
-        handle->setPosition(position);
-        handles.push_back(handle);
-    }
-    return handles;
-}
-
-void MNArrowObject::willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
-{
-    MNBaseObject::willBeginMovingHandle(handle);
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
-}
-
-void MNArrowObject::
-    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, Point delta, bool proportionalModifier,
-        bool secondaryProportionalModifier, bool snappingDisabledModifier)
-{
-    MNBaseObject::
-        handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-            handle, delta, proportionalModifier, secondaryProportionalModifier, snappingDisabledModifier);
-    if (!handle)
-        return;
-    if (handle->identifier() == "FromPoint")
-        setFromPoint(MNEndPointGeometry::snappedToAxesOf(handle->position(), m_toPoint));
-    else if (handle->identifier() == "ToPoint")
-        setToPoint(MNEndPointGeometry::snappedToAxesOf(handle->position(), m_fromPoint));
-}
-
-void MNArrowObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
-{
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kHandleDragUndoLabel);
-    MNBaseObject::didFinishMovingHandle(handle);
 }
 
 platform::ValueArray MNArrowObject::customPropertyEditDictionaries() const
 {
     platform::ValueArray list = MNBaseObject::customPropertyEditDictionaries();
-    platform::ValueArray general;
-    for (const auto& [key, text] :
-         {std::pair<const char*, const char*>{"fromPoint", "_StartPoint"}, {"toPoint", "_EndPoint"}}) {
-        platform::ValueDictionary row = editor(Editors::kPointValueEditor, key, text);
-        row[Keys::kUsesDeltaValuesForAdditionalValueTargets] = true;
-        general.emplace_back(std::move(row));
-    }
-    appendRowsToGroup(list, "GeneralGroup", std::move(general));
+    appendEndPointRowsToGeneralGroup(list, false);
 
     platform::ValueArray rows;
     for (const auto& [key, text, low, high, isLength] :

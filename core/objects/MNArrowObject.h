@@ -4,13 +4,13 @@
 // end point or both. Like the line it keeps its geometry as two end points; its outline is one
 // closed path that the base object fills and styles like any other shape.
 
-#include "core/model/MNBaseObject.h"
+#include "core/objects/MNEndPointObject.h"
 
 namespace platform {
 class MutablePath;
 }
 
-class MNArrowObject : public MNBaseObject
+class MNArrowObject : public MNEndPointObject
 {
 public:
     static constexpr float kDefaultWidth = 10.0f;
@@ -19,6 +19,8 @@ public:
     static constexpr float kDefaultArrowInset = 0.25f;
     // Decoded lengths are kept within -this ... this.
     static constexpr float kMaximumDecodedLength = 100000.0f;
+
+    MNArrowObject();
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -32,10 +34,6 @@ public:
     // Keys are stored straight into the fields: an absent key gives (0, 0), 0 or NO.
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
-    platform::Point fromPoint() const { return m_fromPoint; }
-    void setFromPoint(platform::Point point);
-    platform::Point toPoint() const { return m_toPoint; }
-    void setToPoint(platform::Point point);
     float width() const { return m_width; }
     void setWidth(float width);
     float arrowHeight() const { return m_arrowHeight; }
@@ -58,8 +56,6 @@ public:
 
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(
-        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
 
     bool supportsPathDescriptor() const override { return true; }
@@ -68,31 +64,13 @@ public:
     // Empty for coincident end points.
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
-    std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const override;
+    // Both also mark what depends on them dirty.
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
-    void moveByDelta(double dx, double dy) override;
-
-    void willBeginDraggingWithPoint(platform::Point point) override;
     void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
-
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
-    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    // The arrow snaps its ends to horizontal and vertical whatever the snapping modifier says.
-    void
-    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
-        bool proportionalModifier, bool secondaryProportionalModifier,
-        bool snappingDisabledModifier) override;
-    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
 
     platform::ValueArray customPropertyEditDictionaries() const override;
 
 private:
-    template <class V> void change(V& field, V value, const char* key, void (MNArrowObject::*setter)(V));
-
-    platform::Point m_fromPoint;
-    platform::Point m_toPoint;
     float m_width = kDefaultWidth;
     float m_arrowHeight = kDefaultArrowHeight;
     float m_arrowLength = kDefaultArrowLength;
@@ -100,7 +78,4 @@ private:
     float m_arrowHeadRounding = 0.0f;
     bool m_arrowAtStart = false;
     bool m_arrowAtEnd = true;
-    platform::Point m_dragStartPoint;
-    platform::Point m_fromDragStartPoint;
-    platform::Point m_toDragStartPoint;
 };

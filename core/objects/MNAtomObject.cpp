@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,20 +20,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNAtomObject>& MNAtomObject::parameters()
+{
+    using O = MNAtomObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfElements", P::Count{&O::m_numberOfElements, &O::setNumberOfElements, 10, kMaximumNumberOfElements}},
+        {"innerRadius", P::Number{&O::m_innerRadius, &O::setInnerRadius, 1.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNAtomObject::classInfo()
 {
     using O = MNAtomObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNAtomObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfElements", &O::numberOfElements, &O::setNumberOfElements)
-            .property("innerRadius", &O::innerRadius, &O::setInnerRadius)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNAtomObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -44,8 +52,7 @@ void MNAtomObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfElements = 10;
-    m_innerRadius = 1.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNAtomObject::copy() const
@@ -54,25 +61,21 @@ std::shared_ptr<platform::Object> MNAtomObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfElements(m_numberOfElements);
-    made->setInnerRadius(m_innerRadius);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNAtomObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_numberOfElements, "numberOfElements");
-    coder.encodeFloat(m_innerRadius, "innerRadius");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNAtomObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements =
-        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
-    m_innerRadius = (finiteOrZero(coder.decodeFloat("innerRadius")));
+    parameters().decode(*this, coder);
 }
 
 void MNAtomObject::setNumberOfElements(std::int64_t value)
@@ -95,8 +98,7 @@ void MNAtomObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
     auto same = std::dynamic_pointer_cast<MNAtomObject>(other);
     if (!same)
         return;
-    setNumberOfElements(same->numberOfElements());
-    setInnerRadius(same->innerRadius());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

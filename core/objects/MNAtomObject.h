@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNAtomObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -40,6 +42,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNAtomObject>& parameters();
+
     std::int64_t m_numberOfElements = 10;
     float m_innerRadius = 1.0f;
 };

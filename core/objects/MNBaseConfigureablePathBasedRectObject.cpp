@@ -12,6 +12,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 namespace Keys = MNPropertyDescriptionKeys;
@@ -21,6 +22,18 @@ using namespace MNPropertyDescriptionBuilder;
 bool isKnownJoin(std::int32_t join)
 {
     return join >= 0 && join <= 2;
+}
+
+// A present, finite width, kept within 0 ... the decoded maximum.
+std::optional<float> decodedStrokeWidth(platform::KeyedUnarchiver& coder, const char* key)
+{
+    if (!coder.containsValueForKey(key))
+        return std::nullopt;
+    const float width = coder.decodeFloat(key);
+    if (!std::isfinite(width))
+        return std::nullopt;
+    return std::clamp(width, 0.0f,
+                      MNBaseConfigureablePathBasedRectObject::kMaximumDecodedStrokeLineWidth);
 }
 } // namespace
 
@@ -98,15 +111,18 @@ void MNBaseConfigureablePathBasedRectObject::initWithCoder(platform::KeyedUnarch
     }
     if (coder.containsValueForKey("lineDashDescriptor"))
         m_lineDashDescriptor = coder.decodeObjectOfClass<MNLineDashDescriptor>("lineDashDescriptor");
-    if (coder.containsValueForKey("strokeLineWidth")) {
-        const float width = coder.decodeFloat("strokeLineWidth");
-        if (std::isfinite(width))
-            m_strokeLineWidth = std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth);
-    }
+    if (auto width = decodedStrokeWidth(coder, "strokeLineWidth"))
+        m_strokeLineWidth = *width;
     if (coder.containsValueForKey("lineJoin")) {
         const std::int32_t join = coder.decodeInt32("lineJoin");
         m_lineJoin = isKnownJoin(join) ? join : 0;
     }
+}
+
+void MNBaseConfigureablePathBasedRectObject::readRetiredLineWidth(platform::KeyedUnarchiver& coder)
+{
+    if (auto width = decodedStrokeWidth(coder, "lineWidth"))
+        m_strokeLineWidth = *width;
 }
 
 void MNBaseConfigureablePathBasedRectObject::teardown()

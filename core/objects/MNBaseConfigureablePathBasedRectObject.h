@@ -105,6 +105,10 @@ protected:
     // Wraps an outline (none allowed) in a new descriptor with the stroke settings applied.
     std::shared_ptr<MNPathDescriptor> configuredDescriptorWithPath(std::optional<platform::Path> path) const;
 
+    // Older files of the rectangle, ellipse and triangle kept the stroke width under "lineWidth";
+    // when present it wins over the width the base read. Never written.
+    void readRetiredLineWidth(platform::KeyedUnarchiver& coder);
+
     void storePathMode(std::int32_t mode) { m_pathMode = mode; }
     void storeStrokeLineWidth(float width) { m_strokeLineWidth = width; }
 

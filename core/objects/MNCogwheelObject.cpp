@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,23 +20,30 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNCogwheelObject>& MNCogwheelObject::parameters()
+{
+    using O = MNCogwheelObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"tooths", P::Count{&O::m_tooths, &O::setTooths, 8, kMaximumTooths}},
+        {"toothLengthRatio", P::Ratio{&O::m_toothLengthRatio, &O::setToothLengthRatio, 0.5}},
+        {"toothInset", P::Ratio{&O::m_toothInset, &O::setToothInset, 0.4}},
+        {"chordalThickness", P::Ratio{&O::m_chordalThickness, &O::setChordalThickness, 0.8}},
+        {"innerRatio", P::Ratio{&O::m_innerRatio, &O::setInnerRatio, 0.6}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNCogwheelObject::classInfo()
 {
     using O = MNCogwheelObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNCogwheelObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("tooths", &O::tooths, &O::setTooths)
-            .property("toothLengthRatio", &O::toothLengthRatio, &O::setToothLengthRatio)
-            .property("toothInset", &O::toothInset, &O::setToothInset)
-            .property("chordalThickness", &O::chordalThickness, &O::setChordalThickness)
-            .property("innerRatio", &O::innerRatio, &O::setInnerRatio)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNCogwheelObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -47,11 +55,7 @@ void MNCogwheelObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_tooths = 8;
-    m_toothLengthRatio = 0.5;
-    m_toothInset = 0.4;
-    m_chordalThickness = 0.8;
-    m_innerRatio = 0.6;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNCogwheelObject::copy() const
@@ -60,33 +64,21 @@ std::shared_ptr<platform::Object> MNCogwheelObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setTooths(m_tooths);
-    made->setChordalThickness(m_chordalThickness);
-    made->setToothLengthRatio(m_toothLengthRatio);
-    made->setToothInset(m_toothInset);
-    made->setInnerRatio(m_innerRatio);
+    made->takeParametersFrom(*this);
     made->endCopyWithZone();
     return made;
 }
 
 void MNCogwheelObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_tooths, "tooths");
-    coder.encodeFloat(static_cast<float>(m_toothLengthRatio), "toothLengthRatio");
-    coder.encodeFloat(static_cast<float>(m_toothInset), "toothInset");
-    coder.encodeFloat(static_cast<float>(m_chordalThickness), "chordalThickness");
-    coder.encodeFloat(static_cast<float>(m_innerRatio), "innerRatio");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNCogwheelObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_tooths = std::clamp<std::int64_t>(coder.decodeInt64("tooths"), 0, kMaximumTooths);
-    m_toothLengthRatio = static_cast<double>(finiteOrZero(coder.decodeFloat("toothLengthRatio")));
-    m_toothInset = static_cast<double>(finiteOrZero(coder.decodeFloat("toothInset")));
-    m_chordalThickness = static_cast<double>(finiteOrZero(coder.decodeFloat("chordalThickness")));
-    m_innerRatio = static_cast<double>(finiteOrZero(coder.decodeFloat("innerRatio")));
+    parameters().decode(*this, coder);
 }
 
 void MNCogwheelObject::setTooths(std::int64_t value)
@@ -126,11 +118,16 @@ void MNCogwheelObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherO
     auto same = std::dynamic_pointer_cast<MNCogwheelObject>(other);
     if (!same)
         return;
-    setTooths(same->tooths());
-    setChordalThickness(same->chordalThickness());
-    setToothLengthRatio(same->toothLengthRatio());
-    setToothInset(same->toothInset());
-    setInnerRatio(same->innerRatio());
+    takeParametersFrom(*same);
+}
+
+void MNCogwheelObject::takeParametersFrom(const MNCogwheelObject& other)
+{
+    setTooths(other.tooths());
+    setChordalThickness(other.chordalThickness());
+    setToothLengthRatio(other.toothLengthRatio());
+    setToothInset(other.toothInset());
+    setInnerRatio(other.innerRatio());
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNCogwheelObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -45,6 +47,11 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNCogwheelObject>& parameters();
+    // A copy and a newly added cogwheel take the parameters in this order, not the archive's.
+    void takeParametersFrom(const MNCogwheelObject& other);
+
     std::int64_t m_tooths = 8;
     double m_toothLengthRatio = 0.5;
     double m_toothInset = 0.4;

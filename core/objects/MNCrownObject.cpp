@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -20,21 +21,28 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNCrownObject>& MNCrownObject::parameters()
+{
+    using O = MNCrownObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfSpikes", P::Number{&O::m_numberOfSpikes, &O::setNumberOfSpikes, 5.0f, kMaximumNumberOfSpikes}},
+        {"radiusOfCircles", P::Number{&O::m_radiusOfCircles, &O::setRadiusOfCircles, 15.0f}},
+        {"positionOfCircles", P::Number{&O::m_positionOfCircles, &O::setPositionOfCircles, -16.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNCrownObject::classInfo()
 {
     using O = MNCrownObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNCrownObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfSpikes", &O::numberOfSpikes, &O::setNumberOfSpikes)
-            .property("radiusOfCircles", &O::radiusOfCircles, &O::setRadiusOfCircles)
-            .property("positionOfCircles", &O::positionOfCircles, &O::setPositionOfCircles)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNCrownObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -46,9 +54,7 @@ void MNCrownObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfSpikes = 5.0f;
-    m_radiusOfCircles = 15.0f;
-    m_positionOfCircles = -16.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNCrownObject::copy() const
@@ -57,28 +63,21 @@ std::shared_ptr<platform::Object> MNCrownObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfSpikes(m_numberOfSpikes);
-    made->setRadiusOfCircles(m_radiusOfCircles);
-    made->setPositionOfCircles(m_positionOfCircles);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNCrownObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_numberOfSpikes, "numberOfSpikes");
-    coder.encodeFloat(m_radiusOfCircles, "radiusOfCircles");
-    coder.encodeFloat(m_positionOfCircles, "positionOfCircles");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNCrownObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfSpikes =
-        std::clamp(finiteOrZero(coder.decodeFloat("numberOfSpikes")), 0.0f, kMaximumNumberOfSpikes);
-    m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
-    m_positionOfCircles = (finiteOrZero(coder.decodeFloat("positionOfCircles")));
+    parameters().decode(*this, coder);
 }
 
 void MNCrownObject::setNumberOfSpikes(float value)
@@ -107,9 +106,7 @@ void MNCrownObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
     auto same = std::dynamic_pointer_cast<MNCrownObject>(other);
     if (!same)
         return;
-    setNumberOfSpikes(same->numberOfSpikes());
-    setRadiusOfCircles(same->radiusOfCircles());
-    setPositionOfCircles(same->positionOfCircles());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

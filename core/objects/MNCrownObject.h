@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNCrownObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -41,6 +43,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNCrownObject>& parameters();
+
     float m_numberOfSpikes = 5.0f;
     float m_radiusOfCircles = 15.0f;
     float m_positionOfCircles = -16.0f;

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,20 +20,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNDotCircleObject>& MNDotCircleObject::parameters()
+{
+    using O = MNDotCircleObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfCircles", P::Number{&O::m_numberOfCircles, &O::setNumberOfCircles, 8.0f, kMaximumNumberOfCircles}},
+        {"radiusOfCircles", P::Number{&O::m_radiusOfCircles, &O::setRadiusOfCircles, 21.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNDotCircleObject::classInfo()
 {
     using O = MNDotCircleObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNDotCircleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfCircles", &O::numberOfCircles, &O::setNumberOfCircles)
-            .property("radiusOfCircles", &O::radiusOfCircles, &O::setRadiusOfCircles)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNDotCircleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -44,8 +52,7 @@ void MNDotCircleObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfCircles = 8.0f;
-    m_radiusOfCircles = 21.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNDotCircleObject::copy() const
@@ -54,25 +61,21 @@ std::shared_ptr<platform::Object> MNDotCircleObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfCircles(m_numberOfCircles);
-    made->setRadiusOfCircles(m_radiusOfCircles);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNDotCircleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_numberOfCircles, "numberOfCircles");
-    coder.encodeFloat(m_radiusOfCircles, "radiusOfCircles");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNDotCircleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfCircles =
-        std::clamp(finiteOrZero(coder.decodeFloat("numberOfCircles")), 0.0f, kMaximumNumberOfCircles);
-    m_radiusOfCircles = (finiteOrZero(coder.decodeFloat("radiusOfCircles")));
+    parameters().decode(*this, coder);
 }
 
 void MNDotCircleObject::setNumberOfCircles(float value)
@@ -95,8 +98,7 @@ void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
     auto same = std::dynamic_pointer_cast<MNDotCircleObject>(other);
     if (!same)
         return;
-    setNumberOfCircles(same->numberOfCircles());
-    setRadiusOfCircles(same->radiusOfCircles());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

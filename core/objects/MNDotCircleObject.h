@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNDotCircleObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -38,6 +40,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNDotCircleObject>& parameters();
+
     float m_numberOfCircles = 8.0f;
     float m_radiusOfCircles = 21.0f;
 };

@@ -23,11 +23,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNEllipseObject)
 void MNEllipseObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    if (coder.containsValueForKey("lineWidth")) {
-        const float width = coder.decodeFloat("lineWidth");
-        if (std::isfinite(width))
-            storeStrokeLineWidth(std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth));
-    }
+    readRetiredLineWidth(coder);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -2,6 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -15,12 +16,6 @@ namespace {
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-double decodedFraction(platform::KeyedUnarchiver& coder, const char* key)
-{
-    const float value = coder.decodeFloat(key);
-    return std::isfinite(value) ? static_cast<double>(value) : 0.0;
-}
-
 Point onCircle(double radius, double degrees)
 {
     const double radians = degrees * std::numbers::pi / 180.0;
@@ -28,17 +23,28 @@ Point onCircle(double radius, double degrees)
 }
 } // namespace
 
+const MNShapeParameters<MNFlowerObject>& MNFlowerObject::parameters()
+{
+    using O = MNFlowerObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"leafs", P::Count{&O::m_leafs, &O::setLeafs, 10, kMaximumLeafs}},
+        {"innerSpacing", P::Ratio{&O::m_innerSpacing, &O::setInnerSpacing, 0.1}},
+        {"leafsInset", P::Ratio{&O::m_leafsInset, &O::setLeafsInset, 0.75}},
+        {"leafsSpacing", P::Ratio{&O::m_leafsSpacing, &O::setLeafsSpacing, 0.1}},
+        {"innerCircleWidth", P::Ratio{&O::m_innerCircleWidth, &O::setInnerCircleWidth, static_cast<double>(0.8f)}},
+    };
+    return list;
+}
+
 const platform::ClassInfo& MNFlowerObject::classInfo()
 {
     using O = MNFlowerObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNFlowerObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("leafs", &O::leafs, &O::setLeafs)
-            .property("innerSpacing", &O::innerSpacing, &O::setInnerSpacing)
-            .property("leafsInset", &O::leafsInset, &O::setLeafsInset)
-            .property("leafsSpacing", &O::leafsSpacing, &O::setLeafsSpacing)
-            .property("innerCircleWidth", &O::innerCircleWidth, &O::setInnerCircleWidth)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNFlowerObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -50,11 +56,7 @@ void MNFlowerObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_leafs = 10;
-    m_innerSpacing = 0.1;
-    m_innerCircleWidth = static_cast<double>(0.8f);
-    m_leafsInset = 0.75;
-    m_leafsSpacing = 0.1;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNFlowerObject::copy() const
@@ -63,33 +65,21 @@ std::shared_ptr<platform::Object> MNFlowerObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setLeafs(m_leafs);
-    made->setInnerSpacing(m_innerSpacing);
-    made->setLeafsInset(m_leafsInset);
-    made->setLeafsSpacing(m_leafsSpacing);
-    made->setInnerCircleWidth(m_innerCircleWidth);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNFlowerObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_leafs, "leafs");
-    coder.encodeFloat(static_cast<float>(m_innerSpacing), "innerSpacing");
-    coder.encodeFloat(static_cast<float>(m_leafsInset), "leafsInset");
-    coder.encodeFloat(static_cast<float>(m_leafsSpacing), "leafsSpacing");
-    coder.encodeFloat(static_cast<float>(m_innerCircleWidth), "innerCircleWidth");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNFlowerObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_leafs = std::clamp<std::int64_t>(coder.decodeInt64("leafs"), 0, kMaximumLeafs);
-    m_innerSpacing = decodedFraction(coder, "innerSpacing");
-    m_leafsInset = decodedFraction(coder, "leafsInset");
-    m_leafsSpacing = decodedFraction(coder, "leafsSpacing");
-    m_innerCircleWidth = decodedFraction(coder, "innerCircleWidth");
+    parameters().decode(*this, coder);
 }
 
 void MNFlowerObject::setLeafs(std::int64_t leafs)
@@ -124,11 +114,7 @@ void MNFlowerObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObj
     auto flower = std::dynamic_pointer_cast<MNFlowerObject>(other);
     if (!flower)
         return;
-    setLeafs(flower->leafs());
-    setInnerSpacing(flower->innerSpacing());
-    setLeafsInset(flower->leafsInset());
-    setLeafsSpacing(flower->leafsSpacing());
-    setInnerCircleWidth(flower->innerCircleWidth());
+    parameters().copy(*flower, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -5,6 +5,8 @@
 
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
+template <class Shape> class MNShapeParameters;
+
 class MNFlowerObject : public MNBaseConfigureablePathBasedRectObject {
 public:
     // Leaf counts read from a file are kept within 0 ... this, and the outline never draws
@@ -40,6 +42,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNFlowerObject>& parameters();
+
     std::int64_t m_leafs = 10;
     double m_innerSpacing = 0.1;
     double m_innerCircleWidth = static_cast<double>(0.8f);

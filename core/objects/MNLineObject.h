@@ -4,14 +4,14 @@
 // pattern, or, in brush mode, the open path the brush is laid along. Its whole geometry is its
 // two end points: they move, transform and snap themselves, and two handles drag them.
 
-#include "core/model/MNBaseObject.h"
+#include "core/objects/MNEndPointObject.h"
 
 #include <cstdint>
 #include <memory>
 
 class MNLineDashDescriptor;
 
-class MNLineObject : public MNBaseObject
+class MNLineObject : public MNEndPointObject
 {
 public:
     static constexpr float kDefaultWidth = 10.0f;
@@ -37,10 +37,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     void teardown() override;
 
-    platform::Point fromPoint() const { return m_fromPoint; }
-    void setFromPoint(platform::Point point);
-    platform::Point toPoint() const { return m_toPoint; }
-    void setToPoint(platform::Point point);
     float width() const { return m_width; }
     void setWidth(float width);
     // Line cap: 0 butt, 1 round, 2 square. Not animatable.
@@ -52,8 +48,6 @@ public:
 
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
-    void setStandardSizeOfObjectForContainerWithPreferredBounds(
-        const std::shared_ptr<MNObjectsContainer>& container, const platform::Rect& preferredBounds) override;
     std::string displayName() const override;
 
     bool supportsPathDescriptor() const override { return true; }
@@ -61,22 +55,9 @@ public:
     untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
-    std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const override;
-    void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
-    void moveByDelta(double dx, double dy) override;
 
-    void willBeginDraggingWithPoint(platform::Point point) override;
-    void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
-
+    // No handles while the canvas is in single-object tool mode.
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
-    void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
-    void
-    handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-        const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta,
-        bool proportionalModifier, bool secondaryProportionalModifier,
-        bool snappingDisabledModifier) override;
-    void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
 
     // The main line, the two stop lines across the ends (not for coincident ends, whose
     // direction is undefined) and the end and middle points.
@@ -84,12 +65,7 @@ public:
     platform::ValueArray customPropertyEditDictionaries() const override;
 
 private:
-    platform::Point m_fromPoint;
-    platform::Point m_toPoint;
     float m_width = kDefaultWidth;
     std::shared_ptr<MNLineDashDescriptor> m_lineDashDescriptor;
     std::int32_t m_lineCap = 0;
-    platform::Point m_dragStartPoint;
-    platform::Point m_fromDragStartPoint;
-    platform::Point m_toDragStartPoint;
 };

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,20 +20,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNLoopedRectObject>& MNLoopedRectObject::parameters()
+{
+    using O = MNLoopedRectObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfSides", P::Number{&O::m_numberOfSides, &O::setNumberOfSides, 4.0f, kMaximumNumberOfSides}},
+        {"radiusOfLoop", P::Number{&O::m_radiusOfLoop, &O::setRadiusOfLoop, 35.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNLoopedRectObject::classInfo()
 {
     using O = MNLoopedRectObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNLoopedRectObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfSides", &O::numberOfSides, &O::setNumberOfSides)
-            .property("radiusOfLoop", &O::radiusOfLoop, &O::setRadiusOfLoop)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNLoopedRectObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -44,8 +52,7 @@ void MNLoopedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfSides = 4.0f;
-    m_radiusOfLoop = 35.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNLoopedRectObject::copy() const
@@ -54,25 +61,21 @@ std::shared_ptr<platform::Object> MNLoopedRectObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfSides(m_numberOfSides);
-    made->setRadiusOfLoop(m_radiusOfLoop);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNLoopedRectObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_numberOfSides, "numberOfSides");
-    coder.encodeFloat(m_radiusOfLoop, "radiusOfLoop");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNLoopedRectObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfSides =
-        std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
-    m_radiusOfLoop = (finiteOrZero(coder.decodeFloat("radiusOfLoop")));
+    parameters().decode(*this, coder);
 }
 
 void MNLoopedRectObject::setNumberOfSides(float value)
@@ -95,8 +98,7 @@ void MNLoopedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOthe
     auto same = std::dynamic_pointer_cast<MNLoopedRectObject>(other);
     if (!same)
         return;
-    setNumberOfSides(same->numberOfSides());
-    setRadiusOfLoop(same->radiusOfLoop());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

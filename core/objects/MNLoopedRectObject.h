@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNLoopedRectObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -40,6 +42,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNLoopedRectObject>& parameters();
+
     float m_numberOfSides = 4.0f;
     float m_radiusOfLoop = 35.0f;
 };

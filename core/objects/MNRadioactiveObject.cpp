@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,24 +20,31 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNRadioactiveObject>& MNRadioactiveObject::parameters()
+{
+    using O = MNRadioactiveObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"branches", P::Count{&O::m_branches, &O::setBranches, 5, kMaximumBranches}},
+        {"branchWidth", P::Ratio{&O::m_branchWidth, &O::setBranchWidth, 0.5}},
+        {"branchXRounding", P::Ratio{&O::m_branchXRounding, &O::setBranchXRounding, 0.35}},
+        {"branchYRounding", P::Ratio{&O::m_branchYRounding, &O::setBranchYRounding, 0.6}},
+        {"branchesDistance", P::Ratio{&O::m_branchesDistance, &O::setBranchesDistance, 0.73}},
+        {"showTwoBranches", P::Flag{&O::m_showTwoBranches, &O::setShowTwoBranches, true}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNRadioactiveObject::classInfo()
 {
     using O = MNRadioactiveObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNRadioactiveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("branches", &O::branches, &O::setBranches)
-            .property("branchWidth", &O::branchWidth, &O::setBranchWidth)
-            .property("branchXRounding", &O::branchXRounding, &O::setBranchXRounding)
-            .property("branchYRounding", &O::branchYRounding, &O::setBranchYRounding)
-            .property("branchesDistance", &O::branchesDistance, &O::setBranchesDistance)
-            .property("showTwoBranches", &O::showTwoBranches, &O::setShowTwoBranches)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNRadioactiveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -48,12 +56,7 @@ void MNRadioactiveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_branches = 5;
-    m_branchWidth = 0.5;
-    m_branchXRounding = 0.35;
-    m_branchYRounding = 0.6;
-    m_branchesDistance = 0.73;
-    m_showTwoBranches = true;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNRadioactiveObject::copy() const
@@ -63,36 +66,21 @@ std::shared_ptr<platform::Object> MNRadioactiveObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setBranches(m_branches);
-    made->setBranchWidth(m_branchWidth);
-    made->setBranchXRounding(m_branchXRounding);
-    made->setBranchYRounding(m_branchYRounding);
-    made->setBranchesDistance(m_branchesDistance);
-    made->setShowTwoBranches(m_showTwoBranches);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNRadioactiveObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_branches, "branches");
-    coder.encodeFloat(static_cast<float>(m_branchWidth), "branchWidth");
-    coder.encodeFloat(static_cast<float>(m_branchXRounding), "branchXRounding");
-    coder.encodeFloat(static_cast<float>(m_branchYRounding), "branchYRounding");
-    coder.encodeFloat(static_cast<float>(m_branchesDistance), "branchesDistance");
-    coder.encodeBool(m_showTwoBranches, "showTwoBranches");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNRadioactiveObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_branches = std::clamp<std::int64_t>(coder.decodeInt64("branches"), 0, kMaximumBranches);
-    m_branchWidth = static_cast<double>(finiteOrZero(coder.decodeFloat("branchWidth")));
-    m_branchXRounding = static_cast<double>(finiteOrZero(coder.decodeFloat("branchXRounding")));
-    m_branchYRounding = static_cast<double>(finiteOrZero(coder.decodeFloat("branchYRounding")));
-    m_branchesDistance = static_cast<double>(finiteOrZero(coder.decodeFloat("branchesDistance")));
-    m_showTwoBranches = coder.decodeBool("showTwoBranches");
+    parameters().decode(*this, coder);
 }
 
 void MNRadioactiveObject::setBranches(std::int64_t value)
@@ -139,12 +127,7 @@ void MNRadioactiveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOth
     auto same = std::dynamic_pointer_cast<MNRadioactiveObject>(other);
     if (!same)
         return;
-    setBranches(same->branches());
-    setBranchWidth(same->branchWidth());
-    setBranchXRounding(same->branchXRounding());
-    setBranchYRounding(same->branchYRounding());
-    setBranchesDistance(same->branchesDistance());
-    setShowTwoBranches(same->showTwoBranches());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNRadioactiveObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -48,6 +50,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNRadioactiveObject>& parameters();
+
     std::int64_t m_branches = 5;
     double m_branchWidth = 0.5;
     double m_branchXRounding = 0.35;

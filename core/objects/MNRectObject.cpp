@@ -105,11 +105,7 @@ void MNRectObject::initWithCoder(platform::KeyedUnarchiver& coder)
         m_edgeRadius_rightTop = decodedRadius(coder, "edgeRadius_rightTop");
     }
     m_edgeMode = coder.decodeInt32("edgeMode");
-    if (coder.containsValueForKey("lineWidth")) {
-        const float width = coder.decodeFloat("lineWidth");
-        if (std::isfinite(width))
-            storeStrokeLineWidth(std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth));
-    }
+    readRetiredLineWidth(coder);
 }
 
 // --- Parameters -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -15,20 +16,27 @@ namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 using namespace MNPropertyDescriptionBuilder;
 
-float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNRegularConvexObject>& MNRegularConvexObject::parameters()
+{
+    using O = MNRegularConvexObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfSides", P::Number{&O::m_numberOfSides, &O::setNumberOfSides, 6.0f, kMaximumNumberOfSides}},
+        {"startRotation", P::Number{&O::m_startRotation, &O::setStartRotation, 0.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNRegularConvexObject::classInfo()
 {
     using O = MNRegularConvexObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNRegularConvexObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfSides", &O::numberOfSides, &O::setNumberOfSides)
-            .property("startRotation", &O::startRotation, &O::setStartRotation)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNRegularConvexObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -40,8 +48,7 @@ void MNRegularConvexObject::initWithObjectsContainerAndUniqueIdentifierIfAvailab
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfSides = 6.0f;
-    m_startRotation = 0.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNRegularConvexObject::copy() const
@@ -50,24 +57,21 @@ std::shared_ptr<platform::Object> MNRegularConvexObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfSides(m_numberOfSides);
-    made->setStartRotation(m_startRotation);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNRegularConvexObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_numberOfSides, "numberOfSides");
-    coder.encodeFloat(m_startRotation, "startRotation");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNRegularConvexObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfSides = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
-    m_startRotation = finiteOrZero(coder.decodeFloat("startRotation"));
+    parameters().decode(*this, coder);
 }
 
 void MNRegularConvexObject::setNumberOfSides(float sides)
@@ -89,8 +93,7 @@ void MNRegularConvexObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedO
     auto polygon = std::dynamic_pointer_cast<MNRegularConvexObject>(other);
     if (!polygon)
         return;
-    setNumberOfSides(polygon->numberOfSides());
-    setStartRotation(polygon->startRotation());
+    parameters().copy(*polygon, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -5,6 +5,8 @@
 
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
+template <class Shape> class MNShapeParameters;
+
 class MNRegularConvexObject : public MNBaseConfigureablePathBasedRectObject {
 public:
     // Side counts read from a file are kept within 0 ... this, and the outline never has more
@@ -34,6 +36,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNRegularConvexObject>& parameters();
+
     float m_numberOfSides = 6.0f;
     float m_startRotation = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,21 +20,28 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNShineObject>& MNShineObject::parameters()
+{
+    using O = MNShineObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"rays", P::Count{&O::m_rays, &O::setRays, 20, kMaximumRays}},
+        {"rayToEmptyRatio", P::Ratio{&O::m_rayToEmptyRatio, &O::setRayToEmptyRatio, 0.5}},
+        {"innerSpacing", P::Ratio{&O::m_innerSpacing, &O::setInnerSpacing, 0}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNShineObject::classInfo()
 {
     using O = MNShineObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNShineObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("rays", &O::rays, &O::setRays)
-            .property("rayToEmptyRatio", &O::rayToEmptyRatio, &O::setRayToEmptyRatio)
-            .property("innerSpacing", &O::innerSpacing, &O::setInnerSpacing)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNShineObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -45,9 +53,7 @@ void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_rays = 20;
-    m_rayToEmptyRatio = 0.5;
-    m_innerSpacing = 0;
+    parameters().reset(*this);
     storeStrokeLineWidth(2.0f);
 }
 
@@ -57,27 +63,21 @@ std::shared_ptr<platform::Object> MNShineObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setRays(m_rays);
-    made->setRayToEmptyRatio(m_rayToEmptyRatio);
-    made->setInnerSpacing(m_innerSpacing);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNShineObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_rays, "rays");
-    coder.encodeFloat(static_cast<float>(m_rayToEmptyRatio), "rayToEmptyRatio");
-    coder.encodeFloat(static_cast<float>(m_innerSpacing), "innerSpacing");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNShineObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_rays = std::clamp<std::int64_t>(coder.decodeInt64("rays"), 0, kMaximumRays);
-    m_rayToEmptyRatio = static_cast<double>(finiteOrZero(coder.decodeFloat("rayToEmptyRatio")));
-    m_innerSpacing = static_cast<double>(finiteOrZero(coder.decodeFloat("innerSpacing")));
+    parameters().decode(*this, coder);
 }
 
 void MNShineObject::setRays(std::int64_t value)
@@ -105,9 +105,7 @@ void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
     auto same = std::dynamic_pointer_cast<MNShineObject>(other);
     if (!same)
         return;
-    setRays(same->rays());
-    setRayToEmptyRatio(same->rayToEmptyRatio());
-    setInnerSpacing(same->innerSpacing());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

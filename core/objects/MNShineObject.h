@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNShineObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -42,6 +44,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNShineObject>& parameters();
+
     std::int64_t m_rays = 20;
     double m_rayToEmptyRatio = 0.5;
     double m_innerSpacing = 0;

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,21 +20,28 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNSnowFlakeObject>& MNSnowFlakeObject::parameters()
+{
+    using O = MNSnowFlakeObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfElements", P::Count{&O::m_numberOfElements, &O::setNumberOfElements, 8, kMaximumNumberOfElements}},
+        {"thickness", P::Number{&O::m_thickness, &O::setThickness, 5.0f}},
+        {"lengthOfMain", P::Number{&O::m_lengthOfMain, &O::setLengthOfMain, 10.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNSnowFlakeObject::classInfo()
 {
     using O = MNSnowFlakeObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNSnowFlakeObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfElements", &O::numberOfElements, &O::setNumberOfElements)
-            .property("thickness", &O::thickness, &O::setThickness)
-            .property("lengthOfMain", &O::lengthOfMain, &O::setLengthOfMain)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNSnowFlakeObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -45,9 +53,7 @@ void MNSnowFlakeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfElements = 8;
-    m_thickness = 5.0f;
-    m_lengthOfMain = 10.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNSnowFlakeObject::copy() const
@@ -56,28 +62,21 @@ std::shared_ptr<platform::Object> MNSnowFlakeObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfElements(m_numberOfElements);
-    made->setThickness(m_thickness);
-    made->setLengthOfMain(m_lengthOfMain);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNSnowFlakeObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_numberOfElements, "numberOfElements");
-    coder.encodeFloat(m_thickness, "thickness");
-    coder.encodeFloat(m_lengthOfMain, "lengthOfMain");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNSnowFlakeObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements =
-        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
-    m_thickness = (finiteOrZero(coder.decodeFloat("thickness")));
-    m_lengthOfMain = (finiteOrZero(coder.decodeFloat("lengthOfMain")));
+    parameters().decode(*this, coder);
 }
 
 void MNSnowFlakeObject::setNumberOfElements(std::int64_t value)
@@ -106,9 +105,7 @@ void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
     auto same = std::dynamic_pointer_cast<MNSnowFlakeObject>(other);
     if (!same)
         return;
-    setNumberOfElements(same->numberOfElements());
-    setThickness(same->thickness());
-    setLengthOfMain(same->lengthOfMain());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

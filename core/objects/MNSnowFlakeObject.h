@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNSnowFlakeObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -41,6 +43,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNSnowFlakeObject>& parameters();
+
     std::int64_t m_numberOfElements = 8;
     float m_thickness = 5.0f;
     float m_lengthOfMain = 10.0f;

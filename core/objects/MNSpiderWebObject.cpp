@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,20 +20,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNSpiderWebObject>& MNSpiderWebObject::parameters()
+{
+    using O = MNSpiderWebObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfFrames", P::Count{&O::m_numberOfFrames, &O::setNumberOfFrames, 6, kMaximumNumberOfFrames}},
+        {"numberOfSpokes", P::Count{&O::m_numberOfSpokes, &O::setNumberOfSpokes, 4, kMaximumNumberOfSpokes}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNSpiderWebObject::classInfo()
 {
     using O = MNSpiderWebObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNSpiderWebObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfFrames", &O::numberOfFrames, &O::setNumberOfFrames)
-            .property("numberOfSpokes", &O::numberOfSpokes, &O::setNumberOfSpokes)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNSpiderWebObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -44,8 +52,7 @@ void MNSpiderWebObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfFrames = 6;
-    m_numberOfSpokes = 4;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNSpiderWebObject::copy() const
@@ -54,26 +61,21 @@ std::shared_ptr<platform::Object> MNSpiderWebObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfFrames(m_numberOfFrames);
-    made->setNumberOfSpokes(m_numberOfSpokes);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNSpiderWebObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_numberOfFrames, "numberOfFrames");
-    coder.encodeInt64(m_numberOfSpokes, "numberOfSpokes");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNSpiderWebObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfFrames =
-        std::clamp<std::int64_t>(coder.decodeInt64("numberOfFrames"), 0, kMaximumNumberOfFrames);
-    m_numberOfSpokes =
-        std::clamp<std::int64_t>(coder.decodeInt64("numberOfSpokes"), 0, kMaximumNumberOfSpokes);
+    parameters().decode(*this, coder);
 }
 
 void MNSpiderWebObject::setNumberOfFrames(std::int64_t value)
@@ -96,8 +98,7 @@ void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOther
     auto same = std::dynamic_pointer_cast<MNSpiderWebObject>(other);
     if (!same)
         return;
-    setNumberOfFrames(same->numberOfFrames());
-    setNumberOfSpokes(same->numberOfSpokes());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNSpiderWebObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -42,6 +44,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNSpiderWebObject>& parameters();
+
     std::int64_t m_numberOfFrames = 6;
     std::int64_t m_numberOfSpokes = 4;
 };

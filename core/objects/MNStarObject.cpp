@@ -3,6 +3,7 @@
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -15,22 +16,29 @@ namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 using namespace MNPropertyDescriptionBuilder;
 
-float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNStarObject>& MNStarObject::parameters()
+{
+    using O = MNStarObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"innerWidthFactor", P::Number{&O::m_innerWidthFactor, &O::setInnerWidthFactor, 0.6f}},
+        {"numberOfSides", P::Number{&O::m_numberOfSides, &O::setNumberOfSides, 7.0f, kMaximumNumberOfSides}},
+        {"innerSideSpacing", P::Number{&O::m_innerSideSpacing, &O::setInnerSideSpacing, 0.0f}},
+        {"outerSideWidth", P::Number{&O::m_outerSideWidth, &O::setOuterSideWidth, 0.0f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNStarObject::classInfo()
 {
     using O = MNStarObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNStarObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("innerWidthFactor", &O::innerWidthFactor, &O::setInnerWidthFactor)
-            .property("numberOfSides", &O::numberOfSides, &O::setNumberOfSides)
-            .property("innerSideSpacing", &O::innerSideSpacing, &O::setInnerSideSpacing)
-            .property("outerSideWidth", &O::outerSideWidth, &O::setOuterSideWidth)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNStarObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -42,10 +50,7 @@ void MNStarObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const 
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_innerWidthFactor = 0.6f;
-    m_numberOfSides = 7.0f;
-    m_innerSideSpacing = 0.0f;
-    m_outerSideWidth = 0.0f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNStarObject::copy() const
@@ -54,30 +59,21 @@ std::shared_ptr<platform::Object> MNStarObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setInnerWidthFactor(m_innerWidthFactor);
-    made->setNumberOfSides(m_numberOfSides);
-    made->setInnerSideSpacing(m_innerSideSpacing);
-    made->setOuterSideWidth(m_outerSideWidth);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNStarObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeFloat(m_innerWidthFactor, "innerWidthFactor");
-    coder.encodeFloat(m_numberOfSides, "numberOfSides");
-    coder.encodeFloat(m_innerSideSpacing, "innerSideSpacing");
-    coder.encodeFloat(m_outerSideWidth, "outerSideWidth");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNStarObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_innerWidthFactor = finiteOrZero(coder.decodeFloat("innerWidthFactor"));
-    m_numberOfSides = std::clamp(finiteOrZero(coder.decodeFloat("numberOfSides")), 0.0f, kMaximumNumberOfSides);
-    m_innerSideSpacing = finiteOrZero(coder.decodeFloat("innerSideSpacing"));
-    m_outerSideWidth = finiteOrZero(coder.decodeFloat("outerSideWidth"));
+    parameters().decode(*this, coder);
 }
 
 void MNStarObject::setInnerWidthFactor(float factor)
@@ -108,10 +104,7 @@ void MNStarObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
     auto star = std::dynamic_pointer_cast<MNStarObject>(other);
     if (!star)
         return;
-    setInnerWidthFactor(star->innerWidthFactor());
-    setNumberOfSides(star->numberOfSides());
-    setInnerSideSpacing(star->innerSideSpacing());
-    setOuterSideWidth(star->outerSideWidth());
+    parameters().copy(*star, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

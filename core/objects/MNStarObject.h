@@ -5,6 +5,8 @@
 
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
+template <class Shape> class MNShapeParameters;
+
 class MNStarObject : public MNBaseConfigureablePathBasedRectObject {
 public:
     // Point counts read from a file are kept within 0 ... this, and the outline never draws
@@ -39,6 +41,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNStarObject>& parameters();
+
     float m_innerWidthFactor = 0.6f;
     float m_numberOfSides = 7.0f;
     float m_innerSideSpacing = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -14,12 +15,6 @@ namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
-double decodedParameter(platform::KeyedUnarchiver& coder, const char* key)
-{
-    const float value = coder.decodeFloat(key);
-    return std::isfinite(value) ? static_cast<double>(value) : 0.0;
-}
 
 Point unitVector(Point from, Point to)
 {
@@ -34,16 +29,27 @@ Point along(Point p, Point unit, double distance)
 }
 } // namespace
 
+const MNShapeParameters<MNTriangleObject>& MNTriangleObject::parameters()
+{
+    using O = MNTriangleObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"topPointOffset", P::Ratio{&O::m_topPointOffset, &O::setTopPointOffset, 0}},
+        {"topRounding", P::Ratio{&O::m_topRounding, &O::setTopRounding, 0}},
+        {"leftRounding", P::Ratio{&O::m_leftRounding, &O::setLeftRounding, 0}},
+        {"rightRounding", P::Ratio{&O::m_rightRounding, &O::setRightRounding, 0}},
+    };
+    return list;
+}
+
 const platform::ClassInfo& MNTriangleObject::classInfo()
 {
     using O = MNTriangleObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNTriangleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("topPointOffset", &O::topPointOffset, &O::setTopPointOffset)
-            .property("topRounding", &O::topRounding, &O::setTopRounding)
-            .property("leftRounding", &O::leftRounding, &O::setLeftRounding)
-            .property("rightRounding", &O::rightRounding, &O::setRightRounding)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNTriangleObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -56,10 +62,7 @@ std::shared_ptr<platform::Object> MNTriangleObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setTopPointOffset(m_topPointOffset);
-    made->setTopRounding(m_topRounding);
-    made->setLeftRounding(m_leftRounding);
-    made->setRightRounding(m_rightRounding);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
@@ -67,24 +70,14 @@ std::shared_ptr<platform::Object> MNTriangleObject::copy() const
 void MNTriangleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-    coder.encodeFloat(static_cast<float>(m_topPointOffset), "topPointOffset");
-    coder.encodeFloat(static_cast<float>(m_topRounding), "topRounding");
-    coder.encodeFloat(static_cast<float>(m_leftRounding), "leftRounding");
-    coder.encodeFloat(static_cast<float>(m_rightRounding), "rightRounding");
+    parameters().encode(*this, coder);
 }
 
 void MNTriangleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_topPointOffset = decodedParameter(coder, "topPointOffset");
-    m_topRounding = decodedParameter(coder, "topRounding");
-    m_leftRounding = decodedParameter(coder, "leftRounding");
-    m_rightRounding = decodedParameter(coder, "rightRounding");
-    if (coder.containsValueForKey("lineWidth")) {
-        const float width = coder.decodeFloat("lineWidth");
-        if (std::isfinite(width))
-            storeStrokeLineWidth(std::clamp(width, 0.0f, kMaximumDecodedStrokeLineWidth));
-    }
+    parameters().decode(*this, coder);
+    readRetiredLineWidth(coder);
 }
 
 void MNTriangleObject::setTopPointOffset(double offset)
@@ -116,10 +109,7 @@ void MNTriangleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherO
     auto triangle = std::dynamic_pointer_cast<MNTriangleObject>(other);
     if (!triangle)
         return;
-    setTopPointOffset(triangle->topPointOffset());
-    setTopRounding(triangle->topRounding());
-    setLeftRounding(triangle->leftRounding());
-    setRightRounding(triangle->rightRounding());
+    parameters().copy(*triangle, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -6,6 +6,8 @@
 
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
+template <class Shape> class MNShapeParameters;
+
 class MNTriangleObject : public MNBaseConfigureablePathBasedRectObject {
 public:
     static const platform::ClassInfo& classInfo();
@@ -35,6 +37,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNTriangleObject>& parameters();
+
     double m_topPointOffset = 0;
     double m_topRounding = 0;
     double m_leftRounding = 0;

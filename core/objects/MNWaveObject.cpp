@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -20,20 +21,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNWaveObject>& MNWaveObject::parameters()
+{
+    using O = MNWaveObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfWaves", P::Count{&O::m_numberOfWaves, &O::setNumberOfWaves, 10, kMaximumNumberOfWaves}},
+        {"heightChange", P::Number{&O::m_heightChange, &O::setHeightChange, 2.5f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNWaveObject::classInfo()
 {
     using O = MNWaveObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNWaveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfWaves", &O::numberOfWaves, &O::setNumberOfWaves)
-            .property("heightChange", &O::heightChange, &O::setHeightChange)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNWaveObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -45,8 +53,7 @@ void MNWaveObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfWaves = 10;
-    m_heightChange = 2.5f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNWaveObject::copy() const
@@ -55,24 +62,21 @@ std::shared_ptr<platform::Object> MNWaveObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfWaves(m_numberOfWaves);
-    made->setHeightChange(m_heightChange);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNWaveObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_numberOfWaves, "numberOfWaves");
-    coder.encodeFloat(m_heightChange, "heightChange");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNWaveObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfWaves = std::clamp<std::int64_t>(coder.decodeInt64("numberOfWaves"), 0, kMaximumNumberOfWaves);
-    m_heightChange = (finiteOrZero(coder.decodeFloat("heightChange")));
+    parameters().decode(*this, coder);
 }
 
 void MNWaveObject::setNumberOfWaves(std::int64_t value)
@@ -95,8 +99,7 @@ void MNWaveObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
     auto same = std::dynamic_pointer_cast<MNWaveObject>(other);
     if (!same)
         return;
-    setNumberOfWaves(same->numberOfWaves());
-    setHeightChange(same->heightChange());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNWaveObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -40,6 +42,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNWaveObject>& parameters();
+
     std::int64_t m_numberOfWaves = 10;
     float m_heightChange = 2.5f;
 };

@@ -3,6 +3,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
+#include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -19,20 +20,27 @@ namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
 
-[[maybe_unused]] float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
 } // namespace
+
+const MNShapeParameters<MNWhirlObject>& MNWhirlObject::parameters()
+{
+    using O = MNWhirlObject;
+    using P = MNShapeParameters<O>;
+    static const P list{
+        {"numberOfElements", P::Count{&O::m_numberOfElements, &O::setNumberOfElements, 5, kMaximumNumberOfElements}},
+        {"spikePosition", P::Number{&O::m_spikePosition, &O::setSpikePosition, 0.5f}},
+    };
+    return list;
+}
 
 const platform::ClassInfo& MNWhirlObject::classInfo()
 {
     using O = MNWhirlObject;
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<O>("MNWhirlObject", MNBaseConfigureablePathBasedRectObject::classInfo())
-            .supportsSecureCoding()
-            .property("numberOfElements", &O::numberOfElements, &O::setNumberOfElements)
-            .property("spikePosition", &O::spikePosition, &O::setSpikePosition)
+        parameters()
+            .addProperties(
+                platform::ClassBuilder<O>("MNWhirlObject", MNBaseConfigureablePathBasedRectObject::classInfo())
+                    .supportsSecureCoding())
             .registerClass();
     return info;
 }
@@ -44,8 +52,7 @@ void MNWhirlObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
-    m_numberOfElements = 5;
-    m_spikePosition = 0.5f;
+    parameters().reset(*this);
 }
 
 std::shared_ptr<platform::Object> MNWhirlObject::copy() const
@@ -54,25 +61,21 @@ std::shared_ptr<platform::Object> MNWhirlObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    made->setNumberOfElements(m_numberOfElements);
-    made->setSpikePosition(m_spikePosition);
+    parameters().copy(*this, *made);
     made->endCopyWithZone();
     return made;
 }
 
 void MNWhirlObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
-    coder.encodeInt64(m_numberOfElements, "numberOfElements");
-    coder.encodeFloat(m_spikePosition, "spikePosition");
+    parameters().encode(*this, coder);
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
 }
 
 void MNWhirlObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    m_numberOfElements =
-        std::clamp<std::int64_t>(coder.decodeInt64("numberOfElements"), 0, kMaximumNumberOfElements);
-    m_spikePosition = (finiteOrZero(coder.decodeFloat("spikePosition")));
+    parameters().decode(*this, coder);
 }
 
 void MNWhirlObject::setNumberOfElements(std::int64_t value)
@@ -95,8 +98,7 @@ void MNWhirlObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObje
     auto same = std::dynamic_pointer_cast<MNWhirlObject>(other);
     if (!same)
         return;
-    setNumberOfElements(same->numberOfElements());
-    setSpikePosition(same->spikePosition());
+    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+template <class Shape> class MNShapeParameters;
+
 class MNWhirlObject : public MNBaseConfigureablePathBasedRectObject
 {
 public:
@@ -39,6 +41,9 @@ public:
     std::string displayName() const override;
 
 private:
+    // Every parameter, in archive order.
+    static const MNShapeParameters<MNWhirlObject>& parameters();
+
     std::int64_t m_numberOfElements = 5;
     float m_spikePosition = 0.5f;
 };

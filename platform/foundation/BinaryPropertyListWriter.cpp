@@ -113,15 +113,27 @@ BinaryPropertyListWriter::BinaryPropertyListWriter()
     m_size = kHeaderSize;
 }
 
-// The capacity doubles, so a large archive is not copied more than about once as it grows;
-// the bytes in use grow a step at a time, so only the step about to be written is cleared
-// first, while it is in the cache, and capacity never written is never touched.
+// The capacity grows fourfold, so a large archive is not copied more than about once as it
+// grows; the bytes in use grow a step at a time, so only the step about to be written is
+// cleared first, while it is in the cache, and capacity never written is never touched.
+//
+// Past 8 MiB the capacity goes straight to 128 MiB. The allocator maps blocks of 32 MiB and
+// more afresh from the system every time, so each of their pages costs a fault when first
+// touched: a 32 MiB step on the way to a 100 MB archive was faulted in whole and then copied,
+// about a fifth of the pages a large save touched. Capacity never written is address space
+// only, and below 32 MiB nothing changes (those blocks come from memory the allocator reuses).
 void BinaryPropertyListWriter::grow(std::size_t count)
 {
     constexpr std::size_t kStep = 64 * 1024;
+    constexpr std::size_t kReusedCapacity = std::size_t(8) << 20;
+    constexpr std::size_t kMappedCapacity = std::size_t(128) << 20;
     const std::size_t need = m_size + count;
-    if (need > m_bytes.capacity())
-        m_bytes.reserve(std::max(need, m_bytes.capacity() * 4));
+    if (need > m_bytes.capacity()) {
+        std::size_t capacity = std::max(need, m_bytes.capacity() * 4);
+        if (capacity > kReusedCapacity)
+            capacity = std::max(capacity, kMappedCapacity);
+        m_bytes.reserve(capacity);
+    }
     m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }
 
@@ -343,7 +355,10 @@ ValueData BinaryPropertyListWriter::finish(std::uint32_t root)
     p = putBigEndianAt(p, root, 8);
     putBigEndianAt(p, tableOffset, 8);
 
+    // Emptied before the header goes in again: room() measures from m_size, and at the old
+    // size it would make (and clear) a buffer as large as the whole archive just written.
     m_bytes = ValueData();
+    m_size = 0;
     m_count = 0;
     std::copy_n("bplist00", kHeaderSize, room(kHeaderSize));
     m_size = kHeaderSize;

@@ -4,6 +4,8 @@
 #include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <pthread.h>
 
 namespace platform::gpu {
@@ -23,11 +25,12 @@ inline void relax()
 #endif
 }
 
-// Waits until `word` no longer holds `seen`: a bounded spin, then a futex sleep.
+// Waits until `word` no longer holds `seen`: a spin of `rounds`, then a futex sleep (and then
+// says so in `slept`).
 template <typename T>
-T awaitChange(const std::atomic<T>& word, T seen)
+T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds, bool* slept = nullptr)
 {
-    for (int i = 0; i < kSpinRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const T now = word.load(std::memory_order_acquire);
         if (now != seen)
             return now;
@@ -35,11 +38,48 @@ T awaitChange(const std::atomic<T>& word, T seen)
     }
     T now = word.load(std::memory_order_acquire);
     while (now == seen) {
+        if (slept)
+            *slept = true;
         word.wait(seen, std::memory_order_acquire);
         now = word.load(std::memory_order_acquire);
     }
     return now;
 }
+
+uint64_t threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+// Loop bodies running on this thread (a body's own loops count as that body's time).
+thread_local int loopDepth = 0;
+
+// Adds the thread's processor time over its life to `total`, when there is one.
+class CpuTimeInto {
+public:
+    explicit CpuTimeInto(std::atomic<uint64_t>* total) : total_(total), start_(total ? threadCpuNs() : 0) {}
+    ~CpuTimeInto()
+    {
+        if (total_)
+            total_->fetch_add(threadCpuNs() - start_, std::memory_order_relaxed);
+    }
+    CpuTimeInto(const CpuTimeInto&) = delete;
+    CpuTimeInto& operator=(const CpuTimeInto&) = delete;
+
+private:
+    std::atomic<uint64_t>* total_;
+    uint64_t start_;
+};
+
+// Marks this thread as inside a loop body.
+struct InBody {
+    InBody() { ++loopDepth; }
+    ~InBody() { --loopDepth; }
+    InBody(const InBody&) = delete;
+    InBody& operator=(const InBody&) = delete;
+};
 
 } // namespace
 
@@ -76,20 +116,42 @@ void DeviceWorkers::workerMain(unsigned index)
 {
     pthread_setname_np(pthread_self(), "device-worker");
     uint32_t seen = 0;
+    // A worker spins only while that has been paying: when the last wait took longer than a
+    // spin lasts (the next loop of a frame came after the caller's own set-up, or the next
+    // frame came), spinning first would only have burnt the core, so the next wait sleeps at
+    // once; a wait short enough to have been caught brings the spin back.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSpinPays = std::chrono::microseconds(20);
+    int rounds = kSpinRounds;
     for (;;) {
-        seen = awaitChange(ticket_, seen);
+        const Clock::time_point waiting = Clock::now();
+        bool slept = false;
+        seen = awaitChange(ticket_, seen, rounds, &slept);
+        rounds = Clock::now() - waiting < kSpinPays ? kSpinRounds : 0;
+        // The first worker woken for a loop wakes the others that sleep (see forEach).
+        if (slept && seen != kStop && wokenFor_.exchange(seen, std::memory_order_acq_rel) != seen)
+            ticket_.notify_all();
         if (seen == kStop)
             return;
         if (index >= (seen & 0xff))
             continue;
+        loop_->arrived.fetch_add(1, std::memory_order_acq_rel);
         runChunks(*loop_);
         if (working_.fetch_sub(1, std::memory_order_acq_rel) == 1)
             working_.notify_one();
     }
 }
 
+DeviceWorkers::LoopTimes DeviceWorkers::loopTimes() const
+{
+    return {timedLoops_.load(std::memory_order_relaxed), callerNs_.load(std::memory_order_relaxed),
+            bodiesNs_.load(std::memory_order_relaxed), startNs_.load(std::memory_order_relaxed)};
+}
+
 void DeviceWorkers::runChunks(Loop& loop)
 {
+    const CpuTimeInto time(loop.timed ? &bodiesNs_ : nullptr);
+    const InBody inBody;
     for (;;) {
         const uint64_t c = loop.next.fetch_add(1, std::memory_order_relaxed);
         if (c >= loop.chunks)
@@ -109,6 +171,12 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
 {
     if (count == 0)
         return;
+    // Only outermost loops are timed: an inner one's time is already its outer body's.
+    const bool timed = loopDepth == 0 && timed_.load(std::memory_order_relaxed);
+    if (timed)
+        timedLoops_.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t callerStart = timed ? threadCpuNs() : 0;
+    const CpuTimeInto callerTime(timed ? &callerNs_ : nullptr);
     unsigned threads = participants();
     const bool own = threads > 1 && !busy_.exchange(true, std::memory_order_acquire);
     if (!own)
@@ -125,10 +193,14 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     const uint64_t chunks = (count + chunk - 1) / chunk;
     const unsigned invited = unsigned(std::min<uint64_t>(threads, chunks)) - 1;
     if (invited == 0) {
+        // Timed as a body, so a one-thread frame divides like a many-thread one.
+        const CpuTimeInto time(timed ? &bodiesNs_ : nullptr);
+        const InBody inBody;
         body(0, count);
         return;
     }
     Loop loop;
+    loop.timed = timed;
     loop.body = &body;
     loop.count = count;
     loop.chunk = chunk;
@@ -138,8 +210,17 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     // The loop count wraps before it could spell kStop.
     const uint32_t ticket = (((ticket_.load(std::memory_order_relaxed) >> 8) + 1) % 0xffffffu) << 8 | invited;
     ticket_.store(ticket, std::memory_order_release);
-    ticket_.notify_all();
+    // Waking a sleeping thread costs the waker tens of microseconds on some systems, and the
+    // caller's time here holds up the whole loop: it wakes one worker, which wakes the rest
+    // while the caller works.
+    ticket_.notify_one();
+    if (timed)
+        startNs_.fetch_add(threadCpuNs() - callerStart, std::memory_order_relaxed);
     runChunks(loop);
+    // Should the worker woken have been one that had already finished this loop and slept
+    // again (it cannot wake the others), the caller wakes any still asleep itself.
+    if (loop.arrived.load(std::memory_order_acquire) < invited)
+        ticket_.notify_all();
     for (uint32_t left = working_.load(std::memory_order_acquire); left != 0; left = working_.load(std::memory_order_acquire))
         awaitChange(working_, left);
     loop_ = nullptr;

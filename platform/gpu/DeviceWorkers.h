@@ -40,11 +40,27 @@ public:
     // Threads that would take part in a loop started now, the caller included.
     unsigned participants() const;
 
+    // Processor time of the loops, for measuring how a frame divides between work only its
+    // caller does and work the loops spread. Counted only while enabled (it reads the thread's
+    // processor clock at each loop's start and end on every thread taking part). Loops started
+    // inside a loop body count as part of that body.
+    struct LoopTimes {
+        uint64_t loops = 0;    // outermost loops run
+        uint64_t callerNs = 0; // their callers' processor time from start to return
+        uint64_t bodiesNs = 0; // processor time every taking part thread spent taking chunks
+        uint64_t startNs = 0;  // the callers' processor time starting the loops they shared
+                               // (inviting and waking the workers), before taking chunks
+    };
+    void setTimed(bool timed) { timed_.store(timed, std::memory_order_relaxed); }
+    LoopTimes loopTimes() const;
+
 private:
     struct Loop {
         const Body* body = nullptr;
         uint64_t count = 0, chunk = 1, chunks = 0;
+        bool timed = false;
         std::atomic<uint64_t> next{0};
+        std::atomic<unsigned> arrived{0}; // invited workers that have seen the loop
         std::exception_ptr failure;
         std::mutex failureMutex;
     };
@@ -59,6 +75,10 @@ private:
     std::atomic<uint32_t> working_{0};
     Loop* loop_ = nullptr;
     std::atomic<bool> busy_{false};
+    std::atomic<bool> timed_{false};
+    std::atomic<uint64_t> timedLoops_{0}, callerNs_{0}, bodiesNs_{0}, startNs_{0};
+    // The last ticket whose sleeping workers were woken by a worker.
+    std::atomic<uint32_t> wokenFor_{0};
     static constexpr uint32_t kStop = ~uint32_t(0);
 };
 

@@ -36,6 +36,16 @@ public:
 
     int64_t quotient() const { return q_; }
 
+    // Everything a walk carries, for walks kept in a table of their own (SpanWalk).
+    void state(int64_t& q, int64_t& r, int64_t& dq, int64_t& dr, int64_t& d) const
+    {
+        q = q_;
+        r = r_;
+        dq = dq_;
+        dr = dr_;
+        d = d_;
+    }
+
     void advance()
     {
         q_ += dq_;

@@ -14,6 +14,21 @@ constexpr size_t kRasterReadPastRun = 64;
 // Pixels of one run of a row in a multisample texture's table of runs (SampleRunTable).
 constexpr uint32_t kSampleRunPixels = 16;
 
+// One triangle of one colour at one sample per pixel, walked down the rows of a band: each sloped
+// edge's floor quotient carried from row to row with its remainder (as QuotientWalk does). Lanes
+// 0 and 1 are the left edges (the row's first pixel is -q), 2 and 3 the right ones (its last
+// pixel is q); a triangle's missing edge holds a quotient that never limits and never moves.
+struct alignas(32) SpanWalk {
+    int64_t q[4], r[4], dq[4], dr[4], d[4];
+    int32_t x0, x1; // the triangle's columns, end exclusive
+    int32_t y0, y1; // the rows drawn, end exclusive; q and r are row y0's until it is drawn
+    uint32_t word; // the premultiplied colour
+    uint32_t inv; // 255 - its alpha: the colour is blended over the row (0: it replaces)
+    // A word the row is likely to hold (the clear colour) and the colour blended onto it: where a
+    // vector of the row holds only that word, the blend is not computed again.
+    uint32_t under, overUnder;
+};
+
 struct RasterKernelSet {
     // Coverage masks of `count` pixels of one row from pixel x0: bit s of masks[i] is set when
     // sample s of pixel x0 + i is inside all three edges, edge e being k[e][s] + step[e] * x at
@@ -54,6 +69,11 @@ struct RasterKernelSet {
     // `samples` words each: runs[r] is 1 << 32 | the value when every sample of run r holds that
     // value, 0 otherwise.
     void (*sampleRuns)(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t* runs);
+    // Row y of a band at one sample per pixel: each walk that draws row y blends its span into
+    // `row` (pixel 0 of the row; nothing outside the spans is read or written), in the walks'
+    // order, and steps on to the next row. Walks not drawing row y are left alone. The
+    // `aheadBytes` from `ahead` (the row drawn next) are asked into the cache meanwhile.
+    void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

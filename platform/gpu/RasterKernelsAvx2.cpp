@@ -87,7 +87,34 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
         auto* p = reinterpret_cast<__m256i*>(w + i);
         _mm256_storeu_si256(p, sourceOver8(_mm256_loadu_si256(p), vs, vinv, low, half));
     }
-    rasterKernelsPortable().sourceOver(w + i, count - i, s, inv); // the last few words
+    if (i < count) {
+        // The last few words, through a mask: a span's end is usually one of these.
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count - i)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        auto* p = reinterpret_cast<int*>(w + i);
+        _mm256_maskstore_epi32(p, lanes, sourceOver8(_mm256_maskload_epi32(p, lanes), vs, vinv, low, half));
+    }
+}
+
+// Source over, except that a vector whose words all equal `under` takes `overUnder` unblended.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+{
+    const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
+    const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i vunder = _mm256_set1_epi32(int(under)), vover = _mm256_set1_epi32(int(overUnder));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* p = reinterpret_cast<__m256i*>(w + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(d, vunder)) == -1)
+            _mm256_storeu_si256(p, vover);
+        else
+            _mm256_storeu_si256(p, sourceOver8(d, vs, vinv, low, half));
+    }
+    if (i < count) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count - i)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        auto* p = reinterpret_cast<int*>(w + i);
+        _mm256_maskstore_epi32(p, lanes, sourceOver8(_mm256_maskload_epi32(p, lanes), vs, vinv, low, half));
+    }
 }
 
 // Two, four or eight pixels per register: each pixel's word copied to its samples' lanes, its
@@ -221,6 +248,22 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 
 #include "platform/gpu/RasterKernelRow.h"
 
+// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// from the remainder where it reached the divisor.
+inline void advanceWalk(SpanWalk& w)
+{
+    const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
+    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
+    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(d, r), _mm256_set1_epi64x(-1)); // r >= d
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_sub_epi64(r, _mm256_and_si256(carry, d)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_sub_epi64(q, carry));
+}
+
+#include "platform/gpu/RasterKernelSpans.h"
+
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering
 // each channel's samples next to each other.
 void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
@@ -337,7 +380,8 @@ void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t
 const RasterKernelSet& rasterKernelsAvx2()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
-                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns, 4};
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
+                                    blendSpanRow, 4};
     return set;
 }
 

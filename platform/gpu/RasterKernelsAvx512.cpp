@@ -93,6 +93,31 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
     }
 }
 
+// Source over, except that a vector whose words all equal `under` takes `overUnder` unblended.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+{
+    const __m512i vs = _mm512_set1_epi32(int(s)), vinv = _mm512_set1_epi16(short(inv));
+    const __m512i low = _mm512_set1_epi16(0x00FF), half = _mm512_set1_epi16(0x0080);
+    const __m512i vunder = _mm512_set1_epi32(int(under)), vover = _mm512_set1_epi32(int(overUnder));
+    auto blend = [&](__m512i d) {
+        __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), vinv), half);
+        rb = _mm512_srli_epi16(_mm512_add_epi16(rb, _mm512_srli_epi16(rb, 8)), 8);
+        __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), vinv), half);
+        ag = _mm512_srli_epi16(_mm512_add_epi16(ag, _mm512_srli_epi16(ag, 8)), 8);
+        return _mm512_add_epi32(vs, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+    };
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i d = _mm512_loadu_si512(w + i);
+        _mm512_storeu_si512(w + i, _mm512_cmpneq_epi32_mask(d, vunder) == 0 ? vover : blend(d));
+    }
+    if (i < count) {
+        const __mmask16 tail = __mmask16((1u << (count - i)) - 1);
+        const __m512i d = _mm512_maskz_loadu_epi32(tail, w + i);
+        _mm512_mask_storeu_epi32(w + i, tail, _mm512_mask_cmpneq_epi32_mask(tail, d, vunder) == 0 ? vover : blend(d));
+    }
+}
+
 // Eight consecutive samples at a time (lane j is word j from the run's first), blended where the
 // edge values say inside.
 template <uint32_t samples>
@@ -154,6 +179,22 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 }
 
 #include "platform/gpu/RasterKernelRow.h"
+
+// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// from the remainder where it reached the divisor.
+inline void advanceWalk(SpanWalk& w)
+{
+    const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
+    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
+    const __mmask8 carry = _mm256_cmpge_epi64_mask(r, d);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_mask_sub_epi64(r, carry, r, d));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_mask_add_epi64(q, carry, q, _mm256_set1_epi64x(1)));
+}
+
+#include "platform/gpu/RasterKernelSpans.h"
 
 // Sums the samples of each channel with byte-pair and word-pair additions after gathering each
 // channel's samples next to each other (as the AVX2 kernel, four 128-bit lanes at a time).
@@ -264,6 +305,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.store = store;
         s.storeFill = storeFill;
         s.sampleRuns = sampleRuns;
+        s.blendSpanRow = blendSpanRow;
         s.lanes = 8;
         return s;
     }();

@@ -103,6 +103,30 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
 
 #include "platform/gpu/RasterKernelRow.h"
 
+// Source over, except that words equal to `under` take `overUnder` without being blended again.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (w[i] == under)
+            w[i] = overUnder;
+        else
+            sourceOver(w + i, 1, s, inv);
+    }
+}
+
+inline void advanceWalk(SpanWalk& w)
+{
+    for (int j = 0; j < 4; ++j) {
+        w.q[j] += w.dq[j];
+        w.r[j] += w.dr[j];
+        const bool carry = w.r[j] >= w.d[j];
+        w.r[j] -= carry ? w.d[j] : 0;
+        w.q[j] += int64_t(carry);
+    }
+}
+
+#include "platform/gpu/RasterKernelSpans.h"
+
 void resolve(const uint32_t* in, uint32_t* out, size_t pixels, uint32_t samples)
 {
     const uint32_t shift = samples == 4 ? 2 : 1;
@@ -142,7 +166,8 @@ std::atomic<int> laneLimit{0};
 const RasterKernelSet& rasterKernelsPortable()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
-                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns, 1};
+                                    packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
+                                    blendSpanRow, 1};
     return set;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gpu/Rasterizer.h"
 
+#include "platform/gpu/BandBins.h"
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
@@ -12,6 +13,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -295,8 +297,15 @@ void blendPixel(uint8_t* pixel, uint32_t mask, const float* rgba, const Prepared
 // ---------------------------------------------------------------------------------------
 // Triangle set-up
 
-void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex* v2, PreparedDraw& d,
-                   uint32_t drawIndex, const Target& t, std::vector<Triangle>& out)
+// Where set-up puts its triangles and their varying planes (a triangle's `plane` counts from
+// the start of `planes`).
+struct SetUpOutput {
+    std::vector<Triangle>& triangles;
+    std::vector<double>& planes;
+};
+
+void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex* v2, const PreparedDraw& d,
+                   uint32_t drawIndex, const Target& t, SetUpOutput& out)
 {
     int64_t X[3], Y[3];
     const ClipVertex* v[3] = {v0, v1, v2};
@@ -348,17 +357,17 @@ void setUpTriangle(const ClipVertex* v0, const ClipVertex* v1, const ClipVertex*
         const double dx1 = X[1] / 256.0 - x0, dy1 = Y[1] / 256.0 - y0;
         const double dx2 = X[2] / 256.0 - x0, dy2 = Y[2] / 256.0 - y0;
         const double det = dx1 * dy2 - dx2 * dy1;
-        tri.plane = uint32_t(d.planes.size());
+        tri.plane = uint32_t(out.planes.size());
         for (uint32_t k = 0; k < d.varyingCount; ++k) {
             const double f0 = v[0]->v[k], df1 = v[1]->v[k] - f0, df2 = v[2]->v[k] - f0;
             const double pa = (df1 * dy2 - df2 * dy1) / det;
             const double pb = (df2 * dx1 - df1 * dx2) / det;
-            d.planes.push_back(pa);
-            d.planes.push_back(pb);
-            d.planes.push_back(f0 - pa * x0 - pb * y0);
+            out.planes.push_back(pa);
+            out.planes.push_back(pb);
+            out.planes.push_back(f0 - pa * x0 - pb * y0);
         }
     }
-    out.push_back(tri);
+    out.triangles.push_back(tri);
 }
 
 double planeDistance(const ClipVertex& v, int plane)
@@ -393,8 +402,7 @@ ClipVertex intersect(const ClipVertex& p, const ClipVertex& q, int plane, uint32
     return r;
 }
 
-void clipAndSetUp(const ClipVertex* tri, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                  std::vector<Triangle>& out)
+void clipAndSetUp(const ClipVertex* tri, const PreparedDraw& d, uint32_t drawIndex, const Target& t, SetUpOutput& out)
 {
     std::vector<ClipVertex> polygon(tri, tri + 3), next;
     for (int plane = 0; plane < 4 && !polygon.empty(); ++plane) {
@@ -451,16 +459,25 @@ thread_local T KeptLease<T>::kept_;
 template <typename T>
 thread_local bool KeptLease<T>::inUse_ = false;
 
+// The triangles one stretch of a draw's primitives set up, joined to the others' in order.
+struct SetUpStretch {
+    std::vector<Triangle> triangles;
+    std::vector<double> planes;
+};
+
 // What a pass keeps on the thread that runs it.
 struct PassMemory {
     std::vector<Triangle> triangles;
     std::vector<VertexOutput> outputs;
     std::vector<PreparedDraw> draws;
+    std::vector<SetUpStretch> stretches;
+    BandBins bins;
+    std::vector<uint32_t> bandsToRun, runStarts;
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
 void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs)
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -483,16 +500,17 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
-    outputs.assign(n, VertexOutput{});
+    // Each output starts afresh just before its vertex runs (not in a pass of its own over
+    // all of them first, which cost as much as shading them).
+    if (outputs.size() < n)
+        outputs.resize(n);
     const auto& body = vertexFunction.vertexBody();
-    auto run = [&](uint32_t begin, uint32_t end) {
-        for (uint32_t i = begin; i < end; ++i)
+    auto shade = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i) {
+            outputs[i] = VertexOutput{};
             body(draw.vertexStart + i, vertexBindings, outputs[i]);
+        }
     };
-    if (n >= 4096)
-        DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { run(uint32_t(begin), uint32_t(end)); });
-    else
-        run(0, n);
 
     const Viewport& vp = draw.viewport;
     auto toScreen = [&](uint32_t index, ClipVertex& out) {
@@ -509,7 +527,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         std::memcpy(out.v, o.varyings, sizeof(float) * d.varyingCount);
         return true;
     };
-    auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
+    auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2, SetUpOutput& out) {
         ClipVertex v[3];
         if (!toScreen(i0, v[0]) || !toScreen(i1, v[1]) || !toScreen(i2, v[2]))
             return;
@@ -517,20 +535,58 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         for (const auto& p : v)
             inside = inside && std::abs(p.x) <= kGuardBand && std::abs(p.y) <= kGuardBand;
         if (inside)
-            setUpTriangle(&v[0], &v[1], &v[2], d, drawIndex, t, triangles);
+            setUpTriangle(&v[0], &v[1], &v[2], d, drawIndex, t, out);
         else
-            clipAndSetUp(v, d, drawIndex, t, triangles);
+            clipAndSetUp(v, d, drawIndex, t, out);
     };
-    if (draw.primitiveType == PrimitiveType::TriangleStrip) {
-        for (uint32_t i = 0; i + 2 < n; ++i) {
-            if (i & 1)
-                emit(i + 1, i, i + 2);
+    const bool strip = draw.primitiveType == PrimitiveType::TriangleStrip;
+    const uint32_t primitives = strip ? (n >= 2 ? n - 2 : 0) : n / 3;
+    // Primitives [begin, end) in order.
+    auto setUp = [&](uint32_t begin, uint32_t end, SetUpOutput& out) {
+        for (uint32_t i = begin; i < end; ++i) {
+            if (!strip)
+                emit(3 * i, 3 * i + 1, 3 * i + 2, out);
+            else if (i & 1)
+                emit(i + 1, i, i + 2, out);
             else
-                emit(i, i + 1, i + 2);
+                emit(i, i + 1, i + 2, out);
         }
-    } else {
-        for (uint32_t i = 0; i + 2 < n; i += 3)
-            emit(i, i + 1, i + 2);
+    };
+
+    constexpr uint32_t kSpreadFrom = 4096; // vertices
+    if (n < kSpreadFrom) {
+        shade(0, n);
+        SetUpOutput out{triangles, d.planes};
+        setUp(0, primitives, out);
+        return;
+    }
+    // Spread over the workers in stretches of primitives, each set up apart and joined in
+    // order. A list's stretch shades its own vertices first, so the workers are woken once; a
+    // strip shares vertices across stretches and is shaded whole first.
+    constexpr uint32_t kStretch = 384; // primitives
+    if (strip)
+        DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
+    const uint32_t stretchCount = (primitives + kStretch - 1) / kStretch;
+    if (stretches.size() < stretchCount)
+        stretches.resize(stretchCount);
+    for (uint32_t s = 0; s < stretchCount; ++s) {
+        stretches[s].triangles.clear();
+        stretches[s].planes.clear();
+    }
+    DeviceWorkers::shared().forEach(primitives, kStretch, [&](uint64_t begin, uint64_t end) {
+        if (!strip)
+            shade(uint32_t(3 * begin), end == primitives ? n : uint32_t(3 * end));
+        SetUpStretch& stretch = stretches[begin / kStretch];
+        SetUpOutput out{stretch.triangles, stretch.planes};
+        setUp(uint32_t(begin), uint32_t(end), out);
+    });
+    for (uint32_t s = 0; s < stretchCount; ++s) {
+        const uint32_t planeOffset = uint32_t(d.planes.size());
+        for (Triangle tri : stretches[s].triangles) {
+            tri.plane += planeOffset;
+            triangles.push_back(tri);
+        }
+        d.planes.insert(d.planes.end(), stretches[s].planes.begin(), stretches[s].planes.end());
     }
 }
 
@@ -551,9 +607,13 @@ struct Scratch {
     // pixels), so a covered run there is the clear word blended once, filled without reading.
     std::vector<int32_t> rowTouched;
     std::optional<uint32_t> clearWord;
+    std::vector<SpanWalk> walks; // a band drawn a row at a time: its triangles' walks
 };
 
 using ScratchLease = KeptLease<Scratch>;
+
+// A row's end where a triangle has no edge to limit it (a quotient no row reaches).
+constexpr int64_t kNoEdgeLimit = int64_t(1) << 62;
 
 // Where each row of a triangle starts and ends, walked down its rows. A sloped edge's value at
 // pixel x of a row is k + A256 * x for each sample's k, so the first pixel a left edge (A > 0)
@@ -647,7 +707,7 @@ public:
     int64_t A256[3];
 
 private:
-    static constexpr int64_t kNoLimit = int64_t(1) << 62;
+    static constexpr int64_t kNoLimit = kNoEdgeLimit;
     int64_t B256_[3];
     // [edge][0]: the walk of the sample that reaches furthest out, [edge][1]: the one that
     // reaches least (with more than one sample).
@@ -961,6 +1021,113 @@ void resolveRow(const RasterKernelSet& k, const uint8_t* in, uint8_t* out, uint3
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Bands of one-colour triangles at one sample, a row at a time
+
+// Whether every draw of the pass blends one packed colour into one sample per BGRA8 pixel: its
+// bands are drawn a row at a time (drawBandSpans).
+bool drawsSpansByRow(const Target& t, const std::vector<PreparedDraw>& draws, size_t count)
+{
+    if (t.samples != 1 || t.format != PixelFormat::BGRA8Unorm || t.bpp != 4)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!draws[i].uniform || draws[i].kind == BlendKind::Generic || !draws[i].packed.valid)
+            return false;
+    return true;
+}
+
+// Rows [ys, ye) of a triangle as a walk from row ys (at one sample, the pixel centre); false when
+// none of them is drawn. An edge along the rows (A = 0) only limits which rows are: row ys + i is
+// inside it while k + i * B256 >= 0, which holds from a first row on or up to a last one.
+bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uint32_t inv, uint32_t under, SpanWalk& w)
+{
+    int64_t first = ys, end = ye;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] != 0)
+            continue;
+        const int64_t k = tri.B[e] * (int64_t(ys) * 256 + 128) + tri.C[e], step = tri.B[e] * 256;
+        if (step > 0)
+            first = std::max(first, ys - floorDiv(k, step));
+        else
+            end = std::min(end, ys + floorDiv(k, -step) + 1);
+    }
+    if (first >= end)
+        return false;
+    for (int j = 0; j < 4; ++j) {
+        w.q[j] = kNoEdgeLimit;
+        w.r[j] = w.dq[j] = w.dr[j] = 0;
+        w.d[j] = 1;
+    }
+    // A triangle's A values sum to zero, so it has at most two left and two right edges.
+    int lefts = 0, rights = 2;
+    const int64_t sampleY = first * 256 + 128;
+    for (int e = 0; e < 3; ++e) {
+        if (tri.A[e] == 0)
+            continue;
+        const int lane = tri.A[e] > 0 ? lefts++ : rights++;
+        const int64_t k = tri.A[e] * 128 + tri.B[e] * sampleY + tri.C[e], a = tri.A[e] * 256;
+        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(w.q[lane], w.r[lane], w.dq[lane], w.dr[lane], w.d[lane]);
+    }
+    w.x0 = tri.x0;
+    w.x1 = tri.x1;
+    w.y0 = int32_t(first);
+    w.y1 = int32_t(end);
+    w.word = word;
+    w.inv = inv;
+    w.under = under;
+    w.overUnder = sourceOver(word, under, inv);
+    return true;
+}
+
+// Rows [y0, y1) of a texture whose pass draws only one-colour triangles at one sample. Every
+// triangle reaching the band walks down it beside the others, so each row of the texture is
+// cleared and blended with its spans in submission order while it is in the first-level cache:
+// drawn in place, without a band of its own to copy out (a row is all the cache has to hold).
+void drawBandSpans(std::span<const uint32_t> list, const std::vector<Triangle>& triangles,
+                   const std::vector<PreparedDraw>& draws, const Target& t, Texture& texture, int32_t y0, int32_t y1,
+                   std::optional<uint32_t> clearWord, Scratch& scratch)
+{
+    std::vector<SpanWalk>& walks = scratch.walks;
+    walks.clear();
+    int32_t x0 = int32_t(t.width), x1 = 0;
+    for (uint32_t i : list) {
+        const Triangle& tri = triangles[i];
+        const PreparedDraw& d = draws[tri.draw];
+        // Replacing is source over with nothing of the destination kept.
+        const uint32_t inv = d.kind == BlendKind::Replace ? 0 : 255 - d.packed.alpha;
+        // A colour with nothing to add leaves the destination as it is.
+        if (inv == 255 && d.packed.word == 0)
+            continue;
+        SpanWalk w;
+        // Most pixels a translucent colour lands on in a clearing pass still hold the clear colour.
+        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, clearWord.value_or(0), w))
+            continue;
+        walks.push_back(w);
+        x0 = std::min(x0, tri.x0);
+        x1 = std::max(x1, tri.x1);
+    }
+    const RasterKernelSet& k = *t.kernels;
+    if (x0 >= x1) {
+        if (clearWord)
+            storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, t.width);
+        return;
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
+        if (clearWord)
+            k.fill(row + x0, size_t(x1 - x0), *clearWord);
+        // The next row's columns are asked for while this one is drawn, a line at a time between
+        // its spans: cleared at once, the row would wait for every line to come in.
+        const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
+        k.blendSpanRow(row, walks.data(), walks.size(), y, next, next ? size_t(x1 - x0) * 4 : 0);
+    }
+    // Columns no triangle reaches hold the clear colour.
+    if (clearWord) {
+        storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, uint32_t(x0));
+        storeClear(k, texture, false, nullptr, *clearWord, y0, y1, uint32_t(x1), t.width);
+    }
+}
+
 } // namespace
 
 const uint8_t* Rasterizer::samplePositions(uint32_t sampleCount)
@@ -1006,17 +1173,18 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         draws[i].planes = std::move(planes);
     }
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs);
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
+                    passMemory.scratch().stretches);
+    const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
 
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
     const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
-    std::vector<std::vector<uint32_t>> bands(triangles.empty() ? 0 : bandCount);
-    for (uint32_t i = 0; i < triangles.size(); ++i) {
+    BandBins& bins = passMemory.scratch().bins;
+    bins.bin(uint32_t(triangles.size()), bandHeight, bandCount, t.width, [&](uint32_t i) {
         const Triangle& tri = triangles[i];
-        for (int32_t b = tri.y0 / bandHeight; b <= (tri.y1 - 1) / bandHeight; ++b)
-            bands[size_t(b)].push_back(i);
-    }
+        return std::array<int32_t, 4>{tri.x0, tri.y0, tri.x1, tri.y1};
+    });
     if (!clear && !resolving && triangles.empty())
         return;
     Texture* resolveTexture = resolving ? attachment.resolveTexture.get() : nullptr;
@@ -1062,13 +1230,17 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     // the others are handed out (a partial frame's pass reaches a few bands of a tall target,
     // and waking every worker for the rest cost more than drawing).
     const bool onlyReached = !clear && !resolveTexture;
-    std::vector<uint32_t> reachedBands;
-    if (onlyReached)
-        for (uint32_t b = 0; b < uint32_t(bands.size()); ++b)
-            if (!bands[b].empty())
-                reachedBands.push_back(b);
-    const uint64_t bandsToRun = onlyReached ? reachedBands.size() : bandCount;
-    DeviceWorkers::shared().forEach(bandsToRun, 1, [&](uint64_t firstBand, uint64_t endBand) {
+    std::vector<uint32_t>& bandsToRun = passMemory.scratch().bandsToRun;
+    bandsToRun.clear();
+    for (uint32_t b = 0; b < bandCount; ++b)
+        if (!onlyReached || bins.reached(b))
+            bandsToRun.push_back(b);
+    // A few runs of neighbouring bands per thread: enough for a thread that finishes early to
+    // take another, few enough that each thread reads a triangle once for the bands it shares.
+    constexpr uint32_t kRunsPerThread = 3;
+    std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
+    bins.split(bandsToRun, DeviceWorkers::shared().participants() * kRunsPerThread, runStarts);
+    DeviceWorkers::shared().forEach(runStarts.size() - 1, 1, [&](uint64_t firstRun, uint64_t endRun) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
         if (!triangles.empty() && scratch.masks.size() < t.width) {
@@ -1077,10 +1249,10 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.masks.resize(t.width);
         }
         Target band = t;
-        for (uint32_t k = uint32_t(firstBand); k != uint32_t(endBand); ++k) {
-            const uint32_t b = onlyReached ? reachedBands[k] : k;
+        for (uint32_t k = runStarts[firstRun]; k != runStarts[endRun]; ++k) {
+            const uint32_t b = bandsToRun[k];
             const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
-            const bool drawn = !bands.empty() && !bands[b].empty();
+            const bool drawn = bins.reached(b);
             if (!drawn && !clear) {
                 if (runs && resolveTexture) {
                     const uint32_t a = region ? rx0 : 0, b = region ? rx1 : t.width;
@@ -1107,6 +1279,11 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 storeClear(*t.kernels, texture, runs, resolveTexture, *clearPixel.word, y0, y1, 0, t.width);
                 continue;
             }
+            if (byRows) {
+                drawBandSpans(bins.trianglesOf(b), triangles, draws, t, texture, y0, y1,
+                              clear ? clearPixel.word : std::nullopt, scratch);
+                continue;
+            }
             const size_t bytes = size_t(y1 - y0) * t.rowBytes;
             scratch.band.resize(bytes + kRasterReadPastRun);
             band.band = scratch.band.data();
@@ -1130,7 +1307,7 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
             }
             if (drawn)
-                for (uint32_t i : bands[b])
+                for (uint32_t i : bins.trianglesOf(b))
                     drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
             // Columns no triangle reached still hold the clear colour: stored without reading.
             int32_t x0 = 0, x1 = int32_t(t.width);

@@ -155,7 +155,7 @@ Texture::Texture(const TextureDescriptor& descriptor, uint8_t* storage, std::sha
 Texture::~Texture()
 {
     if (deviceAccount_)
-        deviceAccount_->release(allocatedSize());
+        deviceAccount_->release(allocatedSize() + runTableBytes());
     if (heapAccount_)
         heapAccount_->release(allocatedSize());
     releaseStorage(storage_, descriptor_.byteLength());
@@ -172,9 +172,19 @@ void Texture::payZeros() const
 
 SampleRunTable& Texture::sampleRuns()
 {
-    if (!runs_)
+    if (!runs_) {
         runs_ = std::make_unique<SampleRunTable>(width(), height());
+        // The table lives as long as the texture and is the device's memory as much as the
+        // samples are (a 2048 x 2048 texture's is 2 MiB).
+        if (deviceAccount_)
+            deviceAccount_->charge(runTableBytes());
+    }
     return *runs_;
+}
+
+uint64_t Texture::runTableBytes() const
+{
+    return runs_ ? uint64_t(runs_->runsPerRow()) * height() * sizeof(uint64_t) : 0;
 }
 
 void Texture::writeOutRuns() const

@@ -97,6 +97,8 @@ public:
 
 private:
     bool regionFits(const Region& region, uint32_t level, size_t strideBytes) const;
+    // What the table of runs takes (charged to the device beside the texture's memory).
+    uint64_t runTableBytes() const;
     void payOwedZeros() const
     {
         if (owesZeros_.load(std::memory_order_acquire))

@@ -7,9 +7,11 @@
 //   device 4 samples <-> cairo CAIRO_ANTIALIAS_FAST (a 4 x 4 grid) and CAIRO_ANTIALIAS_DEFAULT
 //                        (15 sub-rows, exact coverage across each), the budget cairo draws with
 //                        unless told otherwise.
-// Threads: 1, or every core ("all"). The device spreads bands of rows over oneTBB; cairo draws on
-// one thread, so its "all" case fills horizontal strips of the same surface in parallel, each
-// strip a surface over the same bytes, which is the best a caller can do with it.
+// Threads: 1, or every core ("all"). The device spreads runs of bands of rows over its workers (as
+// many as oneTBB allows); cairo draws on one thread, so its "all" case fills horizontal strips of
+// the same surface in parallel, each strip a surface over the same bytes, which is the best a
+// caller can do with it. DeviceScalingBench.cpp says what an all-thread frame costs in processor
+// time, which a loaded machine's wall time does not show.
 //
 // The device keeps runs of pixels whose samples are all one colour in a table instead of storing
 // every sample (SampleRunTable): the mesh and the slivers are one colour on the clear colour,
@@ -19,279 +21,23 @@
 // difference of their bytes within bench::kPictureTolerancePercent); a case whose pictures
 // disagree fails instead.
 
-#include "bench/support/PictureAgreement.h"
-#include "platform/gpu/BlendModeTable.h"
-#include "platform/gpu/CommandBuffer.h"
-#include "platform/gpu/CommandQueue.h"
-#include "platform/gpu/Device.h"
-#include "platform/gpu/Library.h"
+#include "bench/platform/gpu/RasterizerScenes.h"
 #include "platform/gpu/RasterKernels.h"
-#include "platform/gpu/RenderCommandEncoder.h"
-#include "platform/gpu/RenderPipelineState.h"
-#include "platform/gpu/Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_for.h>
 
 #include <sys/resource.h>
 
-#include <array>
 #include <chrono>
-#include <memory>
-#include <thread>
-#include <random>
 #include <string>
-#include <vector>
+#include <thread>
 
 using namespace platform::gpu;
+using namespace bench::raster;
 
 namespace {
-
-constexpr int kSize = 2048;
-
-// 40 x 25 cells, two triangles each, inner vertices jittered; the mesh tiles the target.
-const std::vector<std::array<float, 2>>& mesh()
-{
-    static const std::vector<std::array<float, 2>> points = [] {
-        const int columns = 40, rows = 25;
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
-        const float cw = float(kSize) / columns, ch = float(kSize) / rows;
-        std::vector<std::array<float, 2>> grid((columns + 1) * (rows + 1));
-        for (int j = 0; j <= rows; ++j)
-            for (int i = 0; i <= columns; ++i)
-                grid[j * (columns + 1) + i] = {i * cw + (i > 0 && i < columns ? jitter(random) * cw : 0.f),
-                                               j * ch + (j > 0 && j < rows ? jitter(random) * ch : 0.f)};
-        std::vector<std::array<float, 2>> out;
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < columns; ++i) {
-                const auto& a = grid[j * (columns + 1) + i];
-                const auto& b = grid[j * (columns + 1) + i + 1];
-                const auto& c = grid[(j + 1) * (columns + 1) + i];
-                const auto& d = grid[(j + 1) * (columns + 1) + i + 1];
-                out.insert(out.end(), {a, b, d, a, d, c});
-            }
-        return out;
-    }();
-    return points;
-}
-
-// 2,000 slivers fanned from the centre to the border, 4 px wide there, 0 at the centre and up to
-// 1,448 px long: nearly every pixel a triangle touches is on one of its edges.
-const std::vector<std::array<float, 2>>& fan()
-{
-    static const std::vector<std::array<float, 2>> points = [] {
-        constexpr int perSide = 500;
-        const float size = float(kSize), centre = size / 2;
-        std::vector<std::array<float, 2>> border;
-        for (int side = 0; side < 4; ++side)
-            for (int i = 0; i < perSide; ++i) {
-                const float t = size * float(i) / perSide;
-                border.push_back(side == 0 ? std::array<float, 2>{t, 0.f}
-                                 : side == 1 ? std::array<float, 2>{size, t}
-                                 : side == 2 ? std::array<float, 2>{size - t, size}
-                                             : std::array<float, 2>{0.f, size - t});
-            }
-        std::vector<std::array<float, 2>> out;
-        for (size_t i = 0; i < border.size(); ++i)
-            out.insert(out.end(), {{centre, centre}, border[i], border[(i + 1) % border.size()]});
-        return out;
-    }();
-    return points;
-}
-
-// The mesh, then every other triangle of it again: drawn in a second colour over the first, every
-// shared edge lies between two colours, so its pixels hold samples of both. This is the picture
-// where runs of one colour (which the device holds without storing their samples) are fewest.
-const std::vector<std::array<float, 2>>& twoColourMesh()
-{
-    static const std::vector<std::array<float, 2>> points = [] {
-        std::vector<std::array<float, 2>> out = mesh();
-        const size_t first = out.size();
-        for (size_t i = 3; i + 2 < first; i += 6)
-            out.insert(out.end(), {out[i], out[i + 1], out[i + 2]});
-        return out;
-    }();
-    return points;
-}
-
-// Scene 0: the jittered mesh; 1: the fan of slivers; 2: the mesh in two colours.
-const std::vector<std::array<float, 2>>& triangles(int64_t scene)
-{
-    return scene == 1 ? fan() : scene == 2 ? twoColourMesh() : mesh();
-}
-
-// The second colour of scene 2 (premultiplied by alpha where used).
-constexpr double kSecondColour[3] = {0.6, 0.3, 0.1};
-
-int threadsFor(int64_t argument)
-{
-    return argument > 0 ? int(argument) : tbb::info::default_concurrency();
-}
-
-double alphaFor(int64_t opaque) { return opaque ? 1.0 : 0.8; }
-
-void registerFunctions()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Library::defaultLibrary().addFunction(
-        Function::makeVertex("bench_vertex_pixels", 0, [](uint32_t id, const ShaderBindings& b, VertexOutput& out) {
-            const float* p = b.bytes<float>(0, 2 * (id + 1));
-            out.position[0] = p[2 * id] / kSize * 2.f - 1.f;
-            out.position[1] = 1.f - p[2 * id + 1] / kSize * 2.f;
-        }));
-    Library::defaultLibrary().addFunction(Function::makeFragment(
-        "bench_fragment_color",
-        [](const FragmentSpan&, const ShaderBindings& b, float* out) {
-            const float* c = b.bytes<float>(1, 4);
-            for (int i = 0; i < 4; ++i)
-                out[i] = c[i];
-        },
-        true));
-}
-
-class DeviceScene {
-public:
-    DeviceScene(uint32_t samples, double alpha, int64_t scene = 0) : samples_(samples), twoColours_(scene == 2)
-    {
-        registerFunctions();
-        device_ = Device::systemDefault();
-        queue_ = device_->newCommandQueue();
-        resolved_ = device_->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, kSize, kSize));
-        target_ = samples > 1 ? device_->newTexture(
-                                    TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, kSize, kSize, samples))
-                              : resolved_;
-        RenderPipelineDescriptor pd;
-        pd.vertexFunction = Library::defaultLibrary().newFunctionWithName("bench_vertex_pixels");
-        pd.fragmentFunction = Library::defaultLibrary().newFunctionWithName("bench_fragment_color");
-        pd.rasterSampleCount = samples;
-        pd.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
-        applyBlendModeToColorAttachment(0, pd.colorAttachment);
-        pipeline_ = device_->newRenderPipelineState(pd);
-        const auto& points = triangles(scene);
-        count_ = uint32_t(points.size());
-        vertices_ = device_->newBufferWithBytes(points.data(), points.size() * sizeof(points[0]));
-        const float a = float(alpha);
-        color_ = {0.2f * a, 0.4f * a, 0.6f * a, a};
-        second_ = {float(kSecondColour[0]) * a, float(kSecondColour[1]) * a, float(kSecondColour[2]) * a, a};
-    }
-
-    void draw()
-    {
-        RenderPassDescriptor pass;
-        pass.colorAttachment.texture = target_;
-        pass.colorAttachment.loadAction = LoadAction::Clear;
-        pass.colorAttachment.clearColor = {0, 0, 0, 0};
-        if (samples_ > 1) {
-            pass.colorAttachment.resolveTexture = resolved_;
-            pass.colorAttachment.storeAction = StoreAction::MultisampleResolve;
-        }
-        auto buffer = queue_->commandBuffer();
-        auto encoder = buffer->renderCommandEncoder(pass);
-        encoder->setRenderPipelineState(pipeline_);
-        encoder->setVertexBuffer(vertices_, 0, 0);
-        encoder->setFragmentBytes(color_.data(), sizeof(float) * 4, 1);
-        if (twoColours_) {
-            const uint32_t first = uint32_t(mesh().size());
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, first);
-            encoder->setFragmentBytes(second_.data(), sizeof(float) * 4, 1);
-            encoder->drawPrimitives(PrimitiveType::Triangle, first, count_ - first);
-        } else {
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, count_);
-        }
-        encoder->endEncoding();
-        buffer->commit();
-        buffer->waitUntilCompleted();
-    }
-
-    bench::PictureSummary summary() const { return bench::summarize(resolved_->bytes(), kSize, kSize, resolved_->bytesPerRow()); }
-    const uint8_t* pixels() const { return resolved_->bytes(); }
-
-private:
-    uint32_t samples_;
-    bool twoColours_;
-    std::shared_ptr<Device> device_;
-    std::shared_ptr<CommandQueue> queue_;
-    std::shared_ptr<Texture> resolved_, target_;
-    std::shared_ptr<RenderPipelineState> pipeline_;
-    std::shared_ptr<Buffer> vertices_;
-    uint32_t count_ = 0;
-    std::array<float, 4> color_{}, second_{};
-};
-
-class CairoScene {
-public:
-    CairoScene(cairo_antialias_t antialias, double alpha, int64_t scene = 0)
-        : antialias_(antialias), alpha_(alpha), twoColours_(scene == 2), points_(triangles(scene))
-    {
-        stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSize);
-        pixels_.resize(size_t(stride_) * kSize);
-    }
-
-    // Strips of equal height, drawn in parallel when there are more than one.
-    void draw(int strips)
-    {
-        const int height = (kSize + strips - 1) / strips;
-        tbb::parallel_for(0, strips, [&](int s) {
-            const int y0 = s * height, y1 = std::min(kSize, y0 + height);
-            if (y0 < y1)
-                drawStrip(y0, y1);
-        });
-    }
-
-    bench::PictureSummary summary() const { return bench::summarize(pixels_.data(), kSize, kSize, size_t(stride_)); }
-    const uint8_t* pixels() const { return pixels_.data(); }
-    size_t stride() const { return size_t(stride_); }
-
-private:
-    void drawStrip(int y0, int y1)
-    {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels_.data() + size_t(y0) * size_t(stride_),
-                                                                       CAIRO_FORMAT_ARGB32, kSize, y1 - y0, stride_);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_translate(cr, 0, -y0);
-        const auto& points = points_;
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_antialias(cr, antialias_);
-        // One fill, or one per colour (the mesh, then the triangles drawn over it).
-        const size_t triangleCount = points.size() / 3;
-        const size_t firstEnd = twoColours_ ? mesh().size() / 3 : triangleCount;
-        for (int part = 0; part < (twoColours_ ? 2 : 1); ++part) {
-            const size_t begin = part == 0 ? 0 : firstEnd, end = part == 0 ? firstEnd : triangleCount;
-            for (size_t t = begin; t < end; ++t) {
-                const size_t i = 3 * t;
-                cairo_move_to(cr, points[i][0], points[i][1]);
-                cairo_line_to(cr, points[i + 1][0], points[i + 1][1]);
-                cairo_line_to(cr, points[i + 2][0], points[i + 2][1]);
-                cairo_close_path(cr);
-            }
-            if (part == 0)
-                cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, alpha_);
-            else
-                cairo_set_source_rgba(cr, kSecondColour[0], kSecondColour[1], kSecondColour[2], alpha_);
-            cairo_fill(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        cairo_surface_destroy(surface);
-    }
-
-    cairo_antialias_t antialias_;
-    double alpha_;
-    bool twoColours_;
-    const std::vector<std::array<float, 2>>& points_;
-    int stride_ = 0;
-    std::vector<uint8_t> pixels_;
-};
 
 // Premultiplied BGRA rows are cairo's ARGB32 on this byte order.
 void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
@@ -302,7 +48,6 @@ void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
     cairo_surface_destroy(surface);
 }
 
-cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
 // vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable

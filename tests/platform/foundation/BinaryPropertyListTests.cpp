@@ -1,4 +1,5 @@
 #include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BinaryPropertyListWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -165,5 +166,77 @@ TEST(BinaryPropertyList, EveryKindOfObjectReadsBackAtEveryReferenceWidth)
             if (a.type == platform::PropertyListObject::Type::Real64 || a.type == platform::PropertyListObject::Type::Date)
                 EXPECT_EQ(a.real, b.real) << i;
         }
+    }
+}
+
+namespace {
+
+// A small list of strings and an array of them; `salt` makes each list different.
+platform::ValueData smallList(platform::BinaryPropertyListWriter& writer, int salt)
+{
+    std::vector<std::uint32_t> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(writer.addString("item " + std::to_string(salt * 100 + i)));
+    items.push_back(writer.addInteger(salt, false));
+    return writer.finish(writer.addArray(items));
+}
+
+} // namespace
+
+// finish() leaves the writer empty and ready for the next list: what it writes next is the same
+// as a new writer's, header included, however large the list before it was.
+TEST(BinaryPropertyList, AWriterReusedAfterFinishWritesWhatANewOneWould)
+{
+    platform::BinaryPropertyListWriter reused;
+    const auto first = smallList(reused, 1);
+    ASSERT_TRUE(BinaryPropertyList::read(first));
+    for (std::uint32_t i = 0; i < 20000; ++i)
+        reused.addUid(i);
+    const auto big = reused.finish(0);
+    ASSERT_TRUE(BinaryPropertyList::read(big));
+    const auto second = smallList(reused, 2);
+    platform::BinaryPropertyListWriter fresh;
+    EXPECT_EQ(second, smallList(fresh, 2));
+    ASSERT_TRUE(BinaryPropertyList::read(second)) << "the reused writer's list does not read";
+}
+
+// A list large enough that the writer's buffer grows past each of its steps (fourfold up to
+// 8 MiB, then 128 MiB, then fourfold again), with the growth falling inside data bytes and
+// inside reference lists: every byte written before a growth reads back unchanged after it.
+TEST(BinaryPropertyList, ALargeListKeepsEveryByteAcrossTheWritersGrowth)
+{
+    using Type = platform::PropertyListObject::Type;
+    auto pattern = [](std::size_t object, std::size_t at) { return static_cast<std::uint8_t>(object * 31 + at * 7 + (at >> 12)); };
+    platform::PropertyList list;
+    platform::PropertyListObject all;
+    all.type = Type::Array;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; bytes < (std::size_t(136) << 20); ++i) {
+        platform::PropertyListObject o;
+        o.type = Type::Data;
+        o.data.resize((i % 7 == 0 ? std::size_t(3) << 20 : std::size_t(40000)) + i * 4099);
+        for (std::size_t at = 0; at < o.data.size(); ++at)
+            o.data[at] = pattern(i, at);
+        bytes += o.data.size();
+        list.objects.push_back(std::move(o));
+        all.references.push_back(static_cast<std::uint32_t>(list.objects.size() - 1));
+        // Small arrays in between, so that growth also lands inside runs of references.
+        platform::PropertyListObject refs;
+        refs.type = Type::Array;
+        refs.references.assign(i % 50, static_cast<std::uint32_t>(list.objects.size() - 1));
+        list.objects.push_back(std::move(refs));
+    }
+    list.objects.push_back(std::move(all));
+    list.root = static_cast<std::uint32_t>(list.objects.size() - 1);
+
+    const auto written = BinaryPropertyList::write(list);
+    ASSERT_GT(written.size(), std::size_t(136) << 20);
+    const auto read = BinaryPropertyList::read(written);
+    ASSERT_TRUE(read) << read.error().description();
+    ASSERT_EQ(read->objects.size(), list.objects.size());
+    for (std::size_t i = 0; i < list.objects.size(); ++i) {
+        ASSERT_EQ(read->objects[i].type, list.objects[i].type) << i;
+        ASSERT_EQ(read->objects[i].references, list.objects[i].references) << i;
+        ASSERT_TRUE(read->objects[i].data == list.objects[i].data) << "data object " << i << " changed";
     }
 }

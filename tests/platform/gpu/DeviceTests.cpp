@@ -36,6 +36,27 @@ TEST(Device, AllocatedSizeFollowsLiveBuffersAndTextures)
     mask.reset();
 }
 
+// A multisample texture drawn into keeps a table of its runs of equal samples (one 8-byte entry
+// per 16 pixels of a row); the device is charged for it too, and gets it back with the texture.
+TEST(Device, AllocatedSizeCountsTheTableOfSampleRuns)
+{
+    auto device = Device::create("CPU", 1 << 30);
+    Canvas canvas;
+    canvas.device = device;
+    canvas.queue = device->newCommandQueue();
+    canvas.target = device->newTexture(TextureDescriptor::texture2DMultisample(PixelFormat::BGRA8Unorm, 40, 7, 4));
+    canvas.resolved = device->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, 40, 7));
+    const uint64_t textures = 40u * 7 * 4 * 4 + 40u * 7 * 4;
+    EXPECT_EQ(device->currentAllocatedSize(), textures);
+    drawTriangles(canvas, {{0.f, 0.f}, {40.f, 0.f}, {0.f, 7.f}}, {1.f, 0.f, 0.f, 1.f}, clearFirst());
+    const uint64_t table = 3u * 7 * 8; // 40 pixels: 3 runs a row
+    EXPECT_EQ(device->currentAllocatedSize(), textures + table);
+    drawTriangles(canvas, {{0.f, 0.f}, {40.f, 7.f}, {0.f, 7.f}}, {0.f, 1.f, 0.f, 1.f});
+    EXPECT_EQ(device->currentAllocatedSize(), textures + table) << "the table is made once";
+    canvas.target.reset();
+    EXPECT_EQ(device->currentAllocatedSize(), 40u * 7 * 4);
+}
+
 TEST(Device, RefusesTexturesItCannotMake)
 {
     auto device = Device::create();

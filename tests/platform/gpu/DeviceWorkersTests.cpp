@@ -101,4 +101,69 @@ TEST(DeviceWorkers, IdleWorkersDoNotSpin)
     EXPECT_LT(cpu() - before, 0.05);
 }
 
+// Workers asleep when a loop starts are all woken for it (the caller wakes one, and that one the
+// rest): every chunk below waits until all the threads taking part hold one, which only
+// happens when each has woken. A worker left asleep fails the round instead of hanging it.
+TEST(DeviceWorkers, WakesEverySleepingWorker)
+{
+    DeviceWorkers workers(4);
+    const unsigned threads = workers.participants();
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 2 ? 3 : 0)); // long enough to sleep
+        std::atomic<unsigned> arrived{0};
+        std::atomic<unsigned> arrivedInTime{threads};
+        workers.forEach(threads, 1, [&](uint64_t, uint64_t) {
+            arrived.fetch_add(1);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (arrived.load() < threads)
+                if (std::chrono::steady_clock::now() > deadline) {
+                    arrivedInTime = arrived.load();
+                    return;
+                }
+        });
+        ASSERT_EQ(arrivedInTime.load(), threads) << "round " << round << ": threads that took part in time";
+    }
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + 1e-6 * double(t.tv_nsec);
+}
+
+void burnCpuMs(double ms)
+{
+    const double end = threadCpuMs() + ms;
+    while (threadCpuMs() < end) {
+    }
+}
+
+// Loop times count only while enabled; the bodies' time on every thread is summed once (a loop
+// inside a body is that body's time, not a loop of its own), and the caller's time covers its
+// share of the bodies.
+TEST(DeviceWorkers, TimesItsLoopsOnlyWhenAsked)
+{
+    DeviceWorkers workers(4);
+    workers.forEach(8, 1, [](uint64_t, uint64_t) { burnCpuMs(1); });
+    EXPECT_EQ(workers.loopTimes().loops, 0u);
+    EXPECT_EQ(workers.loopTimes().bodiesNs, 0u);
+
+    workers.setTimed(true);
+    workers.forEach(8, 1, [&](uint64_t begin, uint64_t end) {
+        burnCpuMs(2 * double(end - begin));
+        workers.forEach(4, 1, [](uint64_t, uint64_t) {});
+    });
+    {
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+        workers.forEach(3, 1, [](uint64_t begin, uint64_t end) { burnCpuMs(2 * double(end - begin)); });
+    }
+    workers.setTimed(false);
+    const DeviceWorkers::LoopTimes times = workers.loopTimes();
+    EXPECT_EQ(times.loops, 2u);
+    EXPECT_GE(times.bodiesNs, uint64_t(22e6));
+    EXPECT_GE(times.callerNs, uint64_t(6e6));
+    EXPECT_LE(times.callerNs, times.bodiesNs + uint64_t(5e6));
+}
+
 } // namespace

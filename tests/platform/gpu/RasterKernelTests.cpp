@@ -276,3 +276,68 @@ TEST(RasterKernels, EveryKernelMatchesThePortableOneOnRandomData)
         }
     }
 }
+
+// Rows of a band walked by each set from the same walks: random edges (quotients, remainders and
+// their steps, either sign), missing ones, rows before and after a walk's own, spans cut by the
+// walk's columns, opaque, translucent and replacing colours, over rows that mostly hold the word
+// the walks know the blend of. The rows and the walks' state must stay alike row after row.
+TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
+{
+    const auto sets = kernelSets();
+    std::mt19937_64 random(2026);
+    constexpr int32_t kWidth = 150;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<SpanWalk> walks(1 + random() % 12);
+        for (SpanWalk& w : walks) {
+            for (int j = 0; j < 4; ++j) {
+                if (random() % 5 == 0) { // a missing edge
+                    w.q[j] = int64_t(1) << 62;
+                    w.r[j] = w.dq[j] = w.dr[j] = 0;
+                    w.d[j] = 1;
+                    continue;
+                }
+                w.d[j] = int64_t(1 + random() % 5000);
+                w.r[j] = int64_t(random() % uint64_t(w.d[j]));
+                w.dr[j] = int64_t(random() % uint64_t(w.d[j]));
+                w.dq[j] = int64_t(random() % 7) - 3;
+                // Left edges give the first pixel as -q, right ones the last as q.
+                const int64_t x = int64_t(random() % (kWidth + 40)) - 20;
+                w.q[j] = j < 2 ? -x : x;
+            }
+            w.x0 = int32_t(random() % 30);
+            w.x1 = int32_t(kWidth - random() % 30);
+            w.y0 = int32_t(random() % 10);
+            w.y1 = w.y0 + int32_t(random() % 14);
+            const uint32_t alpha = random() % 3 == 0 ? 255 : random() % 256;
+            w.word = alpha << 24 | uint32_t(random() % (alpha + 1)) << 16 | uint32_t(random() % (alpha + 1)) << 8 |
+                     uint32_t(random() % (alpha + 1));
+            w.inv = random() % 4 == 0 ? 0 : 255 - alpha;
+        }
+        // The row mostly holds one word, as a cleared one does; the walks know it and its blend.
+        const uint32_t under = uint32_t(random());
+        for (SpanWalk& w : walks) {
+            w.under = under;
+            w.overUnder = under;
+            sets.front()->sourceOver(&w.overUnder, 1, w.word, w.inv);
+        }
+        std::vector<uint32_t> start(kWidth + kRasterReadPastRun / 4);
+        for (auto& p : start)
+            p = random() % 16 == 0 ? uint32_t(random()) : under;
+        std::vector<SpanWalk> reference = walks;
+        std::vector<uint32_t> referenceRow = start;
+        std::vector<std::vector<SpanWalk>> wide(sets.size(), walks);
+        std::vector<std::vector<uint32_t>> wideRows(sets.size(), start);
+        for (int32_t y = 0; y < 26; ++y) {
+            sets.front()->blendSpanRow(referenceRow.data(), reference.data(), reference.size(), y, nullptr, 0);
+            for (size_t i = 1; i < sets.size(); ++i) {
+                sets[i]->blendSpanRow(wideRows[i].data(), wide[i].data(), wide[i].size(), y, start.data(), start.size() * 4);
+                ASSERT_EQ(wideRows[i], referenceRow) << "trial " << trial << ", row " << y << ", " << sets[i]->lanes << " lanes";
+                for (size_t k = 0; k < walks.size(); ++k)
+                    for (int j = 0; j < 4; ++j) {
+                        ASSERT_EQ(wide[i][k].q[j], reference[k].q[j]) << "trial " << trial << ", row " << y << ", walk " << k;
+                        ASSERT_EQ(wide[i][k].r[j], reference[k].r[j]) << "trial " << trial << ", row " << y << ", walk " << k;
+                    }
+            }
+        }
+    }
+}
