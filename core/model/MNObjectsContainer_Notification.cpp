@@ -94,8 +94,9 @@ void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind ki
     }
     if constexpr (std::is_same_v<Objects, MNBaseObjectList>) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            // Recording counts the object in: its first line holds the count.
-            prefetchObjectAhead(objects, i, 1);
+            // Recording counts the object in and does little else: the count is asked for well ahead.
+            if (i + kObjectCountPrefetchDistance < objects.size())
+                prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
             recordReportOfObject(objects[i], kind);
         }
     } else {
