@@ -31,7 +31,8 @@ platform::Image makeBGRA(int width, int height, Fill&& fill)
 // A copy of `image` in the system layout, row by row in parallel: `row(source, y, out)` writes
 // row y of the result into `out`, reading `source` (the image converted to the system layout,
 // whose row y is source.row(y)). Rows rather than columns, so that each item walks memory in
-// order. Null for an image that does not convert.
+// order. Null for an image that does not convert. A row function copies what it reads of
+// `source` into locals first: its byte writes may alias `source` as far as the compiler knows.
 struct BGRASource {
     const std::uint8_t* data;
     std::size_t bytesPerRow;
@@ -170,7 +171,8 @@ platform::Image HVImageHelper::deantialiasMask(const platform::Image& mask)
 {
     return mapBGRARows(mask, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
         const std::uint8_t* p = source.row(y);
-        for (int x = 0; x < source.width; ++x, p += 4, q += 4) {
+        const int width = source.width;
+        for (int x = 0; x < width; ++x, p += 4, q += 4) {
             // The coverage is the alpha byte (byte 3 of B G R A), not blue.
             q[0] = q[1] = q[2] = 0;
             q[3] = p[3] != 0 ? 255 : 0;
@@ -182,7 +184,8 @@ platform::Image HVImageHelper::invertMask(const platform::Image& mask)
 {
     return mapBGRARows(mask, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
         const std::uint8_t* p = source.row(y);
-        for (std::size_t i = 0; i < std::size_t(source.width) * 4; ++i)
+        const std::size_t bytes = std::size_t(source.width) * 4;
+        for (std::size_t i = 0; i < bytes; ++i)
             q[i] = static_cast<std::uint8_t>(~p[i]);
     });
 }
@@ -192,7 +195,10 @@ platform::Image HVImageHelper::invertMask(const platform::Image& mask)
 platform::Image HVImageHelper::pinchSideOfImageWithStrength(std::int64_t, const platform::Image& image, float)
 {
     return mapBGRARows(image, [](const BGRASource& source, std::size_t yIndex, std::uint8_t* q) {
+        // Locals, not reads through `source`: the byte writes below may alias it.
         const int width = source.width, height = source.height;
+        const std::uint8_t* in = source.data;
+        const std::size_t inRow = source.bytesPerRow;
         const int y = static_cast<int>(yIndex);
         const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
         for (int x = 0; x < width; ++x, q += 4) {
@@ -200,7 +206,7 @@ platform::Image HVImageHelper::pinchSideOfImageWithStrength(std::int64_t, const 
             const float row = static_cast<float>(y) + (edge - static_cast<float>(y)) * fraction;
             int sourceRow = static_cast<int>(row);
             sourceRow = sourceRow < 0 ? 0 : (sourceRow > height - 1 ? height - 1 : sourceRow);
-            std::memcpy(q, source.row(std::size_t(sourceRow)) + std::size_t(x) * 4, 4);
+            std::memcpy(q, in + std::size_t(sourceRow) * inRow + std::size_t(x) * 4, 4);
         }
     });
 }
@@ -261,7 +267,8 @@ platform::Image HVImageHelper::repairPremultiplied(const platform::Image& image)
 {
     return mapBGRARows(image, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
         const std::uint8_t* p = source.row(y);
-        for (int x = 0; x < source.width; ++x, p += 4, q += 4) {
+        const int width = source.width;
+        for (int x = 0; x < width; ++x, p += 4, q += 4) {
             // Alpha is byte 3 of B G R A; bytes 0 to 2 are the colour.
             const std::uint8_t alpha = p[3];
             if (alpha == 0) {
