@@ -475,7 +475,9 @@ bool MNGroupObject::subObjectsFormATree() const
 
 void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
 {
-    const ObjectList subObjects(m_subObjects);
+    // The snapshot counts every member in before any is told: that first touch of each member
+    // asks ahead too, or it waits for every member's memory in turn.
+    const ObjectList subObjects = copyOfObjectList(m_subObjects);
     for (std::size_t i = 0; i < subObjects.size(); ++i) {
         prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
         if (subObjects[i])
@@ -687,7 +689,7 @@ MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnO
 {
     std::optional<MNIdentifierReplacementMap> merged =
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    const ObjectList subObjects(m_subObjects);
+    const ObjectList subObjects = copyOfObjectList(m_subObjects);
     for (std::size_t i = 0; i < subObjects.size(); ++i) {
         prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
         const auto& sub = subObjects[i];

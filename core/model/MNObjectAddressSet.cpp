@@ -83,13 +83,14 @@ MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSe
     out.reserve(total);
     if (nonEmpty <= 1) {
         for (const MNBaseObjectSet* set : sets) {
-            // Copying counts every object in, on its first line: asked for a few nodes ahead.
+            // Copying counts every object in, and does little else: its count is asked for
+            // well ahead, so the waits for many objects overlap.
             auto ahead = set->begin();
-            for (std::size_t n = 0; n < kObjectPrefetchDistance && ahead != set->end(); ++n)
+            for (std::size_t n = 0; n < kObjectCountPrefetchDistance && ahead != set->end(); ++n)
                 ++ahead;
             for (const auto& object : *set) {
                 if (ahead != set->end()) {
-                    __builtin_prefetch(ahead->get());
+                    prefetchObjectCount(ahead->get());
                     ++ahead;
                 }
                 out.push_back(object);

@@ -24,3 +24,57 @@ inline void prefetchObjectAhead(const MNBaseObjectList& objects, std::size_t ind
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(first + offset);
 }
+
+// Copying or letting go of an object held in a list changes its count, which make_shared keeps
+// just before the object. A pass that does only that has little else to overlap with the wait
+// for each object's line, so it asks much further ahead than the passes that call hooks.
+inline constexpr std::size_t kObjectCountPrefetchDistance = 16;
+inline constexpr std::size_t kObjectCountBytesBeforeObject = 16;
+
+// Starts loading the line holding the count of `object` (made by make_shared), for writing.
+inline void prefetchObjectCount(const void* object)
+{
+    if (object)
+        __builtin_prefetch(static_cast<const char*>(object) - kObjectCountBytesBeforeObject, 1);
+}
+
+// The same list as `objects`, copied in order while the counts of objects ahead are loaded.
+inline MNBaseObjectList copyOfObjectList(const MNBaseObjectList& objects)
+{
+    MNBaseObjectList copy;
+    copy.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + kObjectCountPrefetchDistance < objects.size())
+            prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
+        copy.push_back(objects[i]);
+    }
+    return copy;
+}
+
+// Lets go of every object of `objects` front to back, as the list's destructor would, while
+// the counts of objects ahead are loaded; the list is left empty.
+inline void releaseObjectList(MNBaseObjectList& objects)
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + kObjectCountPrefetchDistance < objects.size())
+            prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
+        objects[i].reset();
+    }
+    objects.clear();
+}
+
+// Lets go of every object of `objects` in the order the set's own clearing would (front to
+// back), while the counts of objects ahead are loaded; the set is left empty.
+inline void releaseObjectSet(MNBaseObjectSet& objects)
+{
+    auto ahead = objects.begin();
+    for (std::size_t n = 0; n < kObjectCountPrefetchDistance && ahead != objects.end(); ++n)
+        ++ahead;
+    while (!objects.empty()) {
+        if (ahead != objects.end()) {
+            prefetchObjectCount(ahead->get());
+            ++ahead;
+        }
+        objects.erase(objects.begin());
+    }
+}

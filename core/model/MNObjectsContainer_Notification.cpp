@@ -309,7 +309,7 @@ void MNObjectsContainer::delayedNotifyDelegates()
         }
     }
 
-    const auto snapshot = delegates();
+    auto snapshot = delegates();
     if (!added.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsContainerDidAddObjects(*this, added);
@@ -328,6 +328,15 @@ void MNObjectsContainer::delayedNotifyDelegates()
 
     if (--m_delayedNotifyDelegatesRecursionDepth == 0)
         m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
+
+    // Letting go of what was delivered touches every object once more. It is done in the order
+    // the destructors would (delegates, the list, then the removed, added and changed sets),
+    // with the counts of objects ahead loaded meanwhile.
+    snapshot.clear();
+    releaseObjectList(changedList);
+    releaseObjectSet(removed);
+    releaseObjectSet(added);
+    releaseObjectSet(changed);
 }
 
 void MNObjectsContainer::updateObjectsToNotify()

@@ -65,7 +65,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
         // A snapshot, since post-processing may report further changes; a list with a flat set
         // of addresses rather than a merged node-based set, which allocated for every object.
-        const MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
+        MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
         for (std::size_t i = 0; i < concerned.size(); ++i) {
             prefetchObjectAhead(concerned, i, kObjectBytesTouchedByHooks);
             const auto& object = concerned[i];
@@ -76,6 +76,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
                 if (!replacement.empty())
                     replacements[identifier] = replacement;
         }
+        releaseObjectList(concerned);
     }
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_colorsContainer)
@@ -123,8 +124,8 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     m_hasObjectList = true;
     refreshObjectsToNotifyAfterStructureEdit();
 
-    const MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
-    const MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
+    MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
+    MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
     // The new positions are only asked for old objects: none to ask for, no index to build
     // (filling an empty canvas, undoing a delete of everything).
     std::unordered_map<MNBaseObject*, std::size_t> newIndex;
@@ -178,7 +179,7 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
-    const MNBaseObjectList root = m_objects;
+    MNBaseObjectList root = m_objects;
     forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });
     for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
         object->objectsChangedInObjectsContainer(added, container);
@@ -186,6 +187,15 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     }
     postEmbeddedDocumentNoticeForObjects(removed);
     endAlteringObjectStructure();
+
+    // The lists let go of every object of both trees once more: in the destructors' order,
+    // with the counts of objects ahead loaded meanwhile.
+    releaseObjectList(root);
+    releaseObjectList(moved);
+    releaseObjectList(addedSome);
+    releaseObjectList(removed);
+    releaseObjectList(oldFlat);
+    releaseObjectList(newFlat);
 }
 
 void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
