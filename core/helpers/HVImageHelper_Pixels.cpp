@@ -28,6 +28,31 @@ platform::Image makeBGRA(int width, int height, Fill&& fill)
                                             std::shared_ptr<const std::uint8_t>(std::move(bytes)));
 }
 
+// A copy of `image` in the system layout, row by row in parallel: `row(source, y, out)` writes
+// row y of the result into `out`, reading `source` (the image converted to the system layout,
+// whose row y is source.row(y)). Rows rather than columns, so that each item walks memory in
+// order. Null for an image that does not convert. A row function copies what it reads of
+// `source` into locals first: its byte writes may alias `source` as far as the compiler knows.
+struct BGRASource {
+    const std::uint8_t* data;
+    std::size_t bytesPerRow;
+    int width;
+    int height;
+    const std::uint8_t* row(std::size_t y) const { return data + y * bytesPerRow; }
+};
+template <class Row>
+platform::Image mapBGRARows(const platform::Image& image, Row&& row)
+{
+    const platform::Image converted = image.convertedToBGRA();
+    if (converted.isNull())
+        return {};
+    const BGRASource source{converted.data(), converted.bytesPerRow(), converted.width(), converted.height()};
+    return makeBGRA(source.width, source.height, [&](std::uint8_t* out, std::size_t outRow) {
+        platform::Dispatch::apply(std::size_t(source.height),
+                                  [&](std::size_t y) { row(source, y, out + y * outRow); });
+    });
+}
+
 platform::Image releaseContext(HVContextHelper::Context context)
 {
     return HVContextHelper::releaseCGContextAndCreateImageAndResetPlatformContextAndReleaseContextBytes(
@@ -144,41 +169,24 @@ platform::Image HVImageHelper::xorMaskWithMaskWithxorMaskTransform(const platfor
 
 platform::Image HVImageHelper::deantialiasMask(const platform::Image& mask)
 {
-    const platform::Image source = mask.convertedToBGRA();
-    if (source.isNull())
-        return {};
-    const int width = source.width(), height = source.height();
-    const std::uint8_t* in = source.data();
-    const std::size_t inRow = source.bytesPerRow();
-    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        // Rows rather than columns: each item then walks memory in order.
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
-            const std::uint8_t* p = in + y * inRow;
-            std::uint8_t* q = out + y * outRow;
-            for (int x = 0; x < width; ++x, p += 4, q += 4) {
-                // The coverage is the alpha byte (byte 3 of B G R A), not blue.
-                q[0] = q[1] = q[2] = 0;
-                q[3] = p[3] != 0 ? 255 : 0;
-            }
-        });
+    return mapBGRARows(mask, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
+        const std::uint8_t* p = source.row(y);
+        const int width = source.width;
+        for (int x = 0; x < width; ++x, p += 4, q += 4) {
+            // The coverage is the alpha byte (byte 3 of B G R A), not blue.
+            q[0] = q[1] = q[2] = 0;
+            q[3] = p[3] != 0 ? 255 : 0;
+        }
     });
 }
 
 platform::Image HVImageHelper::invertMask(const platform::Image& mask)
 {
-    const platform::Image source = mask.convertedToBGRA();
-    if (source.isNull())
-        return {};
-    const int width = source.width(), height = source.height();
-    const std::uint8_t* in = source.data();
-    const std::size_t inRow = source.bytesPerRow();
-    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
-            const std::uint8_t* p = in + y * inRow;
-            std::uint8_t* q = out + y * outRow;
-            for (std::size_t i = 0; i < std::size_t(width) * 4; ++i)
-                q[i] = static_cast<std::uint8_t>(~p[i]);
-        });
+    return mapBGRARows(mask, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
+        const std::uint8_t* p = source.row(y);
+        const std::size_t bytes = std::size_t(source.width) * 4;
+        for (std::size_t i = 0; i < bytes; ++i)
+            q[i] = static_cast<std::uint8_t>(~p[i]);
     });
 }
 
@@ -186,27 +194,20 @@ platform::Image HVImageHelper::invertMask(const platform::Image& mask)
 
 platform::Image HVImageHelper::pinchSideOfImageWithStrength(std::int64_t, const platform::Image& image, float)
 {
-    const platform::Image source = image.convertedToBGRA();
-    if (source.isNull())
-        return {};
-    const int width = source.width(), height = source.height();
-    const std::uint8_t* in = source.data();
-    const std::size_t inRow = source.bytesPerRow();
-    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        // Rows rather than columns, so that each item writes memory in order; the per-pixel
-        // arithmetic is unchanged.
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t yIndex) {
-            const int y = static_cast<int>(yIndex);
-            const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
-            std::uint8_t* q = out + yIndex * outRow;
-            for (int x = 0; x < width; ++x, q += 4) {
-                const float fraction = static_cast<float>(x) / static_cast<float>(width);
-                const float row = static_cast<float>(y) + (edge - static_cast<float>(y)) * fraction;
-                int sourceRow = static_cast<int>(row);
-                sourceRow = sourceRow < 0 ? 0 : (sourceRow > height - 1 ? height - 1 : sourceRow);
-                std::memcpy(q, in + std::size_t(sourceRow) * inRow + std::size_t(x) * 4, 4);
-            }
-        });
+    return mapBGRARows(image, [](const BGRASource& source, std::size_t yIndex, std::uint8_t* q) {
+        // Locals, not reads through `source`: the byte writes below may alias it.
+        const int width = source.width, height = source.height;
+        const std::uint8_t* in = source.data;
+        const std::size_t inRow = source.bytesPerRow;
+        const int y = static_cast<int>(yIndex);
+        const float edge = y > height / 2 ? static_cast<float>(height - 1) : 0.0f;
+        for (int x = 0; x < width; ++x, q += 4) {
+            const float fraction = static_cast<float>(x) / static_cast<float>(width);
+            const float row = static_cast<float>(y) + (edge - static_cast<float>(y)) * fraction;
+            int sourceRow = static_cast<int>(row);
+            sourceRow = sourceRow < 0 ? 0 : (sourceRow > height - 1 ? height - 1 : sourceRow);
+            std::memcpy(q, in + std::size_t(sourceRow) * inRow + std::size_t(x) * 4, 4);
+        }
     });
 }
 
@@ -264,31 +265,23 @@ std::uint32_t HVImageHelper::photoshopPSDBlendModeForBlendingMode(std::int64_t b
 
 platform::Image HVImageHelper::repairPremultiplied(const platform::Image& image)
 {
-    const platform::Image source = image.convertedToBGRA();
-    if (source.isNull())
-        return {};
-    const int width = source.width(), height = source.height();
-    const std::uint8_t* in = source.data();
-    const std::size_t inRow = source.bytesPerRow();
-    return makeBGRA(width, height, [&](std::uint8_t* out, std::size_t outRow) {
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t y) {
-            const std::uint8_t* p = in + y * inRow;
-            std::uint8_t* q = out + y * outRow;
-            for (int x = 0; x < width; ++x, p += 4, q += 4) {
-                // Alpha is byte 3 of B G R A; bytes 0 to 2 are the colour.
-                const std::uint8_t alpha = p[3];
-                if (alpha == 0) {
-                    q[0] = q[1] = q[2] = q[3] = 0;
-                    continue;
-                }
-                const float a = static_cast<float>(alpha) * 0.003921569f;
-                for (int i = 0; i < 3; ++i) {
-                    const float v = static_cast<float>(p[i]) * 0.003921569f;
-                    q[i] = v / a > 0.999f ? static_cast<std::uint8_t>(static_cast<float>(alpha) * 0.0039176475f * 255.0f)
-                                          : static_cast<std::uint8_t>(v * 255.0f);
-                }
-                q[3] = alpha;
+    return mapBGRARows(image, [](const BGRASource& source, std::size_t y, std::uint8_t* q) {
+        const std::uint8_t* p = source.row(y);
+        const int width = source.width;
+        for (int x = 0; x < width; ++x, p += 4, q += 4) {
+            // Alpha is byte 3 of B G R A; bytes 0 to 2 are the colour.
+            const std::uint8_t alpha = p[3];
+            if (alpha == 0) {
+                q[0] = q[1] = q[2] = q[3] = 0;
+                continue;
             }
-        });
+            const float a = static_cast<float>(alpha) * 0.003921569f;
+            for (int i = 0; i < 3; ++i) {
+                const float v = static_cast<float>(p[i]) * 0.003921569f;
+                q[i] = v / a > 0.999f ? static_cast<std::uint8_t>(static_cast<float>(alpha) * 0.0039176475f * 255.0f)
+                                      : static_cast<std::uint8_t>(v * 255.0f);
+            }
+            q[3] = alpha;
+        }
     });
 }
