@@ -72,7 +72,10 @@ private:
     // The low byte says how many workers the current loop invites; the rest counts loops, so a
     // worker reads both in one load and never joins a loop it was not asked to.
     std::atomic<uint32_t> ticket_{0};
-    std::atomic<uint32_t> working_{0};
+    // Workers inside the current loop, and the ticket of the last loop closed to workers still
+    // to come (see workerMain).
+    std::atomic<uint32_t> inside_{0};
+    std::atomic<uint32_t> closed_{0};
     Loop* loop_ = nullptr;
     std::atomic<bool> busy_{false};
     std::atomic<bool> timed_{false};
