@@ -1,10 +1,11 @@
 #pragma once
 
 // The threads that run the device's passes. Between passes they spin for a few tens of
-// microseconds (a frame's next pass usually follows at once) and then sleep in the kernel, so a
-// device that is not drawing costs the rest of the desktop nothing.
+// microseconds while that has been catching the next loop, and otherwise sleep in the kernel at
+// once, so a device that is not drawing costs the rest of the desktop nothing.
 //
-// The caller always takes part. Only one loop uses the workers at a time: a loop started while
+// The caller always takes part, and a loop ends when its chunks are done: workers that have not
+// woken by then are not waited for. Only one loop uses the workers at a time: a loop started while
 // another runs (from another thread, or from inside a loop body) runs on its caller alone, which
 // is correct and cannot deadlock. The number of threads taking part follows oneTBB's
 // max_allowed_parallelism, so one limit holds for the device and the rest of the process.
