@@ -78,6 +78,14 @@ struct InBody {
     InBody& operator=(const InBody&) = delete;
 };
 
+// Whether the loop of ticket `closed` is the loop of ticket `ticket` or a later one: tickets
+// count loops in their upper 24 bits (wrapping), and a worker is never more than a few loops
+// behind.
+bool closedSince(uint32_t closed, uint32_t ticket)
+{
+    return (((closed >> 8) - (ticket >> 8)) & 0x800000u) == 0;
+}
+
 } // namespace
 
 DeviceWorkers& DeviceWorkers::shared()
@@ -128,9 +136,14 @@ void DeviceWorkers::workerMain(unsigned index)
             return;
         if (index >= (seen & 0xff))
             continue;
-        runChunks(*loop_);
-        if (working_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            working_.notify_one();
+        // A worker that comes after the caller has closed the loop (every chunk was taken
+        // without it) leaves without touching it: the caller does not wait for workers that are
+        // slow to wake, which on a busy system can be milliseconds.
+        inside_.fetch_add(1, std::memory_order_seq_cst);
+        if (!closedSince(closed_.load(std::memory_order_seq_cst), seen))
+            runChunks(*loop_);
+        if (inside_.fetch_sub(1, std::memory_order_seq_cst) == 1)
+            inside_.notify_one();
     }
 }
 
@@ -199,7 +212,6 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     loop.chunk = chunk;
     loop.chunks = chunks;
     loop_ = &loop;
-    working_.store(invited, std::memory_order_relaxed);
     // The loop count wraps before it could spell kStop.
     const uint32_t ticket = (((ticket_.load(std::memory_order_relaxed) >> 8) + 1) % 0xffffffu) << 8 | invited;
     ticket_.store(ticket, std::memory_order_release);
@@ -211,8 +223,11 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     if (timed)
         startNs_.fetch_add(threadCpuNs() - callerStart, std::memory_order_relaxed);
     runChunks(loop);
-    for (uint32_t left = working_.load(std::memory_order_acquire); left != 0; left = working_.load(std::memory_order_acquire))
-        awaitChange(working_, left);
+    // Every chunk has been taken: the loop closes to workers still to come, and the caller waits
+    // only for those inside it.
+    closed_.store(ticket, std::memory_order_seq_cst);
+    for (uint32_t in = inside_.load(std::memory_order_seq_cst); in != 0; in = inside_.load(std::memory_order_seq_cst))
+        awaitChange(inside_, in);
     loop_ = nullptr;
     if (loop.failure)
         std::rethrow_exception(loop.failure);

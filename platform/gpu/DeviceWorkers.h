@@ -1,10 +1,11 @@
 #pragma once
 
 // The threads that run the device's passes. Between passes they spin for a few tens of
-// microseconds (a frame's next pass usually follows at once) and then sleep in the kernel, so a
-// device that is not drawing costs the rest of the desktop nothing.
+// microseconds while that has been catching the next loop, and otherwise sleep in the kernel at
+// once, so a device that is not drawing costs the rest of the desktop nothing.
 //
-// The caller always takes part. Only one loop uses the workers at a time: a loop started while
+// The caller always takes part, and a loop ends when its chunks are done: workers that have not
+// woken by then are not waited for. Only one loop uses the workers at a time: a loop started while
 // another runs (from another thread, or from inside a loop body) runs on its caller alone, which
 // is correct and cannot deadlock. The number of threads taking part follows oneTBB's
 // max_allowed_parallelism, so one limit holds for the device and the rest of the process.
@@ -72,7 +73,10 @@ private:
     // The low byte says how many workers the current loop invites; the rest counts loops, so a
     // worker reads both in one load and never joins a loop it was not asked to.
     std::atomic<uint32_t> ticket_{0};
-    std::atomic<uint32_t> working_{0};
+    // Workers inside the current loop, and the ticket of the last loop closed to workers still
+    // to come (see workerMain).
+    std::atomic<uint32_t> inside_{0};
+    std::atomic<uint32_t> closed_{0};
     Loop* loop_ = nullptr;
     std::atomic<bool> busy_{false};
     std::atomic<bool> timed_{false};

@@ -31,6 +31,30 @@ TEST(DeviceWorkers, VisitsEveryIndexOnceWhateverTheCountAndGrain)
         }
 }
 
+// Tiny loops one after another: most finish before some invited workers have even woken, and
+// those must leave a loop closed in the meantime (or a later one) alone, whenever they come.
+TEST(DeviceWorkers, WorkersThatComeLateLeaveClosedLoopsAlone)
+{
+    DeviceWorkers workers(4);
+    uint64_t expected = 0;
+    std::atomic<uint64_t> sum{0};
+    for (uint64_t round = 0; round < 20000; ++round) {
+        const uint64_t count = 2 + round % 5;
+        std::vector<std::atomic<int>> seen(count);
+        workers.forEach(count, 1, [&](uint64_t begin, uint64_t end) {
+            for (uint64_t i = begin; i < end; ++i) {
+                seen[i].fetch_add(1);
+                sum += i;
+            }
+        });
+        for (uint64_t i = 0; i < count; ++i) {
+            ASSERT_EQ(seen[i].load(), 1) << "round " << round << " index " << i;
+            expected += i;
+        }
+    }
+    EXPECT_EQ(sum.load(), expected);
+}
+
 // A loop started from inside a loop body, or from another thread while one runs, runs on its
 // caller rather than waiting for workers that are busy with the outer loop.
 TEST(DeviceWorkers, NestedAndConcurrentLoopsFinish)
