@@ -4,18 +4,14 @@
 // Counts read from documents are clamped to 10 (the editor's maximum) and counts above
 // kMaximumBoxCount are not laid out, so a document cannot ask for millions of box lines.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNBoxesSmartGrid : public MNBaseSmartGrid {
+class MNBoxesSmartGrid : public MNSmartGridKind<MNBoxesSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNBoxesSmartGrid> create() { return std::make_shared<MNBoxesSmartGrid>(); }
 
     std::int64_t xBoxCount() const { return m_xBoxCount; }
     void setXBoxCount(std::int64_t count);
@@ -40,7 +36,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     std::int64_t m_xBoxCount = 3;

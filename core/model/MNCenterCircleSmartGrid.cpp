@@ -1,7 +1,6 @@
 #include "core/model/MNCenterCircleSmartGrid.h"
 
 #include "core/model/MNSmartGridGeometry.h"
-#include "core/helpers/HVColorHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -39,22 +38,10 @@ void MNCenterCircleSmartGrid::setRelativeCenterCircleSize(float size)
     changeSetting(m_relativeCenterCircleSize, size);
 }
 
-void MNCenterCircleSmartGrid::setCircleColor(const std::optional<platform::Color>& color)
-{
-    changeColor(m_circleColor, color, false);
-}
-
-void MNCenterCircleSmartGrid::setLinesColor(const std::optional<platform::Color>& color)
-{
-    changeColor(m_linesColor, color, false);
-}
-
 MNBaseSmartGrid::GeometryList MNCenterCircleSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const
 {
-    GeometryList geometry = MNBaseSmartGrid::snappingGeometryForObjectsContainerSize(size);
-    appendCenterLines(*this, size, m_linesColor, geometry);
-    const platform::Point center(size.width / 2, size.height / 2);
-    geometry.push_back(circle(*this, "Circle", center, circleRadius(size, m_relativeCenterCircleSize), m_circleColor));
+    GeometryList geometry = centerLinesForSize(size);
+    geometry.push_back(centerCircle("Circle", size, m_relativeCenterCircleSize));
     return geometry;
 }
 
@@ -62,8 +49,7 @@ platform::ValueArray MNCenterCircleSmartGrid::propertyEditorDictionaries() const
 {
     platform::ValueArray descriptions = MNBaseSmartGrid::propertyEditorDictionaries();
     descriptions.push_back(slider("relativeCenterCircleSize", 0, 1, "_CircleSize"));
-    descriptions.push_back(colorEditor("circleColor", "_CircleColor"));
-    descriptions.push_back(colorEditor("linesColor", "_LinesColor"));
+    appendColorEditors(descriptions);
     return descriptions;
 }
 
@@ -71,8 +57,7 @@ std::shared_ptr<platform::Object> MNCenterCircleSmartGrid::copy() const
 {
     auto grid = emptyCopy<MNCenterCircleSmartGrid>();
     grid->setRelativeCenterCircleSize(m_relativeCenterCircleSize);
-    grid->setCircleColor(m_circleColor);
-    grid->setLinesColor(m_linesColor);
+    copyColorsTo(*grid);
     return grid;
 }
 
@@ -80,14 +65,12 @@ void MNCenterCircleSmartGrid::encodeWithCoder(platform::KeyedArchiver& coder) co
 {
     MNBaseSmartGrid::encodeWithCoder(coder);
     coder.encodeFloat(m_relativeCenterCircleSize, "relativeCenterCircleSize");
-    HVColorHelper::archivePlatformColorForKeyWithCoder(m_circleColor, "circleColor", coder);
-    HVColorHelper::archivePlatformColorForKeyWithCoder(m_linesColor, "linesColor", coder);
+    encodeColors(coder);
 }
 
 void MNCenterCircleSmartGrid::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseSmartGrid::initWithCoder(coder);
     m_relativeCenterCircleSize = clampedRelativeSize(coder.decodeFloat("relativeCenterCircleSize"));
-    m_circleColor = HVColorHelper::unarchivePlatformColorForKeyWithCoder("circleColor", coder);
-    m_linesColor = HVColorHelper::unarchivePlatformColorForKeyWithCoder("linesColor", coder);
+    decodeColors(coder);
 }

@@ -5,18 +5,14 @@
 // the editor's minimum of 2 (0 and below keep meaning "no lines"), and at use no axis gets
 // more than kMaximumLinesPerAxis lines.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNGridSmartGrid : public MNBaseSmartGrid {
+class MNGridSmartGrid : public MNSmartGridKind<MNGridSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNGridSmartGrid> create() { return std::make_shared<MNGridSmartGrid>(); }
 
     double gridXDistance() const { return m_gridXDistance; }
     void setGridXDistance(double distance);
@@ -38,7 +34,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     double m_gridXDistance = 20.0;

@@ -4,18 +4,14 @@
 // from documents are clamped to the editor's range (3 to 72; 0 and below keep meaning "no
 // rays"), and no more than kMaximumRaysCount rays are laid out.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNRaysSmartGrid : public MNBaseSmartGrid {
+class MNRaysSmartGrid : public MNSmartGridKind<MNRaysSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNRaysSmartGrid> create() { return std::make_shared<MNRaysSmartGrid>(); }
 
     std::int64_t raysCount() const { return m_raysCount; }
     void setRaysCount(std::int64_t count);
@@ -33,7 +29,6 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     std::int64_t m_raysCount = 12;

@@ -1,7 +1,6 @@
 #include "core/model/MNThreeCirclesSmartGrid.h"
 
 #include "core/model/MNSmartGridGeometry.h"
-#include "core/helpers/HVColorHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -51,24 +50,12 @@ void MNThreeCirclesSmartGrid::setRelativeCenterCircleSize3(float size)
     changeSetting(m_relativeCenterCircleSize3, size);
 }
 
-void MNThreeCirclesSmartGrid::setCircleColor(const std::optional<platform::Color>& color)
-{
-    changeColor(m_circleColor, color, false);
-}
-
-void MNThreeCirclesSmartGrid::setLinesColor(const std::optional<platform::Color>& color)
-{
-    changeColor(m_linesColor, color, false);
-}
-
 MNBaseSmartGrid::GeometryList MNThreeCirclesSmartGrid::snappingGeometryForObjectsContainerSize(platform::Size size) const
 {
-    GeometryList geometry = MNBaseSmartGrid::snappingGeometryForObjectsContainerSize(size);
-    appendCenterLines(*this, size, m_linesColor, geometry);
-    const platform::Point center(size.width / 2, size.height / 2);
-    geometry.push_back(circle(*this, "Circle1", center, circleRadius(size, m_relativeCenterCircleSize1), m_circleColor));
-    geometry.push_back(circle(*this, "Circle2", center, circleRadius(size, m_relativeCenterCircleSize2), m_circleColor));
-    geometry.push_back(circle(*this, "Circle3", center, circleRadius(size, m_relativeCenterCircleSize3), m_circleColor));
+    GeometryList geometry = centerLinesForSize(size);
+    geometry.push_back(centerCircle("Circle1", size, m_relativeCenterCircleSize1));
+    geometry.push_back(centerCircle("Circle2", size, m_relativeCenterCircleSize2));
+    geometry.push_back(centerCircle("Circle3", size, m_relativeCenterCircleSize3));
     return geometry;
 }
 
@@ -78,8 +65,7 @@ platform::ValueArray MNThreeCirclesSmartGrid::propertyEditorDictionaries() const
     descriptions.push_back(slider("relativeCenterCircleSize1", 0, 1, "_CircleSize1"));
     descriptions.push_back(slider("relativeCenterCircleSize2", 0, 1, "_CircleSize2"));
     descriptions.push_back(slider("relativeCenterCircleSize3", 0, 1, "_CircleSize3"));
-    descriptions.push_back(colorEditor("circleColor", "_CircleColor"));
-    descriptions.push_back(colorEditor("linesColor", "_LinesColor"));
+    appendColorEditors(descriptions);
     return descriptions;
 }
 
@@ -89,8 +75,7 @@ std::shared_ptr<platform::Object> MNThreeCirclesSmartGrid::copy() const
     grid->setRelativeCenterCircleSize1(m_relativeCenterCircleSize1);
     grid->setRelativeCenterCircleSize2(m_relativeCenterCircleSize2);
     grid->setRelativeCenterCircleSize3(m_relativeCenterCircleSize3);
-    grid->setCircleColor(m_circleColor);
-    grid->setLinesColor(m_linesColor);
+    copyColorsTo(*grid);
     return grid;
 }
 
@@ -100,8 +85,7 @@ void MNThreeCirclesSmartGrid::encodeWithCoder(platform::KeyedArchiver& coder) co
     coder.encodeFloat(m_relativeCenterCircleSize1, "relativeCenterCircleSize1");
     coder.encodeFloat(m_relativeCenterCircleSize2, "relativeCenterCircleSize2");
     coder.encodeFloat(m_relativeCenterCircleSize3, "relativeCenterCircleSize3");
-    HVColorHelper::archivePlatformColorForKeyWithCoder(m_circleColor, "circleColor", coder);
-    HVColorHelper::archivePlatformColorForKeyWithCoder(m_linesColor, "linesColor", coder);
+    encodeColors(coder);
 }
 
 void MNThreeCirclesSmartGrid::initWithCoder(platform::KeyedUnarchiver& coder)
@@ -110,6 +94,5 @@ void MNThreeCirclesSmartGrid::initWithCoder(platform::KeyedUnarchiver& coder)
     m_relativeCenterCircleSize1 = clampedRelativeSize(coder.decodeFloat("relativeCenterCircleSize1"));
     m_relativeCenterCircleSize2 = clampedRelativeSize(coder.decodeFloat("relativeCenterCircleSize2"));
     m_relativeCenterCircleSize3 = clampedRelativeSize(coder.decodeFloat("relativeCenterCircleSize3"));
-    m_circleColor = HVColorHelper::unarchivePlatformColorForKeyWithCoder("circleColor", coder);
-    m_linesColor = HVColorHelper::unarchivePlatformColorForKeyWithCoder("linesColor", coder);
+    decodeColors(coder);
 }

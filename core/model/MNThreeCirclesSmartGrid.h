@@ -2,18 +2,15 @@
 
 // The centre lines and diagonals of the canvas with three circles about its centre.
 
-#include "core/model/MNBaseSmartGrid.h"
+#include "core/model/MNCircleGuidesSmartGrid.h"
+#include "core/model/MNSmartGridKind.h"
 
 #include <cstdint>
 #include <optional>
 
-class MNThreeCirclesSmartGrid : public MNBaseSmartGrid {
+class MNThreeCirclesSmartGrid : public MNSmartGridKind<MNThreeCirclesSmartGrid, MNCircleGuidesSmartGrid> {
 public:
     static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    static bool supportsSecureCoding() { return true; }
-
-    static std::shared_ptr<MNThreeCirclesSmartGrid> create() { return std::make_shared<MNThreeCirclesSmartGrid>(); }
 
     // Of the smaller half side.
     float relativeCenterCircleSize1() const { return m_relativeCenterCircleSize1; }
@@ -22,10 +19,6 @@ public:
     void setRelativeCenterCircleSize2(float size);
     float relativeCenterCircleSize3() const { return m_relativeCenterCircleSize3; }
     void setRelativeCenterCircleSize3(float size);
-    const std::optional<platform::Color>& circleColor() const { return m_circleColor; }
-    void setCircleColor(const std::optional<platform::Color>& color);
-    const std::optional<platform::Color>& linesColor() const { return m_linesColor; }
-    void setLinesColor(const std::optional<platform::Color>& color);
 
     GeometryList snappingGeometryForObjectsContainerSize(platform::Size size) const override;
     platform::ValueArray propertyEditorDictionaries() const override;
@@ -34,12 +27,9 @@ public:
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     static std::string title();
-    std::string classTitle() const override { return title(); }
 
 private:
     float m_relativeCenterCircleSize1 = 0.8f;
     float m_relativeCenterCircleSize2 = 0.65f;
     float m_relativeCenterCircleSize3 = 0.5f;
-    std::optional<platform::Color> m_circleColor = platform::Color::rgb(0.5, 0.5, 0.5, 0.5);
-    std::optional<platform::Color> m_linesColor = platform::Color::rgb(0.5, 0.5, 0.5, 0.5);
 };

@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNArcObject>& MNArcObject::parameters()
@@ -48,37 +45,6 @@ const platform::ClassInfo& MNArcObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNArcObject)
 
-void MNArcObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNArcObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNArcObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNArcObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNArcObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNArcObject::setStartAngle(float value)
 {
     changeParameter<MNArcObject>(m_startAngle, value, "startAngle", &MNArcObject::setStartAngle, boxFloat);
@@ -93,17 +59,6 @@ void MNArcObject::setInnerSpacing(float value)
 {
     changeParameter<MNArcObject>(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing,
                                  boxFloat);
-}
-
-void MNArcObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNArcObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

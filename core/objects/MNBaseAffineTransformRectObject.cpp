@@ -224,6 +224,18 @@ platform::Size MNBaseAffineTransformRectObject::transformedSizeToRequestMaskWith
     return platform::Size(width, height);
 }
 
+platform::AffineTransform MNBaseAffineTransformRectObject::contentsScaledTransformFromUntransformedMaskRectToCanvas(
+    const platform::Rect& local, const OptionalTransform& objectMaskTransform,
+    const OptionalTransform& additionalTransform, double contentsScale, MNBaseCompositor* compositor) const
+{
+    const double c = contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0;
+    return platform::transformConcat(
+        platform::transformMakeScale(c, c),
+        MNBaseAffineTransformRectObject::
+            transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
+                local, objectMaskTransform, additionalTransform, contentsScale, compositor));
+}
+
 void MNBaseAffineTransformRectObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
     const std::shared_ptr<MNObjectsContainer>&, const platform::Rect& bounds)
 {

@@ -48,6 +48,14 @@ public:
     platform::Point oppositeDragPointInUntransformedMaskRect() const { return m_oppositeDragPointInUntransformedMaskRect; }
     platform::Point handleDragStartScale() const { return m_handleDragStartScale; }
 
+protected:
+    // For the kinds whose mask bitmap keeps its own pixel size whatever the contents scale
+    // (images, PDF pages, lens flares): the usual mapping to the canvas, then scaled by the
+    // contents scale (1 when that is not a positive number).
+    platform::AffineTransform contentsScaledTransformFromUntransformedMaskRectToCanvas(
+        const platform::Rect& localRect, const OptionalTransform& objectMaskTransform,
+        const OptionalTransform& additionalTransform, double contentsScale, MNBaseCompositor* compositor) const;
+
 private:
     void resizeWithHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, bool proportional,
                           bool secondaryProportional);

@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNCogwheelObject>& MNCogwheelObject::parameters()
@@ -50,14 +47,6 @@ const platform::ClassInfo& MNCogwheelObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNCogwheelObject)
 
-void MNCogwheelObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
 std::shared_ptr<platform::Object> MNCogwheelObject::copy() const
 {
     auto made = std::dynamic_pointer_cast<MNCogwheelObject>(MNBaseConfigureablePathBasedRectObject::copy());
@@ -67,18 +56,6 @@ std::shared_ptr<platform::Object> MNCogwheelObject::copy() const
     made->takeParametersFrom(*this);
     made->endCopyWithZone();
     return made;
-}
-
-void MNCogwheelObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNCogwheelObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
 }
 
 void MNCogwheelObject::setTooths(std::int64_t value)

@@ -3,13 +3,11 @@
 // A gear wheel: teeth standing on a root circle, with an optional round hole in the middle,
 // built in a 100 x 100 box scaled to the frame.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
 #include <cstdint>
 
-template <class Shape> class MNShapeParameters;
-
-class MNCogwheelObject : public MNBaseConfigureablePathBasedRectObject
+class MNCogwheelObject : public MNParametricShapeObject<MNCogwheelObject>
 {
 public:
     // Tooths read from a file are kept within 0 ... this, and the outline never draws more.
@@ -19,14 +17,7 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        const std::shared_ptr<MNObjectsContainer>& container,
-        std::optional<std::string> uniqueIdentifier) override;
     std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
-    // finite read as 0.
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     std::int64_t tooths() const { return m_tooths; }
     void setTooths(std::int64_t value);
@@ -47,6 +38,7 @@ public:
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNCogwheelObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNCogwheelObject>& parameters();
     // A copy and a newly added cogwheel take the parameters in this order, not the archive's.

@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNDotCircleObject>& MNDotCircleObject::parameters()
@@ -47,37 +44,6 @@ const platform::ClassInfo& MNDotCircleObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDotCircleObject)
 
-void MNDotCircleObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNDotCircleObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNDotCircleObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNDotCircleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNDotCircleObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNDotCircleObject::setNumberOfCircles(float value)
 {
     changeParameter<MNDotCircleObject>(m_numberOfCircles, value, "numberOfCircles",
@@ -88,17 +54,6 @@ void MNDotCircleObject::setRadiusOfCircles(float value)
 {
     changeParameter<MNDotCircleObject>(m_radiusOfCircles, value, "radiusOfCircles",
                                        &MNDotCircleObject::setRadiusOfCircles, boxFloat);
-}
-
-void MNDotCircleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNDotCircleObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

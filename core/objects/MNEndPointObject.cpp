@@ -86,7 +86,8 @@ void MNEndPointObject::moveByDelta(double dx, double dy)
 
 void MNEndPointObject::willBeginDraggingWithPoint(Point point)
 {
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), m_behaviour.dragUndoLabel);
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(),
+                                                                     m_behaviour.dragUndoLabel);
     m_dragStartPoint = point;
     m_fromDragStartPoint = m_fromPoint;
     m_toDragStartPoint = m_toPoint;
@@ -149,7 +150,8 @@ void MNEndPointObject::
 
 void MNEndPointObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), m_behaviour.handleDragUndoLabel);
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(),
+                                                                   m_behaviour.handleDragUndoLabel);
     MNBaseObject::didFinishMovingHandle(handle);
 }
 
@@ -161,8 +163,9 @@ void MNEndPointObject::appendEndPointRowsToGeneralGroup(platform::ValueArray& li
     platform::ValueArray rows;
     for (const auto& [key, text] :
          {std::pair<const char*, const char*>{"fromPoint", "_StartPoint"}, {"toPoint", "_EndPoint"}}) {
-        platform::ValueDictionary row = asPositions ? positionPointRow(key, text)
-                                                    : editor(MNPropertyEditorClassNames::kPointValueEditor, key, text);
+        platform::ValueDictionary row =
+            asPositions ? positionPointRow(key, text)
+                        : editor(MNPropertyEditorClassNames::kPointValueEditor, key, text);
         row[MNPropertyDescriptionKeys::kUsesDeltaValuesForAdditionalValueTargets] = true;
         rows.emplace_back(std::move(row));
     }

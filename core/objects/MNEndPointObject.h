@@ -52,7 +52,8 @@ public:
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
 
 protected:
-    struct Behaviour {
+    struct Behaviour
+    {
         const char* dragUndoLabel;
         const char* handleDragUndoLabel;
         // When false, a moved end point snaps to the other's axes whatever the modifier says.

@@ -5,8 +5,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,37 +49,6 @@ const platform::ClassInfo& MNFlowerObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFlowerObject)
 
-void MNFlowerObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNFlowerObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNFlowerObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNFlowerObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNFlowerObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNFlowerObject::setLeafs(std::int64_t leafs)
 {
     changeParameter<MNFlowerObject>(m_leafs, leafs, "leafs", &MNFlowerObject::setLeafs, boxInteger);
@@ -106,15 +73,6 @@ void MNFlowerObject::setInnerCircleWidth(double width)
 {
     changeParameter<MNFlowerObject>(m_innerCircleWidth, width, "innerCircleWidth", &MNFlowerObject::setInnerCircleWidth,
                                     boxFloat);
-}
-
-void MNFlowerObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto flower = std::dynamic_pointer_cast<MNFlowerObject>(other);
-    if (!flower)
-        return;
-    parameters().copy(*flower, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

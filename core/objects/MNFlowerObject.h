@@ -3,11 +3,9 @@
 // A ring of pointed leaves around an optional inner circle, built in a 100 x 100 box scaled to
 // the frame. Each leaf is its own closed subpath of two cubic curves.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
-template <class Shape> class MNShapeParameters;
-
-class MNFlowerObject : public MNBaseConfigureablePathBasedRectObject {
+class MNFlowerObject : public MNParametricShapeObject<MNFlowerObject> {
 public:
     // Leaf counts read from a file are kept within 0 ... this, and the outline never draws
     // more leaves than this.
@@ -17,11 +15,6 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     std::int64_t leafs() const { return m_leafs; }
     void setLeafs(std::int64_t leafs);
@@ -34,7 +27,6 @@ public:
     double innerCircleWidth() const { return m_innerCircleWidth; }
     void setInnerCircleWidth(double width);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const override;
@@ -42,6 +34,7 @@ public:
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNFlowerObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNFlowerObject>& parameters();
 

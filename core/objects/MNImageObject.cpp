@@ -373,12 +373,8 @@ platform::AffineTransform MNImageObject::
 {
     // The bitmap keeps the picture's own pixel size at every zoom, so the contents scale is
     // applied here rather than by asking for a larger bitmap.
-    const double c = contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0;
-    return platform::transformConcat(
-        platform::transformMakeScale(c, c),
-        MNBaseAffineTransformRectObject::
-            transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
-                local, objectMaskTransform, additionalTransform, contentsScale, compositor));
+    return contentsScaledTransformFromUntransformedMaskRectToCanvas(local, objectMaskTransform, additionalTransform,
+                                                                    contentsScale, compositor);
 }
 
 std::optional<platform::Path> MNImageObject::clipPathForObjectSize(platform::Size object) const

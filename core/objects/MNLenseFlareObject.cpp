@@ -278,12 +278,8 @@ platform::AffineTransform MNLenseFlareObject::
         const platform::Rect& local, const OptionalTransform& objectMaskTransform,
         const OptionalTransform& additionalTransform, double contentsScale, MNBaseCompositor* compositor) const
 {
-    const double c = contentsScale > 0 && std::isfinite(contentsScale) ? contentsScale : 1.0;
-    return platform::transformConcat(
-        platform::transformMakeScale(c, c),
-        MNBaseAffineTransformRectObject::
-            transformFromUntransformedMaskRectToCanvasTransformedRectWithObjectMaskTransformAndAdditionalTransformAndContentsScaleForCompositor(
-                local, objectMaskTransform, additionalTransform, contentsScale, compositor));
+    return contentsScaledTransformFromUntransformedMaskRectToCanvas(local, objectMaskTransform, additionalTransform,
+                                                                    contentsScale, compositor);
 }
 
 std::shared_ptr<MNImageDescriptor> MNLenseFlareObject::

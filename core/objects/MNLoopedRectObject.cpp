@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNLoopedRectObject>& MNLoopedRectObject::parameters()
@@ -47,37 +44,6 @@ const platform::ClassInfo& MNLoopedRectObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNLoopedRectObject)
 
-void MNLoopedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNLoopedRectObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNLoopedRectObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNLoopedRectObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNLoopedRectObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNLoopedRectObject::setNumberOfSides(float value)
 {
     changeParameter<MNLoopedRectObject>(m_numberOfSides, value, "numberOfSides",
@@ -88,17 +54,6 @@ void MNLoopedRectObject::setRadiusOfLoop(float value)
 {
     changeParameter<MNLoopedRectObject>(m_radiusOfLoop, value, "radiusOfLoop",
                                         &MNLoopedRectObject::setRadiusOfLoop, boxFloat);
-}
-
-void MNLoopedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNLoopedRectObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -3,13 +3,11 @@
 // A looped polygon (a rectangle by default): straight sides joined by a small loop at every
 // corner, built in points about the centre of the frame. Starts stroked.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
 #include <cstdint>
 
-template <class Shape> class MNShapeParameters;
-
-class MNLoopedRectObject : public MNBaseConfigureablePathBasedRectObject
+class MNLoopedRectObject : public MNParametricShapeObject<MNLoopedRectObject>
 {
 public:
     // NumberOfSides read from a file are kept within 0 ... this, and the outline never draws more.
@@ -19,14 +17,6 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        const std::shared_ptr<MNObjectsContainer>& container,
-        std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
-    // finite read as 0.
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     float numberOfSides() const { return m_numberOfSides; }
     void setNumberOfSides(float value);
@@ -34,14 +24,13 @@ public:
     void setRadiusOfLoop(float value);
     std::int32_t defaultPathMode() const override { return kPathModeStroke; }
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNLoopedRectObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNLoopedRectObject>& parameters();
 

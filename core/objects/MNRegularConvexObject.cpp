@@ -5,8 +5,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +13,6 @@
 namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 using namespace MNPropertyDescriptionBuilder;
-
 } // namespace
 
 const MNShapeParameters<MNRegularConvexObject>& MNRegularConvexObject::parameters()
@@ -43,37 +40,6 @@ const platform::ClassInfo& MNRegularConvexObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNRegularConvexObject)
 
-void MNRegularConvexObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNRegularConvexObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNRegularConvexObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNRegularConvexObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNRegularConvexObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNRegularConvexObject::setNumberOfSides(float sides)
 {
     changeParameter<MNRegularConvexObject>(m_numberOfSides, sides, "numberOfSides",
@@ -84,16 +50,6 @@ void MNRegularConvexObject::setStartRotation(float degrees)
 {
     changeParameter<MNRegularConvexObject>(m_startRotation, degrees, "startRotation",
                                            &MNRegularConvexObject::setStartRotation, boxFloat);
-}
-
-void MNRegularConvexObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto polygon = std::dynamic_pointer_cast<MNRegularConvexObject>(other);
-    if (!polygon)
-        return;
-    parameters().copy(*polygon, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -3,11 +3,9 @@
 // A regular polygon inscribed in the ellipse of the frame, its first corner at a start angle
 // (degrees, counter-clockwise from pointing right).
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
-template <class Shape> class MNShapeParameters;
-
-class MNRegularConvexObject : public MNBaseConfigureablePathBasedRectObject {
+class MNRegularConvexObject : public MNParametricShapeObject<MNRegularConvexObject> {
 public:
     // Side counts read from a file are kept within 0 ... this, and the outline never has more
     // corners than this.
@@ -17,18 +15,12 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     float numberOfSides() const { return m_numberOfSides; }
     void setNumberOfSides(float sides);
     float startRotation() const { return m_startRotation; }
     void setStartRotation(float degrees);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const override;
@@ -36,6 +28,7 @@ public:
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNRegularConvexObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNRegularConvexObject>& parameters();
 

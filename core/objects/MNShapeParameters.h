@@ -24,33 +24,37 @@
 #include <variant>
 #include <vector>
 
-template <class Shape>
-class MNShapeParameters
+template <class Shape> class MNShapeParameters
 {
 public:
-    struct Count {
+    struct Count
+    {
         std::int64_t Shape::*field;
         void (Shape::*setter)(std::int64_t);
         std::int64_t initial;
         std::int64_t maximum;
     };
-    struct Number {
+    struct Number
+    {
         float Shape::*field;
         void (Shape::*setter)(float);
         float initial;
         std::optional<float> maximum = std::nullopt;
     };
-    struct Ratio {
+    struct Ratio
+    {
         double Shape::*field;
         void (Shape::*setter)(double);
         double initial;
     };
-    struct Flag {
+    struct Flag
+    {
         bool Shape::*field;
         void (Shape::*setter)(bool);
         bool initial;
     };
-    struct Parameter {
+    struct Parameter
+    {
         const char* key;
         std::variant<Count, Number, Ratio, Flag> kind;
     };

@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNShineObject>& MNShineObject::parameters()
@@ -51,33 +48,9 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNShineObject)
 void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
+    MNParametricShapeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container,
+                                                                            std::move(uniqueIdentifier));
     storeStrokeLineWidth(2.0f);
-}
-
-std::shared_ptr<platform::Object> MNShineObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNShineObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNShineObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNShineObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
 }
 
 void MNShineObject::setRays(std::int64_t value)
@@ -95,17 +68,6 @@ void MNShineObject::setInnerSpacing(double value)
 {
     changeParameter<MNShineObject>(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing,
                                    boxFloat);
-}
-
-void MNShineObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNShineObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -3,13 +3,11 @@
 // A shine: a ring of wedge-shaped rays around the centre, built in a 100 x 100 box scaled to
 // the frame. Takes no brush.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
 #include <cstdint>
 
-template <class Shape> class MNShapeParameters;
-
-class MNShineObject : public MNBaseConfigureablePathBasedRectObject
+class MNShineObject : public MNParametricShapeObject<MNShineObject>
 {
 public:
     // Rays read from a file are kept within 0 ... this, and the outline never draws more.
@@ -22,11 +20,6 @@ public:
     void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         const std::shared_ptr<MNObjectsContainer>& container,
         std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
-    // finite read as 0.
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     std::int64_t rays() const { return m_rays; }
     void setRays(std::int64_t value);
@@ -36,14 +29,13 @@ public:
     void setInnerSpacing(double value);
     bool supportsBrush() const override { return false; }
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNShineObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNShineObject>& parameters();
 

@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNSnowFlakeObject>& MNSnowFlakeObject::parameters()
@@ -48,37 +45,6 @@ const platform::ClassInfo& MNSnowFlakeObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSnowFlakeObject)
 
-void MNSnowFlakeObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNSnowFlakeObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNSnowFlakeObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNSnowFlakeObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNSnowFlakeObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNSnowFlakeObject::setNumberOfElements(std::int64_t value)
 {
     changeParameter<MNSnowFlakeObject>(m_numberOfElements, value, "numberOfElements",
@@ -95,17 +61,6 @@ void MNSnowFlakeObject::setLengthOfMain(float value)
 {
     changeParameter<MNSnowFlakeObject>(m_lengthOfMain, value, "lengthOfMain",
                                        &MNSnowFlakeObject::setLengthOfMain, boxFloat);
-}
-
-void MNSnowFlakeObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNSnowFlakeObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -3,13 +3,11 @@
 // A snowflake: branches with a twig on each side around a small central polygon, built in a
 // 100 x 100 box scaled to the frame.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
 #include <cstdint>
 
-template <class Shape> class MNShapeParameters;
-
-class MNSnowFlakeObject : public MNBaseConfigureablePathBasedRectObject
+class MNSnowFlakeObject : public MNParametricShapeObject<MNSnowFlakeObject>
 {
 public:
     // NumberOfElements read from a file are kept within 0 ... this, and the outline never draws more.
@@ -19,14 +17,6 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        const std::shared_ptr<MNObjectsContainer>& container,
-        std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    // Every key is read (an absent one gives 0 or NO); counts are clamped, numbers that are not
-    // finite read as 0.
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     std::int64_t numberOfElements() const { return m_numberOfElements; }
     void setNumberOfElements(std::int64_t value);
@@ -35,14 +25,13 @@ public:
     float lengthOfMain() const { return m_lengthOfMain; }
     void setLengthOfMain(float value);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNSnowFlakeObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNSnowFlakeObject>& parameters();
 

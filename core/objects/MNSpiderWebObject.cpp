@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/Path.h"
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 using namespace MNPropertyDescriptionBuilder;
 using platform::Point;
-
 } // namespace
 
 const MNShapeParameters<MNSpiderWebObject>& MNSpiderWebObject::parameters()
@@ -47,37 +44,6 @@ const platform::ClassInfo& MNSpiderWebObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSpiderWebObject)
 
-void MNSpiderWebObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-    const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNSpiderWebObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNSpiderWebObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNSpiderWebObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNSpiderWebObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNSpiderWebObject::setNumberOfFrames(std::int64_t value)
 {
     changeParameter<MNSpiderWebObject>(m_numberOfFrames, value, "numberOfFrames",
@@ -88,17 +54,6 @@ void MNSpiderWebObject::setNumberOfSpokes(std::int64_t value)
 {
     changeParameter<MNSpiderWebObject>(m_numberOfSpokes, value, "numberOfSpokes",
                                        &MNSpiderWebObject::setNumberOfSpokes, boxInteger);
-}
-
-void MNSpiderWebObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-    const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
-        other);
-    auto same = std::dynamic_pointer_cast<MNSpiderWebObject>(other);
-    if (!same)
-        return;
-    parameters().copy(*same, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

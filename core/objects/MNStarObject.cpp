@@ -6,8 +6,6 @@
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +13,6 @@
 namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 using namespace MNPropertyDescriptionBuilder;
-
 } // namespace
 
 const MNShapeParameters<MNStarObject>& MNStarObject::parameters()
@@ -45,37 +42,6 @@ const platform::ClassInfo& MNStarObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNStarObject)
 
-void MNStarObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                          std::optional<std::string> uniqueIdentifier)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
-        container, std::move(uniqueIdentifier));
-    parameters().reset(*this);
-}
-
-std::shared_ptr<platform::Object> MNStarObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNStarObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
-void MNStarObject::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    parameters().encode(*this, coder);
-    MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
-}
-
-void MNStarObject::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
-}
-
 void MNStarObject::setInnerWidthFactor(float factor)
 {
     changeParameter<MNStarObject>(m_innerWidthFactor, factor, "innerWidthFactor", &MNStarObject::setInnerWidthFactor,
@@ -96,15 +62,6 @@ void MNStarObject::setInnerSideSpacing(float spacing)
 void MNStarObject::setOuterSideWidth(float width)
 {
     changeParameter<MNStarObject>(m_outerSideWidth, width, "outerSideWidth", &MNStarObject::setOuterSideWidth, boxFloat);
-}
-
-void MNStarObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto star = std::dynamic_pointer_cast<MNStarObject>(other);
-    if (!star)
-        return;
-    parameters().copy(*star, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

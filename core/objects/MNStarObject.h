@@ -3,11 +3,9 @@
 // A star with a number of points, an inner radius and optional flat tips and flat inner
 // corners, built in the frame (inset by 1.2 x the stroke width when stroked).
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
-template <class Shape> class MNShapeParameters;
-
-class MNStarObject : public MNBaseConfigureablePathBasedRectObject {
+class MNStarObject : public MNParametricShapeObject<MNStarObject> {
 public:
     // Point counts read from a file are kept within 0 ... this, and the outline never draws
     // more points than this.
@@ -17,11 +15,6 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    void initWithObjectsContainerAndUniqueIdentifierIfAvailable(const std::shared_ptr<MNObjectsContainer>& container,
-                                                                std::optional<std::string> uniqueIdentifier) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     float innerWidthFactor() const { return m_innerWidthFactor; }
     void setInnerWidthFactor(float factor);
@@ -32,7 +25,6 @@ public:
     float outerSideWidth() const { return m_outerSideWidth; }
     void setOuterSideWidth(float width);
 
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
     // None when the (inset) frame has no extent.
     std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
@@ -41,6 +33,7 @@ public:
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNStarObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNStarObject>& parameters();
 

@@ -56,17 +56,6 @@ const platform::ClassInfo& MNTriangleObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNTriangleObject)
 
-std::shared_ptr<platform::Object> MNTriangleObject::copy() const
-{
-    auto made = std::dynamic_pointer_cast<MNTriangleObject>(MNBaseConfigureablePathBasedRectObject::copy());
-    if (!made)
-        return nullptr;
-    made->beginCopyWithZone();
-    parameters().copy(*this, *made);
-    made->endCopyWithZone();
-    return made;
-}
-
 void MNTriangleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseConfigureablePathBasedRectObject::encodeWithCoder(coder);
@@ -75,8 +64,7 @@ void MNTriangleObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 
 void MNTriangleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
-    MNBaseConfigureablePathBasedRectObject::initWithCoder(coder);
-    parameters().decode(*this, coder);
+    MNParametricShapeObject::initWithCoder(coder);
     readRetiredLineWidth(coder);
 }
 
@@ -101,15 +89,6 @@ void MNTriangleObject::setRightRounding(double rounding)
 {
     changeParameter<MNTriangleObject>(m_rightRounding, rounding, "rightRounding", &MNTriangleObject::setRightRounding,
                                       boxFloat);
-}
-
-void MNTriangleObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other)
-{
-    MNBaseConfigureablePathBasedRectObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(other);
-    auto triangle = std::dynamic_pointer_cast<MNTriangleObject>(other);
-    if (!triangle)
-        return;
-    parameters().copy(*triangle, *this);
 }
 
 std::shared_ptr<MNPathDescriptor>

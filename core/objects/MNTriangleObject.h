@@ -4,18 +4,17 @@
 // outline, stroke included, is stretched to fill the frame exactly, so a rounded or stroked
 // triangle still touches all four sides.
 
-#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNParametricShapeObject.h"
 
-template <class Shape> class MNShapeParameters;
-
-class MNTriangleObject : public MNBaseConfigureablePathBasedRectObject {
+class MNTriangleObject : public MNParametricShapeObject<MNTriangleObject> {
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
     static bool supportsSecureCoding() { return true; }
 
-    std::shared_ptr<platform::Object> copy() const override;
+    // The triangle writes its keys after the base's.
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // Also reads the retired "lineWidth".
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
 
     // -1 above the left corner, 0 centred, 1 above the right corner.
@@ -29,7 +28,6 @@ public:
     void setRightRounding(double rounding);
 
     bool shouldCopyPathModeWhenCopyingSuiteableProperties() const override { return false; }
-    void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
     std::shared_ptr<MNPathDescriptor>
     untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(platform::Size maskSize,
                                                                       const OptionalTransform& transform) const override;
@@ -37,6 +35,7 @@ public:
     std::string displayName() const override;
 
 private:
+    friend class MNParametricShapeObject<MNTriangleObject>;
     // Every parameter, in archive order.
     static const MNShapeParameters<MNTriangleObject>& parameters();
 

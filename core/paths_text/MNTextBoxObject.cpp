@@ -55,20 +55,10 @@ std::shared_ptr<MNTextBoxObject> MNTextBoxObject::create(const std::shared_ptr<M
     return object;
 }
 
-void MNTextBoxObject::adoptContainer(const std::shared_ptr<MNTextContainer>& container)
-{
-    if (m_textContainer && m_textContainer != container)
-        m_textContainer->setTextContainerDelegate(nullptr);
-    m_textContainer = container;
-    if (m_textContainer)
-        m_textContainer->setTextContainerDelegate(
-            std::static_pointer_cast<MNTextBoxObject>(shared_from_this()));
-}
-
 void MNTextBoxObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
-    MNBaseAffineTransformRectObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
+    MNTextOwningObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
     auto manager = changeManager();
     if (manager)
@@ -146,25 +136,6 @@ void MNTextBoxObject::initWithCoder(platform::KeyedUnarchiver& coder)
     markContentAsDirty();
 }
 
-void MNTextBoxObject::teardown()
-{
-    if (m_textContainer) {
-        m_textContainer->setTextContainerDelegate(nullptr);
-        m_textContainer.reset();
-    }
-    m_lettersSnapshot.takeFrom(nullptr);
-    m_lineDashDescriptor.reset();
-    MNBaseAffineTransformRectObject::teardown();
-}
-
-std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextBoxObject::animateableSubObjects() const
-{
-    auto list = MNBaseAffineTransformRectObject::animateableSubObjects();
-    if (m_textContainer)
-        list.push_back(m_textContainer);
-    return list;
-}
-
 void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
     const std::shared_ptr<MNBaseObject>& other)
 {
@@ -174,40 +145,6 @@ void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherOb
 }
 
 // --- Properties -------------------------------------------------------------------------------------
-
-void MNTextBoxObject::setTextContainer(const std::shared_ptr<MNTextContainer>& container)
-{
-    if (container == m_textContainer)
-        return;
-    adoptContainer(container);
-    markContentAsDirty();
-}
-
-void MNTextBoxObject::setPathMode(std::int32_t mode)
-{
-    MNTextStrokeSettings::setPathMode(*this, m_pathMode, mode);
-}
-
-void MNTextBoxObject::setStrokeLineWidth(float width)
-{
-    MNTextStrokeSettings::setStrokeLineWidth(*this, m_strokeLineWidth, width);
-}
-
-void MNTextBoxObject::setLineJoin(std::int32_t join)
-{
-    MNTextStrokeSettings::setLineJoin(*this, m_lineJoin, join);
-}
-
-void MNTextBoxObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
-{
-    MNTextStrokeSettings::setLineDashDescriptor(*this, m_lineDashDescriptor, descriptor);
-}
-
-void MNTextBoxObject::setFont(const std::optional<platform::Font>& font)
-{
-    if (m_textContainer)
-        m_textContainer->setFont(font);
-}
 
 void MNTextBoxObject::setAlwaysFitInContainerHeight(bool fit)
 {
@@ -257,44 +194,9 @@ void MNTextBoxObject::updateContainerWidth()
 
 // --- Container delegate -------------------------------------------------------------------------------
 
-std::shared_ptr<MNObjectsContainer>
-MNTextBoxObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
-{
-    return objectsContainer();
-}
-
-std::shared_ptr<MNObjectsChangeManager>
-MNTextBoxObject::textContainerRequestsChangeManager(const MNTextContainer&)
-{
-    return changeManager();
-}
-
-std::shared_ptr<platform::UndoManager>
-MNTextBoxObject::textContainerRequestsUndoManager(const MNTextContainer&)
-{
-    return undoManager();
-}
-
-void MNTextBoxObject::textContainerDidChange(MNTextContainer&)
-{
-    m_lettersSnapshot.takeFrom(m_textContainer.get());
-    markContentAsDirty();
-}
-
 platform::AffineTransform MNTextBoxObject::lettersTransformForTextContainer(const MNTextContainer&)
 {
     return transformForHandles();
-}
-
-std::shared_ptr<MNStylePreset>
-MNTextBoxObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
-{
-    return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
-}
-
-std::shared_ptr<MNTimelineAnimateableObject> MNTextBoxObject::textContainerDelegateAsAnimateableObject()
-{
-    return std::static_pointer_cast<MNTimelineAnimateableObject>(shared_from_this());
 }
 
 // --- Placement of the text in the box -------------------------------------------------------------------
@@ -305,7 +207,7 @@ MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const Optiona
     const platform::Size box =
         transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(transform, 1.0,
                                                                                               nullptr);
-    const auto letters = m_lettersSnapshot.content();
+    const auto letters = lettersSnapshot();
     platform::Rect l = letters.untransformedFrame;
     if (!isUsableRect(l))
         l = platform::Rect();
@@ -336,7 +238,7 @@ MNTextBoxObject::innerTransformForAllLettersWithAdditonalTransform(const Optiona
 
 platform::AffineTransform MNTextBoxObject::transformForHandles() const
 {
-    platform::Rect l = m_lettersSnapshot.content().untransformedFrame;
+    platform::Rect l = lettersSnapshot().untransformedFrame;
     if (!isUsableRect(l))
         l = platform::Rect();
     const platform::Rect u = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
@@ -356,7 +258,7 @@ MNTextBoxObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransfo
     platform::Size, const OptionalTransform& transform) const
 {
     // Rendering threads ask this: they read the snapshot, never the letters.
-    const auto letters = m_lettersSnapshot.content();
+    const auto letters = lettersSnapshot();
     if (letters.textIsEmpty)
         return nullptr;
     platform::Rect l = letters.untransformedFrame;

@@ -5,8 +5,7 @@
 // height. Resizing the box rewraps the text; it never scales the glyphs.
 
 #include "core/objects/MNBaseAffineTransformRectObject.h"
-#include "core/paths_text/MNTextContainerDelegateProtocol.h"
-#include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/paths_text/MNTextOwningObject.h"
 #include "platform/text/Font.h"
 
 #include <cstdint>
@@ -17,11 +16,9 @@
 class MNLineDashDescriptor;
 class MNTextContainer;
 
-class MNTextBoxObject : public MNBaseAffineTransformRectObject, public MNTextContainerDelegateProtocol
+class MNTextBoxObject : public MNTextOwningObject<MNBaseAffineTransformRectObject>
 {
 public:
-    static constexpr std::int32_t kPathModeFill = 0;
-    static constexpr std::int32_t kPathModeStroke = 1;
     static constexpr std::int32_t kVerticalAlignmentTop = 0;
     static constexpr std::int32_t kVerticalAlignmentBottom = 1;
     static constexpr std::int32_t kVerticalAlignmentMiddle = 2;
@@ -43,31 +40,15 @@ public:
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    void teardown() override;
-    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
 
     // --- Properties
-    const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
-    // A click on the selected text starts typing on the canvas: the text editing mode of its
-    // container.
-    using MNBaseObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
-    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
-    void setTextContainer(const std::shared_ptr<MNTextContainer>& container);
-    std::int32_t pathMode() const { return m_pathMode; }
-    void setPathMode(std::int32_t mode);
-    float strokeLineWidth() const { return m_strokeLineWidth; }
-    void setStrokeLineWidth(float width);
-    std::int32_t lineJoin() const { return m_lineJoin; }
-    void setLineJoin(std::int32_t join);
-    const std::shared_ptr<MNLineDashDescriptor>& lineDashDescriptor() const { return m_lineDashDescriptor; }
-    void setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor);
-    void setFont(const std::optional<platform::Font>& font);
     bool alwaysFitInContainerHeight() const { return m_alwaysFitInContainerHeight; }
     void setAlwaysFitInContainerHeight(bool fit);
     std::int32_t verticalTextAlignment() const { return m_verticalTextAlignment; }
     void setVerticalTextAlignment(std::int32_t alignment);
+    // Unlike point text, brush mode does not clear it.
     bool isInStrokePathMode() const { return m_pathMode == kPathModeStroke; }
 
     // The container wraps at the box's width on the canvas. The width is taken from the
@@ -75,21 +56,10 @@ public:
     void setMaskTransform(const platform::AffineTransform& transform) override;
 
     // --- Text container delegate
-    std::shared_ptr<MNObjectsContainer>
-    textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNObjectsChangeManager>
-    textContainerRequestsChangeManager(const MNTextContainer& container) override;
-    std::shared_ptr<platform::UndoManager>
-    textContainerRequestsUndoManager(const MNTextContainer& container) override;
-    void textContainerDidChange(MNTextContainer& container) override;
     platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) override;
     bool supportsJustifiedTextAlignment() const override { return true; }
-    std::shared_ptr<MNStylePreset>
-    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override;
 
     // --- Mask and geometry
-    bool supportsPathDescriptor() const override { return true; }
     bool shouldApplyAdditionalTransformFromInstancesToSizeToRequestMask() const override { return false; }
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
@@ -107,15 +77,8 @@ public:
     platform::ValueArray customPropertyEditDictionaries() const override;
 
 private:
-    void adoptContainer(const std::shared_ptr<MNTextContainer>& container);
     void updateContainerWidth();
 
-    std::shared_ptr<MNTextContainer> m_textContainer;
-    MNTextObjectSharedParts::LettersSnapshot m_lettersSnapshot;
-    std::int32_t m_pathMode = kPathModeFill;
-    float m_strokeLineWidth = 2.0f;
-    std::int32_t m_lineJoin = 1;
-    std::shared_ptr<MNLineDashDescriptor> m_lineDashDescriptor;
     bool m_alwaysFitInContainerHeight = false;
     std::int32_t m_verticalTextAlignment = kVerticalAlignmentMiddle;
 };

@@ -383,14 +383,3 @@ MNTextContainer::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelect
 
 // --- Entering from the text objects ---------------------------------------------------------------
 
-void MNTextObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
-{
-    if (textContainer())
-        canvas.enterSingleObjectToolModeForObject(textContainer());
-}
-
-void MNTextBoxObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
-{
-    if (textContainer())
-        canvas.enterSingleObjectToolModeForObject(textContainer());
-}

@@ -80,16 +80,6 @@ std::shared_ptr<MNTextObject> MNTextObject::create(const std::shared_ptr<MNObjec
     return object;
 }
 
-void MNTextObject::adoptContainer(const std::shared_ptr<MNTextContainer>& container)
-{
-    if (m_textContainer && m_textContainer != container)
-        m_textContainer->setTextContainerDelegate(nullptr);
-    m_textContainer = container;
-    if (m_textContainer)
-        m_textContainer->setTextContainerDelegate(std::static_pointer_cast<MNTextObject>(shared_from_this()));
-    m_lettersSnapshot.takeFrom(m_textContainer.get());
-}
-
 void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
@@ -161,14 +151,8 @@ void MNTextObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNTextObject::teardown()
 {
-    if (m_textContainer) {
-        m_textContainer->setTextContainerDelegate(nullptr);
-        m_textContainer.reset();
-    }
-    m_lettersSnapshot.takeFrom(nullptr);
-    m_lineDashDescriptor.reset();
     m_dataOfAlignLettersMode.reset();
-    MNBaseAffineTransformRotateObject::teardown();
+    MNTextOwningObject::teardown();
 }
 
 void MNTextObject::postProcessAfterLoadingFromFile()
@@ -198,14 +182,6 @@ void MNTextObject::objectHasBeenRemovedFromObject(
     MNBaseAffineTransformRotateObject::objectHasBeenRemovedFromObject(formerOwner);
 }
 
-std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNTextObject::animateableSubObjects() const
-{
-    auto list = MNBaseAffineTransformRotateObject::animateableSubObjects();
-    if (m_textContainer)
-        list.push_back(m_textContainer);
-    return list;
-}
-
 void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
     const std::shared_ptr<MNBaseObject>& other)
 {
@@ -215,40 +191,6 @@ void MNTextObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObjec
 }
 
 // --- Properties -------------------------------------------------------------------------------------
-
-void MNTextObject::setTextContainer(const std::shared_ptr<MNTextContainer>& container)
-{
-    if (container == m_textContainer)
-        return;
-    adoptContainer(container);
-    markContentAsDirty();
-}
-
-void MNTextObject::setPathMode(std::int32_t mode)
-{
-    MNTextStrokeSettings::setPathMode(*this, m_pathMode, mode);
-}
-
-void MNTextObject::setStrokeLineWidth(float width)
-{
-    MNTextStrokeSettings::setStrokeLineWidth(*this, m_strokeLineWidth, width);
-}
-
-void MNTextObject::setLineJoin(std::int32_t join)
-{
-    MNTextStrokeSettings::setLineJoin(*this, m_lineJoin, join);
-}
-
-void MNTextObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
-{
-    MNTextStrokeSettings::setLineDashDescriptor(*this, m_lineDashDescriptor, descriptor);
-}
-
-void MNTextObject::setFont(const std::optional<platform::Font>& font)
-{
-    if (m_textContainer)
-        m_textContainer->setFont(font);
-}
 
 platform::Point MNTextObject::anchorPointToAlignWithOtherTextObjects() const
 {
@@ -290,43 +232,9 @@ void MNTextObject::alignLettersToObjectSingleObjectsToolsModeWillExitSingleTools
 
 // --- Container delegate -------------------------------------------------------------------------------
 
-std::shared_ptr<MNObjectsContainer>
-MNTextObject::textContainerRequestsObjectsContainer(const MNTextContainer&)
-{
-    return objectsContainer();
-}
-
-std::shared_ptr<MNObjectsChangeManager>
-MNTextObject::textContainerRequestsChangeManager(const MNTextContainer&)
-{
-    return changeManager();
-}
-
-std::shared_ptr<platform::UndoManager> MNTextObject::textContainerRequestsUndoManager(const MNTextContainer&)
-{
-    return undoManager();
-}
-
-void MNTextObject::textContainerDidChange(MNTextContainer&)
-{
-    m_lettersSnapshot.takeFrom(m_textContainer.get());
-    markContentAsDirty();
-}
-
 platform::AffineTransform MNTextObject::lettersTransformForTextContainer(const MNTextContainer&)
 {
     return maskTransform();
-}
-
-std::shared_ptr<MNStylePreset>
-MNTextObject::presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer&)
-{
-    return MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*this, true, true);
-}
-
-std::shared_ptr<MNTimelineAnimateableObject> MNTextObject::textContainerDelegateAsAnimateableObject()
-{
-    return std::static_pointer_cast<MNTimelineAnimateableObject>(shared_from_this());
 }
 
 // --- Mask and geometry ----------------------------------------------------------------------------------
@@ -336,7 +244,7 @@ MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     platform::Size, const OptionalTransform&) const
 {
     // Rendering threads ask this: they read the snapshot, never the letters.
-    const auto letters = m_lettersSnapshot.content();
+    const auto letters = lettersSnapshot();
     if (letters.textIsEmpty)
         return nullptr;
     const platform::Rect f = letters.transformedFrame;
@@ -355,7 +263,7 @@ MNTextObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
 
 platform::Rect MNTextObject::untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform&) const
 {
-    const auto letters = m_lettersSnapshot.content();
+    const auto letters = lettersSnapshot();
     if (letters.textIsEmpty)
         return platform::Rect();
     platform::Rect f = letters.transformedFrame;

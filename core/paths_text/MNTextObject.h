@@ -7,8 +7,7 @@
 // align-letters mode between uses of that mode.
 
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
-#include "core/paths_text/MNTextContainerDelegateProtocol.h"
-#include "core/paths_text/MNTextObjectSharedParts.h"
+#include "core/paths_text/MNTextOwningObject.h"
 #include "platform/foundation/Value.h"
 #include "platform/text/Font.h"
 
@@ -21,11 +20,9 @@ class MNLineDashDescriptor;
 class MNTextContainer;
 class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode;
 
-class MNTextObject : public MNBaseAffineTransformRotateObject, public MNTextContainerDelegateProtocol
+class MNTextObject : public MNTextOwningObject<MNBaseAffineTransformRotateObject>
 {
 public:
-    static constexpr std::int32_t kPathModeFill = 0;
-    static constexpr std::int32_t kPathModeStroke = 1;
     static constexpr float kDefaultStrokeLineWidth = 2.0f;
     static constexpr const char* kTextSizeHandleIdentifier = "TextSize";
     static constexpr const char* kTextHandleUndoLabel = "Text Handle Drag";
@@ -52,7 +49,6 @@ public:
     void postProcessAfterLoadingFromFile() override;
     void
     objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
-    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
     // SVG import of one "text" element (MNTextObject_SVGImport.cpp): text, anchor, font and
@@ -61,21 +57,6 @@ public:
                                                        MNSVGImporter& importer) override;
 
     // --- Properties
-    const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
-    // A click on the selected text starts typing on the canvas: the text editing mode of its
-    // container.
-    using MNBaseObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
-    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
-    void setTextContainer(const std::shared_ptr<MNTextContainer>& container);
-    std::int32_t pathMode() const { return m_pathMode; }
-    void setPathMode(std::int32_t mode);
-    float strokeLineWidth() const { return m_strokeLineWidth; }
-    void setStrokeLineWidth(float width);
-    std::int32_t lineJoin() const { return m_lineJoin; }
-    void setLineJoin(std::int32_t join);
-    const std::shared_ptr<MNLineDashDescriptor>& lineDashDescriptor() const { return m_lineDashDescriptor; }
-    void setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor);
-    void setFont(const std::optional<platform::Font>& font);
     bool isInStrokePathMode() const { return m_pathMode == kPathModeStroke && !isInBrushMode(); }
     platform::Point anchorPointToAlignWithOtherTextObjects() const;
     const std::optional<platform::ValueData>& dataOfAlignLettersToObjectSingleObjectsToolsMode() const
@@ -91,21 +72,10 @@ public:
         MNTextObjectAlignLettersToObjectSingleObjectsToolsMode& mode);
 
     // --- Text container delegate
-    std::shared_ptr<MNObjectsContainer>
-    textContainerRequestsObjectsContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNObjectsChangeManager>
-    textContainerRequestsChangeManager(const MNTextContainer& container) override;
-    std::shared_ptr<platform::UndoManager>
-    textContainerRequestsUndoManager(const MNTextContainer& container) override;
-    void textContainerDidChange(MNTextContainer& container) override;
     platform::AffineTransform lettersTransformForTextContainer(const MNTextContainer& container) override;
     bool supportsJustifiedTextAlignment() const override { return false; }
-    std::shared_ptr<MNStylePreset>
-    presetToUseWhenSelectingFontsForTextContainer(const MNTextContainer& container) override;
-    std::shared_ptr<MNTimelineAnimateableObject> textContainerDelegateAsAnimateableObject() override;
 
     // --- Mask and geometry
-    bool supportsPathDescriptor() const override { return true; }
     std::shared_ptr<MNPathDescriptor> untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
         platform::Size maskSize, const OptionalTransform& transform) const override;
     platform::Rect
@@ -132,15 +102,8 @@ public:
     platform::ValueArray customPropertyEditDictionaries() const override;
 
 private:
-    void adoptContainer(const std::shared_ptr<MNTextContainer>& container);
     double textSizeHandleLocalX(double zoom) const;
 
-    std::shared_ptr<MNTextContainer> m_textContainer;
-    MNTextObjectSharedParts::LettersSnapshot m_lettersSnapshot;
-    std::int32_t m_pathMode = kPathModeFill;
-    float m_strokeLineWidth = kDefaultStrokeLineWidth;
-    std::int32_t m_lineJoin = 1;
-    std::shared_ptr<MNLineDashDescriptor> m_lineDashDescriptor;
     std::optional<platform::ValueData> m_dataOfAlignLettersMode;
     double m_textSizeHandleZoom = 1;
 };

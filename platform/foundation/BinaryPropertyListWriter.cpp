@@ -256,6 +256,17 @@ std::uint32_t BinaryPropertyListWriter::addString(std::string_view text)
     return index;
 }
 
+std::optional<std::size_t> BinaryPropertyListWriter::asciiStringTextAt(std::size_t objectOffset) const
+{
+    const std::uint8_t marker = m_bytes[objectOffset];
+    if ((marker & 0xF0) != 0x50)
+        return std::nullopt;
+    if ((marker & 0x0F) != 0x0F)
+        return objectOffset + 1;
+    // A longer count follows as an integer object: its marker, then 1 << (its low bits) bytes.
+    return objectOffset + 2 + (std::size_t(1) << (m_bytes[objectOffset + 1] & 0x0F));
+}
+
 std::uint32_t BinaryPropertyListWriter::addUid(std::uint32_t uid)
 {
     auto index = begin();

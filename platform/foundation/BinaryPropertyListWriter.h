@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,16 @@ public:
     std::uint32_t addDictionary(const std::uint32_t* references, std::size_t count);
 
     std::size_t objectCount() const { return m_count; }
+    // The bytes written so far; the next object begins there.
+    std::size_t size() const { return m_size; }
+    // Where the text of the string object written at `objectOffset` begins, if that string was
+    // written as ASCII bytes (its text is then exactly the string's UTF-8).
+    std::optional<std::size_t> asciiStringTextAt(std::size_t objectOffset) const;
+    // `length` bytes written at `offset`, as text; valid until the next add.
+    std::string_view writtenText(std::size_t offset, std::size_t length) const
+    {
+        return std::string_view(reinterpret_cast<const char*>(m_bytes.data()) + offset, length);
+    }
 
     // The whole property list with `root` as its top object. The writer is empty afterwards.
     ValueData finish(std::uint32_t root);

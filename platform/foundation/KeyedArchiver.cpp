@@ -46,10 +46,14 @@ ValueData colorComponentsText(const Color& c, int count)
 // Uids by content or by address, in open addressing: a node-based map allocated an entry per
 // string and object and chased pointers on every look-up, which at a hundred thousand objects
 // cost more than writing them.
+//
+// An ASCII string's text is compared where the writer wrote it rather than kept a second time:
+// at a hundred thousand objects that copy grew to megabytes of fresh memory on every save.
+// Only other text, which the writer turns into UTF-16, is kept here.
 class StringUids
 {
 public:
-    std::uint32_t find(std::string_view text) const
+    std::uint32_t find(std::string_view text, const BinaryPropertyListWriter& writer) const
     {
         if (m_slots.empty())
             return 0;
@@ -61,19 +65,24 @@ public:
                 return 0;
             if (slot.tag == tag) {
                 const Text& stored = m_strings[slot.string];
-                if (stored.length == text.size() && std::string_view(m_text).substr(stored.offset, stored.length) == text)
+                if (stored.length == text.size() && storedText(stored, writer) == text)
                     return slot.uid;
             }
         }
     }
-    void insert(std::string_view text, std::uint32_t uid)
+    // `writtenAt` is where the writer began the string's object.
+    void insert(std::string_view text, std::uint32_t uid, const BinaryPropertyListWriter& writer, std::size_t writtenAt)
     {
         if ((m_strings.size() + 1) * 2 > m_slots.size())
             grow();
         const std::uint64_t hash = std::hash<std::string_view>()(text);
         place(hash, Slot{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(m_strings.size()), uid});
-        m_strings.push_back(Text{m_text.size(), text.size(), hash});
-        m_text.append(text);
+        if (const auto payload = writer.asciiStringTextAt(writtenAt)) {
+            m_strings.push_back(Text{*payload, text.size(), hash});
+        } else {
+            m_strings.push_back(Text{m_text.size() | kKeptHere, text.size(), hash});
+            m_text.append(text);
+        }
     }
 
 private:
@@ -85,12 +94,20 @@ private:
         std::uint32_t string = 0; // in m_strings
         std::uint32_t uid = 0;    // 0: empty (uid 0 is the null marker, never a string)
     };
+    // Marks an offset into m_text; any other offset is into the writer's bytes.
+    static constexpr std::size_t kKeptHere = std::size_t(1) << 63;
     struct Text
     {
         std::size_t offset = 0;
         std::size_t length = 0;
         std::uint64_t hash = 0;
     };
+    std::string_view storedText(const Text& stored, const BinaryPropertyListWriter& writer) const
+    {
+        if (stored.offset & kKeptHere)
+            return std::string_view(m_text).substr(stored.offset & ~kKeptHere, stored.length);
+        return writer.writtenText(stored.offset, stored.length);
+    }
     void place(std::uint64_t hash, const Slot& slot)
     {
         std::size_t i = hash & (m_slots.size() - 1);
@@ -108,7 +125,7 @@ private:
     }
     std::vector<Slot> m_slots;
     std::vector<Text> m_strings; // in the order they were inserted
-    std::string m_text;          // every string, one after the other
+    std::string m_text;          // text that is not ASCII, one after the other
 };
 
 class ObjectUids
@@ -495,10 +512,11 @@ std::uint32_t KeyedArchiverState::encodeValue(const Value& v)
     case K::Double:
         return newUid([&] { return realNode(*v.asDouble(), PType::Real64); });
     case K::String: {
-        if (const auto known = stringUids.find(*v.asString()))
+        if (const auto known = stringUids.find(*v.asString(), writer))
             return known;
+        const std::size_t writtenAt = writer.size();
         auto uid = newUid([&] { return stringNode(*v.asString()); });
-        stringUids.insert(*v.asString(), uid);
+        stringUids.insert(*v.asString(), uid, writer, writtenAt);
         return uid;
     }
     case K::Data:

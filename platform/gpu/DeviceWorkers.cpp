@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <pthread.h>
+#include <utility>
 
 namespace platform::gpu {
 
@@ -25,10 +26,9 @@ inline void relax()
 #endif
 }
 
-// Waits until `word` no longer holds `seen`: a spin of `rounds`, then a futex sleep (and then
-// says so in `slept`).
+// Waits until `word` no longer holds `seen`: a spin of `rounds`, then a futex sleep.
 template <typename T>
-T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds, bool* slept = nullptr)
+T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds)
 {
     for (int i = 0; i < rounds; ++i) {
         const T now = word.load(std::memory_order_acquire);
@@ -38,8 +38,6 @@ T awaitChange(const std::atomic<T>& word, T seen, int rounds = kSpinRounds, bool
     }
     T now = word.load(std::memory_order_acquire);
     while (now == seen) {
-        if (slept)
-            *slept = true;
         word.wait(seen, std::memory_order_acquire);
         now = word.load(std::memory_order_acquire);
     }
@@ -125,17 +123,12 @@ void DeviceWorkers::workerMain(unsigned index)
     int rounds = kSpinRounds;
     for (;;) {
         const Clock::time_point waiting = Clock::now();
-        bool slept = false;
-        seen = awaitChange(ticket_, seen, rounds, &slept);
+        seen = awaitChange(ticket_, seen, rounds);
         rounds = Clock::now() - waiting < kSpinPays ? kSpinRounds : 0;
-        // The first worker woken for a loop wakes the others that sleep (see forEach).
-        if (slept && seen != kStop && wokenFor_.exchange(seen, std::memory_order_acq_rel) != seen)
-            ticket_.notify_all();
         if (seen == kStop)
             return;
         if (index >= (seen & 0xff))
             continue;
-        loop_->arrived.fetch_add(1, std::memory_order_acq_rel);
         runChunks(*loop_);
         if (working_.fetch_sub(1, std::memory_order_acq_rel) == 1)
             working_.notify_one();
@@ -148,6 +141,12 @@ DeviceWorkers::LoopTimes DeviceWorkers::loopTimes() const
             bodiesNs_.load(std::memory_order_relaxed), startNs_.load(std::memory_order_relaxed)};
 }
 
+std::vector<std::vector<uint64_t>> DeviceWorkers::takeChunkTimes()
+{
+    std::lock_guard<std::mutex> hold(chunkTimesMutex_);
+    return std::exchange(chunkTimes_, {});
+}
+
 void DeviceWorkers::runChunks(Loop& loop)
 {
     const CpuTimeInto time(loop.timed ? &bodiesNs_ : nullptr);
@@ -157,6 +156,7 @@ void DeviceWorkers::runChunks(Loop& loop)
         if (c >= loop.chunks)
             return;
         const uint64_t begin = c * loop.chunk, end = std::min(loop.count, begin + loop.chunk);
+        const uint64_t chunkStart = loop.timed ? threadCpuNs() : 0;
         try {
             (*loop.body)(begin, end);
         } catch (...) {
@@ -164,6 +164,8 @@ void DeviceWorkers::runChunks(Loop& loop)
             if (!loop.failure)
                 loop.failure = std::current_exception();
         }
+        if (loop.timed)
+            loop.chunkNs[c] = threadCpuNs() - chunkStart;
     }
 }
 
@@ -201,6 +203,8 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     }
     Loop loop;
     loop.timed = timed;
+    if (timed)
+        loop.chunkNs.assign(chunks, 0);
     loop.body = &body;
     loop.count = count;
     loop.chunk = chunk;
@@ -210,20 +214,21 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     // The loop count wraps before it could spell kStop.
     const uint32_t ticket = (((ticket_.load(std::memory_order_relaxed) >> 8) + 1) % 0xffffffu) << 8 | invited;
     ticket_.store(ticket, std::memory_order_release);
-    // Waking a sleeping thread costs the waker tens of microseconds on some systems, and the
-    // caller's time here holds up the whole loop: it wakes one worker, which wakes the rest
-    // while the caller works.
-    ticket_.notify_one();
+    // The caller wakes every sleeping worker itself, though that costs it tens of microseconds
+    // on some systems before it can start: handing the waking on to the first worker woken
+    // saved that, but on a busy system that worker may wait milliseconds for a core, and the
+    // rest with it.
+    ticket_.notify_all();
     if (timed)
         startNs_.fetch_add(threadCpuNs() - callerStart, std::memory_order_relaxed);
     runChunks(loop);
-    // Should the worker woken have been one that had already finished this loop and slept
-    // again (it cannot wake the others), the caller wakes any still asleep itself.
-    if (loop.arrived.load(std::memory_order_acquire) < invited)
-        ticket_.notify_all();
     for (uint32_t left = working_.load(std::memory_order_acquire); left != 0; left = working_.load(std::memory_order_acquire))
         awaitChange(working_, left);
     loop_ = nullptr;
+    if (timed) {
+        std::lock_guard<std::mutex> hold(chunkTimesMutex_);
+        chunkTimes_.push_back(std::move(loop.chunkNs));
+    }
     if (loop.failure)
         std::rethrow_exception(loop.failure);
 }

@@ -1,12 +1,13 @@
 // Inside of the raster kernel files: a row of a band at one sample per pixel, every triangle of
-// it one colour, from the file's own fill, sourceOverKnown and advanceWalk. Included in the
-// middle of each file's anonymous namespace, after those.
+// it one colour, from the file's own fillSpan, sourceOverKnown, spanEnds and advanceWalk. Included in
+// the middle of each file's anonymous namespace, after those.
 //
 // A band drawn a row at a time keeps the row in the first-level cache while dozens of
 // triangles' spans are blended into it; each span is one fill or blend, made here rather than
 // through a kernel pointer, since a row's span is often a few vectors long.
 
-void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes)
+void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead,
+                  size_t aheadBytes)
 {
     // A line of the next row per walk, so that the lines come in while this row is drawn.
     const char* next = static_cast<const char*>(ahead);
@@ -19,13 +20,13 @@ void blendSpanRow(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const
         SpanWalk& w = walks[i];
         if (y < w.y0 || y >= w.y1)
             continue;
-        const int64_t first = -(w.q[0] < w.q[1] ? w.q[0] : w.q[1]);
-        const int64_t end = (w.q[2] < w.q[3] ? w.q[2] : w.q[3]) + 1;
-        const int64_t l = first > w.x0 ? first : w.x0;
-        const int64_t r = end < w.x1 ? end : w.x1;
+        int64_t l, r;
+        spanEnds(w, l, r);
+        l = l > w.x0 ? l : w.x0;
+        r = r < w.x1 ? r : w.x1;
         if (l < r) {
             if (w.inv == 0)
-                fill(row + l, size_t(r - l), w.word);
+                fillSpan(row + l, size_t(r - l), w.word);
             else
                 sourceOverKnown(row + l, size_t(r - l), w.word, w.inv, w.under, w.overUnder);
         }

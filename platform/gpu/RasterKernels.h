@@ -15,18 +15,23 @@ constexpr size_t kRasterReadPastRun = 64;
 constexpr uint32_t kSampleRunPixels = 16;
 
 // One triangle of one colour at one sample per pixel, walked down the rows of a band: each sloped
-// edge's floor quotient carried from row to row with its remainder (as QuotientWalk does). Lanes
-// 0 and 1 are the left edges (the row's first pixel is -q), 2 and 3 the right ones (its last
-// pixel is q); a triangle's missing edge holds a quotient that never limits and never moves.
-struct alignas(32) SpanWalk {
-    int64_t q[4], r[4], dq[4], dr[4], d[4];
+// edge's floor quotient q carried from row to row with its remainder (as QuotientWalk does).
+// Lanes 0 and 1 are the left edges, where the row's first pixel is -q, and 2 and 3 the right
+// ones, where the pixel after its last is q + 1; each lane holds the negated bound (u = -q on the
+// left, -q - 1 on the right), so that the row's span is [max(u0, u1), -max(u2, u3)) within the
+// columns. A triangle's missing edge holds a bound that never limits and never moves.
+// What a row's span needs comes first, in the walk's first cache line.
+struct alignas(64) SpanWalk {
+    int32_t y0, y1; // the rows drawn, end exclusive; u and r are row y0's until it is drawn
     int32_t x0, x1; // the triangle's columns, end exclusive
-    int32_t y0, y1; // the rows drawn, end exclusive; q and r are row y0's until it is drawn
     uint32_t word; // the premultiplied colour
     uint32_t inv; // 255 - its alpha: the colour is blended over the row (0: it replaces)
     // A word the row is likely to hold (the clear colour) and the colour blended onto it: where a
     // vector of the row holds only that word, the blend is not computed again.
     uint32_t under, overUnder;
+    int64_t u[4]; // the negated bounds
+    int64_t r[4], d[4]; // the remainders and divisors
+    int64_t du[4], dr[4]; // per row: u's step (-floor(step / d)) and the remainder's
 };
 
 struct RasterKernelSet {
@@ -74,6 +79,10 @@ struct RasterKernelSet {
     // order, and steps on to the next row. Walks not drawing row y are left alone. The
     // `aheadBytes` from `ahead` (the row drawn next) are asked into the cache meanwhile.
     void (*blendSpanRow)(uint32_t* row, SpanWalk* walks, size_t count, int32_t y, const void* ahead, size_t aheadBytes);
+    // blendRow, where samples holding `under` take `overUnder` (the colour blended onto it, which
+    // the caller knows) without being blended again; blendRow is this with under 0.
+    void (*blendRowOver)(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il,
+                         int32_t ir, int32_t r, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

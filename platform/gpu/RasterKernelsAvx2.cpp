@@ -183,7 +183,7 @@ inline __m128i sourceOver4(__m128i d, __m128i s, __m128i inv, __m128i low, __m12
 // samples outside put back by the sign of their edge values.
 template <uint32_t samples>
 void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
-                    uint32_t inv)
+                    uint32_t inv, uint32_t, uint32_t)
 {
     constexpr uint32_t perVector = 4 / samples;
     __m256i value[3], advance[3];
@@ -224,9 +224,9 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
                   uint32_t s, uint32_t inv)
 {
     switch (samples) {
-    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
-    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
-    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv, 0, s);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv, 0, s);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv, 0, s);
     }
 }
 
@@ -248,18 +248,43 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 
 #include "platform/gpu/RasterKernelRow.h"
 
-// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// A span of at least one word: the first and last vectors may overlap, and a span shorter than a
+// vector is stored through a mask, so that a usual span is two or three stores and no loop.
+inline void fillSpan(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m256i v = _mm256_set1_epi32(int(value));
+    if (count < 8) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(w), lanes, v);
+        return;
+    }
+    for (size_t i = 0; i + 8 < count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + count - 8), v);
+}
+
+// The four bounds in one register: each pair's larger one beside it, then the two read out.
+inline void spanEnds(const SpanWalk& w, int64_t& first, int64_t& end)
+{
+    const __m256i u = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.u));
+    const __m256i swapped = _mm256_shuffle_epi32(u, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m256i larger = _mm256_blendv_epi8(u, swapped, _mm256_cmpgt_epi64(swapped, u));
+    first = _mm_cvtsi128_si64(_mm256_castsi256_si128(larger));
+    end = -_mm_cvtsi128_si64(_mm256_extracti128_si256(larger, 1));
+}
+
+// The four edges of a walk in one register each: bound and remainder stepped, and one carried
 // from the remainder where it reached the divisor.
 inline void advanceWalk(SpanWalk& w)
 {
     const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
-    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
-                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i u = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.u)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.du)));
     const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
-    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(d, r), _mm256_set1_epi64x(-1)); // r >= d
+    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(d, r), _mm256_set1_epi64x(-1)); // r >= d: all ones
     _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_sub_epi64(r, _mm256_and_si256(carry, d)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_sub_epi64(q, carry));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.u), _mm256_add_epi64(u, carry));
 }
 
 #include "platform/gpu/RasterKernelSpans.h"
@@ -381,7 +406,7 @@ const RasterKernelSet& rasterKernelsAvx2()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
                                     packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
-                                    blendSpanRow, 4};
+                                    blendSpanRow, blendRowOver, 4};
     return set;
 }
 

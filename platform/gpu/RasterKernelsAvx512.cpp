@@ -11,7 +11,7 @@
 // No library templates below this line: an out-of-line copy compiled for the wider
 // instruction set could be the one the linker keeps for everyone.
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2")
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2,prfchw")
 // g++ 12's own AVX-512 headers start some broadcasts from a deliberately undefined vector and
 // then warn about it.
 #pragma GCC diagnostic push
@@ -122,7 +122,7 @@ void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32
 // edge values say inside.
 template <uint32_t samples>
 void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
-                    uint32_t inv)
+                    uint32_t inv, uint32_t under, uint32_t overUnder)
 {
     constexpr uint32_t perVector = 8 / samples;
     __m512i value[3], advance[3];
@@ -132,6 +132,7 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
     }
     const __m256i vs = _mm256_set1_epi32(int(s)), vinv = _mm256_set1_epi16(short(inv));
     const __m256i low = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(0x0080);
+    const __m256i vunder = _mm256_set1_epi32(int(under)), vover = _mm256_set1_epi32(int(overUnder));
     const size_t total = size_t(count) * samples;
     for (size_t i = 0; i < total; i += 8) {
         const __m512i any = _mm512_or_si512(_mm512_or_si512(value[0], value[1]), value[2]);
@@ -148,6 +149,13 @@ void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step,
         // A whole vector is read (the caller leaves room past the row) so that the load need
         // not wait for the mask; only the inside samples are written.
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        if ((_mm256_cmpneq_epi32_mask(d, vunder) & inside) == 0) {
+            // Every sample inside holds the word whose blend is known.
+            _mm256_mask_storeu_epi32(words + i, inside, vover);
+            for (int e = 0; e < 3; ++e)
+                value[e] = _mm512_add_epi64(value[e], advance[e]);
+            continue;
+        }
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), vinv), half);
         rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
         __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), vinv), half);
@@ -162,9 +170,9 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
                   uint32_t s, uint32_t inv)
 {
     switch (samples) {
-    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv);
-    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv);
-    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv);
+    case 4: return blendEdgeRunOf<4>(words, k, step, x0, count, s, inv, 0, s);
+    case 2: return blendEdgeRunOf<2>(words, k, step, x0, count, s, inv, 0, s);
+    default: return blendEdgeRunOf<1>(words, k, step, x0, count, s, inv, 0, s);
     }
 }
 
@@ -180,18 +188,41 @@ void fill(uint32_t* w, size_t count, uint32_t value)
 
 #include "platform/gpu/RasterKernelRow.h"
 
-// The four edges of a walk in one register each: quotient and remainder stepped, and one carried
+// A span of at least one word: the first and last vectors may overlap, and a span of at most a
+// vector is stored through a mask, so that a usual span is one or two stores and no loop.
+inline void fillSpan(uint32_t* w, size_t count, uint32_t value)
+{
+    const __m512i v = _mm512_set1_epi32(int(value));
+    if (count <= 16) {
+        _mm512_mask_storeu_epi32(w, __mmask16(0xFFFFu >> (16 - count)), v);
+        return;
+    }
+    for (size_t i = 0; i + 16 < count; i += 16)
+        _mm512_storeu_si512(w + i, v);
+    _mm512_storeu_si512(w + count - 16, v);
+}
+
+// The four bounds in one register: each pair's larger one beside it, then the two read out.
+inline void spanEnds(const SpanWalk& w, int64_t& first, int64_t& end)
+{
+    const __m256i u = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.u));
+    const __m256i larger = _mm256_max_epi64(u, _mm256_shuffle_epi32(u, _MM_SHUFFLE(1, 0, 3, 2)));
+    first = _mm_cvtsi128_si64(_mm256_castsi256_si128(larger));
+    end = -_mm_cvtsi128_si64(_mm256_extracti128_si256(larger, 1));
+}
+
+// The four edges of a walk in one register each: bound and remainder stepped, and one carried
 // from the remainder where it reached the divisor.
 inline void advanceWalk(SpanWalk& w)
 {
     const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(w.d));
-    const __m256i q = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.q)),
-                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dq)));
+    const __m256i u = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.u)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(w.du)));
     const __m256i r = _mm256_add_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(w.r)),
                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(w.dr)));
     const __mmask8 carry = _mm256_cmpge_epi64_mask(r, d);
     _mm256_store_si256(reinterpret_cast<__m256i*>(w.r), _mm256_mask_sub_epi64(r, carry, r, d));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(w.q), _mm256_mask_add_epi64(q, carry, q, _mm256_set1_epi64x(1)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w.u), _mm256_mask_sub_epi64(u, carry, u, _mm256_set1_epi64x(1)));
 }
 
 #include "platform/gpu/RasterKernelSpans.h"
@@ -306,6 +337,7 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.storeFill = storeFill;
         s.sampleRuns = sampleRuns;
         s.blendSpanRow = blendSpanRow;
+        s.blendRowOver = blendRowOver;
         s.lanes = 8;
         return s;
     }();

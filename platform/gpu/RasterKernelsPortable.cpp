@@ -94,15 +94,6 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
 
 void fill(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
 
-template <uint32_t samples>
-void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
-                    uint32_t inv)
-{
-    blendEdgeRun(words, k, step, samples, x0, count, s, inv);
-}
-
-#include "platform/gpu/RasterKernelRow.h"
-
 // Source over, except that words equal to `under` take `overUnder` without being blended again.
 void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
 {
@@ -114,14 +105,32 @@ void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32
     }
 }
 
+template <uint32_t samples>
+void blendEdgeRunOf(uint32_t* words, const int64_t (*k)[4], const int64_t* step, int32_t x0, int32_t count, uint32_t s,
+                    uint32_t inv, uint32_t, uint32_t)
+{
+    blendEdgeRun(words, k, step, samples, x0, count, s, inv);
+}
+
+#include "platform/gpu/RasterKernelRow.h"
+
+inline void fillSpan(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
+
+// The row's span before the walk's columns cut it: [first, end).
+inline void spanEnds(const SpanWalk& w, int64_t& first, int64_t& end)
+{
+    first = std::max(w.u[0], w.u[1]);
+    end = -std::max(w.u[2], w.u[3]);
+}
+
 inline void advanceWalk(SpanWalk& w)
 {
     for (int j = 0; j < 4; ++j) {
-        w.q[j] += w.dq[j];
+        w.u[j] += w.du[j];
         w.r[j] += w.dr[j];
         const bool carry = w.r[j] >= w.d[j];
         w.r[j] -= carry ? w.d[j] : 0;
-        w.q[j] += int64_t(carry);
+        w.u[j] -= int64_t(carry);
     }
 }
 
@@ -167,7 +176,7 @@ const RasterKernelSet& rasterKernelsPortable()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
                                     packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
-                                    blendSpanRow, 1};
+                                    blendSpanRow, blendRowOver, 1};
     return set;
 }
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -563,7 +564,7 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     // Spread over the workers in stretches of primitives, each set up apart and joined in
     // order. A list's stretch shades its own vertices first, so the workers are woken once; a
     // strip shares vertices across stretches and is shaded whole first.
-    constexpr uint32_t kStretch = 384; // primitives
+    constexpr uint32_t kStretch = 128; // primitives: a few stretches per thread
     if (strip)
         DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
     const uint32_t stretchCount = (primitives + kStretch - 1) / kStretch;
@@ -607,7 +608,13 @@ struct Scratch {
     // pixels), so a covered run there is the clear word blended once, filled without reading.
     std::vector<int32_t> rowTouched;
     std::optional<uint32_t> clearWord;
-    std::vector<SpanWalk> walks; // a band drawn a row at a time: its triangles' walks
+    // A band drawn a row at a time: its triangles' walks, the triangle of each, and the rows that
+    // bound which of them draw a row. The walks that go on below the band are at row
+    // `walksAtRow` when it ends, and carry on into the next band if this thread draws it.
+    std::vector<SpanWalk> walks, nextWalks;
+    std::vector<uint32_t> walkTriangles, nextWalkTriangles;
+    std::vector<int32_t> walkRows;
+    int32_t walksAtRow = -1;
 };
 
 using ScratchLease = KeptLease<Scratch>;
@@ -729,6 +736,8 @@ template <uint32_t S>
     int32_t* rowTouched = scratch.rowTouched.data() + 2 * (ys - t.bandY0);
     const bool overClear = inv != 0 && scratch.clearWord;
     const uint32_t overClearWord = overClear ? sourceOver(word, *scratch.clearWord, inv) : 0;
+    // Samples still holding the clear colour (or 0 in a loaded band) take its blend, known here.
+    const uint32_t under = scratch.clearWord.value_or(0), overUnder = sourceOver(word, under, inv);
     for (int32_t py = ys; py < ye; ++py, rowTouched += 2) {
         if (py > ys)
             walk.advance();
@@ -750,10 +759,10 @@ template <uint32_t S>
             if (IR > b)
                 t.kernels->fill(words + size_t(b) * S, size_t(IR - b) * S, overClearWord);
             if (b > a)
-                t.kernels->sourceOver(words + size_t(a) * S, size_t(b - a) * S, word, inv);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, a, a, b, b, word, inv, under, overUnder);
             if constexpr (S > 1) {
-                t.kernels->blendRow(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv);
-                t.kernels->blendRow(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, L, IL, IL, IL, word, inv, under, overUnder);
+                t.kernels->blendRowOver(words, walk.K, walk.A256, S, IR, IR, IR, R, word, inv, under, overUnder);
             }
             continue;
         }
@@ -772,7 +781,8 @@ template <uint32_t S>
             else
                 t.kernels->sourceOver(run, size_t(R - L), word, inv);
         } else {
-            t.kernels->blendRow(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv);
+            t.kernels->blendRowOver(reinterpret_cast<uint32_t*>(row), walk.K, walk.A256, S, L, IL, IR, R, word, inv, under,
+                                    overUnder);
         }
     }
     scratch.touchedX0 = touchedX0;
@@ -1054,8 +1064,8 @@ bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uin
     if (first >= end)
         return false;
     for (int j = 0; j < 4; ++j) {
-        w.q[j] = kNoEdgeLimit;
-        w.r[j] = w.dq[j] = w.dr[j] = 0;
+        w.u[j] = -kNoEdgeLimit;
+        w.r[j] = w.du[j] = w.dr[j] = 0;
         w.d[j] = 1;
     }
     // A triangle's A values sum to zero, so it has at most two left and two right edges.
@@ -1066,7 +1076,10 @@ bool spanWalkFor(const Triangle& tri, int32_t ys, int32_t ye, uint32_t word, uin
             continue;
         const int lane = tri.A[e] > 0 ? lefts++ : rights++;
         const int64_t k = tri.A[e] * 128 + tri.B[e] * sampleY + tri.C[e], a = tri.A[e] * 256;
-        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(w.q[lane], w.r[lane], w.dq[lane], w.dr[lane], w.d[lane]);
+        int64_t q, dq;
+        QuotientWalk(k, tri.B[e] * 256, a > 0 ? a : -a).state(q, w.r[lane], dq, w.dr[lane], w.d[lane]);
+        w.u[lane] = lane < 2 ? -q : -q - 1;
+        w.du[lane] = -dq;
     }
     w.x0 = tri.x0;
     w.x1 = tri.x1;
@@ -1087,10 +1100,32 @@ void drawBandSpans(std::span<const uint32_t> list, const std::vector<Triangle>& 
                    const std::vector<PreparedDraw>& draws, const Target& t, Texture& texture, int32_t y0, int32_t y1,
                    std::optional<uint32_t> clearWord, Scratch& scratch)
 {
-    std::vector<SpanWalk>& walks = scratch.walks;
+    // Walks run to their triangle's last row, not the band's: those the band before left going on
+    // are where this band starts (both lists are in submission order), the rest are set up here.
+    std::vector<SpanWalk>& carried = scratch.walks;
+    std::vector<uint32_t>& carriedTriangles = scratch.walkTriangles;
+    if (scratch.walksAtRow != y0) {
+        carried.clear();
+        carriedTriangles.clear();
+    }
+    std::vector<SpanWalk>& walks = scratch.nextWalks;
+    std::vector<uint32_t>& walkTriangles = scratch.nextWalkTriangles;
     walks.clear();
+    walkTriangles.clear();
+    size_t c = 0;
     int32_t x0 = int32_t(t.width), x1 = 0;
     for (uint32_t i : list) {
+        while (c < carried.size() && carriedTriangles[c] < i)
+            ++c;
+        if (c < carried.size() && carriedTriangles[c] == i) {
+            if (carried[c].y1 > y0) {
+                walks.push_back(carried[c]);
+                walkTriangles.push_back(i);
+                x0 = std::min(x0, carried[c].x0);
+                x1 = std::max(x1, carried[c].x1);
+            }
+            continue;
+        }
         const Triangle& tri = triangles[i];
         const PreparedDraw& d = draws[tri.draw];
         // Replacing is source over with nothing of the destination kept.
@@ -1100,26 +1135,46 @@ void drawBandSpans(std::span<const uint32_t> list, const std::vector<Triangle>& 
             continue;
         SpanWalk w;
         // Most pixels a translucent colour lands on in a clearing pass still hold the clear colour.
-        if (!spanWalkFor(tri, std::max(tri.y0, y0), std::min(tri.y1, y1), d.packed.word, inv, clearWord.value_or(0), w))
+        if (!spanWalkFor(tri, std::max(tri.y0, y0), tri.y1, d.packed.word, inv, clearWord.value_or(0), w))
             continue;
         walks.push_back(w);
+        walkTriangles.push_back(i);
         x0 = std::min(x0, tri.x0);
         x1 = std::max(x1, tri.x1);
     }
+    std::swap(carried, walks);
+    std::swap(carriedTriangles, walkTriangles);
+    scratch.walksAtRow = y1;
+    std::vector<SpanWalk>& bandWalks = carried;
     const RasterKernelSet& k = *t.kernels;
     if (x0 >= x1) {
         if (clearWord)
             storeClear(k, texture, false, nullptr, *clearWord, y0, y1, 0, t.width);
         return;
     }
+    // Walks [first, end) are all that can draw row y: every walk before `first` has ended and
+    // every one from `end` on starts below y. Both move down as y does (the walks are in
+    // submission order, mostly also the order of their rows).
+    std::vector<int32_t>& endsUpTo = scratch.walkRows;
+    endsUpTo.resize(2 * bandWalks.size());
+    int32_t* startsFrom = endsUpTo.data() + bandWalks.size();
+    for (size_t i = 0, n = bandWalks.size(); i < n; ++i) {
+        endsUpTo[i] = std::max(bandWalks[i].y1, i ? endsUpTo[i - 1] : bandWalks[i].y1);
+        startsFrom[n - 1 - i] = std::min(bandWalks[n - 1 - i].y0, i ? startsFrom[n - i] : bandWalks[n - 1 - i].y0);
+    }
+    size_t first = 0, end = 0;
     for (int32_t y = y0; y < y1; ++y) {
+        while (first < bandWalks.size() && endsUpTo[first] <= y)
+            ++first;
+        while (end < bandWalks.size() && startsFrom[end] <= y)
+            ++end;
         uint32_t* row = reinterpret_cast<uint32_t*>(texture.row(uint32_t(y)));
         if (clearWord)
             k.fill(row + x0, size_t(x1 - x0), *clearWord);
         // The next row's columns are asked for while this one is drawn, a line at a time between
         // its spans: cleared at once, the row would wait for every line to come in.
         const uint8_t* next = uint32_t(y + 1) < t.height ? texture.row(uint32_t(y + 1)) + size_t(x0) * 4 : nullptr;
-        k.blendSpanRow(row, walks.data(), walks.size(), y, next, next ? size_t(x1 - x0) * 4 : 0);
+        k.blendSpanRow(row, bandWalks.data() + first, end > first ? end - first : 0, y, next, next ? size_t(x1 - x0) * 4 : 0);
     }
     // Columns no triangle reaches hold the clear colour.
     if (clearWord) {
@@ -1235,14 +1290,12 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     for (uint32_t b = 0; b < bandCount; ++b)
         if (!onlyReached || bins.reached(b))
             bandsToRun.push_back(b);
-    // A few runs of neighbouring bands per thread: enough for a thread that finishes early to
-    // take another, few enough that each thread reads a triangle once for the bands it shares.
-    constexpr uint32_t kRunsPerThread = 3;
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
-    bins.split(bandsToRun, DeviceWorkers::shared().participants() * kRunsPerThread, runStarts);
+    bins.split(bandsToRun, DeviceWorkers::shared().participants(), runStarts);
     DeviceWorkers::shared().forEach(runStarts.size() - 1, 1, [&](uint64_t firstRun, uint64_t endRun) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
+        scratch.walksAtRow = -1; // nothing carries over from another pass
         if (!triangles.empty() && scratch.masks.size() < t.width) {
             scratch.rgba.resize(size_t(t.width) * 4);
             scratch.words.resize(t.width);

@@ -12,9 +12,12 @@
 // written to the texture once, without the texture being read; columns no triangle reached
 // are written with the clear colour straight away. A multisample BGRA8 texture's runs of pixels
 // whose samples are all one colour are held in its table (SampleRunTable) instead of stored, and
-// loaded, resolved and copied from there. The loops over samples (coverage of the
-// pixels at a span's ends, blending, the resolve) run on the widest vector instructions the
-// processor has (RasterKernels), with the same bytes as the portable ones.
+// loaded, resolved and copied from there. At one sample per pixel, a pass whose draws are all of
+// one packed colour draws each band a row at a time in the texture itself: every triangle
+// reaching the band walks down it beside the others (SpanWalk), so each row gets its spans in
+// submission order while it is in the first-level cache. The loops over samples (coverage of
+// the pixels at a span's ends, blending, the resolve, a row's spans) run on the widest vector
+// instructions the processor has (RasterKernels), with the same bytes as the portable ones.
 
 #include <cstdint>
 

@@ -23,6 +23,9 @@
 //   wait_ms         the rest: waking, handing out, spinning and sleeping
 //   amdahl8_ms      serial_ms + start_ms + bodies_ms / 8: the wall time eight free cores would
 //                   take if the bands were spread evenly
+//   sched8_ms       serial_ms + start_ms + each loop's chunks (with the processor time each took
+//                   here) handed out in order to eight free cores, each taking the next when
+//                   done: the same estimate with the hand-out's granularity and imbalance
 //   all_wall_ms     the all-thread frame's wall time here and now (see `load`)
 //   cairo_ms, cairo2_ms   cairo's processor time for a frame on one thread at the matched
 //                   budget (4 samples: default, then fast 4x4; 1 sample: none, then default)
@@ -89,8 +92,20 @@ int usableCores()
 }
 
 struct FrameFigures {
-    double wall = 0, cpu = 0, serial = 0, start = 0, bodies = 0;
+    double wall = 0, cpu = 0, serial = 0, start = 0, bodies = 0, scheduled8 = 0;
 };
+
+// How long `cores` free cores take over chunks of the given times, handed out in order, each
+// core taking the next when it is done.
+double scheduledMs(const std::vector<uint64_t>& chunkNs, int cores)
+{
+    std::vector<double> freeAt(size_t(cores), 0);
+    for (uint64_t ns : chunkNs) {
+        auto first = std::min_element(freeAt.begin(), freeAt.end());
+        *first += double(ns) * 1e-6;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
 
 // One device frame with the calling thread's and the process's clocks read around it. The
 // workers' spin after the frame's last loop is the frame's too: the process clock is read again
@@ -99,6 +114,7 @@ FrameFigures measureFrame(DeviceScene& scene)
 {
     DeviceWorkers& workers = DeviceWorkers::shared();
     const DeviceWorkers::LoopTimes before = workers.loopTimes();
+    workers.takeChunkTimes();
     const double cpu0 = clockMs(CLOCK_PROCESS_CPUTIME_ID), own0 = clockMs(CLOCK_THREAD_CPUTIME_ID), wall0 = wallMs();
     scene.draw();
     FrameFigures f;
@@ -114,11 +130,16 @@ FrameFigures measureFrame(DeviceScene& scene)
     f.serial = own - double(after.callerNs - before.callerNs) * 1e-6;
     f.bodies = double(after.bodiesNs - before.bodiesNs) * 1e-6;
     f.start = double(after.startNs - before.startNs) * 1e-6;
+    f.scheduled8 = f.serial + f.start;
+    for (const auto& loop : workers.takeChunkTimes())
+        f.scheduled8 += scheduledMs(loop, 8);
     return f;
 }
 
+// Held to one thread, so that no pool's workers wake for its single strip.
 double cairoFrame(CairoScene& scene)
 {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
     const double cpu0 = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     scene.draw(1);
     return clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
@@ -152,6 +173,10 @@ void DeviceScaling(benchmark::State& state)
     const double difference = bench::meanDifference(all.pixels(), kSize * 4, cairo.pixels(), cairo.stride(), kSize, kSize);
     if (!bench::picturesAgree(state, all.summary(), cairo.summary(), difference))
         return;
+    // For looking at, and for comparing builds byte for byte.
+    writePNG(all.pixels(), kSize * 4,
+             "/tmp/mondrel-bench-mesh-" + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
+                 "-threads-" + std::to_string(allThreads) + ".png");
 
     DeviceWorkers::shared().setTimed(true);
     std::vector<FrameFigures> ones, alls;
@@ -201,6 +226,7 @@ void DeviceScaling(benchmark::State& state)
     state.counters["wait_ms"] = median(std::move(waits));
     state.counters["amdahl8_ms"] = amdahl;
     state.counters["amdahl8/cairo"] = amdahl / cairoMs;
+    state.counters["sched8_ms"] = of(alls, &FrameFigures::scheduled8);
     state.counters["cairo_ms"] = cairoMs;
     state.counters["cairo2_ms"] = median(cairo2s);
     state.counters["threads"] = allThreads;

@@ -39,16 +39,6 @@ using namespace bench::raster;
 
 namespace {
 
-// Premultiplied BGRA rows are cairo's ARGB32 on this byte order.
-void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
-{
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, kSize,
-                                                                   kSize, int(stride));
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-}
-
-
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads (0: all), and the widest
 // vector kernels allowed in 64-bit lanes (0: the widest the processor runs; 1: the portable
 // ones, to show what the vectors are worth), and the scene (0: mesh, 1: slivers, 2: the mesh in

@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace bench::raster {
@@ -271,5 +272,14 @@ private:
 };
 
 inline cairo_antialias_t cairoBudgetFor(uint32_t samples) { return samples == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT; }
+
+// Premultiplied BGRA rows are cairo's ARGB32 on this byte order.
+inline void writePNG(const uint8_t* pixels, size_t stride, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, kSize,
+                                                                   kSize, int(stride));
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
 
 } // namespace bench::raster

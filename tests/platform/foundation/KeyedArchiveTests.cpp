@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 using foundationtest::Swatch;
 using platform::KeyedArchiver;
@@ -597,3 +598,42 @@ TEST(KeyedArchive, SharedCollectionsAreReadAtMostTwice)
 }
 
 } // namespace
+
+// Equal strings are written once however far apart they are asked for: ASCII text is compared
+// where the writer put it, other text (written as UTF-16) where the archiver keeps it. Each
+// text is asked for three times, the repeats thousands of strings later, after the writer's
+// buffer and the archiver's table have grown; a wrong place compared would either write a
+// string twice or answer another string's object.
+TEST(KeyedArchive, EqualStringsAreWrittenOnceWhateverTheirTextAndDistance)
+{
+    std::vector<std::string> texts{"", "a", "fourteen chars", "fifteen chars!!", std::string(300, 'x'), "caf\xC3\xA9",
+                                   "\xF0\x9F\x99\x82 smile", "caf\xC3\xA9 au lait, but longer than fifteen"};
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = "string " + std::to_string(i);
+        if (i % 5 == 0)
+            text += std::string(static_cast<std::size_t>(i % 40), '-');
+        if (i % 7 == 0)
+            text += "\xC3\xBC";
+        texts.push_back(text);
+    }
+    ValueArray asked;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            asked.emplace_back(texts[(i * (2 * round + 1) + static_cast<std::size_t>(round) * 977) % texts.size()]);
+
+    const auto bytes = KeyedArchiver::archivedData(Value(asked));
+    ASSERT_TRUE(bytes) << bytes.error().description();
+    const auto list = platform::BinaryPropertyList::read(*bytes);
+    ASSERT_TRUE(list);
+    std::map<std::string, int> written;
+    for (const auto& object : list->objects)
+        if (object.type == platform::PropertyListObject::Type::String)
+            ++written[object.text];
+    for (const auto& text : texts)
+        EXPECT_EQ(written[text], 1) << '"' << text << '"';
+
+    const auto read = KeyedUnarchiver::unarchivedObject(*bytes, {C::Array, C::String});
+    ASSERT_TRUE(read) << read.error().description();
+    ASSERT_TRUE(read->asArray());
+    EXPECT_TRUE(*read->asArray() == asked);
+}

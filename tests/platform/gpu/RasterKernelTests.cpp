@@ -291,18 +291,18 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
         for (SpanWalk& w : walks) {
             for (int j = 0; j < 4; ++j) {
                 if (random() % 5 == 0) { // a missing edge
-                    w.q[j] = int64_t(1) << 62;
-                    w.r[j] = w.dq[j] = w.dr[j] = 0;
+                    w.u[j] = -(int64_t(1) << 62);
+                    w.r[j] = w.du[j] = w.dr[j] = 0;
                     w.d[j] = 1;
                     continue;
                 }
                 w.d[j] = int64_t(1 + random() % 5000);
                 w.r[j] = int64_t(random() % uint64_t(w.d[j]));
                 w.dr[j] = int64_t(random() % uint64_t(w.d[j]));
-                w.dq[j] = int64_t(random() % 7) - 3;
-                // Left edges give the first pixel as -q, right ones the last as q.
+                w.du[j] = int64_t(random() % 7) - 3;
+                // Left edges bound the first pixel, right ones (negated) the pixel after the last.
                 const int64_t x = int64_t(random() % (kWidth + 40)) - 20;
-                w.q[j] = j < 2 ? -x : x;
+                w.u[j] = j < 2 ? x : -x;
             }
             w.x0 = int32_t(random() % 30);
             w.x1 = int32_t(kWidth - random() % 30);
@@ -334,10 +334,46 @@ TEST(RasterKernels, EverySetWalksSpanRowsLikeThePortableOne)
                 ASSERT_EQ(wideRows[i], referenceRow) << "trial " << trial << ", row " << y << ", " << sets[i]->lanes << " lanes";
                 for (size_t k = 0; k < walks.size(); ++k)
                     for (int j = 0; j < 4; ++j) {
-                        ASSERT_EQ(wide[i][k].q[j], reference[k].q[j]) << "trial " << trial << ", row " << y << ", walk " << k;
+                        ASSERT_EQ(wide[i][k].u[j], reference[k].u[j]) << "trial " << trial << ", row " << y << ", walk " << k;
                         ASSERT_EQ(wide[i][k].r[j], reference[k].r[j]) << "trial " << trial << ", row " << y << ", walk " << k;
                     }
             }
+        }
+    }
+}
+
+// A row of a triangle where most samples hold one word whose blend the caller knows: every set
+// must give the bytes of the plain row, which blends every sample.
+TEST(RasterKernels, EverySetBlendsRowsOverAKnownWordAsThePlainRowDoes)
+{
+    const auto sets = kernelSets();
+    std::mt19937 random(77);
+    for (int trial = 0; trial < 200; ++trial) {
+        const uint32_t samples = 1u << (random() % 3);
+        const int32_t n = int32_t(random() % 90);
+        const uint32_t under = random(), alpha = random() % 256;
+        const uint32_t source = alpha << 24 | (random() % (alpha + 1)) << 16 | (random() % (alpha + 1)) << 8 |
+                                (random() % (alpha + 1));
+        const uint32_t inv = random() % 5 == 0 ? 0 : 255 - alpha;
+        uint32_t overUnder = under;
+        sets.front()->sourceOver(&overUnder, 1, source, inv);
+        std::vector<uint32_t> words(size_t(n) * samples + kRasterReadPastRun / 4 + 4);
+        for (auto& w : words)
+            w = random() % 12 == 0 ? uint32_t(random()) : under;
+        int64_t k[3][4], step[3];
+        for (int e = 0; e < 3; ++e) {
+            step[e] = int64_t(random() % 20001) - 10000;
+            for (auto& v : k[e])
+                v = int64_t(random() % 2000001) - 1000000;
+        }
+        const int32_t l = n / 5, il = n / 3, ir = n / 3 + n / 4, r = n;
+        auto plain = words;
+        sets.front()->blendRow(plain.data(), k, step, samples, l, il, ir, r, source, inv);
+        for (const RasterKernelSet* set : sets) {
+            auto known = words;
+            set->blendRowOver(known.data(), k, step, samples, l, il, ir, r, source, inv, under, overUnder);
+            ASSERT_EQ(known, plain) << "trial " << trial << ", " << samples << " samples, " << n << " pixels, "
+                                    << set->lanes << " lanes";
         }
     }
 }
