@@ -473,6 +473,22 @@ bool MNGroupObject::subObjectsFormATree() const
     return true;
 }
 
+namespace {
+// sendToEverySubObject for the container hooks: the same snapshot and order, asking ahead for
+// what that hook reads of a member rather than the whole hook window.
+template <class Prefetch, class Call>
+void sendToEveryMember(const MNBaseObjectList& members, Prefetch prefetch, Call call)
+{
+    const MNBaseObjectList snapshot = copyOfObjectList(members);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + kObjectPrefetchDistance < snapshot.size() && snapshot[i + kObjectPrefetchDistance])
+            prefetch(*snapshot[i + kObjectPrefetchDistance]);
+        if (snapshot[i])
+            call(*snapshot[i]);
+    }
+}
+} // namespace
+
 void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
 {
     // The snapshot counts every member in before any is told: that first touch of each member
@@ -639,7 +655,7 @@ void MNGroupObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNOb
 void MNGroupObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::willBeDeletedFromObjectsContainer(container);
-    sendToEverySubObject([&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
+    sendToEveryMember(m_subObjects, prefetchForBeingDeleted, [&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
 }
 
 bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const

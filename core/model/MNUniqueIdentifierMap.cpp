@@ -18,6 +18,8 @@ std::size_t slotCountFor(std::size_t count, std::size_t smallest = kSmallestSlot
         capacity *= 2;
     return capacity;
 }
+// The length of a generated identifier (a UUID string), for reserving texts of entries to come.
+constexpr std::size_t kGeneratedIdentifierLength = 36;
 // Let-go entries are compacted away once they outnumber the kept ones this many times over.
 constexpr std::size_t kDroppedEntriesPerKeptEntry = 3;
 } // namespace
@@ -184,8 +186,13 @@ void MNUniqueIdentifierMap::clear()
 void MNUniqueIdentifierMap::reserve(std::size_t count)
 {
     growFor(count);
-    if (count > m_entries.size())
+    if (count > m_entries.size()) {
+        // The texts grow too: at the length of those held so far, or of a generated identifier
+        // when none is held, so that a large batch does not copy the buffer at every doubling.
+        const std::size_t length = m_entries.empty() ? kGeneratedIdentifierLength : m_texts.size() / m_entries.size();
+        m_texts.reserve(m_texts.size() + (count - m_entries.size()) * length);
         m_entries.reserve(count);
+    }
 }
 
 void MNUniqueIdentifierMap::growFor(std::size_t count)
@@ -200,7 +207,12 @@ void MNUniqueIdentifierMap::growFor(std::size_t count)
 void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
 {
     if (m_size != m_entries.size()) {
+        std::size_t keptLength = 0;
+        for (const Entry& entry : m_entries)
+            if (entry.object)
+                keptLength += entry.textLength;
         std::string texts;
+        texts.reserve(keptLength);
         std::size_t kept = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             if (!m_entries[i].object)
