@@ -9,10 +9,17 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "core/objects/MNImageObject.h"
+#include "core/objects/MNInstanceObject.h"
+#include "core/objects/MNRectObject.h"
+#include "core/paths_text/MNPathObject.h"
+#include "core/paths_text/MNPathObjectPathElement.h"
 #include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/graphics/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +124,49 @@ TEST(UneditedResaveKinds, TheTableHoldsTheKindsOfEveryLibrary)
     for (const char* kind : {"MNGroupObject", "MNRectObject", "MNTextObject", "MNTextBoxObject", "MNImageObject",
                              "MNLenseFlareObject", "MNPathObject", "MNInstanceObject", "MNEmbeddedDocumentObject"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+}
+
+template <class Kind> std::shared_ptr<Kind> placed(const std::shared_ptr<MNObjectsContainer>& canvas)
+{
+    auto object = std::make_shared<Kind>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    canvas->addObject(object);
+    return object;
+}
+
+// The kinds whose reading does more once they hold something: an instance finds its source, an
+// image its pixels, a path its points, an embedded document its own canvas and objects.
+TEST(UneditedResaveKinds, ObjectsWithContentKeepEveryByteAndEveryChangeDate)
+{
+    auto made = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = made->primaryObjectsContainer();
+    auto source = placed<MNRectObject>(canvas);
+    ASSERT_TRUE(placed<MNInstanceObject>(canvas)->setRootObjectOfInstance(source));
+    const std::vector<std::uint8_t> pixels(40 * 30 * 4, 200);
+    placed<MNImageObject>(canvas)->setImageRef(platform::Image::createBGRAFromBytes(pixels.data(), 40, 30));
+    MNPathObject::ElementList elements;
+    for (const platform::Point point : {platform::Point(0, 0), platform::Point(10, 0), platform::Point(10, 10)}) {
+        auto element = MNPathObjectPathElement::create(nullptr);
+        element->setRelativePosition(point);
+        elements.push_back(element);
+    }
+    placed<MNPathObject>(canvas)->setPathElements(elements);
+    auto inner = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    placed<MNRectObject>(inner->primaryObjectsContainer());
+    placed<MNTextObject>(inner->primaryObjectsContainer())->textContainer()->setTextUTF8("inside");
+    placed<MNEmbeddedDocumentObject>(canvas)->setEmbeddedDocument(inner);
+    const auto dates = changeDates(*made);
+    const auto saved = MNDocument::archiveDocument(made);
+    made->teardown();
+    ASSERT_TRUE(saved);
+
+    auto document = read(*saved);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(changeDates(*document), dates);
+    const auto again = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(*again == *saved);
+    document->teardown();
 }
 
 // Reading keeps the date but still lays the text out again; an edit afterwards is an edit.
