@@ -415,6 +415,7 @@ void MNBaseObject::storeUniqueIdentifier(std::string identifier)
 {
     m_uniqueIdentifierHash = MNUniqueIdentifierMap::hashOf(identifier);
     m_uniqueIdentifier = std::move(identifier);
+    ++m_uniqueIdentifierVersion;
 }
 
 void MNBaseObject::regenerateUniqueIdentifier()

@@ -96,6 +96,8 @@ public:
     const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
     // MNUniqueIdentifierMap::hashOf(uniqueIdentifier()), kept in step with the identifier.
     std::uint64_t uniqueIdentifierHash() const { return m_uniqueIdentifierHash; }
+    // Changes whenever the identifier is stored anew: the same version means the same identifier.
+    std::uint64_t uniqueIdentifierVersion() const { return m_uniqueIdentifierVersion; }
     void setUniqueIdentifier(const std::string& identifier); // undoable
     void regenerateUniqueIdentifier();                         // undoable
     std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
@@ -527,6 +529,7 @@ private:
     bool m_locked = false;
     mutable bool m_cachedSizeInCanvasCacheIsValid = false; // selection-marker cache: main thread, outside the lock
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
+    std::uint64_t m_uniqueIdentifierVersion = 0;
     std::string m_uniqueIdentifier;
     std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
     ObjectList m_referencingInstanceObjects;

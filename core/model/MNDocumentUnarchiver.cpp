@@ -121,11 +121,14 @@ platform::Error makeError(std::int64_t code, std::string text)
     return platform::Error{kErrorDomain, code, std::move(text), ""};
 }
 
-MNBaseObjectList subObjectsOf(const std::shared_ptr<MNBaseObject>& object)
+// A group's own list, read in place: the tree check runs over every object of the document,
+// and a copy of each list cost an allocation and a count change per object.
+const MNBaseObjectList& subObjectsOf(const MNBaseObject* object)
 {
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+    static const MNBaseObjectList none;
+    if (const auto* group = dynamic_cast<const MNGroupObject*>(object))
         return group->subObjects();
-    return {};
+    return none;
 }
 
 } // namespace
@@ -323,34 +326,39 @@ bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std:
     // well are an older layout that post-processing folds into the group).
     ObjectAddressSet reachable;
     ObjectAddressSet listedByGroups;
-    std::vector<std::shared_ptr<MNBaseObject>> pending(roots.begin(), roots.end());
+    // The roots and their groups keep every object alive while this runs, and nothing changes
+    // them meanwhile, so the walks go by address.
+    std::vector<const MNBaseObject*> pending;
+    pending.reserve(roots.size());
+    for (const auto& root : roots)
+        pending.push_back(root.get());
     while (!pending.empty()) {
-        auto object = std::move(pending.back());
+        const MNBaseObject* object = pending.back();
         pending.pop_back();
-        if (!object || !reachable.insert(object.get()))
+        if (!object || !reachable.insert(object))
             continue;
         for (const auto& sub : subObjectsOf(object)) {
             if (!sub)
                 return fail("a group lists an empty entry");
             listedByGroups.insert(sub.get());
-            pending.push_back(sub);
+            pending.push_back(sub.get());
         }
     }
 
     ObjectAddressSet placed;
-    std::vector<std::pair<std::shared_ptr<MNBaseObject>, std::size_t>> walk;
+    std::vector<std::pair<const MNBaseObject*, std::size_t>> walk;
     for (const auto& root : roots)
         if (root && !listedByGroups.contains(root.get()))
-            walk.emplace_back(root, 1);
+            walk.emplace_back(root.get(), 1);
     while (!walk.empty()) {
-        auto [object, depth] = std::move(walk.back());
+        const auto [object, depth] = walk.back();
         walk.pop_back();
         if (depth > platform::KeyedUnarchiver::kMaximumDepth)
             return fail("groups are nested too deeply");
-        if (!placed.insert(object.get()))
+        if (!placed.insert(object))
             return fail("an object is listed twice");
         for (const auto& sub : subObjectsOf(object))
-            walk.emplace_back(sub, depth + 1);
+            walk.emplace_back(sub.get(), depth + 1);
     }
     if (placed.size() != reachable.size())
         return fail("groups contain each other");

@@ -691,7 +691,7 @@ MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnO
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
     const ObjectList subObjects = copyOfObjectList(m_subObjects);
     for (std::size_t i = 0; i < subObjects.size(); ++i) {
-        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
+        prefetchObjectForPostProcessing(subObjects, i);
         const auto& sub = subObjects[i];
         if (!sub)
             continue;

@@ -4,6 +4,7 @@
 // object's memory, which lies far from the last one's. Asking for an object a few places
 // ahead while the current one is worked on lets those loads overlap.
 
+#include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectCollections.h"
 
 #include <cstddef>
@@ -63,18 +64,20 @@ inline void releaseObjectList(MNBaseObjectList& objects)
     objects.clear();
 }
 
-// Lets go of every object of `objects` in the order the set's own clearing would (front to
-// back), while the counts of objects ahead are loaded; the set is left empty.
-inline void releaseObjectSet(MNBaseObjectSet& objects)
+// Post-processing after a structure edit reads little of each object: its first line (class and
+// count) and the one saying whether a label waits to be restored. Asking for the whole hook
+// window instead kept the processor's outstanding loads full of lines never read, and this pass
+// does so little per object that it asks further ahead.
+inline constexpr std::size_t kPostProcessingPrefetchDistance = 12;
+
+// Starts loading what post-processing reads of the object that many places after `index`.
+inline void prefetchObjectForPostProcessing(const MNBaseObjectList& objects, std::size_t index)
 {
-    auto ahead = objects.begin();
-    for (std::size_t n = 0; n < kObjectCountPrefetchDistance && ahead != objects.end(); ++n)
-        ++ahead;
-    while (!objects.empty()) {
-        if (ahead != objects.end()) {
-            prefetchObjectCount(ahead->get());
-            ++ahead;
-        }
-        objects.erase(objects.begin());
-    }
+    const std::size_t ahead = index + kPostProcessingPrefetchDistance;
+    if (ahead >= objects.size() || !objects[ahead])
+        return;
+    const MNBaseObject* object = objects[ahead].get();
+    __builtin_prefetch(object);
+    const auto& waitingLabel = object->labelUniqueIdentifierToRestoreAfterCopy();
+    __builtin_prefetch(reinterpret_cast<const char*>(&waitingLabel) + sizeof(waitingLabel) - 1);
 }

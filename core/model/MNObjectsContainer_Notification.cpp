@@ -94,8 +94,9 @@ void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind ki
     }
     if constexpr (std::is_same_v<Objects, MNBaseObjectList>) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            // Recording counts the object in: its first line holds the count.
-            prefetchObjectAhead(objects, i, 1);
+            // Recording counts the object in and does little else: the count is asked for well ahead.
+            if (i + kObjectCountPrefetchDistance < objects.size())
+                prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
             recordReportOfObject(objects[i], kind);
         }
     } else {
@@ -329,14 +330,10 @@ void MNObjectsContainer::delayedNotifyDelegates()
     if (--m_delayedNotifyDelegatesRecursionDepth == 0)
         m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
 
-    // Letting go of what was delivered touches every object once more. It is done in the order
-    // the destructors would (delegates, the list, then the removed, added and changed sets),
-    // with the counts of objects ahead loaded meanwhile.
+    // Letting go of the list touches every object once more: done in the destructors' order
+    // (the delegates first, the sets after), with the counts of objects ahead loaded meanwhile.
     snapshot.clear();
     releaseObjectList(changedList);
-    releaseObjectSet(removed);
-    releaseObjectSet(added);
-    releaseObjectSet(changed);
 }
 
 void MNObjectsContainer::updateObjectsToNotify()

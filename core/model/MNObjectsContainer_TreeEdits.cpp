@@ -67,7 +67,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // of addresses rather than a merged node-based set, which allocated for every object.
         MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
         for (std::size_t i = 0; i < concerned.size(); ++i) {
-            prefetchObjectAhead(concerned, i, kObjectBytesTouchedByHooks);
+            prefetchObjectForPostProcessing(concerned, i);
             const auto& object = concerned[i];
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
@@ -499,8 +499,13 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
     if (auto group = dynamic_cast<const MNGroupObject*>(object.get())) {
         const auto& subObjects = group->subObjects();
         for (std::size_t i = 0; i < subObjects.size(); ++i) {
-            // Each member is asked for its class and counted in: both on its first line.
-            prefetchObjectAhead(subObjects, i, 1);
+            // Each member is asked for its class and counted in, and little else: both lines
+            // are asked for well ahead.
+            if (i + kObjectCountPrefetchDistance < subObjects.size() && subObjects[i + kObjectCountPrefetchDistance]) {
+                const MNBaseObject* ahead = subObjects[i + kObjectCountPrefetchDistance].get();
+                prefetchObjectCount(ahead);
+                __builtin_prefetch(ahead);
+            }
             appendObjectAndSubObjects(subObjects[i], out, depth + 1);
         }
     }

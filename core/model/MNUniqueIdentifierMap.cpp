@@ -27,7 +27,21 @@ std::uint64_t MNUniqueIdentifierMap::hashOf(std::string_view identifier)
     return std::hash<std::string_view>{}(identifier);
 }
 
-std::size_t MNUniqueIdentifierMap::findSlot(std::string_view identifier, std::uint64_t hash) const
+const MNBaseObject* MNUniqueIdentifierMap::ownerOf(std::string_view identifier, const MNBaseObject* object)
+{
+    if (!object)
+        return nullptr;
+    const std::string& own = object->uniqueIdentifier();
+    return identifier.data() == own.data() && identifier.size() == own.size() ? object : nullptr;
+}
+
+std::uint64_t MNUniqueIdentifierMap::ownIdentifierVersionOf(std::string_view identifier, const MNBaseObject* object)
+{
+    const MNBaseObject* owner = ownerOf(identifier, object);
+    return owner ? owner->uniqueIdentifierVersion() + 1 : 0;
+}
+
+std::size_t MNUniqueIdentifierMap::findSlot(std::string_view identifier, std::uint64_t hash, const MNBaseObject* owner) const
 {
     if (m_size == 0)
         return kNotFound;
@@ -40,7 +54,14 @@ std::size_t MNUniqueIdentifierMap::findSlot(std::string_view identifier, std::ui
         if (probe.tag != tag)
             continue;
         const Entry& entry = m_entries[probe.position - 1];
-        if (entry.hash == hash && entry.identifier == identifier)
+        if (entry.hash != hash)
+            continue;
+        // Registered under the owner's own identifier, which has not changed since: the
+        // entry's text is the owner's identifier, which is `identifier`.
+        if (owner && entry.object.get() == owner && entry.ownIdentifierVersion != 0 &&
+            entry.ownIdentifierVersion == owner->uniqueIdentifierVersion() + 1)
+            return slot;
+        if (textOf(entry) == identifier)
             return slot;
     }
 }
@@ -73,11 +94,14 @@ std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std
 {
     if (!object)
         return {objectFor(identifier), false};
-    if (const std::size_t slot = findSlot(identifier, hash); slot != kNotFound)
+    if (const std::size_t slot = findSlot(identifier, hash, ownerOf(identifier, object.get())); slot != kNotFound)
         return {m_entries[m_slots[slot].position - 1].object, false};
     growFor(m_size + 1);
     const std::uint32_t tag = tagOf(hash);
-    m_entries.push_back(Entry{hash, object, std::string(identifier)});
+    const std::uint64_t offset = m_texts.size();
+    m_texts.append(identifier);
+    m_entries.push_back(Entry{hash, object, offset, identifier.size(),
+                              ownIdentifierVersionOf(identifier, object.get())});
     m_slots[freeSlotFor(tag)] = Slot{tag, static_cast<std::uint32_t>(m_entries.size())};
     ++m_size;
     return {object, true};
@@ -86,16 +110,19 @@ std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std
 void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_ptr<MNBaseObject>& object)
 {
     const std::uint64_t hash = hashOf(identifier);
-    const std::size_t slot = findSlot(identifier, hash);
+    const std::size_t slot = findSlot(identifier, hash, ownerOf(identifier, object.get()));
     if (!object) {
         if (slot != kNotFound)
             removeSlot(slot);
         return;
     }
-    if (slot != kNotFound)
-        m_entries[m_slots[slot].position - 1].object = object;
-    else
-        tryAdd(identifier, object);
+    if (slot != kNotFound) {
+        Entry& entry = m_entries[m_slots[slot].position - 1];
+        entry.object = object;
+        entry.ownIdentifierVersion = ownIdentifierVersionOf(identifier, object.get());
+    } else {
+        tryAdd(identifier, hash, object);
+    }
 }
 
 bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash,
@@ -103,7 +130,7 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
 {
     if (!object)
         return false;
-    const std::size_t slot = findSlot(identifier, hash);
+    const std::size_t slot = findSlot(identifier, hash, ownerOf(identifier, object));
     if (slot == kNotFound || m_entries[m_slots[slot].position - 1].object.get() != object)
         return false;
     removeSlot(slot);
@@ -118,7 +145,6 @@ void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
 {
     Entry& entry = m_entries[m_slots[slot].position - 1];
     entry.object.reset();
-    std::string().swap(entry.identifier);
     --m_size;
 
     const std::size_t mask = m_slots.size() - 1;
@@ -136,6 +162,7 @@ void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
 
     if (m_size == 0) {
         m_entries.clear();
+        m_texts.clear();
         return;
     }
     while (!m_entries.empty() && !m_entries.back().object)
@@ -150,6 +177,7 @@ void MNUniqueIdentifierMap::clear()
 {
     m_slots.clear();
     m_entries.clear();
+    m_texts.clear();
     m_size = 0;
 }
 
@@ -172,15 +200,21 @@ void MNUniqueIdentifierMap::growFor(std::size_t count)
 void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
 {
     if (m_size != m_entries.size()) {
+        std::string texts;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             if (!m_entries[i].object)
                 continue;
             if (kept != i)
                 m_entries[kept] = std::move(m_entries[i]);
+            Entry& entry = m_entries[kept];
+            const std::uint64_t offset = texts.size();
+            texts.append(textOf(entry));
+            entry.textOffset = offset;
             ++kept;
         }
         m_entries.resize(kept);
+        m_texts.swap(texts);
     }
     m_slots.assign(slotCount, Slot());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {

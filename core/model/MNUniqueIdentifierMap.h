@@ -10,6 +10,13 @@
 // themselves sit in a second array in the order they were registered, which is also the
 // order a whole canvas is registered and dropped in, so those walks read it front to back.
 //
+// The identifiers' texts sit in one buffer, also in registration order, rather than in an
+// allocation of their own per entry: registering and dropping a canvas allocated and freed one
+// per object, and comparing an entry's text meant a further miss once the entry was found.
+// An entry registered under its object's own identifier notes that identifier's version; while
+// the object still has that version, the entry's text is known to equal the object's identifier
+// and dropping or re-registering the object under it reads neither text.
+//
 // Behaves as the map it replaces: an identifier maps to at most one object; an entry keeps
 // the identifier it was registered under even when the object's own identifier changes later.
 // Null objects are never stored.
@@ -69,7 +76,12 @@ private:
     struct Entry {
         std::uint64_t hash = 0;
         std::shared_ptr<MNBaseObject> object; // null: dropped, waiting for the next compaction
-        std::string identifier;
+        // The identifier's text: m_texts from textOffset, textLength bytes.
+        std::uint64_t textOffset = 0;
+        std::uint64_t textLength = 0;
+        // The object's uniqueIdentifierVersion() plus one when registered under the object's
+        // own identifier, else 0.
+        std::uint64_t ownIdentifierVersion = 0;
     };
     // `position` is the entry's index plus one; 0 marks a free slot. `tag` is the upper half
     // of the identifier's hash, which also gives the slot's home.
@@ -81,8 +93,15 @@ private:
 
     static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
     std::size_t homeOf(std::uint32_t tag) const { return tag & (m_slots.size() - 1); }
-    // The slot whose entry holds `identifier`, or kNotFound.
-    std::size_t findSlot(std::string_view identifier, std::uint64_t hash) const;
+    // `object` when `identifier` is the very text the object holds as its own identifier,
+    // else null.
+    static const MNBaseObject* ownerOf(std::string_view identifier, const MNBaseObject* object);
+    // What an entry for `object` under `identifier` notes as ownIdentifierVersion.
+    static std::uint64_t ownIdentifierVersionOf(std::string_view identifier, const MNBaseObject* object);
+    std::string_view textOf(const Entry& entry) const { return {m_texts.data() + entry.textOffset, entry.textLength}; }
+    // The slot whose entry holds `identifier`, or kNotFound. `owner`, when not null, holds
+    // `identifier` as its own identifier (see ownerOf).
+    std::size_t findSlot(std::string_view identifier, std::uint64_t hash, const MNBaseObject* owner = nullptr) const;
     std::size_t freeSlotFor(std::uint32_t tag) const;
     void growFor(std::size_t count);
     void rebuildSlots(std::size_t slotCount);
@@ -90,5 +109,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;
+    // The texts of the entries, one after another; a dropped entry's text stays until compaction.
+    std::string m_texts;
     std::size_t m_size = 0;
 };

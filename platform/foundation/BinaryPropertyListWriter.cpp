@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace platform {
 
@@ -129,10 +130,18 @@ void BinaryPropertyListWriter::grow(std::size_t count)
     constexpr std::size_t kMappedCapacity = std::size_t(128) << 20;
     const std::size_t need = m_size + count;
     if (need > m_bytes.capacity()) {
-        std::size_t capacity = std::max(need, m_bytes.capacity() * 4);
-        if (capacity > kReusedCapacity)
-            capacity = std::max(capacity, kMappedCapacity);
-        m_bytes.reserve(capacity);
+        const std::size_t capacity = std::max(need, m_bytes.capacity() * 4);
+        bool reserved = false;
+        if (capacity > kReusedCapacity && capacity < kMappedCapacity) {
+            // Where address space is limited the jump may be refused when a fourfold step is not.
+            try {
+                m_bytes.reserve(kMappedCapacity);
+                reserved = true;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!reserved)
+            m_bytes.reserve(capacity);
     }
     m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }

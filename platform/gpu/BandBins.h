@@ -3,10 +3,10 @@
 // Which triangles reach each band of rows of a pass, and how the bands are handed to threads.
 //
 // The triangles of band b are listed in submission order in one array (no list per band to
-// allocate each pass). Bands go out in runs of neighbours, by estimated cost: a triangle
-// usually spans several bands, and a thread drawing neighbouring bands reads it once, where
-// bands dealt out one at a time had every thread fetch nearly every triangle from the cache of
-// the thread that set it up.
+// allocate each pass). Each thread starts on a run of neighbouring bands of about equal
+// estimated cost (BandHandOut): a triangle usually spans several bands, and a thread drawing
+// neighbouring bands reads it once, where bands dealt out one at a time in order had every
+// thread fetch nearly every triangle from the cache of the thread that set it up.
 
 #include <algorithm>
 #include <cstdint>
@@ -33,12 +33,9 @@ public:
     // boxes of its triangles within it.
     uint64_t costOf(uint32_t band) const { return cost_[band]; }
 
-    // Splits `bands` (band numbers in order) into runs of neighbours for `threads` threads
-    // taking the next run when done: each about 1 / (kLeftShare * threads) of the cost not yet
-    // in a run, and at least 1 / (kSmallestShare * threads) of the whole (or one band). Run r
-    // is bands[starts[r] .. starts[r + 1]) (no runs for no bands).
-    static constexpr uint32_t kLeftShare = 2, kSmallestShare = 8;
-    void split(std::span<const uint32_t> bands, uint32_t threads, std::vector<uint32_t>& starts) const;
+    // Splits `bands` (band numbers in order) into at most `runs` runs of neighbours of about
+    // equal cost: run r is bands[starts[r] .. starts[r + 1]) (no runs for no bands).
+    void split(std::span<const uint32_t> bands, uint32_t runs, std::vector<uint32_t>& starts) const;
 
 private:
     std::vector<uint32_t> first_{0}; // band b's triangles: triangles_[first_[b] .. first_[b + 1])

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <ctime>
 #include <pthread.h>
-#include <utility>
 
 namespace platform::gpu {
 
@@ -141,12 +140,6 @@ DeviceWorkers::LoopTimes DeviceWorkers::loopTimes() const
             bodiesNs_.load(std::memory_order_relaxed), startNs_.load(std::memory_order_relaxed)};
 }
 
-std::vector<std::vector<uint64_t>> DeviceWorkers::takeChunkTimes()
-{
-    std::lock_guard<std::mutex> hold(chunkTimesMutex_);
-    return std::exchange(chunkTimes_, {});
-}
-
 void DeviceWorkers::runChunks(Loop& loop)
 {
     const CpuTimeInto time(loop.timed ? &bodiesNs_ : nullptr);
@@ -156,7 +149,6 @@ void DeviceWorkers::runChunks(Loop& loop)
         if (c >= loop.chunks)
             return;
         const uint64_t begin = c * loop.chunk, end = std::min(loop.count, begin + loop.chunk);
-        const uint64_t chunkStart = loop.timed ? threadCpuNs() : 0;
         try {
             (*loop.body)(begin, end);
         } catch (...) {
@@ -164,8 +156,7 @@ void DeviceWorkers::runChunks(Loop& loop)
             if (!loop.failure)
                 loop.failure = std::current_exception();
         }
-        if (loop.timed)
-            loop.chunkNs[c] = threadCpuNs() - chunkStart;
+
     }
 }
 
@@ -203,8 +194,6 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     }
     Loop loop;
     loop.timed = timed;
-    if (timed)
-        loop.chunkNs.assign(chunks, 0);
     loop.body = &body;
     loop.count = count;
     loop.chunk = chunk;
@@ -225,10 +214,6 @@ void DeviceWorkers::forEach(uint64_t count, uint64_t grain, const Body& body)
     for (uint32_t left = working_.load(std::memory_order_acquire); left != 0; left = working_.load(std::memory_order_acquire))
         awaitChange(working_, left);
     loop_ = nullptr;
-    if (timed) {
-        std::lock_guard<std::mutex> hold(chunkTimesMutex_);
-        chunkTimes_.push_back(std::move(loop.chunkNs));
-    }
     if (loop.failure)
         std::rethrow_exception(loop.failure);
 }

@@ -53,17 +53,13 @@ public:
     };
     void setTimed(bool timed) { timed_.store(timed, std::memory_order_relaxed); }
     LoopTimes loopTimes() const;
-    // The processor time of each chunk, per timed loop shared with workers (in the order the
-    // loops ended, chunks in hand-out order) since the last call: what a schedule over any
-    // number of free cores can be worked out from.
-    std::vector<std::vector<uint64_t>> takeChunkTimes();
+
 
 private:
     struct Loop {
         const Body* body = nullptr;
         uint64_t count = 0, chunk = 1, chunks = 0;
         bool timed = false;
-        std::vector<uint64_t> chunkNs; // while timed
         std::atomic<uint64_t> next{0};
         std::exception_ptr failure;
         std::mutex failureMutex;
@@ -81,8 +77,6 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> timed_{false};
     std::atomic<uint64_t> timedLoops_{0}, callerNs_{0}, bodiesNs_{0}, startNs_{0};
-    std::mutex chunkTimesMutex_;
-    std::vector<std::vector<uint64_t>> chunkTimes_;
     static constexpr uint32_t kStop = ~uint32_t(0);
 };
 

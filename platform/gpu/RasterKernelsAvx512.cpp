@@ -22,6 +22,14 @@ namespace platform::gpu {
 
 namespace {
 
+// An edge's four sample values, read in halves: the row walk has just stepped them in halves, and
+// a whole-vector read of two half-vector writes waits for them to reach the cache.
+inline __m256i samplesOf(const int64_t* k)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 2)), 1);
+}
+
 // Edge values of the first vector: lane j is sample j % samples of pixel x0 + j / samples.
 template <uint32_t samples>
 inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
@@ -29,7 +37,7 @@ inline __m512i firstLanes(const int64_t* k, int64_t step, int32_t x0)
     const int64_t start = step * int64_t(x0);
     if constexpr (samples == 4) {
         // Two pixels: the four samples at x0, then the same one step on.
-        const __m256i first = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k)), _mm256_set1_epi64x(start));
+        const __m256i first = _mm256_add_epi64(samplesOf(k), _mm256_set1_epi64x(start));
         const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(step));
         return _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1);
     } else if constexpr (samples == 2) {
@@ -94,7 +102,7 @@ void sourceOver(uint32_t* w, size_t count, uint32_t s, uint32_t inv)
 }
 
 // Source over, except that a vector whose words all equal `under` takes `overUnder` unblended.
-void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+[[gnu::always_inline]] inline void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
 {
     const __m512i vs = _mm512_set1_epi32(int(s)), vinv = _mm512_set1_epi16(short(inv));
     const __m512i low = _mm512_set1_epi16(0x00FF), half = _mm512_set1_epi16(0x0080);

@@ -94,15 +94,11 @@ void blendEdgeRun(uint32_t* words, const int64_t (*k)[4], const int64_t* step, u
 
 void fill(uint32_t* w, size_t count, uint32_t value) { std::fill(w, w + count, value); }
 
-// Source over, except that words equal to `under` take `overUnder` without being blended again.
-void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder)
+// Source over: a word equal to `under` comes out as `overUnder` anyway, and the plain loop is
+// the one the compiler turns into vector code.
+void sourceOverKnown(uint32_t* w, size_t count, uint32_t s, uint32_t inv, uint32_t, uint32_t)
 {
-    for (size_t i = 0; i < count; ++i) {
-        if (w[i] == under)
-            w[i] = overUnder;
-        else
-            sourceOver(w + i, 1, s, inv);
-    }
+    sourceOver(w, count, s, inv);
 }
 
 template <uint32_t samples>

@@ -1,6 +1,7 @@
 #include "platform/gpu/Rasterizer.h"
 
 #include "platform/gpu/BandBins.h"
+#include "platform/gpu/BandHandOut.h"
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
@@ -474,6 +475,7 @@ struct PassMemory {
     std::vector<SetUpStretch> stretches;
     BandBins bins;
     std::vector<uint32_t> bandsToRun, runStarts;
+    BandHandOut handOut;
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
@@ -1292,7 +1294,9 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             bandsToRun.push_back(b);
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
     bins.split(bandsToRun, DeviceWorkers::shared().participants(), runStarts);
-    DeviceWorkers::shared().forEach(runStarts.size() - 1, 1, [&](uint64_t firstRun, uint64_t endRun) {
+    BandHandOut& handOut = passMemory.scratch().handOut;
+    handOut.reset(runStarts);
+    DeviceWorkers::shared().forEach(handOut.rangeCount(), 1, [&](uint64_t firstRange, uint64_t endRange) {
         ScratchLease lease;
         Scratch& scratch = lease.scratch();
         scratch.walksAtRow = -1; // nothing carries over from another pass
@@ -1302,7 +1306,16 @@ void Rasterizer::executePass(RenderPassRecord& pass)
             scratch.masks.resize(t.width);
         }
         Target band = t;
-        for (uint32_t k = runStarts[firstRun]; k != runStarts[endRun]; ++k) {
+        // The bands of this thread's ranges in order, then any left in others'.
+        uint64_t home = firstRange;
+        uint32_t k = 0;
+        auto nextBand = [&] {
+            for (; home != endRange; ++home)
+                if (handOut.takeFront(uint32_t(home), k))
+                    return true;
+            return handOut.steal(k);
+        };
+        while (nextBand()) {
             const uint32_t b = bandsToRun[k];
             const int32_t y0 = int32_t(b) * bandHeight, y1 = std::min<int32_t>(y0 + bandHeight, int32_t(t.height));
             const bool drawn = bins.reached(b);

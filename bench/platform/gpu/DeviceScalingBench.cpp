@@ -23,9 +23,6 @@
 //   wait_ms         the rest: waking, handing out, spinning and sleeping
 //   amdahl8_ms      serial_ms + start_ms + bodies_ms / 8: the wall time eight free cores would
 //                   take if the bands were spread evenly
-//   sched8_ms       serial_ms + start_ms + each loop's chunks (with the processor time each took
-//                   here) handed out in order to eight free cores, each taking the next when
-//                   done: the same estimate with the hand-out's granularity and imbalance
 //   all_wall_ms     the all-thread frame's wall time here and now (see `load`)
 //   cairo_ms, cairo2_ms   cairo's processor time for a frame on one thread at the matched
 //                   budget (4 samples: default, then fast 4x4; 1 sample: none, then default)
@@ -92,20 +89,8 @@ int usableCores()
 }
 
 struct FrameFigures {
-    double wall = 0, cpu = 0, serial = 0, start = 0, bodies = 0, scheduled8 = 0;
+    double wall = 0, cpu = 0, serial = 0, start = 0, bodies = 0;
 };
-
-// How long `cores` free cores take over chunks of the given times, handed out in order, each
-// core taking the next when it is done.
-double scheduledMs(const std::vector<uint64_t>& chunkNs, int cores)
-{
-    std::vector<double> freeAt(size_t(cores), 0);
-    for (uint64_t ns : chunkNs) {
-        auto first = std::min_element(freeAt.begin(), freeAt.end());
-        *first += double(ns) * 1e-6;
-    }
-    return *std::max_element(freeAt.begin(), freeAt.end());
-}
 
 // One device frame with the calling thread's and the process's clocks read around it. The
 // workers' spin after the frame's last loop is the frame's too: the process clock is read again
@@ -114,7 +99,6 @@ FrameFigures measureFrame(DeviceScene& scene)
 {
     DeviceWorkers& workers = DeviceWorkers::shared();
     const DeviceWorkers::LoopTimes before = workers.loopTimes();
-    workers.takeChunkTimes();
     const double cpu0 = clockMs(CLOCK_PROCESS_CPUTIME_ID), own0 = clockMs(CLOCK_THREAD_CPUTIME_ID), wall0 = wallMs();
     scene.draw();
     FrameFigures f;
@@ -130,9 +114,6 @@ FrameFigures measureFrame(DeviceScene& scene)
     f.serial = own - double(after.callerNs - before.callerNs) * 1e-6;
     f.bodies = double(after.bodiesNs - before.bodiesNs) * 1e-6;
     f.start = double(after.startNs - before.startNs) * 1e-6;
-    f.scheduled8 = f.serial + f.start;
-    for (const auto& loop : workers.takeChunkTimes())
-        f.scheduled8 += scheduledMs(loop, 8);
     return f;
 }
 
@@ -226,7 +207,6 @@ void DeviceScaling(benchmark::State& state)
     state.counters["wait_ms"] = median(std::move(waits));
     state.counters["amdahl8_ms"] = amdahl;
     state.counters["amdahl8/cairo"] = amdahl / cairoMs;
-    state.counters["sched8_ms"] = of(alls, &FrameFigures::scheduled8);
     state.counters["cairo_ms"] = cairoMs;
     state.counters["cairo2_ms"] = median(cairo2s);
     state.counters["threads"] = allThreads;

@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "core/model/MNDocument.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 
@@ -109,3 +110,36 @@ TEST(DeepNesting, TheDeepestTreeSavesAndReopensAndOneLevelMoreIsRefusedAtTheEdit
 }
 
 } // namespace
+
+// The check a read document's objects pass before anything else sees them: a tree passes, a
+// root that a group lists as well passes (an older layout), and an object listed twice fails.
+TEST(DeepNesting, TheReadTreeCheckAnswersForEachShapeOfList)
+{
+    auto leaf = [] { return std::static_pointer_cast<MNBaseObject>(MNGroupObject::create(nullptr)); };
+    auto groupOf = [](const MNBaseObjectList& objects) {
+        auto group = MNGroupObject::create(nullptr);
+        group->setSubObjects(objects);
+        return std::static_pointer_cast<MNBaseObject>(group);
+    };
+    auto a = leaf();
+    auto inner = groupOf({a, leaf()});
+    auto outer = groupOf({inner, leaf()});
+    struct Case {
+        const char* name;
+        MNBaseObjectList roots;
+        bool sound;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a tree", {outer, leaf()}, true, ""},
+        {"roots a group lists too", {outer, inner, a}, true, ""},
+        {"a root listed twice", {outer, leaf(), outer}, false, "an object is listed twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_EQ(MNDocumentUnarchiver::objectTreeIsSound(c.roots, &reason), c.sound);
+        EXPECT_EQ(reason, c.reason);
+    }
+    ASSERT_EQ(std::static_pointer_cast<MNGroupObject>(outer)->subObjects().size(), 2u);
+}

@@ -227,3 +227,39 @@ TEST(UniqueIdentifierMap, CallsGivenTheHashAnswerAsThoseThatComputeIt)
         ASSERT_EQ(hashed.objectFor(identifier), plain.objectFor(identifier));
     }
 }
+
+// An entry made under an object's own identifier is matched without reading its text only while
+// the object keeps that identifier. Every call below is given one hash for all texts, so only the
+// texts tell the entries apart: a renamed object must not be taken for its old entry.
+TEST(UniqueIdentifierMap, AnEntryUnderAnOwnIdentifierStopsMatchingWhenTheObjectIsRenamed)
+{
+    constexpr std::uint64_t kSameHash = 42;
+    auto object = MNBaseObject::create(nullptr, "before");
+    MNUniqueIdentifierMap table;
+    ASSERT_TRUE(table.tryAdd(object->uniqueIdentifier(), kSameHash, object).second);
+    EXPECT_FALSE(table.tryAdd(object->uniqueIdentifier(), kSameHash, object).second);
+
+    object->setUniqueIdentifier("after, which is long enough to live outside the string itself");
+    EXPECT_FALSE(table.removeIfRegisteredAs(object->uniqueIdentifier(), kSameHash, object.get()));
+    EXPECT_TRUE(table.tryAdd(object->uniqueIdentifier(), kSameHash, object).second);
+    EXPECT_EQ(table.size(), 2u);
+
+    // Named "before" again: a newer version, yet the same text, so the first entry is its own.
+    object->setUniqueIdentifier("before");
+    EXPECT_FALSE(table.tryAdd(object->uniqueIdentifier(), kSameHash, object).second);
+    EXPECT_TRUE(table.removeIfRegisteredAs(object->uniqueIdentifier(), kSameHash, object.get()));
+    EXPECT_FALSE(table.removeIfRegisteredAs("before", kSameHash, object.get()));
+    EXPECT_TRUE(table.removeIfRegisteredAs("after, which is long enough to live outside the string itself", kSameHash,
+                                           object.get()));
+    EXPECT_TRUE(table.empty());
+
+    // An entry handed to another object under the same text belongs to that object alone.
+    auto first = MNBaseObject::create(nullptr, "shared");
+    auto second = MNBaseObject::create(nullptr, "shared");
+    ASSERT_TRUE(table.tryAdd(first->uniqueIdentifier(), first).second);
+    table.set(second->uniqueIdentifier(), second);
+    EXPECT_FALSE(table.removeIfRegisteredAs(first->uniqueIdentifier(), first.get()));
+    EXPECT_EQ(table.objectFor("shared"), second);
+    EXPECT_TRUE(table.removeIfRegisteredAs(second->uniqueIdentifier(), second.get()));
+    EXPECT_TRUE(table.empty());
+}

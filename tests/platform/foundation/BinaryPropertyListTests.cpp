@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::BinaryPropertyList;
 using platform::ValueData;
@@ -239,4 +245,62 @@ TEST(BinaryPropertyList, ALargeListKeepsEveryByteAcrossTheWritersGrowth)
         ASSERT_EQ(read->objects[i].references, list.objects[i].references) << i;
         ASSERT_TRUE(read->objects[i].data == list.objects[i].data) << "data object " << i << " changed";
     }
+}
+
+namespace {
+
+std::size_t virtualMemoryBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoul(line.substr(7)) * 1024;
+    return 0;
+}
+
+} // namespace
+
+// Past 8 MiB the writer reserves 128 MiB of address space at once. A process allowed less than
+// that still writes the list, growing fourfold as before, and writes the same bytes.
+TEST(BinaryPropertyList, ListsAreWrittenWhereAddressSpaceIsTooTightForTheLargeReservation)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers map their own memory and cannot run under a small address-space limit";
+#endif
+    platform::PropertyList list;
+    platform::PropertyListObject all;
+    all.type = platform::PropertyListObject::Type::Array;
+    for (std::size_t i = 0; i < 40; ++i) {
+        platform::PropertyListObject o;
+        o.type = platform::PropertyListObject::Type::Data;
+        o.data.assign(std::size_t(512) << 10, static_cast<std::uint8_t>(i));
+        list.objects.push_back(std::move(o));
+        all.references.push_back(static_cast<std::uint32_t>(i));
+    }
+    list.objects.push_back(std::move(all));
+    list.root = 40;
+    const auto expected = BinaryPropertyList::write(list);
+    ASSERT_GT(expected.size(), std::size_t(16) << 20);
+
+    const std::size_t used = virtualMemoryBytes();
+    ASSERT_GT(used, 0u);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{used + (std::size_t(96) << 20), used + (std::size_t(96) << 20)};
+        int status = 3;
+        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+            try {
+                status = BinaryPropertyList::write(list) == expected ? 0 : 1;
+            } catch (const std::bad_alloc&) {
+                status = 2;
+            }
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other bytes, 2: the writer ran out of memory, 3: no limit could be set";
 }

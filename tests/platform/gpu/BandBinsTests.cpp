@@ -62,10 +62,9 @@ TEST(BandBins, ListsEachBandsTrianglesInOrder)
         EXPECT_FALSE(none.reached(b));
 }
 
-// The runs take every band once, in order; none is empty; they shrink towards the end (each at
-// most its share of what was left plus one band) and none is smaller than its share of the
-// whole unless it is one band or the last.
-TEST(BandBins, SplitsBandsIntoRunsThatShrinkTowardsTheEnd)
+// The runs take every band once, in order, no more runs than asked, and no run costs more than
+// an equal share plus one band.
+TEST(BandBins, SplitsBandsIntoRunsOfAboutEqualCost)
 {
     const uint32_t width = 640, height = 2048;
     const int32_t bandHeight = 16;
@@ -81,10 +80,11 @@ TEST(BandBins, SplitsBandsIntoRunsThatShrinkTowardsTheEnd)
     for (uint32_t b = 0; b < bandCount; b += 3)
         some.push_back(b);
     for (const auto* bands : {&all, &some})
-        for (uint32_t threads : {1u, 2u, 3u, 8u, 64u}) {
+        for (uint32_t runs : {1u, 2u, 3u, 8u, 24u, 1000u}) {
             std::vector<uint32_t> starts;
-            bins.split(*bands, threads, starts);
+            bins.split(*bands, runs, starts);
             ASSERT_GE(starts.size(), 2u);
+            EXPECT_LE(starts.size() - 1, runs);
             EXPECT_EQ(starts.front(), 0u);
             EXPECT_EQ(starts.back(), bands->size());
             uint64_t total = 0, largestBand = 0;
@@ -92,21 +92,13 @@ TEST(BandBins, SplitsBandsIntoRunsThatShrinkTowardsTheEnd)
                 total += bins.costOf(b);
                 largestBand = std::max(largestBand, bins.costOf(b));
             }
-            uint64_t left = total;
             for (size_t r = 0; r + 1 < starts.size(); ++r) {
                 ASSERT_LT(starts[r], starts[r + 1]) << "an empty run";
                 uint64_t cost = 0;
                 for (uint32_t k = starts[r]; k < starts[r + 1]; ++k)
                     cost += bins.costOf((*bands)[k]);
-                const uint64_t share = std::max(left / (BandBins::kLeftShare * threads), total / (BandBins::kSmallestShare * threads));
-                EXPECT_LE(cost, share + largestBand) << "run " << r << " for " << threads << " threads";
-                if (r + 2 < starts.size() && starts[r + 1] - starts[r] > 1)
-                    EXPECT_GE(cost, total / (BandBins::kSmallestShare * threads)) << "run " << r << " for " << threads << " threads";
-                left -= cost;
+                EXPECT_LE(cost, total / std::min<uint64_t>(runs, bands->size()) + largestBand) << "run " << r << " of " << runs;
             }
-            // Not so many runs that each is a band (the shares above keep them few enough).
-            if (threads <= 8)
-                EXPECT_LE(starts.size() - 1, size_t(BandBins::kSmallestShare) * threads + 1);
         }
     std::vector<uint32_t> starts;
     bins.split({}, 8, starts);

@@ -159,16 +159,6 @@ TEST(DeviceWorkers, TimesItsLoopsOnlyWhenAsked)
         workers.forEach(3, 1, [](uint64_t begin, uint64_t end) { burnCpuMs(2 * double(end - begin)); });
     }
     workers.setTimed(false);
-    // Each chunk of the loop shared with workers, in hand-out order (the one-thread loop ran
-    // whole on its caller and has no chunks of its own).
-    const auto chunks = workers.takeChunkTimes();
-    if (workers.participants() > 1) {
-        ASSERT_EQ(chunks.size(), 1u);
-        ASSERT_EQ(chunks[0].size(), 8u);
-        for (uint64_t ns : chunks[0])
-            EXPECT_GE(ns, uint64_t(1.9e6));
-    }
-    EXPECT_TRUE(workers.takeChunkTimes().empty());
     const DeviceWorkers::LoopTimes times = workers.loopTimes();
     EXPECT_EQ(times.loops, 2u);
     EXPECT_GE(times.bodiesNs, uint64_t(22e6));
