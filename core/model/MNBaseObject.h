@@ -471,6 +471,21 @@ protected:
         bool m_locked = false;
     };
 
+    // Reading an object is no edit. A decoder whose setters or relayout mark the content dirty
+    // (which still rebuilds what derives from it) holds one of these from the inherited decoder
+    // on, so the object keeps the change date it was saved with; an edit afterwards stamps anew.
+    class ChangeDateKeeper {
+    public:
+        explicit ChangeDateKeeper(MNBaseObject& object) : m_object(object), m_kept(object.m_changeDate) {}
+        ~ChangeDateKeeper() { m_object.m_changeDate = m_kept; }
+        ChangeDateKeeper(const ChangeDateKeeper&) = delete;
+        ChangeDateKeeper& operator=(const ChangeDateKeeper&) = delete;
+
+    private:
+        MNBaseObject& m_object;
+        platform::Date m_kept;
+    };
+
     // The selection-marker cache, for subclasses that compute the marker themselves.
     bool cachedSelectionMarker(platform::Size& size, platform::AffineTransform& transform) const;
     void storeCachedSelectionMarker(platform::Size size, const platform::AffineTransform& transform) const;

@@ -174,6 +174,10 @@ void MNLenseFlareObject::setObjectsContainer(const std::shared_ptr<MNObjectsCont
 void MNLenseFlareObject::postProcessAfterLoadingFromFile()
 {
     MNBaseAffineTransformRectObject::postProcessAfterLoadingFromFile();
+    // Handles of older files, built from plain colours while the canvas was still reading,
+    // join the palette the canvas has now; those read with it stay as they are.
+    for (const auto& layer : m_streakLayers)
+        layer->updateColorsContainerInColorsHandles();
     makeSureThatEnoughStreakLayersAreAvailable();
 }
 

@@ -423,5 +423,12 @@ void MNLenseFlareStreakLayer::initWithCoder(platform::KeyedUnarchiver& coder)
         MNColorHandle::colorHandleWithCoderForPlatformColorWithColorKeyAndColorsContainerAndDelegate(coder, "outerColorHandle", container, self);
     if (manager)
         manager->enableRecordingChanges();
-    updateColorsContainerInColorsHandles();
+    // A handle read with its palette keeps it. The canvas reading this layer has not read its
+    // own palette yet and answers the empty one it started with: moved there, the colours would
+    // be dropped with it and the flare would lose its place in the canvas's colours. The flare
+    // points its layers at the canvas's palette again once the document is read.
+    const auto target = m_type != Inactive ? container : nullptr;
+    for (const auto& handle : {m_innerColorHandle, m_middleColorHandle, m_outerColorHandle})
+        if (handle && !handle->colorsContainer() && target)
+            handle->setColorsContainer(target);
 }

@@ -113,6 +113,8 @@ void MNTextBoxObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNTextBoxObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseAffineTransformRectObject::initWithCoder(coder);
+    // The relayout and the dirty mark below rebuild the letters; they are no edit of the text.
+    ChangeDateKeeper keepSavedChangeDate(*this);
     if (auto container = coder.decodeObjectOfClass<MNTextContainer>("textContainer"))
         adoptContainer(container);
     // The container does not archive its wrapping width: the box gives it back.

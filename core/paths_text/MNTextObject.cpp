@@ -130,6 +130,8 @@ void MNTextObject::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNTextObject::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseAffineTransformRotateObject::initWithCoder(coder);
+    // The retired keys and the dirty mark below rebuild the letters; they are no edit of the text.
+    ChangeDateKeeper keepSavedChangeDate(*this);
     RecordingPause pause(changeManager());
     if (auto container = coder.decodeObjectOfClass<MNTextContainer>("textContainer"))
         adoptContainer(container);

@@ -5,10 +5,12 @@
 
 #include "ObjectsTestSupport.h"
 
+#include "core/model/MNDocument.h"
 #include "core/objects/MNLenseFlareObject.h"
 #include "core/objects/MNLenseFlareStreakLayer.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNColorsContainer.h"
 #include "core/render/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
@@ -143,6 +145,62 @@ TEST_F(LensFlares, FilesWithFewLayersOrHostileCountsLoadAsFiveSaneLayers)
     EXPECT_EQ(object->streakLayers()[0]->streakCount(), Layer::kMaximumStreakCount);
     object->streakLayers()[0]->setStreakCount(-5);
     EXPECT_EQ(object->streakLayers()[0]->streakCount(), 0);
+}
+
+// Every colour of the flare's shining layers is one of the canvas's colours, held by the handle.
+static void expectColoursInThePaletteOf(const MNLenseFlareObject& flare, const MNObjectsContainer& canvas)
+{
+    std::size_t shining = 0;
+    for (const auto& layer : flare.streakLayers()) {
+        if (layer->type() == Layer::Inactive)
+            continue;
+        ++shining;
+        for (const auto& handle : layer->collectAllUsedColorHandles()) {
+            EXPECT_EQ(handle->colorsContainer(), canvas.colorsContainer());
+            ASSERT_TRUE(handle->color());
+            const auto& colours = canvas.colorsContainer()->colors();
+            EXPECT_NE(std::find(colours.begin(), colours.end(), handle->color()), colours.end());
+        }
+    }
+    EXPECT_GT(shining, 0u);
+}
+
+TEST_F(LensFlares, AReadDocumentKeepsTheFlaresColoursInTheCanvasPalette)
+{
+    // Reading once moved them into the empty palette the canvas starts with before it reads its
+    // own, which was then dropped: the colours panel lost them and a re-save differed.
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto first = document->primaryObjectsContainer();
+    auto made = std::make_shared<MNLenseFlareObject>();
+    made->initWithObjectsContainerAndUniqueIdentifierIfAvailable(first, std::nullopt);
+    first->addObject(made);
+    expectColoursInThePaletteOf(*made, *first);
+    const auto bytes = MNDocument::archiveDocument(document);
+    document->teardown();
+    ASSERT_TRUE(bytes);
+
+    auto read = MNDocument::readDocumentWithData(*bytes);
+    ASSERT_TRUE(read);
+    auto again = std::dynamic_pointer_cast<MNDocument>(*read);
+    auto readCanvas = again->primaryObjectsContainer();
+    auto readFlare = std::dynamic_pointer_cast<MNLenseFlareObject>(readCanvas->objects().front());
+    ASSERT_TRUE(readFlare);
+    expectColoursInThePaletteOf(*readFlare, *readCanvas);
+    again->teardown();
+}
+
+TEST_F(LensFlares, AfterReadingHandlesLeftInAnotherPaletteJoinTheCanvasPalette)
+{
+    // Older files hold plain colours, made into handles while the canvas still had its first,
+    // empty palette.
+    auto object = flare();
+    auto stale = MNColorsContainer::create();
+    const auto& handle = object->streakLayers()[0]->innerColorHandle();
+    handle->setColorsContainer(stale);
+    ASSERT_EQ(handle->colorsContainer(), stale);
+    undo->removeAllActions();
+    object->postProcessAfterLoadingFromFile();
+    expectColoursInThePaletteOf(*object, *canvas);
 }
 
 TEST_F(LensFlares, TheMaskIsASquareAtTwiceTheSizeForPreviews)
