@@ -21,6 +21,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -112,16 +113,28 @@ TEST_F(Launch, FiveRecentListChangesWithinATenthOfASecondPostOnceAfterTheLast)
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         MyDocumentController_RecentDocumentsChangedNotificationName, nullptr,
         [&](const platform::Notification&) { posts.push_back(Clock::now()); });
-    Clock::time_point lastChange;
+    std::vector<Clock::time_point> changes;
     for (int i = 0; i < 5; ++i) {
         controller.noteNewRecentDocumentURL(pathInFolder("doc" + std::to_string(i) + ".mondrel"));
-        lastChange = Clock::now();
+        changes.push_back(Clock::now());
         pump(0.015);
     }
-    EXPECT_TRUE(posts.empty());
     pump(0.3);
-    ASSERT_EQ(posts.size(), 1u);
-    EXPECT_GE(posts[0] - lastChange, std::chrono::milliseconds(100));
+    // A loaded machine can stall the loop between two changes for a tenth of a second, and then a
+    // post between them is right; what must hold is that every post waits a tenth of a second
+    // after the change before it, and that the last change is posted exactly once.
+    bool stalled = false;
+    for (size_t i = 1; i < changes.size(); ++i)
+        stalled = stalled || changes[i] - changes[i - 1] >= std::chrono::milliseconds(90);
+    if (!stalled)
+        EXPECT_EQ(posts.size(), 1u);
+    for (const auto& post : posts) {
+        const auto before = std::find_if(changes.rbegin(), changes.rend(), [&](auto c) { return c <= post; });
+        ASSERT_NE(before, changes.rend()) << "a post came before any change";
+        EXPECT_GE(post - *before, std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(std::count_if(posts.begin(), posts.end(), [&](auto p) { return p >= changes.back(); }), 1);
     EXPECT_EQ(controller.recentDocumentURLs().front(), pathInFolder("doc4.mondrel"));
     EXPECT_EQ(controller.recentDocumentURLs().size(), 5u);
 }
