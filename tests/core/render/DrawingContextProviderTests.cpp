@@ -84,7 +84,10 @@ TEST(DrawingContextProvider, ObjectCacheKeepsEarlierValuesAgainstNullAndReplaces
 
 TEST(DrawingContextProvider, FunctionsAreMadeOncePerNameAndUnknownNamesAreNotCached)
 {
-    const std::string name = "drawingContextProviderTestFunction";
+    // Functions are remembered for the whole process: each run of this test asks for names of its own.
+    static int run = 0;
+    const std::string suffix = std::to_string(run++);
+    const std::string name = "drawingContextProviderTestFunction" + suffix;
     platform::gpu::Library::defaultLibrary().addFunction(
         platform::gpu::Function::makeKernel(name, [](const auto&, const auto&) {}));
     auto first = MNDrawingContextProvider::lockedGetMetalFunctionWithNameFromLibrary(name);
@@ -95,7 +98,7 @@ TEST(DrawingContextProvider, FunctionsAreMadeOncePerNameAndUnknownNamesAreNotCac
     EXPECT_EQ(MNDrawingContextProvider::lockedGetMetalFunctionWithNameFromLibrary(name), first);
     platform::gpu::Library::defaultLibrary().removeFunction(name);
 
-    const std::string later = "drawingContextProviderTestFunctionAddedLater";
+    const std::string later = "drawingContextProviderTestFunctionAddedLater" + suffix;
     EXPECT_EQ(MNDrawingContextProvider::lockedGetMetalFunctionWithNameFromLibrary(later), nullptr);
     platform::gpu::Library::defaultLibrary().addFunction(
         platform::gpu::Function::makeKernel(later, [](const auto&, const auto&) {}));
