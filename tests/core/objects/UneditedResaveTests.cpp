@@ -93,12 +93,9 @@ std::shared_ptr<MNDocument> read(const platform::ValueData& bytes)
     return read ? std::dynamic_pointer_cast<MNDocument>(*read) : nullptr;
 }
 
-class UneditedResave : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(UneditedResave, KeepsEveryByteAndEveryChangeDate)
+// Saves the document, reads it back and saves it again: the dates and every byte must be kept.
+void expectUneditedResaveKeepsEverything(const std::shared_ptr<MNDocument>& made)
 {
-    auto made = documentHolding(GetParam());
-    ASSERT_EQ(made->primaryObjectsContainer()->allObjectsIncludingSubObjects().size(), 3u);
     const auto dates = changeDates(*made);
     const auto saved = MNDocument::archiveDocument(made);
     made->teardown();
@@ -113,6 +110,15 @@ TEST_P(UneditedResave, KeepsEveryByteAndEveryChangeDate)
     const auto mismatch = std::mismatch(again->begin(), again->end(), saved->begin(), saved->end());
     EXPECT_TRUE(mismatch.first == again->end()) << "first differing byte at " << (mismatch.first - again->begin());
     document->teardown();
+}
+
+class UneditedResave : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UneditedResave, KeepsEveryByteAndEveryChangeDate)
+{
+    auto made = documentHolding(GetParam());
+    ASSERT_EQ(made->primaryObjectsContainer()->allObjectsIncludingSubObjects().size(), 3u);
+    expectUneditedResaveKeepsEverything(made);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UneditedResave, ::testing::ValuesIn(objectKinds()),
@@ -155,18 +161,7 @@ TEST(UneditedResaveKinds, ObjectsWithContentKeepEveryByteAndEveryChangeDate)
     placed<MNRectObject>(inner->primaryObjectsContainer());
     placed<MNTextObject>(inner->primaryObjectsContainer())->textContainer()->setTextUTF8("inside");
     placed<MNEmbeddedDocumentObject>(canvas)->setEmbeddedDocument(inner);
-    const auto dates = changeDates(*made);
-    const auto saved = MNDocument::archiveDocument(made);
-    made->teardown();
-    ASSERT_TRUE(saved);
-
-    auto document = read(*saved);
-    ASSERT_TRUE(document);
-    EXPECT_EQ(changeDates(*document), dates);
-    const auto again = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(*again == *saved);
-    document->teardown();
+    expectUneditedResaveKeepsEverything(made);
 }
 
 // Reading keeps the date but still lays the text out again; an edit afterwards is an edit.
