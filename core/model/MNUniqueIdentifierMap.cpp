@@ -56,7 +56,8 @@ std::size_t MNUniqueIdentifierMap::findSlot(std::string_view identifier, std::ui
         if (probe.tag != tag)
             continue;
         const Entry& entry = m_entries[probe.position - 1];
-        if (entry.hash != hash)
+        // A dropped entry's slot stays until the slots are rebuilt; lookups pass over it.
+        if (entry.hash != hash || !entry.object)
             continue;
         // Registered under the owner's own identifier, which has not changed since: the
         // entry's text is the owner's identifier, which is `identifier`.
@@ -115,7 +116,7 @@ void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_p
     const std::size_t slot = findSlot(identifier, hash, ownerOf(identifier, object.get()));
     if (!object) {
         if (slot != kNotFound)
-            removeSlot(slot);
+            dropEntry(m_slots[slot].position - 1);
         return;
     }
     if (slot != kNotFound) {
@@ -132,48 +133,42 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
 {
     if (!object)
         return false;
-    const std::size_t slot = findSlot(identifier, hash, ownerOf(identifier, object));
+    const MNBaseObject* owner = ownerOf(identifier, object);
+    // A canvas drops its objects in the order it registered them, so the entry is most often
+    // the first one kept; found there, the slots are not read at all.
+    if (m_droppedPrefix < m_entries.size()) {
+        const Entry& first = m_entries[m_droppedPrefix];
+        if (first.object.get() == object && first.hash == hash &&
+            ((owner && first.ownIdentifierVersion != 0 && first.ownIdentifierVersion == owner->uniqueIdentifierVersion() + 1) ||
+             textOf(first) == identifier)) {
+            dropEntry(m_droppedPrefix);
+            return true;
+        }
+    }
+    const std::size_t slot = findSlot(identifier, hash, owner);
     if (slot == kNotFound || m_entries[m_slots[slot].position - 1].object.get() != object)
         return false;
-    removeSlot(slot);
+    dropEntry(m_slots[slot].position - 1);
     return true;
 }
 
-// Linear probing without tombstones: the slots after the freed one that would have been
-// found there move back, so every lookup still ends at its first free slot. The entry itself
-// is only let go; the entries array is compacted once most of it is dropped, and emptied
-// outright with the last entry, so dropping everything in order never shifts anything.
-void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
+// The entry is let go and its slot stays, pointing at it, until the slots are rebuilt: lookups
+// pass over it, and dropping needs no slot at all (nor moves any back), so dropping a canvas
+// in order reads only its entries, front to back. The entries array is compacted, and the slots
+// rebuilt without the dropped ones, once most of it is dropped, and everything is emptied
+// outright with the last entry.
+void MNUniqueIdentifierMap::dropEntry(std::size_t index)
 {
-    const std::size_t index = m_slots[slot].position - 1;
     m_entries[index].object.reset();
     --m_size;
     if (index == m_droppedPrefix)
         while (m_droppedPrefix < m_entries.size() && !m_entries[m_droppedPrefix].object)
             ++m_droppedPrefix;
 
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t hole = slot;
-    for (std::size_t next = (hole + 1) & mask; m_slots[next].position != 0; next = (next + 1) & mask) {
-        const std::size_t home = homeOf(m_slots[next].tag);
-        // The slot at `next` may fill the hole unless its home lies cyclically in (hole, next].
-        const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (homeAfterHole)
-            continue;
-        m_slots[hole] = m_slots[next];
-        hole = next;
-    }
-    m_slots[hole] = Slot();
-
     if (m_size == 0) {
-        m_entries.clear();
-        m_texts.clear();
-        m_droppedPrefix = 0;
+        clear();
         return;
     }
-    while (!m_entries.empty() && !m_entries.back().object)
-        m_entries.pop_back();
-    m_droppedPrefix = std::min(m_droppedPrefix, m_entries.size());
     // The slot array shrinks with the entries: dropping a large canvas then compacts into ever
     // smaller arrays instead of clearing and refilling the full-sized one at every compaction.
     if (m_entries.size() >= kSmallestSlotCount && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
@@ -201,11 +196,18 @@ void MNUniqueIdentifierMap::reserve(std::size_t count)
     }
 }
 
+// Every dropped entry still holds its slot until the slots are rebuilt, so they count as taken.
+// When they fill the array it is rebuilt without them, at least twice as large as the kept
+// entries need, so that as many additions again fit before the next rebuild.
 void MNUniqueIdentifierMap::growFor(std::size_t count)
 {
-    const std::size_t capacity = slotCountFor(count, m_slots.empty() ? kSmallestSlotCount : m_slots.size());
-    if (capacity != m_slots.size())
-        rebuildSlots(capacity);
+    const std::size_t dropped = m_entries.size() - m_size;
+    if (!m_slots.empty() && (count + dropped) * kLoadDenominator <= m_slots.size() * kLoadNumerator)
+        return;
+    std::size_t capacity = slotCountFor(count, m_slots.empty() ? kSmallestSlotCount : m_slots.size());
+    if (dropped != 0)
+        capacity = std::max(capacity, slotCountFor(2 * count));
+    rebuildSlots(capacity);
 }
 
 // Drops the let-go entries (keeping the order of the others) and probes every entry into a

@@ -9,6 +9,8 @@
 // 100,000 objects it stays small enough to live in the processor's caches; the entries
 // themselves sit in a second array in the order they were registered, which is also the
 // order a whole canvas is registered and dropped in, so those walks read it front to back.
+// A dropped entry keeps its slot until the slots are rebuilt, and dropping the first kept
+// entry (as dropping a canvas in order does, object after object) reads no slot at all.
 //
 // The identifiers' texts sit in one buffer, also in registration order, rather than in an
 // allocation of their own per entry: registering and dropping a canvas allocated and freed one
@@ -105,7 +107,7 @@ private:
     std::size_t freeSlotFor(std::uint32_t tag) const;
     void growFor(std::size_t count);
     void rebuildSlots(std::size_t slotCount);
-    void removeSlot(std::size_t slot);
+    void dropEntry(std::size_t index);
 
     std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;

@@ -263,3 +263,85 @@ TEST(UniqueIdentifierMap, AnEntryUnderAnOwnIdentifierStopsMatchingWhenTheObjectI
     EXPECT_TRUE(table.removeIfRegisteredAs(second->uniqueIdentifier(), second.get()));
     EXPECT_TRUE(table.empty());
 }
+
+// Dropping the first kept entry reads no slot. The entry must still be dropped only when it is
+// the one registered under the identifier asked for and holds the object given; every other
+// request goes through the slots and answers as the map would. Each case registers `a` then
+// `b`, so the entry of `a` is the first kept one when the request comes.
+TEST(UniqueIdentifierMap, DroppingTheFirstEntryAnswersAsThroughTheSlots)
+{
+    struct Case {
+        const char* name;
+        const char* registeredUnder; // for `a`; null: its own identifier
+        const char* renamedTo;       // `a` renamed after registering, or null
+        const char* askedFor;        // null: `a`'s identifier at the time of asking
+        bool askForB;                // the request names `b` instead of `a`
+        bool expected;
+    };
+    const Case cases[] = {
+        {"its own identifier", nullptr, nullptr, nullptr, false, true},
+        {"another object under the first entry's identifier", nullptr, nullptr, "a", true, false},
+        {"the first entry's object under another identifier", nullptr, nullptr, "b", false, false},
+        {"renamed after registering, asked for under the old identifier", nullptr, "renamed a", "a", false, true},
+        {"renamed after registering, asked for under the new identifier", nullptr, "renamed a", nullptr, false, false},
+        {"registered under a text of the caller's", "chosen", nullptr, "chosen", false, true},
+        {"registered under a text of the caller's, asked for under its own", "chosen", nullptr, nullptr, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto a = MNBaseObject::create(nullptr, "a");
+        auto b = MNBaseObject::create(nullptr, "b");
+        MNUniqueIdentifierMap table;
+        const std::string underA = test.registeredUnder ? test.registeredUnder : a->uniqueIdentifier();
+        ASSERT_TRUE(table.tryAdd(test.registeredUnder ? std::string_view(underA) : std::string_view(a->uniqueIdentifier()), a).second);
+        ASSERT_TRUE(table.tryAdd(b->uniqueIdentifier(), b).second);
+        if (test.renamedTo)
+            a->setUniqueIdentifier(test.renamedTo);
+        const std::string asked = test.askedFor ? test.askedFor : a->uniqueIdentifier();
+        const MNBaseObject* askedObject = test.askForB ? b.get() : a.get();
+
+        EXPECT_EQ(table.removeIfRegisteredAs(asked, askedObject), test.expected);
+        EXPECT_EQ(table.size(), test.expected ? 1u : 2u);
+        EXPECT_EQ(table.objectFor(underA), test.expected ? nullptr : a);
+        EXPECT_EQ(table.objectFor("b"), b);
+    }
+}
+
+// Objects registered and dropped oldest first, a few at a time, as a canvas that keeps changing
+// its content: dropped entries keep their slots until the slots are rebuilt, which must happen
+// before they fill the table, and every lookup on the way answers as the map would.
+TEST(UniqueIdentifierMap, DroppingTheOldestEntryAgainAndAgainAnswersAsTheMap)
+{
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    for (int n = 0; n < 3000; ++n)
+        objects.push_back(MNBaseObject::create(nullptr, "churn-" + std::to_string(n)));
+    MNUniqueIdentifierMap table;
+    std::unordered_map<std::string, std::shared_ptr<MNBaseObject>> reference;
+    std::mt19937 random(11);
+    std::size_t oldest = 0;
+    std::size_t next = 0;
+    for (int step = 0; step < 60000; ++step) {
+        const bool add = reference.size() < 5 || (reference.size() < 200 && random() % 2);
+        if (add) {
+            const auto& object = objects[next++ % objects.size()];
+            auto [registered, added] = table.tryAdd(object->uniqueIdentifier(), object->uniqueIdentifierHash(), object);
+            auto [it, expectedAdded] = reference.try_emplace(object->uniqueIdentifier(), object);
+            ASSERT_EQ(added, expectedAdded);
+            ASSERT_EQ(registered, it->second);
+        } else {
+            const auto& object = objects[oldest++ % objects.size()];
+            auto it = reference.find(object->uniqueIdentifier());
+            const bool expected = it != reference.end() && it->second == object;
+            if (expected)
+                reference.erase(it);
+            ASSERT_EQ(table.removeIfRegisteredAs(object->uniqueIdentifier(), object->uniqueIdentifierHash(), object.get()),
+                      expected);
+        }
+        ASSERT_EQ(table.size(), reference.size());
+        if (step % 1999 == 0)
+            for (const auto& object : objects) {
+                auto it = reference.find(object->uniqueIdentifier());
+                ASSERT_EQ(table.objectFor(object->uniqueIdentifier()), it == reference.end() ? nullptr : it->second);
+            }
+    }
+}
