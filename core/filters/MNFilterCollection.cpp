@@ -19,6 +19,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cstdio>
 
@@ -69,7 +70,14 @@ const std::shared_ptr<const MNFilterCollection::FilterList>& sharedEmptyFilterLi
     static const auto empty = std::make_shared<const MNFilterCollection::FilterList>();
     return empty;
 }
+
+std::atomic<std::uint64_t> g_filterStacksGeneration{1};
 } // namespace
+
+std::uint64_t MNFilterCollection::filterStacksGeneration()
+{
+    return g_filterStacksGeneration.load(std::memory_order_acquire);
+}
 
 MNFilterCollection::MNFilterCollection() : m_filters(sharedEmptyFilterList())
 {
@@ -187,6 +195,7 @@ void MNFilterCollection::replaceStack(FilterList filters)
     auto next = std::make_shared<const FilterList>(std::move(filters));
     std::lock_guard lock(m_filtersLock);
     m_filters = std::move(next);
+    g_filterStacksGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::size_t MNFilterCollection::defaultPlacementIndexForFilterForObject(const MNBaseFilter& filter,

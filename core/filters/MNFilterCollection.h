@@ -72,6 +72,9 @@ public:
     const FilterList& filters() const { return *m_filters; }
     // Any thread: the stack as it stands, never changed afterwards.
     std::shared_ptr<const FilterList> filtersSnapshot() const;
+    // Changes whenever the stack of any style is replaced (never 0): an answer found from a
+    // style's filters holds while this stays the same and the object keeps that style.
+    static std::uint64_t filterStacksGeneration();
 
     void addFilterAndReorderFilterToDefaultPlacementForObjectAssignDefaultValues(
         const std::shared_ptr<MNBaseFilter>& filter, bool reorderToDefaultPlacement,

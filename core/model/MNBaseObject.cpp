@@ -133,7 +133,7 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 
     if (m_filterCollection)
         m_filterCollection->removeObjectFromUsedObjects(sharedBaseObject());
-    m_filterCollection = MNFilterCollection::createForSingleObject(container);
+    storeFilterCollection(MNFilterCollection::createForSingleObject(container));
     m_filterCollection->addObjectToUsedObjects(sharedBaseObject());
 
     wantsObjectsChangedCallsValueHasBeenChanged();
@@ -151,7 +151,7 @@ void MNBaseObject::teardown()
     if (m_filterCollection) {
         if (self)
             m_filterCollection->removeObjectFromUsedObjects(self);
-        m_filterCollection.reset();
+        storeFilterCollection(nullptr);
     }
     m_userName.reset();
     m_referencingInstanceObjects.clear();
@@ -496,9 +496,9 @@ void MNBaseObject::recursivelyCollectAllReferencingInstanceObjectsInArray(Object
 
 void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
-    auto self = sharedBaseObject();
     auto current = m_objectsContainer.lock();
     if (container != current) {
+        auto self = sharedBaseObject();
         if (current)
             current->objectsContainerHasBeenDeassignedToObject(self);
         m_objectsContainer = container;
@@ -603,8 +603,11 @@ std::shared_ptr<MNLabel> MNBaseObject::assignedLabelOrNearestLabelFromSuperObjec
 
 void MNBaseObject::validateIfLabelsAreValidForObjectsContainer()
 {
+    // Most objects carry no label: they need not lock their canvas to find that out.
+    if (!m_assignedLabel)
+        return;
     auto container = objectsContainer();
-    if (!m_assignedLabel || !container)
+    if (!container)
         return;
     const auto& labels = container->availableLabels();
     if (std::find(labels.begin(), labels.end(), m_assignedLabel) == labels.end())
@@ -691,12 +694,19 @@ void MNBaseObject::markDirty(bool content)
 
 void MNBaseObject::clearCachedRects()
 {
+    // Caches that hold nothing, with no scope inside or entering the lock, are cleared already;
+    // and a scope that enters later starts after the change this call follows, so what it
+    // stores is computed from the new state. Marking every object of a large canvas dirty then
+    // neither takes the lock nor loads the lines of the caches.
+    if (m_rectCacheState.load() == 0)
+        return;
     // Rendering threads read these under the lock, so the writer takes it too.
     PropertyLockScope lock(*this);
     if (m_cachedTransformedMaskRectsByAdditionalTransforms)
         m_cachedTransformedMaskRectsByAdditionalTransforms->clear();
     m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
     m_cachedSizeInCanvasCacheIsValid = false;
+    m_rectCacheState.fetch_and(~kRectCachesMayBeFilled);
 }
 
 platform::Rect MNBaseObject::cachedTransformedMaskRectWithoutAdditionalTransform() const
@@ -708,6 +718,7 @@ platform::Rect MNBaseObject::cachedTransformedMaskRectWithoutAdditionalTransform
 void MNBaseObject::setCachedTransformedMaskRectWithoutAdditionalTransform(const platform::Rect& rect)
 {
     PropertyLockScope lock(*this);
+    noteRectCachesMayBeFilled();
     m_cachedTransformedMaskRectWithoutAdditionalTransform = rect;
 }
 

@@ -509,30 +509,51 @@ protected:
 private:
     void readLegacyFilterKeys(platform::KeyedUnarchiver& coder);
     void attachFilterCollection();
+    // Every change of m_filterCollection goes through here, so the cached filter answer follows it.
+    void storeFilterCollection(std::shared_ptr<MNFilterCollection> collection);
+    // The base answer of hasFiltersDependingOnCompositorImages: whether a filter of the style
+    // reads compositor images, kept until the style or any filter stack changes.
+    bool filtersDependOnCompositorImages() const;
+    // A scope holding or waiting for propertyLock counts itself in m_rectCacheState in steps of
+    // this; bit 0 says the rect caches may hold something.
+    static constexpr std::uint32_t kRectCachesMayBeFilled = 1;
+    static constexpr std::uint32_t kPropertyLockUserStep = 2;
+    // Called under propertyLock by every writer that fills a rect cache.
+    void noteRectCachesMayBeFilled() const { m_rectCacheState.fetch_or(kRectCachesMayBeFilled); }
 
-    // What the passes over every object of a canvas read and write (moving it between canvases,
-    // marking it dirty, registering or dropping its identifier, post-processing after a structure
-    // edit) lies together right after the base classes: each such pass then loads a few adjacent
-    // lines of an object rather than lines spread over all of it.
-    std::weak_ptr<MNObjectsContainer> m_objectsContainer;
+    // What the passes over every object of a canvas read and write lies together right after the
+    // base classes, ordered by pass, so that each pass loads a few adjacent lines of an object
+    // rather than lines spread over all of it: telling it that it is deleted (the instances),
+    // marking it dirty (group, magic numbers, change date, flags, cache state, canvas), moving
+    // it between canvases (canvas, style, its cached filter answer, label, identifier).
+    ObjectList m_referencingInstanceObjects;
     std::weak_ptr<MNGroupObject> m_enclosingGroupObject;
-    std::shared_ptr<MNFilterCollection> m_filterCollection;
-    std::shared_ptr<MNLabel> m_assignedLabel;
     std::int64_t m_contentIsDirtyMagicNumber = kInitialMagicNumber;
     std::int64_t m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
-    // The identifier table's hash of m_uniqueIdentifier, changed with it: the table then finds
-    // an object's entry without reading the identifier's text.
-    std::uint64_t m_uniqueIdentifierHash = 0;
     platform::Date m_changeDate;
+    // Whether the rect caches may hold anything (bit 0) and how many scopes hold or wait for
+    // propertyLock (the rest, in steps of kPropertyLockUserStep). Zero means the caches are
+    // empty and no thread is inside or entering the lock, so clearing them has nothing to do
+    // and need not take the lock (see clearCachedRects).
+    mutable std::atomic<std::uint32_t> m_rectCacheState{0};
     bool m_isCurrentlySettingDirtyFlags = false;
     bool m_enabled = true;
     bool m_locked = false;
     mutable bool m_cachedSizeInCanvasCacheIsValid = false; // selection-marker cache: main thread, outside the lock
-    std::int32_t m_enclosingGroupObjectCombineMode = 0;
+    std::weak_ptr<MNObjectsContainer> m_objectsContainer;
+    std::shared_ptr<MNFilterCollection> m_filterCollection;
+    // The answer of the style's filters to hasFiltersDependingOnCompositorImages, with the
+    // generation of filter stacks it was found in (see filtersDependOnCompositorImages).
+    mutable std::atomic<std::uint64_t> m_filtersDependingOnCompositorImagesCache{0};
+    std::shared_ptr<MNLabel> m_assignedLabel;
+    // The identifier table's hash of m_uniqueIdentifier, changed with it: the table then finds
+    // an object's entry without reading the identifier's text.
+    std::uint64_t m_uniqueIdentifierHash = 0;
     std::uint64_t m_uniqueIdentifierVersion = 0;
     std::string m_uniqueIdentifier;
+
+    std::int32_t m_enclosingGroupObjectCombineMode = 0;
     std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
-    ObjectList m_referencingInstanceObjects;
     // Guarded by m_propertyLock.
     mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
     mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();

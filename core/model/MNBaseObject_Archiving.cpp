@@ -39,7 +39,7 @@ void MNBaseObject::setFilterCollection(const std::shared_ptr<MNFilterCollection>
             old->removeObjectFromUsedObjects(self);
             old->filterCollectionHasBeenMovedByObjectToObjectsContainer(nullptr);
         }
-        m_filterCollection = collection;
+        storeFilterCollection(collection);
         attachFilterCollection();
     }
     markContentAsDirty();
@@ -126,7 +126,7 @@ void MNBaseObject::initWithCoder(platform::KeyedUnarchiver& coder)
         if (auto style = coder.decodeObjectOfClass<MNFilterCollection>("filterCollection")) {
             if (m_filterCollection)
                 m_filterCollection->removeObjectFromUsedObjects(self);
-            m_filterCollection = style;
+            storeFilterCollection(style);
             m_filterCollection->addObjectToUsedObjects(self);
         }
     } else {

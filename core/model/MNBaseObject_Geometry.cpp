@@ -62,6 +62,9 @@ MNBaseObject::PropertyLockScope::PropertyLockScope(const MNBaseObject& object) :
         (void)watched;
         return;
     }
+    // Counted before waiting: clearCachedRects must not skip the caches while a scope that
+    // may fill them is inside the lock or about to enter it.
+    object.m_rectCacheState.fetch_add(kPropertyLockUserStep);
     object.m_propertyLock.lock();
     object.m_propertyLockOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     m_locked = true;
@@ -73,6 +76,7 @@ MNBaseObject::PropertyLockScope::~PropertyLockScope()
         return;
     m_object.m_propertyLockOwner.store(std::thread::id(), std::memory_order_relaxed);
     m_object.m_propertyLock.unlock();
+    m_object.m_rectCacheState.fetch_sub(kPropertyLockUserStep);
 }
 
 // --- Geometric defaults of the object interface ---------------------------------------------------
@@ -200,6 +204,7 @@ platform::Rect MNBaseObject::transformedMaskRectWithAdditionalTransformToApply(c
     if (m_brush && m_brushEnabled && m_brush->isValid())
         result = m_brush->expandPathRectForBrushWithBrushWidth(*result, m_brushWidth);
 
+    noteRectCachesMayBeFilled();
     if (transform) {
         auto& cache = m_cachedTransformedMaskRectsByAdditionalTransforms;
         if (!cache)
@@ -303,6 +308,7 @@ bool MNBaseObject::cachedSelectionMarker(platform::Size& size, platform::AffineT
 void MNBaseObject::storeCachedSelectionMarker(platform::Size size, const platform::AffineTransform& transform) const
 {
     PropertyLockScope lock(*this);
+    noteRectCachesMayBeFilled();
     m_cachedSizeInCanvas = size;
     m_cachedSizeInCanvasTransform = transform;
     m_cachedSizeInCanvasCacheIsValid = true;

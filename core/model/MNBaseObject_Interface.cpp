@@ -162,12 +162,34 @@ void MNBaseObject::wantsObjectsChangedCallsValueHasBeenChanged()
 
 bool MNBaseObject::hasFiltersDependingOnCompositorImages() const
 {
+    return filtersDependOnCompositorImages();
+}
+
+bool MNBaseObject::filtersDependOnCompositorImages() const
+{
     if (!m_filterCollection)
         return false;
+    // A filter's answer belongs to its class, so the answer changes only with the stack or the
+    // style: kept with the generation of stacks it was found in, a walk over every object asks
+    // the object alone instead of loading each style.
+    const std::uint64_t generation = MNFilterCollection::filterStacksGeneration();
+    const std::uint64_t cached = m_filtersDependingOnCompositorImagesCache.load(std::memory_order_relaxed);
+    if ((cached >> 1) == generation)
+        return (cached & 1) != 0;
+    bool answer = false;
     for (const auto& filter : m_filterCollection->filters())
-        if (filter && filter->dependsOnCompositorImages())
-            return true;
-    return false;
+        if (filter && filter->dependsOnCompositorImages()) {
+            answer = true;
+            break;
+        }
+    m_filtersDependingOnCompositorImagesCache.store((generation << 1) | (answer ? 1 : 0), std::memory_order_relaxed);
+    return answer;
+}
+
+void MNBaseObject::storeFilterCollection(std::shared_ptr<MNFilterCollection> collection)
+{
+    m_filterCollection = std::move(collection);
+    m_filtersDependingOnCompositorImagesCache.store(0, std::memory_order_relaxed);
 }
 
 bool MNBaseObject::resultsInPathOrCombinePlanesAfterApplyingFiltersIgnoringFiltersInSet(

@@ -12,8 +12,9 @@
 // How far ahead of the current object a pass asks for memory.
 inline constexpr std::size_t kObjectPrefetchDistance = 4;
 // The part of an object that the container hooks, marking and post-processing reach: the
-// fields they read lie together in the first few lines (see the end of MNBaseObject.h).
-inline constexpr std::size_t kObjectBytesTouchedByHooks = 384;
+// fields they read lie together in the first four lines (up to the identifier; see the end of
+// MNBaseObject.h), and marking no longer reaches the rect caches behind them.
+inline constexpr std::size_t kObjectBytesTouchedByHooks = 256;
 
 // Starts loading the first `bytes` of the object `distance` places after `index`, if any.
 inline void prefetchObjectAhead(const MNBaseObjectList& objects, std::size_t index, std::size_t bytes)
