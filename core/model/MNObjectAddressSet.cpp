@@ -103,3 +103,16 @@ MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSe
         appendObjectsNotYetSeen(*set, seen, out);
     return out;
 }
+
+MNBaseObjectList takeObjectsOutOf(MNBaseObjectSet& set)
+{
+    MNBaseObjectList out;
+    out.reserve(set.size());
+    // The nodes hold their objects as plain (non-const) values; only the iterators are const.
+    // Moving them out breaks the set's order of hashes, so nothing looks it up again: it is
+    // cleared at once, which only frees the nodes.
+    for (const auto& object : set)
+        out.push_back(std::move(const_cast<std::shared_ptr<MNBaseObject>&>(object)));
+    set.clear();
+    return out;
+}

@@ -547,6 +547,11 @@ private:
     void refreshObjectsToNotifyAfterStructureEdit();
     void noteObjectAssignedForObjectsToNotify(const std::shared_ptr<MNBaseObject>& object, bool assigned);
     static void appendObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object, MNBaseObjectList& out, int depth);
+    // setObjects's arrivals: tells `object` it is added (unless it is here already) and moves it here.
+    void bringInObject(const std::shared_ptr<MNBaseObject>& object, const std::shared_ptr<MNObjectsContainer>& container);
+    // Brings in every object of the trees of `roots`, root by root, and answers them all in tree order.
+    MNBaseObjectList bringInEveryObjectOfRoots(const MNBaseObjectList& roots,
+                                               const std::shared_ptr<MNObjectsContainer>& container);
     static void visitObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object,
                                          const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit, int depth);
 

@@ -284,7 +284,17 @@ void MNObjectsContainer::delayedNotifyDelegates()
     // Everything changed, added or removed, each once: collected as a list with a flat set of
     // addresses, since merging the sets node by node cost an allocation per object (and a
     // copy of the merged set for the first pass below).
-    MNBaseObjectList changedList = listOfObjectsInAnyOf({&changed, &added, &removed});
+    // When only the changed or only the added set holds anything (undoing a large delete, most
+    // edits) and no object is told first, that list is the set's own objects in the set's own
+    // order, the very list a copy would give: they are moved out of the set once it has been
+    // delivered, rather than copied, which touched every object once to count it in and twice
+    // more to let go of the copy and of the set. (Removals are delivered after the list.)
+    MNBaseObjectSet* takenSet = nullptr;
+    if (m_objectsToNotify.empty() && removed.empty() && (changed.empty() || added.empty()))
+        takenSet = changed.empty() ? &added : &changed;
+    MNBaseObjectList changedList;
+    if (!takenSet)
+        changedList = listOfObjectsInAnyOf({&changed, &added, &removed});
 
     // With no object to notify the passes would tell no one and find no new changes.
     if (!m_objectsToNotify.empty()) {
@@ -314,6 +324,8 @@ void MNObjectsContainer::delayedNotifyDelegates()
     if (!added.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsContainerDidAddObjects(*this, added);
+    if (takenSet)
+        changedList = takeObjectsOutOf(*takenSet);
     if (!changedList.empty())
         for (const auto& delegate : snapshot)
             delegate->objectsDidChangeInObjectsContainer(changedList, *this);

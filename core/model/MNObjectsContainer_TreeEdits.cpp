@@ -124,49 +124,48 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     m_hasObjectList = true;
     refreshObjectsToNotifyAfterStructureEdit();
 
-    MNBaseObjectList newFlat = allObjectsIncludingSubObjects();
     MNBaseObjectList oldFlat = collectAllObjectsAndSubObjectsFromObjects(oldRoot);
-    // The new positions are only asked for old objects: none to ask for, no index to build
-    // (filling an empty canvas, undoing a delete of everything).
-    std::unordered_map<MNBaseObject*, std::size_t> newIndex;
-    std::unordered_map<MNBaseObject*, std::size_t> oldIndex;
-    if (!oldFlat.empty()) {
+    // With no old objects every new one is added (filling an empty canvas, undoing a delete of
+    // everything): the flat list itself is the added list, and a copy would only touch every
+    // object once more to count it in and once more to let it go.
+    const bool everythingIsAdded = oldFlat.empty();
+    MNBaseObjectList newFlat;
+    MNBaseObjectList removed;
+    MNBaseObjectList addedSome;
+    MNBaseObjectList moved;
+    if (everythingIsAdded) {
+        newFlat = bringInEveryObjectOfRoots(MNBaseObjectList(m_objects), container);
+    } else {
+        newFlat = allObjectsIncludingSubObjects();
+        std::unordered_map<MNBaseObject*, std::size_t> newIndex;
+        std::unordered_map<MNBaseObject*, std::size_t> oldIndex;
         newIndex.reserve(newFlat.size());
         for (std::size_t i = 0; i < newFlat.size(); ++i)
             newIndex.emplace(newFlat[i].get(), i);
-    }
-    oldIndex.reserve(oldFlat.size());
-    for (std::size_t i = 0; i < oldFlat.size(); ++i)
-        oldIndex.emplace(oldFlat[i].get(), i);
+        oldIndex.reserve(oldFlat.size());
+        for (std::size_t i = 0; i < oldFlat.size(); ++i)
+            oldIndex.emplace(oldFlat[i].get(), i);
 
-    MNBaseObjectList removed;
-    for (const auto& object : oldFlat) {
-        if (newIndex.count(object.get()))
-            continue;
-        removed.push_back(object);
-        if (object->objectsContainer())
-            object->willBeRemovedFromObjectsContainer(container);
-        object->setObjectsContainer(nullptr);
-    }
-    // With no old objects every new one is added: the flat list itself is the added list, and a
-    // copy would only touch every object once more to count it in and once more to let it go.
-    const bool everythingIsAdded = oldFlat.empty();
-    MNBaseObjectList addedSome;
-    MNBaseObjectList moved;
-    // Growing the identifier map (and below, the pending sets) once for the whole batch spares
-    // rehashing them again and again while a large batch arrives.
-    m_uniqueIdentifierToObjectMap.reserve(m_uniqueIdentifierToObjectMap.size() + newFlat.size());
-    for (std::size_t i = 0; i < newFlat.size(); ++i) {
-        const auto& object = newFlat[i];
-        auto old = oldIndex.find(object.get());
-        if (old == oldIndex.end()) {
-            if (object->objectsContainer() != container)
-                object->willBeAddedToObjectsContainer(container);
-            object->setObjectsContainer(container);
-            if (!everythingIsAdded)
+        for (const auto& object : oldFlat) {
+            if (newIndex.count(object.get()))
+                continue;
+            removed.push_back(object);
+            if (object->objectsContainer())
+                object->willBeRemovedFromObjectsContainer(container);
+            object->setObjectsContainer(nullptr);
+        }
+        // Growing the identifier map (and below, the pending sets) once for the whole batch
+        // spares rehashing them again and again while a large batch arrives.
+        m_uniqueIdentifierToObjectMap.reserve(m_uniqueIdentifierToObjectMap.size() + newFlat.size());
+        for (std::size_t i = 0; i < newFlat.size(); ++i) {
+            const auto& object = newFlat[i];
+            auto old = oldIndex.find(object.get());
+            if (old == oldIndex.end()) {
+                bringInObject(object, container);
                 addedSome.push_back(object);
-        } else if (old->second != i) {
-            moved.push_back(object);
+            } else if (old->second != i) {
+                moved.push_back(object);
+            }
         }
     }
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
@@ -196,6 +195,45 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     releaseObjectList(removed);
     releaseObjectList(oldFlat);
     releaseObjectList(newFlat);
+}
+
+void MNObjectsContainer::bringInObject(const std::shared_ptr<MNBaseObject>& object,
+                                       const std::shared_ptr<MNObjectsContainer>& container)
+{
+    // A member brought in with its group already belongs here and is not told again.
+    if (object->objectsContainer() != container)
+        object->willBeAddedToObjectsContainer(container);
+    object->setObjectsContainer(container);
+}
+
+MNBaseObjectList MNObjectsContainer::bringInEveryObjectOfRoots(const MNBaseObjectList& roots,
+                                                               const std::shared_ptr<MNObjectsContainer>& container)
+{
+    // The identifier table grows once for the batch: the roots and their members are counted
+    // from the roots alone, and members of nested groups, if any, grow it as they come.
+    std::size_t expected = m_uniqueIdentifierToObjectMap.size();
+    for (const auto& root : roots) {
+        if (!root)
+            continue;
+        ++expected;
+        if (auto group = dynamic_cast<const MNGroupObject*>(root.get()))
+            expected += group->subObjects().size();
+    }
+    m_uniqueIdentifierToObjectMap.reserve(expected);
+
+    // Each root's tree is listed right before its objects are brought in, in the same order as
+    // listing every tree first: the objects a tree's listing touches are then still in the
+    // caches when they are told, where listing all trees first had to load every object twice.
+    // (The hooks told here leave the trees as they are, so each tree lists as it did before.)
+    MNBaseObjectList flat;
+    flat.reserve(expected - m_uniqueIdentifierToObjectMap.size());
+    for (const auto& root : roots) {
+        const std::size_t first = flat.size();
+        appendObjectAndSubObjects(root, flat, 0);
+        for (std::size_t i = first; i < flat.size(); ++i)
+            bringInObject(flat[i], container);
+    }
+    return flat;
 }
 
 void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)

@@ -101,7 +101,14 @@ void MNCompositor::startRebuild(bool onBackgroundQueue, std::vector<CompletionHa
             self->renderObjectRepresentationsWithCompletionHandler([&](bool, const RepresentationList& rendered) {
                 self->rebuildFinishingSteps(rendered, true, std::move(completions));
             });
-            self->unlockForExclusiveAccess();
+            // The pass lets go of the compositor before it opens the lock: a teardown waiting on
+            // the lock must find this thread holding no reference, or the owner's last release
+            // could leave the destruction (and the objects the compositor still holds) to this
+            // worker while the main thread goes on.
+            const auto semaphore = self->m_exclusiveAccessSemaphore;
+            self.reset();
+            if (semaphore)
+                semaphore->signal();
         });
 }
 

@@ -361,6 +361,26 @@ TEST(CompositorRebuild, EveryBackgroundRequestOfABusyCompositorGetsItsCompletion
     EXPECT_FALSE(scene.compositor->hasPendingRetry());
 }
 
+// A teardown that waited for a background pass must find the pass holding no reference: were
+// the worker still to hold one, the owner's last release could leave the compositor, and the
+// objects it still holds, to be destroyed on the worker while the main thread goes on. Only the
+// hand-back queued on the main loop may still hold it. The worker lets go just before it opens
+// the lock, so a late release shows only now and then; the rounds give it the chance.
+TEST(CompositorRebuild, ATeardownThatWaitedForABackgroundPassLeavesTheWorkerHoldingNoReference)
+{
+    for (int round = 0; round < 200; ++round) {
+        Scene scene;
+        makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 50, 50));
+        const long ownReferences = scene.compositor.use_count();
+        std::atomic<bool> answered{false};
+        scene.compositor->rebuildAndRenderObjectRepresentationsOnBackgroundQueWithCompletionHandler(true, [&] { answered = true; });
+        scene.compositor->teardown();
+        ASSERT_EQ(scene.compositor.use_count(), ownReferences + 1) << "round " << round;
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered.load(); }, 30.0));
+        EXPECT_EQ(scene.compositor.use_count(), ownReferences);
+    }
+}
+
 TEST(CompositorRebuild, AnInvalidObjectGetsNoPlanesWhileTheRestRenders)
 {
     Scene scene;
