@@ -21,7 +21,10 @@ std::size_t slotCountFor(std::size_t count, std::size_t smallest = kSmallestSlot
 // The length of a generated identifier (a UUID string), for reserving texts of entries to come.
 constexpr std::size_t kGeneratedIdentifierLength = 36;
 // Let-go entries are compacted away once they outnumber the kept ones this many times over.
-constexpr std::size_t kDroppedEntriesPerKeptEntry = 3;
+// Each compaction moves the kept entries and their texts: dropping a whole canvas in order
+// moved a third of it again at three to one, a seventh at seven. A let-go entry holds no object,
+// only its text and two slots' worth of table.
+constexpr std::size_t kDroppedEntriesPerKeptEntry = 7;
 } // namespace
 
 std::uint64_t MNUniqueIdentifierMap::hashOf(std::string_view identifier)
