@@ -501,9 +501,17 @@ void MNFilterCollection::filterCollectionHasBeenMovedByObjectToObjectsContainer(
 {
     if (m_isSharedFilterCollection)
         return;
-    m_objectsContainer = container;
-    if (container && container->undoManager())
-        setLatestUndoManager(container->undoManager());
+    // Storing the canvas or the undo manager the style holds already changes nothing; skipped,
+    // a pass over every object of a large canvas leaves the counts of both alone and does not
+    // load the line of the style that only the undo manager's store would reach.
+    const bool sameCanvas = !m_objectsContainer.owner_before(container) && !container.owner_before(m_objectsContainer);
+    if (!sameCanvas)
+        m_objectsContainer = container;
+    if (container) {
+        auto undo = container->undoManager();
+        if (undo && undo != latestUndoManager())
+            setLatestUndoManager(std::move(undo));
+    }
     for (const auto& filter : filters())
         filter->didMoveToObjectsContainer(container);
 }

@@ -506,8 +506,9 @@ void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>
             container->objectsContainerHasBeenAssignedToObject(self);
     }
     if (container) {
-        if (auto undo = container->undoManager())
-            setLatestUndoManager(undo);
+        // The same manager again changes nothing.
+        if (auto undo = container->undoManager(); undo && undo != latestUndoManager())
+            setLatestUndoManager(std::move(undo));
     }
     if (m_filterCollection)
         m_filterCollection->filterCollectionHasBeenMovedByObjectToObjectsContainer(container);

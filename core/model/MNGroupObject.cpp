@@ -11,6 +11,7 @@
 #include "core/model/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -70,7 +71,14 @@ const platform::ClassInfo& MNGroupObject::classInfo()
 MONDREL_REGISTER_CLASS_AT_LOAD(MNGroupObject)
 
 MNGroupObject::MNGroupObject() = default;
-MNGroupObject::~MNGroupObject() = default;
+MNGroupObject::~MNGroupObject()
+{
+    // A hook that let go of the group's last owner while a walk over its members was running:
+    // the walk goes on over its own copy and leaves the group alone.
+    keepMembersForWalksInProgress();
+    for (MemberWalk* walk = m_memberWalks; walk; walk = walk->outer)
+        walk->groupGone = true;
+}
 
 std::shared_ptr<MNGroupObject> MNGroupObject::create(const std::shared_ptr<MNObjectsContainer>& container,
                                                      std::optional<std::string> uniqueIdentifier)
@@ -84,6 +92,7 @@ void MNGroupObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::move(uniqueIdentifier));
+    keepMembersForWalksInProgress();
     m_subObjects.clear();
 }
 
@@ -175,6 +184,7 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
     }
 
     beginEdit(true);
+    keepMembersForWalksInProgress();
     m_subObjects = subObjects;
     for (const auto& object : ObjectList(m_subObjects)) {
         if (object->objectsContainer() != container)
@@ -221,6 +231,7 @@ void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& obj
     object->setObjectsContainer(container);
     object->setEnclosingGroupObject(self);
     object->setEnclosingGroupObjectCombineMode(0);
+    keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.begin() + index, object);
     for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
@@ -244,6 +255,7 @@ void MNGroupObject::removeSubObject(const std::shared_ptr<MNBaseObject>& object)
     if (ownContainer)
         object->willBeRemovedFromObjectsContainer(ownContainer);
     object->setObjectsContainer(nullptr);
+    keepMembersForWalksInProgress();
     m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
     for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
@@ -275,6 +287,7 @@ void MNGroupObject::addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObje
     index = std::clamp<std::int64_t>(index, 0, count);
     object->setEnclosingGroupObject(self);
     object->setEnclosingGroupObjectCombineMode(0);
+    keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.begin() + index, object);
     for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
@@ -291,6 +304,7 @@ void MNGroupObject::removeSubObjectForMove(const std::shared_ptr<MNBaseObject>& 
     auto self = sharedGroup();
     beginEdit(true);
     object->setEnclosingGroupObject(nullptr);
+    keepMembersForWalksInProgress();
     m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
     for (const auto& sub : ObjectList(m_subObjects))
         sub->didReorderInGroupObject(self);
@@ -313,6 +327,8 @@ bool MNGroupObject::reorderSubObjectToIndex(const std::shared_ptr<MNBaseObject>&
         return false;
     auto self = sharedGroup();
     beginEdit(true);
+    // One change for the walks: erase and insert follow without a call in between.
+    keepMembersForWalksInProgress();
     m_subObjects.erase(it);
     const bool towardsTop = j < index;
     if (towardsTop)
@@ -473,32 +489,96 @@ bool MNGroupObject::subObjectsFormATree() const
     return true;
 }
 
-namespace {
-// sendToEverySubObject for the container hooks: the same snapshot and order, asking ahead for
-// what that hook reads of a member rather than the whole hook window.
-template <class Prefetch, class Call>
-void sendToEveryMember(const MNBaseObjectList& members, Prefetch prefetch, Call call)
-{
-    const MNBaseObjectList snapshot = copyOfObjectList(members);
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        if (i + kObjectPrefetchDistance < snapshot.size() && snapshot[i + kObjectPrefetchDistance])
-            prefetch(*snapshot[i + kObjectPrefetchDistance]);
-        if (snapshot[i])
-            call(*snapshot[i]);
+// Links a member walk into the group for its duration, and out again however it ends (unless
+// the group went away meanwhile).
+class MNGroupObject::MemberWalkScope {
+public:
+    MemberWalkScope(const MNGroupObject& group, MemberWalk& walk) : m_group(group), m_walk(walk)
+    {
+        walk.members = &group.m_subObjects;
+        walk.outer = group.m_memberWalks;
+        group.m_memberWalks = &walk;
     }
+    ~MemberWalkScope()
+    {
+        if (!m_walk.groupGone)
+            m_group.m_memberWalks = m_walk.outer;
+    }
+    MemberWalkScope(const MemberWalkScope&) = delete;
+    MemberWalkScope& operator=(const MemberWalkScope&) = delete;
+
+private:
+    const MNGroupObject& m_group;
+    MemberWalk& m_walk;
+};
+
+void MNGroupObject::keepMembersForWalksInProgress() const
+{
+    for (MemberWalk* walk = m_memberWalks; walk; walk = walk->outer) {
+        if (walk->members != &m_subObjects)
+            continue;
+        walk->kept = m_subObjects;
+        walk->members = &walk->kept;
+    }
+}
+
+template <class Prefetch, class Call>
+void MNGroupObject::walkMembers(Prefetch prefetch, Call call) const
+{
+    // Other threads copy the list as they always did: the walks are linked on the main thread,
+    // where the list is changed.
+    if (!platform::isMainThread()) {
+        const ObjectList members = m_subObjects;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            prefetch(members, i);
+            if (members[i])
+                call(*members[i]);
+        }
+        return;
+    }
+    MemberWalk walk;
+    MemberWalkScope scope(*this, walk);
+    for (std::size_t i = 0; i < walk.members->size(); ++i) {
+        prefetch(*walk.members, i);
+        if (MNBaseObject* member = (*walk.members)[i].get())
+            call(*member);
+    }
+}
+
+namespace {
+// What the hooks read of a member: the first lines of the object.
+void prefetchHookLines(const MNBaseObjectList& members, std::size_t index)
+{
+    prefetchObjectAhead(members, index, kObjectBytesTouchedByHooks);
+}
+// Being removed from a canvas also reads whether the member's style is shared: the member's
+// lines are asked for further ahead, so that the style's address can be read from them in time
+// to ask for the style too.
+void prefetchForBeingRemoved(const MNBaseObjectList& members, std::size_t index)
+{
+    const std::size_t far = index + 2 * kObjectPrefetchDistance;
+    if (far < members.size() && members[far])
+        prefetchObjectLines(*members[far], kObjectBytesTouchedByHooks);
+    const std::size_t near = index + kObjectPrefetchDistance;
+    if (near < members.size() && members[near])
+        if (const auto& style = members[near]->filterCollection())
+            prefetchStyleForMove(style.get());
+}
+void prefetchMemberForBeingDeleted(const MNBaseObjectList& members, std::size_t index)
+{
+    const std::size_t ahead = index + kObjectPrefetchDistance;
+    if (ahead < members.size() && members[ahead])
+        prefetchForBeingDeleted(*members[ahead]);
+}
+void prefetchMemberForPostProcessing(const MNBaseObjectList& members, std::size_t index)
+{
+    prefetchObjectForPostProcessing(members, index);
 }
 } // namespace
 
 void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const
 {
-    // The snapshot counts every member in before any is told: that first touch of each member
-    // asks ahead too, or it waits for every member's memory in turn.
-    const ObjectList subObjects = copyOfObjectList(m_subObjects);
-    for (std::size_t i = 0; i < subObjects.size(); ++i) {
-        prefetchObjectAhead(subObjects, i, kObjectBytesTouchedByHooks);
-        if (subObjects[i])
-            call(*subObjects[i]);
-    }
+    walkMembers(prefetchHookLines, call);
 }
 
 // --- Flags -------------------------------------------------------------------------------------
@@ -649,13 +729,13 @@ void MNGroupObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObject
 void MNGroupObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::willBeRemovedFromObjectsContainer(container);
-    sendToEverySubObject([&](MNBaseObject& sub) { sub.willBeRemovedFromObjectsContainer(container); });
+    walkMembers(prefetchForBeingRemoved, [&](MNBaseObject& sub) { sub.willBeRemovedFromObjectsContainer(container); });
 }
 
 void MNGroupObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::willBeDeletedFromObjectsContainer(container);
-    sendToEveryMember(m_subObjects, prefetchForBeingDeleted, [&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
+    walkMembers(prefetchMemberForBeingDeleted, [&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
 }
 
 bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const
@@ -705,21 +785,16 @@ MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnO
 {
     std::optional<MNIdentifierReplacementMap> merged =
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    const ObjectList subObjects = copyOfObjectList(m_subObjects);
-    for (std::size_t i = 0; i < subObjects.size(); ++i) {
-        prefetchObjectForPostProcessing(subObjects, i);
-        const auto& sub = subObjects[i];
-        if (!sub)
-            continue;
+    walkMembers(prefetchMemberForPostProcessing, [&](MNBaseObject& sub) {
         auto answer =
-            sub->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+            sub.postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
         if (!answer || answer->empty())
-            continue;
+            return;
         if (!merged)
             merged.emplace();
         for (const auto& [identifier, replacement] : *answer)
             (*merged)[identifier] = replacement;
-    }
+    });
     updateHasAnyContentToPreview();
     return merged;
 }
@@ -762,8 +837,10 @@ void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
     MNBaseObject::initWithCoder(coder);
     auto self = sharedGroup();
     if (!coder.containsValueForKey("combineObjects")) {
-        if (coder.containsValueForKey(kSubObjectsKey))
+        if (coder.containsValueForKey(kSubObjectsKey)) {
+            keepMembersForWalksInProgress();
             m_subObjects = coder.decodeObjectsOfClass<MNBaseObject>(kSubObjectsKey);
+        }
         m_rotationForHandles = coder.decodeFloat("rotationForHandles");
         m_isCollapsed = coder.decodeBool("isCollapsed");
         m_isAntiAliasingGroup = coder.decodeBool("isAntiAliasingGroup");
@@ -772,6 +849,8 @@ void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
         const std::int32_t type = coder.decodeInt32("type");
         auto root = coder.decodeObjectOfClass<MNBaseObject>("rootObject");
         auto combined = coder.decodeObjectsOfClass<MNBaseObject>("combineObjects");
+        // Clearing and filling follow without a call in between: one change for the walks.
+        keepMembersForWalksInProgress();
         m_subObjects.clear();
         if (root)
             m_subObjects.push_back(root);
@@ -790,6 +869,7 @@ void MNGroupObject::initWithCoder(platform::KeyedUnarchiver& coder)
     // walk of the tree round for ever: such a file is damaged.
     if (!subObjectsFormATree()) {
         // Dropping the list also breaks the ownership loop the damaged file described.
+        keepMembersForWalksInProgress();
         m_subObjects.clear();
         coder.failWithError(platform::keyedArchiveError(
             platform::KeyedArchiveError::Damaged,
@@ -804,6 +884,7 @@ void MNGroupObject::teardown()
         m_delayedUpdateForChangedSubObjectsTimer->invalidate();
         m_delayedUpdateForChangedSubObjectsTimer.reset();
     }
+    keepMembersForWalksInProgress();
     auto subObjects = std::move(m_subObjects);
     m_subObjects.clear();
     for (const auto& sub : subObjects)

@@ -252,11 +252,29 @@ private:
     void endEdit();
     void collect(ObjectList& into, int depth) const;
     void sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const;
+    // A walk over the members in progress on the main thread. It reads m_subObjects in place
+    // until the list changes and from then on a copy made just before the change: so a walk
+    // still tells exactly the members it began with, in their order, each kept alive, without
+    // first counting every member in and out of a copy of its own.
+    struct MemberWalk {
+        const ObjectList* members = nullptr;
+        ObjectList kept;
+        MemberWalk* outer = nullptr;
+        bool groupGone = false;
+    };
+    class MemberWalkScope;
+    // `call` for every member the walk began with, after `prefetch` with the list and the
+    // member's place (to ask for members further on).
+    template <class Prefetch, class Call> void walkMembers(Prefetch prefetch, Call call) const;
+    // Before every change of m_subObjects: walks in progress keep the list they began with.
+    void keepMembersForWalksInProgress() const;
     // Whether the sub-objects form a tree: no group reached twice, none containing this one,
     // and no deeper than kMaximumDepth.
     bool subObjectsFormATree() const;
 
     ObjectList m_subObjects;
+    // The innermost member walk in progress, linked to the ones it runs within.
+    mutable MemberWalk* m_memberWalks = nullptr;
     float m_rotationForHandles = 0.0f;
     bool m_isAntiAliasingGroup = false;
     bool m_isCollapsed = false;

@@ -71,16 +71,30 @@ inline void releaseObjectList(MNBaseObjectList& objects)
 // does so little per object that it asks further ahead.
 inline constexpr std::size_t kPostProcessingPrefetchDistance = 12;
 
+// Starts loading what post-processing reads of `object`.
+inline void prefetchForPostProcessing(const MNBaseObject& object)
+{
+    __builtin_prefetch(&object);
+    const auto& waitingLabel = object.labelUniqueIdentifierToRestoreAfterCopy();
+    __builtin_prefetch(reinterpret_cast<const char*>(&waitingLabel) + sizeof(waitingLabel) - 1);
+}
+
 // Starts loading what post-processing reads of the object that many places after `index`.
 inline void prefetchObjectForPostProcessing(const MNBaseObjectList& objects, std::size_t index)
 {
     const std::size_t ahead = index + kPostProcessingPrefetchDistance;
     if (ahead >= objects.size() || !objects[ahead])
         return;
-    const MNBaseObject* object = objects[ahead].get();
-    __builtin_prefetch(object);
-    const auto& waitingLabel = object->labelUniqueIdentifierToRestoreAfterCopy();
-    __builtin_prefetch(reinterpret_cast<const char*>(&waitingLabel) + sizeof(waitingLabel) - 1);
+    prefetchForPostProcessing(*objects[ahead]);
+}
+
+// Moving an object between canvases reads its style's undo manager, canvas, shared flag and
+// filter list, which lie between these two bytes of the style (at most two lines).
+inline void prefetchStyleForMove(const void* style)
+{
+    const char* first = static_cast<const char*>(style);
+    __builtin_prefetch(first + 48);
+    __builtin_prefetch(first + 103);
 }
 
 // Telling every member of a group that it is about to be deleted is a walk of its own over the

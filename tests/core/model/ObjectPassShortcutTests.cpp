@@ -190,3 +190,44 @@ TEST_F(ObjectPassShortcuts, GroupAnswerFollowsItsMembersKeptAnswers)
 }
 
 } // namespace
+
+namespace {
+
+// Moving an object leaves its style's canvas and undo manager alone when they are the ones the
+// style holds already; every real move still reaches the style and the object.
+TEST_F(ObjectPassShortcuts, StyleAndObjectFollowEveryMoveBetweenCanvases)
+{
+    auto second = MNObjectsContainer::create();
+    auto secondUndo = platform::UndoManager::create();
+    second->setUndoManager(secondUndo);
+    auto withoutUndo = MNObjectsContainer::create();
+    auto object = place();
+    const auto style = object->filterCollection();
+    struct Step {
+        const char* move;
+        std::shared_ptr<MNObjectsContainer> to;
+        std::shared_ptr<MNObjectsContainer> styleCanvas;
+        std::shared_ptr<platform::UndoManager> undoManager;
+    };
+    const Step steps[] = {
+        {"to the second canvas", second, second, secondUndo},
+        {"to the second canvas again", second, second, secondUndo},
+        {"out of every canvas", nullptr, nullptr, secondUndo},
+        {"out again", nullptr, nullptr, secondUndo},
+        {"to a canvas without undo manager", withoutUndo, withoutUndo, secondUndo},
+        {"back to the first canvas", canvas, canvas, undo},
+        {"to the first canvas again", canvas, canvas, undo},
+    };
+    for (const auto& step : steps) {
+        object->setObjectsContainer(step.to);
+        EXPECT_EQ(object->objectsContainer(), step.to) << step.move;
+        EXPECT_EQ(style->objectsContainer(), step.styleCanvas) << step.move;
+        EXPECT_EQ(style->latestUndoManager(), step.undoManager) << step.move;
+        EXPECT_EQ(object->latestUndoManager(), step.undoManager) << step.move;
+    }
+    object->setObjectsContainer(nullptr);
+    second->teardown();
+    withoutUndo->teardown();
+}
+
+} // namespace
