@@ -413,6 +413,8 @@ void MNBaseObject::setUniqueIdentifier(const std::string& identifier)
 
 void MNBaseObject::storeUniqueIdentifier(std::string identifier)
 {
+    if (m_identifierTextBorrower)
+        m_identifierTextBorrower->identifierOfObjectWillChange(*this);
     m_uniqueIdentifierHash = MNUniqueIdentifierMap::hashOf(identifier);
     m_uniqueIdentifier = std::move(identifier);
     ++m_uniqueIdentifierVersion;

@@ -38,6 +38,7 @@ class XMLElement;
 } // namespace platform
 
 class MNObjectsContainer;
+class MNUniqueIdentifierMap;
 class MNObjectsChangeManager;
 class MNObjectsTimelineManager;
 class MNGroupObject;
@@ -98,6 +99,10 @@ public:
     std::uint64_t uniqueIdentifierHash() const { return m_uniqueIdentifierHash; }
     // Changes whenever the identifier is stored anew: the same version means the same identifier.
     std::uint64_t uniqueIdentifierVersion() const { return m_uniqueIdentifierVersion; }
+    // The one identifier table whose entry reads this object's identifier text instead of
+    // holding a copy, or null; that table is told before the identifier changes.
+    MNUniqueIdentifierMap* identifierTextBorrower() const { return m_identifierTextBorrower; }
+    void setIdentifierTextBorrower(MNUniqueIdentifierMap* table) { m_identifierTextBorrower = table; }
     void setUniqueIdentifier(const std::string& identifier); // undoable
     void regenerateUniqueIdentifier();                         // undoable
     std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
@@ -551,6 +556,7 @@ private:
     std::uint64_t m_uniqueIdentifierHash = 0;
     std::uint64_t m_uniqueIdentifierVersion = 0;
     std::string m_uniqueIdentifier;
+    MNUniqueIdentifierMap* m_identifierTextBorrower = nullptr;
 
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
     std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;

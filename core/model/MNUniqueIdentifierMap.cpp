@@ -27,6 +27,24 @@ constexpr std::size_t kGeneratedIdentifierLength = 36;
 constexpr std::size_t kDroppedEntriesPerKeptEntry = 7;
 } // namespace
 
+MNUniqueIdentifierMap::~MNUniqueIdentifierMap()
+{
+    clear();
+}
+
+std::string_view MNUniqueIdentifierMap::textOf(const Entry& entry) const
+{
+    if (entry.textLength == kObjectsOwnText)
+        return entry.object->uniqueIdentifier();
+    return {m_texts.data() + entry.textOffset, entry.textLength};
+}
+
+void MNUniqueIdentifierMap::returnBorrowedText(const Entry& entry)
+{
+    if (entry.textLength == kObjectsOwnText && entry.object)
+        entry.object->setIdentifierTextBorrower(nullptr);
+}
+
 std::uint64_t MNUniqueIdentifierMap::hashOf(std::string_view identifier)
 {
     return std::hash<std::string_view>{}(identifier);
@@ -104,10 +122,9 @@ std::pair<std::shared_ptr<MNBaseObject>, bool> MNUniqueIdentifierMap::tryAdd(std
         return {m_entries[m_slots[slot].position - 1].object, false};
     growFor(m_size + 1);
     const std::uint32_t tag = tagOf(hash);
-    const std::uint64_t offset = m_texts.size();
-    m_texts.append(identifier);
-    m_entries.push_back(Entry{hash, object, offset, identifier.size(),
-                              ownIdentifierVersionOf(identifier, object.get())});
+    Entry entry{hash, object, 0, 0, ownIdentifierVersionOf(identifier, object.get())};
+    assignText(entry, identifier);
+    m_entries.push_back(std::move(entry));
     m_slots[freeSlotFor(tag)] = Slot{tag, static_cast<std::uint32_t>(m_entries.size())};
     ++m_size;
     return {object, true};
@@ -124,8 +141,10 @@ void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_p
     }
     if (slot != kNotFound) {
         Entry& entry = m_entries[m_slots[slot].position - 1];
+        returnBorrowedText(entry);
         entry.object = object;
         entry.ownIdentifierVersion = ownIdentifierVersionOf(identifier, object.get());
+        assignText(entry, identifier);
     } else {
         tryAdd(identifier, hash, object);
     }
@@ -162,6 +181,7 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
 // outright with the last entry.
 void MNUniqueIdentifierMap::dropEntry(std::size_t index)
 {
+    returnBorrowedText(m_entries[index]);
     m_entries[index].object.reset();
     --m_size;
     if (index == m_droppedPrefix)
@@ -178,8 +198,47 @@ void MNUniqueIdentifierMap::dropEntry(std::size_t index)
         rebuildSlots(std::min(m_slots.size(), slotCountFor(m_size)));
 }
 
+void MNUniqueIdentifierMap::identifierOfObjectWillChange(MNBaseObject& object)
+{
+    auto keepsCopy = [&](Entry& entry) {
+        if (entry.object.get() != &object || entry.textLength != kObjectsOwnText)
+            return false;
+        const std::string& text = object.uniqueIdentifier();
+        entry.textOffset = m_texts.size();
+        m_texts.append(text);
+        entry.textLength = text.size();
+        return true;
+    };
+    const std::size_t slot = findSlot(object.uniqueIdentifier(), object.uniqueIdentifierHash(), &object);
+    // The entry is found by the object's identifier, which it still holds; the search of every
+    // entry only guards against a table that lost track, so no entry's text ever changes.
+    if (slot == kNotFound || !keepsCopy(m_entries[m_slots[slot].position - 1]))
+        for (std::size_t i = m_droppedPrefix; i < m_entries.size(); ++i)
+            if (keepsCopy(m_entries[i]))
+                break;
+    object.setIdentifierTextBorrower(nullptr);
+}
+
+// Borrows the object's own text when `identifier` is it and no other table borrows it, else
+// copies `identifier`.
+void MNUniqueIdentifierMap::assignText(Entry& entry, std::string_view identifier)
+{
+    MNBaseObject* object = entry.object.get();
+    if (ownerOf(identifier, object) && !object->identifierTextBorrower()) {
+        object->setIdentifierTextBorrower(this);
+        entry.textOffset = 0;
+        entry.textLength = kObjectsOwnText;
+        return;
+    }
+    entry.textOffset = m_texts.size();
+    m_texts.append(identifier);
+    entry.textLength = identifier.size();
+}
+
 void MNUniqueIdentifierMap::clear()
 {
+    for (std::size_t i = m_droppedPrefix; i < m_entries.size(); ++i)
+        returnBorrowedText(m_entries[i]);
     m_slots.clear();
     m_entries.clear();
     m_texts.clear();
@@ -220,7 +279,7 @@ void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
     if (m_size != m_entries.size()) {
         std::size_t keptLength = 0;
         for (std::size_t i = m_droppedPrefix; i < m_entries.size(); ++i)
-            if (m_entries[i].object)
+            if (m_entries[i].object && m_entries[i].textLength != kObjectsOwnText)
                 keptLength += m_entries[i].textLength;
         std::string texts;
         texts.reserve(keptLength);
@@ -231,9 +290,11 @@ void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
             if (kept != i)
                 m_entries[kept] = std::move(m_entries[i]);
             Entry& entry = m_entries[kept];
-            const std::uint64_t offset = texts.size();
-            texts.append(textOf(entry));
-            entry.textOffset = offset;
+            if (entry.textLength != kObjectsOwnText) {
+                const std::uint64_t offset = texts.size();
+                texts.append(textOf(entry));
+                entry.textOffset = offset;
+            }
             ++kept;
         }
         m_entries.resize(kept);

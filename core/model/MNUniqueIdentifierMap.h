@@ -19,6 +19,12 @@
 // the object still has that version, the entry's text is known to equal the object's identifier
 // and dropping or re-registering the object under it reads neither text.
 //
+// An entry made under its object's own identifier does not copy the text at all: it reads it
+// from the object, which holds it anyway. The object notes the one table that borrows its text
+// and tells that table before its identifier changes, so the entry then copies the text it was
+// registered under, which it keeps. Registering and dropping a large canvas then neither reads
+// nor writes any identifier's text.
+//
 // Behaves as the map it replaces: an identifier maps to at most one object; an entry keeps
 // the identifier it was registered under even when the object's own identifier changes later.
 // Null objects are never stored.
@@ -35,6 +41,12 @@ class MNBaseObject;
 
 class MNUniqueIdentifierMap {
 public:
+    MNUniqueIdentifierMap() = default;
+    // Objects note the table that borrows their identifier's text by its address.
+    MNUniqueIdentifierMap(const MNUniqueIdentifierMap&) = delete;
+    MNUniqueIdentifierMap& operator=(const MNUniqueIdentifierMap&) = delete;
+    ~MNUniqueIdentifierMap();
+
     // The hash every lookup of `identifier` starts from. An object keeps its own identifier's
     // hash (MNBaseObject::uniqueIdentifierHash), so the calls below that take it never read the
     // identifier's text to find a slot; they read it only to confirm an entry that matches.
@@ -68,6 +80,10 @@ public:
     // The same for the identifier whose hashOf is `hash`.
     void prefetchHash(std::uint64_t hash) const;
 
+    // Called by an object whose identifier text this table borrows, just before the identifier
+    // changes: the entry copies the text it was registered under.
+    void identifierOfObjectWillChange(MNBaseObject& object);
+
     void clear();
     // Makes room for `count` entries in all, so registering that many never grows the table again.
     void reserve(std::size_t count);
@@ -100,7 +116,12 @@ private:
     static const MNBaseObject* ownerOf(std::string_view identifier, const MNBaseObject* object);
     // What an entry for `object` under `identifier` notes as ownIdentifierVersion.
     static std::uint64_t ownIdentifierVersionOf(std::string_view identifier, const MNBaseObject* object);
-    std::string_view textOf(const Entry& entry) const { return {m_texts.data() + entry.textOffset, entry.textLength}; }
+    // The textLength of an entry whose text is its object's own identifier, read from the object.
+    static constexpr std::uint64_t kObjectsOwnText = ~std::uint64_t(0);
+    std::string_view textOf(const Entry& entry) const;
+    // Lets go of an entry's borrowed text, if it has one; the entry's object is still set.
+    static void returnBorrowedText(const Entry& entry);
+    void assignText(Entry& entry, std::string_view identifier);
     // The slot whose entry holds `identifier`, or kNotFound. `owner`, when not null, holds
     // `identifier` as its own identifier (see ownerOf).
     std::size_t findSlot(std::string_view identifier, std::uint64_t hash, const MNBaseObject* owner = nullptr) const;

@@ -345,3 +345,82 @@ TEST(UniqueIdentifierMap, DroppingTheOldestEntryAgainAndAgainAnswersAsTheMap)
             }
     }
 }
+
+// Entries made under an object's own identifier read the text from the object. Through random
+// registering, replacing, dropping and renaming, with two tables registering the same objects
+// and one of them cleared or replaced now and then, every table must still answer as a map
+// holding copies of the texts, and no object may be left noted as lent to a table.
+TEST(UniqueIdentifierMap, EntriesReadingTheirObjectsTextAnswerAsCopiesThroughRenames)
+{
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    for (int n = 0; n < 30; ++n)
+        objects.push_back(MNBaseObject::create(nullptr, "object-" + std::to_string(n)));
+    std::vector<std::string> names;
+    for (int n = 0; n < 60; ++n)
+        names.push_back(n % 2 ? "name-" + std::to_string(n) : std::string(50, 'a' + n % 26) + std::to_string(n));
+
+    for (unsigned seed : {4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto tables = std::vector<std::unique_ptr<MNUniqueIdentifierMap>>(2);
+        std::vector<std::map<std::string, std::shared_ptr<MNBaseObject>>> references(2);
+        for (auto& table : tables)
+            table = std::make_unique<MNUniqueIdentifierMap>();
+        for (int step = 0; step < 20000; ++step) {
+            const std::size_t t = random() % 2;
+            auto& table = *tables[t];
+            auto& reference = references[t];
+            const auto& object = objects[random() % objects.size()];
+            const std::string& own = object->uniqueIdentifier();
+            switch (random() % 7) {
+            case 0:
+            case 1: {
+                auto [registered, added] = table.tryAdd(own, object->uniqueIdentifierHash(), object);
+                auto [it, expectedAdded] = reference.try_emplace(own, object);
+                ASSERT_EQ(added, expectedAdded);
+                ASSERT_EQ(registered, it->second);
+                break;
+            }
+            case 2:
+                reference[own] = object;
+                table.set(own, object);
+                break;
+            case 3: {
+                const std::string asked = own;
+                auto it = reference.find(asked);
+                const bool expected = it != reference.end() && it->second == object;
+                if (expected)
+                    reference.erase(it);
+                ASSERT_EQ(table.removeIfRegisteredAs(own, object->uniqueIdentifierHash(), object.get()), expected);
+                break;
+            }
+            case 4:
+                object->setUniqueIdentifier(names[random() % names.size()]);
+                break;
+            case 5:
+                if (random() % 50 == 0) {
+                    if (random() % 2)
+                        table.clear();
+                    else
+                        tables[t] = std::make_unique<MNUniqueIdentifierMap>();
+                    reference.clear();
+                }
+                break;
+            default: {
+                const std::string& name = names[random() % names.size()];
+                auto it = reference.find(name);
+                ASSERT_EQ(tables[t]->objectFor(name), it == reference.end() ? nullptr : it->second);
+                ASSERT_EQ(tables[t]->objectFor(own), reference.count(own) ? reference[own] : nullptr);
+                break;
+            }
+            }
+            ASSERT_EQ(tables[t]->size(), references[t].size());
+        }
+        for (std::size_t t = 0; t < 2; ++t)
+            for (const auto& [identifier, object] : references[t])
+                ASSERT_EQ(tables[t]->objectFor(identifier), object) << identifier;
+        tables.clear();
+        for (const auto& object : objects)
+            EXPECT_EQ(object->identifierTextBorrower(), nullptr);
+    }
+}
