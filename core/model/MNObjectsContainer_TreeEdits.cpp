@@ -492,12 +492,12 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
 
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
 {
-    // Besides the table's slot, what the move reads next of each object lies elsewhere: its
-    // style (told of the new canvas) and, for objects arriving here, its identifier's text
-    // (copied into the table). Asked for here, those loads overlap instead of each object
-    // waiting for them in turn. An object leaving is found in the table by the identifier's
-    // version alone, so its text is not asked for: the batch leaves or arrives as a whole, and
-    // its first object tells which.
+    // What the move reads of each object besides the object itself lies elsewhere: its style
+    // (told of the new canvas) and, for objects arriving here, the table's slot for its
+    // identifier. Asked for here, those loads overlap instead of each object waiting for them in
+    // turn. The identifier's text is not asked for: an entry made under an object's own
+    // identifier reads no text, and an object leaving is dropped without reading its slot. The
+    // batch leaves or arrives as a whole, and its first object tells which.
     auto first = std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object != nullptr; });
     if (first == objects.end())
         return;
@@ -505,9 +505,8 @@ void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObj
     for (const auto& object : objects) {
         if (!object)
             continue;
-        m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
         if (arriving)
-            __builtin_prefetch(object->uniqueIdentifier().data());
+            m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
         if (const auto& style = object->filterCollection()) {
             // The move reads the style's undo manager, canvas, shared flag and filter list,
             // which lie between these two bytes (at most two lines).
