@@ -110,9 +110,10 @@ MNBaseObjectList takeObjectsOutOf(MNBaseObjectSet& set)
     out.reserve(set.size());
     // The nodes hold their objects as plain (non-const) values; only the iterators are const.
     // Moving them out breaks the set's order of hashes, so nothing looks it up again: it is
-    // cleared at once, which only frees the nodes.
+    // emptied at once, which only frees the nodes. (Assigning an empty set frees the buckets
+    // too, where clearing would first fill them with zeros.)
     for (const auto& object : set)
         out.push_back(std::move(const_cast<std::shared_ptr<MNBaseObject>&>(object)));
-    set.clear();
+    set = MNBaseObjectSet();
     return out;
 }

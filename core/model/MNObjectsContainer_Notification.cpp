@@ -121,16 +121,22 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
 {
     if (!object)
         return;
+    // Taking an object out of a set that is empty (as the others mostly are while a large batch
+    // is reported) still hashes it and divides by the bucket count: asked first, it costs nothing.
+    const auto eraseFrom = [&object](MNBaseObjectSet& set) {
+        if (!set.empty())
+            set.erase(object);
+    };
     switch (kind) {
     case ReportKind::Added:
         m_addedObjectsForDelegates.insert(object);
-        m_removedObjectsForDelegates.erase(object);
-        m_changedObjectsForDelegates.erase(object);
+        eraseFrom(m_removedObjectsForDelegates);
+        eraseFrom(m_changedObjectsForDelegates);
         break;
     case ReportKind::Removed:
         m_removedObjectsForDelegates.insert(object);
-        m_addedObjectsForDelegates.erase(object);
-        m_changedObjectsForDelegates.erase(object);
+        eraseFrom(m_addedObjectsForDelegates);
+        eraseFrom(m_changedObjectsForDelegates);
         break;
     case ReportKind::Changed:
         // An object marked dirty on its way into the canvas is reported added straight after,

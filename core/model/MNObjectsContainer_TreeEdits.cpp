@@ -493,20 +493,27 @@ void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::sh
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
 {
     // Besides the table's slot, what the move reads next of each object lies elsewhere: its
-    // identifier's text (compared when the entry is dropped, copied when one is made) and its
-    // style (told of the new canvas). Asked for here, those loads overlap instead of each
-    // object waiting for them in turn.
+    // style (told of the new canvas) and, for objects arriving here, its identifier's text
+    // (copied into the table). Asked for here, those loads overlap instead of each object
+    // waiting for them in turn. An object leaving is found in the table by the identifier's
+    // version alone, so its text is not asked for: the batch leaves or arrives as a whole, and
+    // its first object tells which.
+    auto first = std::find_if(objects.begin(), objects.end(), [](const auto& object) { return object != nullptr; });
+    if (first == objects.end())
+        return;
+    const bool arriving = (*first)->objectsContainer().get() != this;
     for (const auto& object : objects) {
         if (!object)
             continue;
         m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
-        __builtin_prefetch(object->uniqueIdentifier().data());
+        if (arriving)
+            __builtin_prefetch(object->uniqueIdentifier().data());
         if (const auto& style = object->filterCollection()) {
             // The move reads the style's undo manager, canvas, shared flag and filter list,
             // which lie between these two bytes (at most two lines).
-            const char* first = reinterpret_cast<const char*>(style.get());
-            __builtin_prefetch(first + 48);
-            __builtin_prefetch(first + 103);
+            const char* start = reinterpret_cast<const char*>(style.get());
+            __builtin_prefetch(start + 48);
+            __builtin_prefetch(start + 103);
         }
     }
 }

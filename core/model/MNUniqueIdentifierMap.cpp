@@ -145,9 +145,12 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
 // outright with the last entry, so dropping everything in order never shifts anything.
 void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
 {
-    Entry& entry = m_entries[m_slots[slot].position - 1];
-    entry.object.reset();
+    const std::size_t index = m_slots[slot].position - 1;
+    m_entries[index].object.reset();
     --m_size;
+    if (index == m_droppedPrefix)
+        while (m_droppedPrefix < m_entries.size() && !m_entries[m_droppedPrefix].object)
+            ++m_droppedPrefix;
 
     const std::size_t mask = m_slots.size() - 1;
     std::size_t hole = slot;
@@ -165,10 +168,12 @@ void MNUniqueIdentifierMap::removeSlot(std::size_t slot)
     if (m_size == 0) {
         m_entries.clear();
         m_texts.clear();
+        m_droppedPrefix = 0;
         return;
     }
     while (!m_entries.empty() && !m_entries.back().object)
         m_entries.pop_back();
+    m_droppedPrefix = std::min(m_droppedPrefix, m_entries.size());
     // The slot array shrinks with the entries: dropping a large canvas then compacts into ever
     // smaller arrays instead of clearing and refilling the full-sized one at every compaction.
     if (m_entries.size() >= kSmallestSlotCount && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
@@ -181,6 +186,7 @@ void MNUniqueIdentifierMap::clear()
     m_entries.clear();
     m_texts.clear();
     m_size = 0;
+    m_droppedPrefix = 0;
 }
 
 void MNUniqueIdentifierMap::reserve(std::size_t count)
@@ -208,13 +214,13 @@ void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
 {
     if (m_size != m_entries.size()) {
         std::size_t keptLength = 0;
-        for (const Entry& entry : m_entries)
-            if (entry.object)
-                keptLength += entry.textLength;
+        for (std::size_t i = m_droppedPrefix; i < m_entries.size(); ++i)
+            if (m_entries[i].object)
+                keptLength += m_entries[i].textLength;
         std::string texts;
         texts.reserve(keptLength);
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        for (std::size_t i = m_droppedPrefix; i < m_entries.size(); ++i) {
             if (!m_entries[i].object)
                 continue;
             if (kept != i)
@@ -227,6 +233,7 @@ void MNUniqueIdentifierMap::rebuildSlots(std::size_t slotCount)
         }
         m_entries.resize(kept);
         m_texts.swap(texts);
+        m_droppedPrefix = 0;
     }
     m_slots.assign(slotCount, Slot());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {

@@ -112,4 +112,7 @@ private:
     // The texts of the entries, one after another; a dropped entry's text stays until compaction.
     std::string m_texts;
     std::size_t m_size = 0;
+    // The entries before this one are all dropped. A canvas drops its objects in the order it
+    // registered them, so compaction starts here instead of reading every dropped entry again.
+    std::size_t m_droppedPrefix = 0;
 };
