@@ -109,8 +109,9 @@ public:
     // Moves the object to a canvas (none: out of every canvas; the undo manager stays).
     virtual void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
-    // The latest undo manager (the one of the last canvas the object was placed in).
-    std::shared_ptr<platform::UndoManager> undoManager() const override;
+    // The latest undo manager (the one of the last canvas the object was placed in). Final, so
+    // that code of the object may read latestUndoManager() in its place without a copy.
+    std::shared_ptr<platform::UndoManager> undoManager() const final;
 
     // --- Group relations ---
     std::shared_ptr<MNGroupObject> enclosingGroupObject() const { return m_enclosingGroupObject.lock(); }

@@ -47,7 +47,8 @@ void MNBaseObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjects
 
 void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
 {
-    auto undo = undoManager();
+    // undoManager() without the copy: every object of a canvas passes here when it is removed.
+    const auto& undo = latestUndoManager();
     const bool replaying = undo && (undo->isUndoing() || undo->isRedoing());
     if (!replaying && m_filterCollection && m_filterCollection->isSharedFilterCollection())
         setFilterCollection(nullptr);
@@ -56,7 +57,8 @@ void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObj
 
 void MNBaseObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
 {
-    auto undo = undoManager();
+    // undoManager() without the copy: every object of a canvas passes here when it is deleted.
+    const auto& undo = latestUndoManager();
     if (undo && (undo->isUndoing() || undo->isRedoing()))
         return;
     // Instances are told by key: their class lives above this layer.

@@ -546,10 +546,13 @@ void MNGroupObject::walkMembers(Prefetch prefetch, Call call) const
 }
 
 namespace {
-// What the hooks read of a member: the first lines of the object.
+// What the hooks read of a member: the first lines of the object, and its count, which moving
+// it between canvases changes (the walk no longer touches it first by copying the member).
 void prefetchHookLines(const MNBaseObjectList& members, std::size_t index)
 {
     prefetchObjectAhead(members, index, kObjectBytesTouchedByHooks);
+    if (index + kObjectPrefetchDistance < members.size())
+        prefetchObjectCount(members[index + kObjectPrefetchDistance].get());
 }
 // Being removed from a canvas also reads whether the member's style is shared: the member's
 // lines are asked for further ahead, so that the style's address can be read from them in time
