@@ -4,6 +4,8 @@
 // delegates see: every hook, in order, and every delivery with its contents. The trace below
 // was recorded before that tuning and is pinned here.
 
+#include "HookTraceSupport.h"
+
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -20,99 +22,14 @@
 
 namespace {
 
-struct Trace {
-    std::vector<std::string> events;
-    // Post-processing follows the order of the pending sets, which is that of their addresses:
-    // it is counted per object rather than listed.
-    std::map<std::string, int> postProcessed;
-};
-Trace* t_trace = nullptr;
+using hooktrace::Trace;
 
-void note(const std::string& event)
+// A step of the test itself, noted as it is.
+void noteStep(const std::string& step)
 {
-    if (t_trace)
-        t_trace->events.push_back(event);
+    if (Trace* trace = hooktrace::current())
+        trace->events.push_back(step);
 }
-
-std::string where(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    return container ? "canvas" : "none";
-}
-
-// The hooks of both kinds of object, noted before the object's own behaviour runs.
-template <class Base>
-class Traced : public Base {
-public:
-    void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
-    {
-        note(this->uniqueIdentifier() + " setObjectsContainer " + where(container));
-        Base::setObjectsContainer(container);
-    }
-    void willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
-    {
-        note(this->uniqueIdentifier() + " willBeAdded");
-        Base::willBeAddedToObjectsContainer(container);
-    }
-    void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
-    {
-        note(this->uniqueIdentifier() + " willBeRemoved");
-        Base::willBeRemovedFromObjectsContainer(container);
-    }
-    void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
-    {
-        note(this->uniqueIdentifier() + " willBeDeleted");
-        Base::willBeDeletedFromObjectsContainer(container);
-    }
-    void markContentAsDirty() override
-    {
-        note(this->uniqueIdentifier() + " markContentAsDirty");
-        Base::markContentAsDirty();
-    }
-    std::optional<MNIdentifierReplacementMap>
-    postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override
-    {
-        if (t_trace)
-            ++t_trace->postProcessed[this->uniqueIdentifier()];
-        return Base::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    }
-};
-using TracedShape = Traced<MNBaseObject>;
-using TracedGroup = Traced<MNGroupObject>;
-
-std::string identifiersOf(const auto& objects)
-{
-    std::vector<std::string> identifiers;
-    for (const auto& object : objects)
-        identifiers.push_back(object->uniqueIdentifier());
-    std::sort(identifiers.begin(), identifiers.end());
-    std::string out;
-    for (const auto& identifier : identifiers)
-        out += (out.empty() ? "" : ",") + identifier;
-    return out;
-}
-
-class TracingDelegate : public MNObjectsContainerDelegate {
-public:
-    void objectsDidChangeInObjectsContainer(const MNBaseObjectList& objects, MNObjectsContainer&) override
-    {
-        note("delegate changed " + identifiersOf(objects));
-    }
-    void objectsContainerDidAddObjects(MNObjectsContainer&, const MNBaseObjectSet& objects) override
-    {
-        note("delegate added " + identifiersOf(objects));
-    }
-    void objectsContainerDidRemoveObjects(MNObjectsContainer&, const MNBaseObjectSet& objects) override
-    {
-        note("delegate removed " + identifiersOf(objects));
-    }
-    void objectsContainerDidReplaceAllObjectsWithObjects(MNObjectsContainer&, const MNBaseObjectList& objects) override
-    {
-        std::string roots;
-        for (const auto& object : objects)
-            roots += (roots.empty() ? "" : ",") + object->uniqueIdentifier();
-        note("delegate replaced all " + roots);
-    }
-};
 
 // Two groups of two shapes and a loose shape, as the application holds them (an undo manager
 // grouping by run-loop pass): deleted all at once, delivered, undone, delivered.
@@ -121,48 +38,38 @@ Trace traceOfDeletingAllAndUndoing()
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     document->setUndoManager(platform::UndoManager::create(&platform::RunLoop::main()));
     auto canvas = document->primaryObjectsContainer();
-    auto delegate = std::make_shared<TracingDelegate>();
+    auto delegate = std::make_shared<hooktrace::TracingDelegate>();
     canvas->addDelegate(delegate);
 
-    auto shape = [](const std::string& identifier) {
-        auto made = std::make_shared<TracedShape>();
-        made->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
-        return made;
-    };
     MNBaseObjectList roots;
-    for (const std::string group : {"g1", "g2"}) {
-        auto made = std::make_shared<TracedGroup>();
-        made->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, group);
-        made->addSubObject(shape(group + "a"));
-        made->addSubObject(shape(group + "b"));
-        roots.push_back(made);
-    }
-    roots.push_back(shape("loose"));
+    for (const std::string group : {"g1", "g2"})
+        roots.push_back(hooktrace::tracedGroup(group, {hooktrace::tracedShape(group + "a"), hooktrace::tracedShape(group + "b")}));
+    roots.push_back(hooktrace::tracedShape("loose"));
     canvas->setObjects(roots);
     platform::RunLoop::main().runOnePass();
     document->undoManager()->removeAllActions();
 
     Trace trace;
-    t_trace = &trace;
+    hooktrace::current() = &trace;
     // What the canvas's identifier table answers for every object.
     auto lookUpAll = [&] {
         std::string found;
         for (const std::string identifier : {"g1", "g1a", "g1b", "g2", "g2a", "g2b", "loose"})
             if (auto object = canvas->objectWithUniqueIdentifier(identifier); object && object->uniqueIdentifier() == identifier)
                 found += (found.empty() ? "" : ",") + identifier;
-        note("found " + found);
+        noteStep("found " + found);
     };
-    note("delete");
+    noteStep("delete");
     canvas->deleteObjects(canvas->objects());
-    note("deliver");
+    noteStep("deliver");
     platform::RunLoop::main().runOnePass();
     lookUpAll();
-    note("undo");
+    noteStep("undo");
     document->undoManager()->undo();
-    note("deliver");
+    noteStep("deliver");
     platform::RunLoop::main().runOnePass();
     lookUpAll();
-    t_trace = nullptr;
+    hooktrace::current() = nullptr;
     document->teardown();
     return trace;
 }
