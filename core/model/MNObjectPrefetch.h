@@ -8,6 +8,7 @@
 #include "core/model/MNObjectCollections.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // How far ahead of the current object a pass asks for memory.
 inline constexpr std::size_t kObjectPrefetchDistance = 4;
@@ -16,15 +17,18 @@ inline constexpr std::size_t kObjectPrefetchDistance = 4;
 // MNBaseObject.h), and marking no longer reaches the rect caches behind them.
 inline constexpr std::size_t kObjectBytesTouchedByHooks = 256;
 
-// Starts loading the first `bytes` of the object `distance` places after `index`, if any.
+// Starts loading the first `bytes` of the object `distance` places after `index`, if any, and
+// its count just before it (make_shared keeps it there): every line they touch, whatever the
+// object's place within a line.
 inline void prefetchObjectAhead(const MNBaseObjectList& objects, std::size_t index, std::size_t bytes)
 {
     const std::size_t ahead = index + kObjectPrefetchDistance;
     if (ahead >= objects.size() || !objects[ahead])
         return;
-    const char* first = reinterpret_cast<const char*>(objects[ahead].get());
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(first + offset);
+    const auto start = reinterpret_cast<std::uintptr_t>(objects[ahead].get());
+    const std::uintptr_t end = start + bytes;
+    for (std::uintptr_t line = (start - 16) & ~std::uintptr_t(63); line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // Copying or letting go of an object held in a list changes its count, which make_shared keeps
