@@ -18,8 +18,6 @@ std::size_t slotCountFor(std::size_t count, std::size_t smallest = kSmallestSlot
         capacity *= 2;
     return capacity;
 }
-// The length of a generated identifier (a UUID string), for reserving texts of entries to come.
-constexpr std::size_t kGeneratedIdentifierLength = 36;
 // Let-go entries are compacted away once they outnumber the kept ones this many times over.
 // Each compaction moves the kept entries and their texts: dropping a whole canvas in order
 // moved a third of it again at three to one, a seventh at seven. A let-go entry holds no object,
@@ -249,13 +247,10 @@ void MNUniqueIdentifierMap::clear()
 void MNUniqueIdentifierMap::reserve(std::size_t count)
 {
     growFor(count);
-    if (count > m_entries.size()) {
-        // The texts grow too: at the length of those held so far, or of a generated identifier
-        // when none is held, so that a large batch does not copy the buffer at every doubling.
-        const std::size_t length = m_entries.empty() ? kGeneratedIdentifierLength : m_texts.size() / m_entries.size();
-        m_texts.reserve(m_texts.size() + (count - m_entries.size()) * length);
+    // The texts are not reserved for: entries made under their objects' own identifiers, as a
+    // large batch's are, copy none, and the few that do grow the buffer as they come.
+    if (count > m_entries.size())
         m_entries.reserve(count);
-    }
 }
 
 // Every dropped entry still holds its slot until the slots are rebuilt, so they count as taken.
