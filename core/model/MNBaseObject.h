@@ -173,6 +173,14 @@ public:
     void removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance);
     // None when no instance refers to the object.
     std::optional<ObjectList> recursivelyCollectAllReferencingInstanceObjects() const;
+    // Whether any object alive has an instance referring to it. While none has, telling the
+    // objects of a canvas that they are deleted has nothing to pass on, and a walk over a large
+    // canvas reads no more of each object than its class.
+    static bool anyObjectHasReferencingInstances() { return numberOfObjectsWithReferencingInstances() != 0; }
+    static std::int64_t numberOfObjectsWithReferencingInstances()
+    {
+        return s_objectsWithReferencingInstances.load(std::memory_order_relaxed);
+    }
     void recursivelyCollectAllReferencingInstanceObjectsInArray(ObjectList& list) const;
 
     // --- Labels ---
@@ -524,6 +532,10 @@ private:
     // this; bit 0 says the rect caches may hold something.
     static constexpr std::uint32_t kRectCachesMayBeFilled = 1;
     static constexpr std::uint32_t kPropertyLockUserStep = 2;
+    // Every change of m_referencingInstanceObjects is followed by this, with whether the list was
+    // empty before, so that the count of objects with instances follows it.
+    void noteReferencingInstancesChanged(bool wereEmpty);
+    inline static std::atomic<std::int64_t> s_objectsWithReferencingInstances{0};
     // Called under propertyLock by every writer that fills a rect cache.
     void noteRectCachesMayBeFilled() const { m_rectCacheState.fetch_or(kRectCachesMayBeFilled); }
 

@@ -102,20 +102,23 @@ inline void prefetchStyleForMove(const void* style)
 }
 
 // Telling every member of a group that it is about to be deleted is a walk of its own over the
-// whole canvas that reads little of each member: its first line (class, undo manager) and the
-// instances referring to it. Asking for the whole hook window there kept the outstanding loads
-// full of lines never read. (The walks that follow it, removing and changing canvas, read most
-// of that window, and the first of them brings it in for the rest.)
+// whole canvas that reads little of each member: its class, and while any object has instances
+// referring to it, its undo manager and those instances. Asking for the whole hook window there
+// kept the outstanding loads full of lines never read. (The walks that follow it, removing and
+// changing canvas, read most of that window, and the first of them brings it in for the rest.)
 inline void prefetchObjectLines(const MNBaseObject& object, std::size_t bytes)
 {
     const char* first = reinterpret_cast<const char*>(&object);
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(first + offset);
 }
-// Deleting reads the undo manager and the instances referring to the object.
+// Deleting reads the object's class and, only while some object has instances referring to it,
+// the undo manager and the instances referring to the object.
 inline void prefetchForBeingDeleted(const MNBaseObject& object)
 {
-    prefetchObjectLines(object, 64);
+    __builtin_prefetch(&object);
+    if (!MNBaseObject::anyObjectHasReferencingInstances())
+        return;
     __builtin_prefetch(&object.referencingInstanceObjects());
     __builtin_prefetch(&object.latestUndoManager());
 }
