@@ -523,10 +523,16 @@ void MNBaseObject::recursivelyCollectAllReferencingInstanceObjectsInArray(Object
 void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     auto current = m_objectsContainer.lock();
+    // Keeps the object alive through the move, which may let go of its other owners. Leaving a
+    // canvas, that is the identifier table's reference, handed over rather than let go: every
+    // object of a large canvas passes here, and counting itself in and out once more would load
+    // the line of its count (and of its own weak reference) again.
+    std::shared_ptr<MNBaseObject> self;
     if (container != current) {
-        auto self = sharedBaseObject();
         if (current)
-            current->objectsContainerHasBeenDeassignedToObject(self);
+            self = current->objectsContainerHasBeenDeassignedToObjectTakingItsReference(*this);
+        if (!self)
+            self = sharedBaseObject();
         m_objectsContainer = container;
         if (container)
             container->objectsContainerHasBeenAssignedToObject(self);

@@ -482,12 +482,17 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
 
 void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    if (!object)
-        return;
+    if (object)
+        (void)objectsContainerHasBeenDeassignedToObjectTakingItsReference(*object);
+}
+
+std::shared_ptr<MNBaseObject> MNObjectsContainer::objectsContainerHasBeenDeassignedToObjectTakingItsReference(MNBaseObject& object)
+{
     // A different object under this identifier, or none, stays as it is.
-    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object->uniqueIdentifierHash(),
-                                                       object.get());
-    noteObjectAssignedForObjectsToNotify(object, false);
+    auto reference = m_uniqueIdentifierToObjectMap.takeIfRegisteredAs(object.uniqueIdentifier(), object.uniqueIdentifierHash(), &object);
+    // What noteObjectAssignedForObjectsToNotify does for an object leaving: it needs the address alone.
+    m_objectsWantingObjectsChangedCalls.erase(&object);
+    return reference;
 }
 
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
