@@ -568,8 +568,11 @@ private:
     // an object's entry without reading the identifier's text.
     std::uint64_t m_uniqueIdentifierHash = 0;
     std::uint64_t m_uniqueIdentifierVersion = 0;
-    std::string m_uniqueIdentifier;
+    // Before the identifier rather than after it: dropping an object from the table reads the
+    // hash, the version, this and the identifier's address and length, and the eight bytes
+    // fewer at the end keep them within one line more often.
     MNUniqueIdentifierMap* m_identifierTextBorrower = nullptr;
+    std::string m_uniqueIdentifier;
 
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
     std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;

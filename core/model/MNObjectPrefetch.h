@@ -92,13 +92,35 @@ inline void prefetchObjectForPostProcessing(const MNBaseObjectList& objects, std
     prefetchForPostProcessing(*objects[ahead]);
 }
 
-// Moving an object between canvases reads its style's undo manager, canvas, shared flag and
-// filter list, which lie between these two bytes of the style (at most two lines).
-inline void prefetchStyleForMove(const void* style)
+// Moving an object between canvases reads its style's canvas, shared flag and the address of
+// its filter list, which lie from the first to the last of these bytes of the style (see the
+// end of MNFilterCollection.h), and, arriving at a canvas, the undo manager right before them.
+inline constexpr std::size_t kStyleUndoManagerByte = 48;
+inline constexpr std::size_t kStyleFirstByteReadByMove = 64;
+inline constexpr std::size_t kStyleLastByteReadByMove = 95;
+
+// Starts loading what moving an object to a canvas (`arriving`) or away from one reads of its
+// style: one line or two.
+inline void prefetchStyleForMove(const void* style, bool arriving)
 {
     const char* first = static_cast<const char*>(style);
-    __builtin_prefetch(first + 48);
-    __builtin_prefetch(first + 103);
+    __builtin_prefetch(first + (arriving ? kStyleUndoManagerByte : kStyleFirstByteReadByMove));
+    __builtin_prefetch(first + kStyleLastByteReadByMove);
+}
+
+// Removing an object from its canvas and then taking it out of the canvas read of the object its
+// count (the identifier table lets go of it), its class, and its fields from the canvas to the
+// identifier (canvas, style, label, the identifier's hash and version, the table borrowing its
+// text, the identifier's address and length), which lie together at the end of MNBaseObject.h.
+inline void prefetchForLeavingCanvas(const MNBaseObject& object)
+{
+    const char* first = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(first - kObjectCountBytesBeforeObject);
+    __builtin_prefetch(first);
+    const auto from = reinterpret_cast<std::uintptr_t>(&object.filterCollection()) - sizeof(std::weak_ptr<void>);
+    const auto to = reinterpret_cast<std::uintptr_t>(&object.uniqueIdentifier()) + 2 * sizeof(void*);
+    for (std::uintptr_t line = from & ~std::uintptr_t(63); line < to; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // Telling every member of a group that it is about to be deleted is a walk of its own over the

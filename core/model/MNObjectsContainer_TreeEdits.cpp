@@ -512,13 +512,8 @@ void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObj
             continue;
         if (arriving)
             m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
-        if (const auto& style = object->filterCollection()) {
-            // The move reads the style's undo manager, canvas, shared flag and filter list,
-            // which lie between these two bytes (at most two lines).
-            const char* start = reinterpret_cast<const char*>(style.get());
-            __builtin_prefetch(start + 48);
-            __builtin_prefetch(start + 103);
-        }
+        if (const auto& style = object->filterCollection())
+            prefetchStyleForMove(style.get(), arriving);
     }
 }
 
