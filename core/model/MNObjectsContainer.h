@@ -532,6 +532,9 @@ private:
     // next; endOfArrivingObjects follows that report.
     void markArrivingObjectsAsDirty(const MNBaseObjectList& objects);
     void markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object);
+    // markArrivingObjectsAsDirty followed by reporting the objects added, with the pending sets
+    // coming out as those two steps leave them.
+    void markArrivingObjectsAsDirtyAndReportThemAdded(const MNBaseObjectList& objects);
     void endOfArrivingObjects() { m_arrivingObjectsLeftOutOfChangedSet = false; }
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
@@ -618,6 +621,8 @@ private:
     // While arriving objects are marked dirty: the one being marked, and whether any has been
     // left out of the changed set because the added report coming next would take it out again.
     const MNBaseObject* m_arrivingObjectBeingMarked = nullptr;
+    // Counts every report but an arriving object's own changed report while it is marked.
+    std::uint64_t m_reportsOtherThanArrivalsOwn = 0;
     bool m_arrivingObjectsLeftOutOfChangedSet = false;
     std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
     platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;

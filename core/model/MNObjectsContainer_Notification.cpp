@@ -121,6 +121,8 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
 {
     if (!object)
         return;
+    if (kind != ReportKind::Changed || object.get() != m_arrivingObjectBeingMarked)
+        ++m_reportsOtherThanArrivalsOwn;
     // Taking an object out of a set that is empty (as the others mostly are while a large batch
     // is reported) still hashes it and divides by the bucket count: asked first, it costs nothing.
     const auto eraseFrom = [&object](MNBaseObjectSet& set) {
@@ -158,6 +160,38 @@ void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& obje
         prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
         markArrivingObjectAsDirty(objects[i]);
     }
+}
+
+// Reporting each object added right after it is marked, rather than in a pass of its own after
+// all are marked, spares loading every object and its count once more. Marking an object
+// reports only that object, which is left out of the changed set; what a hook of the marking
+// reports besides (another object of the batch changed or removed, say) would meet a batch partly
+// reported added, so the whole batch is then reported added once more, which leaves the sets as
+// reporting it after the marking does.
+void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(const MNBaseObjectList& objects)
+{
+    // Off the main thread every report is delivered at once, so each report keeps its own step.
+    if (!m_changeTrackingIsActive || !platform::isMainThread()) {
+        markArrivingObjectsAsDirty(objects);
+        recordReport(objects, ReportKind::Added);
+        return;
+    }
+    if (objects.size() > 1)
+        m_addedObjectsForDelegates.reserve(m_addedObjectsForDelegates.size() + objects.size());
+    bool othersReported = false;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        const std::uint64_t reportsBefore = m_reportsOtherThanArrivalsOwn;
+        markArrivingObjectAsDirty(objects[i]);
+        othersReported = othersReported || m_reportsOtherThanArrivalsOwn != reportsBefore;
+        recordReportOfObject(objects[i], ReportKind::Added);
+    }
+    if (othersReported || !m_changeTrackingIsActive) {
+        recordReport(objects, ReportKind::Added);
+        return;
+    }
+    invalidateRectOfAllObjectsCaches();
+    notifyDelegates();
 }
 
 void MNObjectsContainer::markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object)

@@ -171,10 +171,15 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
-    markArrivingObjectsAsDirty(added);
-
-    recordReport(removed, ReportKind::Removed);
-    recordReport(added, ReportKind::Added);
+    if (everythingIsAdded) {
+        // Nothing is removed, so the removal report (of nothing) may come first.
+        recordReport(removed, ReportKind::Removed);
+        markArrivingObjectsAsDirtyAndReportThemAdded(added);
+    } else {
+        markArrivingObjectsAsDirty(added);
+        recordReport(removed, ReportKind::Removed);
+        recordReport(added, ReportKind::Added);
+    }
     endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
