@@ -11,6 +11,7 @@
 // Main thread, except the rect caches, which rendering threads read under propertyLock().
 
 #include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/model/MNLabelIdentifierToRestore.h"
 #include "core/model/MNObjectCollections.h"
 #include "core/model/MNTimelineAnimateableObject.h"
 #include "platform/foundation/Date.h"
@@ -192,7 +193,7 @@ public:
     std::shared_ptr<MNLabel> assignedLabelOrNearestLabelFromSuperObject() const;
     const std::optional<std::string>& labelUniqueIdentifierToRestoreAfterCopy() const
     {
-        return m_labelUniqueIdentifierToRestoreAfterCopy;
+        return m_labelUniqueIdentifierToRestoreAfterCopy.value();
     }
     void setLabelUniqueIdentifierToRestoreAfterCopy(std::optional<std::string> identifier)
     {
@@ -575,7 +576,7 @@ private:
     std::string m_uniqueIdentifier;
 
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
-    std::optional<std::string> m_labelUniqueIdentifierToRestoreAfterCopy;
+    MNLabelIdentifierToRestore m_labelUniqueIdentifierToRestoreAfterCopy;
     // Guarded by m_propertyLock.
     mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
     mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();

@@ -328,6 +328,10 @@ void MNBaseObject::postProcessAfterLoadingFromFile()
 std::optional<MNIdentifierReplacementMap>
 MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers()
 {
+    // Nearly always no object at all waits for a label: then this one does not either, and the
+    // line holding its identifier is not read.
+    if (!MNLabelIdentifierToRestore::anyHeld())
+        return std::nullopt;
     if (m_labelUniqueIdentifierToRestoreAfterCopy) {
         if (auto container = objectsContainer())
             if (auto label = container->labelForUniqueIdentifier(*m_labelUniqueIdentifierToRestoreAfterCopy))

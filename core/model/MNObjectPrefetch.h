@@ -70,7 +70,7 @@ inline void releaseObjectList(MNBaseObjectList& objects)
 }
 
 // Post-processing after a structure edit reads little of each object: its first line (class and
-// count) and the one saying whether a label waits to be restored. Asking for the whole hook
+// count) and, while any object at all waits for a label, the one saying whether it does. Asking for the whole hook
 // window instead kept the processor's outstanding loads full of lines never read, and this pass
 // does so little per object that it asks further ahead.
 inline constexpr std::size_t kPostProcessingPrefetchDistance = 12;
@@ -79,6 +79,8 @@ inline constexpr std::size_t kPostProcessingPrefetchDistance = 12;
 inline void prefetchForPostProcessing(const MNBaseObject& object)
 {
     __builtin_prefetch(&object);
+    if (!MNLabelIdentifierToRestore::anyHeld())
+        return;
     const auto& waitingLabel = object.labelUniqueIdentifierToRestoreAfterCopy();
     __builtin_prefetch(reinterpret_cast<const char*>(&waitingLabel) + sizeof(waitingLabel) - 1);
 }

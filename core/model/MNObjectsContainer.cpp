@@ -618,6 +618,8 @@ void MNObjectsContainer::cancelDelayedDelivery()
 
 void MNObjectsContainer::teardown()
 {
+    // The pending sets are emptied below; lists borrowing from them own their objects again.
+    takeBackFromPendingSets();
     stopObservingUndoManager();
     cancelDelayedDelivery();
     m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();

@@ -535,6 +535,19 @@ private:
     // next; endOfArrivingObjects follows that report.
     void markArrivingObjectsAsDirty(const MNBaseObjectList& objects);
     void markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object);
+    // markArrivingObjectsAsDirty followed by reporting the objects added, with the pending sets
+    // coming out as those two steps leave them. While no object wants objects-changed calls (which
+    // would be given the list), the list hands its references to the added set: its entries then
+    // point at their objects without owning them, and letting go of it touches none of them.
+    void markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObjectList& objects);
+    // Lists whose entries may point at objects of the pending sets without owning them: the sets
+    // keep those objects alive. Before anything could take an object out of a set (a report, a
+    // delivery, the canvas torn down), every such entry is made to own its object again.
+    void borrowFromPendingSets(MNBaseObjectList& list);
+    void stopBorrowingFromPendingSets(const MNBaseObjectList& list);
+    void takeBackFromPendingSets();
+    // The objects of the changed and then the added set, each once, as entries that do not own them.
+    MNBaseObjectList objectsOfChangedAndAddedSetsBorrowed() const;
     void endOfArrivingObjects() { m_arrivingObjectsLeftOutOfChangedSet = false; }
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
@@ -621,6 +634,9 @@ private:
     // While arriving objects are marked dirty: the one being marked, and whether any has been
     // left out of the changed set because the added report coming next would take it out again.
     const MNBaseObject* m_arrivingObjectBeingMarked = nullptr;
+    // Counts every report but an arriving object's own changed report while it is marked.
+    std::uint64_t m_reportsOtherThanArrivalsOwn = 0;
+    std::vector<MNBaseObjectList*> m_listsBorrowingFromPendingSets;
     bool m_arrivingObjectsLeftOutOfChangedSet = false;
     std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
     platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;

@@ -121,6 +121,11 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
 {
     if (!object)
         return;
+    if (kind != ReportKind::Changed || object.get() != m_arrivingObjectBeingMarked) {
+        ++m_reportsOtherThanArrivalsOwn;
+        // This report may take an object out of a set that holds the only reference to it.
+        takeBackFromPendingSets();
+    }
     // Taking an object out of a set that is empty (as the others mostly are while a large batch
     // is reported) still hashes it and divides by the bucket count: asked first, it costs nothing.
     const auto eraseFrom = [&object](MNBaseObjectSet& set) {
@@ -158,6 +163,121 @@ void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& obje
         prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
         markArrivingObjectAsDirty(objects[i]);
     }
+}
+
+// Reporting each object added right after it is marked, rather than in a pass of its own after
+// all are marked, spares loading every object and its count once more. Marking an object
+// reports only that object, which is left out of the changed set; what a hook of the marking
+// reports besides (another object of the batch changed or removed, say) would meet a batch partly
+// reported added, so the whole batch is then reported added once more, which leaves the sets as
+// reporting it after the marking does.
+// The list's reference to each object moves into the added set rather than being copied: the
+// list let go of every object in a pass of its own at the end of the edit, long after the object
+// had left the caches. Entries handed over keep the object's address without owning it, and own
+// it again (copied back from the set) before anything could take it out of the set or read the
+// list: another report, a delivery, the canvas torn down.
+void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObjectList& objects)
+{
+    // Off the main thread every report is delivered at once, so each report keeps its own step.
+    if (!m_changeTrackingIsActive || !platform::isMainThread()) {
+        markArrivingObjectsAsDirty(objects);
+        recordReport(objects, ReportKind::Added);
+        return;
+    }
+    if (objects.size() > 1)
+        m_addedObjectsForDelegates.reserve(m_addedObjectsForDelegates.size() + objects.size());
+    // Objects wanting objects-changed calls are given the list after this pass.
+    bool handOver = m_objectsToNotify.empty();
+    if (handOver)
+        borrowFromPendingSets(objects);
+    bool othersReported = false;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        const std::uint64_t reportsBefore = m_reportsOtherThanArrivalsOwn;
+        markArrivingObjectAsDirty(objects[i]);
+        if (m_reportsOtherThanArrivalsOwn != reportsBefore) {
+            // The list has been made to own its objects again; it hands over no more.
+            othersReported = true;
+            handOver = false;
+        }
+        if (!handOver) {
+            recordReportOfObject(objects[i], ReportKind::Added);
+            continue;
+        }
+        // What recordReportOfObject does for an added object, with the reference moved.
+        std::shared_ptr<MNBaseObject>& entry = objects[i];
+        MNBaseObject* object = entry.get();
+        if (!object)
+            continue;
+        if (m_changedObjectsInBeginEndAlteringBlock)
+            m_changedObjectsInBeginEndAlteringBlock->insert(entry);
+        if (!m_removedObjectsForDelegates.empty())
+            m_removedObjectsForDelegates.erase(entry);
+        if (!m_changedObjectsForDelegates.empty())
+            m_changedObjectsForDelegates.erase(entry);
+        // An object the set holds already keeps the list's reference where it is.
+        if (m_addedObjectsForDelegates.count(entry) == 0) {
+            m_addedObjectsForDelegates.insert(std::move(entry));
+            entry = std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), object);
+        }
+    }
+    if (othersReported || !m_changeTrackingIsActive) {
+        // Reported once more, the entries must own their objects, which the sets copy.
+        takeBackFromPendingSets();
+        recordReport(objects, ReportKind::Added);
+        return;
+    }
+    invalidateRectOfAllObjectsCaches();
+    notifyDelegates();
+}
+
+void MNObjectsContainer::borrowFromPendingSets(MNBaseObjectList& list)
+{
+    m_listsBorrowingFromPendingSets.push_back(&list);
+}
+
+void MNObjectsContainer::stopBorrowingFromPendingSets(const MNBaseObjectList& list)
+{
+    std::erase(m_listsBorrowingFromPendingSets, &list);
+}
+
+void MNObjectsContainer::takeBackFromPendingSets()
+{
+    if (m_listsBorrowingFromPendingSets.empty())
+        return;
+    const auto lists = std::move(m_listsBorrowingFromPendingSets);
+    m_listsBorrowingFromPendingSets.clear();
+    for (MNBaseObjectList* list : lists) {
+        for (auto& entry : *list) {
+            // An entry that does not own its object has no count at all.
+            if (!entry || entry.use_count() != 0)
+                continue;
+            for (const MNBaseObjectSet* set : {&m_addedObjectsForDelegates, &m_changedObjectsForDelegates,
+                                               &m_removedObjectsForDelegates}) {
+                if (auto held = set->find(entry); held != set->end()) {
+                    entry = *held;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+MNBaseObjectList MNObjectsContainer::objectsOfChangedAndAddedSetsBorrowed() const
+{
+    MNBaseObjectList out;
+    out.reserve(m_changedObjectsForDelegates.size() + m_addedObjectsForDelegates.size());
+    auto borrow = [&out](const std::shared_ptr<MNBaseObject>& object) {
+        out.push_back(std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), object.get()));
+    };
+    for (const auto& object : m_changedObjectsForDelegates)
+        borrow(object);
+    // An object in both sets is listed once, where the changed set has it.
+    const bool both = !m_changedObjectsForDelegates.empty();
+    for (const auto& object : m_addedObjectsForDelegates)
+        if (!both || m_changedObjectsForDelegates.count(object) == 0)
+            borrow(object);
+    return out;
 }
 
 void MNObjectsContainer::markArrivingObjectAsDirty(const std::shared_ptr<MNBaseObject>& object)
@@ -238,6 +358,7 @@ bool MNObjectsContainer::delayedNotifyDelegatesNecessary() const
 void MNObjectsContainer::notifyDelegates()
 {
     if (!m_hasObjectList) {
+        takeBackFromPendingSets();
         m_changedObjectsForDelegates.clear();
         return;
     }
@@ -269,6 +390,7 @@ void MNObjectsContainer::notifyDelegates()
 
 void MNObjectsContainer::delayedNotifyDelegates()
 {
+    takeBackFromPendingSets();
     cancelDelayedDelivery();
     if (!delayedNotifyDelegatesNecessary())
         return;

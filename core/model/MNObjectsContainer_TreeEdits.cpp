@@ -65,7 +65,11 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
         // A snapshot, since post-processing may report further changes; a list with a flat set
         // of addresses rather than a merged node-based set, which allocated for every object.
-        MNBaseObjectList concerned = listOfObjectsInAnyOf({&m_changedObjectsForDelegates, &m_addedObjectsForDelegates});
+        // Its entries borrow the sets' references: counting every object in and out again cost
+        // two more loads of each object, the second long after post-processing had read it.
+        const auto keepAlive = weak_from_this().lock();
+        MNBaseObjectList concerned = objectsOfChangedAndAddedSetsBorrowed();
+        borrowFromPendingSets(concerned);
         for (std::size_t i = 0; i < concerned.size(); ++i) {
             prefetchObjectForPostProcessing(concerned, i);
             const auto& object = concerned[i];
@@ -76,6 +80,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
                 if (!replacement.empty())
                     replacements[identifier] = replacement;
         }
+        stopBorrowingFromPendingSets(concerned);
         releaseObjectList(concerned);
     }
     refreshObjectsToNotifyAfterStructureEdit();
@@ -171,21 +176,31 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     const MNBaseObjectList& added = everythingIsAdded ? newFlat : addedSome;
     for (const auto& object : removed)
         object->markContentAsDirty();
-    markArrivingObjectsAsDirty(added);
-
-    recordReport(removed, ReportKind::Removed);
-    recordReport(added, ReportKind::Added);
+    if (everythingIsAdded) {
+        // Nothing is removed, so the removal report (of nothing) may come first.
+        recordReport(removed, ReportKind::Removed);
+        markArrivingObjectsAsDirtyAndReportThemAdded(newFlat);
+    } else {
+        markArrivingObjectsAsDirty(added);
+        recordReport(removed, ReportKind::Removed);
+        recordReport(added, ReportKind::Added);
+    }
     endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
     MNBaseObjectList root = m_objects;
     forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });
+    // The objects told below are given the list itself.
+    if (!m_objectsToNotify.empty())
+        takeBackFromPendingSets();
     for (const auto& object : MNBaseObjectList(m_objectsToNotify)) {
         object->objectsChangedInObjectsContainer(added, container);
         object->objectsDeletedInObjectsContainer(removed, container);
     }
     postEmbeddedDocumentNoticeForObjects(removed);
     endAlteringObjectStructure();
+    // Entries of the list that handed their references to the added set let go of nothing.
+    stopBorrowingFromPendingSets(newFlat);
 
     // The lists let go of every object of both trees once more: in the destructors' order,
     // with the counts of objects ahead loaded meanwhile.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,4 +124,115 @@ TEST(SetObjectsArrival, AnEmptyCanvasTellsArrivingTreesWhatACanvasHoldingObjects
               intoEmpty.events.end());
     EXPECT_EQ(intoEmpty.events.back(), "table holds first,outer,middle,middle-a,inner,inner-a,inner-b,middle-b,outer-a,"
                                        "empty,flat,flat-a,flat-b,flat-c,last");
+}
+
+namespace {
+
+// A shape whose marking reports other objects to its canvas, as a hook of a subclass may.
+class ReportingShape : public MNBaseObject {
+public:
+    enum class Report { Changed, Removed };
+    std::vector<std::pair<Report, std::weak_ptr<MNBaseObject>>> reports;
+
+    void markContentAsDirty() override
+    {
+        MNBaseObject::markContentAsDirty();
+        auto canvas = objectsContainer();
+        for (const auto& [kind, target] : reports)
+            if (auto object = target.lock(); canvas && object) {
+                if (kind == Report::Changed)
+                    canvas->notifyDelegatesAboutChangedObject(object);
+                else
+                    canvas->notifyDelegatesAboutRemovedObject(object);
+            }
+    }
+};
+
+std::shared_ptr<ReportingShape> reportingShape(const std::string& identifier)
+{
+    auto made = std::make_shared<ReportingShape>();
+    made->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
+    return made;
+}
+
+struct ReportingCase {
+    const char* what;
+    // Which shape (by place in the arriving trees, or -1 for one outside them) reports which
+    // shape (likewise), and how.
+    std::vector<std::tuple<int, ReportingShape::Report, int>> reports;
+};
+
+// The identifiers of a pending set, sorted and joined, the resident left out.
+std::string identifiersIn(const MNBaseObjectSet& objects)
+{
+    std::vector<std::string> identifiers;
+    for (const auto& object : objects)
+        if (object->uniqueIdentifier() != kResident)
+            identifiers.push_back(object->uniqueIdentifier());
+    std::sort(identifiers.begin(), identifiers.end());
+    std::string out;
+    for (const auto& identifier : identifiers)
+        out += (out.empty() ? "" : ",") + identifier;
+    return out;
+}
+
+// The pending sets right after setting the trees, as "changed ... | added ... | removed ...".
+std::string pendingAfterSetting(const ReportingCase& test, bool resident)
+{
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = document->primaryObjectsContainer();
+    canvas->addDelegate(std::make_shared<hooktrace::TracingDelegate>());
+    MNBaseObjectList roots;
+    if (resident) {
+        roots.push_back(tracedShape(kResident));
+        canvas->setObjects(roots);
+        platform::RunLoop::main().runOnePass();
+    }
+    std::vector<std::shared_ptr<ReportingShape>> shapes;
+    for (const char* identifier : {"s0", "s1", "s2", "s3", "s4", "s5"})
+        shapes.push_back(reportingShape(identifier));
+    const auto outside = reportingShape("outside");
+    auto shapeAt = [&](int place) { return place < 0 ? outside : shapes[static_cast<std::size_t>(place)]; };
+    for (const auto& [reporter, kind, target] : test.reports)
+        shapeAt(reporter)->reports.emplace_back(kind, shapeAt(target));
+    roots.push_back(shapes[0]);
+    roots.push_back(tracedGroup("g", {shapes[1], shapes[2], shapes[3]}));
+    roots.push_back(shapes[4]);
+    roots.push_back(shapes[5]);
+
+    canvas->setObjects(roots);
+    const std::string pending = "changed " + identifiersIn(canvas->changedObjectsForDelegates()) + " | added " +
+                                identifiersIn(canvas->addedObjectsForDelegates()) + " | removed " +
+                                identifiersIn(canvas->removedObjectsForDelegates());
+    platform::RunLoop::main().runOnePass();
+    document->teardown();
+    outside->teardown();
+    return pending;
+}
+
+} // namespace
+
+// Filling an empty canvas reports each arriving object added as soon as it is marked; a canvas
+// holding objects marks them all and then reports them. Whatever else the marking reports, the
+// pending sets must come out the same.
+TEST(SetObjectsArrival, ReportsMadeWhileArrivingObjectsAreMarkedLeaveThePendingSetsAsOnACanvasHoldingObjects)
+{
+    using R = ReportingShape::Report;
+    const ReportingCase cases[] = {
+        {"nothing besides", {}},
+        {"an object marked earlier reported changed", {{3, R::Changed, 1}}},
+        {"an object marked later reported changed", {{1, R::Changed, 4}}},
+        {"an object marked earlier reported removed", {{4, R::Removed, 0}}},
+        {"an object marked later reported removed", {{0, R::Removed, 5}}},
+        {"an object outside the trees reported changed", {{2, R::Changed, -1}}},
+        {"an object outside the trees reported removed", {{5, R::Removed, -1}}},
+        {"several at once", {{0, R::Changed, 0}, {2, R::Changed, 1}, {5, R::Removed, 3}, {5, R::Changed, -1}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(pendingAfterSetting(test, false), pendingAfterSetting(test, true));
+    }
+    // The sets themselves, for the plainest and a mixed case.
+    EXPECT_EQ(pendingAfterSetting(cases[0], false), "changed  | added g,s0,s1,s2,s3,s4,s5 | removed ");
+    EXPECT_EQ(pendingAfterSetting(cases[7], false), "changed outside | added g,s0,s1,s2,s3,s4,s5 | removed ");
 }

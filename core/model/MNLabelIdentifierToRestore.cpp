@@ -1,0 +1,3 @@
+#include "core/model/MNLabelIdentifierToRestore.h"
+
+std::atomic<std::int64_t> MNLabelIdentifierToRestore::s_held{0};
