@@ -570,9 +570,12 @@ void prefetchForBeingRemoved(const MNBaseObjectList& members, std::size_t index)
 }
 void prefetchMemberForBeingDeleted(const MNBaseObjectList& members, std::size_t index)
 {
-    const std::size_t ahead = index + kObjectPrefetchDistance;
-    if (ahead < members.size() && members[ahead])
-        prefetchForBeingDeleted(*members[ahead]);
+    const std::size_t distance = beingDeletedPrefetchDistance();
+    // The members before the first one asked ahead for are asked for as the walk starts, rather
+    // than each waiting in turn.
+    for (std::size_t ahead = index == 0 ? 1 : index + distance; ahead <= index + distance && ahead < members.size(); ++ahead)
+        if (members[ahead])
+            prefetchForBeingDeleted(*members[ahead]);
 }
 void prefetchMemberForPostProcessing(const MNBaseObjectList& members, std::size_t index)
 {

@@ -136,6 +136,14 @@ inline void prefetchObjectLines(const MNBaseObject& object, std::size_t bytes)
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(first + offset);
 }
+// How far ahead the walk telling members they are deleted asks: while it reads one line of each
+// (no object has instances), much further ahead than the passes reading several, so that as many
+// loads are under way.
+inline std::size_t beingDeletedPrefetchDistance()
+{
+    return MNBaseObject::anyObjectHasReferencingInstances() ? kObjectPrefetchDistance : kObjectCountPrefetchDistance;
+}
+
 // Deleting reads the object's class and, only while some object has instances referring to it,
 // the undo manager and the instances referring to the object.
 inline void prefetchForBeingDeleted(const MNBaseObject& object)
