@@ -94,7 +94,18 @@ const platform::ClassInfo& MNBaseObject::classInfo()
 MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseObject)
 
 MNBaseObject::MNBaseObject() = default;
-MNBaseObject::~MNBaseObject() = default;
+MNBaseObject::~MNBaseObject()
+{
+    if (!m_referencingInstanceObjects.empty())
+        s_objectsWithReferencingInstances.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void MNBaseObject::noteReferencingInstancesChanged(bool wereEmpty)
+{
+    const bool empty = m_referencingInstanceObjects.empty();
+    if (wereEmpty != empty)
+        s_objectsWithReferencingInstances.fetch_add(empty ? -1 : 1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<MNBaseObject> MNBaseObject::create(const std::shared_ptr<MNObjectsContainer>& container,
                                                    std::optional<std::string> uniqueIdentifier)
@@ -125,7 +136,11 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     m_contentIsDirtyMagicNumber = kInitialMagicNumber;
     m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
     m_enclosingGroupObjectCombineMode = 0;
-    m_referencingInstanceObjects.clear();
+    {
+        const bool wereEmpty = m_referencingInstanceObjects.empty();
+        m_referencingInstanceObjects.clear();
+        noteReferencingInstancesChanged(wereEmpty);
+    }
     {
         PropertyLockScope lock(*this);
         m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
@@ -154,7 +169,11 @@ void MNBaseObject::teardown()
         storeFilterCollection(nullptr);
     }
     m_userName.reset();
-    m_referencingInstanceObjects.clear();
+    {
+        const bool wereEmpty = m_referencingInstanceObjects.empty();
+        m_referencingInstanceObjects.clear();
+        noteReferencingInstancesChanged(wereEmpty);
+    }
     m_enclosingGroupObject.reset();
     m_assignedLabel.reset();
     m_labelUniqueIdentifierToRestoreAfterCopy.reset();
@@ -438,7 +457,9 @@ void MNBaseObject::setReferencingInstanceObjects(const ObjectList& instances)
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
     platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
+    const bool wereEmpty = m_referencingInstanceObjects.empty();
     m_referencingInstanceObjects = instances;
+    noteReferencingInstancesChanged(wereEmpty);
 }
 
 void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
@@ -450,7 +471,9 @@ void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObje
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
     platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
+    const bool wereEmpty = m_referencingInstanceObjects.empty();
     m_referencingInstanceObjects.push_back(instance);
+    noteReferencingInstancesChanged(wereEmpty);
 }
 
 void MNBaseObject::removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
@@ -463,6 +486,7 @@ void MNBaseObject::removeReferencingInstanceObject(const std::shared_ptr<MNBaseO
         undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
     platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
     m_referencingInstanceObjects.erase(it);
+    noteReferencingInstancesChanged(false);
 }
 
 std::optional<MNBaseObject::ObjectList> MNBaseObject::recursivelyCollectAllReferencingInstanceObjects() const
@@ -499,10 +523,16 @@ void MNBaseObject::recursivelyCollectAllReferencingInstanceObjectsInArray(Object
 void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     auto current = m_objectsContainer.lock();
+    // Keeps the object alive through the move, which may let go of its other owners. Leaving a
+    // canvas, that is the identifier table's reference, handed over rather than let go: every
+    // object of a large canvas passes here, and counting itself in and out once more would load
+    // the line of its count (and of its own weak reference) again.
+    std::shared_ptr<MNBaseObject> self;
     if (container != current) {
-        auto self = sharedBaseObject();
         if (current)
-            current->objectsContainerHasBeenDeassignedToObject(self);
+            self = current->objectsContainerHasBeenDeassignedToObjectTakingItsReference(*this);
+        if (!self)
+            self = sharedBaseObject();
         m_objectsContainer = container;
         if (container)
             container->objectsContainerHasBeenAssignedToObject(self);

@@ -174,6 +174,14 @@ public:
     void removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance);
     // None when no instance refers to the object.
     std::optional<ObjectList> recursivelyCollectAllReferencingInstanceObjects() const;
+    // Whether any object alive has an instance referring to it. While none has, telling the
+    // objects of a canvas that they are deleted has nothing to pass on, and a walk over a large
+    // canvas reads no more of each object than its class.
+    static bool anyObjectHasReferencingInstances() { return numberOfObjectsWithReferencingInstances() != 0; }
+    static std::int64_t numberOfObjectsWithReferencingInstances()
+    {
+        return s_objectsWithReferencingInstances.load(std::memory_order_relaxed);
+    }
     void recursivelyCollectAllReferencingInstanceObjectsInArray(ObjectList& list) const;
 
     // --- Labels ---
@@ -525,6 +533,10 @@ private:
     // this; bit 0 says the rect caches may hold something.
     static constexpr std::uint32_t kRectCachesMayBeFilled = 1;
     static constexpr std::uint32_t kPropertyLockUserStep = 2;
+    // Every change of m_referencingInstanceObjects is followed by this, with whether the list was
+    // empty before, so that the count of objects with instances follows it.
+    void noteReferencingInstancesChanged(bool wereEmpty);
+    inline static std::atomic<std::int64_t> s_objectsWithReferencingInstances{0};
     // Called under propertyLock by every writer that fills a rect cache.
     void noteRectCachesMayBeFilled() const { m_rectCacheState.fetch_or(kRectCachesMayBeFilled); }
 
@@ -557,8 +569,11 @@ private:
     // an object's entry without reading the identifier's text.
     std::uint64_t m_uniqueIdentifierHash = 0;
     std::uint64_t m_uniqueIdentifierVersion = 0;
-    std::string m_uniqueIdentifier;
+    // Before the identifier rather than after it: dropping an object from the table reads the
+    // hash, the version, this and the identifier's address and length, and the eight bytes
+    // fewer at the end keep them within one line more often.
     MNUniqueIdentifierMap* m_identifierTextBorrower = nullptr;
+    std::string m_uniqueIdentifier;
 
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
     MNLabelIdentifierToRestore m_labelUniqueIdentifierToRestoreAfterCopy;

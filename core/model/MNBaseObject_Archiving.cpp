@@ -167,8 +167,11 @@ void MNBaseObject::initWithCoder(platform::KeyedUnarchiver& coder)
     // Only the four combine modes exist; anything else from a file adds.
     if (m_enclosingGroupObjectCombineMode < 0 || m_enclosingGroupObjectCombineMode > 3)
         m_enclosingGroupObjectCombineMode = 0;
-    if (coder.containsValueForKey("referencingInstanceObjects"))
+    if (coder.containsValueForKey("referencingInstanceObjects")) {
+        const bool wereEmpty = m_referencingInstanceObjects.empty();
         m_referencingInstanceObjects = coder.decodeObjectsOfClass<MNBaseObject>("referencingInstanceObjects");
+        noteReferencingInstancesChanged(wereEmpty);
+    }
     const platform::Value changeDate = coder.decodeObjectOfClasses(kDateClass, "changeDate");
     if (const double* seconds = changeDate.asDate())
         m_changeDate = platform::Date(*seconds);

@@ -47,16 +47,22 @@ void MNBaseObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObjects
 
 void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
 {
-    // undoManager() without the copy: every object of a canvas passes here when it is removed.
-    const auto& undo = latestUndoManager();
-    const bool replaying = undo && (undo->isUndoing() || undo->isRedoing());
-    if (!replaying && m_filterCollection && m_filterCollection->isSharedFilterCollection())
-        setFilterCollection(nullptr);
+    // Only a shared style is let go, and not while undoing or redoing. The style is asked first:
+    // moving the object reads the style anyway, and every object of a canvas passes here when
+    // it is removed, so the undo manager's line is loaded only for objects with a shared style.
+    if (m_filterCollection && m_filterCollection->isSharedFilterCollection()) {
+        const auto& undo = latestUndoManager();
+        if (!(undo && (undo->isUndoing() || undo->isRedoing())))
+            setFilterCollection(nullptr);
+    }
     platform::ChangeAnnouncement announce(this, "canAssignEnclosingGroupObjectCombineMode");
 }
 
 void MNBaseObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>&)
 {
+    // No instance anywhere, none to tell: the object's lines beyond its class are not loaded.
+    if (!anyObjectHasReferencingInstances())
+        return;
     // undoManager() without the copy: every object of a canvas passes here when it is deleted.
     const auto& undo = latestUndoManager();
     if (undo && (undo->isUndoing() || undo->isRedoing()))

@@ -556,16 +556,17 @@ void prefetchHookLines(const MNBaseObjectList& members, std::size_t index)
 }
 // Being removed from a canvas also reads whether the member's style is shared: the member's
 // lines are asked for further ahead, so that the style's address can be read from them in time
-// to ask for the style too.
+// to ask for the style too. They are the lines the walk taking the members out of the canvas
+// reads next, right after this one.
 void prefetchForBeingRemoved(const MNBaseObjectList& members, std::size_t index)
 {
     const std::size_t far = index + 2 * kObjectPrefetchDistance;
     if (far < members.size() && members[far])
-        prefetchObjectLines(*members[far], kObjectBytesTouchedByHooks);
+        prefetchForLeavingCanvas(*members[far]);
     const std::size_t near = index + kObjectPrefetchDistance;
     if (near < members.size() && members[near])
         if (const auto& style = members[near]->filterCollection())
-            prefetchStyleForMove(style.get());
+            prefetchStyleForMove(style.get(), false);
 }
 void prefetchMemberForBeingDeleted(const MNBaseObjectList& members, std::size_t index)
 {

@@ -94,30 +94,55 @@ inline void prefetchObjectForPostProcessing(const MNBaseObjectList& objects, std
     prefetchForPostProcessing(*objects[ahead]);
 }
 
-// Moving an object between canvases reads its style's undo manager, canvas, shared flag and
-// filter list, which lie between these two bytes of the style (at most two lines).
-inline void prefetchStyleForMove(const void* style)
+// Moving an object between canvases reads its style's canvas, shared flag and the address of
+// its filter list, which lie from the first to the last of these bytes of the style (see the
+// end of MNFilterCollection.h), and, arriving at a canvas, the undo manager right before them.
+inline constexpr std::size_t kStyleUndoManagerByte = 48;
+inline constexpr std::size_t kStyleFirstByteReadByMove = 64;
+inline constexpr std::size_t kStyleLastByteReadByMove = 95;
+
+// Starts loading what moving an object to a canvas (`arriving`) or away from one reads of its
+// style: one line or two.
+inline void prefetchStyleForMove(const void* style, bool arriving)
 {
     const char* first = static_cast<const char*>(style);
-    __builtin_prefetch(first + 48);
-    __builtin_prefetch(first + 103);
+    __builtin_prefetch(first + (arriving ? kStyleUndoManagerByte : kStyleFirstByteReadByMove));
+    __builtin_prefetch(first + kStyleLastByteReadByMove);
+}
+
+// Removing an object from its canvas and then taking it out of the canvas read of the object its
+// count (the identifier table lets go of it), its class, and its fields from the canvas to the
+// identifier (canvas, style, label, the identifier's hash and version, the table borrowing its
+// text, the identifier's address and length), which lie together at the end of MNBaseObject.h.
+inline void prefetchForLeavingCanvas(const MNBaseObject& object)
+{
+    const char* first = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(first - kObjectCountBytesBeforeObject);
+    __builtin_prefetch(first);
+    const auto from = reinterpret_cast<std::uintptr_t>(&object.filterCollection()) - sizeof(std::weak_ptr<void>);
+    const auto to = reinterpret_cast<std::uintptr_t>(&object.uniqueIdentifier()) + 2 * sizeof(void*);
+    for (std::uintptr_t line = from & ~std::uintptr_t(63); line < to; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // Telling every member of a group that it is about to be deleted is a walk of its own over the
-// whole canvas that reads little of each member: its first line (class, undo manager) and the
-// instances referring to it. Asking for the whole hook window there kept the outstanding loads
-// full of lines never read. (The walks that follow it, removing and changing canvas, read most
-// of that window, and the first of them brings it in for the rest.)
+// whole canvas that reads little of each member: its class, and while any object has instances
+// referring to it, its undo manager and those instances. Asking for the whole hook window there
+// kept the outstanding loads full of lines never read. (The walks that follow it, removing and
+// changing canvas, read most of that window, and the first of them brings it in for the rest.)
 inline void prefetchObjectLines(const MNBaseObject& object, std::size_t bytes)
 {
     const char* first = reinterpret_cast<const char*>(&object);
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(first + offset);
 }
-// Deleting reads the undo manager and the instances referring to the object.
+// Deleting reads the object's class and, only while some object has instances referring to it,
+// the undo manager and the instances referring to the object.
 inline void prefetchForBeingDeleted(const MNBaseObject& object)
 {
-    prefetchObjectLines(object, 64);
+    __builtin_prefetch(&object);
+    if (!MNBaseObject::anyObjectHasReferencingInstances())
+        return;
     __builtin_prefetch(&object.referencingInstanceObjects());
     __builtin_prefetch(&object.latestUndoManager());
 }

@@ -337,6 +337,9 @@ public:
     std::shared_ptr<MNBaseObject> objectWithUniqueIdentifier(const std::string& identifier) const;
     void objectsContainerHasBeenAssignedToObject(const std::shared_ptr<MNBaseObject>& object);
     void objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object);
+    // The same for an object changing canvas, which holds the answer, the identifier table's
+    // reference to it (null when the table held none), until it is done moving.
+    [[nodiscard]] std::shared_ptr<MNBaseObject> objectsContainerHasBeenDeassignedToObjectTakingItsReference(MNBaseObject& object);
     void regenerateUniqueIdentifierToObjectMap();
     // Objects about to be assigned to or taken from this canvas together (a group's members):
     // their identifier-table lookups are started ahead, so they do not wait for memory in turn.

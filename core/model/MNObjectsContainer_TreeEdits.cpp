@@ -497,12 +497,17 @@ void MNObjectsContainer::objectsContainerHasBeenAssignedToObject(const std::shar
 
 void MNObjectsContainer::objectsContainerHasBeenDeassignedToObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    if (!object)
-        return;
+    if (object)
+        (void)objectsContainerHasBeenDeassignedToObjectTakingItsReference(*object);
+}
+
+std::shared_ptr<MNBaseObject> MNObjectsContainer::objectsContainerHasBeenDeassignedToObjectTakingItsReference(MNBaseObject& object)
+{
     // A different object under this identifier, or none, stays as it is.
-    m_uniqueIdentifierToObjectMap.removeIfRegisteredAs(object->uniqueIdentifier(), object->uniqueIdentifierHash(),
-                                                       object.get());
-    noteObjectAssignedForObjectsToNotify(object, false);
+    auto reference = m_uniqueIdentifierToObjectMap.takeIfRegisteredAs(object.uniqueIdentifier(), object.uniqueIdentifierHash(), &object);
+    // What noteObjectAssignedForObjectsToNotify does for an object leaving: it needs the address alone.
+    m_objectsWantingObjectsChangedCalls.erase(&object);
+    return reference;
 }
 
 void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObjectList& objects) const
@@ -522,13 +527,8 @@ void MNObjectsContainer::prepareForAssigningOrDeassigningObjects(const MNBaseObj
             continue;
         if (arriving)
             m_uniqueIdentifierToObjectMap.prefetchHash(object->uniqueIdentifierHash());
-        if (const auto& style = object->filterCollection()) {
-            // The move reads the style's undo manager, canvas, shared flag and filter list,
-            // which lie between these two bytes (at most two lines).
-            const char* start = reinterpret_cast<const char*>(style.get());
-            __builtin_prefetch(start + 48);
-            __builtin_prefetch(start + 103);
-        }
+        if (const auto& style = object->filterCollection())
+            prefetchStyleForMove(style.get(), arriving);
     }
 }
 

@@ -148,11 +148,11 @@ void MNUniqueIdentifierMap::set(std::string_view identifier, const std::shared_p
     }
 }
 
-bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash,
-                                                 const MNBaseObject* object)
+std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::takeIfRegisteredAs(std::string_view identifier, std::uint64_t hash,
+                                                                        const MNBaseObject* object)
 {
     if (!object)
-        return false;
+        return nullptr;
     const MNBaseObject* owner = ownerOf(identifier, object);
     // A canvas drops its objects in the order it registered them, so the entry is most often
     // the first one kept; found there, the slots are not read at all.
@@ -160,16 +160,13 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
         const Entry& first = m_entries[m_droppedPrefix];
         if (first.object.get() == object && first.hash == hash &&
             ((owner && first.ownIdentifierVersion != 0 && first.ownIdentifierVersion == owner->uniqueIdentifierVersion() + 1) ||
-             textOf(first) == identifier)) {
-            dropEntry(m_droppedPrefix);
-            return true;
-        }
+             textOf(first) == identifier))
+            return dropEntry(m_droppedPrefix);
     }
     const std::size_t slot = findSlot(identifier, hash, owner);
     if (slot == kNotFound || m_entries[m_slots[slot].position - 1].object.get() != object)
-        return false;
-    dropEntry(m_slots[slot].position - 1);
-    return true;
+        return nullptr;
+    return dropEntry(m_slots[slot].position - 1);
 }
 
 // The entry is let go and its slot stays, pointing at it, until the slots are rebuilt: lookups
@@ -177,10 +174,10 @@ bool MNUniqueIdentifierMap::removeIfRegisteredAs(std::string_view identifier, st
 // in order reads only its entries, front to back. The entries array is compacted, and the slots
 // rebuilt without the dropped ones, once most of it is dropped, and everything is emptied
 // outright with the last entry.
-void MNUniqueIdentifierMap::dropEntry(std::size_t index)
+std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::dropEntry(std::size_t index)
 {
     returnBorrowedText(m_entries[index]);
-    m_entries[index].object.reset();
+    std::shared_ptr<MNBaseObject> dropped = std::move(m_entries[index].object);
     --m_size;
     if (index == m_droppedPrefix)
         while (m_droppedPrefix < m_entries.size() && !m_entries[m_droppedPrefix].object)
@@ -188,12 +185,13 @@ void MNUniqueIdentifierMap::dropEntry(std::size_t index)
 
     if (m_size == 0) {
         clear();
-        return;
+        return dropped;
     }
     // The slot array shrinks with the entries: dropping a large canvas then compacts into ever
     // smaller arrays instead of clearing and refilling the full-sized one at every compaction.
     if (m_entries.size() >= kSmallestSlotCount && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
         rebuildSlots(std::min(m_slots.size(), slotCountFor(m_size)));
+    return dropped;
 }
 
 void MNUniqueIdentifierMap::identifierOfObjectWillChange(MNBaseObject& object)

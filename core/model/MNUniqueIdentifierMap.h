@@ -72,7 +72,15 @@ public:
         return removeIfRegisteredAs(identifier, hashOf(identifier), object);
     }
     // The same with `hash` == hashOf(identifier), known already.
-    bool removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash, const MNBaseObject* object);
+    bool removeIfRegisteredAs(std::string_view identifier, std::uint64_t hash, const MNBaseObject* object)
+    {
+        return takeIfRegisteredAs(identifier, hash, object) != nullptr;
+    }
+    // The same, handing the table's reference to the object to the caller (null when nothing was
+    // dropped) instead of letting it go here: an object leaving its canvas is kept alive by it
+    // through the rest of the move and need not count itself in and out once more.
+    std::shared_ptr<MNBaseObject> takeIfRegisteredAs(std::string_view identifier, std::uint64_t hash,
+                                                     const MNBaseObject* object);
 
     // Starts loading the slot a lookup of `identifier` begins at, for a lookup that follows soon:
     // a batch of objects registered or dropped together then waits for memory once, not per object.
@@ -128,7 +136,8 @@ private:
     std::size_t freeSlotFor(std::uint32_t tag) const;
     void growFor(std::size_t count);
     void rebuildSlots(std::size_t slotCount);
-    void dropEntry(std::size_t index);
+    // Answers the entry's object, which the table no longer holds.
+    std::shared_ptr<MNBaseObject> dropEntry(std::size_t index);
 
     std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;

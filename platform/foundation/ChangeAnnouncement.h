@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Object.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,16 @@ namespace platform {
 
 class ChangeAnnouncement {
 public:
-    ChangeAnnouncement(Object* object, std::string_view key) : m_object(object), m_key(key)
+    ChangeAnnouncement(Object* object, std::string_view key) : m_object(object), m_ownedKey(key), m_key(m_ownedKey)
+    {
+        if (m_object)
+            m_object->willChangeValueForKey(m_key);
+    }
+    // A key written in the code lasts as long as the program and is not copied: most keys are
+    // too long to be kept without an allocation, and some announcements are made for every
+    // object of a large canvas.
+    template <std::size_t N>
+    ChangeAnnouncement(Object* object, const char (&key)[N]) : m_object(object), m_key(key)
     {
         if (m_object)
             m_object->willChangeValueForKey(m_key);
@@ -28,7 +38,8 @@ public:
 
 private:
     Object* m_object;
-    std::string m_key; // owned: the caller's key may be a temporary
+    std::string m_ownedKey; // the caller's key may be a temporary
+    std::string_view m_key;
 };
 
 } // namespace platform

@@ -197,6 +197,9 @@ bool Object::hasObservers() const
 
 void Object::willChangeValueForKey(std::string_view key)
 {
+    // No object observed anywhere: this one has no state to look at either.
+    if (numberOfObjectsWithObservationState() == 0)
+        return;
     if (!m_observation || m_observation->links.empty())
         return;
     auto& open = m_observation->openChanges;
@@ -209,6 +212,8 @@ void Object::willChangeValueForKey(std::string_view key)
 
 void Object::didChangeValueForKey(std::string_view key)
 {
+    if (numberOfObjectsWithObservationState() == 0)
+        return;
     if (!m_observation)
         return;
     auto& open = m_observation->openChanges;

@@ -26,6 +26,7 @@ Object::~Object()
 {
     if (!m_observation)
         return;
+    s_objectsWithObservationState.fetch_sub(1, std::memory_order_relaxed);
     // Registrations on this object end with it; unlink them from the objects further along
     // their paths so that nothing there points back here.
     for (auto& observation : m_observation->owned)
@@ -48,8 +49,10 @@ std::string Object::description() const { return "<" + className() + " #" + std:
 
 ObservationInfo& Object::observationInfo()
 {
-    if (!m_observation)
+    if (!m_observation) {
         m_observation = std::make_unique<ObservationInfo>();
+        s_objectsWithObservationState.fetch_add(1, std::memory_order_relaxed);
+    }
     return *m_observation;
 }
 

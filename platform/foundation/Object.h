@@ -19,6 +19,7 @@
 #include "platform/foundation/KeyValueObserving.h"
 #include "platform/foundation/Value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +106,13 @@ public:
     void removeObserver(const std::weak_ptr<void>& observer, std::string_view keyPath);
     void removeObserver(const std::weak_ptr<void>& observer); // every key path
     bool hasObservers() const;
+    // How many objects alive have ever been observed (and so hold observation state). While
+    // none has, announcing a change has nothing to look up, and announcements made for every
+    // object of a large canvas read no more of each object than its class.
+    static std::int64_t numberOfObjectsWithObservationState()
+    {
+        return s_objectsWithObservationState.load(std::memory_order_relaxed);
+    }
 
 protected:
     // Hooks for unknown keys: the defaults report and answer null / false.
@@ -119,6 +127,9 @@ private:
     std::int64_t m_serialNumber;
     bool m_tornDown = false;
     std::unique_ptr<ObservationInfo> m_observation; // only for objects that are observed
+    // Counts the objects whose m_observation is set: it is made once, in observationInfo, and
+    // goes with the object.
+    inline static std::atomic<std::int64_t> s_objectsWithObservationState{0};
 };
 
 // The typed copy of an object; null when obj is null or its copy is not a T.

@@ -470,6 +470,58 @@ TEST_F(BaseObject, ArchiveRoundTripKeepsEveryField)
     EXPECT_EQ(read->contentIsDirtyMagicNumber(), INT64_MAX);
 }
 
+// Deleting skips reading every object's instances while no object has any, so the number of
+// objects with instances must follow every way a list fills and empties; an object left out
+// would either be skipped when deleted (its instances keep a deleted root) or keep the skip off.
+TEST_F(BaseObject, TheNumberOfObjectsWithInstancesFollowsEveryChangeOfTheirLists)
+{
+    using Object = std::shared_ptr<MNBaseObject>;
+    using Change = std::function<void(Object&, const Object&)>;
+    const Change add = [](Object& o, const Object& i) { o->addReferencingInstanceObject(i); };
+    struct Case {
+        const char* name;
+        Change fill;
+        Change empty;
+    };
+    const Case cases[] = {
+        {"added, removed", add, [](Object& o, const Object& i) { o->removeReferencingInstanceObject(i); }},
+        {"set, set to none", [](Object& o, const Object& i) { o->setReferencingInstanceObjects({i}); },
+         [](Object& o, const Object&) { o->setReferencingInstanceObjects({}); }},
+        {"added, torn down", add, [](Object& o, const Object&) { o->teardown(); }},
+        {"added, made anew", add,
+         [](Object& o, const Object&) { o->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt); }},
+        {"added, destroyed", add, [](Object& o, const Object&) { o.reset(); }},
+        {"read from an archive, destroyed",
+         [](Object& o, const Object& i) {
+             auto written = MNBaseObject::create(nullptr);
+             written->addReferencingInstanceObject(i);
+             auto read = roundTrip(platform::Value(written)).objectAs<MNBaseObject>();
+             ASSERT_TRUE(read);
+             written.reset();
+             o = read;
+         },
+         [](Object& o, const Object&) { o.reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t before = MNBaseObject::numberOfObjectsWithReferencingInstances();
+        auto object = MNBaseObject::create(nullptr);
+        auto instance = MNBaseObject::create(nullptr);
+        c.fill(object, instance);
+        ASSERT_TRUE(object);
+        ASSERT_EQ(object->referencingInstanceObjects().size(), 1u);
+        EXPECT_EQ(MNBaseObject::numberOfObjectsWithReferencingInstances(), before + 1);
+        EXPECT_TRUE(MNBaseObject::anyObjectHasReferencingInstances());
+        // A second instance for the same object counts it once.
+        object->addReferencingInstanceObject(MNBaseObject::create(nullptr));
+        EXPECT_EQ(MNBaseObject::numberOfObjectsWithReferencingInstances(), before + 1);
+        object->removeReferencingInstanceObject(object->referencingInstanceObjects().back());
+        c.empty(object, instance);
+        EXPECT_TRUE(!object || object->referencingInstanceObjects().empty());
+        EXPECT_EQ(MNBaseObject::numberOfObjectsWithReferencingInstances(), before);
+    }
+}
+
 TEST_F(BaseObject, GroupedObjectsReadBackWithTheirGroup)
 {
     auto group = MNGroupObject::create(nullptr);

@@ -332,3 +332,44 @@ TEST(TreeEdits, ExchangeAndFlatViews)
     EXPECT_EQ(MNObjectsContainer::recursivelyCollectAllObjectsIncludingSubObjectsFromGroupObject(group),
               MNBaseObjectList{other});
 }
+
+// Leaving a canvas, an object is kept alive by the identifier table's reference, handed over to
+// the move instead of let go at once. An object nothing else holds must still finish its move
+// (its style told of no canvas, the table no longer answering it) and only then go away; one
+// held elsewhere stays, and one the table never held leaves all the same.
+TEST(TreeEdits, AnObjectOnlyTheIdentifierTableHoldsFinishesLeavingItsCanvas)
+{
+    struct Case {
+        const char* name;
+        bool heldElsewhere;
+        bool inTable;
+    };
+    for (const Case& c : {Case{"held by the table alone", false, true}, Case{"held elsewhere too", true, true},
+                          Case{"another object under its identifier", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto canvas = MNObjectsContainer::create();
+        auto object = MNBaseObject::create(canvas, "leaving");
+        std::shared_ptr<MNBaseObject> other;
+        if (!c.inTable) {
+            canvas->objectsContainerHasBeenDeassignedToObject(object);
+            other = MNBaseObject::create(canvas, "leaving");
+            ASSERT_EQ(canvas->objectWithUniqueIdentifier("leaving"), other);
+        } else {
+            ASSERT_EQ(canvas->objectWithUniqueIdentifier("leaving"), object);
+        }
+        std::weak_ptr<MNFilterCollection> style = object->filterCollection();
+        ASSERT_EQ(style.lock()->objectsContainer(), canvas);
+        std::weak_ptr<MNBaseObject> watched = object;
+        MNBaseObject* leaving = object.get();
+        std::shared_ptr<MNBaseObject> elsewhere = c.heldElsewhere ? object : nullptr;
+        object.reset();
+        leaving->setObjectsContainer(nullptr);
+        EXPECT_EQ(watched.expired(), !c.heldElsewhere);
+        if (!watched.expired())
+            EXPECT_FALSE(watched.lock()->objectsContainer());
+        EXPECT_EQ(canvas->objectWithUniqueIdentifier("leaving"), other);
+        if (auto kept = style.lock())
+            EXPECT_FALSE(kept->objectsContainer());
+        canvas->teardown();
+    }
+}

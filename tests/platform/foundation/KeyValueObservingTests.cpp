@@ -239,3 +239,32 @@ TEST(KeyValueObserving, BadKeyPathsAreReported)
         EXPECT_FALSE(node->addObserver({}, path, ObservingOptions::None, [](const ObservedChange&) {}).isActive()) << path;
     EXPECT_EQ(capture.messages.size(), 4u);
 }
+
+// Announcements skip looking at an object's observation state while no object has any, so the
+// number of objects holding it must follow every one that gains it (observed itself, or linked
+// as the middle of an observed path) and every one that dies; a copy of an observed object is
+// not observed. Each object counted here is observed right after, and must be heard.
+TEST(KeyValueObserving, TheNumberOfObservedObjectsFollowsObservingAndDying)
+{
+    const std::int64_t before = platform::Object::numberOfObjectsWithObservationState();
+    auto observer = std::make_shared<Observer>();
+    {
+        auto a = Node::create("a");
+        auto child = Node::create("c");
+        a->setChild(child);
+        EXPECT_EQ(platform::Object::numberOfObjectsWithObservationState(), before);
+        a->addObserver(observer, "child.name", ObservingOptions::New, observer->callback());
+        EXPECT_EQ(platform::Object::numberOfObjectsWithObservationState(), before + 2);
+        child->setName("heard");
+        ASSERT_EQ(observer->values.size(), 1u);
+        EXPECT_EQ(observer->values.back().stringValue(), "heard");
+        // Observing again, or another key, makes no more state.
+        a->addObserver(observer, "name", ObservingOptions::New, observer->callback());
+        EXPECT_EQ(platform::Object::numberOfObjectsWithObservationState(), before + 2);
+        a->setName("heard too");
+        EXPECT_EQ(observer->values.size(), 2u);
+        auto copied = platform::copyAs<Node>(std::static_pointer_cast<platform::Object>(a));
+        EXPECT_EQ(platform::Object::numberOfObjectsWithObservationState(), before + 2);
+    }
+    EXPECT_EQ(platform::Object::numberOfObjectsWithObservationState(), before);
+}
