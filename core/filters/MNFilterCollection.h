@@ -10,6 +10,7 @@
 // filtersSnapshot(), an immutable list swapped whole under a lock, so an edit never frees a
 // list a render is walking.
 
+#include "core/filters/MNSharedFilterCollectionFlag.h"
 #include "core/model/MNTimelineAnimateableObject.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -54,6 +55,8 @@ public:
     }
     bool isSharedFilterCollection() const { return m_isSharedFilterCollection; }
     void setIsSharedFilterCollection(bool shared) { m_isSharedFilterCollection = shared; }
+    // Whether any style alive is shared: while none is, no object need ask its own style.
+    static bool anyFilterCollectionIsShared() { return MNSharedFilterCollectionFlag::sharedCount() != 0; }
     const std::optional<std::string>& name() const { return m_name; }
     // A different name gives a new magic number.
     void setName(const std::optional<std::string>& name);
@@ -158,7 +161,7 @@ private:
     // What moving an object between canvases and asking for its filters read, kept together so
     // those passes over a large canvas load as few lines of each style as they can.
     std::weak_ptr<MNObjectsContainer> m_objectsContainer;
-    bool m_isSharedFilterCollection = false;
+    MNSharedFilterCollectionFlag m_isSharedFilterCollection;
     // Replaced whole on the main thread, under the lock; never changed in place.
     std::shared_ptr<const FilterList> m_filters;
     std::weak_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;

@@ -50,7 +50,11 @@ void MNBaseObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObj
     // Only a shared style is let go, and not while undoing or redoing. The style is asked first:
     // moving the object reads the style anyway, and every object of a canvas passes here when
     // it is removed, so the undo manager's line is loaded only for objects with a shared style.
-    if (m_filterCollection && m_filterCollection->isSharedFilterCollection()) {
+    // While no style at all is shared, this one is not either; that is known without waiting
+    // for the style's line, which the move out of the canvas reads next, when the walk asking
+    // for it ahead has had time to bring it in.
+    if (MNFilterCollection::anyFilterCollectionIsShared() && m_filterCollection &&
+        m_filterCollection->isSharedFilterCollection()) {
         const auto& undo = latestUndoManager();
         if (!(undo && (undo->isUndoing() || undo->isRedoing())))
             setFilterCollection(nullptr);

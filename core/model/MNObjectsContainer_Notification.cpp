@@ -215,11 +215,11 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
             m_removedObjectsForDelegates.erase(entry);
         if (!m_changedObjectsForDelegates.empty())
             m_changedObjectsForDelegates.erase(entry);
-        // An object the set holds already keeps the list's reference where it is.
-        if (m_addedObjectsForDelegates.count(entry) == 0) {
-            m_addedObjectsForDelegates.insert(std::move(entry));
+        // An object the set holds already keeps the list's reference where it is (the set does
+        // not take what it does not insert; should it, the set holds the object anyway).
+        const bool inserted = m_addedObjectsForDelegates.insert(std::move(entry)).second;
+        if (inserted || !entry)
             entry = std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), object);
-        }
     }
     if (othersReported || !m_changeTrackingIsActive) {
         // Reported once more, the entries must own their objects, which the sets copy.
