@@ -261,11 +261,12 @@ void BM_DeleteAllAndUndo(benchmark::State& state)
 }
 
 // The least a pass over every object can cost: each group asks each member one thing, asking
-// ahead for members' lines as the container's hook walks do, and the member answers from its own
-// fields (its class, through a virtual call, and its identifier's hash). Deleting everything and undoing it makes about eight such
-// passes that must each reach every object in turn (telling them they are deleted, removed,
-// added, marked dirty, post-processed twice), so eight times what this row gains per object
-// from 1,000 to 100,000 objects is a floor under what that row can gain. It checks that the
+// ahead for members' lines as the container's hook walks do, and the member answers from its
+// own fields (its class, through a virtual call, and its identifier's hash). Deleting
+// everything and undoing it makes about eight such passes that must each reach every object in
+// turn (telling them they are deleted, removed, added, marked dirty, post-processed twice), so
+// eight times what this row gains per object from 1,000 to 100,000 objects is a floor under
+// what that row gains. It checks that the
 // walk reached every shape by summing their hashes, next to a sum taken by a plain loop.
 void BM_OneHookWalkOverEveryObject(benchmark::State& state)
 {
@@ -280,8 +281,7 @@ void BM_OneHookWalkOverEveryObject(benchmark::State& state)
     for (auto _ : state) {
         walked = 0;
         for (const auto& root : canvas->objects())
-            if (auto group = std::dynamic_pointer_cast<MNGroupObject>(root))
-            {
+            if (auto group = std::dynamic_pointer_cast<MNGroupObject>(root)) {
                 const auto& members = group->subObjects();
                 for (std::size_t i = 0; i < members.size(); ++i) {
                     prefetchObjectAhead(members, i, kObjectBytesTouchedByHooks);
