@@ -10,6 +10,7 @@
 #include "core/model/MNDocument.h"
 #include "core/objects/MNRectObject.h"
 #include "core/model/MNGroupObject.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/MemoryClipboard.h"
 #include "platform/foundation/RunLoop.h"
@@ -259,6 +260,43 @@ void BM_DeleteAllAndUndo(benchmark::State& state)
     document->teardown();
 }
 
+// The least a pass over every object can cost: each group asks each member one thing, asking
+// ahead for members' lines as the container's hook walks do, and the member answers from its
+// own fields (its class, through a virtual call, and its identifier's hash). Deleting
+// everything and undoing it makes about eight such passes that must each reach every object in
+// turn (telling them they are deleted, removed, added, marked dirty, post-processed twice), so
+// eight times what this row gains per object from 1,000 to 100,000 objects is a floor under
+// what that row gains. It checks that the
+// walk reached every shape by summing their hashes, next to a sum taken by a plain loop.
+void BM_OneHookWalkOverEveryObject(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = documentOf(objects);
+    auto canvas = document->primaryObjectsContainer();
+    std::uint64_t expected = 0;
+    for (const auto& object : canvas->allObjectsIncludingSubObjects())
+        if (!std::dynamic_pointer_cast<MNGroupObject>(object))
+            expected += object->uniqueIdentifierHash() ^ reinterpret_cast<std::uintptr_t>(&object->objectClass());
+    std::uint64_t walked = 0;
+    for (auto _ : state) {
+        walked = 0;
+        for (const auto& root : canvas->objects())
+            if (auto group = std::dynamic_pointer_cast<MNGroupObject>(root)) {
+                const auto& members = group->subObjects();
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    prefetchObjectAhead(members, i, kObjectBytesTouchedByHooks);
+                    const MNBaseObject& member = *members[i];
+                    walked += member.uniqueIdentifierHash() ^ reinterpret_cast<std::uintptr_t>(&member.objectClass());
+                }
+            }
+        benchmark::DoNotOptimize(walked);
+    }
+    if (walked != expected)
+        state.SkipWithError("the walk missed objects");
+    perObject(state, objects);
+    document->teardown();
+}
+
 // Copy ten groups (1,000 shapes) and paste them into the same canvas; the pasted copies are
 // deleted again, untimed, so every iteration pastes into a document of the same size.
 void BM_CopyPaste1000(benchmark::State& state)
@@ -412,6 +450,7 @@ BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPaste1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfOpening)->Args({100000, 0})->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
