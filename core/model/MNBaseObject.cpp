@@ -9,6 +9,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNUniqueIdentifierMap.h"
 #include "core/paint/MNColorsContainer.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 
 namespace {
@@ -707,6 +709,13 @@ void MNBaseObject::markGeometryAsDirty()
 
 void MNBaseObject::markDirty(bool content)
 {
+    // Passes marking many objects ask ahead for this much of each (see kObjectBytesTouchedByMarking).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(MNBaseObject, m_objectsContainer) + sizeof(m_objectsContainer) <= kObjectBytesTouchedByMarking &&
+                      offsetof(MNBaseObject, m_enclosingGroupObject) < kObjectBytesTouchedByMarking,
+                  "marking reads fields beyond what marking passes ask for");
+#pragma GCC diagnostic pop
     if (m_isCurrentlySettingDirtyFlags)
         return;
     m_isCurrentlySettingDirtyFlags = true;

@@ -17,6 +17,11 @@ inline constexpr std::size_t kObjectPrefetchDistance = 4;
 // MNBaseObject.h), and marking no longer reaches the rect caches behind them.
 inline constexpr std::size_t kObjectBytesTouchedByHooks = 256;
 
+// Marking an object dirty reads less of it: its class and count, and the fields from its group
+// up to its canvas (checked where marking is written). Asking for the whole hook window there
+// kept the outstanding loads busy with lines the pass never reads.
+inline constexpr std::size_t kObjectBytesTouchedByMarking = 160;
+
 // Starts loading the first `bytes` of the object `distance` places after `index`, if any, and
 // its count just before it (make_shared keeps it there): every line they touch, whatever the
 // object's place within a line.

@@ -160,7 +160,7 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
 void MNObjectsContainer::markArrivingObjectsAsDirty(const MNBaseObjectList& objects)
 {
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByMarking);
         markArrivingObjectAsDirty(objects[i]);
     }
 }
@@ -192,7 +192,7 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
         borrowFromPendingSets(objects);
     bool othersReported = false;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        prefetchObjectAhead(objects, i, kObjectBytesTouchedByHooks);
+        prefetchObjectAhead(objects, i, kObjectBytesTouchedByMarking);
         const std::uint64_t reportsBefore = m_reportsOtherThanArrivalsOwn;
         markArrivingObjectAsDirty(objects[i]);
         if (m_reportsOtherThanArrivalsOwn != reportsBefore) {
