@@ -40,19 +40,25 @@ inline void note(const std::string& who, const std::string& event)
         trace->events.push_back(who + " " + event);
 }
 
-// The objects' identifiers, sorted and joined by commas, without the ignored one.
-inline std::string identifiersOf(const auto& objects)
+// The objects' identifiers, sorted and joined by commas, without `ignored` (none if empty).
+inline std::string identifiersWithout(const auto& objects, const std::string& ignored)
 {
-    const Trace* trace = current();
     std::vector<std::string> identifiers;
     for (const auto& object : objects)
-        if (!trace || trace->ignored.empty() || object->uniqueIdentifier() != trace->ignored)
+        if (ignored.empty() || object->uniqueIdentifier() != ignored)
             identifiers.push_back(object->uniqueIdentifier());
     std::sort(identifiers.begin(), identifiers.end());
     std::string out;
     for (const auto& identifier : identifiers)
         out += (out.empty() ? "" : ",") + identifier;
     return out;
+}
+
+// The same without the identifier the current trace ignores.
+inline std::string identifiersOf(const auto& objects)
+{
+    const Trace* trace = current();
+    return identifiersWithout(objects, trace ? trace->ignored : std::string());
 }
 
 // The hooks of both kinds of object, noted before the object's own behaviour runs.

@@ -165,15 +165,7 @@ struct ReportingCase {
 // The identifiers of a pending set, sorted and joined, the resident left out.
 std::string identifiersIn(const MNBaseObjectSet& objects)
 {
-    std::vector<std::string> identifiers;
-    for (const auto& object : objects)
-        if (object->uniqueIdentifier() != kResident)
-            identifiers.push_back(object->uniqueIdentifier());
-    std::sort(identifiers.begin(), identifiers.end());
-    std::string out;
-    for (const auto& identifier : identifiers)
-        out += (out.empty() ? "" : ",") + identifier;
-    return out;
+    return hooktrace::identifiersWithout(objects, kResident);
 }
 
 // The pending sets right after setting the trees, as "changed ... | added ... | removed ...".
