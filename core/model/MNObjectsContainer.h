@@ -545,6 +545,22 @@ private:
     // delivery, the canvas torn down), every such entry is made to own its object again.
     void borrowFromPendingSets(MNBaseObjectList& list);
     void stopBorrowingFromPendingSets(const MNBaseObjectList& list);
+    // Ends a list's borrowing however the scope holding the list is left (an exception from a
+    // hook included), so that the canvas never keeps the address of a list that is gone.
+    class PendingSetBorrowingScope {
+    public:
+        PendingSetBorrowingScope(MNObjectsContainer& container, const MNBaseObjectList& list)
+            : m_container(container), m_list(list)
+        {
+        }
+        PendingSetBorrowingScope(const PendingSetBorrowingScope&) = delete;
+        PendingSetBorrowingScope& operator=(const PendingSetBorrowingScope&) = delete;
+        ~PendingSetBorrowingScope() { m_container.stopBorrowingFromPendingSets(m_list); }
+
+    private:
+        MNObjectsContainer& m_container;
+        const MNBaseObjectList& m_list;
+    };
     void takeBackFromPendingSets();
     // The objects of the changed and then the added set, each once, as entries that do not own them.
     MNBaseObjectList objectsOfChangedAndAddedSetsBorrowed() const;

@@ -69,6 +69,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // two more loads of each object, the second long after post-processing had read it.
         const auto keepAlive = weak_from_this().lock();
         MNBaseObjectList concerned = objectsOfChangedAndAddedSetsBorrowed();
+        const PendingSetBorrowingScope borrowing(*this, concerned);
         borrowFromPendingSets(concerned);
         for (std::size_t i = 0; i < concerned.size(); ++i) {
             prefetchObjectForPostProcessing(concerned, i);
@@ -135,6 +136,8 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     // object once more to count it in and once more to let it go.
     const bool everythingIsAdded = oldFlat.empty();
     MNBaseObjectList newFlat;
+    // Filling an empty canvas may let the list borrow the pending sets' references.
+    const PendingSetBorrowingScope newFlatBorrowing(*this, newFlat);
     MNBaseObjectList removed;
     MNBaseObjectList addedSome;
     MNBaseObjectList moved;

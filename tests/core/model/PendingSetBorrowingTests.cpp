@@ -159,3 +159,29 @@ TEST(PendingSetBorrowing, AnArrivingObjectDroppedWhileTheArrivalsAreMarkedLivesU
         canvas->teardown();
     }
 }
+
+// A hook that throws leaves the edit halfway; the canvas must not keep the address of the list
+// the edit was borrowing into, or the next report would write through it.
+TEST(PendingSetBorrowing, AHookThatThrowsLeavesNoListBorrowingBehind)
+{
+    struct Thrown {};
+    for (const bool duringPostProcessing : {true, false}) {
+        SCOPED_TRACE(duringPostProcessing ? "post-processing throws" : "marking throws");
+        auto canvas = canvasWithDelegate();
+        auto thrower = shape("thrower");
+        auto other = shape("other");
+        if (duringPostProcessing)
+            thrower->onPostProcessing = [] { throw Thrown(); };
+        else
+            thrower->onMarking = [] { throw Thrown(); };
+        const MNBaseObjectList roots{thrower, other};
+        EXPECT_THROW(canvas->setObjects(roots), Thrown);
+        // Reports and a delivery after the throw take back whatever is still borrowing.
+        auto late = shape("late");
+        canvas->addObject(late);
+        canvas->removeObject(other);
+        canvas->delayedNotifyDelegates();
+        EXPECT_EQ(canvas->objectWithUniqueIdentifier("late"), late);
+        canvas->teardown();
+    }
+}
