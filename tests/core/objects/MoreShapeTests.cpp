@@ -537,7 +537,9 @@ TEST_F(MoreShapes, ClosingCopyingAndUndo)
     auto wheel = shape<MNCogwheelObject>();
     wheel->setInnerRatio(0);
     auto closes = [&] {
-        for (const auto& element : outline(*wheel, Size(100, 100)).elements())
+        // The outline is kept: a loop over the elements of a temporary would read freed memory.
+        const platform::Path path = outline(*wheel, Size(100, 100));
+        for (const auto& element : path.elements())
             if (element.type == platform::PathElementType::Close)
                 return true;
         return false;
