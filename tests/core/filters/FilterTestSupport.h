@@ -118,7 +118,13 @@ struct Canvas {
         undo->setGroupsByEvent(false);
         container->setUndoManager(undo);
     }
-    ~Canvas() { container->teardown(); }
+    // Undo steps hold objects and objects hold the undo manager: the steps are cleared, as a
+    // closing document clears them, so that the canvas and its objects are freed.
+    ~Canvas()
+    {
+        undo->removeAllActions();
+        container->teardown();
+    }
 
     std::shared_ptr<MNRectObject> addRect(double width = 100, double height = 100)
     {

@@ -107,7 +107,13 @@ struct Canvas {
         canvas->setUndoManager(undo);
         canvas->setTimelineManager(timeline);
     }
-    ~Canvas() { canvas->teardown(); }
+    // Undo steps hold objects and objects hold the undo manager: the steps are cleared, as a
+    // closing document clears them, so that the canvas and its objects are freed.
+    ~Canvas()
+    {
+        undo->removeAllActions();
+        canvas->teardown();
+    }
 
     std::shared_ptr<Probe> probe()
     {
