@@ -120,15 +120,16 @@ TEST(NotifyList, EqualsAWalkOfTheTreeAfterEveryKindOfEdit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::weak_ptr<MNObjectsContainer> closed;
+        std::vector<std::weak_ptr<platform::Object>> closed;
         {
             Fixture f;
             c.edit(f);
             EXPECT_EQ(f.canvas->objectsToNotify(), walked(f.canvas));
             f.close();
-            closed = f.canvas;
+            closed = {f.canvas, f.group, f.a, f.b, f.c};
         }
-        EXPECT_TRUE(closed.expired()) << "a closed canvas is freed";
+        for (const auto& object : closed)
+            EXPECT_TRUE(object.expired()) << "a closed canvas and its objects are freed";
     }
 }
 

@@ -326,6 +326,10 @@ TEST_F(LensFlares, ADeletedFlaresColoursLeaveThePaletteComeBackWithUndoAndAreFre
     canvas->addDelegate(window);
     auto object = flare();
     std::vector<std::weak_ptr<MNColor>> colours;
+    std::vector<std::weak_ptr<MNColorHandle>> handles;
+    for (const auto& layer : object->streakLayers())
+        for (const auto& handle : layer->collectAllUsedColorHandles())
+            handles.push_back(handle);
     for (const auto& handle : object->collectAllUsedColorHandles())
         colours.push_back(handle->color());
     ASSERT_EQ(colours.size(), 3u);
@@ -344,6 +348,8 @@ TEST_F(LensFlares, ADeletedFlaresColoursLeaveThePaletteComeBackWithUndoAndAreFre
     platform::RunLoop::main().runUntilIdle();
     undo->removeAllActions();
     EXPECT_TRUE(weakFlare.expired());
+    for (const auto& handle : handles)
+        EXPECT_TRUE(handle.expired());
     for (const auto& colour : colours)
         EXPECT_TRUE(colour.expired());
 }
