@@ -48,7 +48,12 @@ MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 
 void MNObjectsContainer::beginAlteringObjectStructure()
 {
-    if (m_beginEndAlteringObjectStructureCount++ == 0 && m_colorsContainer)
+    if (m_beginEndAlteringObjectStructureCount++ != 0)
+        return;
+    // Objects leaving in this edit are dropped from the identifier table without compacting it
+    // on the way: deleting a whole canvas empties it at the last drop.
+    m_uniqueIdentifierToObjectMap.deferCompaction();
+    if (m_colorsContainer)
         m_colorsContainer->suspendCleaningUpColors();
 }
 
@@ -60,6 +65,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         return std::nullopt;
     if (--m_beginEndAlteringObjectStructureCount != 0)
         return std::nullopt;
+    m_uniqueIdentifierToObjectMap.endDeferringCompaction();
 
     MNIdentifierReplacementMap replacements;
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
