@@ -514,6 +514,7 @@ private:
 
 void MNGroupObject::keepMembersForWalksInProgress() const
 {
+    m_membersWithOwnPostProcessing = -1;
     for (MemberWalk* walk = m_memberWalks; walk; walk = walk->outer) {
         if (walk->members != &m_subObjects)
             continue;
@@ -653,6 +654,10 @@ void MNGroupObject::subObjectMarkedGeometryAsDirty()
 
 void MNGroupObject::markContentAsDirty()
 {
+    // The answer below starts from the member list, which marking the group does not read: asked
+    // for first, it arrives while the group is marked instead of after.
+    if (!m_subObjects.empty())
+        __builtin_prefetch(m_subObjects.data());
     MNBaseObject::markContentAsDirty();
     updateHasAnyContentToPreview();
 }
@@ -784,21 +789,63 @@ void MNGroupObject::postProcessAfterLoadingFromFile()
     updateHasAnyContentToPreview();
 }
 
+namespace {
+using PostProcessing = std::optional<MNIdentifierReplacementMap> (MNBaseObject::*)();
+constexpr PostProcessing kPostProcessing =
+    &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers;
+
+// Whether a call of the post-processing on `object` runs the base class's own, found from the
+// object's table of virtual functions (a GCC extension, which reads no more of the object than its
+// class). Elsewhere every object counts as post-processing on its own, and every member is told.
+bool postProcessesAsTheBaseClass(MNBaseObject& object)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Function = std::optional<MNIdentifierReplacementMap> (*)(MNBaseObject*);
+    static const Function base = [] {
+        MNBaseObject plain;
+        return reinterpret_cast<Function>(plain.*kPostProcessing);
+    }();
+    return reinterpret_cast<Function>(object.*kPostProcessing) == base;
+#pragma GCC diagnostic pop
+#else
+    return false;
+#endif
+}
+} // namespace
+
+bool MNGroupObject::anyMemberHasOwnPostProcessing() const
+{
+    if (m_membersWithOwnPostProcessing < 0) {
+        std::int32_t count = 0;
+        for (const auto& member : m_subObjects)
+            if (member && !postProcessesAsTheBaseClass(*member))
+                ++count;
+        m_membersWithOwnPostProcessing = count;
+    }
+    return m_membersWithOwnPostProcessing != 0;
+}
+
 std::optional<MNIdentifierReplacementMap>
 MNGroupObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers()
 {
     std::optional<MNIdentifierReplacementMap> merged =
         MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-    walkMembers(prefetchMemberForPostProcessing, [&](MNBaseObject& sub) {
-        auto answer =
-            sub.postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
-        if (!answer || answer->empty())
-            return;
-        if (!merged)
-            merged.emplace();
-        for (const auto& [identifier, replacement] : *answer)
-            (*merged)[identifier] = replacement;
-    });
+    // While no object waits for a label, members that post-process as the base class does would
+    // do nothing at all; when every member is such, the walk over them is left out. It was a walk
+    // over every object of a canvas after deleting it, which read nothing else of them.
+    if (MNLabelIdentifierToRestore::anyHeld() || anyMemberHasOwnPostProcessing())
+        walkMembers(prefetchMemberForPostProcessing, [&](MNBaseObject& sub) {
+            auto answer =
+                sub.postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
+            if (!answer || answer->empty())
+                return;
+            if (!merged)
+                merged.emplace();
+            for (const auto& [identifier, replacement] : *answer)
+                (*merged)[identifier] = replacement;
+        });
     updateHasAnyContentToPreview();
     return merged;
 }

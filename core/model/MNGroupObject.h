@@ -126,6 +126,10 @@ public:
     // Announces "hasAnyContentToPreview" when the answer changed.
     void updateHasAnyContentToPreview();
     bool cachedHasAnyContentToPreview() const { return m_hasAnyContentToPreview; }
+    // Whether any member's class post-processes otherwise than the base class, which does nothing
+    // after a structure edit while no object waits for a label. Counted again after every change
+    // of the member list.
+    bool anyMemberHasOwnPostProcessing() const;
     bool contentIsTooComplexToPreview() const override;
 
     // Whether a group may be made of these objects: instances only from one group (or all from
@@ -266,7 +270,8 @@ private:
     // `call` for every member the walk began with, after `prefetch` with the list and the
     // member's place (to ask for members further on).
     template <class Prefetch, class Call> void walkMembers(Prefetch prefetch, Call call) const;
-    // Before every change of m_subObjects: walks in progress keep the list they began with.
+    // Before every change of m_subObjects: walks in progress keep the list they began with, and
+    // the count of members with post-processing of their own is taken again when next asked.
     void keepMembersForWalksInProgress() const;
     // Whether the sub-objects form a tree: no group reached twice, none containing this one,
     // and no deeper than kMaximumDepth.
@@ -275,6 +280,9 @@ private:
     ObjectList m_subObjects;
     // The innermost member walk in progress, linked to the ones it runs within.
     mutable MemberWalk* m_memberWalks = nullptr;
+    // Members whose class post-processes otherwise than the base class; -1 until counted since
+    // the list last changed.
+    mutable std::int32_t m_membersWithOwnPostProcessing = -1;
     float m_rotationForHandles = 0.0f;
     bool m_isAntiAliasingGroup = false;
     bool m_isCollapsed = false;

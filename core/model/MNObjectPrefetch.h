@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // How far ahead of the current object a pass asks for memory.
 inline constexpr std::size_t kObjectPrefetchDistance = 4;
@@ -49,26 +50,43 @@ inline void prefetchObjectCount(const void* object)
         __builtin_prefetch(static_cast<const char*>(object) - kObjectCountBytesBeforeObject, 1);
 }
 
+// Whether `entry` holds a count of its object, told from the entry alone. An entry that borrows
+// another owner's reference (made by the aliasing constructor from an empty pointer) holds none:
+// letting it go changes no count.
+inline bool holdsObjectCount(const std::shared_ptr<MNBaseObject>& entry)
+{
+    return std::shared_ptr<void>().owner_before(entry);
+}
+
 // The same list as `objects`, copied in order while the counts of objects ahead are loaded.
 inline MNBaseObjectList copyOfObjectList(const MNBaseObjectList& objects)
 {
     MNBaseObjectList copy;
     copy.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + kObjectCountPrefetchDistance < objects.size())
-            prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
+        if (i + kObjectCountPrefetchDistance < objects.size()) {
+            const auto& ahead = objects[i + kObjectCountPrefetchDistance];
+            if (holdsObjectCount(ahead))
+                prefetchObjectCount(ahead.get());
+        }
         copy.push_back(objects[i]);
     }
     return copy;
 }
 
 // Lets go of every object of `objects` front to back, as the list's destructor would, while
-// the counts of objects ahead are loaded; the list is left empty.
+// the counts of objects ahead are loaded; the list is left empty. The counts of entries that
+// borrow their references are not asked for: a list made of borrowing entries (the objects a
+// structure edit post-processes, those an undo hands to the pending sets) asked for the line of
+// every object of the canvas once more, and never used one.
 inline void releaseObjectList(MNBaseObjectList& objects)
 {
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + kObjectCountPrefetchDistance < objects.size())
-            prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
+        if (i + kObjectCountPrefetchDistance < objects.size()) {
+            const auto& ahead = objects[i + kObjectCountPrefetchDistance];
+            if (holdsObjectCount(ahead))
+                prefetchObjectCount(ahead.get());
+        }
         objects[i].reset();
     }
     objects.clear();

@@ -33,6 +33,27 @@ MNBaseObjectSet setFromList(const MNBaseObjectList& list)
     return MNBaseObjectSet(list.begin(), list.end());
 }
 
+// Marking a group dirty also asks its members, from the first, whether any has content to
+// preview: the group's line holding its member list, the list, then the first member's lines,
+// each load waiting for the one before. Marking many roots (a canvas's groups, deleted) asks for
+// one link of that chain per root a few roots ahead, so each link has arrived when the next
+// is asked for.
+void prefetchForMarkingRoot(const MNBaseObjectList& roots, std::size_t index)
+{
+    auto group = [&](std::size_t ahead) -> const MNGroupObject* {
+        const std::size_t at = index + ahead;
+        return at < roots.size() ? dynamic_cast<const MNGroupObject*>(roots[at].get()) : nullptr;
+    };
+    if (index + 4 < roots.size() && roots[index + 4])
+        prefetchObjectLines(*roots[index + 4], kObjectBytesTouchedByMarking);
+    if (auto far = group(3))
+        __builtin_prefetch(&far->subObjects());
+    if (auto near = group(2); near && !near->subObjects().empty())
+        __builtin_prefetch(near->subObjects().data());
+    if (auto next = group(1); next && !next->subObjects().empty() && next->subObjects().front())
+        prefetchObjectLines(*next->subObjects().front(), kObjectBytesTouchedByMarking);
+}
+
 MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 {
     MNBaseObjectList out;
@@ -48,7 +69,12 @@ MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 
 void MNObjectsContainer::beginAlteringObjectStructure()
 {
-    if (m_beginEndAlteringObjectStructureCount++ == 0 && m_colorsContainer)
+    if (m_beginEndAlteringObjectStructureCount++ != 0)
+        return;
+    // Objects leaving in this edit are dropped from the identifier table without compacting it
+    // on the way: deleting a whole canvas empties it at the last drop.
+    m_uniqueIdentifierToObjectMap.deferCompaction();
+    if (m_colorsContainer)
         m_colorsContainer->suspendCleaningUpColors();
 }
 
@@ -60,6 +86,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         return std::nullopt;
     if (--m_beginEndAlteringObjectStructureCount != 0)
         return std::nullopt;
+    m_uniqueIdentifierToObjectMap.endDeferringCompaction();
 
     MNIdentifierReplacementMap replacements;
     if (!m_changedObjectsForDelegates.empty() || !m_addedObjectsForDelegates.empty()) {
@@ -306,8 +333,10 @@ void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
         notifyDelegatesAboutRemovedObject(object);
     }
     refreshObjectsToNotifyAfterStructureEdit();
-    for (const auto& object : objects)
-        object->markContentAsDirty();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetchForMarkingRoot(objects, i);
+        objects[i]->markContentAsDirty();
+    }
     notifyDelegatesAboutChangedObjects(setFromList(objects));
     for (const auto& object : MNBaseObjectList(m_objectsToNotify))
         object->objectsDeletedInObjectsContainer(objects, container);

@@ -187,11 +187,25 @@ std::shared_ptr<MNBaseObject> MNUniqueIdentifierMap::dropEntry(std::size_t index
         clear();
         return dropped;
     }
+    if (!m_compactionDeferred)
+        compactIfMostlyDropped();
+    return dropped;
+}
+
+void MNUniqueIdentifierMap::compactIfMostlyDropped()
+{
     // The slot array shrinks with the entries: dropping a large canvas then compacts into ever
     // smaller arrays instead of clearing and refilling the full-sized one at every compaction.
     if (m_entries.size() >= kSmallestSlotCount && m_size * kDroppedEntriesPerKeptEntry < m_entries.size() - m_size)
         rebuildSlots(std::min(m_slots.size(), slotCountFor(m_size)));
-    return dropped;
+}
+
+void MNUniqueIdentifierMap::endDeferringCompaction()
+{
+    if (!m_compactionDeferred)
+        return;
+    m_compactionDeferred = false;
+    compactIfMostlyDropped();
 }
 
 void MNUniqueIdentifierMap::identifierOfObjectWillChange(MNBaseObject& object)

@@ -92,6 +92,16 @@ public:
     // changes: the entry copies the text it was registered under.
     void identifierOfObjectWillChange(MNBaseObject& object);
 
+    // While deferred (between these two calls), dropping entries never compacts the table: a
+    // structure edit that drops a whole canvas empties the table with its last drop anyway, and
+    // compacting on the way there moved the kept entries and rebuilt the slots again and again.
+    // The end compacts once, by the rule a drop applies. Lookups answer the same throughout: a
+    // dropped entry's slot is passed over, and dropping never adds slots, so probes get no longer.
+    void deferCompaction() { m_compactionDeferred = true; }
+    void endDeferringCompaction();
+    // Entries held, dropped ones waiting for compaction included (for checks of compaction).
+    std::size_t entriesHeld() const { return m_entries.size(); }
+
     void clear();
     // Makes room for `count` entries in all, so registering that many never grows the table again.
     void reserve(std::size_t count);
@@ -138,6 +148,8 @@ private:
     void rebuildSlots(std::size_t slotCount);
     // Answers the entry's object, which the table no longer holds.
     std::shared_ptr<MNBaseObject> dropEntry(std::size_t index);
+    // Compacts once the dropped entries outnumber the kept ones by far.
+    void compactIfMostlyDropped();
 
     std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;
@@ -147,4 +159,5 @@ private:
     // The entries before this one are all dropped. A canvas drops its objects in the order it
     // registered them, so compaction starts here instead of reading every dropped entry again.
     std::size_t m_droppedPrefix = 0;
+    bool m_compactionDeferred = false;
 };

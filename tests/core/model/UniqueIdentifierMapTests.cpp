@@ -142,6 +142,55 @@ TEST(UniqueIdentifierMap, DroppingEverythingInOrderAndRegisteringAgainKeepsTheRe
     }
 }
 
+// A structure edit that drops most of a canvas leaves the table uncompacted until the edit ends.
+// Throughout, the deferring table answers as one that compacts as it goes, with the dropped
+// entries still held; ending the deferral compacts it once, and registering again afterwards
+// answers alike too.
+TEST(UniqueIdentifierMap, DeferredCompactionAnswersAsCompactingOnTheWayAndCompactsAtTheEnd)
+{
+    constexpr int kCount = 400;
+    constexpr int kKept = 20;
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    for (int n = 0; n < kCount; ++n)
+        objects.push_back(MNBaseObject::create(nullptr, "object-" + std::to_string(n)));
+    MNUniqueIdentifierMap compacting;
+    MNUniqueIdentifierMap deferring;
+    for (const auto& object : objects) {
+        ASSERT_TRUE(compacting.tryAdd(object->uniqueIdentifier(), object).second);
+        ASSERT_TRUE(deferring.tryAdd(object->uniqueIdentifier(), object).second);
+    }
+    auto answerAlike = [&] {
+        ASSERT_EQ(deferring.size(), compacting.size());
+        for (const auto& object : objects)
+            ASSERT_EQ(deferring.objectFor(object->uniqueIdentifier()), compacting.objectFor(object->uniqueIdentifier()))
+                << object->uniqueIdentifier();
+    };
+    deferring.deferCompaction();
+    // In order, as a canvas drops its objects, then a few out of order.
+    std::vector<int> dropped;
+    for (int n = 0; n < kCount - 2 * kKept; ++n)
+        dropped.push_back(n);
+    for (int n = kCount - 1; n >= kCount - kKept; --n)
+        dropped.push_back(n);
+    for (int n : dropped) {
+        ASSERT_TRUE(compacting.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
+        ASSERT_TRUE(deferring.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
+        if (n % 16 == 0)
+            answerAlike();
+    }
+    answerAlike();
+    EXPECT_LT(compacting.entriesHeld(), std::size_t(kCount));
+    EXPECT_EQ(deferring.entriesHeld(), std::size_t(kCount));
+    deferring.endDeferringCompaction();
+    EXPECT_EQ(deferring.entriesHeld(), std::size_t(kKept));
+    answerAlike();
+    for (int n : dropped) {
+        ASSERT_TRUE(compacting.tryAdd(objects[n]->uniqueIdentifier(), objects[n]).second);
+        ASSERT_TRUE(deferring.tryAdd(objects[n]->uniqueIdentifier(), objects[n]).second);
+    }
+    answerAlike();
+}
+
 // A canvas finds an object's entry through the hash the object keeps of its identifier, so that
 // hash must follow every way the identifier is given or changed: made with one or without,
 // set, regenerated, undone, copied, read back, and replaced when it collides on arrival.
