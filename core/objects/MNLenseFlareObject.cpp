@@ -137,12 +137,11 @@ void MNLenseFlareObject::setStreakLayers(const std::vector<std::shared_ptr<MNLen
 {
     if (layers == m_streakLayers)
         return;
-    if (auto undo = undoManager()) {
-        std::vector<std::shared_ptr<MNLenseFlareStreakLayer>> previous;
-        for (const auto& layer : m_streakLayers)
-            previous.push_back(std::dynamic_pointer_cast<MNLenseFlareStreakLayer>(layer->copy()));
-        undo->registerUndo(*this, [previous](MNLenseFlareObject& o) { o.setStreakLayers(previous); });
-    }
+    // Undo brings back the layers themselves: their handles return to the palette colours they
+    // showed through their own undo steps. Copies would come back holding free colours the
+    // palette does not list.
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [previous = m_streakLayers](MNLenseFlareObject& o) { o.setStreakLayers(previous); });
     platform::ChangeAnnouncement rows(this, "propertyEditDictionaries");
     for (const auto& layer : m_streakLayers)
         layer->setLenseFlareObject(nullptr);

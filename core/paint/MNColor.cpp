@@ -122,7 +122,7 @@ void MNColor::teardown()
 void MNColor::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNChangeManagerAwareObject::encodeWithCoder(coder);
-    coder.encodeObjects(m_colorHandles, "colorHandles");
+    coder.encodeObjects(colorHandles(), "colorHandles");
     coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_colorsContainer.lock())), "colorsContainer");
     coder.encodeDouble(m_r, "r");
     coder.encodeDouble(m_g, "g");
@@ -140,7 +140,7 @@ void MNColor::initWithCoder(platform::KeyedUnarchiver& coder)
     MNChangeManagerAwareObject::initWithCoder(coder);
     auto handles = coder.decodeObjectsOfClass<MNColorHandle>("colorHandles");
     if (!handles.empty())
-        m_colorHandles = std::move(handles);
+        m_colorHandles.assign(handles.begin(), handles.end());
     // A back reference while the palette is still being read: stored, not called.
     m_colorsContainer = coder.decodeObjectOfClass<MNColorsContainer>("colorsContainer");
     m_r = coder.decodeDouble("r");
@@ -239,7 +239,7 @@ void MNColor::setRAndGAndBAndA(double r, double g, double b, double a)
 void MNColor::notifyHandlesOfColorChange()
 {
     const bool mainThread = platform::isMainThread();
-    const auto handles = m_colorHandles; // delegates may move handles
+    const auto handles = colorHandles(); // delegates may move handles
     for (const auto& handle : handles) {
         if (mainThread)
             handle->willChangeValueForKey("color");
@@ -265,7 +265,7 @@ void MNColor::setRAndGAndBAndAFromColorHandle(double r, double g, double b, doub
         setRAndGAndBAndA(r, g, b, a);
     } else if (auto existing = container->findColorWithRAndGAndBAndANotContainedInColors(r, g, b, a, {self})) {
         handle->setColor(existing);
-    } else if (m_colorHandles.size() < 2) {
+    } else if (numberOfColorHandles() < 2) {
         setRAndGAndBAndA(r, g, b, a);
     } else {
         auto own = container->newColor();
@@ -392,7 +392,7 @@ void MNColor::setUserColorDescription(const std::string& description)
     if (description == m_userColorDescription)
         return;
     m_userColorDescription = description;
-    const auto handles = m_colorHandles;
+    const auto handles = colorHandles();
     for (const auto& handle : handles)
         handle->userColorDescriptionDidChange();
 }
@@ -403,13 +403,14 @@ std::string MNColor::generatedColorDescription() const
     auto text = [&](std::string_view key) {
         return bundle ? bundle->localizedStringForKey(key, {}, "Localizable") : std::string(key);
     };
-    if (m_colorHandles.empty())
+    const std::size_t users = numberOfColorHandles();
+    if (users == 0)
         return text("_MNColor_ColorNotUsedInCanvas");
-    if (m_colorHandles.size() == 1)
+    if (users == 1)
         return text("_MNColor_ColorUsedInOneObject");
     // The format holds one integer conversion ("%ld" or "%d"); the number replaces it.
     std::string format = text("_MNColor_ColorUsedInNObjects");
-    const std::string number = std::to_string(m_colorHandles.size());
+    const std::string number = std::to_string(users);
     for (std::string_view conversion : {"%ld", "%lu", "%d", "%@"}) {
         if (auto at = format.find(conversion); at != std::string::npos)
             return format.replace(at, conversion.size(), number);
@@ -432,33 +433,51 @@ void MNColor::setColorsContainer(const std::shared_ptr<MNColorsContainer>& conta
 
 // --- Handle list -------------------------------------------------------------------------------
 
+std::vector<std::shared_ptr<MNColorHandle>> MNColor::colorHandles() const
+{
+    std::vector<std::shared_ptr<MNColorHandle>> handles;
+    handles.reserve(m_colorHandles.size());
+    for (const auto& weak : m_colorHandles)
+        if (auto handle = weak.lock())
+            handles.push_back(std::move(handle));
+    return handles;
+}
+
+std::size_t MNColor::numberOfColorHandles() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_colorHandles.begin(), m_colorHandles.end(), [](const auto& weak) { return !weak.expired(); }));
+}
+
 void MNColor::addColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (!handle || std::find(m_colorHandles.begin(), m_colorHandles.end(), handle) != m_colorHandles.end())
+    auto handles = colorHandles();
+    if (!handle || std::find(handles.begin(), handles.end(), handle) != handles.end())
         return;
-    auto handles = m_colorHandles;
     handles.push_back(handle);
     setColorHandles(handles);
 }
 
 void MNColor::removeColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    auto it = std::find(m_colorHandles.begin(), m_colorHandles.end(), handle);
-    if (it == m_colorHandles.end())
+    auto handles = colorHandles();
+    auto it = std::find(handles.begin(), handles.end(), handle);
+    if (it == handles.end())
         return;
-    auto handles = m_colorHandles;
-    handles.erase(handles.begin() + (it - m_colorHandles.begin()));
+    handles.erase(it);
     setColorHandles(handles);
 }
 
 void MNColor::setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>& handles)
 {
-    if (handles == m_colorHandles)
+    auto old = colorHandles();
+    if (handles == old)
         return;
+    // The step holds the handles it brings back, as the properties they belong to would.
     if (auto undo = latestUndoManager())
-        undo->registerUndo(*this, [old = m_colorHandles](MNColor& c) { c.setColorHandles(old); });
+        undo->registerUndo(*this, [old = std::move(old)](MNColor& c) { c.setColorHandles(old); });
     announce("colorHandles", true);
-    m_colorHandles = handles;
+    m_colorHandles.assign(handles.begin(), handles.end());
     announce("colorHandles", false);
     if (auto container = colorsContainer())
         container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));
@@ -491,7 +510,7 @@ void MNColor::setAsStrokeColorInCGContext(platform::GraphicsContext& context) co
 std::vector<std::shared_ptr<MNBaseObject>> MNColor::findReferencingBaseObjectsOfColor() const
 {
     std::vector<std::shared_ptr<MNBaseObject>> objects;
-    for (const auto& handle : m_colorHandles)
+    for (const auto& handle : colorHandles())
         if (auto object = handle->findReferencingBaseObject())
             objects.push_back(std::move(object));
     return objects;

@@ -107,8 +107,11 @@ public:
     // Undoable; the new palette lists the colour and hands it its undo manager.
     void setColorsContainer(const std::shared_ptr<MNColorsContainer>& container);
 
-    const std::vector<std::shared_ptr<MNColorHandle>>& colorHandles() const { return m_colorHandles; }
-    std::size_t numberOfColorHandles() const { return m_colorHandles.size(); }
+    // The handles showing this colour that still exist, in the order they came. The colour does
+    // not own them: their properties do. A handle whose owner went without tearing it down
+    // leaves the list by itself, so the colour no longer counts as used by it.
+    std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const;
+    std::size_t numberOfColorHandles() const;
     void addColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void removeColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>& handles);
@@ -147,7 +150,8 @@ private:
     void notifyHandlesOfColorChange();
 
     std::weak_ptr<MNColorsContainer> m_colorsContainer; // the palette owns its colours
-    std::vector<std::shared_ptr<MNColorHandle>> m_colorHandles;
+    // Weak: a handle owns its colour, so owning the handles back would keep both alive forever.
+    std::vector<std::weak_ptr<MNColorHandle>> m_colorHandles;
     double m_r = 0;
     double m_g = 0;
     double m_b = 0;

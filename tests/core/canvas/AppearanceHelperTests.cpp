@@ -16,6 +16,10 @@ namespace {
 
 struct Appearance : ::testing::Test {
     std::shared_ptr<MNInMemoryAppearancePlatform> system = std::make_shared<MNInMemoryAppearancePlatform>();
+    // The process-wide helper also follows the setting and posts the same notification. It is
+    // made on first use (drawing a checkerboard cell makes it) and then lives on, so every test
+    // starts with it, as the application always has it, and counts only its own helper's posts.
+    std::shared_ptr<MNAppearanceHelper> shared = MNAppearanceHelper::sharedAppearanceHelper();
     int posts = 0;
     platform::ObserverToken token;
 
@@ -23,7 +27,10 @@ struct Appearance : ::testing::Test {
     {
         platform::UserDefaults::standard().removeObjectForKey(MNAppearanceHelper_UserDefaults_GeneralTintKey);
         token = platform::NotificationCenter::defaultCenter().addObserver(
-            MNAppearanceHelper_GeneralTintDidChangeNotificationName, nullptr, [this](const auto&) { ++posts; });
+            MNAppearanceHelper_GeneralTintDidChangeNotificationName, nullptr, [this](const auto&) {
+                if (!shared->isCurrentlyUpdatingAppearance())
+                    ++posts;
+            });
     }
     void TearDown() override
     {

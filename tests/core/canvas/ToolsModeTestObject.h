@@ -22,7 +22,8 @@ public:
     std::vector<Tool> tools;
     bool offersTools = true;
     std::optional<std::string> firstTool;
-    std::shared_ptr<MNBaseObject> narrowTo;
+    // Weak: a test names the object itself here, and owning itself it would never be freed.
+    std::weak_ptr<MNBaseObject> narrowTo;
     std::optional<bool> exitOnPressElsewhere;
     std::optional<bool> escAnswer;
     std::optional<bool> deleteAnswer;
@@ -70,7 +71,7 @@ public:
     }
     std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override
     {
-        return narrowTo;
+        return narrowTo.lock();
     }
     std::optional<std::vector<Tool>> availableTools() override
     {

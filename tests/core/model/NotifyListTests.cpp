@@ -29,6 +29,16 @@ struct Fixture {
     std::shared_ptr<TestShape> a = TestShape::make(canvas);
     std::shared_ptr<TestShape> b = TestShape::make(canvas);
     std::shared_ptr<TestShape> c = TestShape::make(canvas);
+    std::shared_ptr<platform::UndoManager> undo;
+
+    // Closes the canvas as a closing document does: undo steps hold objects and objects hold the
+    // undo manager, so the steps are cleared first.
+    void close()
+    {
+        if (undo)
+            undo->removeAllActions();
+        canvas->teardown();
+    }
 };
 
 struct Case {
@@ -87,7 +97,8 @@ TEST(NotifyList, EqualsAWalkOfTheTreeAfterEveryKindOfEdit)
          }},
         {"the whole list replaced, and undone",
          [](Fixture& f) {
-             auto undo = platform::UndoManager::create();
+             f.undo = platform::UndoManager::create();
+             auto& undo = f.undo;
              undo->setGroupsByEvent(false);
              f.canvas->setUndoManager(undo);
              f.a->setWantsCalls(true);
@@ -109,10 +120,16 @@ TEST(NotifyList, EqualsAWalkOfTheTreeAfterEveryKindOfEdit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
-        c.edit(f);
-        EXPECT_EQ(f.canvas->objectsToNotify(), walked(f.canvas));
-        f.canvas->teardown();
+        std::vector<std::weak_ptr<platform::Object>> closed;
+        {
+            Fixture f;
+            c.edit(f);
+            EXPECT_EQ(f.canvas->objectsToNotify(), walked(f.canvas));
+            f.close();
+            closed = {f.canvas, f.group, f.a, f.b, f.c};
+        }
+        for (const auto& object : closed)
+            EXPECT_TRUE(object.expired()) << "a closed canvas and its objects are freed";
     }
 }
 

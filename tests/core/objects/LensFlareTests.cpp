@@ -6,6 +6,7 @@
 #include "ObjectsTestSupport.h"
 
 #include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainerDelegate.h"
 #include "core/objects/MNLenseFlareObject.h"
 #include "core/objects/MNLenseFlareStreakLayer.h"
 #include "core/paint/MNColor.h"
@@ -15,6 +16,7 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/KeyValueObserving.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
 
@@ -201,6 +203,155 @@ TEST_F(LensFlares, AfterReadingHandlesLeftInAnotherPaletteJoinTheCanvasPalette)
     undo->removeAllActions();
     object->postProcessAfterLoadingFromFile();
     expectColoursInThePaletteOf(*object, *canvas);
+}
+
+// Every colour of the palette is used by the flare's shining layers and lists exactly their
+// handles: nothing left over from layers that went.
+static void expectThePaletteHoldsOnlyTheFlaresColours(const MNLenseFlareObject& flare, const MNObjectsContainer& canvas)
+{
+    std::vector<std::shared_ptr<MNColorHandle>> shown;
+    for (const auto& layer : flare.streakLayers())
+        if (layer->type() != Layer::Inactive)
+            for (const auto& handle : layer->collectAllUsedColorHandles())
+                shown.push_back(handle);
+    for (const auto& colour : canvas.colorsContainer()->colors()) {
+        const auto listed = colour->colorHandles();
+        EXPECT_FALSE(listed.empty()) << colour->colorHash();
+        for (const auto& handle : listed)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), handle), shown.end())
+                << colour->colorHash() << " lists a handle no layer shows";
+    }
+}
+
+TEST_F(LensFlares, ReplacedLayersTakeTheirColoursAlongAndUndoBringsThemBack)
+{
+    auto object = flare();
+    // Layers of a preset: made apart from any canvas, with a colour this canvas does not have.
+    auto source = std::make_shared<MNLenseFlareObject>();
+    source->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
+    source->streakLayers()[0]->setInnerColorString("0.1;0.2;0.3;1");
+    const auto preset = source->objectPropertiesDictionaryForStylePresets();
+    source->teardown();
+    ASSERT_TRUE(preset);
+
+    auto originalLayers = object->streakLayers();
+    auto innerHandle = originalLayers[0]->innerColorHandle();
+    std::weak_ptr<MNColor> white = innerHandle->color();
+    std::weak_ptr<MNColorHandle> weakInnerHandle = innerHandle;
+    undo->removeAllActions();
+    undo->beginUndoGrouping();
+    object->applyObjectPropertiesDictionaryFromStylePreset(*preset);
+    undo->endUndoGrouping();
+    const auto& colours = canvas->colorsContainer()->colors();
+    EXPECT_EQ(std::find(colours.begin(), colours.end(), white.lock()), colours.end()) << "white went with its layer";
+    expectColoursInThePaletteOf(*object, *canvas);
+    expectThePaletteHoldsOnlyTheFlaresColours(*object, *canvas);
+
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(object->streakLayers(), originalLayers);
+    expectColoursInThePaletteOf(*object, *canvas);
+    expectThePaletteHoldsOnlyTheFlaresColours(*object, *canvas);
+    ASSERT_FALSE(white.expired());
+    EXPECT_EQ(innerHandle->color(), white.lock());
+    EXPECT_EQ(white.lock()->colorHandles(), std::vector<std::shared_ptr<MNColorHandle>>{innerHandle});
+
+    ASSERT_TRUE(undo->redo());
+    expectColoursInThePaletteOf(*object, *canvas);
+    expectThePaletteHoldsOnlyTheFlaresColours(*object, *canvas);
+    EXPECT_EQ(object->streakLayers()[0]->innerColorHandle()->colorString(), "0.100000;0.200000;0.300000;1.000000");
+
+    // Once no step can bring them back, the replaced layers and their colours are freed.
+    std::weak_ptr<Layer> firstLayer = originalLayers[0];
+    originalLayers.clear();
+    innerHandle.reset();
+    undo->removeAllActions();
+    EXPECT_TRUE(firstLayer.expired());
+    EXPECT_TRUE(weakInnerHandle.expired());
+    EXPECT_TRUE(white.expired());
+}
+
+TEST_F(LensFlares, AFlareNeverPutOnACanvasIsFreedWithItsLayersAndColours)
+{
+    struct Held {
+        std::weak_ptr<MNLenseFlareObject> flare;
+        std::vector<std::weak_ptr<Layer>> layers;
+        std::vector<std::weak_ptr<MNColorHandle>> handles;
+        std::vector<std::weak_ptr<MNColor>> colours;
+    };
+    const auto hold = [](const std::shared_ptr<MNLenseFlareObject>& flare) {
+        Held held{flare, {}, {}, {}};
+        for (const auto& layer : flare->streakLayers()) {
+            held.layers.push_back(layer);
+            for (const auto& handle : layer->collectAllUsedColorHandles()) {
+                held.handles.push_back(handle);
+                held.colours.push_back(handle->color());
+            }
+        }
+        return held;
+    };
+    const auto expectFreed = [](const Held& held) {
+        EXPECT_TRUE(held.flare.expired());
+        for (const auto& layer : held.layers)
+            EXPECT_TRUE(layer.expired());
+        for (const auto& handle : held.handles)
+            EXPECT_TRUE(handle.expired());
+        for (const auto& colour : held.colours)
+            EXPECT_TRUE(colour.expired());
+    };
+
+    // Made apart from any canvas (the source of a preset, a copy for the clipboard).
+    Held loose;
+    {
+        auto made = std::make_shared<MNLenseFlareObject>();
+        made->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
+        loose = hold(made);
+    }
+    ASSERT_EQ(loose.handles.size(), 15u);
+    expectFreed(loose);
+
+    // Made for this canvas and never added: the canvas knows it by its identifier until it closes.
+    Held unused;
+    {
+        auto made = make<MNLenseFlareObject>(false);
+        unused = hold(made);
+    }
+    undo->removeAllActions();
+    canvas->teardown();
+    expectFreed(unused);
+}
+
+TEST_F(LensFlares, ADeletedFlaresColoursLeaveThePaletteComeBackWithUndoAndAreFreedAfterwards)
+{
+    const auto window = std::make_shared<MNObjectsContainerDelegate>();
+    canvas->addDelegate(window);
+    auto object = flare();
+    std::vector<std::weak_ptr<MNColor>> colours;
+    std::vector<std::weak_ptr<MNColorHandle>> handles;
+    for (const auto& layer : object->streakLayers())
+        for (const auto& handle : layer->collectAllUsedColorHandles())
+            handles.push_back(handle);
+    for (const auto& handle : object->collectAllUsedColorHandles())
+        colours.push_back(handle->color());
+    ASSERT_EQ(colours.size(), 3u);
+    undo->removeAllActions();
+    undo->beginUndoGrouping();
+    canvas->deleteObjects({object});
+    undo->endUndoGrouping();
+    EXPECT_TRUE(canvas->colorsContainer()->colors().empty());
+    ASSERT_TRUE(undo->undo());
+    expectColoursInThePaletteOf(*object, *canvas);
+    expectThePaletteHoldsOnlyTheFlaresColours(*object, *canvas);
+    ASSERT_TRUE(undo->redo());
+    EXPECT_TRUE(canvas->colorsContainer()->colors().empty());
+    std::weak_ptr<MNLenseFlareObject> weakFlare = object;
+    object.reset();
+    platform::RunLoop::main().runUntilIdle();
+    undo->removeAllActions();
+    EXPECT_TRUE(weakFlare.expired());
+    for (const auto& handle : handles)
+        EXPECT_TRUE(handle.expired());
+    for (const auto& colour : colours)
+        EXPECT_TRUE(colour.expired());
 }
 
 TEST_F(LensFlares, TheMaskIsASquareAtTwiceTheSizeForPreviews)

@@ -188,6 +188,48 @@ TEST_F(ColorHandleTest, CopiesShowAnEqualFreeColourOfTheirOwn)
     EXPECT_EQ(copy->color(), h->color()); // joined the equal palette colour
 }
 
+// The property owns its handle and the handle its colour; the colour only lists its handles.
+// A property dropped without tearing its handle down (a copy no one kept, an object never put
+// on the canvas) so frees both and no longer counts as a user of a palette colour.
+TEST_F(ColorHandleTest, AHandleDroppedWithoutTeardownFreesItsColourAndLeavesThePalette)
+{
+    std::weak_ptr<MNColorHandle> weakFree;
+    std::weak_ptr<MNColor> weakFreeColour;
+    {
+        auto free = platform::copyAs<MNColorHandle>(handle(0.6, 0.5, 0.4));
+        ASSERT_TRUE(free && free->color());
+        EXPECT_EQ(free->color()->colorHandles(), std::vector<std::shared_ptr<MNColorHandle>>{free});
+        weakFree = free;
+        weakFreeColour = free->color();
+    }
+    EXPECT_TRUE(weakFree.expired());
+    EXPECT_TRUE(weakFreeColour.expired()) << "a free colour lives as long as its handle";
+
+    auto kept = handle(0.1, 0.2, 0.3);
+    const auto shared = kept->color();
+    const MNColorsContainer::ColorList before = palette->colors();
+    std::weak_ptr<MNColorHandle> weakDropped;
+    std::weak_ptr<MNColor> weakOwnColour;
+    {
+        auto dropped = MNColorHandle::createWithColor(palette, owner, platform::Color::rgb(0.1, 0.2, 0.3));
+        auto alone = MNColorHandle::createWithColor(palette, owner, platform::Color::rgb(0.9, 0.8, 0.7));
+        ASSERT_EQ(dropped->color(), shared);
+        EXPECT_EQ(shared->numberOfColorHandles(), 2u);
+        weakDropped = dropped;
+        weakOwnColour = alone->color();
+        ASSERT_EQ(palette->colors().size(), before.size() + 1);
+        // Undo steps keep what they can bring back; these go, as when a document closes.
+        undo->removeAllActions();
+    }
+    EXPECT_TRUE(weakDropped.expired());
+    EXPECT_EQ(shared->colorHandles(), std::vector<std::shared_ptr<MNColorHandle>>{kept});
+    // The next tidying of the palette drops the automatic colour nobody uses any more.
+    palette->cleanUp();
+    EXPECT_EQ(palette->colors(), before);
+    undo->removeAllActions();
+    EXPECT_TRUE(weakOwnColour.expired());
+}
+
 // Reading colour properties in all their archive forms.
 class PropertyHolder : public platform::Object {
 public:

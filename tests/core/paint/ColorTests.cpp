@@ -2,6 +2,7 @@
 
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Identifiers.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
@@ -150,12 +151,19 @@ TEST_F(ColorTest, ArchiveRoundTripKeepsComponentsIdentifierAndHandles)
     color->setIsUserCreated(true);
     color->setUserColorDescription("Ink");
     const std::string identifier = color->permanentIdentifier();
-    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(palette));
+    // The handle goes along as the property owning it does in a document: the colour only lists
+    // its handles, it does not keep them.
+    auto bytes = platform::KeyedArchiver::archivedData(
+        platform::Value(platform::ValueArray{platform::Value(palette), platform::Value(h)}));
     ASSERT_TRUE(bytes) << bytes.error().description();
-    auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {"MNColorsContainer"});
+    auto read = platform::KeyedUnarchiver::unarchivedObject(
+        *bytes, {platform::ArchiveClass::Array, "MNColorsContainer", "MNColorHandle"});
     ASSERT_TRUE(read) << read.error().description();
-    auto decoded = read->objectAs<MNColorsContainer>();
+    ASSERT_TRUE(read->asArray() && read->asArray()->size() == 2u);
+    auto decoded = read->asArray()->at(0).template objectAs<MNColorsContainer>();
+    const auto decodedHandle = read->asArray()->at(1).template objectAs<MNColorHandle>();
     ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decodedHandle);
     ASSERT_EQ(decoded->colors().size(), 1u);
     auto c = decoded->colors()[0];
     EXPECT_EQ(c->r(), 0.1);
@@ -165,6 +173,7 @@ TEST_F(ColorTest, ArchiveRoundTripKeepsComponentsIdentifierAndHandles)
     EXPECT_EQ(c->userColorDescription(), "Ink");
     EXPECT_EQ(c->colorsContainer(), decoded);
     ASSERT_EQ(c->numberOfColorHandles(), 1u);
+    EXPECT_EQ(c->colorHandles()[0], decodedHandle);
     EXPECT_EQ(c->colorHandles()[0]->color(), c);
     EXPECT_EQ(c->colorHandles()[0]->colorsContainer(), decoded);
     decoded->teardown();
