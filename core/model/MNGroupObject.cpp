@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Timer.h"
 
-#include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsChangeManager.h"
@@ -556,19 +555,15 @@ void prefetchHookLines(const MNBaseObjectList& members, std::size_t index)
     if (index + kObjectPrefetchDistance < members.size())
         prefetchObjectCount(members[index + kObjectPrefetchDistance].get());
 }
-// Being removed from a canvas also reads whether the member's style is shared, while any style
-// is: the member's lines are asked for further ahead, so that the style's address can be read
-// from them in time to ask for the style too. They are the lines the walk taking the members out
-// of the canvas reads next, right after this one. While no style is shared the style is not read
-// here, and the move out of the canvas asks for it in a pass of its own: asking here too only
-// kept this walk waiting for lines it does not read.
+// Being removed from a canvas also reads whether the member's style is shared: the member's
+// lines are asked for further ahead, so that the style's address can be read from them in time
+// to ask for the style too. They are the lines the walk taking the members out of the canvas
+// reads next, right after this one.
 void prefetchForBeingRemoved(const MNBaseObjectList& members, std::size_t index)
 {
     const std::size_t far = index + 2 * kObjectPrefetchDistance;
     if (far < members.size() && members[far])
         prefetchForLeavingCanvas(*members[far]);
-    if (!MNFilterCollection::anyFilterCollectionIsShared())
-        return;
     const std::size_t near = index + kObjectPrefetchDistance;
     if (near < members.size() && members[near])
         if (const auto& style = members[near]->filterCollection())
