@@ -251,7 +251,10 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateForSingleObjectsToolsMode(
     if (m_canvasView->isInSingleObjectToolMode())
         if (const auto object = m_canvasView->objectForSingleObjectToolMode())
             faint = object->objectsToDisplayTransparentDuringSingleObjectsToolsMode();
-    m_compositor->setObjectsToDrawWithReducedTransparency(faint);
+    std::optional<MNCompositor::ObjectSet> drawnFaint;
+    if (faint)
+        drawnFaint.emplace(faint->begin(), faint->end());
+    m_compositor->setObjectsToDrawWithReducedTransparency(drawnFaint);
 }
 
 void MNDocumentCanvasViewObjectsContainerLayer::prepareCompositorAndObjectsContainerForUserChanges()

@@ -1,12 +1,12 @@
 #include "core/model/MNObjectAddressSet.h"
 
+#include "core/model/MNObjectAddressHash.h"
 #include "core/model/MNObjectPrefetch.h"
 
 namespace {
 // Tables stay at most half full, so a probe rarely runs past a couple of slots.
 constexpr std::size_t kLoadDivisor = 2;
 constexpr unsigned kSmallestShift = 60; // 16 slots
-constexpr std::uint64_t kFibonacciMultiplier = 0x9E3779B97F4A7C15ull;
 } // namespace
 
 MNObjectAddressSet::MNObjectAddressSet(std::size_t expected)
@@ -25,7 +25,7 @@ void MNObjectAddressSet::reserve(std::size_t count)
 
 std::size_t MNObjectAddressSet::slotOf(const void* address) const
 {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) * kFibonacciMultiplier) >> m_shift);
+    return static_cast<std::size_t>(objectAddressHash(address) >> m_shift);
 }
 
 bool MNObjectAddressSet::insert(const void* address)
@@ -80,24 +80,15 @@ MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSe
         nonEmpty += set->empty() ? 0 : 1;
     }
     MNBaseObjectList out;
-    out.reserve(total);
     if (nonEmpty <= 1) {
-        for (const MNBaseObjectSet* set : sets) {
-            // Copying counts every object in, and does little else: its count is asked for
-            // well ahead, so the waits for many objects overlap.
-            auto ahead = set->begin();
-            for (std::size_t n = 0; n < kObjectCountPrefetchDistance && ahead != set->end(); ++n)
-                ++ahead;
-            for (const auto& object : *set) {
-                if (ahead != set->end()) {
-                    prefetchObjectCount(ahead->get());
-                    ++ahead;
-                }
-                out.push_back(object);
-            }
-        }
+        // Nothing can repeat: the list is a copy of the one set's own list of members, which
+        // counts every object in with the counts of objects ahead asked for meanwhile.
+        for (const MNBaseObjectSet* set : sets)
+            if (!set->empty())
+                return copyOfObjectList(set->entries());
         return out;
     }
+    out.reserve(total);
     MNObjectAddressSet seen(total);
     for (const MNBaseObjectSet* set : sets)
         appendObjectsNotYetSeen(*set, seen, out);
@@ -106,14 +97,5 @@ MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSe
 
 MNBaseObjectList takeObjectsOutOf(MNBaseObjectSet& set)
 {
-    MNBaseObjectList out;
-    out.reserve(set.size());
-    // The nodes hold their objects as plain (non-const) values; only the iterators are const.
-    // Moving them out breaks the set's order of hashes, so nothing looks it up again: it is
-    // emptied at once, which only frees the nodes. (Assigning an empty set frees the buckets
-    // too, where clearing would first fill them with zeros.)
-    for (const auto& object : set)
-        out.push_back(std::move(const_cast<std::shared_ptr<MNBaseObject>&>(object)));
-    set = MNBaseObjectSet();
-    return out;
+    return set.takeEntries();
 }

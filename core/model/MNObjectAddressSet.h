@@ -50,7 +50,8 @@ void appendObjectsNotYetSeen(const Objects& objects, MNObjectAddressSet& seen, L
 // the list is a plain copy.
 MNBaseObjectList listOfObjectsInAnyOf(std::initializer_list<const MNBaseObjectSet*> sets);
 
-// The objects of `set` as a list in the set's own order, moved out rather than copied: the set
-// is left empty. Taking a delivered set's objects this way touches no object, where copying
-// them and letting go of the copy and then of the set touched every object three times.
+// The objects of `set` as a list in the set's own order, taken rather than copied: the set is
+// left empty. Taking a delivered set's objects this way touches no object (the set's members
+// already are such a list), where copying them and letting go of the copy and then of the set
+// touched every object three times.
 MNBaseObjectList takeObjectsOutOf(MNBaseObjectSet& set);

@@ -527,8 +527,10 @@ private:
     void registerUndoOfRootList();
     void recordReport(const MNBaseObjectSet& objects, ReportKind kind);
     void recordReport(const MNBaseObjectList& objects, ReportKind kind);
-    template <class Objects>
-    void recordReportOfAll(const Objects& objects, ReportKind kind);
+    void recordReportOfAll(const MNBaseObjectList& objects, ReportKind kind);
+    // Starts loading the slots of the pending sets that reporting the object at `address` as
+    // `kind` inserts into or erases from.
+    void prefetchPendingSetSlots(const void* address, ReportKind kind) const;
     void recordReport(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     void recordReportOfObject(const std::shared_ptr<MNBaseObject>& object, ReportKind kind);
     // Sends markContentAsDirty to objects arriving in this edit, which the edit reports added

@@ -9,7 +9,6 @@
 #include "platform/foundation/Timer.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace {
 // A cascade of objects-changed calls between dependent objects is cut after this many walks.
@@ -70,7 +69,7 @@ std::vector<std::shared_ptr<MNObjectsContainerDelegate>> MNObjectsContainer::del
 
 void MNObjectsContainer::recordReport(const MNBaseObjectSet& objects, ReportKind kind)
 {
-    recordReportOfAll(objects, kind);
+    recordReportOfAll(objects.entries(), kind);
 }
 
 // Whole-tree edits report their lists as they are: copying 100,000 objects into a set first
@@ -80,8 +79,7 @@ void MNObjectsContainer::recordReport(const MNBaseObjectList& objects, ReportKin
     recordReportOfAll(objects, kind);
 }
 
-template <class Objects>
-void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind kind)
+void MNObjectsContainer::recordReportOfAll(const MNBaseObjectList& objects, ReportKind kind)
 {
     invalidateRectOfAllObjectsCaches();
     if (!m_changeTrackingIsActive)
@@ -92,18 +90,42 @@ void MNObjectsContainer::recordReportOfAll(const Objects& objects, ReportKind ki
                                                                : m_changedObjectsForDelegates;
         grown.reserve(grown.size() + objects.size());
     }
-    if constexpr (std::is_same_v<Objects, MNBaseObjectList>) {
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            // Recording counts the object in and does little else: the count is asked for well ahead.
-            if (i + kObjectCountPrefetchDistance < objects.size())
-                prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
-            recordReportOfObject(objects[i], kind);
-        }
-    } else {
-        for (const auto& object : objects)
-            recordReportOfObject(object, kind);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        // Recording counts the object in and puts it in a set or two, and does little else: the
+        // count and the sets' slots are asked for well ahead.
+        if (i + kObjectCountPrefetchDistance < objects.size())
+            prefetchObjectCount(objects[i + kObjectCountPrefetchDistance].get());
+        if (i + kObjectSetSlotPrefetchDistance < objects.size())
+            prefetchPendingSetSlots(objects[i + kObjectSetSlotPrefetchDistance].get(), kind);
+        recordReportOfObject(objects[i], kind);
     }
     notifyDelegates();
+}
+
+void MNObjectsContainer::prefetchPendingSetSlots(const void* address, ReportKind kind) const
+{
+    // Only the sets that hold anything are looked into (see recordReportOfObject).
+    const auto erasedFrom = [address](const MNBaseObjectSet& set) {
+        if (!set.empty())
+            set.prefetchSlotOf(address);
+    };
+    switch (kind) {
+    case ReportKind::Added:
+        m_addedObjectsForDelegates.prefetchSlotOf(address);
+        erasedFrom(m_removedObjectsForDelegates);
+        erasedFrom(m_changedObjectsForDelegates);
+        break;
+    case ReportKind::Removed:
+        m_removedObjectsForDelegates.prefetchSlotOf(address);
+        erasedFrom(m_addedObjectsForDelegates);
+        erasedFrom(m_changedObjectsForDelegates);
+        break;
+    case ReportKind::Changed:
+        m_changedObjectsForDelegates.prefetchSlotOf(address);
+        break;
+    }
+    if (m_changedObjectsInBeginEndAlteringBlock)
+        m_changedObjectsInBeginEndAlteringBlock->prefetchSlotOf(address);
 }
 
 // A single object's report goes here directly: wrapping it in a set of its own cost an
@@ -193,6 +215,8 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
     bool othersReported = false;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         prefetchObjectAhead(objects, i, kObjectBytesTouchedByMarking);
+        if (i + kObjectSetSlotPrefetchDistance < objects.size())
+            prefetchPendingSetSlots(objects[i + kObjectSetSlotPrefetchDistance].get(), ReportKind::Added);
         const std::uint64_t reportsBefore = m_reportsOtherThanArrivalsOwn;
         markArrivingObjectAsDirty(objects[i]);
         if (m_reportsOtherThanArrivalsOwn != reportsBefore) {
@@ -470,10 +494,15 @@ void MNObjectsContainer::delayedNotifyDelegates()
     if (--m_delayedNotifyDelegatesRecursionDepth == 0)
         m_alreadyNotifiedObjectsInDelayedNotifiedDelegates.reset();
 
-    // Letting go of the list touches every object once more: done in the destructors' order
-    // (the delegates first, the sets after), with the counts of objects ahead loaded meanwhile.
+    // Letting go of the list and the sets touches every object once more: done in the
+    // destructors' order (the delegates, the list, then the sets from the last declared), with
+    // the counts of objects ahead loaded meanwhile.
     snapshot.clear();
     releaseObjectList(changedList);
+    for (MNBaseObjectSet* set : {&removed, &added, &changed}) {
+        MNBaseObjectList members = set->takeEntries();
+        releaseObjectList(members);
+    }
 }
 
 void MNObjectsContainer::updateObjectsToNotify()
