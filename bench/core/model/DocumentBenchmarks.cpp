@@ -243,6 +243,40 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
     runLoopPass();
 }
 
+// Artwork imported or pasted without groups puts every shape at the top of the canvas. Deleting
+// such a canvas whole removes its roots one at a time from the front of the root list, each
+// removal moving every root behind it, so this row still grows with the square of the count.
+std::shared_ptr<MNDocument> ungroupedDocumentOf(int objects)
+{
+    registerClasses();
+    auto document = emptyDocument();
+    auto canvas = document->primaryObjectsContainer();
+    MNBaseObjectList shapes;
+    for (int i = 0; i < objects; ++i)
+        shapes.push_back(makeShape(nullptr, i, ShapeKind::StyledTestShape));
+    canvas->setObjects(shapes);
+    runLoopPass();
+    document->undoManager()->removeAllActions();
+    return document;
+}
+
+void BM_DeleteAllAndUndoUngrouped(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto document = ungroupedDocumentOf(objects);
+    auto canvas = document->primaryObjectsContainer();
+    auto undo = document->undoManager();
+    for (auto _ : state) {
+        deleteAllAndUndoOnce(*canvas, *undo);
+        state.PauseTiming();
+        undo->removeAllActions();
+        state.ResumeTiming();
+    }
+    checkShapes(state, canvas, static_cast<std::size_t>(objects));
+    perObject(state, objects);
+    document->teardown();
+}
+
 void BM_DeleteAllAndUndo(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
@@ -450,6 +484,7 @@ BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllAndUndoUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPaste1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfOpening)->Args({100000, 0})->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
