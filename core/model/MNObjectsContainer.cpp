@@ -112,7 +112,7 @@ std::shared_ptr<MNObjectsContainer> MNObjectsContainer::self()
 void MNObjectsContainer::init()
 {
     m_uniqueIdentifier = platform::Identifiers::makeUUIDString();
-    m_objects.clear();
+    m_roots.list().clear();
     m_hasObjectList = true;
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
@@ -389,7 +389,7 @@ void MNObjectsContainer::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNChangeManagerAwareObject::encodeWithCoder(coder);
     coder.encodeString(m_uniqueIdentifier, "uniqueIdentifier");
-    coder.encodeObjects(m_objects, "objects");
+    coder.encodeObjects(m_roots.list(), "objects");
     coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_colorsContainer)), "colorsContainer");
     coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_sharedFilterCollectionsContainer)),
                        "sharedFilterCollectionsContainer");
@@ -447,10 +447,10 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
     MNBaseObjectList objects = coder.decodeObjectsOfClass<MNBaseObject>("objects");
     // A damaged archive may list one object twice; the tree holds each object once.
     std::unordered_set<MNBaseObject*> seen;
-    m_objects.clear();
+    m_roots.list().clear();
     for (auto& object : objects)
         if (seen.insert(object.get()).second)
-            m_objects.push_back(std::move(object));
+            m_roots.list().push_back(std::move(object));
     m_hasObjectList = true;
 
     if (coder.containsValueForKey("colorsContainer"))
@@ -546,7 +546,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
 void MNObjectsContainer::postProcessAfterLoadingFromFile()
 {
     m_changeTrackingIsActive = false;
-    std::erase_if(m_objects, [](const std::shared_ptr<MNBaseObject>& object) { return object->enclosingGroupObject() != nullptr; });
+    std::erase_if(m_roots.list(), [](const std::shared_ptr<MNBaseObject>& object) { return object->enclosingGroupObject() != nullptr; });
     for (const auto& object : allObjectsIncludingSubObjects())
         object->postProcessAfterLoadingFromFile();
     if (m_colorsContainer)
@@ -598,7 +598,7 @@ std::shared_ptr<platform::Object> MNObjectsContainer::copy() const
             labels.push_back(labelCopy);
     copy->setAvailableLabels(labels);
     MNBaseObjectList objects;
-    for (const auto& object : m_objects)
+    for (const auto& object : m_roots.list())
         if (auto objectCopy = platform::copyAs<MNBaseObject>(object))
             objects.push_back(objectCopy);
     copy->setObjects(objects);
@@ -639,7 +639,7 @@ void MNObjectsContainer::teardown()
         m_timelineManager.reset();
     }
     MNBaseObjectList objects;
-    objects.swap(m_objects);
+    objects.swap(m_roots.list());
     m_hasObjectList = false;
     for (const auto& object : objects)
         object->teardown();

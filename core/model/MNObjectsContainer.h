@@ -16,6 +16,7 @@
 
 #include "core/model/MNChangeManagerAwareObject.h"
 #include "core/model/MNObjectCollections.h"
+#include "core/model/MNRootObjectList.h"
 #include "core/model/MNUniqueIdentifierMap.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -117,7 +118,7 @@ public:
     const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
     void setUniqueIdentifier(const std::string& identifier) { m_uniqueIdentifier = identifier; }
     // Root objects in drawing order: index 0 the back-most. Empty after teardown.
-    const MNBaseObjectList& objects() const { return m_objects; }
+    const MNBaseObjectList& objects() const { return m_roots.list(); }
     bool hasObjectList() const { return m_hasObjectList; }
     const std::shared_ptr<MNColorsContainer>& colorsContainer() const { return m_colorsContainer; }
     void setColorsContainer(const std::shared_ptr<MNColorsContainer>& container);
@@ -590,7 +591,7 @@ private:
                                          const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit, int depth);
 
     std::string m_uniqueIdentifier;
-    MNBaseObjectList m_objects;
+    MNRootObjectList m_roots;
     bool m_hasObjectList = false;
     MNUniqueIdentifierMap m_uniqueIdentifierToObjectMap;
     std::int64_t m_beginEndAlteringObjectCount = 0;

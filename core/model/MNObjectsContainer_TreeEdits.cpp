@@ -143,7 +143,7 @@ void MNObjectsContainer::endAlteringObjects()
 void MNObjectsContainer::registerUndoOfRootList()
 {
     if (m_undoManager)
-        m_undoManager->registerUndo(*this, [old = m_objects](MNObjectsContainer& c) { c.setObjects(old); });
+        m_undoManager->registerUndo(*this, [old = m_roots.list()](MNObjectsContainer& c) { c.setObjects(old); });
 }
 
 void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
@@ -152,8 +152,8 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     beginAlteringObjectStructure();
     registerUndoOfRootList();
 
-    const MNBaseObjectList oldRoot = m_objects;
-    m_objects = withoutDuplicates(objects);
+    const MNBaseObjectList oldRoot = m_roots.list();
+    m_roots.list() = withoutDuplicates(objects);
     m_hasObjectList = true;
     refreshObjectsToNotifyAfterStructureEdit();
 
@@ -169,7 +169,7 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     MNBaseObjectList addedSome;
     MNBaseObjectList moved;
     if (everythingIsAdded) {
-        newFlat = bringInEveryObjectOfRoots(MNBaseObjectList(m_objects), container);
+        newFlat = bringInEveryObjectOfRoots(MNBaseObjectList(m_roots.list()), container);
     } else {
         newFlat = allObjectsIncludingSubObjects();
         std::unordered_map<MNBaseObject*, std::size_t> newIndex;
@@ -218,7 +218,7 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     endOfArrivingObjects();
     recordReport(moved, ReportKind::Changed);
 
-    MNBaseObjectList root = m_objects;
+    MNBaseObjectList root = m_roots.list();
     forEachDelegate([&](MNObjectsContainerDelegate& d) { d.objectsContainerDidReplaceAllObjectsWithObjects(*this, root); });
     // The objects told below are given the list itself.
     if (!m_objectsToNotify.empty())
@@ -283,7 +283,7 @@ MNBaseObjectList MNObjectsContainer::bringInEveryObjectOfRoots(const MNBaseObjec
 
 void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    if (!object || std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end())
+    if (!object || std::find(m_roots.list().begin(), m_roots.list().end(), object) != m_roots.list().end())
         return;
     auto container = self();
     beginAlteringObjectStructure();
@@ -292,7 +292,7 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     registerUndoOfRootList();
     object->setObjectsContainer(container);
     object->willBeAddedToObjectsContainer(container);
-    m_objects.push_back(object);
+    m_roots.list().push_back(object);
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
@@ -322,16 +322,16 @@ void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
         if (m_changeManager)
             m_changeManager->objectWillRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
         object->willBeRemovedFromObjectsContainer(container);
-        auto it = std::find(m_objects.begin(), m_objects.end(), object);
-        if (it != m_objects.end())
-            m_objects.erase(it);
-        else if (auto group = object->enclosingGroupObject())
-            group->removeSubObject(object);
+        // A root leaves the list; any other object leaves its group.
+        if (!m_roots.markRemoved(object.get()))
+            if (auto group = object->enclosingGroupObject())
+                group->removeSubObject(object);
         object->setObjectsContainer(nullptr);
         if (m_changeManager)
             m_changeManager->objectDidRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
         notifyDelegatesAboutRemovedObject(object);
     }
+    m_roots.settle();
     refreshObjectsToNotifyAfterStructureEdit();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         prefetchForMarkingRoot(objects, i);
@@ -396,16 +396,16 @@ void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& 
         current->removeSubObjectForMove(object);
     } else {
         registerUndoOfRootList();
-        auto it = std::find(m_objects.begin(), m_objects.end(), object);
-        if (it != m_objects.end())
-            m_objects.erase(it);
+        auto it = std::find(m_roots.list().begin(), m_roots.list().end(), object);
+        if (it != m_roots.list().end())
+            m_roots.list().erase(it);
     }
     if (group) {
         group->addSubObjectFromMoveAtIndex(object, 0);
     } else {
         registerUndoOfRootList();
         object->willBeAddedToObjectsContainer(container);
-        m_objects.push_back(object);
+        m_roots.list().push_back(object);
         object->markGeometryAsDirty();
     }
 
@@ -419,20 +419,20 @@ bool MNObjectsContainer::reorderObjectToIndex(const std::shared_ptr<MNBaseObject
     beginAlteringObjectStructure();
     registerUndoOfRootList();
     bool movedTowardsFront = false;
-    auto it = std::find(m_objects.begin(), m_objects.end(), object);
+    auto it = std::find(m_roots.list().begin(), m_roots.list().end(), object);
     // Only root objects of this canvas can be reordered here; anything else changes nothing.
-    if (it != m_objects.end()) {
-        const std::uint64_t oldIndex = static_cast<std::uint64_t>(it - m_objects.begin());
+    if (it != m_roots.list().end()) {
+        const std::uint64_t oldIndex = static_cast<std::uint64_t>(it - m_roots.list().begin());
         if (index != oldIndex) {
-            m_objects.erase(it);
+            m_roots.list().erase(it);
             const std::uint64_t shift = oldIndex < index ? 1 : 0;
             const std::uint64_t target = index - shift;
-            if (target < m_objects.size())
-                m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(target), object);
+            if (target < m_roots.list().size())
+                m_roots.list().insert(m_roots.list().begin() + static_cast<std::ptrdiff_t>(target), object);
             else
-                m_objects.push_back(object);
+                m_roots.list().push_back(object);
             object->didReorderInObjectContainer(self());
-            for (const auto& root : MNBaseObjectList(m_objects))
+            for (const auto& root : MNBaseObjectList(m_roots.list()))
                 root->markGeometryAsDirty();
             movedTowardsFront = oldIndex < index;
         }
@@ -459,9 +459,9 @@ void MNObjectsContainer::exchangeObjectWithObject(const std::shared_ptr<MNBaseOb
         group->addSubObjectAtIndex(replacement, index);
         group->removeSubObject(inTree);
     } else {
-        auto it = std::find(m_objects.begin(), m_objects.end(), inTree);
-        if (it != m_objects.end()) {
-            const std::uint64_t index = static_cast<std::uint64_t>(it - m_objects.begin());
+        auto it = std::find(m_roots.list().begin(), m_roots.list().end(), inTree);
+        if (it != m_roots.list().end()) {
+            const std::uint64_t index = static_cast<std::uint64_t>(it - m_roots.list().begin());
             addObject(replacement);
             reorderObjectToIndex(replacement, index);
             removeObject(inTree);
@@ -604,7 +604,7 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
 
 MNBaseObjectList MNObjectsContainer::allObjectsIncludingSubObjects() const
 {
-    return collectAllObjectsAndSubObjectsFromObjects(m_objects);
+    return collectAllObjectsAndSubObjectsFromObjects(m_roots.list());
 }
 
 void MNObjectsContainer::visitObjectAndSubObjects(const std::shared_ptr<MNBaseObject>& object,
@@ -624,7 +624,7 @@ void MNObjectsContainer::visitObjectAndSubObjects(const std::shared_ptr<MNBaseOb
 void MNObjectsContainer::forEachObjectIncludingSubObjects(
     const std::function<void(const std::shared_ptr<MNBaseObject>&)>& visit) const
 {
-    for (const auto& object : m_objects)
+    for (const auto& object : m_roots.list())
         visitObjectAndSubObjects(object, visit, 0);
 }
 

@@ -244,8 +244,8 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
 }
 
 // Artwork imported or pasted without groups puts every shape at the top of the canvas. Deleting
-// such a canvas whole removes its roots one at a time from the front of the root list, each
-// removal moving every root behind it, so this row still grows with the square of the count.
+// such a canvas whole removes its roots one at a time from the front of the root list; erasing
+// each at once moved every root behind it, and 100,000 shapes took seconds.
 std::shared_ptr<MNDocument> ungroupedDocumentOf(int objects)
 {
     registerClasses();
