@@ -233,6 +233,37 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
     perObject(state, objects);
 }
 
+
+// The same with every shape at the top of the canvas. Each addition's undo step keeps a copy of
+// the whole top-level list (undo sets the list back as it was), so the time and the memory of
+// each addition grow with the number of loose objects: 10,000 take about a second and 800 MB.
+// Kept below that size until the undo step records less.
+void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    registerClasses();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = emptyDocument();
+        auto canvas = document->primaryObjectsContainer();
+        state.ResumeTiming();
+        for (int n = 0; n < objects; ++n) {
+            canvas->addObject(doctest::StyledShape::make(canvas, n));
+            if ((n + 1) % kEditsPerRunLoopPass == 0)
+                runLoopPass();
+        }
+        runLoopPass();
+        state.PauseTiming();
+        found = shapeCount(canvas);
+        document->teardown();
+        state.ResumeTiming();
+    }
+    if (found != static_cast<std::size_t>(objects))
+        state.SkipWithError("shapes went missing while adding");
+    perObject(state, objects);
+}
+
 // Select all, delete, deliver; undo, deliver. Kept out of line so a profiler can count this
 // alone (valgrind --toggle-collect='*deleteAllAndUndoOnce*'), without building the document.
 [[gnu::noinline]] void deleteAllAndUndoOnce(MNObjectsContainer& canvas, platform::UndoManager& undo)
@@ -483,6 +514,7 @@ BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(be
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndoUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
