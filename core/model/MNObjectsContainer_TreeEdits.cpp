@@ -143,7 +143,8 @@ void MNObjectsContainer::endAlteringObjects()
 void MNObjectsContainer::registerUndoOfRootList()
 {
     if (m_undoManager)
-        m_undoManager->registerUndo(*this, [old = m_roots.list()](MNObjectsContainer& c) { c.setObjects(old); });
+        m_undoManager->registerUndo(*this, [old = MNRootListSnapshot::of(m_roots.list(), m_rootListRunsOfUndoSteps)](
+                                               MNObjectsContainer& c) { c.setObjects(old.list()); });
 }
 
 void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)

@@ -234,10 +234,9 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
 }
 
 
-// The same with every shape at the top of the canvas. Each addition's undo step keeps a copy of
-// the whole top-level list (undo sets the list back as it was), so the time and the memory of
-// each addition grow with the number of loose objects: 10,000 take about a second and 800 MB.
-// Kept below that size until the undo step records less.
+// The same with every shape at the top of the canvas. Each addition's undo step keeps the whole
+// top-level list as it was; kept as plain copies, 10,000 additions took a second and 800 MB.
+// The steps now share the unchanged runs of the list, but each still compares the whole list.
 void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
@@ -514,7 +513,7 @@ BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(be
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndoUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
