@@ -198,8 +198,9 @@ void BM_ReopenFromBytes(benchmark::State& state)
 }
 
 // One structural edit per object, as drawing them one by one does, with the delivery the
-// application's run loop makes after every 100 edits.
-void BM_AddObjectsOneEditEach(benchmark::State& state)
+// application's run loop makes after every 100 edits: each shape into a group of 100 made as
+// it fills, or (`grouped` false) at the top of the canvas, as loose shapes are.
+void measureAddingOneEditEach(benchmark::State& state, bool grouped)
 {
     const int objects = static_cast<int>(state.range(0));
     registerClasses();
@@ -212,13 +213,17 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
         int edits = 0;
         std::shared_ptr<MNGroupObject> group;
         for (int n = 0; n < objects; ++n) {
-            if (n % kGroupSize == 0) {
+            if (grouped && n % kGroupSize == 0) {
                 group = MNGroupObject::create(canvas);
                 canvas->addObject(group);
                 if (++edits % kEditsPerRunLoopPass == 0)
                     runLoopPass();
             }
-            group->addSubObject(doctest::StyledShape::make(canvas, n));
+            auto shape = doctest::StyledShape::make(canvas, n);
+            if (grouped)
+                group->addSubObject(shape);
+            else
+                canvas->addObject(shape);
             if (++edits % kEditsPerRunLoopPass == 0)
                 runLoopPass();
         }
@@ -233,34 +238,17 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
     perObject(state, objects);
 }
 
+void BM_AddObjectsOneEditEach(benchmark::State& state)
+{
+    measureAddingOneEditEach(state, true);
+}
 
-// The same with every shape at the top of the canvas. Each addition's undo step keeps the whole
-// top-level list as it was; kept as plain copies, 10,000 additions took a second and 800 MB.
-// The steps now share the unchanged runs of the list, but each still compares the whole list.
+// Each addition's undo step keeps the whole top-level list as it was; kept as plain copies,
+// 10,000 loose additions took a second and 800 MB. The steps now share the unchanged runs of
+// the list, but each still compares the whole list.
 void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
 {
-    const int objects = static_cast<int>(state.range(0));
-    registerClasses();
-    std::size_t found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = emptyDocument();
-        auto canvas = document->primaryObjectsContainer();
-        state.ResumeTiming();
-        for (int n = 0; n < objects; ++n) {
-            canvas->addObject(doctest::StyledShape::make(canvas, n));
-            if ((n + 1) % kEditsPerRunLoopPass == 0)
-                runLoopPass();
-        }
-        runLoopPass();
-        state.PauseTiming();
-        found = shapeCount(canvas);
-        document->teardown();
-        state.ResumeTiming();
-    }
-    if (found != static_cast<std::size_t>(objects))
-        state.SkipWithError("shapes went missing while adding");
-    perObject(state, objects);
+    measureAddingOneEditEach(state, false);
 }
 
 // Select all, delete, deliver; undo, deliver. Kept out of line so a profiler can count this
@@ -290,10 +278,8 @@ std::shared_ptr<MNDocument> ungroupedDocumentOf(int objects)
     return document;
 }
 
-void BM_DeleteAllAndUndoUngrouped(benchmark::State& state)
+void measureDeletingAllAndUndoing(benchmark::State& state, const std::shared_ptr<MNDocument>& document, int objects)
 {
-    const int objects = static_cast<int>(state.range(0));
-    auto document = ungroupedDocumentOf(objects);
     auto canvas = document->primaryObjectsContainer();
     auto undo = document->undoManager();
     for (auto _ : state) {
@@ -310,18 +296,13 @@ void BM_DeleteAllAndUndoUngrouped(benchmark::State& state)
 void BM_DeleteAllAndUndo(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
-    auto document = documentOf(objects);
-    auto canvas = document->primaryObjectsContainer();
-    auto undo = document->undoManager();
-    for (auto _ : state) {
-        deleteAllAndUndoOnce(*canvas, *undo);
-        state.PauseTiming();
-        undo->removeAllActions();
-        state.ResumeTiming();
-    }
-    checkShapes(state, canvas, static_cast<std::size_t>(objects));
-    perObject(state, objects);
-    document->teardown();
+    measureDeletingAllAndUndoing(state, documentOf(objects), objects);
+}
+
+void BM_DeleteAllAndUndoUngrouped(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    measureDeletingAllAndUndoing(state, ungroupedDocumentOf(objects), objects);
 }
 
 // The least a pass over every object can cost: each group asks each member one thing, asking

@@ -2,6 +2,8 @@
 // give back exactly the list it was taken of, whatever edit came between, and sharing must not
 // keep objects alive once no step holds them.
 
+#include "PlainObjectsSupport.h"
+
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNRootListSnapshot.h"
@@ -17,17 +19,9 @@
 
 namespace {
 
-MNBaseObjectList freshObjects(std::size_t count)
-{
-    MNBaseObjectList objects;
-    for (std::size_t i = 0; i < count; ++i)
-        objects.push_back(std::make_shared<MNBaseObject>());
-    return objects;
-}
-
 TEST(RootListSnapshot, EachSnapshotGivesBackItsListAfterAnyEdit)
 {
-    const MNBaseObjectList pool = freshObjects(400);
+    const MNBaseObjectList pool = plainObjects(400);
     MNBaseObjectList list(pool.begin(), pool.begin() + 150);
     std::size_t next = 150;
     struct Edit {
@@ -65,7 +59,7 @@ TEST(RootListSnapshot, SharingKeepsNoObjectAliveWithoutASnapshot)
     std::vector<std::weak_ptr<const MNBaseObjectList>> sharing;
     std::weak_ptr<MNBaseObject> watched;
     {
-        MNBaseObjectList list = freshObjects(100);
+        MNBaseObjectList list = plainObjects(100);
         watched = list[70];
         const auto first = MNRootListSnapshot::of(list, sharing);
         list.push_back(std::make_shared<MNBaseObject>());
@@ -84,7 +78,7 @@ TEST(RootListSnapshot, UndoingLooseAdditionsOneByOneRestoresEachEarlierList)
     auto undo = platform::UndoManager::create();
     undo->setGroupsByEvent(false);
     canvas->setUndoManager(undo);
-    const MNBaseObjectList objects = freshObjects(150);
+    const MNBaseObjectList objects = plainObjects(150);
     for (const auto& object : objects) {
         undo->beginUndoGrouping();
         canvas->addObject(object);

@@ -2,6 +2,8 @@
 // the list in between must see exactly what erasing each object at once left, and a removed
 // object must only be let go of once the list is whole.
 
+#include "PlainObjectsSupport.h"
+
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNRootObjectList.h"
@@ -15,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-MNBaseObjectList freshObjects(std::size_t count)
-{
-    MNBaseObjectList objects;
-    for (std::size_t i = 0; i < count; ++i)
-        objects.push_back(std::make_shared<MNBaseObject>());
-    return objects;
-}
 
 struct RemovalCase {
     const char* name;
@@ -68,7 +62,7 @@ TEST(RootObjectList, RemovalsAnswerAndReadAsErasingEachAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MNBaseObjectList pool = freshObjects(50);
+        const MNBaseObjectList pool = plainObjects(50);
         auto entryOf = [&](int place) { return place < 0 ? nullptr : pool[static_cast<std::size_t>(place)]; };
         MNRootObjectList roots;
         MNBaseObjectList expected;
