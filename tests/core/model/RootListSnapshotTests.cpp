@@ -90,6 +90,8 @@ TEST(RootListSnapshot, UndoingLooseAdditionsOneByOneRestoresEachEarlierList)
         ASSERT_EQ(canvas->objects(), MNBaseObjectList(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(left - 1)))
             << "after undoing the addition of object " << left;
     }
+    // As a closing document does: the redo steps hold the objects, which hold the undo manager.
+    undo->removeAllActions();
     canvas->setUndoManager(nullptr);
 }
 
