@@ -149,7 +149,7 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
         takeBackFromPendingSets();
     }
     // Taking an object out of a set that is empty (as the others mostly are while a large batch
-    // is reported) still hashes it and divides by the bucket count: asked first, it costs nothing.
+    // is reported) would still hash it and probe the table: asked first, it costs nothing.
     const auto eraseFrom = [&object](MNBaseObjectSet& set) {
         if (!set.empty())
             set.erase(object);

@@ -68,6 +68,10 @@ bool MNRootObjectList::markRemoved(const MNBaseObject* object)
 
 void MNRootObjectList::settle() const
 {
+    // Readers on other threads may call this at the same time while no batch is under way: it
+    // then only reads.
+    if (m_markedCount == 0 && m_searchesOutOfOrder == 0 && !m_placesBuilt && !m_placesUnusable)
+        return;
     // Whoever reads the list next may change it, so what the searches learnt is dropped too.
     m_searchesOutOfOrder = 0;
     if (m_placesBuilt) {
