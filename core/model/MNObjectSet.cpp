@@ -87,6 +87,10 @@ std::pair<MNObjectSet::iterator, bool> MNObjectSet::insertObject(Object&& object
         --m_erasedSlots;
     }
     const std::size_t place = m_entries.size();
+    // A place of all ones would read as an erased slot; the table grows only every so often,
+    // so the bound is checked here rather than in rebuildTable alone.
+    if (place + 1 >= kPlaceMask)
+        throw std::length_error("MNObjectSet: too many objects");
     m_entries.push_back(std::forward<Object>(object));
     m_slots[slot] = (tag << kPlaceBits) | static_cast<std::uint32_t>(place + 1);
     return {m_entries.begin() + static_cast<difference_type>(place), true};
