@@ -2,6 +2,7 @@
 // teardown and the hooks it passes on to its sub-objects.
 
 #include "core/model/MNGroupObject.h"
+#include "core/model/MNBaseClassHooks.h"
 #include "core/model/MNObjectPrefetch.h"
 
 #include "platform/foundation/Timer.h"
@@ -514,7 +515,7 @@ private:
 
 void MNGroupObject::keepMembersForWalksInProgress() const
 {
-    m_membersWithOwnPostProcessing = -1;
+    m_memberHooksOfTheirOwn = -1;
     for (MemberWalk* walk = m_memberWalks; walk; walk = walk->outer) {
         if (walk->members != &m_subObjects)
             continue;
@@ -744,7 +745,11 @@ void MNGroupObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNOb
 void MNGroupObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::willBeDeletedFromObjectsContainer(container);
-    walkMembers(prefetchMemberForBeingDeleted, [&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
+    // While no object has instances referring to it, members deleted as the base class deletes
+    // are told nothing that does anything; when every member is such, the walk over them is left
+    // out. Deleting a canvas of groups walked every object of it here, and read nothing else.
+    if (MNBaseObject::anyObjectHasReferencingInstances() || anyMemberHasOwnDeletionNotice())
+        walkMembers(prefetchMemberForBeingDeleted, [&](MNBaseObject& sub) { sub.willBeDeletedFromObjectsContainer(container); });
 }
 
 bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const
@@ -790,41 +795,45 @@ void MNGroupObject::postProcessAfterLoadingFromFile()
 }
 
 namespace {
-using PostProcessing = std::optional<MNIdentifierReplacementMap> (MNBaseObject::*)();
-constexpr PostProcessing kPostProcessing =
-    &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers;
+enum MemberHook : std::int32_t {
+    kPostProcessingOfItsOwn = 1 << 0,
+    kDeletionNoticeOfItsOwn = 1 << 1,
+};
 
-// Whether a call of the post-processing on `object` runs the base class's own, found from the
-// object's table of virtual functions (a GCC extension, which reads no more of the object than its
-// class). Elsewhere every object counts as post-processing on its own, and every member is told.
-bool postProcessesAsTheBaseClass(MNBaseObject& object)
+std::int32_t hooksOfItsOwn(const MNBaseObject& member)
 {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    using Function = std::optional<MNIdentifierReplacementMap> (*)(MNBaseObject*);
-    static const Function base = [] {
-        MNBaseObject plain;
-        return reinterpret_cast<Function>(plain.*kPostProcessing);
-    }();
-    return reinterpret_cast<Function>(object.*kPostProcessing) == base;
-#pragma GCC diagnostic pop
-#else
-    return false;
-#endif
+    using namespace MNBaseClassHooks;
+    std::int32_t hooks = 0;
+    if (!runsTheBaseClassHook<
+            &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers>(
+            member))
+        hooks |= kPostProcessingOfItsOwn;
+    if (!runsTheBaseClassHook<&MNBaseObject::willBeDeletedFromObjectsContainer>(member))
+        hooks |= kDeletionNoticeOfItsOwn;
+    return hooks;
 }
 } // namespace
 
+std::int32_t MNGroupObject::memberHooksOfTheirOwn() const
+{
+    if (m_memberHooksOfTheirOwn < 0) {
+        std::int32_t hooks = 0;
+        for (const auto& member : m_subObjects)
+            if (member)
+                hooks |= hooksOfItsOwn(*member);
+        m_memberHooksOfTheirOwn = hooks;
+    }
+    return m_memberHooksOfTheirOwn;
+}
+
 bool MNGroupObject::anyMemberHasOwnPostProcessing() const
 {
-    if (m_membersWithOwnPostProcessing < 0) {
-        std::int32_t count = 0;
-        for (const auto& member : m_subObjects)
-            if (member && !postProcessesAsTheBaseClass(*member))
-                ++count;
-        m_membersWithOwnPostProcessing = count;
-    }
-    return m_membersWithOwnPostProcessing != 0;
+    return (memberHooksOfTheirOwn() & kPostProcessingOfItsOwn) != 0;
+}
+
+bool MNGroupObject::anyMemberHasOwnDeletionNotice() const
+{
+    return (memberHooksOfTheirOwn() & kDeletionNoticeOfItsOwn) != 0;
 }
 
 std::optional<MNIdentifierReplacementMap>

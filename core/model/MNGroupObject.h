@@ -130,6 +130,9 @@ public:
     // after a structure edit while no object waits for a label. Counted again after every change
     // of the member list.
     bool anyMemberHasOwnPostProcessing() const;
+    // Whether any member's class is told of its deletion otherwise than the base class, which
+    // does nothing while no object has instances referring to it. Counted as the one above.
+    bool anyMemberHasOwnDeletionNotice() const;
     bool contentIsTooComplexToPreview() const override;
 
     // Whether a group may be made of these objects: instances only from one group (or all from
@@ -271,8 +274,9 @@ private:
     // member's place (to ask for members further on).
     template <class Prefetch, class Call> void walkMembers(Prefetch prefetch, Call call) const;
     // Before every change of m_subObjects: walks in progress keep the list they began with, and
-    // the count of members with post-processing of their own is taken again when next asked.
+    // the hooks members have of their own are found again when next asked.
     void keepMembersForWalksInProgress() const;
+    std::int32_t memberHooksOfTheirOwn() const;
     // Whether the sub-objects form a tree: no group reached twice, none containing this one,
     // and no deeper than kMaximumDepth.
     bool subObjectsFormATree() const;
@@ -280,9 +284,9 @@ private:
     ObjectList m_subObjects;
     // The innermost member walk in progress, linked to the ones it runs within.
     mutable MemberWalk* m_memberWalks = nullptr;
-    // Members whose class post-processes otherwise than the base class; -1 until counted since
-    // the list last changed.
-    mutable std::int32_t m_membersWithOwnPostProcessing = -1;
+    // Which of the hooks passed on to members some member's class has of its own (bits of
+    // MemberHook); -1 until found since the list last changed.
+    mutable std::int32_t m_memberHooksOfTheirOwn = -1;
     float m_rotationForHandles = 0.0f;
     bool m_isAntiAliasingGroup = false;
     bool m_isCollapsed = false;

@@ -2,7 +2,8 @@
 // them would do anything: no object waits for a label, and every member's class post-processes
 // as the base class does. The group counts such members once per change of its member list, so
 // every way the list changes must make it count again, and a member waiting for a label must be
-// told all the same.
+// told all the same. Telling members they are deleted is left out the same way, while no object
+// has instances referring to it.
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
@@ -34,6 +35,22 @@ public:
         return MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
     }
     int postProcessed = 0;
+};
+
+class DeletionCountingShape : public MNBaseObject {
+public:
+    static std::shared_ptr<DeletionCountingShape> make(const std::string& identifier)
+    {
+        auto shape = std::make_shared<DeletionCountingShape>();
+        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
+        return shape;
+    }
+    void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
+    {
+        ++toldOfDeletion;
+        MNBaseObject::willBeDeletedFromObjectsContainer(container);
+    }
+    int toldOfDeletion = 0;
 };
 
 // The plain answer: asked of every member's class, with nothing remembered.
@@ -160,4 +177,55 @@ TEST(GroupPostProcessing, APlainMemberWaitingForALabelIsToldAndGetsIt)
     postProcess(*group);
     EXPECT_EQ(waiting->assignedLabel(), label);
     EXPECT_FALSE(waiting->labelUniqueIdentifierToRestoreAfterCopy());
+}
+
+// Every member whose class is told of its deletion on its own is told, however it joined the
+// group and wherever it sits, and the answer follows every change of the members.
+TEST(GroupPostProcessing, AMemberWithItsOwnDeletionNoticeIsToldWhenItsGroupIsDeleted)
+{
+    auto hasOwnDeletionNotice = [](const MNGroupObject& group) {
+        for (const auto& member : group.subObjects())
+            if (dynamic_cast<const DeletionCountingShape*>(member.get()) || dynamic_cast<const MNGroupObject*>(member.get()))
+                return true;
+        return false;
+    };
+    const std::vector<Change> joining = {
+        {"addSubObject", [](MNGroupObject& g, const auto& m) { g.addSubObject(m); }},
+        {"addSubObjectAtIndex", [](MNGroupObject& g, const auto& m) { g.addSubObjectAtIndex(m, 1); }},
+        {"setSubObjects",
+         [](MNGroupObject& g, const auto& m) {
+             auto members = g.subObjects();
+             members.push_back(m);
+             g.setSubObjects(members);
+         }},
+        {"inside a nested group",
+         [](MNGroupObject& g, const auto& m) {
+             auto inner = groupOfPlainMembers(2);
+             inner->addSubObject(m);
+             g.addSubObject(inner);
+         }},
+    };
+    for (const auto& join : joining) {
+        SCOPED_TRACE(join.what);
+        auto canvas = MNObjectsContainer::create();
+        auto plainGroup = groupOfPlainMembers(3);
+        auto group = groupOfPlainMembers(3);
+        canvas->addObject(plainGroup);
+        canvas->addObject(group);
+        EXPECT_FALSE(group->anyMemberHasOwnDeletionNotice());
+        EXPECT_FALSE(group->anyMemberHasOwnPostProcessing());
+
+        auto counting = DeletionCountingShape::make("counting");
+        join.step(*group, counting);
+        EXPECT_EQ(group->anyMemberHasOwnDeletionNotice(), hasOwnDeletionNotice(*group));
+        EXPECT_TRUE(group->anyMemberHasOwnDeletionNotice());
+        // It post-processes as the base class: only a nested group makes the other answer yes.
+        EXPECT_EQ(group->anyMemberHasOwnPostProcessing(), anyMemberPostProcessesOnItsOwn(*group));
+
+        canvas->deleteObjects(canvas->objects());
+        EXPECT_EQ(counting->toldOfDeletion, 1);
+        EXPECT_FALSE(counting->objectsContainer());
+        EXPECT_FALSE(plainGroup->anyMemberHasOwnDeletionNotice());
+        canvas->teardown();
+    }
 }

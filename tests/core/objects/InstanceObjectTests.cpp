@@ -202,6 +202,34 @@ TEST_F(Instances, DeletingTheRootReleasesItsInstancesAndUndoBringsThemBack)
     EXPECT_EQ(root->referencingInstanceObjects().size(), 2u);
 }
 
+// A root inside a group, however deep, is told of its deletion through the groups around it,
+// although its class is told as the base class is: its instances are let go of all the same.
+TEST_F(Instances, DeletingTheGroupsAroundARootReleasesItsInstances)
+{
+    for (int depth : {1, 2}) {
+        SCOPED_TRACE(depth);
+        auto root = rect();
+        std::shared_ptr<MNBaseObject> outermost = root;
+        for (int level = 0; level < depth; ++level) {
+            auto group = MNGroupObject::create(canvas, {});
+            canvas->addObject(group);
+            canvas->moveObjectToGroup(outermost, group);
+            outermost = group;
+        }
+        auto instance = instanceOf(root);
+        ASSERT_EQ(root->enclosingGroupObject() != nullptr, true);
+        undo->removeAllActions();
+        undo->beginUndoGrouping();
+        canvas->deleteObject(outermost);
+        undo->endUndoGrouping();
+        EXPECT_FALSE(instance->rootObjectOfInstance());
+        EXPECT_EQ(reasonOf(*instance), "No Root Object!!!!");
+        undo->undo();
+        EXPECT_EQ(instance->rootObjectOfInstance(), root);
+        EXPECT_EQ(reasonOf(*instance), "valid");
+    }
+}
+
 TEST_F(Instances, ANewInstanceHasItsTurnedRootsOwnSizeUnturnedAndCentred)
 {
     auto root = make<MNRectObject>();
