@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -251,14 +252,30 @@ void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
     measureAddingOneEditEach(state, false);
 }
 
+// Where the time of one delete and undo goes: the deletion, the delivery after it, the undo and
+// the delivery after that, in nanoseconds summed over the iterations. Deleting and undoing are
+// different walks over the objects, and it is their sum that grows with the canvas.
+struct DeleteAndUndoPhases {
+    double phase[4] = {0, 0, 0, 0};
+};
+
 // Select all, delete, deliver; undo, deliver. Kept out of line so a profiler can count this
 // alone (valgrind --toggle-collect='*deleteAllAndUndoOnce*'), without building the document.
-[[gnu::noinline]] void deleteAllAndUndoOnce(MNObjectsContainer& canvas, platform::UndoManager& undo)
+[[gnu::noinline]] void deleteAllAndUndoOnce(MNObjectsContainer& canvas, platform::UndoManager& undo, DeleteAndUndoPhases& phases)
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point marks[5];
+    marks[0] = Clock::now();
     canvas.deleteObjects(canvas.objects());
+    marks[1] = Clock::now();
     runLoopPass();
+    marks[2] = Clock::now();
     undo.undo();
+    marks[3] = Clock::now();
     runLoopPass();
+    marks[4] = Clock::now();
+    for (int i = 0; i < 4; ++i)
+        phases.phase[i] += std::chrono::duration<double, std::nano>(marks[i + 1] - marks[i]).count();
 }
 
 // Artwork imported or pasted without groups puts every shape at the top of the canvas. Deleting
@@ -282,14 +299,19 @@ void measureDeletingAllAndUndoing(benchmark::State& state, const std::shared_ptr
 {
     auto canvas = document->primaryObjectsContainer();
     auto undo = document->undoManager();
+    DeleteAndUndoPhases phases;
     for (auto _ : state) {
-        deleteAllAndUndoOnce(*canvas, *undo);
+        deleteAllAndUndoOnce(*canvas, *undo, phases);
         state.PauseTiming();
         undo->removeAllActions();
         state.ResumeTiming();
     }
     checkShapes(state, canvas, static_cast<std::size_t>(objects));
     perObject(state, objects);
+    const char* names[4] = {"delete_ns", "delivery_ns", "undo_ns", "undo_delivery_ns"};
+    const double perObjectAndIteration = static_cast<double>(objects) * static_cast<double>(state.iterations());
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] = phases.phase[i] / perObjectAndIteration;
     document->teardown();
 }
 
