@@ -20,14 +20,16 @@
 
 namespace {
 
+template <class Shape> std::shared_ptr<Shape> madeWithIdentifier(const std::string& identifier)
+{
+    auto shape = std::make_shared<Shape>();
+    shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
+    return shape;
+}
+
 class CountingShape : public MNBaseObject {
 public:
-    static std::shared_ptr<CountingShape> make(const std::string& identifier)
-    {
-        auto shape = std::make_shared<CountingShape>();
-        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
-        return shape;
-    }
+    static std::shared_ptr<CountingShape> make(const std::string& identifier) { return madeWithIdentifier<CountingShape>(identifier); }
     std::optional<MNIdentifierReplacementMap>
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override
     {
@@ -41,9 +43,7 @@ class DeletionCountingShape : public MNBaseObject {
 public:
     static std::shared_ptr<DeletionCountingShape> make(const std::string& identifier)
     {
-        auto shape = std::make_shared<DeletionCountingShape>();
-        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, identifier);
-        return shape;
+        return madeWithIdentifier<DeletionCountingShape>(identifier);
     }
     void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override
     {
