@@ -54,6 +54,33 @@ void prefetchForMarkingRoot(const MNBaseObjectList& roots, std::size_t index)
         prefetchObjectLines(*next->subObjects().front(), kObjectBytesTouchedByMarking);
 }
 
+// Post-processes the run of arrivals that ends `concerned`, as a plain pass over it would, leaving
+// out the objects noted as post-processing as the base class while no object waits for a label
+// (such a call does nothing then). Whether one waits is asked again after every call made, since
+// a call may leave a label waiting: from there on the objects are all called, in order.
+template <class Run, class PostProcess>
+void postProcessRunOfArrivals(const MNBaseObjectList& concerned, const Run& run, const PostProcess& postProcess)
+{
+    const auto& own = run.placesWithOwnPostProcessing;
+    const std::size_t end = std::min(run.firstPlace + run.count, concerned.size());
+    std::size_t next = 0;
+    for (std::size_t i = run.firstPlace; i < end; ++i) {
+        if (MNLabelIdentifierToRestore::anyHeld()) {
+            prefetchObjectForPostProcessing(concerned, i);
+        } else {
+            while (next < own.size() && run.firstPlace + own[next] < i)
+                ++next;
+            if (next == own.size())
+                return;
+            i = run.firstPlace + own[next];
+            if (next + kObjectPrefetchDistance < own.size())
+                if (const auto& ahead = concerned[run.firstPlace + own[next + kObjectPrefetchDistance]])
+                    prefetchForPostProcessing(*ahead);
+        }
+        postProcess(concerned[i]);
+    }
+}
+
 MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 {
     MNBaseObjectList out;
@@ -95,19 +122,26 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // Its entries borrow the sets' references: counting every object in and out again cost
         // two more loads of each object, the second long after post-processing had read it.
         const auto keepAlive = weak_from_this().lock();
+        const auto arrivals = takeArrivalsPostProcessingIfItHolds();
         MNBaseObjectList concerned = objectsOfChangedAndAddedSetsBorrowed();
         const PendingSetBorrowingScope borrowing(*this, concerned);
         borrowFromPendingSets(concerned);
-        for (std::size_t i = 0; i < concerned.size(); ++i) {
-            prefetchObjectForPostProcessing(concerned, i);
-            const auto& object = concerned[i];
+        const auto postProcess = [&](const std::shared_ptr<MNBaseObject>& object) {
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
-                continue;
+                return;
             for (const auto& [identifier, replacement] : *answer)
                 if (!replacement.empty())
                     replacements[identifier] = replacement;
+        };
+        // Objects ahead of a run of arrivals noted while they were marked (or all, without one).
+        const std::size_t runStart = arrivals ? arrivals->firstPlace : concerned.size();
+        for (std::size_t i = 0; i < runStart; ++i) {
+            prefetchObjectForPostProcessing(concerned, i);
+            postProcess(concerned[i]);
         }
+        if (arrivals)
+            postProcessRunOfArrivals(concerned, *arrivals, postProcess);
         stopBorrowingFromPendingSets(concerned);
         releaseObjectList(concerned);
     }
