@@ -6,6 +6,9 @@
 MNBaseObjectList& MNRootObjectList::list()
 {
     settle();
+    m_changedRuns.markAll();
+    m_counts.clear();
+    m_countsKept = false;
     return m_entries;
 }
 
@@ -14,6 +17,125 @@ const MNBaseObjectList& MNRootObjectList::list() const
     settle();
     return m_entries;
 }
+
+// --- Membership ---
+
+bool MNRootObjectList::contains(const MNBaseObject* object) const
+{
+    if (!m_countsKept) {
+        settle();
+        m_counts.clear();
+        m_counts.reserve(m_entries.size());
+        for (const auto& entry : m_entries)
+            ++m_counts[entry.get()];
+        m_countsKept = true;
+    }
+    return m_counts.find(object) != m_counts.end();
+}
+
+void MNRootObjectList::count(const MNBaseObject* object)
+{
+    if (m_countsKept)
+        ++m_counts[object];
+}
+
+void MNRootObjectList::uncount(const MNBaseObject* object)
+{
+    if (!m_countsKept)
+        return;
+    auto found = m_counts.find(object);
+    if (found != m_counts.end() && --found->second == 0)
+        m_counts.erase(found);
+}
+
+// --- Writers ---
+
+void MNRootObjectList::touchFrom(std::size_t position) const
+{
+    m_changedRuns.markFrom(position / MNRootListSnapshot::kRunLength);
+}
+
+void MNRootObjectList::push_back(std::shared_ptr<MNBaseObject> object)
+{
+    settle();
+    m_changedRuns.markRun(m_entries.size() / MNRootListSnapshot::kRunLength);
+    count(object.get());
+    m_entries.push_back(std::move(object));
+}
+
+void MNRootObjectList::insert(std::size_t position, std::shared_ptr<MNBaseObject> object)
+{
+    settle();
+    position = std::min(position, m_entries.size());
+    touchFrom(position);
+    count(object.get());
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), std::move(object));
+}
+
+bool MNRootObjectList::erase(const MNBaseObject* object)
+{
+    settle();
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [object](const auto& entry) { return entry.get() == object; });
+    if (it == m_entries.end())
+        return false;
+    touchFrom(static_cast<std::size_t>(it - m_entries.begin()));
+    uncount(object);
+    // Let go of once the list is whole again.
+    const auto leaving = std::move(*it);
+    m_entries.erase(it);
+    return true;
+}
+
+void MNRootObjectList::eraseIf(const std::function<bool(const std::shared_ptr<MNBaseObject>&)>& leaves)
+{
+    settle();
+    MNBaseObjectList leaving;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (leaves(m_entries[i])) {
+            if (leaving.empty())
+                touchFrom(i);
+            uncount(m_entries[i].get());
+            leaving.push_back(std::move(m_entries[i]));
+        } else if (kept++ != i) {
+            m_entries[kept - 1] = std::move(m_entries[i]);
+        }
+    }
+    m_entries.resize(kept);
+}
+
+void MNRootObjectList::assign(MNBaseObjectList entries)
+{
+    settle();
+    m_changedRuns.markAll();
+    m_counts.clear();
+    m_countsKept = false;
+    MNBaseObjectList leaving;
+    leaving.swap(m_entries);
+    m_entries = std::move(entries);
+}
+
+MNBaseObjectList MNRootObjectList::take()
+{
+    MNBaseObjectList out;
+    settle();
+    m_changedRuns.markAll();
+    m_counts.clear();
+    m_countsKept = false;
+    out.swap(m_entries);
+    return out;
+}
+
+MNRootListSnapshot MNRootObjectList::snapshot()
+{
+    settle();
+    auto snapshot = MNRootListSnapshot::of(m_entries, m_lastSnapshot.lock(), m_changedRuns);
+    m_changedRuns.clear();
+    m_lastSnapshot = MNRootListSnapshot::Weak(snapshot);
+    return snapshot;
+}
+
+// --- Marked removals ---
 
 std::size_t MNRootObjectList::findUnmarked(const MNBaseObject* object) const
 {
@@ -51,6 +173,7 @@ void MNRootObjectList::mark(std::size_t position)
         m_marked.assign(m_entries.size(), false);
     m_marked[position] = true;
     ++m_markedCount;
+    m_firstMarked = std::min(m_firstMarked, position);
     if (m_placesBuilt && !m_placesUnusable)
         m_places.erase(m_entries[position].get());
     while (m_markedPrefix < m_entries.size() && m_marked[m_markedPrefix])
@@ -62,6 +185,7 @@ bool MNRootObjectList::markRemoved(const MNBaseObject* object)
     const std::size_t position = findUnmarked(object);
     if (position == m_entries.size())
         return false;
+    uncount(object);
     mark(position);
     return true;
 }
@@ -81,6 +205,8 @@ void MNRootObjectList::settle() const
     m_placesUnusable = false;
     if (m_markedCount == 0)
         return;
+    touchFrom(m_firstMarked);
+    m_firstMarked = static_cast<std::size_t>(-1);
     MNBaseObjectList leaving;
     leaving.reserve(m_markedCount);
     std::size_t kept = 0;
