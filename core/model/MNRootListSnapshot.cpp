@@ -1,6 +1,7 @@
 #include "core/model/MNRootListSnapshot.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -63,10 +64,8 @@ MNRootListSnapshot MNRootListSnapshot::Weak::lock() const
 
 std::size_t MNRootListSnapshot::runsBelow(std::size_t level)
 {
-    std::size_t runs = 1;
-    for (std::size_t l = 0; l < level; ++l)
-        runs *= kNodeWidth;
-    return runs;
+    static_assert(std::has_single_bit(kNodeWidth));
+    return std::size_t{1} << (std::countr_zero(kNodeWidth) * level);
 }
 
 std::size_t MNRootListSnapshot::heightFor(std::size_t runs)
@@ -94,11 +93,11 @@ const MNRootListSnapshot::NodePointer* MNRootListSnapshot::nodeAt(std::size_t le
 }
 
 MNRootListSnapshot::NodePointer MNRootListSnapshot::build(const MNBaseObjectList& list, std::size_t level, std::size_t firstRun,
-                                                          const MNRootListSnapshot& earlier, const ChangedRuns& changed)
+                                                          const NodePointer* before, const MNRootListSnapshot& earlier,
+                                                          const ChangedRuns& changed)
 {
     const std::size_t lastRun = std::min(firstRun + runsBelow(level), runsOf(list.size()));
     const std::size_t entries = std::min(lastRun * kRunLength, list.size()) - firstRun * kRunLength;
-    const NodePointer* before = earlier.nodeAt(level, firstRun);
     // Unchanged runs hold what the earlier ones held there; the same count of entries then
     // means the earlier node holds no run the list has lost.
     if (before && (*before)->entries == entries && !changed.anyIn(firstRun, lastRun))
@@ -122,8 +121,13 @@ MNRootListSnapshot::NodePointer MNRootListSnapshot::build(const MNBaseObjectList
     } else {
         const std::size_t step = runsBelow(level - 1);
         node->children.reserve((lastRun - firstRun + step - 1) / step);
-        for (std::size_t child = firstRun; child < lastRun; child += step)
-            node->children.push_back(build(list, level - 1, child, earlier, changed));
+        for (std::size_t child = firstRun, c = 0; child < lastRun; child += step, ++c) {
+            // Below a node of the earlier tree its children stand at the same places; without
+            // one (the earlier tree was lower) the earlier root may still be further down.
+            const NodePointer* beforeChild = before ? (c < (*before)->children.size() ? &(*before)->children[c] : nullptr)
+                                                    : earlier.nodeAt(level - 1, child);
+            node->children.push_back(build(list, level - 1, child, beforeChild, earlier, changed));
+        }
     }
     return node;
 }
@@ -187,7 +191,7 @@ MNRootListSnapshot MNRootListSnapshot::of(const MNBaseObjectList& list, const MN
     snapshot.m_size = list.size();
     snapshot.m_height = heightFor(runsOf(list.size()));
     if (snapshot.m_height > 0)
-        snapshot.m_root = build(list, snapshot.m_height, 0, earlier, changed);
+        snapshot.m_root = build(list, snapshot.m_height, 0, earlier.nodeAt(snapshot.m_height, 0), earlier, changed);
     return snapshot;
 }
 

@@ -77,7 +77,9 @@ private:
     // The node of this snapshot's tree at `level` (1: holding runs) covering the runs from
     // `firstRun` on, if the tree has one.
     const NodePointer* nodeAt(std::size_t level, std::size_t firstRun) const;
-    static NodePointer build(const MNBaseObjectList& list, std::size_t level, std::size_t firstRun,
+    // The node at `level` covering the runs of `list` from `firstRun` on; `before` is the
+    // earlier snapshot's node there, if it has one.
+    static NodePointer build(const MNBaseObjectList& list, std::size_t level, std::size_t firstRun, const NodePointer* before,
                              const MNRootListSnapshot& earlier, const ChangedRuns& changed);
     static NodePointer nodeOver(std::vector<Run> runs, std::size_t level);
     static void appendTo(const Node& node, MNBaseObjectList& out);

@@ -7,8 +7,7 @@ MNBaseObjectList& MNRootObjectList::list()
 {
     settle();
     m_changedRuns.markAll();
-    m_counts.clear();
-    m_countsKept = false;
+    forgetCounts();
     return m_entries;
 }
 
@@ -20,32 +19,53 @@ const MNBaseObjectList& MNRootObjectList::list() const
 
 // --- Membership ---
 
+namespace {
+// A key the set finds its member by, without counting the object in.
+std::shared_ptr<MNBaseObject> keyOf(const MNBaseObject* object)
+{
+    return std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), const_cast<MNBaseObject*>(object));
+}
+} // namespace
+
 bool MNRootObjectList::contains(const MNBaseObject* object) const
 {
     if (!m_countsKept) {
         settle();
-        m_counts.clear();
-        m_counts.reserve(m_entries.size());
-        for (const auto& entry : m_entries)
-            ++m_counts[entry.get()];
+        forgetCounts();
+        m_listed.reserve(m_entries.size());
         m_countsKept = true;
+        for (const auto& entry : m_entries)
+            count(entry);
     }
-    return m_counts.find(object) != m_counts.end();
+    return m_listed.contains(keyOf(object));
 }
 
-void MNRootObjectList::count(const MNBaseObject* object)
+void MNRootObjectList::count(const std::shared_ptr<MNBaseObject>& object) const
 {
-    if (m_countsKept)
-        ++m_counts[object];
+    if (m_countsKept && !m_listed.insert(object).second)
+        ++m_listedAgain[object.get()];
 }
 
-void MNRootObjectList::uncount(const MNBaseObject* object)
+void MNRootObjectList::uncount(const MNBaseObject* object) const
 {
     if (!m_countsKept)
         return;
-    auto found = m_counts.find(object);
-    if (found != m_counts.end() && --found->second == 0)
-        m_counts.erase(found);
+    if (!m_listedAgain.empty()) {
+        auto again = m_listedAgain.find(object);
+        if (again != m_listedAgain.end()) {
+            if (--again->second == 0)
+                m_listedAgain.erase(again);
+            return;
+        }
+    }
+    m_listed.erase(keyOf(object));
+}
+
+void MNRootObjectList::forgetCounts() const
+{
+    m_countsKept = false;
+    m_listed.clear();
+    m_listedAgain.clear();
 }
 
 // --- Writers ---
@@ -59,7 +79,7 @@ void MNRootObjectList::push_back(std::shared_ptr<MNBaseObject> object)
 {
     settle();
     m_changedRuns.markRun(m_entries.size() / MNRootListSnapshot::kRunLength);
-    count(object.get());
+    count(object);
     m_entries.push_back(std::move(object));
 }
 
@@ -68,7 +88,7 @@ void MNRootObjectList::insert(std::size_t position, std::shared_ptr<MNBaseObject
     settle();
     position = std::min(position, m_entries.size());
     touchFrom(position);
-    count(object.get());
+    count(object);
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), std::move(object));
 }
 
@@ -108,8 +128,7 @@ void MNRootObjectList::assign(MNBaseObjectList entries)
 {
     settle();
     m_changedRuns.markAll();
-    m_counts.clear();
-    m_countsKept = false;
+    forgetCounts();
     MNBaseObjectList leaving;
     leaving.swap(m_entries);
     m_entries = std::move(entries);
@@ -120,8 +139,7 @@ MNBaseObjectList MNRootObjectList::take()
     MNBaseObjectList out;
     settle();
     m_changedRuns.markAll();
-    m_counts.clear();
-    m_countsKept = false;
+    forgetCounts();
     out.swap(m_entries);
     return out;
 }

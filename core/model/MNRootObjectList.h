@@ -14,6 +14,7 @@
 // object is listed is one look-up.
 
 #include "core/model/MNObjectCollections.h"
+#include "core/model/MNObjectSet.h"
 #include "core/model/MNRootListSnapshot.h"
 
 #include <cstddef>
@@ -60,8 +61,9 @@ private:
     std::size_t findUnmarked(const MNBaseObject* object) const;
     void mark(std::size_t position);
     void touchFrom(std::size_t position) const;
-    void count(const MNBaseObject* object);
-    void uncount(const MNBaseObject* object);
+    void count(const std::shared_ptr<MNBaseObject>& object) const;
+    void uncount(const MNBaseObject* object) const;
+    void forgetCounts() const;
 
     mutable MNBaseObjectList m_entries;
     // Which entries are marked, sized on the first mark of a batch.
@@ -80,10 +82,12 @@ private:
     mutable bool m_placesBuilt = false;
     mutable bool m_placesUnusable = false;
 
-    // How often each object is listed (marked entries are no longer counted); taken on the
-    // first question and kept by every writer from then on, dropped when the whole list is
-    // replaced.
-    mutable std::unordered_map<const MNBaseObject*, std::uint32_t> m_counts;
+    // The objects listed (marked entries no longer count), and how many more times than once
+    // an object is listed, where it is: taken on the first question and kept by every writer
+    // from then on, dropped when the whole list is replaced. A flat set, where a node per
+    // object cost a cache miss or two per question on a large canvas.
+    mutable MNObjectSet m_listed;
+    mutable std::unordered_map<const MNBaseObject*, std::uint32_t> m_listedAgain;
     mutable bool m_countsKept = false;
 
     // Runs changed since the last snapshot, and that snapshot, held weakly so that the list
