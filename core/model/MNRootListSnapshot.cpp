@@ -110,8 +110,7 @@ MNRootListSnapshot::NodePointer MNRootListSnapshot::build(const MNBaseObjectList
             const std::size_t first = r * kRunLength;
             const std::size_t last = std::min(first + kRunLength, list.size());
             Run run;
-            if (before && !changed.anyIn(r, r + 1) && r - firstRun < (*before)->runs.size()
-                && (*before)->runs[r - firstRun]->size() == last - first)
+            if (before && !changed.anyIn(r, r + 1) && r - firstRun < (*before)->runs.size())
                 run = (*before)->runs[r - firstRun];
             else
                 run = std::make_shared<const MNBaseObjectList>(list.begin() + static_cast<std::ptrdiff_t>(first),
