@@ -33,7 +33,9 @@ public:
     // the next call on this list.
     MNBaseObjectList& list();
 
-    // Whether the list holds `object`, without searching it.
+    // Whether the list holds `object`, without searching it. The first question after the whole
+    // list was replaced counts the list, so, unlike reading it, this is no call for readers on
+    // other threads.
     bool contains(const MNBaseObject* object) const;
 
     void push_back(std::shared_ptr<MNBaseObject> object);
