@@ -607,9 +607,6 @@ private:
 
     std::string m_uniqueIdentifier;
     MNRootObjectList m_roots;
-    // The runs of the top-level list that undo steps hold, for the next step to share; held
-    // weakly, so the objects live no longer than the steps keep them.
-    std::vector<std::weak_ptr<const MNBaseObjectList>> m_rootListRunsOfUndoSteps;
     bool m_hasObjectList = false;
     MNUniqueIdentifierMap m_uniqueIdentifierToObjectMap;
     std::int64_t m_beginEndAlteringObjectCount = 0;
