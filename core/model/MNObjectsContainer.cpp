@@ -112,7 +112,7 @@ std::shared_ptr<MNObjectsContainer> MNObjectsContainer::self()
 void MNObjectsContainer::init()
 {
     m_uniqueIdentifier = platform::Identifiers::makeUUIDString();
-    m_roots.list().clear();
+    m_roots.clear();
     m_hasObjectList = true;
     m_uniqueIdentifierToObjectMap.clear();
     m_objectsToNotify.clear();
@@ -447,10 +447,10 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
     MNBaseObjectList objects = coder.decodeObjectsOfClass<MNBaseObject>("objects");
     // A damaged archive may list one object twice; the tree holds each object once.
     std::unordered_set<MNBaseObject*> seen;
-    m_roots.list().clear();
+    m_roots.clear();
     for (auto& object : objects)
         if (seen.insert(object.get()).second)
-            m_roots.list().push_back(std::move(object));
+            m_roots.push_back(std::move(object));
     m_hasObjectList = true;
 
     if (coder.containsValueForKey("colorsContainer"))
@@ -546,7 +546,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
 void MNObjectsContainer::postProcessAfterLoadingFromFile()
 {
     m_changeTrackingIsActive = false;
-    std::erase_if(m_roots.list(), [](const std::shared_ptr<MNBaseObject>& object) { return object->enclosingGroupObject() != nullptr; });
+    m_roots.eraseIf([](const std::shared_ptr<MNBaseObject>& object) { return object->enclosingGroupObject() != nullptr; });
     for (const auto& object : allObjectsIncludingSubObjects())
         object->postProcessAfterLoadingFromFile();
     if (m_colorsContainer)
@@ -638,8 +638,7 @@ void MNObjectsContainer::teardown()
         m_timelineManager->setObjectsContainer(nullptr);
         m_timelineManager.reset();
     }
-    MNBaseObjectList objects;
-    objects.swap(m_roots.list());
+    MNBaseObjectList objects = m_roots.take();
     m_hasObjectList = false;
     for (const auto& object : objects)
         object->teardown();

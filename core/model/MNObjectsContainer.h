@@ -568,6 +568,20 @@ private:
     void takeBackFromPendingSets();
     // The objects of the changed and then the added set, each once, as entries that do not own them.
     MNBaseObjectList objectsOfChangedAndAddedSetsBorrowed() const;
+    // The last batch of arrivals reported added as one run of the added set (see
+    // markArrivingObjectsAsDirtyAndReportThemAdded): where the run starts, how long it is, and the
+    // places in it of the objects whose post-processing is not the base class's, noted while each
+    // object was marked. It holds while no report other than the arrivals' own has come since and
+    // the changed set is empty: the added set is then that run behind what it held before.
+    struct ArrivalsPostProcessing {
+        bool noted = false;
+        std::uint64_t reportsWhenNoted = 0;
+        std::size_t firstPlace = 0;
+        std::size_t count = 0;
+        std::vector<std::size_t> placesWithOwnPostProcessing;
+    };
+    // The noted run, if it still describes the pending sets; it is no longer noted afterwards.
+    std::optional<ArrivalsPostProcessing> takeArrivalsPostProcessingIfItHolds();
     void endOfArrivingObjects() { m_arrivingObjectsLeftOutOfChangedSet = false; }
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
@@ -593,9 +607,6 @@ private:
 
     std::string m_uniqueIdentifier;
     MNRootObjectList m_roots;
-    // The runs of the top-level list that undo steps hold, for the next step to share; held
-    // weakly, so the objects live no longer than the steps keep them.
-    std::vector<std::weak_ptr<const MNBaseObjectList>> m_rootListRunsOfUndoSteps;
     bool m_hasObjectList = false;
     MNUniqueIdentifierMap m_uniqueIdentifierToObjectMap;
     std::int64_t m_beginEndAlteringObjectCount = 0;
@@ -661,6 +672,7 @@ private:
     std::uint64_t m_reportsOtherThanArrivalsOwn = 0;
     std::vector<MNBaseObjectList*> m_listsBorrowingFromPendingSets;
     bool m_arrivingObjectsLeftOutOfChangedSet = false;
+    ArrivalsPostProcessing m_arrivalsPostProcessing;
     std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
     platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;
     std::int64_t m_delayedNotifyDelegatesRecursionDepth = 0;

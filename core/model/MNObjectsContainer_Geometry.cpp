@@ -18,7 +18,7 @@ void MNObjectsContainer::moveObjectByDelta(const std::shared_ptr<MNBaseObject>& 
 
 void MNObjectsContainer::moveRootObjectsBy(double dx, double dy)
 {
-    for (const auto& object : MNBaseObjectList(m_roots.list()))
+    for (const auto& object : MNBaseObjectList(objects()))
         moveObjectByDelta(object, dx, dy);
 }
 
@@ -30,7 +30,7 @@ void MNObjectsContainer::setOriginOnCanvas(platform::Point origin)
         m_undoManager->registerUndo(*this, [old = m_originOnCanvas](MNObjectsContainer& c) { c.setOriginOnCanvas(old); });
     m_originOnCanvas = origin;
     auto container = self();
-    for (const auto& object : MNBaseObjectList(m_roots.list()))
+    for (const auto& object : MNBaseObjectList(objects()))
         object->objectsContainerChangedSize(container);
     forEachDelegate([this](MNObjectsContainerDelegate& d) { d.sizeOrOriginDidChangeInObjectsContainer(*this); });
 }
@@ -43,7 +43,7 @@ void MNObjectsContainer::setSizeWithoutMovingObjects(platform::Size size)
         m_undoManager->registerUndo(*this, [old = m_size](MNObjectsContainer& c) { c.setSizeWithoutMovingObjects(old); });
     m_size = size;
     auto container = self();
-    for (const auto& object : MNBaseObjectList(m_roots.list()))
+    for (const auto& object : MNBaseObjectList(objects()))
         object->objectsContainerChangedSize(container);
     forEachDelegate([this](MNObjectsContainerDelegate& d) { d.sizeOrOriginDidChangeInObjectsContainer(*this); });
 }
@@ -123,7 +123,7 @@ platform::Rect MNObjectsContainer::rectOfAllObjectsIncludingAllControlPointsOrOn
         return cache;
     platform::Rect result =
         rectOfObjectsIncludingAllControlPointsOrOnlyIncludeControlPointsForObjectsReturnObjectContainerSizeForBackgroundObjects(
-            m_roots.list(), includingAllControlPoints, onlyControlPointsFor, false);
+            objects(), includingAllControlPoints, onlyControlPointsFor, false);
     if (!onlyControlPointsFor)
         cache = result;
     return result;
@@ -152,9 +152,9 @@ void MNObjectsContainer::sizeToFitWithBorderSpacingUseIntegralRectOfObjects(floa
         r = platform::rectIntegral(r);
     r = platform::Rect(r.origin.x - spacing, r.origin.y - spacing, r.size.width + 2.0 * spacing,
                        r.size.height + 2.0 * spacing);
-    if (m_roots.list().empty())
+    if (objects().empty())
         return;
-    for (const auto& object : MNBaseObjectList(m_roots.list()))
+    for (const auto& object : MNBaseObjectList(objects()))
         if (object->includeInSizeToFitOfCanvas())
             moveObjectByDelta(object, -r.origin.x, -r.origin.y);
     if (r.size.width > 0 && r.size.height > 0) {

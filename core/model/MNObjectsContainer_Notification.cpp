@@ -1,5 +1,6 @@
 #include "core/model/MNObjectsContainer.h"
 
+#include "core/model/MNBaseClassHooks.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectAddressSet.h"
 #include "core/model/MNObjectPrefetch.h"
@@ -213,6 +214,14 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
     if (handOver)
         borrowFromPendingSets(objects);
     bool othersReported = false;
+    // Each object's class is at hand right after marking it; the post-processing at the end of
+    // the edit leaves out, by this note, those it would find post-processing as the base class.
+    ArrivalsPostProcessing& noted = m_arrivalsPostProcessing;
+    noted.noted = false;
+    noted.firstPlace = m_addedObjectsForDelegates.size();
+    noted.count = 0;
+    noted.placesWithOwnPostProcessing.clear();
+    bool notedRunHolds = handOver;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         prefetchObjectAhead(objects, i, kObjectBytesTouchedByMarking);
         if (i + kObjectSetSlotPrefetchDistance < objects.size())
@@ -241,9 +250,21 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
             m_changedObjectsForDelegates.erase(entry);
         // An object the set holds already keeps the list's reference where it is (the set does
         // not take what it does not insert; should it, the set holds the object anyway).
-        const bool inserted = m_addedObjectsForDelegates.insert(std::move(entry)).second;
+        const auto [place, inserted] = m_addedObjectsForDelegates.insert(std::move(entry));
         if (inserted || !entry)
             entry = std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), object);
+        if (!inserted || !notedRunHolds)
+            continue;
+        // The run is the added set's tail only while every insert lands right behind the last.
+        if (static_cast<std::size_t>(place - m_addedObjectsForDelegates.begin()) != noted.firstPlace + noted.count) {
+            notedRunHolds = false;
+            continue;
+        }
+        if (!MNBaseClassHooks::runsTheBaseClassHook<
+                &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers>(
+                *object))
+            noted.placesWithOwnPostProcessing.push_back(noted.count);
+        ++noted.count;
     }
     if (othersReported || !m_changeTrackingIsActive) {
         // Reported once more, the entries must own their objects, which the sets copy.
@@ -251,8 +272,24 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
         recordReport(objects, ReportKind::Added);
         return;
     }
+    noted.noted = notedRunHolds && noted.count != 0;
+    noted.reportsWhenNoted = m_reportsOtherThanArrivalsOwn;
     invalidateRectOfAllObjectsCaches();
     notifyDelegates();
+}
+
+std::optional<MNObjectsContainer::ArrivalsPostProcessing> MNObjectsContainer::takeArrivalsPostProcessingIfItHolds()
+{
+    ArrivalsPostProcessing& noted = m_arrivalsPostProcessing;
+    if (!noted.noted)
+        return std::nullopt;
+    noted.noted = false;
+    // Any other report, however small, may have taken an object of the run out of the added set
+    // (the set then moves its last member into the hole) or put one behind it.
+    if (noted.reportsWhenNoted != m_reportsOtherThanArrivalsOwn || !m_changedObjectsForDelegates.empty() ||
+        m_addedObjectsForDelegates.size() != noted.firstPlace + noted.count)
+        return std::nullopt;
+    return std::move(noted);
 }
 
 void MNObjectsContainer::borrowFromPendingSets(MNBaseObjectList& list)
@@ -415,6 +452,8 @@ void MNObjectsContainer::notifyDelegates()
 void MNObjectsContainer::delayedNotifyDelegates()
 {
     takeBackFromPendingSets();
+    // The sets are emptied below: a run of arrivals noted in them holds no longer.
+    m_arrivalsPostProcessing.noted = false;
     cancelDelayedDelivery();
     if (!delayedNotifyDelegatesNecessary())
         return;

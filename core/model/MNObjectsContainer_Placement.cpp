@@ -61,7 +61,7 @@ bool MNObjectsContainer::
                 targetGroup = enclosing;
                 index = indexIn(enclosing->subObjects(), first) + 1;
             } else {
-                const std::int64_t rootIndex = indexIn(m_roots.list(), first);
+                const std::int64_t rootIndex = indexIn(objects(), first);
                 index = rootIndex >= 0 ? rootIndex + 1 : -1;
             }
         }
@@ -91,7 +91,7 @@ bool MNObjectsContainer::
         }
         if (!decided)
             for (const auto& s : selected) {
-                const std::int64_t rootIndex = indexIn(m_roots.list(), s);
+                const std::int64_t rootIndex = indexIn(objects(), s);
                 if (rootIndex >= 0) {
                     index = rootIndex + 1;
                     break;
@@ -100,7 +100,7 @@ bool MNObjectsContainer::
     }
 
     // 2. An object already at the top level is left alone.
-    if (std::find(m_roots.list().begin(), m_roots.list().end(), object) != m_roots.list().end()) {
+    if (m_roots.contains(object.get())) {
         endAlteringObjectStructure();
         return false;
     }

@@ -54,6 +54,33 @@ void prefetchForMarkingRoot(const MNBaseObjectList& roots, std::size_t index)
         prefetchObjectLines(*next->subObjects().front(), kObjectBytesTouchedByMarking);
 }
 
+// Post-processes the run of arrivals that ends `concerned`, as a plain pass over it would, leaving
+// out the objects noted as post-processing as the base class while no object waits for a label
+// (such a call does nothing then). Whether one waits is asked again after every call made, since
+// a call may leave a label waiting: from there on the objects are all called, in order.
+template <class Run, class PostProcess>
+void postProcessRunOfArrivals(const MNBaseObjectList& concerned, const Run& run, const PostProcess& postProcess)
+{
+    const auto& own = run.placesWithOwnPostProcessing;
+    const std::size_t end = std::min(run.firstPlace + run.count, concerned.size());
+    std::size_t next = 0;
+    for (std::size_t i = run.firstPlace; i < end; ++i) {
+        if (MNLabelIdentifierToRestore::anyHeld()) {
+            prefetchObjectForPostProcessing(concerned, i);
+        } else {
+            while (next < own.size() && run.firstPlace + own[next] < i)
+                ++next;
+            if (next == own.size())
+                return;
+            i = run.firstPlace + own[next];
+            if (next + kObjectPrefetchDistance < own.size())
+                if (const auto& ahead = concerned[run.firstPlace + own[next + kObjectPrefetchDistance]])
+                    prefetchForPostProcessing(*ahead);
+        }
+        postProcess(concerned[i]);
+    }
+}
+
 MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 {
     MNBaseObjectList out;
@@ -95,19 +122,26 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // Its entries borrow the sets' references: counting every object in and out again cost
         // two more loads of each object, the second long after post-processing had read it.
         const auto keepAlive = weak_from_this().lock();
+        const auto arrivals = takeArrivalsPostProcessingIfItHolds();
         MNBaseObjectList concerned = objectsOfChangedAndAddedSetsBorrowed();
         const PendingSetBorrowingScope borrowing(*this, concerned);
         borrowFromPendingSets(concerned);
-        for (std::size_t i = 0; i < concerned.size(); ++i) {
-            prefetchObjectForPostProcessing(concerned, i);
-            const auto& object = concerned[i];
+        const auto postProcess = [&](const std::shared_ptr<MNBaseObject>& object) {
             auto answer = object->postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers();
             if (!answer)
-                continue;
+                return;
             for (const auto& [identifier, replacement] : *answer)
                 if (!replacement.empty())
                     replacements[identifier] = replacement;
+        };
+        // Objects ahead of a run of arrivals noted while they were marked (or all, without one).
+        const std::size_t runStart = arrivals ? arrivals->firstPlace : concerned.size();
+        for (std::size_t i = 0; i < runStart; ++i) {
+            prefetchObjectForPostProcessing(concerned, i);
+            postProcess(concerned[i]);
         }
+        if (arrivals)
+            postProcessRunOfArrivals(concerned, *arrivals, postProcess);
         stopBorrowingFromPendingSets(concerned);
         releaseObjectList(concerned);
     }
@@ -143,7 +177,7 @@ void MNObjectsContainer::endAlteringObjects()
 void MNObjectsContainer::registerUndoOfRootList()
 {
     if (m_undoManager)
-        m_undoManager->registerUndo(*this, [old = MNRootListSnapshot::of(m_roots.list(), m_rootListRunsOfUndoSteps)](
+        m_undoManager->registerUndo(*this, [old = m_roots.snapshot()](
                                                MNObjectsContainer& c) { c.setObjects(old.list()); });
 }
 
@@ -154,7 +188,7 @@ void MNObjectsContainer::setObjects(const MNBaseObjectList& objects)
     registerUndoOfRootList();
 
     const MNBaseObjectList oldRoot = m_roots.list();
-    m_roots.list() = withoutDuplicates(objects);
+    m_roots.assign(withoutDuplicates(objects));
     m_hasObjectList = true;
     refreshObjectsToNotifyAfterStructureEdit();
 
@@ -284,7 +318,7 @@ MNBaseObjectList MNObjectsContainer::bringInEveryObjectOfRoots(const MNBaseObjec
 
 void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    if (!object || std::find(m_roots.list().begin(), m_roots.list().end(), object) != m_roots.list().end())
+    if (!object || m_roots.contains(object.get()))
         return;
     auto container = self();
     beginAlteringObjectStructure();
@@ -293,7 +327,7 @@ void MNObjectsContainer::addObject(const std::shared_ptr<MNBaseObject>& object)
     registerUndoOfRootList();
     object->setObjectsContainer(container);
     object->willBeAddedToObjectsContainer(container);
-    m_roots.list().push_back(object);
+    m_roots.push_back(object);
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_changeManager)
         m_changeManager->objectDidAddObjectToCollectionWithKey(container, boxed(object), kObjectsKey);
@@ -397,16 +431,14 @@ void MNObjectsContainer::moveObjectToGroup(const std::shared_ptr<MNBaseObject>& 
         current->removeSubObjectForMove(object);
     } else {
         registerUndoOfRootList();
-        auto it = std::find(m_roots.list().begin(), m_roots.list().end(), object);
-        if (it != m_roots.list().end())
-            m_roots.list().erase(it);
+        m_roots.erase(object.get());
     }
     if (group) {
         group->addSubObjectFromMoveAtIndex(object, 0);
     } else {
         registerUndoOfRootList();
         object->willBeAddedToObjectsContainer(container);
-        m_roots.list().push_back(object);
+        m_roots.push_back(object);
         object->markGeometryAsDirty();
     }
 
@@ -420,20 +452,21 @@ bool MNObjectsContainer::reorderObjectToIndex(const std::shared_ptr<MNBaseObject
     beginAlteringObjectStructure();
     registerUndoOfRootList();
     bool movedTowardsFront = false;
-    auto it = std::find(m_roots.list().begin(), m_roots.list().end(), object);
+    const auto& roots = objects();
+    auto it = std::find(roots.begin(), roots.end(), object);
     // Only root objects of this canvas can be reordered here; anything else changes nothing.
-    if (it != m_roots.list().end()) {
-        const std::uint64_t oldIndex = static_cast<std::uint64_t>(it - m_roots.list().begin());
+    if (it != roots.end()) {
+        const std::uint64_t oldIndex = static_cast<std::uint64_t>(it - roots.begin());
         if (index != oldIndex) {
-            m_roots.list().erase(it);
+            m_roots.erase(object.get());
             const std::uint64_t shift = oldIndex < index ? 1 : 0;
             const std::uint64_t target = index - shift;
-            if (target < m_roots.list().size())
-                m_roots.list().insert(m_roots.list().begin() + static_cast<std::ptrdiff_t>(target), object);
+            if (target < objects().size())
+                m_roots.insert(static_cast<std::size_t>(target), object);
             else
-                m_roots.list().push_back(object);
+                m_roots.push_back(object);
             object->didReorderInObjectContainer(self());
-            for (const auto& root : MNBaseObjectList(m_roots.list()))
+            for (const auto& root : MNBaseObjectList(objects()))
                 root->markGeometryAsDirty();
             movedTowardsFront = oldIndex < index;
         }
@@ -460,9 +493,10 @@ void MNObjectsContainer::exchangeObjectWithObject(const std::shared_ptr<MNBaseOb
         group->addSubObjectAtIndex(replacement, index);
         group->removeSubObject(inTree);
     } else {
-        auto it = std::find(m_roots.list().begin(), m_roots.list().end(), inTree);
-        if (it != m_roots.list().end()) {
-            const std::uint64_t index = static_cast<std::uint64_t>(it - m_roots.list().begin());
+        const auto& roots = objects();
+        auto it = std::find(roots.begin(), roots.end(), inTree);
+        if (it != roots.end()) {
+            const std::uint64_t index = static_cast<std::uint64_t>(it - roots.begin());
             addObject(replacement);
             reorderObjectToIndex(replacement, index);
             removeObject(inTree);

@@ -245,8 +245,9 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
 }
 
 // Each addition's undo step keeps the whole top-level list as it was; kept as plain copies,
-// 10,000 loose additions took a second and 800 MB. The steps now share the unchanged runs of
-// the list, but each still compares the whole list.
+// 10,000 loose additions took a second and 800 MB. The steps share the unchanged runs of the
+// list, and the list tells each step which runs changed, so an addition costs the same at any
+// size.
 void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
 {
     measureAddingOneEditEach(state, false);
@@ -516,7 +517,7 @@ BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(be
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndoUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
