@@ -116,6 +116,9 @@ public:
 
     // --- Group relations ---
     std::shared_ptr<MNGroupObject> enclosingGroupObject() const { return m_enclosingGroupObject.lock(); }
+    // This object as a group, or null. Passes over every object of a canvas ask this of each;
+    // a cast would compare class names all the way up the object's classes when it is no group.
+    virtual const MNGroupObject* asGroupObject() const { return nullptr; }
     void setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group); // undoable
     // 0 add, 1 subtract, 2 intersect, 3 exclude.
     std::int32_t enclosingGroupObjectCombineMode() const { return m_enclosingGroupObjectCombineMode; }

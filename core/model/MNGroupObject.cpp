@@ -556,20 +556,6 @@ void prefetchHookLines(const MNBaseObjectList& members, std::size_t index)
     if (index + kObjectPrefetchDistance < members.size())
         prefetchObjectCount(members[index + kObjectPrefetchDistance].get());
 }
-// Being removed from a canvas also reads whether the member's style is shared: the member's
-// lines are asked for further ahead, so that the style's address can be read from them in time
-// to ask for the style too. They are the lines the walk taking the members out of the canvas
-// reads next, right after this one.
-void prefetchForBeingRemoved(const MNBaseObjectList& members, std::size_t index)
-{
-    const std::size_t far = index + 2 * kObjectPrefetchDistance;
-    if (far < members.size() && members[far])
-        prefetchForLeavingCanvas(*members[far]);
-    const std::size_t near = index + kObjectPrefetchDistance;
-    if (near < members.size() && members[near])
-        if (const auto& style = members[near]->filterCollection())
-            prefetchStyleForMove(style.get(), false);
-}
 void prefetchMemberForBeingDeleted(const MNBaseObjectList& members, std::size_t index)
 {
     const std::size_t ahead = index + kObjectPrefetchDistance;
@@ -739,7 +725,7 @@ void MNGroupObject::willBeAddedToObjectsContainer(const std::shared_ptr<MNObject
 void MNGroupObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseObject::willBeRemovedFromObjectsContainer(container);
-    walkMembers(prefetchForBeingRemoved, [&](MNBaseObject& sub) { sub.willBeRemovedFromObjectsContainer(container); });
+    walkMembers(prefetchObjectForBeingRemoved, [&](MNBaseObject& sub) { sub.willBeRemovedFromObjectsContainer(container); });
 }
 
 void MNGroupObject::willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)

@@ -123,6 +123,7 @@ public:
 
     // --- Preview state ---
     bool hasAnyContentToPreview() const override;
+    const MNGroupObject* asGroupObject() const override { return this; }
     // Announces "hasAnyContentToPreview" when the answer changed.
     void updateHasAnyContentToPreview();
     bool cachedHasAnyContentToPreview() const { return m_hasAnyContentToPreview; }

@@ -26,15 +26,18 @@ inline constexpr std::size_t kObjectBytesTouchedByMarking = 160;
 // Starts loading the first `bytes` of the object `distance` places after `index`, if any, and
 // its count just before it (make_shared keeps it there): every line they touch, whatever the
 // object's place within a line.
-inline void prefetchObjectAhead(const MNBaseObjectList& objects, std::size_t index, std::size_t bytes)
+inline void prefetchObjectAndCount(const MNBaseObject& object, std::size_t bytes)
 {
-    const std::size_t ahead = index + kObjectPrefetchDistance;
-    if (ahead >= objects.size() || !objects[ahead])
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(objects[ahead].get());
+    const auto start = reinterpret_cast<std::uintptr_t>(&object);
     const std::uintptr_t end = start + bytes;
     for (std::uintptr_t line = (start - 16) & ~std::uintptr_t(63); line < end; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+inline void prefetchObjectAhead(const MNBaseObjectList& objects, std::size_t index, std::size_t bytes)
+{
+    const std::size_t ahead = index + kObjectPrefetchDistance;
+    if (ahead < objects.size() && objects[ahead])
+        prefetchObjectAndCount(*objects[ahead], bytes);
 }
 
 // Copying or letting go of an object held in a list changes its count, which make_shared keeps
@@ -146,6 +149,21 @@ inline void prefetchForLeavingCanvas(const MNBaseObject& object)
     const auto to = reinterpret_cast<std::uintptr_t>(&object.uniqueIdentifier()) + 2 * sizeof(void*);
     for (std::uintptr_t line = from & ~std::uintptr_t(63); line < to; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// Being removed from a canvas also reads whether the object's style is shared: the object's
+// lines are asked for further ahead, so that the style's address can be read from them in time
+// to ask for the style too. They are the lines taking the object out of the canvas reads next.
+// (Used for a group's members, and for the top-level objects of a canvas removed together.)
+inline void prefetchObjectForBeingRemoved(const MNBaseObjectList& objects, std::size_t index)
+{
+    const std::size_t far = index + 2 * kObjectPrefetchDistance;
+    if (far < objects.size() && objects[far])
+        prefetchForLeavingCanvas(*objects[far]);
+    const std::size_t near = index + kObjectPrefetchDistance;
+    if (near < objects.size() && objects[near])
+        if (const auto& style = objects[near]->filterCollection())
+            prefetchStyleForMove(style.get(), false);
 }
 
 // Telling every member of a group that it is about to be deleted is a walk of its own over the

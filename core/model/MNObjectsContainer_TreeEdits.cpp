@@ -42,7 +42,7 @@ void prefetchForMarkingRoot(const MNBaseObjectList& roots, std::size_t index)
 {
     auto group = [&](std::size_t ahead) -> const MNGroupObject* {
         const std::size_t at = index + ahead;
-        return at < roots.size() ? dynamic_cast<const MNGroupObject*>(roots[at].get()) : nullptr;
+        return at < roots.size() && roots[at] ? roots[at]->asGroupObject() : nullptr;
     };
     if (index + 4 < roots.size() && roots[index + 4])
         prefetchObjectLines(*roots[index + 4], kObjectBytesTouchedByMarking);
@@ -81,13 +81,15 @@ void postProcessRunOfArrivals(const MNBaseObjectList& concerned, const Run& run,
     }
 }
 
+// A flat set of addresses: deleting or undoing the delete of a canvas of 100,000 loose objects
+// passes them all through here, and a node-based set allocated for each and missed the cache
+// on each.
 MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 {
     MNBaseObjectList out;
-    std::unordered_set<MNBaseObject*> seen;
-    for (const auto& object : list)
-        if (object && seen.insert(object.get()).second)
-            out.push_back(object);
+    out.reserve(list.size());
+    MNObjectAddressSet seen(list.size());
+    appendObjectsNotYetSeen(list, seen, out);
     return out;
 }
 } // namespace
@@ -296,7 +298,7 @@ MNBaseObjectList MNObjectsContainer::bringInEveryObjectOfRoots(const MNBaseObjec
         if (!root)
             continue;
         ++expected;
-        if (auto group = dynamic_cast<const MNGroupObject*>(root.get()))
+        if (auto group = root->asGroupObject())
             expected += group->subObjects().size();
     }
     m_uniqueIdentifierToObjectMap.reserve(expected);
@@ -307,7 +309,23 @@ MNBaseObjectList MNObjectsContainer::bringInEveryObjectOfRoots(const MNBaseObjec
     // (The hooks told here leave the trees as they are, so each tree lists as it did before.)
     MNBaseObjectList flat;
     flat.reserve(expected - m_uniqueIdentifierToObjectMap.size());
-    for (const auto& root : roots) {
+    // A group asks ahead for its members as it brings them in; top-level objects are asked for
+    // here, the same way, or a canvas of loose objects waited for every one of them in turn:
+    // first each object's lines, then, once they have arrived, its style and its table slot.
+    const auto prefetchRootsAhead = [&](std::size_t index) {
+        const std::size_t far = index + 2 * kObjectPrefetchDistance;
+        if (far < roots.size() && roots[far])
+            prefetchObjectAndCount(*roots[far], kObjectBytesTouchedByHooks);
+        const std::size_t near = index + kObjectPrefetchDistance;
+        if (near < roots.size() && roots[near]) {
+            m_uniqueIdentifierToObjectMap.prefetchHash(roots[near]->uniqueIdentifierHash());
+            if (const auto& style = roots[near]->filterCollection())
+                prefetchStyleForMove(style.get(), true);
+        }
+    };
+    for (std::size_t index = 0; index < roots.size(); ++index) {
+        prefetchRootsAhead(index);
+        const auto& root = roots[index];
         const std::size_t first = flat.size();
         appendObjectAndSubObjects(root, flat, 0);
         for (std::size_t i = first; i < flat.size(); ++i)
@@ -353,7 +371,11 @@ void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
     auto container = self();
     beginAlteringObjectStructure();
     registerUndoOfRootList();
-    for (const auto& object : objects) {
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        // Removing a canvas's loose objects together walks every one of them, as a group's walk
+        // over its members does, and asks ahead the same way.
+        prefetchObjectForBeingRemoved(objects, index);
+        const auto& object = objects[index];
         if (m_changeManager)
             m_changeManager->objectWillRemoveObjectFromCollectionWithKey(container, boxed(object), kObjectsKey);
         object->willBeRemovedFromObjectsContainer(container);
@@ -620,9 +642,9 @@ void MNObjectsContainer::appendObjectAndSubObjects(const std::shared_ptr<MNBaseO
     out.push_back(object);
     if (depth >= kMaximumTreeDepth)
         return;
-    // A plain cast: the list holds the group already, and a shared cast would count it in
+    // A plain pointer: the list holds the group already, and a shared cast would count it in
     // and out again for every object of the tree.
-    if (auto group = dynamic_cast<const MNGroupObject*>(object.get())) {
+    if (auto group = object->asGroupObject()) {
         const auto& subObjects = group->subObjects();
         for (std::size_t i = 0; i < subObjects.size(); ++i) {
             // Each member is asked for its class and counted in, and little else: both lines
