@@ -23,11 +23,6 @@ void MNObjectAddressSet::reserve(std::size_t count)
         rehash(shift);
 }
 
-std::size_t MNObjectAddressSet::slotOf(const void* address) const
-{
-    return static_cast<std::size_t>(objectAddressHash(address) >> m_shift);
-}
-
 bool MNObjectAddressSet::insert(const void* address)
 {
     if (!address)

@@ -5,6 +5,7 @@
 // an allocation and a cache miss or two for each; here an entry is one word of one array.
 // Null is never a member. There is no removal: a pass only ever adds.
 
+#include "core/model/MNObjectAddressHash.h"
 #include "core/model/MNObjectCollections.h"
 
 #include <cstddef>
@@ -21,11 +22,18 @@ public:
     // True when `address` was not a member before (and is one now); false for null.
     bool insert(const void* address);
     bool contains(const void* address) const;
+    // Starts loading the slot an insert or look-up of `address` begins at: a pass adding many
+    // objects asks a few ahead, so that their slots, scattered over the whole array, overlap.
+    void prefetch(const void* address) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[slotOf(address)]);
+    }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
 private:
-    std::size_t slotOf(const void* address) const;
+    std::size_t slotOf(const void* address) const { return static_cast<std::size_t>(objectAddressHash(address) >> m_shift); }
     void rehash(unsigned shift);
 
     std::vector<const void*> m_slots;
@@ -40,9 +48,18 @@ private:
 template <class Objects, class List>
 void appendObjectsNotYetSeen(const Objects& objects, MNObjectAddressSet& seen, List& out)
 {
-    for (const auto& object : objects)
+    constexpr std::size_t kSlotPrefetchDistance = 16;
+    auto ahead = objects.begin();
+    for (std::size_t skipped = 0; skipped < kSlotPrefetchDistance && ahead != objects.end(); ++skipped)
+        ++ahead;
+    for (const auto& object : objects) {
+        if (ahead != objects.end()) {
+            seen.prefetch(ahead->get());
+            ++ahead;
+        }
         if (seen.insert(object.get()))
             out.push_back(object);
+    }
 }
 
 // The objects of all `sets`, each once, as one list in the order met. When at most one of the
