@@ -28,11 +28,6 @@ platform::Value boxed(const std::shared_ptr<MNBaseObject>& object)
     return platform::Value(std::shared_ptr<platform::Object>(object));
 }
 
-MNBaseObjectSet setFromList(const MNBaseObjectList& list)
-{
-    return MNBaseObjectSet(list.begin(), list.end());
-}
-
 // Marking a group dirty also asks its members, from the first, whether any has content to
 // preview: the group's line holding its member list, the list, then the first member's lines,
 // each load waiting for the one before. Marking many roots (a canvas's groups, deleted) asks for
@@ -394,7 +389,9 @@ void MNObjectsContainer::removeObjects(const MNBaseObjectList& list)
         prefetchForMarkingRoot(objects, i);
         objects[i]->markContentAsDirty();
     }
-    notifyDelegatesAboutChangedObjects(setFromList(objects));
+    // Reported as the list it is (it holds each object once): a set made of it first cost an
+    // insert and a count for each of a large canvas's loose objects, and a release later.
+    recordReport(objects, ReportKind::Changed);
     for (const auto& object : MNBaseObjectList(m_objectsToNotify))
         object->objectsDeletedInObjectsContainer(objects, container);
     postEmbeddedDocumentNoticeForObjects(objects);
