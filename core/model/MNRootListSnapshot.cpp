@@ -131,58 +131,7 @@ MNRootListSnapshot::NodePointer MNRootListSnapshot::build(const MNBaseObjectList
     return node;
 }
 
-MNRootListSnapshot::NodePointer MNRootListSnapshot::nodeOver(std::vector<Run> runs, std::size_t height)
-{
-    std::vector<NodePointer> nodes;
-    for (std::size_t first = 0; first < runs.size(); first += kNodeWidth) {
-        auto node = std::make_shared<Node>();
-        const std::size_t last = std::min(first + kNodeWidth, runs.size());
-        for (std::size_t r = first; r < last; ++r) {
-            node->entries += runs[r]->size();
-            node->runs.push_back(std::move(runs[r]));
-        }
-        nodes.push_back(std::move(node));
-    }
-    for (std::size_t level = 2; level <= height; ++level) {
-        std::vector<NodePointer> above;
-        for (std::size_t first = 0; first < nodes.size(); first += kNodeWidth) {
-            auto node = std::make_shared<Node>();
-            const std::size_t last = std::min(first + kNodeWidth, nodes.size());
-            for (std::size_t n = first; n < last; ++n) {
-                node->entries += nodes[n]->entries;
-                node->children.push_back(std::move(nodes[n]));
-            }
-            above.push_back(std::move(node));
-        }
-        nodes = std::move(above);
-    }
-    return nodes.empty() ? nullptr : nodes.front();
-}
-
 // --- Snapshots ---
-
-MNRootListSnapshot MNRootListSnapshot::of(const MNBaseObjectList& list, std::vector<std::weak_ptr<const MNBaseObjectList>>& sharing)
-{
-    MNRootListSnapshot snapshot;
-    snapshot.m_size = list.size();
-    const std::size_t runs = runsOf(list.size());
-    snapshot.m_height = heightFor(runs);
-    std::vector<Run> taken;
-    taken.reserve(runs);
-    sharing.resize(runs);
-    for (std::size_t r = 0; r < runs; ++r) {
-        const auto first = list.begin() + static_cast<std::ptrdiff_t>(r * kRunLength);
-        const auto last = list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), (r + 1) * kRunLength));
-        Run run = sharing[r].lock();
-        if (!run || !std::equal(run->begin(), run->end(), first, last)) {
-            run = std::make_shared<const MNBaseObjectList>(first, last);
-            sharing[r] = run;
-        }
-        taken.push_back(std::move(run));
-    }
-    snapshot.m_root = nodeOver(std::move(taken), snapshot.m_height);
-    return snapshot;
-}
 
 MNRootListSnapshot MNRootListSnapshot::of(const MNBaseObjectList& list, const MNRootListSnapshot& earlier, const ChangedRuns& changed)
 {

@@ -56,10 +56,6 @@ public:
     };
 
     MNRootListSnapshot() = default;
-    // The list as it stands, sharing the runs of the earlier snapshots that `sharing` still
-    // reaches where they hold exactly what the list holds there; `sharing` then reaches these.
-    // It compares the whole list.
-    static MNRootListSnapshot of(const MNBaseObjectList& list, std::vector<std::weak_ptr<const MNBaseObjectList>>& sharing);
     // The list as it stands, sharing with `earlier` every run and node that holds no run of
     // `changed`. `changed` must name every run where the list differs from `earlier`'s list.
     static MNRootListSnapshot of(const MNBaseObjectList& list, const MNRootListSnapshot& earlier, const ChangedRuns& changed);
@@ -81,7 +77,6 @@ private:
     // earlier snapshot's node there, if it has one.
     static NodePointer build(const MNBaseObjectList& list, std::size_t level, std::size_t firstRun, const NodePointer* before,
                              const MNRootListSnapshot& earlier, const ChangedRuns& changed);
-    static NodePointer nodeOver(std::vector<Run> runs, std::size_t level);
     static void appendTo(const Node& node, MNBaseObjectList& out);
 
     NodePointer m_root;

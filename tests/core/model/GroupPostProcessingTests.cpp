@@ -80,11 +80,10 @@ struct Change {
     std::function<void(MNGroupObject& group, const std::shared_ptr<MNBaseObject>& member)> step;
 };
 
-} // namespace
-
-TEST(GroupPostProcessing, EveryChangeOfTheMembersIsCountedAndAMemberWithItsOwnPostProcessingIsTold)
+// Every way a member joins a group, each of which must make the group look at its members again.
+std::vector<Change> waysOfJoining()
 {
-    const std::vector<Change> joining = {
+    return {
         {"addSubObject", [](MNGroupObject& g, const auto& m) { g.addSubObject(m); }},
         {"addSubObjectAtIndex", [](MNGroupObject& g, const auto& m) { g.addSubObjectAtIndex(m, 1); }},
         {"addSubObjectFromMoveAtIndex", [](MNGroupObject& g, const auto& m) { g.addSubObjectFromMoveAtIndex(m, 0); }},
@@ -95,6 +94,13 @@ TEST(GroupPostProcessing, EveryChangeOfTheMembersIsCountedAndAMemberWithItsOwnPo
              g.setSubObjects(members);
          }},
     };
+}
+
+} // namespace
+
+TEST(GroupPostProcessing, EveryChangeOfTheMembersIsCountedAndAMemberWithItsOwnPostProcessingIsTold)
+{
+    const std::vector<Change> joining = waysOfJoining();
     const std::vector<Change> leaving = {
         {"removeSubObject", [](MNGroupObject& g, const auto& m) { g.removeSubObject(m); }},
         {"removeSubObjectForMove", [](MNGroupObject& g, const auto& m) { g.removeSubObjectForMove(m); }},
@@ -189,22 +195,14 @@ TEST(GroupPostProcessing, AMemberWithItsOwnDeletionNoticeIsToldWhenItsGroupIsDel
                 return true;
         return false;
     };
-    const std::vector<Change> joining = {
-        {"addSubObject", [](MNGroupObject& g, const auto& m) { g.addSubObject(m); }},
-        {"addSubObjectAtIndex", [](MNGroupObject& g, const auto& m) { g.addSubObjectAtIndex(m, 1); }},
-        {"setSubObjects",
-         [](MNGroupObject& g, const auto& m) {
-             auto members = g.subObjects();
-             members.push_back(m);
-             g.setSubObjects(members);
-         }},
+    std::vector<Change> joining = waysOfJoining();
+    joining.push_back(
         {"inside a nested group",
          [](MNGroupObject& g, const auto& m) {
              auto inner = groupOfPlainMembers(2);
              inner->addSubObject(m);
              g.addSubObject(inner);
-         }},
-    };
+         }});
     for (const auto& join : joining) {
         SCOPED_TRACE(join.what);
         auto canvas = MNObjectsContainer::create();
