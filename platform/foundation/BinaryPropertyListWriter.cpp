@@ -1,5 +1,7 @@
 #include "platform/foundation/BinaryPropertyListWriter.h"
 
+#include "platform/foundation/HugePages.h"
+
 #include <algorithm>
 #include <bit>
 #include <new>
@@ -123,6 +125,7 @@ BinaryPropertyListWriter::BinaryPropertyListWriter()
 // touched: a 32 MiB step on the way to a 100 MB archive was faulted in whole and then copied,
 // about a fifth of the pages a large save touched. Capacity never written is address space
 // only, and below 32 MiB nothing changes (those blocks come from memory the allocator reuses).
+// Large capacity is asked to be backed by huge pages before the bytes so far move in.
 void BinaryPropertyListWriter::grow(std::size_t count)
 {
     constexpr std::size_t kStep = 64 * 1024;
@@ -135,13 +138,13 @@ void BinaryPropertyListWriter::grow(std::size_t count)
         if (capacity > kReusedCapacity && capacity < kMappedCapacity) {
             // Where address space is limited the jump may be refused when a fourfold step is not.
             try {
-                m_bytes.reserve(kMappedCapacity);
+                reserveWithHugePages(m_bytes, kMappedCapacity);
                 reserved = true;
             } catch (const std::bad_alloc&) {
             }
         }
         if (!reserved)
-            m_bytes.reserve(capacity);
+            reserveWithHugePages(m_bytes, capacity);
     }
     m_bytes.resize(std::min(m_bytes.capacity(), std::max(need, m_size + kStep)));
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/FileSystem.h"
 
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +138,7 @@ Result<std::vector<std::uint8_t>> FileSystem::readFile(const std::string& path, 
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
+    adviseHugePages(bytes.data(), bytes.capacity());
     std::uint8_t chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -4,6 +4,7 @@
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListWriter.h"
 #include "platform/foundation/ClassInfo.h"
+#include "platform/foundation/HugePages.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
 
@@ -77,6 +78,7 @@ public:
             grow();
         const std::uint64_t hash = std::hash<std::string_view>()(text);
         place(hash, Slot{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(m_strings.size()), uid});
+        reserveOneMoreWithHugePages(m_strings);
         if (const auto payload = writer.asciiStringTextAt(writtenAt)) {
             m_strings.push_back(Text{*payload, text.size(), hash});
         } else {
@@ -118,7 +120,10 @@ private:
     void grow()
     {
         std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        m_slots = {};
+        const std::size_t size = std::max<std::size_t>(64, old.size() * 2);
+        reserveWithHugePages(m_slots, size);
+        m_slots.assign(size, Slot{});
         for (const Slot& slot : old)
             if (slot.uid != 0)
                 place(m_strings[slot.string].hash, slot);
@@ -173,7 +178,10 @@ private:
     void grow()
     {
         std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        m_slots = {};
+        const std::size_t size = std::max<std::size_t>(64, old.size() * 2);
+        reserveWithHugePages(m_slots, size);
+        m_slots.assign(size, Slot{});
         for (const Slot& slot : old)
             if (slot.object)
                 place(slot);
@@ -267,14 +275,18 @@ public:
     }
     std::uint32_t uidNode(std::uint32_t uid)
     {
-        if (uid >= uidNodes.size())
-            uidNodes.resize(std::max<std::size_t>(uid + 1, uidNodes.size() * 2), kNoNode);
+        if (uid >= uidNodes.size()) {
+            const std::size_t size = std::max<std::size_t>(uid + 1, uidNodes.size() * 2);
+            reserveWithHugePages(uidNodes, size);
+            uidNodes.resize(size, kNoNode);
+        }
         if (uidNodes[uid] == kNoNode)
             uidNodes[uid] = writer.addUid(uid);
         return uidNodes[uid];
     }
     std::uint32_t reserveUid()
     {
+        reserveOneMoreWithHugePages(archive);
         archive.push_back(0);
         return static_cast<std::uint32_t>(archive.size() - 1);
     }
@@ -641,6 +653,7 @@ std::uint32_t KeyedArchiverState::encodeObject(const std::shared_ptr<Object>& ob
     // inside its own keys resolve to it.
     auto uid = reserveUid();
     objectUids.insert(object.get(), uid);
+    reserveOneMoreWithHugePages(retained);
     retained.push_back(object);
 
     const auto classUid = modelClassRecord(cls);

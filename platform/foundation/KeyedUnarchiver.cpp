@@ -4,6 +4,7 @@
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BinaryPropertyListView.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/HugePages.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
 
@@ -261,9 +262,11 @@ public:
             return;
         }
         const auto uids = objects->references();
+        reserveWithHugePages(archive, uids.size());
         archive.resize(uids.size());
         for (std::size_t i = 0; i < uids.size(); ++i)
             archive[i] = uids[i];
+        reserveWithHugePages(entryOfUid, archive.size());
         entryOfUid.assign(archive.size(), 0);
         seenOnce.assign(archive.size(), false);
         entries.emplace_back();
