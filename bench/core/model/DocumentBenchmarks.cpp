@@ -130,6 +130,34 @@ void perObject(benchmark::State& state, double objects)
         benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The first save or reopen of a process writes memory the system hands it fresh, which later
+// ones reuse, and where a page fault costs microseconds that is a large part of a 100,000-object
+// save. A row of that size ran a single iteration and so reported that first one alone, while
+// the 1,000-object row averaged hundreds. Those rows now run for longer at every size, so that
+// each reports the same kind of average, and report their first iteration on its own as well.
+class FirstIterationClock
+{
+public:
+    void begin() { m_start = std::chrono::steady_clock::now(); }
+    void end()
+    {
+        if (!m_first)
+            m_first = std::chrono::steady_clock::now() - m_start;
+    }
+    void report(benchmark::State& state) const
+    {
+        if (m_first)
+            state.counters["first_ms"] = std::chrono::duration<double, std::milli>(*m_first).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::optional<std::chrono::steady_clock::duration> m_first;
+};
+
+// Long enough for three iterations of the largest save and reopen.
+constexpr double kSaveAndReopenMinimumSeconds = 2.0;
+
 std::shared_ptr<MNDocument> reopen(const platform::ValueData& bytes)
 {
     return std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(bytes));
@@ -140,11 +168,15 @@ void BM_SaveToBytes(benchmark::State& state)
     const int objects = static_cast<int>(state.range(0));
     auto document = documentOf(objects, kindOf(state));
     std::size_t bytes = 0;
+    FirstIterationClock first;
     for (auto _ : state) {
+        first.begin();
         auto data = MNDocument::archiveDocument(document);
+        first.end();
         bytes = data ? data->size() : 0;
         benchmark::DoNotOptimize(data);
     }
+    first.report(state);
     auto read = reopen(*MNDocument::archiveDocument(document));
     checkShapes(state, read ? read->primaryObjectsContainer() : nullptr, static_cast<std::size_t>(objects));
     if (read)
@@ -159,13 +191,17 @@ void BM_SaveToFile(benchmark::State& state)
     const int objects = static_cast<int>(state.range(0));
     auto document = documentOf(objects);
     const auto path = std::filesystem::temp_directory_path() / ("mondrel-bench-" + std::to_string(::getpid()) + ".mondrel");
+    FirstIterationClock first;
     for (auto _ : state) {
+        first.begin();
         auto written = MNDocument::writeDocumentToPath(document, path.string());
+        first.end();
         if (!written) {
             state.SkipWithError(written.error().localizedDescription.c_str());
             break;
         }
     }
+    first.report(state);
     auto read = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path.string()));
     checkShapes(state, read ? read->primaryObjectsContainer() : nullptr, static_cast<std::size_t>(objects));
     if (read)
@@ -183,8 +219,11 @@ void BM_ReopenFromBytes(benchmark::State& state)
     document->teardown();
     document.reset();
     std::size_t found = static_cast<std::size_t>(objects);
+    FirstIterationClock first;
     for (auto _ : state) {
+        first.begin();
         auto read = reopen(data);
+        first.end();
         benchmark::DoNotOptimize(read);
         state.PauseTiming();
         found = read ? shapeCount(read->primaryObjectsContainer()) : 0;
@@ -195,6 +234,7 @@ void BM_ReopenFromBytes(benchmark::State& state)
     }
     if (found != static_cast<std::size_t>(objects))
         state.SkipWithError("the reopened document lost shapes");
+    first.report(state);
     perObject(state, objects);
 }
 
@@ -513,9 +553,9 @@ void BM_PeakMemoryOfOpening(benchmark::State& state)
     state.counters["above_idle_per_file"] = static_cast<double>(peak - idle) / fileBytes;
 }
 
-BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->MinTime(kSaveAndReopenMinimumSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(kSaveAndReopenMinimumSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->MinTime(kSaveAndReopenMinimumSeconds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
