@@ -122,11 +122,12 @@ platform::Error makeError(std::int64_t code, std::string text)
 }
 
 // A group's own list, read in place: the tree check runs over every object of the document,
-// and a copy of each list cost an allocation and a count change per object.
+// and a copy of each list cost an allocation and a count change per object. Groups are told
+// apart by asking, not by a cast, which climbed all of a shape's classes to answer no.
 const MNBaseObjectList& subObjectsOf(const MNBaseObject* object)
 {
     static const MNBaseObjectList none;
-    if (const auto* group = dynamic_cast<const MNGroupObject*>(object))
+    if (const MNGroupObject* group = object->asGroupObject())
         return group->subObjects();
     return none;
 }

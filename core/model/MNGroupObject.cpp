@@ -474,6 +474,8 @@ std::int64_t MNGroupObject::recursiveCountOfAllSubObjects() const
 bool MNGroupObject::subObjectsFormATree() const
 {
     std::unordered_set<const MNBaseObject*> seen{this};
+    // Most groups hold no groups: their members are all the set will see.
+    seen.reserve(m_subObjects.size() + 1);
     std::vector<std::pair<const MNGroupObject*, int>> pending{{this, 0}};
     while (!pending.empty()) {
         auto [group, depth] = pending.back();
@@ -483,7 +485,7 @@ bool MNGroupObject::subObjectsFormATree() const
         for (const auto& sub : group->m_subObjects) {
             if (!sub || !seen.insert(sub.get()).second)
                 return false;
-            if (auto inner = dynamic_cast<const MNGroupObject*>(sub.get()))
+            if (const MNGroupObject* inner = sub->asGroupObject())
                 pending.emplace_back(inner, depth + 1);
         }
     }

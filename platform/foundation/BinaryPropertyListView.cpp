@@ -155,9 +155,25 @@ private:
     {
         if ((end - pos) / m_refSize < n)
             return "count " + std::to_string(n) + " runs past the object";
-        for (std::uint64_t i = 0; i < n; ++i) {
-            std::uint64_t r = readBigEndian(m_bytes + pos, m_refSize);
-            pos += m_refSize;
+        // Every reference of the file passes here; a loop for each width reads them without
+        // asking the width again for each one.
+        const std::uint8_t* p = m_bytes + pos;
+        switch (m_refSize) {
+        case 1:
+            return firstReferenceOutside<1>(p, n);
+        case 2:
+            return firstReferenceOutside<2>(p, n);
+        case 4:
+            return firstReferenceOutside<4>(p, n);
+        default:
+            return firstReferenceOutside<8>(p, n);
+        }
+    }
+
+    template <int Width> std::optional<std::string> firstReferenceOutside(const std::uint8_t* p, std::uint64_t n) const
+    {
+        for (std::uint64_t i = 0; i < n; ++i, p += Width) {
+            const std::uint64_t r = readBigEndian(p, Width);
             if (r >= m_count)
                 return "reference " + std::to_string(r) + " outside the object table";
         }
@@ -202,7 +218,15 @@ Result<BinaryPropertyListView> BinaryPropertyListView::open(const std::uint8_t* 
 
     // Objects may not share or overlap their bytes: each one ends before the next begins. A
     // writer puts them in index order, which needs no sorting and no memory to check.
+    //
+    // One pass over the offsets both places the objects and, while they ascend, checks each
+    // one as soon as the next one's offset shows where it ends. An offset outside the object
+    // area is reported before any object's damage, and objects out of order are checked in
+    // the order of their bytes below, so a damaged object found on the way is only reported
+    // once the pass is through.
+    const ObjectCheck check(bytes, view.m_refSize, count);
     bool ascending = true;
+    std::optional<Error> firstDamage;
     std::uint64_t previous = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t offset = view.offsetOf(static_cast<std::uint32_t>(i));
@@ -210,16 +234,17 @@ Result<BinaryPropertyListView> BinaryPropertyListView::open(const std::uint8_t* 
             return corrupt("object " + std::to_string(i) + " lies outside the object area");
         if (i > 0 && offset <= previous)
             ascending = false;
+        if (ascending && i > 0 && !firstDamage)
+            if (auto error = check.run(previous, offset))
+                firstDamage = corrupt("object " + std::to_string(i - 1) + ": " + *error);
         previous = offset;
     }
-    const ObjectCheck check(bytes, view.m_refSize, count);
     if (ascending) {
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t start = view.offsetOf(static_cast<std::uint32_t>(i));
-            const std::uint64_t end = i + 1 < count ? view.offsetOf(static_cast<std::uint32_t>(i + 1)) : tableOffset;
-            if (auto error = check.run(start, end))
-                return corrupt("object " + std::to_string(i) + ": " + *error);
-        }
+        if (!firstDamage)
+            if (auto error = check.run(previous, tableOffset))
+                firstDamage = corrupt("object " + std::to_string(count - 1) + ": " + *error);
+        if (firstDamage)
+            return *firstDamage;
         return view;
     }
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order;

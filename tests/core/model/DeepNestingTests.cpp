@@ -124,6 +124,7 @@ TEST(DeepNesting, TheReadTreeCheckAnswersForEachShapeOfList)
     auto a = leaf();
     auto inner = groupOf({a, leaf()});
     auto outer = groupOf({inner, leaf()});
+    auto shared = leaf();
     struct Case {
         const char* name;
         MNBaseObjectList roots;
@@ -134,6 +135,8 @@ TEST(DeepNesting, TheReadTreeCheckAnswersForEachShapeOfList)
         {"a tree", {outer, leaf()}, true, ""},
         {"roots a group lists too", {outer, inner, a}, true, ""},
         {"a root listed twice", {outer, leaf(), outer}, false, "an object is listed twice"},
+        // A fault only a look inside the groups finds.
+        {"an object two groups list", {groupOf({shared}), groupOf({shared})}, false, "an object is listed twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -164,3 +164,87 @@ TEST(PropertyListView, TextEqualsAnswersAsTheConvertedText)
 }
 
 } // namespace
+
+namespace {
+
+// A property list of `objects` (their bytes, by index) stored in the order `stored` names
+// them, with references `refWidth` wide and one-byte offsets. The offset of object
+// `misplaced`, if any, points into the offset table.
+platform::ValueData propertyListOf(const std::vector<std::vector<std::uint8_t>>& objects, const std::vector<int>& stored,
+                                   int refWidth, int misplaced = -1)
+{
+    platform::ValueData bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets(objects.size());
+    for (int index : stored) {
+        offsets[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(bytes.size());
+        bytes.insert(bytes.end(), objects[static_cast<std::size_t>(index)].begin(),
+                     objects[static_cast<std::size_t>(index)].end());
+    }
+    const auto tableOffset = bytes.size();
+    if (misplaced >= 0)
+        offsets[static_cast<std::size_t>(misplaced)] = static_cast<std::uint8_t>(tableOffset);
+    bytes.insert(bytes.end(), offsets.begin(), offsets.end());
+    for (int i = 0; i < 6; ++i)
+        bytes.push_back(0);
+    bytes.push_back(1); // offset width
+    bytes.push_back(static_cast<std::uint8_t>(refWidth));
+    for (std::uint64_t v : {std::uint64_t(objects.size()), std::uint64_t(0), std::uint64_t(tableOffset)})
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return bytes;
+}
+
+// An array of one reference, `refWidth` bytes wide.
+std::vector<std::uint8_t> arrayReferring(std::uint64_t reference, int refWidth)
+{
+    std::vector<std::uint8_t> object{0xA1};
+    for (int i = refWidth - 1; i >= 0; --i)
+        object.push_back(static_cast<std::uint8_t>(reference >> (8 * i)));
+    return object;
+}
+
+// The view checks objects while it reads the offsets, so a file with more than one fault must
+// still name the fault the table reader names: an offset outside the object area before any
+// damaged object, and among objects stored out of index order, the first damaged one in the
+// order of their bytes. References of every width are read whole.
+TEST(PropertyListView, NamesTheSameFaultWhenAFileHasSeveral)
+{
+    const std::vector<std::uint8_t> integer{0x10, 7};
+    const auto damaged = arrayReferring(9, 1);
+    struct Case
+    {
+        const char* what;
+        platform::ValueData bytes;
+        const char* reason; // empty when the file is sound
+    };
+    const Case cases[] = {
+        {"a damaged object, then one outside the object area",
+         propertyListOf({damaged, integer, integer}, {0, 1, 2}, 1, 2), "object 2 lies outside the object area"},
+        {"objects out of order: the damaged object stored first is named, not the first by index",
+         propertyListOf({damaged, integer, damaged}, {2, 0, 1}, 1), "object 2: reference 9 outside the object table"},
+        {"the last object damaged", propertyListOf({integer, integer, damaged}, {0, 1, 2}, 1),
+         "object 2: reference 9 outside the object table"},
+        {"two-byte references", propertyListOf({arrayReferring(0x0102, 2), integer}, {0, 1}, 2),
+         "object 0: reference 258 outside the object table"},
+        {"four-byte references", propertyListOf({arrayReferring(0x01000001, 4), integer}, {0, 1}, 4),
+         "object 0: reference 16777217 outside the object table"},
+        {"eight-byte references", propertyListOf({arrayReferring(0x0100000000000001ull, 8), integer}, {0, 1}, 8),
+         "object 0: reference 72057594037927937 outside the object table"},
+        {"sound two-byte references", propertyListOf({arrayReferring(1, 2), integer}, {0, 1}, 2), ""},
+        {"sound four-byte references", propertyListOf({arrayReferring(1, 4), integer}, {0, 1}, 4), ""},
+        {"sound eight-byte references", propertyListOf({arrayReferring(1, 8), integer}, {0, 1}, 8), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(disagreement(c.bytes), "");
+        const auto view = platform::BinaryPropertyListView::open(c.bytes.data(), c.bytes.size());
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(view);
+            continue;
+        }
+        ASSERT_FALSE(view);
+        EXPECT_EQ(view.error().localizedDescription, std::string("The property list is damaged: ") + c.reason);
+    }
+}
+
+} // namespace
