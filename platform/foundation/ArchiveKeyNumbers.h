@@ -36,20 +36,23 @@ public:
     // kUnnumbered.
     std::uint32_t numberOfObject(const BinaryPropertyListView& view, std::uint32_t index);
     // Equal texts, compared a word at a time: keys are short, and a call into the C library
-    // cost more than comparing them.
+    // cost more than comparing them. The last word is read where it ends, overlapping the one
+    // before, so that no text ends in a loop over its last bytes.
     static bool sameText(std::string_view a, std::string_view b)
     {
-        if (a.size() != b.size())
+        const std::size_t size = a.size();
+        if (size != b.size())
             return false;
-        std::size_t i = 0;
-        for (; i + 8 <= a.size(); i += 8) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a.data() + i, 8);
-            std::memcpy(&y, b.data() + i, 8);
-            if (x != y)
-                return false;
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+                if (word<std::uint64_t>(a, i) != word<std::uint64_t>(b, i))
+                    return false;
+            return word<std::uint64_t>(a, size - 8) == word<std::uint64_t>(b, size - 8);
         }
-        for (; i < a.size(); ++i)
+        if (size >= 4)
+            return word<std::uint32_t>(a, 0) == word<std::uint32_t>(b, 0) &&
+                   word<std::uint32_t>(a, size - 4) == word<std::uint32_t>(b, size - 4);
+        for (std::size_t i = 0; i < size; ++i)
             if (a[i] != b[i])
                 return false;
         return true;
@@ -58,6 +61,13 @@ public:
     std::uint32_t limit() const { return static_cast<std::uint32_t>(m_texts.size() + 1); }
 
 private:
+    template <class Word> static Word word(std::string_view text, std::size_t at)
+    {
+        Word w;
+        std::memcpy(&w, text.data() + at, sizeof w);
+        return w;
+    }
+
     struct TextSlot
     {
         std::uint64_t hash = 0;
@@ -73,14 +83,17 @@ private:
     std::uint32_t findText(std::string_view text, std::uint64_t hash) const;
 
     // Texts asked for are nearly always literals: the answer is remembered by where the text
-    // lies, and trusted only while the text there is still the numbered one.
+    // lies, and trusted only while the text there is still the numbered one. A reader asks
+    // for a few hundred keys; with fewer places, keys that shared one kept pushing each other
+    // out. Only numbered texts are placed, so a size fits 32 bits.
     struct Place
     {
         const char* data = nullptr;
-        std::size_t size = 0;
+        std::uint32_t size = 0;
         std::uint32_t number = 0;
     };
-    std::vector<Place> m_places = std::vector<Place>(256);
+    static constexpr int kPlaceBits = 10;
+    std::vector<Place> m_places = std::vector<Place>(std::size_t(1) << kPlaceBits);
 
     std::vector<std::string> m_texts;  // by number - 1
     std::vector<TextSlot> m_textSlots; // open addressing by hash of the text

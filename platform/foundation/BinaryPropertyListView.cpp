@@ -294,32 +294,6 @@ BinaryPropertyListView::Header BinaryPropertyListView::header(std::uint32_t inde
     return h;
 }
 
-BinaryPropertyListView::Type BinaryPropertyListView::type(std::uint32_t index) const
-{
-    const std::uint8_t marker = m_bytes[offsetOf(index)];
-    switch (marker & 0xF0) {
-    case 0x00:
-        return Type::Boolean;
-    case 0x10:
-        return Type::Integer;
-    case 0x20:
-        return (marker & 0x0F) == 2 ? Type::Real32 : Type::Real64;
-    case 0x30:
-        return Type::Date;
-    case 0x40:
-        return Type::Data;
-    case 0x50:
-    case 0x60:
-        return Type::String;
-    case 0x80:
-        return Type::Uid;
-    case 0xA0:
-        return Type::Array;
-    default:
-        return Type::Dictionary;
-    }
-}
-
 bool BinaryPropertyListView::boolean(std::uint32_t index) const
 {
     return (m_bytes[offsetOf(index)] & 0x0F) == 0x09;

@@ -30,7 +30,32 @@ public:
     std::uint32_t root() const { return m_root; }
 
     // Every index below must be under count().
-    Type type(std::uint32_t index) const;
+    // Asked of nearly every object a read touches, so it stays inline.
+    Type type(std::uint32_t index) const
+    {
+        const std::uint8_t marker = m_bytes[offsetOf(index)];
+        switch (marker & 0xF0) {
+        case 0x00:
+            return Type::Boolean;
+        case 0x10:
+            return Type::Integer;
+        case 0x20:
+            return (marker & 0x0F) == 2 ? Type::Real32 : Type::Real64;
+        case 0x30:
+            return Type::Date;
+        case 0x40:
+            return Type::Data;
+        case 0x50:
+        case 0x60:
+            return Type::String;
+        case 0x80:
+            return Type::Uid;
+        case 0xA0:
+            return Type::Array;
+        default:
+            return Type::Dictionary;
+        }
+    }
     bool boolean(std::uint32_t index) const;
     // Integer and Uid.
     std::int64_t integer(std::uint32_t index) const;
@@ -56,6 +81,10 @@ public:
     {
     public:
         std::size_t size() const { return m_count; }
+        // The references as they lie in the file, width() bytes each: equal bytes name the
+        // same objects in the same order.
+        const std::uint8_t* bytes() const { return m_bytes; }
+        int width() const { return m_width; }
         std::uint32_t operator[](std::size_t k) const
         {
             std::uint32_t v = 0;

@@ -8,7 +8,9 @@
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -174,6 +176,20 @@ public:
         m_at[number] = position + 1;
         m_used.push_back(number);
     }
+    // After reset(): the numbers of a dictionary's keys, by position, known to be all numbered
+    // and distinct (kNotText for keys that are no text).
+    void assign(const std::vector<std::uint32_t>& numbers)
+    {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const std::uint32_t number = numbers[i];
+            if (number == ArchiveKeyNumbers::kNotText)
+                continue;
+            if (number >= m_at.size())
+                m_at.resize(number + 1, 0);
+            m_at[number] = static_cast<std::uint32_t>(i + 1);
+            m_used.push_back(number);
+        }
+    }
     // The position of the key numbered `number`, if the dictionary has it.
     std::optional<std::uint32_t> find(std::uint32_t number) const
     {
@@ -186,6 +202,58 @@ private:
     std::vector<std::uint32_t> m_at; // by key number: position + 1, 0 for none
     std::vector<std::uint32_t> m_used;
     bool m_numbered = false;
+};
+
+// The numbers of dictionaries' keys, by the bytes of their key references. Objects of one class
+// list the same key objects in the same order, so equal bytes are met once per object and
+// numbered once per class. Only dictionaries whose keys all have numbers of their own are
+// kept: a text's number never changes during a read, so what is kept stays true. A fixed number
+// of slots, each for a dictionary of at most kMaximumKeys keys, bounds the memory.
+class KeyLayouts
+{
+public:
+    static constexpr std::size_t kMaximumKeys = 1024;
+
+    // The numbers of keys whose references are `length` bytes at `keys`, if kept.
+    const std::vector<std::uint32_t>* find(const std::uint8_t* keys, std::size_t length) const
+    {
+        const Slot& slot = m_slots[slotOf(keys, length)];
+        if (slot.length != length || slot.numbers.empty())
+            return nullptr;
+        if (slot.keys != keys && std::memcmp(slot.keys, keys, length) != 0)
+            return nullptr;
+        return &slot.numbers;
+    }
+    void keep(const std::uint8_t* keys, std::size_t length, const std::vector<std::uint32_t>& numbers)
+    {
+        if (length == 0 || numbers.size() > kMaximumKeys)
+            return;
+        Slot& slot = m_slots[slotOf(keys, length)];
+        slot.keys = keys;
+        slot.length = length;
+        slot.numbers.assign(numbers.begin(), numbers.end());
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    struct Slot
+    {
+        const std::uint8_t* keys = nullptr; // in the file, which outlives the read
+        std::size_t length = 0;
+        std::vector<std::uint32_t> numbers;
+    };
+    static std::size_t slotOf(const std::uint8_t* keys, std::size_t length)
+    {
+        // Classes differ in their number of keys, or else mostly in their first or last ones.
+        const std::size_t part = std::min<std::size_t>(length, 8);
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, keys, part);
+        std::memcpy(&tail, keys + length - part, part);
+        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Full);
+        return static_cast<std::size_t>((mixed ^ (mixed >> 29)) >> (64 - kSlotBits));
+    }
+    std::array<Slot, std::size_t(1) << kSlotBits> m_slots;
 };
 
 struct DepthGuard
@@ -295,12 +363,7 @@ public:
         const std::size_t n = refs.size() / 2;
         if (!lookupDict || *lookupDict != dict.index) {
             lookupDict = dict.index;
-            lookupPositions.reset();
-            for (std::size_t i = 0; i < n && lookupPositions.numbered(); ++i) {
-                const std::uint32_t number = keyNumbers.numberOfObject(view, refs[i]);
-                if (number != ArchiveKeyNumbers::kNotText)
-                    lookupPositions.add(number, static_cast<std::uint32_t>(i));
-            }
+            numberKeys(refs, n, lookupPositions);
         }
         if (lookupPositions.numbered()) {
             // A text without a number is no key's text here: every key has one.
@@ -317,6 +380,27 @@ public:
                 return refs[n + i];
         }
         return std::nullopt;
+    }
+    // Where each of the first `n` keys of `refs` is, by number (see KeyPositions).
+    void numberKeys(const BinaryPropertyListView::References& refs, std::size_t n, KeyPositions& positions) const
+    {
+        positions.reset();
+        const std::size_t length = n * static_cast<std::size_t>(refs.width());
+        if (n == 0)
+            return;
+        if (const std::vector<std::uint32_t>* numbers = keyLayouts.find(refs.bytes(), length)) {
+            positions.assign(*numbers);
+            return;
+        }
+        keyNumbersFound.clear();
+        for (std::size_t i = 0; i < n && positions.numbered(); ++i) {
+            const std::uint32_t number = keyNumbers.numberOfObject(view, refs[i]);
+            keyNumbersFound.push_back(number);
+            if (number != ArchiveKeyNumbers::kNotText)
+                positions.add(number, static_cast<std::uint32_t>(i));
+        }
+        if (positions.numbered())
+            keyLayouts.keep(refs.bytes(), length, keyNumbersFound);
     }
     std::optional<Node> lookup(const Node& dict, std::string_view key) const
     {
@@ -342,7 +426,9 @@ public:
     struct Frame
     {
         std::uint32_t dict = 0;
-        std::vector<FrameKey> keys; // every key of the dictionary, in its order
+        BinaryPropertyListView::References refs; // the keys, then their values
+        std::size_t count = 0;                   // of keys
+        std::vector<FrameKey> keys; // every key of the dictionary, in its order, when not numbered
         KeyPositions positions;
     };
     void pushFrame(std::uint32_t dict)
@@ -352,35 +438,30 @@ public:
         Frame& frame = frames[frameCount++];
         frame.dict = dict;
         frame.keys.clear();
-        const auto refs = node(dict).references();
-        const std::size_t n = refs.size() / 2;
-        for (std::size_t i = 0; i < n; ++i) {
-            FrameKey entry;
-            entry.key = refs[i];
-            entry.value = refs[n + i];
-            frame.keys.push_back(entry);
-        }
+        frame.refs = node(dict).references();
+        frame.count = frame.refs.size() / 2;
         if (lookupDict && *lookupDict == dict) {
             // An object's class was just looked up in this same dictionary.
             std::swap(frame.positions, lookupPositions);
             lookupDict.reset();
         } else {
-            frame.positions.reset();
-            for (std::size_t i = 0; i < n && frame.positions.numbered(); ++i) {
-                const std::uint32_t number = keyNumbers.numberOfObject(view, frame.keys[i].key);
-                if (number != ArchiveKeyNumbers::kNotText)
-                    frame.positions.add(number, static_cast<std::uint32_t>(i));
-            }
+            numberKeys(frame.refs, frame.count, frame.positions);
         }
-        if (!frame.positions.numbered())
-            for (FrameKey& entry : frame.keys) {
-                if (auto plain = view.plainText(entry.key)) {
-                    entry.text = *plain;
-                    entry.plain = true;
-                } else {
-                    entry.isText = view.type(entry.key) == PType::String;
-                }
+        if (frame.positions.numbered())
+            return;
+        // Keys found by their text: each one's text is taken apart once, here.
+        for (std::size_t i = 0; i < frame.count; ++i) {
+            FrameKey entry;
+            entry.key = frame.refs[i];
+            entry.value = frame.refs[frame.count + i];
+            if (auto plain = view.plainText(entry.key)) {
+                entry.text = *plain;
+                entry.plain = true;
+            } else {
+                entry.isText = view.type(entry.key) == PType::String;
             }
+            frame.keys.push_back(entry);
+        }
     }
     void popFrame() { --frameCount; }
 
@@ -402,7 +483,7 @@ public:
             if (wanted == ArchiveKeyNumbers::kUnnumbered)
                 return std::nullopt;
             if (auto position = frame.positions.find(wanted))
-                return node(frame.keys[*position].value);
+                return node(frame.refs[frame.count + *position]);
             return std::nullopt;
         }
         for (const FrameKey& entry : frame.keys)
@@ -516,6 +597,8 @@ public:
     mutable std::uint32_t lastClassUid = 0;
     mutable ClassRecord* lastClassRecord = nullptr;
     mutable ArchiveKeyNumbers keyNumbers;
+    mutable KeyLayouts keyLayouts;
+    mutable std::vector<std::uint32_t> keyNumbersFound; // numberKeys' own, kept for its memory
     mutable std::optional<std::uint32_t> lookupDict; // the dictionary lookupPositions describes
     mutable KeyPositions lookupPositions;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read

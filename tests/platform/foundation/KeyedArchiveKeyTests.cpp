@@ -184,6 +184,91 @@ TEST(ArchiveKeyNumbers, EqualTextsShareANumberAndTheTableStaysBounded)
     EXPECT_LE(numbers.limit(), platform::ArchiveKeyNumbers::kMaximumTexts + 1);
 }
 
+// Texts of every length up to a few words, against a copy and against copies with one byte
+// changed at each place: every difference is found, wherever the words of the comparison fall.
+TEST(ArchiveKeyNumbers, SameTextFindsADifferenceAtEveryPlace)
+{
+    using platform::ArchiveKeyNumbers;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(static_cast<char>('a' + i % 26));
+        const std::string copy = text;
+        EXPECT_TRUE(ArchiveKeyNumbers::sameText(text, copy)) << length;
+        EXPECT_FALSE(ArchiveKeyNumbers::sameText(text, copy + "x")) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = text;
+            changed[at] = '#';
+            EXPECT_FALSE(ArchiveKeyNumbers::sameText(text, changed)) << length << " at " << at;
+        }
+    }
+}
+
+// Writes the keys "k0".."k11" whose bits are set in its mask, and reads all twelve back.
+class SubsetProbe : public platform::Object {
+public:
+    static const platform::ClassInfo& classInfo()
+    {
+        static const platform::ClassInfo& info =
+            platform::ClassBuilder<SubsetProbe>("ArchiveTestSubsetProbe", Object::classInfo()).supportsSecureCoding().registerClass();
+        return info;
+    }
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static constexpr int kKeys = 12;
+    static int valueOf(int mask, int key) { return mask & (1 << key) ? mask * 16 + key : -1; }
+    void encodeWithCoder(KeyedArchiver& coder) const override
+    {
+        for (int k = 0; k < kKeys; ++k)
+            if (mask & (1 << k))
+                coder.encodeInt32(valueOf(mask, k), "k" + std::to_string(k));
+    }
+    void initWithCoder(KeyedUnarchiver& coder) override
+    {
+        for (const char* key : {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11"})
+            read.push_back(coder.containsValueForKey(key) ? coder.decodeInt32(key) : -1);
+    }
+    int mask = 0;
+    std::vector<int> read;
+};
+
+[[maybe_unused]] const bool subsetProbeRegistered = (SubsetProbe::classInfo(), true);
+
+// Objects of one class with every subset of its keys: dictionaries of equal key counts, or
+// equal first and last keys, that differ in between, and far more kinds of key list than a
+// reader keeps the numbers of. Each reads exactly the keys it wrote, in every order of the
+// objects.
+TEST(ArchiveKeys, DictionariesWithOtherKeysNeverShareWhereTheirKeysAre)
+{
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "masks descending" : "masks ascending");
+        ValueArray list;
+        std::vector<int> masks;
+        for (int n = 0; n < (1 << SubsetProbe::kKeys); ++n)
+            masks.push_back(reversed ? (1 << SubsetProbe::kKeys) - 1 - n : n);
+        for (int mask : masks) {
+            auto probe = std::make_shared<SubsetProbe>();
+            probe->mask = mask;
+            list.emplace_back(std::static_pointer_cast<platform::Object>(probe));
+        }
+        const ValueData bytes = KeyedArchiver::archivedData(Value(std::move(list))).value();
+        auto decoded = KeyedUnarchiver::unarchivedObject(bytes, {platform::ArchiveClass::Array, "ArchiveTestSubsetProbe"});
+        ASSERT_TRUE(decoded) << decoded.error().description();
+        ASSERT_TRUE(decoded->asArray());
+        ASSERT_EQ(decoded->asArray()->size(), masks.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            auto probe = (*decoded->asArray())[i].objectAs<SubsetProbe>();
+            ASSERT_TRUE(probe);
+            std::vector<int> expected;
+            for (int k = 0; k < SubsetProbe::kKeys; ++k)
+                expected.push_back(SubsetProbe::valueOf(masks[i], k));
+            if (probe->read != expected && ++wrong <= 3)
+                ADD_FAILURE() << "mask " << masks[i] << " read other values";
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Writes "a" before and after a child that writes "a" too.
 class TwiceWriter : public platform::Object {
 public:
