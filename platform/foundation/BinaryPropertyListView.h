@@ -34,27 +34,14 @@ public:
     Type type(std::uint32_t index) const
     {
         const std::uint8_t marker = m_bytes[offsetOf(index)];
-        switch (marker & 0xF0) {
-        case 0x00:
-            return Type::Boolean;
-        case 0x10:
-            return Type::Integer;
-        case 0x20:
-            return (marker & 0x0F) == 2 ? Type::Real32 : Type::Real64;
-        case 0x30:
-            return Type::Date;
-        case 0x40:
-            return Type::Data;
-        case 0x50:
-        case 0x60:
-            return Type::String;
-        case 0x80:
-            return Type::Uid;
-        case 0xA0:
-            return Type::Array;
-        default:
-            return Type::Dictionary;
-        }
+        // By the high half of the marker; open() let no other marker through.
+        static constexpr Type kTypeOfMarker[16] = {
+            Type::Boolean, Type::Integer, Type::Real64, Type::Date, Type::Data, Type::String, Type::String,
+            Type::Dictionary, Type::Uid, Type::Dictionary, Type::Array, Type::Dictionary, Type::Dictionary,
+            Type::Dictionary, Type::Dictionary, Type::Dictionary,
+        };
+        const Type type = kTypeOfMarker[marker >> 4];
+        return type == Type::Real64 && (marker & 0x0F) == 2 ? Type::Real32 : type;
     }
     bool boolean(std::uint32_t index) const;
     // Integer and Uid.
@@ -87,11 +74,19 @@ public:
         int width() const { return m_width; }
         std::uint32_t operator[](std::size_t k) const
         {
-            std::uint32_t v = 0;
             const std::uint8_t* p = m_bytes + k * m_width;
-            for (int i = 0; i < m_width; ++i)
-                v = (v << 8) | p[i];
-            return v;
+            switch (m_width) {
+            case 1:
+                return p[0];
+            case 2:
+                return (std::uint32_t(p[0]) << 8) | p[1];
+            default: {
+                // Object indexes fit 32 bits (open() checks every reference), so of a wider
+                // reference only the last four bytes can be other than zero.
+                const std::uint8_t* low = p + m_width - 4;
+                return (std::uint32_t(low[0]) << 24) | (std::uint32_t(low[1]) << 16) | (std::uint32_t(low[2]) << 8) | low[3];
+            }
+            }
         }
 
     private:

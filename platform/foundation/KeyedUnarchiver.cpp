@@ -470,12 +470,13 @@ public:
     {
         if (failed() || frameCount == 0)
             return std::nullopt;
-        std::string escaped;
-        if (!key.empty() && key[0] == '$') {
-            escaped.assign(1, '$');
-            escaped += key;
-            key = escaped;
-        }
+        if (!key.empty() && key[0] == '$')
+            return valueForStoredKey("$" + std::string(key));
+        return valueForStoredKey(key);
+    }
+    // A key as the file stores it (a caller's key that begins with '$' is stored with one more).
+    std::optional<Node> valueForStoredKey(std::string_view key) const
+    {
         const Frame& frame = frames[frameCount - 1];
         if (frame.positions.numbered()) {
             // A text without a number is no key's text here: every key has one.
