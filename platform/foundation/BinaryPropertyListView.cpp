@@ -299,18 +299,6 @@ bool BinaryPropertyListView::boolean(std::uint32_t index) const
     return (m_bytes[offsetOf(index)] & 0x0F) == 0x09;
 }
 
-std::int64_t BinaryPropertyListView::integer(std::uint32_t index) const
-{
-    const std::uint64_t pos = offsetOf(index);
-    const std::uint8_t marker = m_bytes[pos];
-    if ((marker & 0xF0) == 0x80)
-        return static_cast<std::int64_t>(bigEndian(pos + 1, (marker & 0x0F) + 1));
-    const int bytes = 1 << (marker & 0x0F);
-    if (bytes == 16)
-        return static_cast<std::int64_t>(bigEndian(pos + 1 + 8, 8));
-    return static_cast<std::int64_t>(bigEndian(pos + 1, bytes));
-}
-
 bool BinaryPropertyListView::wideInteger(std::uint32_t index) const
 {
     const std::uint8_t marker = m_bytes[offsetOf(index)];

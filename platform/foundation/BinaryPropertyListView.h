@@ -44,8 +44,19 @@ public:
         return type == Type::Real64 && (marker & 0x0F) == 2 ? Type::Real32 : type;
     }
     bool boolean(std::uint32_t index) const;
-    // Integer and Uid.
-    std::int64_t integer(std::uint32_t index) const;
+    // Integer and Uid. Every reference and number a read meets comes through here: inline.
+    std::int64_t integer(std::uint32_t index) const
+    {
+        const std::uint8_t* p = m_bytes + offsetOf(index) + 1;
+        const std::uint8_t marker = p[-1];
+        if ((marker & 0xF0) == 0x80)
+            return static_cast<std::int64_t>(bigEndianAt(p, (marker & 0x0F) + 1));
+        const int bytes = 1 << (marker & 0x0F);
+        // Of a 16-byte integer only the low half reads (open() let through only what fits).
+        if (bytes == 16)
+            return static_cast<std::int64_t>(bigEndianAt(p + 8, 8));
+        return static_cast<std::int64_t>(bigEndianAt(p, bytes));
+    }
     // Written as (or read from) 8 or more bytes.
     bool wideInteger(std::uint32_t index) const;
     // Real32, Real64, Date.
@@ -124,6 +135,24 @@ private:
         }
     }
     Header header(std::uint32_t index) const;
+    // The last eight of `bytes` bytes at `p`, as a big-endian number.
+    static std::uint64_t bigEndianAt(const std::uint8_t* p, int bytes)
+    {
+        switch (bytes) {
+        case 1:
+            return p[0];
+        case 2:
+            return (std::uint64_t(p[0]) << 8) | p[1];
+        case 4:
+            return (std::uint64_t(p[0]) << 24) | (std::uint64_t(p[1]) << 16) | (std::uint64_t(p[2]) << 8) | p[3];
+        default: {
+            std::uint64_t v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
+    }
     std::uint64_t bigEndian(std::uint64_t pos, int bytes) const;
 
     const std::uint8_t* m_bytes = nullptr;

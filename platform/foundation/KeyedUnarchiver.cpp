@@ -585,7 +585,12 @@ public:
                               const KeyedUnarchiver::ClassList* allowed);
     Value decodeBuiltin(Entry& e, std::uint32_t uid, const Node& dict,
                         const KeyedUnarchiver::ClassList* allowed);
-    std::optional<std::vector<std::uint64_t>> uidArray(const Node& dict, const char* key);
+    std::optional<BinaryPropertyListView::References> uidArray(const Node& dict, const char* key);
+    // The object an element of a checked uidArray refers to.
+    std::uint64_t uidAt(const BinaryPropertyListView::References& uids, std::size_t k) const
+    {
+        return static_cast<std::uint64_t>(view.integer(uids[k]));
+    }
 
     KeyedUnarchiver& owner;
     ValueData ownedBytes; // when the unarchiver was given the bytes to keep
@@ -794,28 +799,27 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
     return failed() ? Value() : e.value;
 }
 
-std::optional<std::vector<std::uint64_t>> KeyedUnarchiverState::uidArray(const Node& dict, const char* key)
+// The references of the array under `key` (none when it is missing), each checked to be an
+// object reference. They are read in place as the collection is decoded: every collection of a
+// file passes here, and a list of them made for each cost an allocation.
+std::optional<BinaryPropertyListView::References> KeyedUnarchiverState::uidArray(const Node& dict, const char* key)
 {
     auto array = lookup(dict, key);
     if (!array)
-        return std::vector<std::uint64_t>();
+        return BinaryPropertyListView::References();
     if (array->type != PType::Array) {
         damaged(std::string("\"") + key + "\" is not an array");
         return std::nullopt;
     }
     const auto refs = array->references();
-    std::vector<std::uint64_t> uids;
-    uids.reserve(refs.size());
     for (std::size_t k = 0; k < refs.size(); ++k) {
-        const Node element = node(refs[k]);
-        if (element.type != PType::Uid) {
-            damaged(std::string("\"") + key + "\" holds a " + typeName(element.type) +
-                    " instead of a reference");
+        const PType type = view.type(refs[k]);
+        if (type != PType::Uid) {
+            damaged(std::string("\"") + key + "\" holds a " + typeName(type) + " instead of a reference");
             return std::nullopt;
         }
-        uids.push_back(static_cast<std::uint64_t>(element.integer()));
     }
-    return uids;
+    return refs;
 }
 
 Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Node& dict,
@@ -848,8 +852,8 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Nod
             return {};
         ValueArray elements;
         elements.reserve(uids->size());
-        for (auto child : *uids) {
-            elements.push_back(decodeReference(child, allowed));
+        for (std::size_t k = 0; k < uids->size(); ++k) {
+            elements.push_back(decodeReference(uidAt(*uids, k), allowed));
             if (failed())
                 return {};
         }
@@ -868,14 +872,14 @@ Value KeyedUnarchiverState::decodeBuiltin(Entry& e, std::uint32_t uid, const Nod
         }
         ValueDictionary entriesOut;
         for (std::size_t i = 0; i < keys->size(); ++i) {
-            Value key = decodeReference((*keys)[i], allowed);
+            Value key = decodeReference(uidAt(*keys, i), allowed);
             if (failed())
                 return {};
             if (!key.asString()) {
                 damaged("a dictionary key is not a string");
                 return {};
             }
-            Value value = decodeReference((*values)[i], allowed);
+            Value value = decodeReference(uidAt(*values, i), allowed);
             if (failed())
                 return {};
             entriesOut.insert_or_assign(*key.asString(), std::move(value));
