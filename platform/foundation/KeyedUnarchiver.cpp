@@ -8,7 +8,7 @@
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/Object.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -151,12 +151,15 @@ struct Node
 class KeyPositions
 {
 public:
+    using Table = std::vector<std::uint32_t>; // by key number: position + 1, 0 for none
+
     bool numbered() const { return m_numbered; }
     void reset()
     {
         for (auto number : m_used)
             m_at[number] = 0;
         m_used.clear();
+        m_shared = nullptr;
         m_numbered = true;
     }
     void add(std::uint32_t number, std::uint32_t position)
@@ -176,71 +179,84 @@ public:
         m_at[number] = position + 1;
         m_used.push_back(number);
     }
-    // After reset(): the numbers of a dictionary's keys, by position, known to be all numbered
-    // and distinct (kNotText for keys that are no text).
-    void assign(const std::vector<std::uint32_t>& numbers)
+    // After reset(): the positions of another dictionary with the same keys, which outlive this.
+    void share(const Table& table) { m_shared = &table; }
+    // The positions added since reset(), in a table of their own.
+    Table table() const
     {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            const std::uint32_t number = numbers[i];
-            if (number == ArchiveKeyNumbers::kNotText)
-                continue;
-            if (number >= m_at.size())
-                m_at.resize(number + 1, 0);
-            m_at[number] = static_cast<std::uint32_t>(i + 1);
-            m_used.push_back(number);
-        }
+        std::uint32_t highest = 0;
+        for (auto number : m_used)
+            highest = std::max(highest, number);
+        Table out(m_used.empty() ? 0 : highest + 1, 0);
+        for (auto number : m_used)
+            out[number] = m_at[number];
+        return out;
     }
     // The position of the key numbered `number`, if the dictionary has it.
     std::optional<std::uint32_t> find(std::uint32_t number) const
     {
-        if (number < m_at.size() && m_at[number] != 0)
-            return m_at[number] - 1;
+        const Table& at = m_shared ? *m_shared : m_at;
+        if (number < at.size() && at[number] != 0)
+            return at[number] - 1;
         return std::nullopt;
     }
 
 private:
-    std::vector<std::uint32_t> m_at; // by key number: position + 1, 0 for none
+    Table m_at;
     std::vector<std::uint32_t> m_used;
+    const Table* m_shared = nullptr;
     bool m_numbered = false;
 };
 
-// The numbers of dictionaries' keys, by the bytes of their key references. Objects of one class
+// The key positions of dictionaries, by the bytes of their key references. Objects of one class
 // list the same key objects in the same order, so equal bytes are met once per object and
 // numbered once per class. Only dictionaries whose keys all have numbers of their own are
-// kept: a text's number never changes during a read, so what is kept stays true. A fixed number
-// of slots, each for a dictionary of at most kMaximumKeys keys, bounds the memory.
+// kept: a text's number never changes during a read, so what is kept stays true. What is kept
+// stays until the read ends, since frames refer to it; a bound on the dictionaries and on their
+// tables' total size bounds the memory, and later kinds of dictionary are numbered each time.
 class KeyLayouts
 {
 public:
-    static constexpr std::size_t kMaximumKeys = 1024;
+    static constexpr std::size_t kMaximumLayouts = 256;
+    static constexpr std::size_t kMaximumTableEntries = std::size_t(1) << 18;
 
-    // The numbers of keys whose references are `length` bytes at `keys`, if kept.
-    const std::vector<std::uint32_t>* find(const std::uint8_t* keys, std::size_t length) const
+    // The positions of keys whose references are `length` bytes at `keys`, if kept.
+    const KeyPositions::Table* find(const std::uint8_t* keys, std::size_t length) const
     {
-        const Slot& slot = m_slots[slotOf(keys, length)];
-        if (slot.length != length || slot.numbers.empty())
+        if (m_slots.empty())
             return nullptr;
-        if (slot.keys != keys && std::memcmp(slot.keys, keys, length) != 0)
-            return nullptr;
-        return &slot.numbers;
+        for (std::size_t i = slotOf(keys, length);; i = (i + 1) & (kSlots - 1)) {
+            const std::int32_t at = m_slots[i];
+            if (at < 0)
+                return nullptr;
+            const Layout& layout = m_layouts[static_cast<std::size_t>(at)];
+            if (layout.length == length && (layout.keys == keys || std::memcmp(layout.keys, keys, length) == 0))
+                return &layout.positions;
+        }
     }
-    void keep(const std::uint8_t* keys, std::size_t length, const std::vector<std::uint32_t>& numbers)
+    void keep(const std::uint8_t* keys, std::size_t length, KeyPositions::Table positions)
     {
-        if (length == 0 || numbers.size() > kMaximumKeys)
+        if (length == 0 || m_layouts.size() >= kMaximumLayouts ||
+            m_tableEntries + positions.size() > kMaximumTableEntries)
             return;
-        Slot& slot = m_slots[slotOf(keys, length)];
-        slot.keys = keys;
-        slot.length = length;
-        slot.numbers.assign(numbers.begin(), numbers.end());
+        if (m_slots.empty())
+            m_slots.assign(kSlots, -1);
+        std::size_t i = slotOf(keys, length);
+        while (m_slots[i] >= 0)
+            i = (i + 1) & (kSlots - 1);
+        m_tableEntries += positions.size();
+        m_slots[i] = static_cast<std::int32_t>(m_layouts.size());
+        m_layouts.push_back(Layout{keys, length, std::move(positions)});
     }
 
 private:
-    static constexpr int kSlotBits = 6;
-    struct Slot
+    // Four times the layouts kept: searches stay short.
+    static constexpr std::size_t kSlots = kMaximumLayouts * 4;
+    struct Layout
     {
         const std::uint8_t* keys = nullptr; // in the file, which outlives the read
         std::size_t length = 0;
-        std::vector<std::uint32_t> numbers;
+        KeyPositions::Table positions;
     };
     static std::size_t slotOf(const std::uint8_t* keys, std::size_t length)
     {
@@ -251,9 +267,11 @@ private:
         std::memcpy(&head, keys, part);
         std::memcpy(&tail, keys + length - part, part);
         const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Full);
-        return static_cast<std::size_t>((mixed ^ (mixed >> 29)) >> (64 - kSlotBits));
+        return static_cast<std::size_t>(mixed ^ (mixed >> 29)) & (kSlots - 1);
     }
-    std::array<Slot, std::size_t(1) << kSlotBits> m_slots;
+    std::vector<std::int32_t> m_slots; // index into m_layouts, -1 for none
+    std::deque<Layout> m_layouts;      // never moves a layout: frames point into them
+    std::size_t m_tableEntries = 0;
 };
 
 struct DepthGuard
@@ -388,19 +406,17 @@ public:
         const std::size_t length = n * static_cast<std::size_t>(refs.width());
         if (n == 0)
             return;
-        if (const std::vector<std::uint32_t>* numbers = keyLayouts.find(refs.bytes(), length)) {
-            positions.assign(*numbers);
+        if (const KeyPositions::Table* kept = keyLayouts.find(refs.bytes(), length)) {
+            positions.share(*kept);
             return;
         }
-        keyNumbersFound.clear();
         for (std::size_t i = 0; i < n && positions.numbered(); ++i) {
             const std::uint32_t number = keyNumbers.numberOfObject(view, refs[i]);
-            keyNumbersFound.push_back(number);
             if (number != ArchiveKeyNumbers::kNotText)
                 positions.add(number, static_cast<std::uint32_t>(i));
         }
         if (positions.numbered())
-            keyLayouts.keep(refs.bytes(), length, keyNumbersFound);
+            keyLayouts.keep(refs.bytes(), length, positions.table());
     }
     std::optional<Node> lookup(const Node& dict, std::string_view key) const
     {
@@ -604,7 +620,6 @@ public:
     mutable ClassRecord* lastClassRecord = nullptr;
     mutable ArchiveKeyNumbers keyNumbers;
     mutable KeyLayouts keyLayouts;
-    mutable std::vector<std::uint32_t> keyNumbersFound; // numberKeys' own, kept for its memory
     mutable std::optional<std::uint32_t> lookupDict; // the dictionary lookupPositions describes
     mutable KeyPositions lookupPositions;
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
