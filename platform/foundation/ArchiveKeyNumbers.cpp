@@ -1,5 +1,6 @@
 #include "platform/foundation/ArchiveKeyNumbers.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -34,15 +35,12 @@ std::uint32_t ArchiveKeyNumbers::findText(std::string_view text, std::uint64_t h
     }
 }
 
-std::uint32_t ArchiveKeyNumbers::numberOfText(std::string_view text)
+std::uint32_t ArchiveKeyNumbers::numberOfTextNotPlaced(std::string_view text, Place* set)
 {
-    Place& place = m_places[(reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceBits)];
-    if (place.data == text.data() && place.size == text.size() && place.number != 0 &&
-        sameText(m_texts[place.number - 1], text))
-        return place.number;
     const std::uint64_t hash = hashOfText(text);
     if (const std::uint32_t known = findText(text, hash)) {
-        place = Place{text.data(), static_cast<std::uint32_t>(text.size()), known};
+        std::copy_backward(set, set + kPlaceWays - 1, set + kPlaceWays);
+        set[0] = Place{text.data(), static_cast<std::uint32_t>(text.size()), known};
         return known;
     }
     if (m_texts.size() >= kMaximumTexts || text.size() > kMaximumTextLength)

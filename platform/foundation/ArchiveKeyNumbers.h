@@ -30,8 +30,16 @@ public:
     static constexpr std::size_t kMaximumObjects = 8192;
     static constexpr std::size_t kMaximumTextLength = 256;
 
-    // The number of this text (numbered now when it is new), or kUnnumbered.
-    std::uint32_t numberOfText(std::string_view text);
+    // The number of this text (numbered now when it is new), or kUnnumbered. Asked for every
+    // key a reader reads, so a text asked for before is answered inline.
+    std::uint32_t numberOfText(std::string_view text)
+    {
+        Place* set = placesOf(text.data());
+        for (int way = 0; way < kPlaceWays; ++way)
+            if (isPlaceOf(set[way], text))
+                return set[way].number;
+        return numberOfTextNotPlaced(text, set);
+    }
     // The number of the text of string object `index`, kNotText for any other object, or
     // kUnnumbered.
     std::uint32_t numberOfObject(const BinaryPropertyListView& view, std::uint32_t index);
@@ -92,8 +100,23 @@ private:
         std::uint32_t size = 0;
         std::uint32_t number = 0;
     };
+    // Places come in sets of two, newest first: two keys an object reads in turn whose places
+    // fell in one set kept taking it from each other.
     static constexpr int kPlaceBits = 10;
+    static constexpr int kPlaceWays = 2;
     std::vector<Place> m_places = std::vector<Place>(std::size_t(1) << kPlaceBits);
+    Place* placesOf(const char* data)
+    {
+        constexpr int setBits = kPlaceBits - 1;
+        const auto set = (reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> (64 - setBits);
+        return m_places.data() + set * kPlaceWays;
+    }
+    bool isPlaceOf(const Place& place, std::string_view text) const
+    {
+        return place.data == text.data() && place.size == text.size() && place.number != 0 &&
+               sameText(m_texts[place.number - 1], text);
+    }
+    std::uint32_t numberOfTextNotPlaced(std::string_view text, Place* set);
 
     std::vector<std::string> m_texts;  // by number - 1
     std::vector<TextSlot> m_textSlots; // open addressing by hash of the text

@@ -184,6 +184,33 @@ TEST(ArchiveKeyNumbers, EqualTextsShareANumberAndTheTableStaysBounded)
     EXPECT_LE(numbers.limit(), platform::ArchiveKeyNumbers::kMaximumTexts + 1);
 }
 
+// Numbers are remembered by where a text lies; a text changed in place, in a buffer a caller
+// reuses, is numbered by what it says now, in every place of a set.
+TEST(ArchiveKeyNumbers, ATextChangedInPlaceIsNumberedByWhatItSaysNow)
+{
+    platform::ArchiveKeyNumbers numbers;
+    std::vector<std::string> buffers{"opacity", "locked", "enabled", "blendMode"};
+    std::vector<std::uint32_t> first;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& buffer : buffers) {
+            const auto number = numbers.numberOfText(buffer);
+            if (round == 0)
+                first.push_back(number);
+            else
+                EXPECT_EQ(number, first[static_cast<std::size_t>(&buffer - buffers.data())]) << buffer;
+        }
+    for (std::string& buffer : buffers) {
+        const char* where = buffer.data();
+        const std::string was = buffer;
+        buffer.back() = '#';
+        ASSERT_EQ(buffer.data(), where);
+        EXPECT_NE(numbers.numberOfText(buffer), numbers.numberOfText(std::string(was))) << buffer;
+        EXPECT_EQ(numbers.numberOfText(buffer), numbers.numberOfText(std::string(buffer))) << buffer;
+        buffer = was;
+        EXPECT_EQ(numbers.numberOfText(buffer), first[static_cast<std::size_t>(&buffer - buffers.data())]) << buffer;
+    }
+}
+
 // Texts of every length up to a few words, against a copy and against copies with one byte
 // changed at each place: every difference is found, wherever the words of the comparison fall.
 TEST(ArchiveKeyNumbers, SameTextFindsADifferenceAtEveryPlace)
