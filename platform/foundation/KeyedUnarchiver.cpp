@@ -377,12 +377,13 @@ public:
     // looked up more than once, and a standard value asks for its few keys one after another.
     std::optional<std::uint32_t> lookupIndex(const Node& dict, std::string_view key) const
     {
-        const auto refs = dict.references();
-        const std::size_t n = refs.size() / 2;
         if (!lookupDict || *lookupDict != dict.index) {
             lookupDict = dict.index;
-            numberKeys(refs, n, lookupPositions);
+            lookupRefs = dict.references();
+            numberKeys(lookupRefs, lookupRefs.size() / 2, lookupPositions);
         }
+        const auto& refs = lookupRefs;
+        const std::size_t n = refs.size() / 2;
         if (lookupPositions.numbered()) {
             // A text without a number is no key's text here: every key has one.
             const std::uint32_t wanted = keyNumbers.numberOfText(key);
@@ -527,12 +528,13 @@ public:
             return true;
         static constexpr std::string_view root = ArchiveClass::Root;
         bool ok = false;
+        // Class names are short and many share a length: compared a word at a time.
         for (const auto& name : *allowed) {
-            if (name == root) {
+            if (ArchiveKeyNumbers::sameText(name, root)) {
                 ok = true;
             } else if (e.builtin) {
                 for (std::string_view c : e.builtin->chain)
-                    ok = ok || name == c;
+                    ok = ok || ArchiveKeyNumbers::sameText(name, c);
             } else if (e.cls) {
                 ok = e.cls->isSubclassOf(name);
             }
@@ -622,6 +624,7 @@ public:
     mutable KeyLayouts keyLayouts;
     mutable std::optional<std::uint32_t> lookupDict; // the dictionary lookupPositions describes
     mutable KeyPositions lookupPositions;
+    mutable BinaryPropertyListView::References lookupRefs; // of lookupDict
     std::vector<Frame> frames;          // the dictionaries whose keys are being read
     std::size_t frameCount = 0;         // frames in use; the rest keep their memory for reuse
     std::optional<Error> error;

@@ -368,6 +368,43 @@ TEST(KeyedArchive, SecureCodingRefusesClassesOutsideTheAllowedSet)
     EXPECT_TRUE(permissive.decodeObject("root").objectAs<Scribble>());
 }
 
+// A name allows a class only when it is the class's name, or one of its superclasses', whole:
+// names of the same length, or that begin the same way, allow nothing.
+TEST(KeyedArchive, AnAllowedClassNameMatchesOnlyWhole)
+{
+    struct Case
+    {
+        const char* what;
+        Value root;
+        KeyedUnarchiver::ClassList allowed;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a number as itself", Value(std::int32_t(5)), {C::Number}, true},
+        {"a number as a geometry value", Value(std::int32_t(5)), {C::GeometryValue}, true},
+        {"a number as any object", Value(std::int32_t(5)), {C::Root}, true},
+        {"a number as text, a name of the same length", Value(std::int32_t(5)), {C::String}, false},
+        {"a number as a name that begins its own", Value(std::int32_t(5)), {std::string(C::Number).substr(0, 6)}, false},
+        {"a number as a name its own begins", Value(std::int32_t(5)), {std::string(C::Number) + "s"}, false},
+        {"text as itself", Value("text"), {C::Number, C::String}, true},
+        {"text as a number", Value("text"), {C::Number}, false},
+        {"an object as its class", Value(Swatch::create("s")), {"Swatch"}, true},
+        {"an object as a name of the same length", Value(Swatch::create("s")), {"Swatcj"}, false},
+        {"an object as any object", Value(Swatch::create("s")), {C::Root}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = KeyedArchiver::archivedData(c.root);
+        ASSERT_TRUE(bytes);
+        auto read = KeyedUnarchiver::unarchivedObject(*bytes, c.allowed);
+        EXPECT_EQ(bool(read), c.read);
+        if (!read)
+            EXPECT_EQ(codeOf(read.error()), platform::KeyedArchiveError::ClassNotAllowed);
+        if (auto swatch = c.root.objectAs<Swatch>())
+            swatch->teardown();
+    }
+}
+
 TEST(KeyedArchive, DelegateMapsRetiredClassNames)
 {
     auto delegate = std::make_shared<RecordingDelegate>();
