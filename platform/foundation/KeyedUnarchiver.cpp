@@ -561,10 +561,12 @@ public:
         if (o.type == PType::Data)
             return true;
         auto classRef = lookup(o, "$class");
-        if (!classRef || classRef->type != PType::Uid || classRef->integer() <= 0 ||
-            static_cast<std::uint64_t>(classRef->integer()) >= archive.size())
+        if (!classRef || classRef->type != PType::Uid)
             return false;
-        return classRecordOf(static_cast<std::uint32_t>(classRef->integer())).builtin != nullptr;
+        const std::int64_t classUid = classRef->integer();
+        if (classUid <= 0 || static_cast<std::uint64_t>(classUid) >= archive.size())
+            return false;
+        return classRecordOf(static_cast<std::uint32_t>(classUid)).builtin != nullptr;
     }
 
     // The name in a class record and the standard class of that name, read once per record:
@@ -692,13 +694,14 @@ Value KeyedUnarchiverState::decodeReference(std::uint64_t uid, const KeyedUnarch
         break;
     case PType::Integer: {
         e.builtin = plainBuiltin(Builtin::Number);
-        bool fits = o.integer() >= std::numeric_limits<std::int32_t>::min() &&
-                    o.integer() <= std::numeric_limits<std::int32_t>::max();
+        const std::int64_t integer = o.integer();
+        bool fits = integer >= std::numeric_limits<std::int32_t>::min() &&
+                    integer <= std::numeric_limits<std::int32_t>::max();
         // Int64 values are written 8 bytes wide; only a negative Int32 shares that width.
-        if (fits && !(o.wideInteger() && o.integer() >= 0))
-            v = Value(static_cast<std::int32_t>(o.integer()));
+        if (fits && !(o.wideInteger() && integer >= 0))
+            v = Value(static_cast<std::int32_t>(integer));
         else
-            v = Value(o.integer());
+            v = Value(integer);
         break;
     }
     case PType::Real32:
@@ -732,12 +735,12 @@ Value KeyedUnarchiverState::decodeClassedObject(Entry& e, std::uint32_t uid, con
                                                 const KeyedUnarchiver::ClassList* allowed)
 {
     auto classRef = lookup(dict, "$class");
-    if (!classRef || classRef->type != PType::Uid || classRef->integer() == 0 ||
-        static_cast<std::uint64_t>(classRef->integer()) >= archive.size()) {
+    const std::int64_t classReference = classRef && classRef->type == PType::Uid ? classRef->integer() : 0;
+    if (classReference == 0 || static_cast<std::uint64_t>(classReference) >= archive.size()) {
         damaged("object " + std::to_string(uid) + " has no valid \"$class\"");
         return {};
     }
-    const auto classUid = static_cast<std::uint32_t>(classRef->integer());
+    const auto classUid = static_cast<std::uint32_t>(classReference);
     ClassRecord& classRecord = classRecordOf(classUid);
     if (!classRecord.named) {
         damaged("the class record of object " + std::to_string(uid) + " has no class name");
@@ -1116,7 +1119,7 @@ NumberNode numberForKey(KeyedUnarchiverState& s, std::string_view key)
     case PType::Integer:
         n.present = n.isInteger = true;
         n.integer = node->integer();
-        n.real = static_cast<double>(node->integer());
+        n.real = static_cast<double>(n.integer);
         return n;
     case PType::Boolean:
         n.present = n.isInteger = true;
