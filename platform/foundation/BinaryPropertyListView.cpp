@@ -129,7 +129,79 @@ public:
         }
     }
 
+    // Whether the object is one of the common kinds and sound, answered without building an
+    // answer: the small integers, reals, dates, strings, bytes and references, and the arrays and
+    // dictionaries whose count fits their marker. False says only "ask run()", which answers for
+    // every object alike; a file is made of millions of these.
+    bool isPlainlySound(std::uint64_t pos, std::uint64_t end) const
+    {
+        const std::uint8_t marker = m_bytes[pos++];
+        const std::uint8_t low = marker & 0x0F;
+        const std::uint64_t room = end - pos;
+        std::uint64_t n = low;
+        switch (marker >> 4) {
+        case 0x0:
+            return low == 0x08 || low == 0x09;
+        case 0x1:
+            return low <= 3 && room >= (std::uint64_t(1) << low);
+        case 0x2:
+            return (low == 2 && room >= 4) || (low == 3 && room >= 8);
+        case 0x3:
+            return low == 3 && room >= 8;
+        case 0x4:
+        case 0x5:
+            return plainCount(pos, end, n) && end - pos >= n;
+        case 0x6:
+            return plainCount(pos, end, n) && (end - pos) / 2 >= n;
+        case 0x8:
+            // Up to four bytes cannot name an object past 32 bits.
+            return low <= 3 && room >= std::uint64_t(low) + 1;
+        case 0xA:
+            return plainCount(pos, end, n) && referencesLieInTable(pos, end - pos, n);
+        case 0xD:
+            return plainCount(pos, end, n) && referencesLieInTable(pos, end - pos, 2 * n);
+        default:
+            return false;
+        }
+    }
+
 private:
+    // The count of an object whose marker's low half is `count`: that half itself, or else a
+    // one-, two- or four-byte integer that follows (read past at `pos`). False for anything else.
+    bool plainCount(std::uint64_t& pos, std::uint64_t end, std::uint64_t& count) const
+    {
+        if (count != 0x0F)
+            return true;
+        if (pos >= end)
+            return false;
+        const std::uint8_t marker = m_bytes[pos];
+        if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 2)
+            return false;
+        const int bytes = 1 << (marker & 0x0F);
+        if (end - pos - 1 < static_cast<std::uint64_t>(bytes))
+            return false;
+        count = readBigEndian(m_bytes + pos + 1, bytes);
+        pos += 1 + bytes;
+        return true;
+    }
+
+    bool referencesLieInTable(std::uint64_t pos, std::uint64_t room, std::uint64_t n) const
+    {
+        if (room / m_refSize < n)
+            return false;
+        const std::uint8_t* p = m_bytes + pos;
+        switch (m_refSize) {
+        case 1:
+            return allBelowCount<1>(p, n);
+        case 2:
+            return allBelowCount<2>(p, n);
+        case 4:
+            return allBelowCount<4>(p, n);
+        default:
+            return allBelowCount<8>(p, n);
+        }
+    }
+
     std::optional<std::string> readCount(std::uint64_t& pos, std::uint64_t end, std::uint8_t low, std::uint64_t& count) const
     {
         if (low != 0x0F) {
@@ -168,6 +240,14 @@ private:
         default:
             return firstReferenceOutside<8>(p, n);
         }
+    }
+
+    template <int Width> bool allBelowCount(const std::uint8_t* p, std::uint64_t n) const
+    {
+        for (std::uint64_t i = 0; i < n; ++i, p += Width)
+            if (readBigEndian(p, Width) >= m_count)
+                return false;
+        return true;
     }
 
     template <int Width> std::optional<std::string> firstReferenceOutside(const std::uint8_t* p, std::uint64_t n) const
@@ -234,7 +314,7 @@ Result<BinaryPropertyListView> BinaryPropertyListView::open(const std::uint8_t* 
             return corrupt("object " + std::to_string(i) + " lies outside the object area");
         if (i > 0 && offset <= previous)
             ascending = false;
-        if (ascending && i > 0 && !firstDamage)
+        if (ascending && i > 0 && !firstDamage && !check.isPlainlySound(previous, offset))
             if (auto error = check.run(previous, offset))
                 firstDamage = corrupt("object " + std::to_string(i - 1) + ": " + *error);
         previous = offset;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,70 @@ std::vector<std::uint8_t> arrayReferring(std::uint64_t reference, int refWidth)
     for (int i = refWidth - 1; i >= 0; --i)
         object.push_back(static_cast<std::uint8_t>(reference >> (8 * i)));
     return object;
+}
+
+// An object whose count follows its marker: `marker` with low half 0xF, the count as an
+// integer of `countWidth` bytes, then `body`.
+std::vector<std::uint8_t> countedObject(std::uint8_t marker, std::uint64_t count, int countWidth,
+                                        const std::vector<std::uint8_t>& body)
+{
+    std::vector<std::uint8_t> object{marker, static_cast<std::uint8_t>(0x10 | std::countr_zero(unsigned(countWidth)))};
+    for (int i = countWidth - 1; i >= 0; --i)
+        object.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+    object.insert(object.end(), body.begin(), body.end());
+    return object;
+}
+
+// Objects with their count after the marker, of each kind and count width, sound and each one
+// byte short or naming an object outside the table: the view answers as the table reader does.
+TEST(PropertyListView, ObjectsWithLongCountsAreCheckedAsTheTableReaderChecksThem)
+{
+    const std::vector<std::uint8_t> integer{0x10, 7};
+    const std::vector<std::uint8_t> key{0x51, 'k'};
+    std::vector<std::uint8_t> pairs(15, 1);
+    pairs.insert(pairs.end(), 15, 2);
+    std::vector<std::uint8_t> pairsOutside = pairs;
+    pairsOutside.back() = 9;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> object;
+        const char* reason; // empty when the file is sound
+    };
+    const Case cases[] = {
+        {"text of 20 bytes", countedObject(0x5F, 20, 1, std::vector<std::uint8_t>(20, 'a')), ""},
+        {"text a byte short", countedObject(0x5F, 20, 1, std::vector<std::uint8_t>(19, 'a')),
+         "object 0: length 20 runs past the object"},
+        {"bytes with a two-byte count", countedObject(0x4F, 40, 2, std::vector<std::uint8_t>(40, 1)), ""},
+        {"bytes with a two-byte count, a byte short", countedObject(0x4F, 40, 2, std::vector<std::uint8_t>(39, 1)),
+         "object 0: length 40 runs past the object"},
+        {"bytes with a four-byte count", countedObject(0x4F, 16, 4, std::vector<std::uint8_t>(16, 1)), ""},
+        {"bytes with an eight-byte count", countedObject(0x4F, 16, 8, std::vector<std::uint8_t>(16, 1)), ""},
+        {"two-byte text of 16 units", countedObject(0x6F, 16, 1, std::vector<std::uint8_t>(32, 0)), ""},
+        {"two-byte text a byte short", countedObject(0x6F, 16, 1, std::vector<std::uint8_t>(31, 0)),
+         "object 0: length 16 runs past the object"},
+        {"an array of 15", countedObject(0xAF, 15, 1, std::vector<std::uint8_t>(15, 2)), ""},
+        {"an array of 15 naming an object outside", countedObject(0xAF, 15, 1, std::vector<std::uint8_t>(14, 2)),
+         "object 0: count 15 runs past the object"},
+        {"a dictionary of 15", countedObject(0xDF, 15, 1, pairs), ""},
+        {"a dictionary of 15 naming an object outside", countedObject(0xDF, 15, 1, pairsOutside),
+         "object 0: reference 9 outside the object table"},
+        {"a count that is no integer", {0x5F, 0x20, 1, 'a'}, "object 0: invalid count"},
+        {"a count cut off", {0x5F, 0x11, 0}, "object 0: truncated count"},
+        {"a count missing", {0x5F}, "object 0: truncated count"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = propertyListOf({c.object, key, integer}, {0, 1, 2}, 1);
+        EXPECT_EQ(disagreement(bytes), "");
+        const auto view = platform::BinaryPropertyListView::open(bytes.data(), bytes.size());
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(view);
+            continue;
+        }
+        ASSERT_FALSE(view);
+        EXPECT_EQ(view.error().localizedDescription, std::string("The property list is damaged: ") + c.reason);
+    }
 }
 
 // The view checks objects while it reads the offsets, so a file with more than one fault must
