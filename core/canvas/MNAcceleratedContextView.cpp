@@ -344,7 +344,7 @@ bool MNAcceleratedContextView::takeRedrawRegionForDrawable(const void* drawableK
         // Unknown contents: drawn whole, tracked from now on.
         if (m_drawableDamage.size() >= 3)
             m_drawableDamage.erase(m_drawableDamage.begin());
-        m_drawableDamage.push_back({drawableKey, {}});
+        m_drawableDamage.push_back(DrawableDamage{drawableKey, MNAcceleratedContextViewDamageRegion()});
         return false;
     }
     const MNAcceleratedContextViewDamageRegion damage = found->inView;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -185,22 +186,29 @@ private:
         return true;
     }
 
+    // Calls `check` with the width of references as a constant: every reference of the file
+    // passes a check, and a loop for each width reads them without asking the width again.
+    template <class Check> auto forReferenceWidth(Check check) const
+    {
+        switch (m_refSize) {
+        case 1:
+            return check(std::integral_constant<int, 1>());
+        case 2:
+            return check(std::integral_constant<int, 2>());
+        case 4:
+            return check(std::integral_constant<int, 4>());
+        default:
+            return check(std::integral_constant<int, 8>());
+        }
+    }
+
     bool referencesLieInTable(std::uint64_t pos, std::uint64_t room, std::uint64_t n) const
     {
         if (room / m_refSize < n)
             return false;
-        const std::uint8_t* p = m_bytes + pos;
-        switch (m_refSize) {
-        case 1:
-            return allBelowCount<1>(p, n);
-        case 2:
-            return allBelowCount<2>(p, n);
-        case 4:
-            return allBelowCount<4>(p, n);
-        default:
-            return allBelowCount<8>(p, n);
-        }
+        return forReferenceWidth([&](auto width) { return allBelowCount<width>(m_bytes + pos, n); });
     }
+
 
     std::optional<std::string> readCount(std::uint64_t& pos, std::uint64_t end, std::uint8_t low, std::uint64_t& count) const
     {
@@ -227,19 +235,7 @@ private:
     {
         if ((end - pos) / m_refSize < n)
             return "count " + std::to_string(n) + " runs past the object";
-        // Every reference of the file passes here; a loop for each width reads them without
-        // asking the width again for each one.
-        const std::uint8_t* p = m_bytes + pos;
-        switch (m_refSize) {
-        case 1:
-            return firstReferenceOutside<1>(p, n);
-        case 2:
-            return firstReferenceOutside<2>(p, n);
-        case 4:
-            return firstReferenceOutside<4>(p, n);
-        default:
-            return firstReferenceOutside<8>(p, n);
-        }
+        return forReferenceWidth([&](auto width) { return firstReferenceOutside<width>(m_bytes + pos, n); });
     }
 
     template <int Width> bool allBelowCount(const std::uint8_t* p, std::uint64_t n) const

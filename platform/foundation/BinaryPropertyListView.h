@@ -118,21 +118,7 @@ private:
     // Every access starts here, so it stays inline.
     std::uint64_t offsetOf(std::uint32_t index) const
     {
-        const std::uint8_t* p = m_bytes + m_tableOffset + std::uint64_t(index) * m_offsetSize;
-        switch (m_offsetSize) {
-        case 1:
-            return p[0];
-        case 2:
-            return (std::uint64_t(p[0]) << 8) | p[1];
-        case 4:
-            return (std::uint64_t(p[0]) << 24) | (std::uint64_t(p[1]) << 16) | (std::uint64_t(p[2]) << 8) | p[3];
-        default: {
-            std::uint64_t v = 0;
-            for (int i = 0; i < 8; ++i)
-                v = (v << 8) | p[i];
-            return v;
-        }
-        }
+        return bigEndianAt(m_bytes + m_tableOffset + std::uint64_t(index) * m_offsetSize, m_offsetSize);
     }
     Header header(std::uint32_t index) const;
     // The last eight of `bytes` bytes at `p`, as a big-endian number.
