@@ -10,9 +10,11 @@
 #include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/graphics/GraphicsContext.h"
 
 #include <atomic>
 #include <cmath>
@@ -244,4 +246,51 @@ MNBaseFillFilter::PlaneList MNBaseFillFilter::fillPlanesWithOneBitmapPlaneInObje
             bitmap->setContentsScale(contentsScale);
     }
     return {combine, bitmap};
+}
+
+// --- Repainting a picture --------------------------------------------------------------------------
+
+void MNBaseFillFilter::repaintBitmapPlaneOverItsPicture(const BitmapPlanePointer& plane, bool replaceContent,
+                                                        MNCompositor* compositor, const PicturePainter& paint)
+{
+    if (!plane)
+        return;
+    auto source = plane->createImageDescriptor();
+    if (!source) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    // The picture may still be being made on the device.
+    if (compositor)
+        compositor->commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
+    const platform::Image picture = source->createCGImageRef();
+    source->teardown();
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    const int width = picture.width();
+    const int height = picture.height();
+    auto painted = MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+        width, height, nullptr, picture.colorSpace(), false);
+    platform::GraphicsContext* context = painted ? painted->beginAccessingCGContext() : nullptr;
+    if (!context) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    const platform::Rect whole(0, 0, width, height);
+    context->saveGState();
+    platform::BlendMode blend = platform::BlendMode::Normal;
+    if (replaceContent) {
+        context->clipToMask(whole, picture);
+    } else {
+        context->drawImage(whole, picture);
+        blend = platform::BlendMode::SourceAtop;
+    }
+    if (paint)
+        paint(*context, width, height, blend);
+    context->restoreGState();
+    painted->endAccessingCGContext();
+    plane->setImageDescriptor(painted);
+    painted->teardown();
 }

@@ -15,6 +15,7 @@
 
 #include "core/filters/MNBaseFilter.h"
 
+#include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -27,6 +28,9 @@
 
 class MNCompositorObjectRepresentationBitmapPlane;
 class MNFillWithGradientFilterContextInfo;
+namespace platform {
+class GraphicsContext;
+}
 
 class MNBaseFillFilter : public MNBaseFilter {
 public:
@@ -104,6 +108,17 @@ protected:
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, const PlaneList& planes,
         const platform::Rect& rect, double contentsScale, bool dirtyContent, bool dirtyGeometry,
         const FillBitmapPainter& paint);
+
+    // Draws a paint into a new bitmap of a plane's picture size: the context (y up, pixels),
+    // the pixel size and the blend mode to paint with.
+    using PicturePainter =
+        std::function<void(platform::GraphicsContext& context, int width, int height, platform::BlendMode blendMode)>;
+    // Gives the plane a new picture of its picture's size: the paint clipped to the picture's
+    // coverage (normal blending) when `replaceContent`, else the picture with the paint laid
+    // over it (source atop). A plane without a readable picture is left without one. Work the
+    // device still does on the picture finishes first.
+    static void repaintBitmapPlaneOverItsPicture(const BitmapPlanePointer& plane, bool replaceContent,
+                                                 MNCompositor* compositor, const PicturePainter& paint);
 
     // This fill as the owner of the planes it makes.
     std::shared_ptr<platform::Object> selfAsCreator() const
