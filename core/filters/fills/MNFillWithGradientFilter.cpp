@@ -101,13 +101,15 @@ std::shared_ptr<MNGradientDelegate> MNFillWithGradientFilter::selfAsGradientDele
     return self ? std::dynamic_pointer_cast<MNGradientDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
 }
 
-void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient)
+void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
 {
     m_gradient = gradient;
     if (!gradient)
         return;
     gradient->addDelegate(selfAsGradientDelegate());
     gradient->setSuperObjectForChangeManager(std::static_pointer_cast<MNTimelineAnimateableObject>(weak_from_this().lock()));
+    if (!joinPalette)
+        return;
     if (const auto container = filterObjectsContainer())
         if (container->colorsContainer())
             gradient->setColorsContainer(container->colorsContainer());
@@ -521,7 +523,8 @@ void MNFillWithGradientFilter::encodeWithCoder(platform::KeyedArchiver& coder) c
 void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseFillFilter::initWithCoder(coder);
-    attachGradient(coder.decodeObjectOfClass<MNGradient>("gradient"));
+    // The archive holds the gradient's palette already; the style may still be being read.
+    attachGradient(coder.decodeObjectOfClass<MNGradient>("gradient"), false);
     if (coder.containsValueForKey("direction")) {
         // An older document: the points follow from the angle once the object is known.
         const float angle = coder.decodeFloat("direction");

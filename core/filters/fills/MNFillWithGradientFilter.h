@@ -137,7 +137,7 @@ private:
     };
     std::shared_ptr<const Snapshot> snapshot() const;
     void refreshSnapshot();
-    void attachGradient(const std::shared_ptr<MNGradient>& gradient);
+    void attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette = true);
     void detachGradient();
     void markUsersDirty();
     std::shared_ptr<MNGradientDelegate> selfAsGradientDelegate();

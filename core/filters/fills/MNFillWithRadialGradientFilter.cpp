@@ -108,13 +108,15 @@ std::shared_ptr<MNGradientDelegate> MNFillWithRadialGradientFilter::selfAsGradie
     return self ? std::dynamic_pointer_cast<MNGradientDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
 }
 
-void MNFillWithRadialGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient)
+void MNFillWithRadialGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
 {
     m_gradient = gradient;
     if (!gradient)
         return;
     gradient->addDelegate(selfAsGradientDelegate());
     gradient->setSuperObjectForChangeManager(std::static_pointer_cast<MNTimelineAnimateableObject>(weak_from_this().lock()));
+    if (!joinPalette)
+        return;
     if (const auto container = filterObjectsContainer())
         if (container->colorsContainer())
             gradient->setColorsContainer(container->colorsContainer());
@@ -552,7 +554,8 @@ void MNFillWithRadialGradientFilter::initWithCoder(platform::KeyedUnarchiver& co
             for (const auto& step : gradient->gradientSteps())
                 step->setPosition(float(step->position() * (1 - s) + s));
     }
-    attachGradient(gradient);
+    // The archive holds the gradient's palette already; the style may still be being read.
+    attachGradient(gradient, false);
     std::lock_guard lock(m_snapshotLock);
     m_snapshotStale = true;
 }
