@@ -202,3 +202,22 @@ TEST(FillDocument, TheFillsReopenEqualWithTheSamePixelsAndWriteTheSameBytes)
     reopened->teardown();
     document->teardown();
 }
+
+// Writes the fills seed of the document reader's fuzz target when MONDREL_WRITE_DOCUMENT_SEEDS
+// names a folder: the scene above, with every fill kind in a style of its own and a shared one.
+TEST(FillDocument, WriteTheFillsSeedWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    buildScene(document->primaryObjectsContainer());
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    const std::string path = std::string(folder) + "/fills.mondrel";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fwrite(bytes->data(), 1, bytes->size(), file);
+    std::fclose(file);
+    document->teardown();
+}
