@@ -331,6 +331,21 @@ TEST(LinearGradientFill, SettersUndoCopiesAreIndependentAndArchivesReadBack)
     EXPECT_EQ(odd->gradientRelativeEndPoint(), platform::Point(0, 0));
     EXPECT_FALSE(odd->gradient());
     EXPECT_FALSE(odd->willCompletelyReplaceContentIfDrawnAsPathDrawModifier()) << "no gradient, no cover";
+    EXPECT_EQ(odd->predominantFillColorForXRay(), std::nullopt);
+    // Another class under "gradient" fails the read with an error instead of being taken.
+    EXPECT_FALSE(archive_test::readRoot<MNFillWithGradientFilter>(
+        archive_test::archiveWithKeys<MNFillWithGradientFilter>([](platform::KeyedArchiver& coder) {
+            coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(MNColor::create())), "gradient");
+        })));
+    // A radius that is not finite reads as 0.
+    auto radial = archive_test::readRoot<MNFillWithRadialGradientFilter>(
+        archive_test::archiveWithKeys<MNFillWithRadialGradientFilter>([](platform::KeyedArchiver& coder) {
+            coder.encodePoint(platform::Point(NAN, 1), "centerRelativePoint");
+            coder.encodeFloat(INFINITY, "relativeRadius");
+        }));
+    ASSERT_TRUE(radial);
+    EXPECT_EQ(radial->relativeRadius(), 0);
+    EXPECT_EQ(radial->centerRelativePoint(), platform::Point(0, 1));
 }
 
 // --- Radial ---------------------------------------------------------------------------------------
