@@ -59,19 +59,6 @@ std::optional<platform::AffineTransform> inverted(const platform::AffineTransfor
     return platform::transformInvert(t);
 }
 
-// The angle of step 2 of the direction, before it is turned into degrees.
-double directionRadians(platform::Point start, platform::Point end)
-{
-    const double epsilon = double(1e-6f);
-    const double dx = start.x - end.x;
-    const double dy = start.y - end.y;
-    if (dx > 0)
-        return std::atan(dy / std::max(dx, epsilon));
-    if (dy >= 0)
-        return std::atan(dy / std::min(dx, -epsilon)) + M_PI;
-    return std::atan(dy / std::min(dx, -epsilon)) - M_PI;
-}
-
 std::string postponedDecodeKey(const MNGradientSingleObjectToolsModeAdaptorDelegate& owner)
 {
     return "MNGradientSingleObjectToolsModeAdaptor_PostponedDecodeInformation_" +
@@ -146,36 +133,6 @@ platform::Point MNGradientSingleObjectToolsModeAdaptor::pointForKey(const std::o
     return value.asPoint() ? *value.asPoint() : platform::Point(0, 0);
 }
 
-platform::Point MNGradientSingleObjectToolsModeAdaptor::startPoint() const
-{
-    if (!m_objectWithGradient)
-        return platform::Point(0, 0);
-    const auto key = m_objectWithGradient->startPointKeyForGradientAdaptor(*this);
-    if (!key)
-        return platform::Point(0, 0);
-    const platform::Point v = pointForKey(key);
-    const platform::Rect r = gradientRect();
-    platform::Point p(r.origin.x + v.x * r.size.width, r.origin.y + v.y * r.size.height);
-    if (const auto t = pointTransform())
-        p = platform::pointApplyTransform(p, *t);
-    return p;
-}
-
-platform::Point MNGradientSingleObjectToolsModeAdaptor::endPoint() const
-{
-    if (!m_objectWithGradient)
-        return platform::Point(0, 0);
-    const auto key = m_objectWithGradient->endPointKeyForGradientAdaptor(*this);
-    if (!key)
-        return platform::Point(0, 0);
-    const platform::Point v = pointForKey(key);
-    const platform::Rect r = gradientRect();
-    platform::Point p(r.origin.x + v.x * r.size.width, r.origin.y + v.y * r.size.height);
-    if (const auto t = pointTransform())
-        p = platform::pointApplyTransform(p, *t);
-    return p;
-}
-
 namespace {
 
 // The canvas point back in rectangle space; none when the transform cannot be inverted.
@@ -191,60 +148,77 @@ std::optional<platform::Point> untransformed(platform::Point point, const std::o
 
 } // namespace
 
-void MNGradientSingleObjectToolsModeAdaptor::setStartPoint(platform::Point point)
+platform::Point MNGradientSingleObjectToolsModeAdaptor::canvasPointForKeyWithEncoding(const std::optional<std::string>& key,
+                                                                                     bool centred) const
 {
-    const auto target = valueTarget();
-    const auto key = m_objectWithGradient ? m_objectWithGradient->startPointKeyForGradientAdaptor(*this) : std::nullopt;
-    const platform::Rect r = gradientRect();
-    const auto p = untransformed(point, pointTransform());
-    if (!target || !key || !p || !usableRect(r))
-        return;
-    target->setValueForKey(platform::Value(platform::Point((p->x - r.origin.x) / r.size.width,
-                                                           (p->y - r.origin.y) / r.size.height)),
-                           *key);
-}
-
-void MNGradientSingleObjectToolsModeAdaptor::setEndPoint(platform::Point point)
-{
-    const auto target = valueTarget();
-    const auto key = m_objectWithGradient ? m_objectWithGradient->endPointKeyForGradientAdaptor(*this) : std::nullopt;
-    const platform::Rect r = gradientRect();
-    const auto p = untransformed(point, pointTransform());
-    if (!target || !key || !p || !usableRect(r))
-        return;
-    target->setValueForKey(platform::Value(platform::Point((p->x - r.origin.x) / r.size.width,
-                                                           (p->y - r.origin.y) / r.size.height)),
-                           *key);
-}
-
-platform::Point MNGradientSingleObjectToolsModeAdaptor::centerPoint() const
-{
-    if (!m_objectWithGradient)
-        return platform::Point(0, 0);
-    const auto key = m_objectWithGradient->centerPointKeyForGradientAdaptor(*this);
     if (!key)
         return platform::Point(0, 0);
     const platform::Point v = pointForKey(key);
     const platform::Rect r = gradientRect();
-    platform::Point p(r.origin.x + (v.x + 1) / 2 * r.size.width, r.origin.y + (v.y + 1) / 2 * r.size.height);
+    // Corner encoding: 0 ... 1 across the rectangle; centred: -1 ... 1 about its middle.
+    const platform::Point u = centred ? platform::Point((v.x + 1) / 2, (v.y + 1) / 2) : v;
+    platform::Point p(r.origin.x + u.x * r.size.width, r.origin.y + u.y * r.size.height);
     if (const auto t = pointTransform())
         p = platform::pointApplyTransform(p, *t);
     return p;
 }
 
-void MNGradientSingleObjectToolsModeAdaptor::setCenterPoint(platform::Point point)
+void MNGradientSingleObjectToolsModeAdaptor::setCanvasPointForKeyWithEncoding(platform::Point point,
+                                                                              const std::optional<std::string>& key,
+                                                                              bool centred)
 {
     const auto target = valueTarget();
-    const auto key = m_objectWithGradient ? m_objectWithGradient->centerPointKeyForGradientAdaptor(*this) : std::nullopt;
     const platform::Rect r = gradientRect();
     const auto p = untransformed(point, pointTransform());
     if (!target || !key || !p || !usableRect(r))
         return;
-    const double halfWidth = r.size.width / 2;
-    const double halfHeight = r.size.height / 2;
-    target->setValueForKey(platform::Value(platform::Point((p->x - (r.origin.x + halfWidth)) / halfWidth,
-                                                           (p->y - (r.origin.y + halfHeight)) / halfHeight)),
-                           *key);
+    platform::Point u((p->x - r.origin.x) / r.size.width, (p->y - r.origin.y) / r.size.height);
+    if (centred)
+        u = platform::Point(u.x * 2 - 1, u.y * 2 - 1);
+    target->setValueForKey(platform::Value(u), *key);
+}
+
+std::optional<std::string> MNGradientSingleObjectToolsModeAdaptor::keyOf(Key which) const
+{
+    if (!m_objectWithGradient)
+        return std::nullopt;
+    switch (which) {
+    case Key::Start: return m_objectWithGradient->startPointKeyForGradientAdaptor(*this);
+    case Key::End: return m_objectWithGradient->endPointKeyForGradientAdaptor(*this);
+    case Key::Centre: return m_objectWithGradient->centerPointKeyForGradientAdaptor(*this);
+    case Key::Radius: return m_objectWithGradient->radiusKeyForGradientAdaptor(*this);
+    }
+    return std::nullopt;
+}
+
+platform::Point MNGradientSingleObjectToolsModeAdaptor::startPoint() const
+{
+    return canvasPointForKeyWithEncoding(keyOf(Key::Start), false);
+}
+
+void MNGradientSingleObjectToolsModeAdaptor::setStartPoint(platform::Point point)
+{
+    setCanvasPointForKeyWithEncoding(point, keyOf(Key::Start), false);
+}
+
+platform::Point MNGradientSingleObjectToolsModeAdaptor::endPoint() const
+{
+    return canvasPointForKeyWithEncoding(keyOf(Key::End), false);
+}
+
+void MNGradientSingleObjectToolsModeAdaptor::setEndPoint(platform::Point point)
+{
+    setCanvasPointForKeyWithEncoding(point, keyOf(Key::End), false);
+}
+
+platform::Point MNGradientSingleObjectToolsModeAdaptor::centerPoint() const
+{
+    return canvasPointForKeyWithEncoding(keyOf(Key::Centre), true);
+}
+
+void MNGradientSingleObjectToolsModeAdaptor::setCenterPoint(platform::Point point)
+{
+    setCanvasPointForKeyWithEncoding(point, keyOf(Key::Centre), true);
 }
 
 double MNGradientSingleObjectToolsModeAdaptor::radiusUnit() const
@@ -258,7 +232,7 @@ double MNGradientSingleObjectToolsModeAdaptor::radiusUnit() const
 double MNGradientSingleObjectToolsModeAdaptor::radius() const
 {
     const auto target = valueTarget();
-    const auto key = m_objectWithGradient ? m_objectWithGradient->radiusKeyForGradientAdaptor(*this) : std::nullopt;
+    const auto key = keyOf(Key::Radius);
     if (!target || !key)
         return 0;
     return target->valueForKey(*key).doubleValue() * radiusUnit();
@@ -267,7 +241,7 @@ double MNGradientSingleObjectToolsModeAdaptor::radius() const
 void MNGradientSingleObjectToolsModeAdaptor::setRadius(double radius)
 {
     const auto target = valueTarget();
-    const auto key = m_objectWithGradient ? m_objectWithGradient->radiusKeyForGradientAdaptor(*this) : std::nullopt;
+    const auto key = keyOf(Key::Radius);
     const double unit = radiusUnit();
     if (!target || !key || !(unit > 0) || !std::isfinite(unit) || !std::isfinite(radius))
         return;
@@ -311,9 +285,22 @@ std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::isStillValidForSingl
 
 // --- Direction conversions -------------------------------------------------------------------------
 
+double MNGradientSingleObjectToolsModeAdaptor::directionRadiansOfStartPointAndEndPoint(platform::Point start, platform::Point end)
+{
+    // Nearly vertical lines divide by a small single-precision epsilon rather than by zero.
+    const double epsilon = double(1e-6f);
+    const double dx = start.x - end.x;
+    const double dy = start.y - end.y;
+    if (dx > 0)
+        return std::atan(dy / std::max(dx, epsilon));
+    if (dy >= 0)
+        return std::atan(dy / std::min(dx, -epsilon)) + M_PI;
+    return std::atan(dy / std::min(dx, -epsilon)) - M_PI;
+}
+
 double MNGradientSingleObjectToolsModeAdaptor::directionOfStartPointAndEndPoint(platform::Point start, platform::Point end)
 {
-    double degrees = directionRadians(start, end) * kDegreesPerRadian;
+    double degrees = directionRadiansOfStartPointAndEndPoint(start, end) * kDegreesPerRadian;
     if (!std::isfinite(degrees))
         return 0;
     while (degrees < 0)

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class MNBaseObject;
@@ -107,6 +108,8 @@ public:
                                                                      bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Direction conversions (degrees)
+    // The angle of the line from the end to the start in radians, -pi ... pi, not wrapped.
+    static double directionRadiansOfStartPointAndEndPoint(platform::Point start, platform::Point end);
     // 0 ... 360: 0 when the start lies right of the end, 90 when it lies above it.
     static double directionOfStartPointAndEndPoint(platform::Point start, platform::Point end);
     // Rotates both points about their midpoint to the direction.
@@ -125,6 +128,13 @@ public:
     void teardown() override;
 
 private:
+    enum class Key { Start, End, Centre, Radius };
+    std::optional<std::string> keyOf(Key which) const;
+    // The value under the key as a canvas point, corner or centred encoding; (0, 0) without a key.
+    platform::Point canvasPointForKeyWithEncoding(const std::optional<std::string>& key, bool centred) const;
+    // Stores the canvas point under the key; a rect without area or a transform without inverse
+    // keeps the value.
+    void setCanvasPointForKeyWithEncoding(platform::Point point, const std::optional<std::string>& key, bool centred);
     platform::Rect gradientRect() const;
     std::optional<platform::AffineTransform> pointTransform() const;
     platform::Point pointForKey(const std::optional<std::string>& key) const;

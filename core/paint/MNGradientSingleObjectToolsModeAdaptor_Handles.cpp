@@ -32,19 +32,6 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// The angle of the line from the end to the start, in radians, not wrapped.
-double unwrappedDirection(platform::Point start, platform::Point end)
-{
-    const double epsilon = double(1e-6f);
-    const double dx = start.x - end.x;
-    const double dy = start.y - end.y;
-    if (dx > 0)
-        return std::atan(dy / std::max(dx, epsilon));
-    if (dy >= 0)
-        return std::atan(dy / std::min(dx, -epsilon)) + M_PI;
-    return std::atan(dy / std::min(dx, -epsilon)) - M_PI;
-}
-
 float clampedPosition(double t)
 {
     if (!(t == t))
@@ -127,7 +114,7 @@ MNDocumentCanvasViewHandleProvider::HandleList MNGradientSingleObjectToolsModeAd
     }
     const platform::Point s = startPoint();
     const platform::Point e = endPoint();
-    const float angle = float(-(unwrappedDirection(s, e) * kDegreesPerRadian));
+    const float angle = float(-(directionRadiansOfStartPointAndEndPoint(s, e) * kDegreesPerRadian));
     make("startPoint", s, 8, angle - 90.0f)->setPriority(100);
     auto endHandle = make("endPoint", e, 9, angle - 270.0f);
     endHandle->setPriority(100);

@@ -104,23 +104,12 @@ std::shared_ptr<MNGradientDelegate> MNFillWithGradientFilter::selfAsGradientDele
 void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
 {
     m_gradient = gradient;
-    if (!gradient)
-        return;
-    gradient->addDelegate(selfAsGradientDelegate());
-    gradient->setSuperObjectForChangeManager(std::static_pointer_cast<MNTimelineAnimateableObject>(weak_from_this().lock()));
-    if (!joinPalette)
-        return;
-    if (const auto container = filterObjectsContainer())
-        if (container->colorsContainer())
-            gradient->setColorsContainer(container->colorsContainer());
+    adoptGradient(gradient, selfAsGradientDelegate(), joinPalette);
 }
 
 void MNFillWithGradientFilter::detachGradient()
 {
-    if (!m_gradient)
-        return;
-    m_gradient->removeDelegate(selfAsGradientDelegate());
-    m_gradient->setSuperObjectForChangeManager(nullptr);
+    releaseGradient(m_gradient, selfAsGradientDelegate());
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
@@ -131,28 +120,13 @@ void MNFillWithGradientFilter::setGradient(const std::shared_ptr<MNGradient>& gr
         return;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old = m_gradient](MNFillWithGradientFilter& f) { f.setGradient(old); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock());
-    const auto old = m_gradient;
-    const platform::Value oldValue(std::static_pointer_cast<platform::Object>(old));
-    const platform::Value newValue(std::static_pointer_cast<platform::Object>(gradient));
-    if (manager && self && old)
-        manager->objectWillRemoveObjectFromCollectionWithKey(self, oldValue, "gradient");
-    {
-        platform::ChangeAnnouncement announce(this, "gradient");
-        detachGradient();
-        m_gradient.reset();
-    }
-    if (manager && self && old)
-        manager->objectDidRemoveObjectFromCollectionWithKey(self, oldValue, "gradient");
-    if (manager && self && gradient)
-        manager->objectWillAddObjectToCollectionWithKey(self, newValue, "gradient");
-    {
-        platform::ChangeAnnouncement announce(this, "gradient");
-        attachGradient(gradient);
-    }
-    if (manager && self && gradient)
-        manager->objectDidAddObjectToCollectionWithKey(self, newValue, "gradient");
+    replacePaintObjectForKeyWithReports(
+        "gradient", m_gradient, gradient,
+        [this] {
+            detachGradient();
+            m_gradient.reset();
+        },
+        [&] { attachGradient(gradient); });
     refreshSnapshot();
     markUsersDirty();
 }
@@ -209,12 +183,6 @@ void MNFillWithGradientFilter::gradientDidChange(const std::shared_ptr<MNGradien
 {
     refreshSnapshot();
     markUsersDirty();
-}
-
-void MNFillWithGradientFilter::markUsersDirty()
-{
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
 }
 
 void MNFillWithGradientFilter::refreshSnapshot()
@@ -322,29 +290,23 @@ platform::ValueArray MNFillWithGradientFilter::propertyEditDictionaries() const
 MNBaseFilter::FilterList MNFillWithGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
     const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
 {
-    FilterList suggestions;
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    if (!colors || maximum <= 0)
-        return suggestions;
     const double dark = double(0.2f);
-    for (const auto& color : colors->colorsSortedByUsage()) {
-        if (!color || !(color->a() > 0) || !(color->r() > dark || color->g() > dark || color->b() > dark))
-            continue;
-        auto fill = createNewFilter<MNFillWithGradientFilter>();
-        const auto steps = fill->gradient() ? fill->gradient()->gradientSteps() : MNGradient::StepList{};
-        if (steps.size() >= 2) {
-            if (const auto& handle = steps[0]->colorHandle(); handle && handle->color())
-                handle->color()->setRAndGAndBAndAFromColorHandle(0.6 * color->r(), 0.6 * color->g(), 0.6 * color->b(),
-                                                                 color->a(), handle);
-            if (const auto& handle = steps[1]->colorHandle())
-                handle->setColor(platform::copyAs<MNColor>(color));
-        }
-        fill->refreshSnapshot();
-        suggestions.push_back(fill);
-        if (std::int64_t(suggestions.size()) >= maximum)
-            break;
-    }
-    return suggestions;
+    return suggestionsFromPaletteColorsOfContainer(
+        container, maximum,
+        [dark](const MNColor& color) { return color.a() > 0 && (color.r() > dark || color.g() > dark || color.b() > dark); },
+        [](const std::shared_ptr<MNColor>& color) {
+            auto fill = createNewFilter<MNFillWithGradientFilter>();
+            const auto steps = fill->gradient() ? fill->gradient()->gradientSteps() : MNGradient::StepList{};
+            if (steps.size() >= 2) {
+                if (const auto& handle = steps[1]->colorHandle())
+                    handle->setColor(platform::copyAs<MNColor>(color));
+                if (const auto& handle = steps[0]->colorHandle(); handle && handle->color())
+                    handle->color()->setRAndGAndBAndAFromColorHandle(0.6 * color->r(), 0.6 * color->g(), 0.6 * color->b(),
+                                                                     color->a(), handle);
+            }
+            fill->refreshSnapshot();
+            return std::static_pointer_cast<MNBaseFilter>(fill);
+        });
 }
 
 std::optional<platform::Color> MNFillWithGradientFilter::predominantFillColorForXRay() const
@@ -480,34 +442,24 @@ std::optional<_xmlNode*> MNFillWithGradientFilter::
 std::optional<platform::Rect>
 MNFillWithGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    if (!object)
-        return platform::Rect(0, 0, 0, 0);
-    return alignWithObjectTransform() ? object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt)
-                                      : object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    return relativeGeometryRectForObject(object);
 }
 
 std::optional<platform::AffineTransform>
 MNFillWithGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    if (!object)
-        return platform::AffineTransform(0, 0, 0, 0, 0, 0);
-    return alignWithObjectTransform() ? object->maskTransformToAlignFiltersToObject() : platform::AffineTransform::identity();
+    return relativeGeometryTransformForObject(object);
 }
 
 std::shared_ptr<MNBaseObject>
 MNFillWithGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
 {
-    const auto collection = filterCollection();
-    return collection ? collection->representativeObjectWithSelectedObjectOnCanvas(selected) : nullptr;
+    return representativeObjectOfStyleForSelectedObjects(selected);
 }
 
 std::optional<bool> MNFillWithGradientFilter::isStillValidForGradientAdaptor() const
 {
-    const auto collection = filterCollection();
-    if (!collection)
-        return false;
-    const auto& filters = collection->filters();
-    return std::any_of(filters.begin(), filters.end(), [this](const auto& filter) { return filter.get() == this; });
+    return isStillInItsStyle();
 }
 
 // --- Archive, copy, teardown -----------------------------------------------------------------------

@@ -139,7 +139,6 @@ private:
     void refreshSnapshot();
     void attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette = true);
     void detachGradient();
-    void markUsersDirty();
     std::shared_ptr<MNGradientDelegate> selfAsGradientDelegate();
 
     std::shared_ptr<MNGradient> m_gradient;

@@ -16,6 +16,7 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 
+#include <fmt/format.h>
 #include <libxml/tree.h>
 
 #include <cmath>
@@ -225,7 +226,7 @@ TEST(LinearGradientFill, SVGDefinesTheGradientInPercentOfThePlaneUnderAStableNam
         node, *plane, nullptr, info, 1, {}, nullptr, defs);
     ASSERT_EQ(defs.size(), 1u);
     const std::string identifier = fill->svgGradientIdentifierForPathPlane(*plane);
-    EXPECT_EQ(identifier, "g" + std::to_string(fill->serialNumber()) + "-" + plane->globalUniqueIdentifier());
+    EXPECT_EQ(identifier, fmt::format("g{}-{}", fill->serialNumber(), plane->globalUniqueIdentifier()));
     EXPECT_EQ(attribute(node, "fill"), "url(#" + identifier + ")");
     EXPECT_EQ(attribute(defs[0], "id"), identifier);
     EXPECT_EQ(attribute(defs[0], "x1"), "50.000000%");
