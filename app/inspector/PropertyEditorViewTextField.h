@@ -26,6 +26,8 @@ public:
     QSize sizeOfAbbreviatedUnit() const;
     // Where the unit is drawn: the frame's right end, the unit's width wide, height - 1 high.
     QRect rectForAbbreviatedUnit() const;
+    // Where the caret is drawn.
+    QRect caretRect() const { return cursorRect(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
