@@ -12,7 +12,10 @@ PropertyEditorViewSlider::PropertyEditorViewSlider(QWidget* parent) : QSlider(Qt
             m_begin();
     });
     connect(this, &QSlider::sliderReleased, this, [this] {
-        if (m_end)
+        // Without tracking the value is set after the release: the end waits for it.
+        if (sliderPosition() != value())
+            m_endPending = true;
+        else if (m_end)
             m_end();
     });
     // valueChanged follows the knob while tracking; without tracking only the release counts.
@@ -22,6 +25,11 @@ PropertyEditorViewSlider::PropertyEditorViewSlider(QWidget* parent) : QSlider(Qt
         m_value = floatValueForStep(step);
         if (m_valueChanged)
             m_valueChanged();
+        if (m_endPending) {
+            m_endPending = false;
+            if (m_end)
+                m_end();
+        }
     });
 }
 

@@ -40,6 +40,7 @@ private:
     float m_maximum = 1;
     float m_value = 0;
     bool m_settingFromOutside = false;
+    bool m_endPending = false;
     std::function<void()> m_valueChanged;
     std::function<void()> m_begin;
     std::function<void()> m_end;

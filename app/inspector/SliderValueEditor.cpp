@@ -2,6 +2,7 @@
 
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorAppearance.h"
+#include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewSlider.h"
 #include "app/inspector/PropertyEditorViewTextField.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
@@ -34,6 +35,15 @@ void SliderValueEditor::buildContent()
     const platform::Value continuous = PropertyDescription::value(description, Keys::kContinuous);
     m_slider->setTracking(continuous.isNull() || continuous.boolValue());
     m_slider->setValueChangedAction([this] { sliderChanged(); });
+    // A drag is one continuous change: the host may make its writes one undo step.
+    m_slider->setBeginAction([this] {
+        if (PropertyEditorView* view = propertyEditorView())
+            view->callDelegateForBeginContinousChangeOfProperty(valueTargetKey());
+    });
+    m_slider->setEndAction([this] {
+        if (PropertyEditorView* view = propertyEditorView())
+            view->callDelegateForEndContinousChangeOfProperty(valueTargetKey());
+    });
     m_slider->show();
 
     m_sliderValueTextField = new PropertyEditorViewTextField(this);
@@ -151,8 +161,11 @@ QWidget* SliderValueEditor::controlForKeyViewChain() const
 
 void SliderValueEditor::teardown()
 {
-    if (m_slider)
+    if (m_slider) {
         m_slider->setValueChangedAction(nullptr);
+        m_slider->setBeginAction(nullptr);
+        m_slider->setEndAction(nullptr);
+    }
     m_slider = nullptr;
     m_sliderValueTextField = nullptr;
     BaseTextDescriptionValueEditor::teardown();

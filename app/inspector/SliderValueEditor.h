@@ -2,7 +2,8 @@
 
 // A number with a slider and a small value field. A range within 0 ... 1 is shown and typed as
 // a whole percentage (unless values are rounded); "RoundValue" rounds to whole numbers, halves
-// away from zero. Writes 32-bit floats, while dragging unless "Continuous" is NO.
+// away from zero. Writes 32-bit floats, while dragging unless "Continuous" is NO; a drag is
+// reported to the view's host as one continuous change.
 
 #include "app/inspector/BaseTextDescriptionValueEditor.h"
 
