@@ -29,7 +29,7 @@ void ColorPickerControlView::initWithColorHandle(const std::shared_ptr<MNColorHa
     m_observationOwner = std::make_shared<int>(0);
     if (m_colorHandle) {
         QPointer<ColorPickerControlView> self = this;
-        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::New,
+        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
                                    [self](const platform::ObservedChange&) {
                                        if (self)
                                            self->colorOfHandleDidChange();

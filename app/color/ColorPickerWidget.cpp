@@ -105,7 +105,7 @@ QWidget* ColorPickerWidget::createContentView(QWidget* parent)
 
     if (m_colorHandle) {
         m_observationOwner = std::make_shared<int>(0);
-        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::New,
+        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
                                    [this](const platform::ObservedChange&) { handleColorDidChange(); });
     }
     dialog->show();
