@@ -6,6 +6,20 @@
 
 using platform::Value;
 
+namespace {
+
+// A point, or a pair of extents (a scale is kept as a size): both edit as two numbers.
+platform::Point pointOf(const Value& value)
+{
+    if (const platform::Point* point = value.asPoint())
+        return *point;
+    if (const platform::Size* size = value.asSize())
+        return platform::Point(size->width, size->height);
+    return platform::Point();
+}
+
+} // namespace
+
 void PointValueEditor::buildContent()
 {
     BaseTextDescriptionValueEditor::buildContent();
@@ -45,8 +59,7 @@ void PointValueEditor::valueInTargetDidChange()
 {
     if (!m_xField || m_controlTextIsChanging)
         return;
-    const Value value = targetValue();
-    const platform::Point point = value.asPoint() ? *value.asPoint() : platform::Point();
+    const platform::Point point = pointOf(targetValue());
     const std::string usage = usageIdentifier();
     double shown[2] = {point.x, point.y};
     convertUnitsToDisplayMeasurementUnitsWithUsageIdentifier(shown, usage);
@@ -71,10 +84,12 @@ void PointValueEditor::controlTextDidChange()
         double values[2] = {double(static_cast<float>(*x)), double(static_cast<float>(*y))};
         convertUnitsFromDisplayMeasurementUnitsWithUsageIdentifier(values, usage);
         const Value old = targetValue();
-        const platform::Point oldPoint = old.asPoint() ? *old.asPoint() : platform::Point();
+        const platform::Point oldPoint = pointOf(old);
         const platform::Point newPoint(values[0], values[1]);
+        // Written back in the kind the property holds.
+        const Value written = old.asSize() ? Value(platform::Size(newPoint.x, newPoint.y)) : Value(newPoint);
         writeValueAndCompleteCommonEditingSteps(
-            Value(newPoint), Value(platform::Point(newPoint.x - oldPoint.x, newPoint.y - oldPoint.y)));
+            written, Value(platform::Point(newPoint.x - oldPoint.x, newPoint.y - oldPoint.y)));
     }
     m_controlTextIsChanging = false;
 }

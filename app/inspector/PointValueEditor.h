@@ -1,6 +1,7 @@
 #pragma once
 
-// A point in two fields, converted to the document's unit by its usage ("Position" or "Scale").
+// A point (or a pair of extents kept as a size, such as a scale) in two fields, converted to the
+// document's unit by its usage ("Position" or "Scale"); written back in the kind the property holds.
 // Hands the other selected objects the change of both coordinates in canvas units.
 
 #include "app/inspector/BaseTextDescriptionValueEditor.h"

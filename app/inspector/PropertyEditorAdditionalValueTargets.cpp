@@ -45,6 +45,10 @@ int PropertyEditorAdditionalValueTargets::changeValueForKey(const ObjectList& ob
             } else if (current.asPoint() && change->asPoint()) {
                 newValue = Value(platform::Point(current.asPoint()->x + change->asPoint()->x,
                                                  current.asPoint()->y + change->asPoint()->y));
+            } else if (current.asSize() && change->asPoint()) {
+                // A scale is kept as a size and changes as a point does.
+                newValue = Value(platform::Size(current.asSize()->width + change->asPoint()->x,
+                                                current.asSize()->height + change->asPoint()->y));
             } else {
                 continue;
             }
