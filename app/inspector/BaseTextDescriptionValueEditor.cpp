@@ -39,13 +39,19 @@ std::int64_t BaseTextDescriptionValueEditor::requiredHeightForTextDescriptionFor
 {
     if (!m_textDescription)
         return 0;
-    const QFontMetrics metrics(m_textDescription->font());
-    const QString text = m_textDescription->text();
     const int columnWidth = std::max(1, int(textDescriptionWidthForWidth(width)) - 8);
-    const int fitting = metrics.boundingRect(QRect(0, 0, columnWidth, 1000), Qt::TextWordWrap, text).height();
-    const int oneLine = metrics.boundingRect(QRect(0, 0, 10000, 1000), Qt::TextWordWrap, text).height();
-    std::int64_t height = std::max(fitting, metrics.height());
-    if (additional && fitting > std::max(oneLine, metrics.height()))
+    if (m_labelHeights.oneLine < 0 || m_labelHeights.columnWidth != columnWidth) {
+        const QFontMetrics metrics(m_textDescription->font());
+        const QString text = m_textDescription->text();
+        if (m_labelHeights.oneLine < 0)
+            m_labelHeights.oneLine = std::max(
+                metrics.boundingRect(QRect(0, 0, 10000, 1000), Qt::TextWordWrap, text).height(), metrics.height());
+        m_labelHeights.fitting = std::max(
+            metrics.boundingRect(QRect(0, 0, columnWidth, 1000), Qt::TextWordWrap, text).height(), metrics.height());
+        m_labelHeights.columnWidth = columnWidth;
+    }
+    std::int64_t height = m_labelHeights.fitting;
+    if (additional && m_labelHeights.fitting > m_labelHeights.oneLine)
         height += kWrappingLabelSpacing;
     return height;
 }

@@ -39,5 +39,12 @@ protected:
     std::int64_t requiredHeightWithMinimumForWidth(double width, std::int64_t minimum) const;
 
 private:
+    // The label's text and font are set once; its heights are measured once per column width.
+    struct LabelHeights {
+        int columnWidth = -1;
+        int fitting = 0;
+        int oneLine = -1;
+    };
     QLabel* m_textDescription = nullptr;
+    mutable LabelHeights m_labelHeights;
 };

@@ -8,6 +8,7 @@
 #include "platform/foundation/Object.h"
 
 #include <QApplication>
+#include <QChildEvent>
 
 #include <cmath>
 
@@ -192,6 +193,13 @@ void BaseValueEditor::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_tornDown)
         layoutContent();
+}
+
+void BaseValueEditor::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        static_cast<QWidget*>(event->child())->setAttribute(Qt::WA_Resized);
 }
 
 QRect BaseValueEditor::widgetRectForFrame(const platform::Rect& frame) const

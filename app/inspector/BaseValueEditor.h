@@ -136,6 +136,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Controls are placed by layoutContent and never size themselves when first shown.
+    void childEvent(QChildEvent* event) override;
     // Bottom-up frame of a control inside this editor (height H) as a widget rectangle.
     QRect widgetRectForFrame(const platform::Rect& frame) const;
     // The label column of this editor's width: the view's 35 % column (0 without view).

@@ -3,6 +3,8 @@
 #include "platform/foundation/Bundle.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -15,6 +17,23 @@ QImage decoded(const std::vector<std::uint8_t>& bytes, double pixelRatio)
     return image;
 }
 
+QImage namedImageFromBundles(const std::string& name)
+{
+    for (const char* bundleName : {"core", "app"}) {
+        const auto bundle = platform::Bundle::named(bundleName);
+        if (!bundle)
+            continue;
+        const std::string path = bundle->pathForImageResource(name, true);
+        const bool isHigh = path.find("@2x") != std::string::npos;
+        if (auto bytes = bundle->imageDataNamed(name, true)) {
+            QImage image = decoded(*bytes, isHigh ? 2.0 : 1.0);
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return QImage();
+}
+
 } // namespace
 
 QImage PropertyEditorImages::imageForValue(const platform::Value& value)
@@ -22,19 +41,11 @@ QImage PropertyEditorImages::imageForValue(const platform::Value& value)
     if (const std::string* name = value.asString()) {
         if (name->empty() || name->find('/') != std::string::npos || name->find("..") != std::string::npos)
             return QImage();
-        for (const char* bundleName : {"core", "app"}) {
-            const auto bundle = platform::Bundle::named(bundleName);
-            if (!bundle)
-                continue;
-            const std::string high = bundle->pathForImageResource(*name, true);
-            const bool isHigh = high.find("@2x") != std::string::npos;
-            if (auto bytes = bundle->imageDataNamed(*name, true)) {
-                QImage image = decoded(*bytes, isHigh ? 2.0 : 1.0);
-                if (!image.isNull())
-                    return image;
-            }
-        }
-        return QImage();
+        // Bundles do not change while the application runs: each image is read once.
+        static std::map<std::string, QImage, std::less<>> namedImages;
+        if (auto found = namedImages.find(*name); found != namedImages.end())
+            return found->second;
+        return namedImages[*name] = namedImageFromBundles(*name);
     }
     if (const platform::ValueData* bytes = value.asData())
         return decoded(*bytes, 1.0);
