@@ -5,9 +5,12 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/ColorHandleValueEditor.h"
 #include "app/inspector/ColorValueEditor.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNRectObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
@@ -255,6 +258,42 @@ TEST_F(ColorEditors, ADisabledWellOrOneWithoutHandleOpensNothing)
     EXPECT_FALSE(openPicker(editorOfType<ColorHandleValueEditor>(1)->colorPickerControlView()));
     thing->set("isEditable", Value(true));
     EXPECT_TRUE(openPicker(editorOfType<ColorHandleValueEditor>(0)->colorPickerControlView()));
+}
+
+TEST_F(ColorEditors, TheColourFillsOfTwoSelectedShapesFollowThePickerAndUndo)
+{
+    document->setUndoManager(undo);
+    std::vector<std::shared_ptr<MNFillWithColorFilter>> fills;
+    for (int i = 0; i < 2; ++i) {
+        auto rect = std::make_shared<MNRectObject>();
+        rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        canvas->addObject(rect);
+        auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+        fill->setEnabled(true);
+        auto filters = rect->filterCollection()->filters();
+        filters.push_back(fill);
+        rect->filterCollection()->setFilters(filters);
+        fills.push_back(fill);
+    }
+    endPass();
+    ASSERT_TRUE(fills[0]->colorHandle());
+    const auto before = fills[0]->colorHandle()->colorString();
+    makeView(fills[0]->propertyEditDictionaries(), fills[0]);
+    view->setAdditionalValueTargetsAndValueDescriptionProperties({fills[1]}, {fills[1]->propertyEditDictionaries()});
+    EXPECT_TRUE(runtimeProblems.empty()) << (runtimeProblems.empty() ? "" : runtimeProblems.front());
+    auto* editor = editorOfType<ColorHandleValueEditor>();
+    ASSERT_TRUE(editor);
+    ColorPickerWidget* picker = openPicker(editor->colorPickerControlView());
+    ASSERT_TRUE(picker);
+    typeColor(picker, "#cc3300");
+    for (const auto& fill : fills)
+        EXPECT_TRUE(hasComponents(fill->colorHandle()->color(), 0xcc / 255.0, 0x33 / 255.0, 0)) << fill->description();
+    EXPECT_TRUE(runtimeProblems.empty()) << (runtimeProblems.empty() ? "" : runtimeProblems.front());
+    picker->close();
+    endPass();
+    undo->undo();
+    EXPECT_EQ(fills[0]->colorHandle()->colorString(), before);
+    view->teardown();
 }
 
 } // namespace
