@@ -34,8 +34,8 @@ public:
     const platform::Value& currentlySelectedRepresentedObject() const { return m_currentlySelectedRepresentedObject; }
     // The size in points an item's icon is shown at; empty without icon.
     QSizeF iconSizeAtIndex(int index) const;
-    // The frame the Part's geometry gives the pop-up (bottom-up, editor coordinates); the control
-    // sits in it at its natural height.
+    // The pop-up's frame with the room of a bezel around it (bottom-up, editor coordinates); the
+    // control sits in it at its natural height.
     platform::Rect popUpFrame() const;
 
     // The user chose the item at index.

@@ -22,25 +22,25 @@ std::string TimeValueEditor::stringForSeconds(double seconds)
 
 std::optional<double> TimeValueEditor::secondsForString(std::string_view text)
 {
-    // Digits only, three parts; at most 9 digits each so no part overflows.
-    double parts[3] = {};
-    int digitsInPart[3] = {};
-    int part = 0;
+    // Digits only, three fields; at most 9 digits each so no field overflows.
+    double fields[3] = {};
+    int digitsInField[3] = {};
+    int field = 0;
     for (char c : text) {
         if (c == ':') {
-            if (++part > 2)
+            if (++field > 2)
                 return std::nullopt;
             continue;
         }
-        if (c < '0' || c > '9' || digitsInPart[part] >= 9)
+        if (c < '0' || c > '9' || digitsInField[field] >= 9)
             return std::nullopt;
-        ++digitsInPart[part];
-        parts[part] = parts[part] * 10 + (c - '0');
+        ++digitsInField[field];
+        fields[field] = fields[field] * 10 + (c - '0');
     }
-    if (part != 2 || digitsInPart[0] == 0 || digitsInPart[1] == 0 || digitsInPart[2] == 0 || parts[1] >= 60)
+    if (field != 2 || digitsInField[0] == 0 || digitsInField[1] == 0 || digitsInField[2] == 0 || fields[1] >= 60)
         return std::nullopt;
-    const double fraction = parts[2] / std::pow(10.0, digitsInPart[2]);
-    return parts[0] * 60 + parts[1] + fraction;
+    const double fraction = fields[2] / std::pow(10.0, digitsInField[2]);
+    return fields[0] * 60 + fields[1] + fraction;
 }
 
 void TimeValueEditor::buildContent()

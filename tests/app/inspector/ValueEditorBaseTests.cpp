@@ -145,13 +145,13 @@ TEST_F(ValueEditorBase, KeysTheTargetDoesNotKnowAreLoggedAndEditNothing)
     ValueDictionary unknownValue = row("NumberValueEditor", "noSuchKey", "Unknown");
     ValueDictionary unknownEnabling = row("StringValueEditor", "name", "Name");
     unknownEnabling[Keys::kValueEnabledKey] = "noSuchSwitch";
-    ValueDictionary unknownPath = row("StringValueEditor", "colorHandle.noSuchPart", "Path");
+    ValueDictionary unknownPath = row("StringValueEditor", "colorHandle.noSuchMember", "Path");
     makeView(list({unknownValue, unknownEnabling, unknownPath}));
     EXPECT_TRUE(runtimeProblems.empty()) << "the keys are checked before they are used";
     int logged = 0;
     for (const std::string& line : logs)
         if (line.find("noSuchKey") != std::string::npos || line.find("noSuchSwitch") != std::string::npos ||
-            line.find("noSuchPart") != std::string::npos)
+            line.find("noSuchMember") != std::string::npos)
             ++logged;
     EXPECT_EQ(logged, 3);
 
