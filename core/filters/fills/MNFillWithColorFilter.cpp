@@ -193,7 +193,7 @@ platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
     namespace Keys = MNPropertyDescriptionKeys;
     auto rows = MNBaseFillFilter::propertyEditDictionaries();
     rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, "ColorHandleValueEditor"},
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kColorHandleValueEditor},
         {Keys::kValueTargetKey, "colorHandle"},
         {Keys::kTextDescription, localized("_Color")},
     });

@@ -276,8 +276,8 @@ platform::ValueArray MNFillWithRadialGradientFilter::propertyEditDictionaries() 
         std::static_pointer_cast<const MNFillWithRadialGradientFilter>(shared_from_this()));
     auto adaptor = MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
     rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, "EnterSingleObjectsToolsModeValueEditor"},
-        {"ObjectForToolsMode", platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
+        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
         {Keys::kTitle, localized("_EditGradientButton")},
     });
     rows.emplace_back(platform::ValueDictionary{
