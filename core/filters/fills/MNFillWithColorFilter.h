@@ -25,6 +25,10 @@ public:
     platform::Color colorAfterModifiers(const MNColorModifierList& modifiers) const;
 
     std::int32_t filterType() const override { return 2; }
+    std::int32_t principalCategory() const override { return 0; }
+    std::int32_t defaultFilterPlacement() const override { return 4; }
+    std::string categoryNameKey() const override { return "_Fill"; }
+    std::string displayNameKey() const override { return "_FillWithColor"; }
     // On an object's style: paints the object's mask paths, as their draw modifier.
     std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
