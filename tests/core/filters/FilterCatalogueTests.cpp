@@ -371,6 +371,27 @@ TEST(FilterCatalogue, RealObjectsAreAskedWhatTheyThemselvesProduce)
               without(names(testClasses()), {kDistorter.className, kGenerator.className}));
 }
 
+TEST(FilterCatalogue, TheColourFillIsOfferedForShapesAndPicturesUnderFills)
+{
+    Canvas canvas;
+    auto rect = canvas.addRect();
+    auto image = std::make_shared<MNImageObject>();
+    image->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas.container, std::nullopt);
+    const auto offered = MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{rect, image});
+    const auto fill = MNFilterClass::named("MNFillWithColorFilter");
+    ASSERT_TRUE(fill);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), fill), offered.end());
+    const auto groups = MNBaseFilter::groupedFilterClassesByPrincipalCategory(offered);
+    ASSERT_TRUE(groups.contains(0));
+    EXPECT_EQ(groups.at(0).front(), fill) << "the colour fill leads the fills";
+
+    // Added as a user adds it, it goes where fills go and is enabled by the style.
+    auto filter = fill.newFilter();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, rect);
+    ASSERT_EQ(rect->filterCollection()->filters().size(), 1u);
+    EXPECT_TRUE(filter->enabled());
+}
+
 TEST(FilterCatalogue, CategoryListsKeepAndDropByLocalisedCategoryName)
 {
     const auto all = names(testClasses());
