@@ -371,19 +371,21 @@ TEST(FilterCatalogue, RealObjectsAreAskedWhatTheyThemselvesProduce)
               without(names(testClasses()), {kDistorter.className, kGenerator.className}));
 }
 
-TEST(FilterCatalogue, TheColourFillIsOfferedForShapesAndPicturesUnderFills)
+TEST(FilterCatalogue, TheFillsAreOfferedForShapesAndPicturesFirstUnderFills)
 {
     Canvas canvas;
     auto rect = canvas.addRect();
     auto image = std::make_shared<MNImageObject>();
     image->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas.container, std::nullopt);
     const auto offered = MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{rect, image});
-    const auto fill = MNFilterClass::named("MNFillWithColorFilter");
-    ASSERT_TRUE(fill);
-    EXPECT_NE(std::find(offered.begin(), offered.end(), fill), offered.end());
     const auto groups = MNBaseFilter::groupedFilterClassesByPrincipalCategory(offered);
     ASSERT_TRUE(groups.contains(0));
-    EXPECT_EQ(groups.at(0).front(), fill) << "the colour fill leads the fills";
+    const auto& fills = groups.at(0);
+    ASSERT_GE(fills.size(), 3u);
+    EXPECT_EQ(names(FilterClassList(fills.begin(), fills.begin() + 3)),
+              (std::vector<std::string>{"MNFillWithColorFilter", "MNFillWithGradientFilter", "MNFillWithRadialGradientFilter"}));
+    EXPECT_TRUE(MNBaseFilter::areAllFilterClassesOfSameCategory(fills)) << "the picker lists fills without group titles";
+    const auto fill = fills.front();
 
     // Added as a user adds it, it goes where fills go and is enabled by the style.
     auto filter = fill.newFilter();
