@@ -32,6 +32,7 @@
 #include "core/helpers/MNBaseDescriptor.h"
 #include "core/helpers/PlatformImage.h"
 
+#include "platform/gpu/GpuTypes.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -41,6 +42,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class MNBaseDrawingContext;
@@ -49,6 +51,7 @@ class MNDrawingContextProvider;
 namespace platform {
 namespace gpu {
 class CommandBuffer;
+class ComputeCommandEncoder;
 class Texture;
 } // namespace gpu
 namespace imaging {
@@ -181,23 +184,102 @@ public:
     // composites the image over itself once per whole unit above 1 and once more for the rest.
     void useCIFilterToSetAlphaValue(double alpha);
 
-    // --- Colour composites over the image (minimal form until the device kernels land; they
-    // work on the pixel image and leave the content magic number to the caller, as the kernels
-    // do). Results are premultiplied. Source atop: the colour laid over the image where it has
-    // coverage, the image's alpha kept. Source out: the colour where the image has none, with
-    // the inverse coverage times `multiplyAlphaBy`. Clamp: every channel of the straight pixel
-    // held between the minimum and the maximum, then alpha multiplied by the factor; with equal
-    // colour bounds every pixel takes that colour at its own alpha times the factor.
-    void useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
-        double red, double green, double blue, double alpha, const CommandBufferPointer& commandBuffer,
-        const std::shared_ptr<MNDrawingContextProvider>& provider);
-    void useMetalSourceOutCompositeColorWithRAndGAndBAndAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
-        double red, double green, double blue, double alpha, double multiplyAlphaBy,
-        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // --- Pixel operations on the device (MNImageDescriptor_Kernels.cpp). Each first brings the
+    // image into its texture form. With a caller's command buffer the work is only encoded (the
+    // caller commits it, and readers of the bytes wait for it); without one it has completed
+    // when the operation returns. The provider's object cache keeps the kernels' pipelines, one
+    // per provider and kernel; without a provider a pipeline is built for the call. A descriptor
+    // without any form stays as it is. Results are premultiplied (each kernel's contract is
+    // written at its body, MNImageKernels*.cpp); they replace the texture in a new store, so a
+    // copy of this descriptor handed out earlier keeps the pixels it had. The content magic
+    // number is left to the caller.
+    //
+    // Gaussian blur with sigma = radius pixels, in place; nothing for a radius not above 0.
+    void useMetalToBlurWithRadiusWithCommandBuffer(double radius, const CommandBufferPointer& commandBuffer);
+    // Every channel of the straight pixel held between the minimum and the maximum, the alpha
+    // then multiplied by the factor; with equal colour bounds every pixel takes that colour at
+    // its own alpha times the factor.
     void useMetalToClampToMinRMinGMinBMinAAndMaxRMaxGMaxBMaxAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
         float minR, float minG, float minB, float minA, float maxR, float maxG, float maxB, float maxA,
         float multiplyAlphaBy, const CommandBufferPointer& commandBuffer,
         const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // The colour where the image has no coverage, at the inverse coverage times the colour's
+    // alpha and the factor.
+    void useMetalSourceOutCompositeColorWithRAndGAndBAndAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
+        float red, float green, float blue, float alpha, float multiplyAlphaBy, const CommandBufferPointer& commandBuffer,
+        const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // The colour laid over the image where it has coverage; the image's alpha is kept.
+    void useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
+        float red, float green, float blue, float alpha, const CommandBufferPointer& commandBuffer,
+        const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // All four premultiplied channels times the factor, clamped.
+    void useMetalToMultiplyAByWithCommandBufferAndDrawingContextProvider(
+        float factor, const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // Replaces the image by its HDR glow overlay: an image of the same size that, laid over the
+    // original, lights up its surroundings and brightens it (radii in pixels; focus 0 ... 1 picks
+    // how much the glow prefers bright colours; strength 0 gives a clear overlay). Runs on a
+    // command buffer of its own and has completed on return; the given one only brings the
+    // image into its texture form. A radius not above 0 leaves that direction unblurred; an
+    // image without pixels is left alone.
+    void useMetalToCalculateHDRGlowBlurOverlayWithXRadiusAndYRadiusAndFocusAndBiasAndStrengthWithCommandBufferAndDrawingContextProvider(
+        float xRadius, float yRadius, float focus, float bias, float strength, const CommandBufferPointer& commandBuffer,
+        const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // A new image of the given size holding a soft shadow band drawn from this image's
+    // silhouette base (this image is unchanged): radii in pixels of this image, the height
+    // factor picks how much of the silhouette's bottom counts as its base, the see-through
+    // factor mixes the object's base colours into the colour. Runs on command buffers of its
+    // own and has completed on return. Null for a result size below one pixel or beyond the
+    // accelerated maximum, or without pixels.
+    std::shared_ptr<MNImageDescriptor>
+    useMetalFilterToCreateBottomShadowImageWithXRadiusAndYRadiusAndOpacityAndYHeightFactorWithRAndGAndBSeeThroughFactorWithResultingImageWidthAndResultingImageHeightWithCommandBufferAndDrawingContextProvider(
+        float xRadius, float yRadius, float opacity, float yHeightFactor, float red, float green, float blue,
+        float seeThroughFactor, std::int32_t resultWidth, std::int32_t resultHeight,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+    // The Sobel edge image in place: the edge strength of the grey (0.299 R + 0.587 G + 0.114 B)
+    // in every colour channel, opaque.
+    void useMetalFilterToCreateEdgeSobelRepresentationWithCommandBufferAndDrawingContextProvider(
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+
+    // --- The compute pass shared by the kernels above, for callers with kernels of their own.
+    // Prepares a pass of the named kernel on the texture: the pass's command buffer is the
+    // caller's (then only encoded) or a new one of the shared queue (then committed and waited
+    // for by the commit below); with `allocateOutTexture` an output texture of the image's size
+    // (the given pixel format, or the image's for 0) waits in outTextureDuringCompute. The
+    // pipeline comes from the provider's cache under the key, or is built and stored there.
+    // Null (nothing prepared) without a texture or when the kernel cannot be had.
+    std::shared_ptr<platform::gpu::ComputeCommandEncoder>
+    prepareMetalComputeEncoderWithFunctionNameAndPackKeyForFunctionNameCacheAndAllocateOutTextureWithCommandBufferAndDrawingContextProviderWithOutTexturePixelFormat(
+        const std::string& functionName, std::uint64_t packKey, bool allocateOutTexture,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider,
+        std::uint64_t outTexturePixelFormat);
+    std::shared_ptr<platform::gpu::ComputeCommandEncoder>
+    prepareMetalComputeEncoderWithFunctionNameAndPackKeyForFunctionNameCacheAndAllocateOutTextureWithCommandBufferAndDrawingContextProvider(
+        const std::string& functionName, std::uint64_t packKey, bool allocateOutTexture,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider)
+    {
+        return prepareMetalComputeEncoderWithFunctionNameAndPackKeyForFunctionNameCacheAndAllocateOutTextureWithCommandBufferAndDrawingContextProviderWithOutTexturePixelFormat(
+            functionName, packKey, allocateOutTexture, commandBuffer, provider, 0);
+    }
+    // Dispatches the groups (16 x 16 threads over the texture size when not given), ends the
+    // encoding, commits and waits unless the caller gave the buffer, and with `exchange` puts the
+    // output texture in place of the image's texture; without it the output stays in
+    // outTextureDuringCompute for the caller.
+    void commitComputeEncoderWithTextureSizeAndCommandBufferAndDrawingContextProviderAndExchangeOutTextureDuringComputeWithMetalTextureWithThreadgroupSizeAndThreadgroups(
+        const std::shared_ptr<platform::gpu::ComputeCommandEncoder>& encoder, platform::Size textureSize,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider,
+        bool exchange, platform::gpu::GridSize threadgroupSize, platform::gpu::GridSize threadgroups);
+    void commitComputeEncoderWithTextureSizeAndCommandBufferAndDrawingContextProviderAndExchangeOutTextureDuringComputeWithMetalTexture(
+        const std::shared_ptr<platform::gpu::ComputeCommandEncoder>& encoder, platform::Size textureSize,
+        const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider,
+        bool exchange);
+    // The pass in progress (both empty outside a prepare and its commit).
+    const TexturePointer& outTextureDuringCompute() const { return m_outTextureDuringCompute; }
+    const CommandBufferPointer& currentTemporaryCommandBuffer() const { return m_currentTemporaryCommandBuffer; }
+    bool isTemporaryCommandBufferAnExternalProvidedOne() const { return m_isTemporaryCommandBufferAnExternalProvidedOne; }
+
+    // The colour space named filter colours are made in: generic RGB, one object for the
+    // process.
+    static const platform::ColorSpace& colorSpaceForCIColorCreation();
 
     // A new content magic number, for callers of the device kernels and composites above once
     // they have changed the pixels.
@@ -230,16 +312,18 @@ private:
     platform::Image imageFromContext();
     bool convertToInternalCGContext();
     void replaceCIImage(platform::imaging::FilterImage image);
-    // Each pixel's colour replaced by `color` (straight components) at the coverage that
-    // `coverage` gives for the pixel's alpha (0 ... 255).
-    void compositeColorWithCoverage(const platform::Color& color, double (*coverage)(int alpha, double factor),
-                                    double factor);
-    // Replaces the pixel image by one whose every pixel `pixel(in, out)` writes (B, G, R, A
-    // bytes), rows in parallel.
-    template <class Pixel>
-    void rewritePixels(const Pixel& pixel);
-    // The same where the whole pixel follows from its alpha: the table's B, G, R, A bytes.
-    void rewritePixelsByAlpha(const std::uint8_t (&table)[256][4]);
+    // Before a pass on `passBuffer` reads the texture: work still pending on another buffer
+    // that writes it is committed (when nobody has yet) and waited for, so it lands first.
+    void settlePendingWritesBeforePassOnCommandBuffer(const CommandBufferPointer& passBuffer);
+    // The caller's buffer when it still takes work, else a new one of the shared queue; says
+    // which in `external`.
+    static CommandBufferPointer passCommandBuffer(const CommandBufferPointer& given, bool& external);
+    // A one-pass kernel from the image to a new texture of its size that takes its place.
+    void runOnePassKernel(const char* name, std::uint64_t packKey, const std::vector<float>& slots, int firstSlot,
+                          const CommandBufferPointer& commandBuffer,
+                          const std::shared_ptr<MNDrawingContextProvider>& provider);
+    void replaceTextureKeepingSize(TexturePointer texture);
+    void endComputePass();
 
     platform::Image m_imageRef;
     platform::imaging::FilterImage m_ciImage;
@@ -249,4 +333,7 @@ private:
     platform::ColorSpace m_colorSpace = platform::ColorSpace::GenericRGB;
     platform::Size m_size{0, 0};
     bool m_accessing = false;
+    TexturePointer m_outTextureDuringCompute;
+    CommandBufferPointer m_currentTemporaryCommandBuffer;
+    bool m_isTemporaryCommandBufferAnExternalProvidedOne = false;
 };

@@ -1,0 +1,133 @@
+#include "core/filters/blurs/MNDistortMotionBlurFilter.h"
+
+#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/blurs/MNBlurFilterSupport.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+using namespace MNBlurFilterSupport;
+
+const platform::ClassInfo& MNDistortMotionBlurFilter::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNDistortMotionBlurFilter>("MNDistortMotionBlurFilter", MNBaseFilter::classInfo())
+            .supportsSecureCoding()
+            .property("size", &MNDistortMotionBlurFilter::size, &MNDistortMotionBlurFilter::setSize)
+            .property("direction", &MNDistortMotionBlurFilter::direction, &MNDistortMotionBlurFilter::setDirection)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNDistortMotionBlurFilter)
+
+std::string MNDistortMotionBlurFilter::categoryNameKey() const
+{
+    return kCategoryNameKey;
+}
+
+void MNDistortMotionBlurFilter::setParameter(std::string_view key, float Parameters::*field, float value,
+                                             void (MNDistortMotionBlurFilter::*setter)(float))
+{
+    const float old = m_parameters.current().get()->*field;
+    if (sameFloat(old, value))
+        return;
+    changeParameter<MNDistortMotionBlurFilter>(
+        key, platform::Value(old), platform::Value(value),
+        [old, setter](MNDistortMotionBlurFilter& f) { (f.*setter)(old); },
+        [&] { m_parameters.edit([&](Parameters& p) { p.*field = value; }); });
+}
+
+void MNDistortMotionBlurFilter::setSize(float size)
+{
+    setParameter("size", &Parameters::size, size, &MNDistortMotionBlurFilter::setSize);
+}
+
+void MNDistortMotionBlurFilter::setDirection(float direction)
+{
+    setParameter("direction", &Parameters::direction, direction, &MNDistortMotionBlurFilter::setDirection);
+}
+
+void MNDistortMotionBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(
+    const std::shared_ptr<MNBaseObject>& object)
+{
+    MNBaseFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
+    setSize(float(
+        initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
+            20, 1, 100, 3, 200, object.get())));
+}
+
+void MNDistortMotionBlurFilter::
+    approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
+        const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
+        const MNBaseObject& object) const
+{
+    const float grow = 3.0f * size() * object.effectsScaling();
+    newFilterRect = grownBy(currentFilterRect, double(grow));
+}
+
+platform::ValueArray MNDistortMotionBlurFilter::propertyEditDictionaries() const
+{
+    auto rows = MNBaseFilter::propertyEditDictionaries();
+    rows.push_back(sliderRow("size", 0, 100, "_Size", true));
+    rows.push_back(sliderRow("direction", 0, 360, "_Direction"));
+    return rows;
+}
+
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistortMotionBlurFilter::
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
+        MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
+{
+    if (!representation)
+        return {};
+    const auto p = m_parameters.current();
+    const float length = p->size * effectsScalingOf(representation->object().get());
+    MNFilterEffectPass::Variation variation;
+    variation.guard = p->size;
+    variation.margin = [grow = 3.0f * length](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
+    variation.firstSizeLimitFactor = 0.25;
+    variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagWholeImageEffect;
+    variation.representsSourcePlanes = true;
+    const float direction = finiteOrZero(p->direction);
+    const auto step = [length, direction](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor&) {
+        motionBlurImage(*image, double(length) * k, direction);
+    };
+    return MNFilterEffectPass::
+        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
+            dirtyContent, dirtyGeometry, renderingMode, variation, step);
+}
+
+void MNDistortMotionBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseFilter::encodeWithCoder(coder);
+    coder.encodeFloat(size(), "size");
+    coder.encodeFloat(direction(), "direction");
+}
+
+void MNDistortMotionBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseFilter::initWithCoder(coder);
+    const float size = decodedFloat(coder, "size");
+    const float direction = decodedFloat(coder, "direction");
+    m_parameters.edit([&](Parameters& p) {
+        p.size = size;
+        p.direction = direction;
+    });
+}
+
+std::shared_ptr<platform::Object> MNDistortMotionBlurFilter::copy() const
+{
+    auto made = std::static_pointer_cast<MNDistortMotionBlurFilter>(MNBaseFilter::copy());
+    if (!made)
+        return nullptr;
+    made->setSize(size());
+    made->setDirection(direction());
+    return made;
+}

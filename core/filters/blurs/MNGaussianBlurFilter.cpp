@@ -1,0 +1,112 @@
+#include "core/filters/blurs/MNGaussianBlurFilter.h"
+
+#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/blurs/MNBlurFilterSupport.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+using namespace MNBlurFilterSupport;
+
+const platform::ClassInfo& MNGaussianBlurFilter::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNGaussianBlurFilter>("MNGaussianBlurFilter", MNBaseFilter::classInfo())
+            .supportsSecureCoding()
+            .property("radius", &MNGaussianBlurFilter::radius, &MNGaussianBlurFilter::setRadius)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNGaussianBlurFilter)
+
+std::string MNGaussianBlurFilter::categoryNameKey() const
+{
+    return kCategoryNameKey;
+}
+
+void MNGaussianBlurFilter::setRadius(float radius)
+{
+    const float old = this->radius();
+    if (sameFloat(old, radius))
+        return;
+    changeParameter<MNGaussianBlurFilter>(
+        "radius", platform::Value(old), platform::Value(radius), [old](MNGaussianBlurFilter& f) { f.setRadius(old); },
+        [&] { m_parameters.edit([&](Parameters& p) { p.radius = radius; }); });
+}
+
+void MNGaussianBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    MNBaseFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
+    setRadius(float(
+        initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
+            10, 1, 30, 0, 200, object.get())));
+}
+
+void MNGaussianBlurFilter::
+    approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
+        const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect&,
+        platform::Rect& newFilterRect, const MNBaseObject& object) const
+{
+    const float grow = 3.0f * radius() * object.effectsScaling();
+    newFilterRect = grownBy(platform::rectUnion(maskRect, currentFilterRect), double(grow));
+}
+
+platform::ValueArray MNGaussianBlurFilter::propertyEditDictionaries() const
+{
+    auto rows = MNBaseFilter::propertyEditDictionaries();
+    rows.push_back(sliderRow("radius", 0, 30, "_Radius", true));
+    return rows;
+}
+
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussianBlurFilter::
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
+        MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
+{
+    if (!representation)
+        return {};
+    const float radius = m_parameters.current()->radius;
+    const float e = effectsScalingOf(representation->object().get());
+    const float reach = radius * e;
+    MNFilterEffectPass::Variation variation;
+    variation.guard = radius;
+    variation.margin = [grow = 3.0f * reach](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
+    variation.firstSizeLimitFactor = 1.0;
+    variation.qualityReductionRadius = reach;
+    variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagWholeImageEffect;
+    variation.representsSourcePlanes = true;
+    const auto blur = [reach](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor& compositor) {
+        image->useMetalToBlurWithRadiusWithCommandBuffer(double(reach) * k, compositor.commandBufferForRebuildRender());
+    };
+    return MNFilterEffectPass::
+        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
+            dirtyContent, dirtyGeometry, renderingMode, variation, blur);
+}
+
+void MNGaussianBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseFilter::encodeWithCoder(coder);
+    coder.encodeFloat(radius(), "radius");
+}
+
+void MNGaussianBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseFilter::initWithCoder(coder);
+    const float radius = decodedFloat(coder, "radius");
+    m_parameters.edit([&](Parameters& p) { p.radius = radius; });
+}
+
+std::shared_ptr<platform::Object> MNGaussianBlurFilter::copy() const
+{
+    auto made = std::static_pointer_cast<MNGaussianBlurFilter>(MNBaseFilter::copy());
+    if (made)
+        made->setRadius(radius());
+    return made;
+}

@@ -1,0 +1,253 @@
+// The three passes of the HDR glow overlay and its weight table.
+//
+// The overlay is an image of the source's size that, laid over the source with source-over,
+// gives the screen of the source and a blurred, brightened glow of it: the glow lights up what
+// lies around the object and brightens the object itself, never darkening anything. The passes:
+//   1. focus:      F = S x ((1 - f) + f V^2), V the brightest straight channel of S
+//   2. horizontal: B = F blurred along x with the weight table (8-bit work texture)
+//   3. vertical:   G = B blurred along y (kept in floats), then the overlay
+//                  A = 1 - exp(-k G.a)                         k = strength
+//                  g = clamp01(G.rgb / G.a) ^ (1 / bias) x A    (0 where G.a = 0)
+//                  out = (S.rgb x A + g x (1 - S.rgb), A)
+// so that out + S (1 - A) = S + g (1 - S) per channel. Strength 0 gives a clear overlay; a
+// bias above 1 moves the glow's colour towards white, below 1 deepens it.
+
+#include "core/render/MNImageKernels.h"
+
+#include "core/render/MNImageKernelSupport.h"
+
+#include "platform/gpu/Library.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace MNImageKernelSupport;
+using platform::gpu::ShaderBindings;
+using platform::gpu::Texture;
+using platform::gpu::ThreadgroupContext;
+
+namespace {
+
+// The table bound at slots 20 and 21: n from slot 21 (a signed 16-bit count), held to
+// 0 ... 1024 and to the floats bound at slot 20. Null with n = 0 when there is none.
+struct WeightTable
+{
+    const float* weights = nullptr;
+    int count = 0;
+};
+
+WeightTable weightTableAt(const ShaderBindings& bindings)
+{
+    WeightTable table;
+    const auto* count = bindings.bytes<std::int16_t>(MNImageKernels::kSlotHDRWeightCount);
+    if (!count || *count <= 0)
+        return table;
+    const int bound = int(bindings.lengthAt(MNImageKernels::kSlotHDRWeights) / sizeof(float));
+    table.count = std::min({int(*count), MNImageKernels::kMaximumHDRGlowWeights, bound});
+    table.weights = table.count > 0 ? bindings.bytes<float>(MNImageKernels::kSlotHDRWeights, std::size_t(table.count))
+                                    : nullptr;
+    if (!table.weights)
+        table.count = 0;
+    return table;
+}
+
+// "hdr_glow_blur_calculate_image_to_blur". Texture 0 the source S, texture 1 the first work
+// texture; slot 10 the focus f (clamped to 0 ... 1; unbound 0). With V = max(S.r, S.g, S.b) / S.a
+// (0 where S.a = 0), every channel of S is multiplied by (1 - f) + f V^2: focus 0 lets the whole
+// picture glow, focus 1 only its bright colours.
+void imageToBlur(const ThreadgroupContext& group, const ShaderBindings& bindings)
+{
+    const Texture* source = bgraTexture(bindings, MNImageKernels::kTextureSource);
+    Texture* output = bgraTexture(bindings, MNImageKernels::kTextureOutput);
+    if (!source || !output || !sameSize(*source, *output))
+        return;
+    const GroupPixels p = groupPixels(group, source->width(), source->height());
+    if (p.empty())
+        return;
+    const float focus = clamp01(scalar(bindings, MNImageKernels::kSlotHDRFocus, 0.f));
+    const std::uint8_t* in = source->bytes();
+    std::uint8_t* out = output->bytes();
+    for (std::uint32_t y = p.y0; y < p.y1; ++y) {
+        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
+        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
+        for (std::uint32_t x = p.x0; x < p.x1; ++x, s += 4, o += 4) {
+            const float value = s[3] ? float(std::max({s[0], s[1], s[2]})) / float(s[3]) : 0.f;
+            const float weight = (1.f - focus) + focus * value * value;
+            for (int c = 0; c < 4; ++c)
+                o[c] = byteFrom255(float(s[c]) * weight);
+        }
+    }
+}
+
+// "hdr_glow_blur_calculate_final_blur_image_x". Texture 2 the first work texture F, texture 3
+// the second; slots 20 and 21 the weight table w(0) ... w(n - 1). Every channel:
+// out(x, y) = sum over i = -(n - 1) ... n - 1 of w(|i|) F(x + i, y), with F = 0 outside the
+// image. Without a table (n = 0) the pass copies.
+void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
+{
+    const Texture* source = bgraTexture(bindings, MNImageKernels::kTextureHDRRead);
+    Texture* output = bgraTexture(bindings, MNImageKernels::kTextureHDRWrite);
+    if (!source || !output || !sameSize(*source, *output))
+        return;
+    const GroupPixels p = groupPixels(group, source->width(), source->height());
+    if (p.empty())
+        return;
+    const WeightTable table = weightTableAt(bindings);
+    const std::uint8_t* in = source->bytes();
+    std::uint8_t* out = output->bytes();
+    const std::size_t columns = p.x1 - p.x0;
+    if (table.count == 0) {
+        for (std::uint32_t y = p.y0; y < p.y1; ++y)
+            std::memcpy(out + y * output->bytesPerRow() + std::size_t(p.x0) * 4,
+                        in + y * source->bytesPerRow() + std::size_t(p.x0) * 4, columns * 4);
+        return;
+    }
+    const std::int64_t reach = table.count - 1;
+    const std::int64_t width = source->width();
+    // The row's pixels from x0 - reach to x1 + reach as floats, zero outside the image.
+    thread_local std::vector<float> line;
+    thread_local std::vector<float> sum;
+    line.assign((columns + 2 * std::size_t(reach)) * 4, 0.f);
+    sum.resize(columns * 4);
+    const std::int64_t from = std::max<std::int64_t>(0, std::int64_t(p.x0) - reach);
+    const std::int64_t to = std::min<std::int64_t>(width, std::int64_t(p.x1) + reach);
+    const std::size_t lineOffset = std::size_t(from - (std::int64_t(p.x0) - reach)) * 4;
+    const std::size_t values = columns * 4;
+    for (std::uint32_t y = p.y0; y < p.y1; ++y) {
+        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(from) * 4;
+        float* l = line.data() + lineOffset;
+        for (std::size_t i = 0, count = std::size_t(to - from) * 4; i < count; ++i)
+            l[i] = float(s[i]);
+        const float* centre = line.data() + std::size_t(reach) * 4;
+        float* acc = sum.data();
+        const float w0 = table.weights[0];
+        for (std::size_t j = 0; j < values; ++j)
+            acc[j] = w0 * centre[j];
+        for (std::int64_t i = 1; i <= reach; ++i) {
+            const float w = table.weights[i];
+            const float* left = centre - i * 4;
+            const float* right = centre + i * 4;
+            for (std::size_t j = 0; j < values; ++j)
+                acc[j] += w * (left[j] + right[j]);
+        }
+        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
+        for (std::size_t j = 0; j < values; ++j)
+            o[j] = byteFrom255(acc[j]);
+    }
+}
+
+// "hdr_glow_blur_calculate_final_blur_image_y". Texture 0 the source S, texture 2 the second
+// work texture B, texture 3 the first work texture (written); slot 10 the bias (unbound, not
+// above 0 or not a number: 1), 11 the strength k (unbound or below 0: 0), 12 the y radius (not
+// above 0: no vertical blur), 20 and 21 the weight table. G is B blurred along y as the x pass
+// blurs along x (in floats, not rounded); the result is the overlay of the file's opening
+// comment.
+void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bindings)
+{
+    const Texture* source = bgraTexture(bindings, MNImageKernels::kTextureSource);
+    const Texture* blurred = bgraTexture(bindings, MNImageKernels::kTextureHDRRead);
+    Texture* output = bgraTexture(bindings, MNImageKernels::kTextureHDRWrite);
+    if (!source || !blurred || !output || !sameSize(*source, *blurred) || !sameSize(*source, *output))
+        return;
+    const GroupPixels p = groupPixels(group, source->width(), source->height());
+    if (p.empty())
+        return;
+    float bias = scalar(bindings, MNImageKernels::kSlotHDRBias, 1.f);
+    if (!(bias > 0.f))
+        bias = 1.f;
+    const float exponent = 1.f / bias;
+    const float strength = std::max(0.f, scalar(bindings, MNImageKernels::kSlotHDRStrength, 0.f));
+    const bool blurAlongY = scalar(bindings, MNImageKernels::kSlotHDRYRadius, 1.f) > 0.f;
+    WeightTable table = blurAlongY ? weightTableAt(bindings) : WeightTable{};
+    static const float kOne = 1.f;
+    if (table.count == 0) {
+        table.weights = &kOne;
+        table.count = 1;
+    }
+    const std::int64_t reach = table.count - 1;
+    const std::int64_t height = source->height();
+    const std::size_t columns = p.x1 - p.x0;
+    const std::size_t values = columns * 4;
+    // The group's columns of B from y0 - reach to y1 + reach as floats, zero outside the image.
+    thread_local std::vector<float> strip;
+    thread_local std::vector<float> sum;
+    const std::size_t stripRows = (p.y1 - p.y0) + 2 * std::size_t(reach);
+    strip.assign(stripRows * values, 0.f);
+    sum.resize(values);
+    const std::uint8_t* b = blurred->bytes();
+    for (std::size_t r = 0; r < stripRows; ++r) {
+        const std::int64_t y = std::int64_t(p.y0) - reach + std::int64_t(r);
+        if (y < 0 || y >= height)
+            continue;
+        const std::uint8_t* row = b + std::size_t(y) * blurred->bytesPerRow() + std::size_t(p.x0) * 4;
+        float* s = strip.data() + r * values;
+        for (std::size_t j = 0; j < values; ++j)
+            s[j] = float(row[j]);
+    }
+    const std::uint8_t* in = source->bytes();
+    std::uint8_t* out = output->bytes();
+    for (std::uint32_t y = p.y0; y < p.y1; ++y) {
+        const float* centre = strip.data() + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
+        float* acc = sum.data();
+        const float w0 = table.weights[0];
+        for (std::size_t j = 0; j < values; ++j)
+            acc[j] = w0 * centre[j];
+        for (std::int64_t i = 1; i <= reach; ++i) {
+            const float w = table.weights[i];
+            const float* up = centre - std::size_t(i) * values;
+            const float* down = centre + std::size_t(i) * values;
+            for (std::size_t j = 0; j < values; ++j)
+                acc[j] += w * (up[j] + down[j]);
+        }
+        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
+        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
+        for (std::size_t x = 0; x < columns; ++x, s += 4, o += 4) {
+            const float* g = acc + x * 4;
+            const float glowAlpha = clamp01(g[3] * (1.f / 255.f));
+            const float a = strength > 0.f && glowAlpha > 0.f ? 1.f - std::exp(-strength * glowAlpha) : 0.f;
+            for (int c = 0; c < 3; ++c) {
+                float glow = 0.f;
+                if (a > 0.f) {
+                    const float straight = clamp01(g[c] / g[3]);
+                    glow = (exponent == 1.f ? straight : std::pow(straight, exponent)) * a;
+                }
+                const float under = float(s[c]) * (1.f / 255.f);
+                o[c] = byteFrom255((under * a + glow * (1.f - under)) * 255.f);
+            }
+            o[3] = byteFrom255(a * 255.f);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<float> MNImageKernels::hdrGlowWeightsForRadius(float radius)
+{
+    if (!(radius > 0.f))
+        return {};
+    const double r = radius;
+    const double taps = std::min(2.0 * std::ceil(r), double(kMaximumHDRGlowWeights));
+    const int n = int(std::int16_t(taps));
+    if (n < 1)
+        return {};
+    std::vector<double> weights(static_cast<std::size_t>(n));
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        weights[std::size_t(i)] = std::exp(-double(i) * double(i) / (2.0 * r * r));
+        sum += weights[std::size_t(i)];
+    }
+    const double divisor = 2.0 * sum - weights[0];
+    std::vector<float> table(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        table[std::size_t(i)] = float(weights[std::size_t(i)] / divisor);
+    return table;
+}
+
+void MNImageKernels::registerHDRGlowKernels(platform::gpu::Library& library)
+{
+    using platform::gpu::Function;
+    library.addFunction(Function::makeKernel(kHDRGlowImageToBlur, imageToBlur));
+    library.addFunction(Function::makeKernel(kHDRGlowBlurX, blurX));
+    library.addFunction(Function::makeKernel(kHDRGlowBlurYAndCombine, blurYAndCombine));
+}
