@@ -6,11 +6,13 @@
 //   1. focus:      F = S x ((1 - f) + f V^2), V the brightest straight channel of S
 //   2. horizontal: B = F blurred along x with the weight table (8-bit work texture)
 //   3. vertical:   G = B blurred along y (kept in floats), then the overlay
-//                  A = 1 - exp(-k G.a)                         k = strength
-//                  g = clamp01(G.rgb / G.a) ^ (1 / bias) x A    (0 where G.a = 0)
-//                  out = (S.rgb x A + g x (1 - S.rgb), A)
-// so that out + S (1 - A) = S + g (1 - S) per channel. Strength 0 gives a clear overlay; a
-// bias above 1 moves the glow's colour towards white, below 1 deepens it.
+//                  A = 1 - exp(-k G.a)                          k = strength
+//                  t = clamp01(G.rgb / G.a) x bias              (0 where G.a = 0)
+//                  c = clamp01(t + max(0, max(t) - 1))          the glow's colour
+//                  out = (S.rgb x A + c x A x (1 - S.rgb), A)
+// so that out + S (1 - A) = S + g (1 - S) per channel with g = c x A. Strength 0 gives a clear
+// overlay. The bias scales the glow colour's intensity: what exceeds full intensity spills into
+// the other channels, so a strong bias burns the glow towards white and a weak one darkens it.
 
 #include "core/render/MNImageKernels.h"
 
@@ -141,8 +143,8 @@ void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
 // work texture B, texture 3 the first work texture (written); slot 10 the bias (unbound, not
 // above 0 or not a number: 1), 11 the strength k (unbound or below 0: 0), 12 the y radius (not
 // above 0: no vertical blur), 20 and 21 the weight table. G is B blurred along y as the x pass
-// blurs along x (in floats, not rounded); the result is the overlay of the file's opening
-// comment.
+// blurs along x (in floats, not rounded; G.a in 0 ... 1 after dividing by 255); the result is
+// the overlay of the file's opening comment, rounded to bytes.
 void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const Texture* source = bgraTexture(bindings, MNImageKernels::kTextureSource);
@@ -156,7 +158,6 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     float bias = scalar(bindings, MNImageKernels::kSlotHDRBias, 1.f);
     if (!(bias > 0.f))
         bias = 1.f;
-    const float exponent = 1.f / bias;
     const float strength = std::max(0.f, scalar(bindings, MNImageKernels::kSlotHDRStrength, 0.f));
     const bool blurAlongY = scalar(bindings, MNImageKernels::kSlotHDRYRadius, 1.f) > 0.f;
     WeightTable table = blurAlongY ? weightTableAt(bindings) : WeightTable{};
@@ -206,14 +207,18 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
             const float* g = acc + x * 4;
             const float glowAlpha = clamp01(g[3] * (1.f / 255.f));
             const float a = strength > 0.f && glowAlpha > 0.f ? 1.f - std::exp(-strength * glowAlpha) : 0.f;
+            float colour[3] = {0.f, 0.f, 0.f};
+            if (a > 0.f) {
+                const float inverse = 1.f / g[3];
+                for (int c = 0; c < 3; ++c)
+                    colour[c] = clamp01(g[c] * inverse) * bias;
+                const float spill = std::max(0.f, std::max({colour[0], colour[1], colour[2]}) - 1.f);
+                for (int c = 0; c < 3; ++c)
+                    colour[c] = clamp01(colour[c] + spill);
+            }
             for (int c = 0; c < 3; ++c) {
-                float glow = 0.f;
-                if (a > 0.f) {
-                    const float straight = clamp01(g[c] / g[3]);
-                    glow = (exponent == 1.f ? straight : std::pow(straight, exponent)) * a;
-                }
                 const float under = float(s[c]) * (1.f / 255.f);
-                o[c] = byteFrom255((under * a + glow * (1.f - under)) * 255.f);
+                o[c] = byteFrom255((under * a + colour[c] * a * (1.f - under)) * 255.f);
             }
             o[3] = byteFrom255(a * 255.f);
         }
