@@ -7,7 +7,9 @@
 
 #include "platform/gpu/Library.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 using namespace MNImageKernelSupport;
@@ -17,9 +19,10 @@ using platform::gpu::ThreadgroupContext;
 
 namespace {
 
-// Runs `pixel(in, out)` over the group's pixels of the source and output textures.
-template <class Pixel>
-void forEachPixelOfGroup(const ThreadgroupContext& group, const ShaderBindings& bindings, const Pixel& pixel)
+// The rows of the group's pixels in the source and output textures; `row(in, out, count)` gets
+// each row's first pixel in both and its pixel count.
+template <class Row>
+void forEachRowOfGroup(const ThreadgroupContext& group, const ShaderBindings& bindings, const Row& row)
 {
     const Texture* source = bgraTexture(bindings, MNImageKernels::kTextureSource);
     Texture* output = bgraTexture(bindings, MNImageKernels::kTextureOutput);
@@ -32,11 +35,49 @@ void forEachPixelOfGroup(const ThreadgroupContext& group, const ShaderBindings& 
     std::uint8_t* out = output->bytes();
     const std::size_t inStride = source->bytesPerRow();
     const std::size_t outStride = output->bytesPerRow();
-    for (std::uint32_t y = p.y0; y < p.y1; ++y) {
-        const std::uint8_t* s = in + y * inStride + std::size_t(p.x0) * 4;
-        std::uint8_t* o = out + y * outStride + std::size_t(p.x0) * 4;
-        for (std::uint32_t x = p.x0; x < p.x1; ++x, s += 4, o += 4)
-            pixel(s, o);
+    for (std::uint32_t y = p.y0; y < p.y1; ++y)
+        row(in + y * inStride + std::size_t(p.x0) * 4, out + y * outStride + std::size_t(p.x0) * 4, p.x1 - p.x0);
+}
+
+// A table worked out from a kernel's scalars, kept per thread and remade only when the scalars
+// change, so that a dispatch pays for it once per thread rather than once per group.
+template <std::size_t Scalars, class Table>
+struct CachedTable
+{
+    std::array<float, Scalars> key{};
+    bool made = false;
+    Table table{};
+
+    template <class Make>
+    const Table& forScalars(const std::array<float, Scalars>& scalars, const Make& make)
+    {
+        if (!made || std::memcmp(key.data(), scalars.data(), sizeof(float) * Scalars) != 0) {
+            make(table);
+            key = scalars;
+            made = true;
+        }
+        return table;
+    }
+};
+
+// Whole pixels (B, G, R, A bytes as one word) by the source pixel's alpha.
+using PixelByAlpha = std::array<std::uint32_t, 256>;
+
+std::uint32_t word(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
+{
+    const std::uint8_t bytes[4] = {b, g, r, a};
+    std::uint32_t w;
+    std::memcpy(&w, bytes, 4);
+    return w;
+}
+
+// `table` is a plain pointer taken once per group: a thread's own table reached through its
+// thread-local storage would be looked up again for every pixel.
+void writePixelsByAlpha(const std::uint32_t* table, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    for (std::uint32_t x = 0; x < count; ++x) {
+        const std::uint32_t w = table[in[x * 4 + 3]];
+        std::memcpy(out + x * 4, &w, 4);
     }
 }
 
@@ -58,34 +99,54 @@ float factorAt(const ShaderBindings& bindings, int index)
 // alpha times f: the recolour the fills and shadows use with (r, g, b, 0) - (r, g, b, 1).
 void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
-    float lower[4], upper[4];
+    std::array<float, 9> scalars;
     for (int i = 0; i < 4; ++i) {
-        lower[i] = scalar(bindings, MNImageKernels::kSlotMinimumRed + i, 0.f);
-        upper[i] = std::max(lower[i], scalar(bindings, MNImageKernels::kSlotMaximumRed + i, 1.f));
+        scalars[std::size_t(i)] = scalar(bindings, MNImageKernels::kSlotMinimumRed + i, 0.f);
+        scalars[std::size_t(4 + i)] =
+            std::max(scalars[std::size_t(i)], scalar(bindings, MNImageKernels::kSlotMaximumRed + i, 1.f));
     }
-    const float factor = factorAt(bindings, MNImageKernels::kSlotClampAlphaFactor);
+    scalars[8] = factorAt(bindings, MNImageKernels::kSlotClampAlphaFactor);
     // B, G, R order of the bytes.
-    const float lo[3] = {lower[2], lower[1], lower[0]};
-    const float hi[3] = {upper[2], upper[1], upper[0]};
-    const float alphaLow = lower[3] * 255.f, alphaHigh = upper[3] * 255.f;
+    const float lo[3] = {scalars[2], scalars[1], scalars[0]};
+    const float hi[3] = {scalars[6], scalars[5], scalars[4]};
+    // The resulting alpha (0 ... 255) by the source alpha.
+    struct Alphas {
+        std::array<float, 256> resulting;
+        std::array<float, 256> inverse;
+    };
+    thread_local CachedTable<9, Alphas> alphas;
+    const Alphas* a = &alphas.forScalars(scalars, [&](Alphas& t) {
+        for (int i = 0; i < 256; ++i) {
+            t.resulting[std::size_t(i)] =
+                std::min(255.f, std::clamp(float(i), scalars[3] * 255.f, scalars[7] * 255.f) * scalars[8]);
+            t.inverse[std::size_t(i)] = i ? 1.f / float(i) : 0.f;
+        }
+    });
     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
-        // One colour for every pixel: no division needed.
-        const float colour[3] = {clamp01(lo[0]), clamp01(lo[1]), clamp01(lo[2])};
-        forEachPixelOfGroup(group, bindings, [&](const std::uint8_t* s, std::uint8_t* o) {
-            const float a = std::min(255.f, std::clamp(float(s[3]), alphaLow, alphaHigh) * factor);
-            o[0] = byteFrom255(colour[0] * a);
-            o[1] = byteFrom255(colour[1] * a);
-            o[2] = byteFrom255(colour[2] * a);
-            o[3] = byteFrom255(a);
+        // One colour for every pixel: the whole pixel follows from its alpha.
+        thread_local CachedTable<9, PixelByAlpha> pixels;
+        const std::uint32_t* table = pixels.forScalars(scalars, [&](PixelByAlpha& t) {
+            for (std::size_t i = 0; i < 256; ++i) {
+                const float r = a->resulting[i];
+                t[i] = word(byteFrom255(clamp01(lo[0]) * r), byteFrom255(clamp01(lo[1]) * r), byteFrom255(clamp01(lo[2]) * r),
+                            byteFrom255(r));
+            }
+        }).data();
+        forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+            writePixelsByAlpha(table, in, out, count);
         });
         return;
     }
-    forEachPixelOfGroup(group, bindings, [&](const std::uint8_t* s, std::uint8_t* o) {
-        const float a = std::min(255.f, std::clamp(float(s[3]), alphaLow, alphaHigh) * factor);
-        const float inverse = s[3] ? 1.f / float(s[3]) : 0.f;
-        for (int c = 0; c < 3; ++c)
-            o[c] = byteFrom255(clamp01(std::clamp(float(s[c]) * inverse, lo[c], hi[c])) * a);
-        o[3] = byteFrom255(a);
+    const float* resultingByAlpha = a->resulting.data();
+    const float* inverseByAlpha = a->inverse.data();
+    forEachRowOfGroup(group, bindings, [&](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
+            const float resulting = resultingByAlpha[in[3]];
+            const float inverse = inverseByAlpha[in[3]];
+            for (int c = 0; c < 3; ++c)
+                out[c] = byteFrom255(clamp01(std::clamp(float(in[c]) * inverse, lo[c], hi[c])) * resulting);
+            out[3] = byteFrom255(resulting);
+        }
     });
 }
 
@@ -116,12 +177,17 @@ void sourceOutCompositeColor(const ThreadgroupContext& group, const ShaderBindin
 {
     const SlotColor color = colorAt(bindings);
     const float scale = color.alpha * factorAt(bindings, MNImageKernels::kSlotSourceOutAlphaFactor);
-    forEachPixelOfGroup(group, bindings, [&](const std::uint8_t* s, std::uint8_t* o) {
-        const float a = std::min(255.f, (255.f - float(s[3])) * scale);
-        o[0] = byteFrom255(color.bgr[0] * a);
-        o[1] = byteFrom255(color.bgr[1] * a);
-        o[2] = byteFrom255(color.bgr[2] * a);
-        o[3] = byteFrom255(a);
+    thread_local CachedTable<5, PixelByAlpha> pixels;
+    const std::uint32_t* table =
+        pixels.forScalars({color.bgr[0], color.bgr[1], color.bgr[2], color.alpha, scale}, [&](PixelByAlpha& t) {
+            for (std::size_t i = 0; i < 256; ++i) {
+                const float a = std::min(255.f, (255.f - float(i)) * scale);
+                t[i] = word(byteFrom255(color.bgr[0] * a), byteFrom255(color.bgr[1] * a), byteFrom255(color.bgr[2] * a),
+                            byteFrom255(a));
+            }
+        }).data();
+    forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        writePixelsByAlpha(table, in, out, count);
     });
 }
 
@@ -134,12 +200,23 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 {
     const SlotColor color = colorAt(bindings);
     const float keep = 1.f - color.alpha;
-    const float add[3] = {color.bgr[0] * color.alpha, color.bgr[1] * color.alpha, color.bgr[2] * color.alpha};
-    forEachPixelOfGroup(group, bindings, [&](const std::uint8_t* s, std::uint8_t* o) {
-        const float a = float(s[3]);
-        for (int c = 0; c < 3; ++c)
-            o[c] = byteFrom255(std::min(a, add[c] * a + float(s[c]) * keep));
-        o[3] = s[3];
+    // The colour's share by the source alpha, per channel.
+    using Shares = std::array<std::array<float, 4>, 256>;
+    thread_local CachedTable<4, Shares> shares;
+    const std::array<float, 4>* add =
+        shares.forScalars({color.bgr[0], color.bgr[1], color.bgr[2], color.alpha}, [&](Shares& t) {
+            for (std::size_t i = 0; i < 256; ++i)
+                for (int c = 0; c < 3; ++c)
+                    t[i][std::size_t(c)] = color.bgr[c] * color.alpha * float(i) + 0.5f;
+        }).data();
+    forEachRowOfGroup(group, bindings, [add, keep](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
+            const auto& share = add[in[3]];
+            const float limit = float(in[3]) + 0.5f;
+            for (int c = 0; c < 3; ++c)
+                out[c] = std::uint8_t(std::min(limit, share[std::size_t(c)] + float(in[c]) * keep));
+            out[3] = in[3];
+        }
     });
 }
 
@@ -149,9 +226,14 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 void multiplyAlpha(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const float factor = factorAt(bindings, MNImageKernels::kSlotMultiplyFactor);
-    forEachPixelOfGroup(group, bindings, [&](const std::uint8_t* s, std::uint8_t* o) {
-        for (int c = 0; c < 4; ++c)
-            o[c] = byteFrom255(float(s[c]) * factor);
+    thread_local CachedTable<1, std::array<std::uint8_t, 256>> bytes;
+    const std::uint8_t* table = bytes.forScalars({factor}, [&](std::array<std::uint8_t, 256>& t) {
+        for (std::size_t i = 0; i < 256; ++i)
+            t[i] = byteFrom255(float(i) * factor);
+    }).data();
+    forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        for (std::uint32_t i = 0, n = count * 4; i < n; ++i)
+            out[i] = table[in[i]];
     });
 }
 

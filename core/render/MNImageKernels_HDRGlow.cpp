@@ -20,8 +20,10 @@
 
 #include "platform/gpu/Library.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace MNImageKernelSupport;
@@ -54,6 +56,85 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
     return table;
 }
 
+// The symmetric sum of the table over values `stride` floats apart: acc[j] = w(0) c[j] +
+// sum over i = 1 ... n - 1 of w(i) (c[j - i stride] + c[j + i stride]), for j < count. Eight
+// values at a time stay in one vector over all taps; built for wide vectors where the processor
+// has them. Every element is summed in the same order, so the result does not depend on the
+// width.
+using Floats8 = float __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) void sumSymmetric(float* acc, const float* centre, std::size_t count,
+                                                                      std::size_t stride, const float* weights,
+                                                                      int taps)
+{
+    const float w0 = weights[0];
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        Floats8 sum, before, after;
+        std::memcpy(&sum, centre + j, sizeof sum);
+        sum *= w0;
+        for (int i = 1; i < taps; ++i) {
+            const std::size_t offset = std::size_t(i) * stride;
+            std::memcpy(&before, centre + j - offset, sizeof before);
+            std::memcpy(&after, centre + j + offset, sizeof after);
+            sum += weights[i] * (before + after);
+        }
+        std::memcpy(acc + j, &sum, sizeof sum);
+    }
+    for (; j < count; ++j) {
+        float sum = w0 * centre[j];
+        for (int i = 1; i < taps; ++i) {
+            const std::size_t offset = std::size_t(i) * stride;
+            sum += weights[i] * (centre[j - offset] + centre[j + offset]);
+        }
+        acc[j] = sum;
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void bytesToFloats(float* to, const std::uint8_t* from, std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        to[j] = float(from[j]);
+}
+
+__attribute__((target_clones("avx2", "default"))) void floatsToBytes(std::uint8_t* to, const float* from, std::size_t count)
+{
+    // The sums lie in 0 ... 255 (the weights sum to 1), so rounding needs no lower clamp.
+    for (std::size_t j = 0; j < count; ++j)
+        to[j] = std::uint8_t(std::min(from[j] + 0.5f, 255.f));
+}
+
+// 1 - exp(-k g) for g in 0 ... 1, from a table of kSteps + 1 values interpolated linearly (off by
+// less than 1e-6 for the strengths the inspector offers), made once per strength and thread.
+class GlowAlphaCurve
+{
+public:
+    static constexpr int kSteps = 4096;
+
+    void prepare(float strength)
+    {
+        if (m_strength == strength && m_made)
+            return;
+        for (int i = 0; i <= kSteps; ++i)
+            m_values[i] = float(1.0 - std::exp(-double(strength) * double(i) / kSteps));
+        m_values[kSteps + 1] = m_values[kSteps];
+        m_strength = strength;
+        m_made = true;
+    }
+    float at(float g) const
+    {
+        const float position = g * float(kSteps);
+        const int i = int(position);
+        const float t = position - float(i);
+        return m_values[i] + (m_values[i + 1] - m_values[i]) * t;
+    }
+
+private:
+    float m_values[kSteps + 2];
+    float m_strength = 0;
+    bool m_made = false;
+};
+
 // "hdr_glow_blur_calculate_image_to_blur". Texture 0 the source S, texture 1 the first work
 // texture; slot 10 the focus f (clamped to 0 ... 1; unbound 0). With V = max(S.r, S.g, S.b) / S.a
 // (0 where S.a = 0), every channel of S is multiplied by (1 - f) + f V^2: focus 0 lets the whole
@@ -68,13 +149,19 @@ void imageToBlur(const ThreadgroupContext& group, const ShaderBindings& bindings
     if (p.empty())
         return;
     const float focus = clamp01(scalar(bindings, MNImageKernels::kSlotHDRFocus, 0.f));
+    static const auto inverses = [] {
+        std::array<float, 256> table{};
+        for (int a = 1; a < 256; ++a)
+            table[std::size_t(a)] = 1.f / float(a);
+        return table;
+    }();
     const std::uint8_t* in = source->bytes();
     std::uint8_t* out = output->bytes();
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
         const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
         std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
         for (std::uint32_t x = p.x0; x < p.x1; ++x, s += 4, o += 4) {
-            const float value = s[3] ? float(std::max({s[0], s[1], s[2]})) / float(s[3]) : 0.f;
+            const float value = float(std::max({s[0], s[1], s[2]})) * inverses[s[3]];
             const float weight = (1.f - focus) + focus * value * value;
             for (int c = 0; c < 4; ++c)
                 o[c] = byteFrom255(float(s[c]) * weight);
@@ -117,25 +204,10 @@ void blurX(const ThreadgroupContext& group, const ShaderBindings& bindings)
     const std::size_t lineOffset = std::size_t(from - (std::int64_t(p.x0) - reach)) * 4;
     const std::size_t values = columns * 4;
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
-        const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(from) * 4;
-        float* l = line.data() + lineOffset;
-        for (std::size_t i = 0, count = std::size_t(to - from) * 4; i < count; ++i)
-            l[i] = float(s[i]);
-        const float* centre = line.data() + std::size_t(reach) * 4;
-        float* acc = sum.data();
-        const float w0 = table.weights[0];
-        for (std::size_t j = 0; j < values; ++j)
-            acc[j] = w0 * centre[j];
-        for (std::int64_t i = 1; i <= reach; ++i) {
-            const float w = table.weights[i];
-            const float* left = centre - i * 4;
-            const float* right = centre + i * 4;
-            for (std::size_t j = 0; j < values; ++j)
-                acc[j] += w * (left[j] + right[j]);
-        }
-        std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
-        for (std::size_t j = 0; j < values; ++j)
-            o[j] = byteFrom255(acc[j]);
+        bytesToFloats(line.data() + lineOffset, in + y * source->bytesPerRow() + std::size_t(from) * 4,
+                      std::size_t(to - from) * 4);
+        sumSymmetric(sum.data(), line.data() + std::size_t(reach) * 4, values, 4, table.weights, table.count);
+        floatsToBytes(out + y * output->bytesPerRow() + std::size_t(p.x0) * 4, sum.data(), values);
     }
 }
 
@@ -174,53 +246,44 @@ void blurYAndCombine(const ThreadgroupContext& group, const ShaderBindings& bind
     thread_local std::vector<float> strip;
     thread_local std::vector<float> sum;
     const std::size_t stripRows = (p.y1 - p.y0) + 2 * std::size_t(reach);
-    strip.assign(stripRows * values, 0.f);
+    strip.resize(stripRows * values);
     sum.resize(values);
     const std::uint8_t* b = blurred->bytes();
     for (std::size_t r = 0; r < stripRows; ++r) {
         const std::int64_t y = std::int64_t(p.y0) - reach + std::int64_t(r);
+        float* row = strip.data() + r * values;
         if (y < 0 || y >= height)
-            continue;
-        const std::uint8_t* row = b + std::size_t(y) * blurred->bytesPerRow() + std::size_t(p.x0) * 4;
-        float* s = strip.data() + r * values;
-        for (std::size_t j = 0; j < values; ++j)
-            s[j] = float(row[j]);
+            std::fill(row, row + values, 0.f);
+        else
+            bytesToFloats(row, b + std::size_t(y) * blurred->bytesPerRow() + std::size_t(p.x0) * 4, values);
     }
+    thread_local std::unique_ptr<GlowAlphaCurve> curve = std::make_unique<GlowAlphaCurve>();
+    curve->prepare(strength);
+    // Reached through the thread's storage once, not for every pixel.
+    const GlowAlphaCurve& alphaCurve = *curve;
+    float* const acc = sum.data();
+    const float* const stripValues = strip.data();
     const std::uint8_t* in = source->bytes();
     std::uint8_t* out = output->bytes();
     for (std::uint32_t y = p.y0; y < p.y1; ++y) {
-        const float* centre = strip.data() + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
-        float* acc = sum.data();
-        const float w0 = table.weights[0];
-        for (std::size_t j = 0; j < values; ++j)
-            acc[j] = w0 * centre[j];
-        for (std::int64_t i = 1; i <= reach; ++i) {
-            const float w = table.weights[i];
-            const float* up = centre - std::size_t(i) * values;
-            const float* down = centre + std::size_t(i) * values;
-            for (std::size_t j = 0; j < values; ++j)
-                acc[j] += w * (up[j] + down[j]);
-        }
+        const float* centre = stripValues + (std::size_t(y - p.y0) + std::size_t(reach)) * values;
+        sumSymmetric(acc, centre, values, values, table.weights, table.count);
         const std::uint8_t* s = in + y * source->bytesPerRow() + std::size_t(p.x0) * 4;
         std::uint8_t* o = out + y * output->bytesPerRow() + std::size_t(p.x0) * 4;
         for (std::size_t x = 0; x < columns; ++x, s += 4, o += 4) {
             const float* g = acc + x * 4;
-            const float glowAlpha = clamp01(g[3] * (1.f / 255.f));
-            const float a = strength > 0.f && glowAlpha > 0.f ? 1.f - std::exp(-strength * glowAlpha) : 0.f;
-            float colour[3] = {0.f, 0.f, 0.f};
-            if (a > 0.f) {
-                const float inverse = 1.f / g[3];
-                for (int c = 0; c < 3; ++c)
-                    colour[c] = clamp01(g[c] * inverse) * bias;
-                const float spill = std::max(0.f, std::max({colour[0], colour[1], colour[2]}) - 1.f);
-                for (int c = 0; c < 3; ++c)
-                    colour[c] = clamp01(colour[c] + spill);
-            }
+            const float a = alphaCurve.at(clamp01(g[3] * (1.f / 255.f)));
+            const float inverse = g[3] > 0.f ? 1.f / g[3] : 0.f;
+            const float c0 = std::min(1.f, g[0] * inverse) * bias, c1 = std::min(1.f, g[1] * inverse) * bias,
+                        c2 = std::min(1.f, g[2] * inverse) * bias;
+            const float spill = std::max(0.f, std::max({c0, c1, c2}) - 1.f);
+            const float colour[3] = {std::min(1.f, c0 + spill), std::min(1.f, c1 + spill), std::min(1.f, c2 + spill)};
+            const float scale = a * 255.f;
             for (int c = 0; c < 3; ++c) {
                 const float under = float(s[c]) * (1.f / 255.f);
-                o[c] = byteFrom255((under * a + colour[c] * a * (1.f - under)) * 255.f);
+                o[c] = std::uint8_t(std::min((under + colour[c] * (1.f - under)) * scale + 0.5f, 255.f));
             }
-            o[3] = byteFrom255(a * 255.f);
+            o[3] = std::uint8_t(scale + 0.5f);
         }
     }
 }

@@ -179,8 +179,9 @@ std::vector<std::array<double, 4>> referenceOverlay(int x0, int y0, int n)
             w.push_back(std::exp(-double(i) * i / (2 * r * r)));
             sum += w.back();
         }
+        const double divisor = 2 * sum - w[0];
         for (auto& v : w)
-            v /= 2 * sum - w[0];
+            v /= divisor;
     }
     const int reach = int(w.size()) - 1;
     // Focus over the crop grown by the reach in both directions.
