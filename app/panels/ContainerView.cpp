@@ -226,11 +226,13 @@ QSizeF ContainerView::combinedRequiredHeightForCompleteContentOfContentViewsForW
     return size;
 }
 
-void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool)
+void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool animated)
 {
     if (m_isRebuildingContentViews)
         return;
     ++m_sizeAnnouncements;
+    if (auto handler = m_completeContentSizesChangeHandler)
+        handler(animated);
 }
 
 QRect ContainerView::rectOfFrontContentView() const
@@ -292,6 +294,8 @@ void ContainerView::teardown()
         m_selectionView = nullptr;
     }
     m_document.reset();
+    m_documentCanvasView.reset();
+    m_completeContentSizesChangeHandler = nullptr;
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();

@@ -10,6 +10,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class BaseContainerContentView;
 class ContainerViewContentViewSelectionView;
 class ContainerViewRolloverTargetView;
 class MNDocument;
+class MNDocumentCanvasView;
 
 class ContainerView : public BackgroundView {
 public:
@@ -28,6 +30,9 @@ public:
     void setDocument(const std::shared_ptr<MNDocument>& document);
     QWidget* containerWindowToObserveForWindowState() const { return m_containerWindow; }
     void setContainerWindowToObserveForWindowState(QWidget* window) { m_containerWindow = window; }
+    // The canvas view of the window, for panels that work on it; held, may be null.
+    const std::shared_ptr<MNDocumentCanvasView>& documentCanvasView() const { return m_documentCanvasView; }
+    void setDocumentCanvasView(const std::shared_ptr<MNDocumentCanvasView>& view) { m_documentCanvasView = view; }
 
     const std::vector<std::string>& contentViewClassNames() const { return m_contentViewClassNames; }
     // Rebuilds every panel, also when the names did not change.
@@ -61,6 +66,12 @@ public:
     QSizeF combinedMaximumSizeOfContentViews() const;
     QSizeF combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t width) const;
     void updateForChangedMinimumMaximumCompleteContentSizes(bool animated);
+    // Called with the animated flag whenever a panel announces new sizes (hosts that size the
+    // container from its panels' complete content listen here).
+    void setCompleteContentSizesChangeHandler(std::function<void(bool animated)> handler)
+    {
+        m_completeContentSizesChangeHandler = std::move(handler);
+    }
     int sizeAnnouncementCount() const { return m_sizeAnnouncements; }
 
     QRect rectOfFrontContentView() const;
@@ -80,6 +91,8 @@ private:
     void teardownRolloverContentView();
 
     std::shared_ptr<MNDocument> m_document;
+    std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    std::function<void(bool)> m_completeContentSizesChangeHandler;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;
