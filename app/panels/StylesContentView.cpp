@@ -233,10 +233,16 @@ void StylesContentView::rebuildAnimatedAndSpecialAnimateInsertsAndRemovesAndAlig
 void StylesContentView::selectedObjectsDidChange()
 {
     BaseContainerContentView::selectedObjectsDidChange();
+    // The shared styles of the canvas come first: the pop-up lists them as it is rebuilt.
+    updateFilterCollectionContainerFromActiveCanvas();
     if (shouldRebuildWhenSelectedObjectsChanged())
         rebuildAnimatedAndSpecialAnimateInsertsAndRemovesAndAlignAndUpdateSharedFilterCollectionMenu(false, false, true, true);
     else
         updateSharedFilterCollectionPopupButton();
+}
+
+void StylesContentView::updateFilterCollectionContainerFromActiveCanvas()
+{
     auto view = documentCanvasView();
     auto active = view ? view->activeObjectsContainer() : nullptr;
     setFilterCollectionContainer(active ? active->sharedFilterCollectionsContainer() : nullptr);
@@ -245,6 +251,7 @@ void StylesContentView::selectedObjectsDidChange()
 void StylesContentView::didAddToContainerView()
 {
     BaseContainerContentView::didAddToContainerView();
+    updateFilterCollectionContainerFromActiveCanvas();
     updateMeasurementUnitManager();
     rebuildAnimatedAndSpecialAnimateInsertsAndRemovesAndAlignAndUpdateSharedFilterCollectionMenu(false, false, true, true);
 }

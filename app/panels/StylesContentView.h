@@ -199,6 +199,7 @@ private:
     void updateBackgroundColors();
     void layoutSubviewsOfPanel();
     void updateMeasurementUnitManager();
+    void updateFilterCollectionContainerFromActiveCanvas();
     // The style of an entry: the object's style, or the entry itself when it is one.
     static std::shared_ptr<MNFilterCollection> filterCollectionOfEntry(const std::shared_ptr<platform::Object>& entry);
     void finishLeavingSubView(StylesContentViewBaseSubView* subView);

@@ -8,6 +8,7 @@
 #include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/PropertyEditorImages.h"
 #include "app/panels/ContainerView.h"
+#include "app/shell/ApplicationAlert.h"
 #include "app/panels/EmbeddedNonScrollingStylesContentView.h"
 #include "app/panels/StylesContentViewFilterSubView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -220,6 +221,14 @@ void StylesPanelTest::SetUp()
         [this](const std::string& message) { runtimeProblems.push_back(message); });
     m_previousBeep = BaseValueEditor::setBeepHandler([this] { ++beeps; });
     setAnimations(false);
+    ApplicationAlert::resetShownAlerts();
+    ApplicationAlert::setAnswererForTesting([this](const AlertRequest& request) {
+        if (alertAnswers.empty())
+            return ApplicationAlert::kFirstButtonReturn + static_cast<int>(request.buttons.size()) - 1;
+        const int answer = alertAnswers.front();
+        alertAnswers.pop_front();
+        return answer;
+    });
     document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     document->setUndoManager(platform::UndoManager::create());
     canvas = document->primaryObjectsContainer();
@@ -243,6 +252,7 @@ void StylesPanelTest::TearDown()
     }
     document->teardown();
     setAnimations(true);
+    ApplicationAlert::setAnswererForTesting(nullptr);
     BaseValueEditor::setBeepHandler(std::move(m_previousBeep));
     platform::setRuntimeDiagnosticHandler(std::move(m_previousDiagnostics));
     HelperLog::setSink(std::move(m_previousSink));

@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,6 +158,8 @@ protected:
     std::unique_ptr<QWidget> window;
     ContainerView* container = nullptr;
     InspectorLikeHost* host = nullptr;
+    // Alerts are answered from this list (then with their last button) and recorded.
+    std::deque<int> alertAnswers;
     std::vector<std::string> logs;
     std::vector<std::string> runtimeProblems;
     int beeps = 0;
