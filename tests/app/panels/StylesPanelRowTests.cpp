@@ -14,6 +14,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
@@ -263,6 +264,34 @@ TEST_F(StylesRow, ToolsModeAndPlaceholderButtonsRunOnlyTheRowsOwnActions)
     EXPECT_TRUE(canvasView->isInSingleObjectToolMode());
     EXPECT_FALSE(filter->isTornDown());
     (void)rect;
+}
+
+TEST_F(StylesRow, AGradientFillsEditGradientButtonEntersItsToolsModeAndItsDirectionUndoes)
+{
+    auto rect = addRectangle();
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithGradientFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    endPass();
+    showPanel();
+    select({rect});
+    auto* row = rowFor(fill);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->title(), "Fill With Gradient");
+    EXPECT_FALSE(row->icon().isNull());
+    auto* direction = editorIn<SliderValueEditor>(row, "direction");
+    ASSERT_TRUE(direction);
+    typeInto(direction->sliderValueTextField(), "45");
+    endPass();
+    EXPECT_NEAR(fill->direction(), 45.0f, 1e-3);
+    document->undoManager()->undo();
+    EXPECT_NEAR(fill->direction(), 90.0f, 1e-3);
+
+    const std::string title = coreText("_EditGradientButton");
+    auto* button = buttonIn(row, title);
+    ASSERT_TRUE(button) << "the fill's own tools-mode button";
+    click(button->button());
+    EXPECT_TRUE(canvasView->isInSingleObjectToolMode());
+    EXPECT_TRUE(runtimeProblems.empty()) << runtimeProblems.front();
 }
 
 TEST_F(StylesRow, TheTemplatesButtonOpensTheRegisteredWidgetAtTheButton)

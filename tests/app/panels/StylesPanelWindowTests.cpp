@@ -20,6 +20,8 @@
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/MNFilterCollectionsContainer.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/paint/MNGradient.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
@@ -193,9 +195,9 @@ protected:
         auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
         auto canvas = model->primaryObjectsContainer();
         rect = compositortest::makeShape<MNRectObject>(canvas, platform::Rect(120, 120, 260, 170));
-        fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+        fill = MNBaseFilter::createNewFilter<MNFillWithGradientFilter>();
         fill->setEnabled(true);
-        fill->setColor(platform::Color::rgb(0.95, 0.55, 0.15, 1));
+        fill->setGradient(MNGradient::createWithStartAndEnd(1.0f, 0.78f, 0.25f, 1.0f, 0.9f, 0.3f, 0.1f, 1.0f));
         shadow = std::make_shared<PictureShadow>();
         shadow->offset = 8;
         bevel = PanelTestFilter::make("Inner Bevel", 4);
@@ -233,7 +235,7 @@ protected:
 
     std::vector<std::shared_ptr<MyDocument>> m_documents;
     std::shared_ptr<MNRectObject> rect;
-    std::shared_ptr<MNFillWithColorFilter> fill;
+    std::shared_ptr<MNFillWithGradientFilter> fill;
     std::shared_ptr<PictureShadow> shadow;
     std::shared_ptr<PanelTestFilter> bevel;
 };
