@@ -62,8 +62,6 @@ public:
     static constexpr int kAlignmentAnimationMilliseconds = 500;
     // The platform's default duration, used by the removal of a row.
     static constexpr int kDefaultAnimationMilliseconds = 250;
-    // The text of the pop-up's item for a selection on several styles.
-    static constexpr const char* kMultipleItemRepresentedObject = "MULTIPLE";
 
     // Makes both panel classes known to the containers.
     static void registerClasses();
@@ -159,7 +157,7 @@ public:
     // The style of the selected item changed: its image is redrawn a little later.
     void filterCollectionHasBeenChanged();
 
-    // --- Parts, for the rows, hosts and tests
+    // --- Its views and state, for the rows, hosts and tests
     QWidget* sharedFilterCollectionBackgroundView() const { return m_sharedFilterCollectionBackgroundView; }
     StylesContentViewSharedFilterCollectionPopUpButton* sharedFilterCollectionPopupButton() const
     {
