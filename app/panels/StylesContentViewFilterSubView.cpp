@@ -2,6 +2,7 @@
 
 #include "app/inspector/PropertyEditorImages.h"
 #include "app/inspector/PropertyEditorView.h"
+#include "app/panels/PanelImages.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
 #include "app/panels/StylesContentViewFilterSubViewActionTarget.h"
@@ -9,7 +10,6 @@
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
-#include "platform/graphics/Image.h"
 
 #include <QImage>
 
@@ -18,22 +18,6 @@ namespace {
 QImage imageNamed(const char* name)
 {
     return PropertyEditorImages::imageForValue(platform::Value(name));
-}
-
-QImage qImageFromPlatformImage(const PlatformImage& image)
-{
-    const platform::Image pixels = image.primaryImage();
-    if (pixels.isNull())
-        return {};
-    const platform::Image bgra = pixels.convertedToBGRA();
-    if (bgra.isNull())
-        return {};
-    QImage converted = QImage(bgra.data(), bgra.width(), bgra.height(), static_cast<qsizetype>(bgra.bytesPerRow()),
-                              QImage::Format_ARGB32_Premultiplied)
-                           .copy();
-    if (image.size().width > 0)
-        converted.setDevicePixelRatio(double(bgra.width()) / image.size().width);
-    return converted;
 }
 
 } // namespace
@@ -153,7 +137,7 @@ QImage StylesContentViewFilterSubView::icon() const
     const auto object = representativeObject();
     if (object && !m_filter->isValidForObject(*object))
         return imageNamed("InspectorWarningSign");
-    return qImageFromPlatformImage(
+    return PanelImages::qImage(
         MNBaseFilter::principalCategoryIconForPrincipalCategoryTintedToAppearance(m_filter->principalCategory(), false));
 }
 

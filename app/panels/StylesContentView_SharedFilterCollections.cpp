@@ -4,6 +4,7 @@
 
 #include "app/panels/StylesContentView.h"
 
+#include "app/panels/PanelImages.h"
 #include "app/panels/StylesContentViewModelObserver.h"
 #include "app/panels/StylesContentViewSharedFilterCollectionPopUpButton.h"
 #include "app/shell/ApplicationAlert.h"
@@ -34,18 +35,6 @@ constexpr int kItemImageSize = 16;
 std::string localizedCore(const char* key)
 {
     return platform::Bundle::named("core")->localizedStringForKey(key, "");
-}
-
-QImage qImageFromImage(const platform::Image& image)
-{
-    if (image.isNull())
-        return {};
-    const platform::Image bgra = image.convertedToBGRA();
-    if (bgra.isNull())
-        return {};
-    return QImage(bgra.data(), bgra.width(), bgra.height(), static_cast<qsizetype>(bgra.bytesPerRow()),
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
 }
 
 bool usesSharedStyle(const std::shared_ptr<MNBaseObject>& object, bool withFilters)
@@ -214,7 +203,7 @@ void StylesContentView::updateImageForSharedFilterCollectionMenuItem(int index)
         return;
     const platform::Image thumbnail = item->filterCollection->rectThumbnailWithContentsScaleAndMaximumSizeAndColorSpace(
         float(scale), platform::Size(kItemImageSize, kItemImageSize), std::nullopt);
-    QImage image = qImageFromImage(thumbnail);
+    QImage image = PanelImages::qImage(thumbnail);
     if (image.isNull())
         return;
     image.setDevicePixelRatio(scale);
