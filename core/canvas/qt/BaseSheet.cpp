@@ -40,5 +40,6 @@ QSize BaseSheet::initialSizeToFillWindowForSheet() const
     QWidget* window = windowForSheet();
     if (!window)
         return QSize(0, 0);
-    return window->frameGeometry().size() - QSize(24, 64);
+    // The window's own size: window-manager frames differ from desktop to desktop.
+    return window->size() - QSize(24, 64);
 }

@@ -14,7 +14,7 @@ public:
     ~BaseSheet() override;
 
     void appearanceChanged();
-    // The size of windowForSheet's frame less 24 by 64; zero without a window. Subclasses that
+    // The size of windowForSheet (without the window manager's frame) less 24 by 64; zero without a window. Subclasses that
     // fill their document window return it from initialSize.
     QSize initialSizeToFillWindowForSheet() const;
 

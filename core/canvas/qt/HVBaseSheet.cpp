@@ -85,7 +85,7 @@ bool HVBaseSheet::createSheet(bool asNormalWindow)
 
     auto* window = new HVBaseSheetWindow(this);
     m_sheet = window;
-    window->setWindowFlags(flags);
+    window->setParent(asNormalWindow ? nullptr : m_windowForSheet.data(), flags);
     if (isResizable()) {
         // The limits bound the user's resizing; the size the sheet opens at stands.
         window->setMinimumSize(minimum.boundedTo(contentSize));
