@@ -160,7 +160,7 @@ void FloatingWindowContainerView::setInitialWindowPositionForName(const std::str
         if (const auto read = frameFromStoredString(*stored); read && frameLiesOnScreens(*read, availableAreasOfScreens()))
             frame = read;
     if (!frame) {
-        QRect current = m_window->geometry();
+        QRect current(m_window->pos(), m_window->size());
         const QRect available = availableAreaForDefaultPosition();
         const std::string first = contentViewClassNames().empty() ? std::string() : contentViewClassNames().front();
         const std::int64_t placement = MainWindow::defaultSubViewPlacementForSubViewClassName(first);
@@ -173,14 +173,15 @@ void FloatingWindowContainerView::setInitialWindowPositionForName(const std::str
         frame = current;
     }
     m_windowPositionAutosaveName = key;
-    m_window->setGeometry(*frame);
+    m_window->resize(frame->size());
+    m_window->move(frame->topLeft());
 }
 
 void FloatingWindowContainerView::savePositionIfPossible()
 {
     if (!m_windowPositionAutosaveName || !m_window)
         return;
-    const QRect frame = m_window->geometry();
+    const QRect frame(m_window->pos(), m_window->size());
     platform::UserDefaults::standard().setStringForKey(
         platform::stringFromRect(platform::Rect(frame.x(), frame.y(), frame.width(), frame.height())), *m_windowPositionAutosaveName);
 }

@@ -7,7 +7,8 @@
 // of its own floating windows or sheets is), titled after the front panel, sized within its
 // panels' limits, and remembers its frame per position name and panel classes under
 // "FloatingWindowAutosave_<name>_<classes>" as "{{x, y}, {w, h}}" in screen coordinates (top
-// down). Without a stored frame, or with one that is unusable (unreadable, not finite, not a
+// down): where its frame (with the window manager's decoration) lies and how large its content
+// is, the two numbers Qt places and sizes a window by. Without a stored frame, or with one that is unusable (unreadable, not finite, not a
 // sensible size, off every screen), it starts where the panel's default placement suggests:
 // left or right, top or bottom of the screen's available area, 12 points in (112 from the left
 // for the side columns), kept inside that area.

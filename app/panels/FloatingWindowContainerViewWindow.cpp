@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QEvent>
+#include <QSizeGrip>
 
 FloatingWindowContainerViewWindow::FloatingWindowContainerViewWindow(FloatingWindowContainerView* containerView)
     : QWidget(nullptr, kWindowFlags), m_containerView(containerView)
@@ -15,6 +16,8 @@ FloatingWindowContainerViewWindow::FloatingWindowContainerViewWindow(FloatingWin
     // It becomes the active window only when the person clicks into it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(containerView ? containerView->size() : QSize(300, 500));
+    m_sizeGrip = new QSizeGrip(this);
+    m_sizeGrip->resize(m_sizeGrip->sizeHint());
     m_appearanceObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNAppearanceHelper_GeneralTintDidChangeNotificationName, nullptr, [this](const auto&) { appearanceChanged(); });
     appearanceChanged();
@@ -47,9 +50,11 @@ void FloatingWindowContainerViewWindow::moveEvent(QMoveEvent* event)
 void FloatingWindowContainerViewWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
     if (!m_containerView)
         return;
     m_containerView->setGeometry(rect());
+    m_sizeGrip->raise();
     m_containerView->savePositionIfPossible();
 }
 

@@ -137,12 +137,17 @@ protected:
     }
 
 private:
+    // A panel lighter than the window under it (darker in the dark look), edged by a line.
     static void paintContainer(QWidget& container)
     {
         QPainter painter(&container);
         const QPalette& palette = container.palette();
-        painter.fillRect(container.rect(), palette.color(QPalette::Window));
-        painter.setPen(palette.color(QPalette::Mid));
+        const QColor window = palette.color(QPalette::Window);
+        const bool dark = window.lightnessF() < 0.5;
+        painter.fillRect(container.rect(), dark ? window.lighter(125) : palette.color(QPalette::Base));
+        QColor edge = palette.color(QPalette::Shadow);
+        edge.setAlphaF(dark ? 0.8f : 0.35f);
+        painter.setPen(edge);
         painter.drawRect(container.rect().adjusted(0, 0, -1, -1));
     }
 

@@ -517,8 +517,12 @@ bool ImageBrowserView::eventFilter(QObject* watched, QEvent* event)
 void ImageBrowserView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (QWindow* handle = window()->windowHandle())
-        connect(handle, &QWindow::screenChanged, this, [this] { viewDidChangeBackingProperties(); }, Qt::UniqueConnection);
+    if (QWindow* handle = window()->windowHandle(); handle && handle != m_watchedWindowHandle) {
+        if (m_watchedWindowHandle)
+            disconnect(m_watchedWindowHandle, nullptr, this, nullptr);
+        m_watchedWindowHandle = handle;
+        connect(handle, &QWindow::screenChanged, this, [this] { viewDidChangeBackingProperties(); });
+    }
     viewDidChangeBackingProperties();
     checkForMissingImages();
 }

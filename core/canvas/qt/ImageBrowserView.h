@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdint>
@@ -180,5 +181,7 @@ private:
     std::shared_ptr<RequestState> m_requests;
     ItemList m_selectedItems;
     QPointer<QScrollArea> m_scrollView;
+    // The window whose screen changes tell of a new scale.
+    QPointer<QWindow> m_watchedWindowHandle;
     bool m_isTornDown = false;
 };

@@ -4,6 +4,7 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNQtViewAlpha.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -343,7 +344,11 @@ TEST_F(FloatingWidget, TheAnchorStaysOpaqueWhileOpenAndFadesAfter)
     EXPECT_EQ(MNQtViewAlpha::alphaValue(button), 1.0);
     EXPECT_TRUE(widget->alphaDidFadeInAttachedToView());
     widget->close();
-    QTRY_COMPARE_WITH_TIMEOUT(MNQtViewAlpha::alphaValue(button), 0.0, 2000);
+    QElapsedTimer fading;
+    fading.start();
+    while (MNQtViewAlpha::alphaValue(button) > 0.0 && fading.elapsed() < 2000)
+        QTest::qWait(10);
+    EXPECT_EQ(MNQtViewAlpha::alphaValue(button), 0.0) << "faded out once the widget closed";
 
     // A control that fades by itself is left alone.
     auto* selfFading = new SelfFadingButton("Own", window.get());

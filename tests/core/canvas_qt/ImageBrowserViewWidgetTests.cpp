@@ -216,8 +216,12 @@ struct ImageBrowserWidget : QtCanvasTest {
     static ImageBrowserView::ItemList makeThumbnails(int count, const std::string& prefix = "item")
     {
         ImageBrowserView::ItemList items;
-        for (int i = 0; i < count; ++i)
-            items.push_back(ImageBrowserItem::create(prefix + " " + std::to_string(i), prefix + std::to_string(i)));
+        for (int i = 0; i < count; ++i) {
+            const std::string number = std::to_string(i);
+            std::string name = prefix;
+            name.append(1, ' ').append(number);
+            items.push_back(ImageBrowserItem::create(name, std::string(prefix).append(number)));
+        }
         return items;
     }
     ImageBrowserItemView* thumbnailView(const std::shared_ptr<ImageBrowserBaseItem>& item) const
@@ -544,6 +548,35 @@ TEST_F(ImageBrowserWidget, OnlyALaterScaleChangeAsksForEveryImageAgain)
     EXPECT_FALSE(std::static_pointer_cast<ImageBrowserItem>(items[0])->imageRef().isNull());
 }
 
+TEST_F(ImageBrowserWidget, ARequeryDuringABatchNeitherWaitsNorKeepsItsImages)
+{
+    show(420, 300);
+    const auto items = makeThumbnails(3);
+    browser->setItems(items);
+    loadAllImages();
+    delegate.hold();
+    browser->scale = 1;
+    // The new scale asks again; the first batch is held inside the delegate.
+    browser->viewDidChangeBackingProperties();
+    ASSERT_TRUE(delegate.waitForRequests(6));
+    // A second change while that batch runs returns at once (the delegate is still held, so
+    // waiting for it would never end) and makes the batch stale.
+    browser->scale = 2;
+    browser->viewDidChangeBackingProperties();
+    EXPECT_TRUE(browser->isCurrentlyCheckingForMissingImages());
+    for (const auto& item : items)
+        EXPECT_TRUE(std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull());
+    loadAllImages();
+    const auto scales = delegate.scales();
+    ASSERT_EQ(scales.size(), 9u);
+    EXPECT_EQ(scales.back(), 2) << "asked again at the newest scale";
+    for (const auto& item : items) {
+        const platform::Image& image = std::static_pointer_cast<ImageBrowserItem>(item)->imageRef();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), 192) << "the stale batch's images at scale 1 were dropped";
+    }
+}
+
 TEST_F(ImageBrowserWidget, GoingAwayDuringABatchWaitsForItsRequestsOnly)
 {
     delegate.hold();
@@ -563,17 +596,19 @@ TEST_F(ImageBrowserWidget, GoingAwayDuringABatchWaitsForItsRequestsOnly)
 
 TEST_F(ImageBrowserWidget, APictureWithGroupsAHoveredBadgeAndASelection)
 {
-    show(460, 560);
+    show(460, 660);
     ImageBrowserView::ItemList items;
     auto recent = ImageBrowserGroupItem::create("Recently used");
     items.push_back(recent);
     for (int i = 0; i < 12; ++i)
-        items.push_back(ImageBrowserItem::create("Style " + std::to_string(i + 1), "a" + std::to_string(i)));
+        items.push_back(ImageBrowserItem::create(std::string("Style ").append(std::to_string(i + 1)),
+                                                 std::string("a").append(std::to_string(i))));
     auto all = ImageBrowserGroupItem::create("All styles");
     all->setUseBoldFont(true);
     items.push_back(all);
     for (int i = 0; i < 18; ++i)
-        items.push_back(ImageBrowserItem::create("Preset with a longer name " + std::to_string(i + 1), "b" + std::to_string(i)));
+        items.push_back(ImageBrowserItem::create(std::string("Preset with a longer name ").append(std::to_string(i + 1)),
+                                                 std::string("b").append(std::to_string(i))));
     browser->setItems(items);
     loadAllImages();
     browser->setSelectedItems({items[6]});
