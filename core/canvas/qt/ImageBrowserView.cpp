@@ -509,6 +509,8 @@ bool ImageBrowserView::event(QEvent* event)
 
 bool ImageBrowserView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::ActivationChange)
+        forceRedrawItemViews();
     if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
         scrollViewFrameSizeChanged();
     return QWidget::eventFilter(watched, event);
@@ -517,6 +519,14 @@ bool ImageBrowserView::eventFilter(QObject* watched, QEvent* event)
 void ImageBrowserView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Cell backgrounds depend on whether the window is active.
+    if (QWidget* top = window(); top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        if (top != this)
+            top->installEventFilter(this);
+    }
     if (QWindow* handle = window()->windowHandle(); handle && handle != m_watchedWindowHandle) {
         if (m_watchedWindowHandle)
             disconnect(m_watchedWindowHandle, nullptr, this, nullptr);
@@ -525,13 +535,6 @@ void ImageBrowserView::showEvent(QShowEvent* event)
     }
     viewDidChangeBackingProperties();
     checkForMissingImages();
-}
-
-void ImageBrowserView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        forceRedrawItemViews();
 }
 
 double ImageBrowserView::backingScaleFactor() const
@@ -573,4 +576,7 @@ void ImageBrowserView::teardown()
             m_scrollView->viewport()->removeEventFilter(this);
         m_scrollView = nullptr;
     }
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = nullptr;
 }

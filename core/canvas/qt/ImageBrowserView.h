@@ -139,7 +139,6 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // The scale images are requested at; the window's device pixel ratio.
     virtual double backingScaleFactor() const;
 
@@ -181,7 +180,8 @@ private:
     std::shared_ptr<RequestState> m_requests;
     ItemList m_selectedItems;
     QPointer<QScrollArea> m_scrollView;
-    // The window whose screen changes tell of a new scale.
+    // The window whose active state and screen the item views follow.
+    QPointer<QWidget> m_watchedWindow;
     QPointer<QWindow> m_watchedWindowHandle;
     bool m_isTornDown = false;
 };

@@ -7,6 +7,7 @@
 #include "app/panels/ExternalViewWidget.h"
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/shell/MyDocument.h"
+#include "app/shell/preferences/PreferencePanes.h"
 #include "core/canvas/MNAppearanceHelper.h"
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
@@ -319,8 +321,16 @@ TEST_F(FloatingPanelWindowTest, APlacementOfFiveOpensThePanelInItsOwnWindow)
     MainWindow& window = *document->mainWindow();
     window.resize(1000, 640);
     activate(&window);
-    UserDefaults::standard().setIntegerForKey(5, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView"));
-    pump(0.02);
+    // The person picks "Floating window" for the layers in the Layout preferences.
+    PreferencePaneLayout layout;
+    const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
+    auto* placement = layout.contentView()->findChild<QComboBox*>(QString::fromStdString(key));
+    ASSERT_TRUE(placement);
+    QTest::keyClick(placement, Qt::Key_End);
+    QTest::keyClick(placement, Qt::Key_Up);
+    EXPECT_EQ(placement->currentText(), "Floating window");
+    EXPECT_EQ(UserDefaults::standard().integerForKey(key), 5);
+    activate(&window);
     ASSERT_EQ(window.floatingContainerViews().size(), 1u);
     FloatingWindowContainerView& floating = *window.floatingContainerViews().front();
     EXPECT_EQ(floating.containerWindowToObserveForWindowState(), &window);

@@ -81,6 +81,13 @@ public:
     {
         doubleClicks.push_back(item->identifier().value_or("?"));
     }
+    std::optional<std::vector<platform::Image>>
+    imageBrowserViewRequestsAnimationImagesForItemInView(ImageBrowserView&, const std::shared_ptr<ImageBrowserItem>& item,
+                                                         ImageBrowserItemView&) override
+    {
+        animationRequests.push_back(item->identifier().value_or("?"));
+        return animationFrames;
+    }
     QMenu* contextualMenuForItemForImageBrowserView(const std::shared_ptr<ImageBrowserItem>& item, ImageBrowserView&) override
     {
         menuRequests.push_back(item->identifier().value_or("?"));
@@ -125,6 +132,8 @@ public:
     std::vector<std::string> clicks;
     std::vector<std::string> doubleClicks;
     std::vector<std::string> menuRequests;
+    std::vector<std::string> animationRequests;
+    std::optional<std::vector<platform::Image>> animationFrames;
     QPointer<QMenu> lastMenu;
 
 private:
@@ -424,6 +433,44 @@ TEST_F(ImageBrowserWidget, HoverExpandsTheBadgeOverTheRowBelowAndLeavingPutsItBa
     EXPECT_FALSE(view->isHovered());
     EXPECT_FALSE(badge->hovered());
     EXPECT_EQ(badge->geometry(), normal);
+}
+
+TEST_F(ImageBrowserWidget, HoveringPlaysTheDelegatesFramesUntilThePointerLeaves)
+{
+    show(420, 300);
+    const auto items = makeThumbnails(3);
+    browser->setItems(items);
+    loadAllImages();
+    std::vector<platform::Image> frames;
+    for (std::uint8_t shade : {40, 120, 200}) {
+        std::vector<std::uint8_t> pixels(8 * 8 * 4, shade);
+        frames.push_back(platform::Image::createBGRAFromBytes(pixels.data(), 8, 8));
+    }
+    delegate.animationFrames = frames;
+    auto* view = thumbnailView(items[0]);
+    QTest::mouseMove(window->windowHandle(), QPoint(10, 290));
+    QTest::mouseMove(window->windowHandle(), centreInWindow(items[0]));
+    EXPECT_TRUE(delegate.animationRequests.empty()) << "asked only after a short stay";
+    for (int i = 0; i < 200 && delegate.animationRequests.empty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(delegate.animationRequests, std::vector<std::string>{"item0"});
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->animationImages().size(), 3u);
+    std::set<std::int64_t> shown;
+    for (int i = 0; i < 200 && shown.size() < 3; ++i) {
+        shown.insert(view->currentAnimationImageIndex());
+        QTest::qWait(ImageBrowserItemView::kAnimationFrameIntervalMs / 2);
+    }
+    EXPECT_EQ(shown.size(), 3u) << "the frames go round";
+    QTest::mouseMove(window->windowHandle(), QPoint(10, 290));
+    settle();
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_TRUE(view->animationImages().empty());
+    // A delegate with no frames plays nothing.
+    delegate.animationFrames.reset();
+    QTest::mouseMove(window->windowHandle(), centreInWindow(items[1]));
+    QTest::qWait(ImageBrowserItemView::kAnimationStartDelayMs + 60);
+    EXPECT_FALSE(thumbnailView(items[1])->isAnimating());
 }
 
 TEST_F(ImageBrowserWidget, RequestsAtMostFiveVisibleImagesAtATimeInParallelAndSetsThemOnTheMainThread)
