@@ -464,12 +464,7 @@ void ImageBrowserView::attachToEnclosingScrollView()
     auto* scrollView = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
     if (scrollView == m_scrollView)
         return;
-    if (m_scrollView) {
-        if (m_scrollView->viewport())
-            m_scrollView->viewport()->removeEventFilter(this);
-        m_scrollView->verticalScrollBar()->disconnect(this);
-        m_scrollView->horizontalScrollBar()->disconnect(this);
-    }
+    detachFromScrollView();
     m_scrollView = scrollView;
     if (!scrollView)
         return;
@@ -478,6 +473,17 @@ void ImageBrowserView::attachToEnclosingScrollView()
     connect(scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
     connect(scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
     scrollViewFrameSizeChanged();
+}
+
+void ImageBrowserView::detachFromScrollView()
+{
+    if (!m_scrollView)
+        return;
+    if (m_scrollView->viewport())
+        m_scrollView->viewport()->removeEventFilter(this);
+    m_scrollView->verticalScrollBar()->disconnect(this);
+    m_scrollView->horizontalScrollBar()->disconnect(this);
+    m_scrollView = nullptr;
 }
 
 void ImageBrowserView::scrollViewFrameSizeChanged()
@@ -571,11 +577,7 @@ void ImageBrowserView::teardown()
     m_emptyPlaceholderLabel = nullptr;
     m_selectedItems.clear();
     removeProgressIndicator();
-    if (m_scrollView) {
-        if (m_scrollView->viewport())
-            m_scrollView->viewport()->removeEventFilter(this);
-        m_scrollView = nullptr;
-    }
+    detachFromScrollView();
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
     m_watchedWindow = nullptr;

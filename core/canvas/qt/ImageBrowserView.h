@@ -150,6 +150,7 @@ private:
     void updatePlaceholderLabel();
     void layoutPlaceholderLabel(const QRect& bounds);
     void attachToEnclosingScrollView();
+    void detachFromScrollView();
     void initializeRequests();
     void endRequests();
     void renewQueryGeneration();

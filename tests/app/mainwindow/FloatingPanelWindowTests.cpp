@@ -138,6 +138,17 @@ protected:
             .stringForKey(std::string(FloatingWindowContainerView::kAutosavePrefix) + name + "_" + panel)
             .value_or("");
     }
+    // A document's window, 1000 x 640 and active.
+    MainWindow& openDocumentWindow()
+    {
+        auto document = MyDocument::initWithDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
+        documents.push_back(document);
+        document->makeWindowControllers();
+        MainWindow& window = *document->mainWindow();
+        window.resize(1000, 640);
+        activate(&window);
+        return window;
+    }
     // Where the window's frame lies, and its content size.
     static QRect frameOf(const FloatingWindowContainerView& container)
     {
@@ -314,13 +325,7 @@ TEST_F(FloatingPanelWindowTest, ResizingWithTheGripStoresTheFrame)
 
 TEST_F(FloatingPanelWindowTest, APlacementOfFiveOpensThePanelInItsOwnWindow)
 {
-    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto document = MyDocument::initWithDocument(model);
-    documents.push_back(document);
-    document->makeWindowControllers();
-    MainWindow& window = *document->mainWindow();
-    window.resize(1000, 640);
-    activate(&window);
+    MainWindow& window = openDocumentWindow();
     // The person picks "Floating window" for the layers in the Layout preferences.
     PreferencePaneLayout layout;
     const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
@@ -339,7 +344,7 @@ TEST_F(FloatingPanelWindowTest, APlacementOfFiveOpensThePanelInItsOwnWindow)
     EXPECT_TRUE(waitUntil([&] { return floating.floatingWindow()->isVisible(); }));
     EXPECT_EQ(floating.floatingWindow()->windowTitle(), "LayersContentView");
     EXPECT_EQ(floating.windowPositionAutosaveName(),
-              std::string(FloatingWindowContainerView::kAutosavePrefix) + document->displayName() + "_LayersContentView");
+              std::string(FloatingWindowContainerView::kAutosavePrefix) + documents.back()->displayName() + "_LayersContentView");
     // Back into a column: the window goes.
     QPointer<QWidget> floatingWindow = floating.floatingWindow();
     UserDefaults::standard().setIntegerForKey(0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView"));
@@ -383,14 +388,8 @@ TEST_F(FloatingPanelWindowTest, AWidgetShowsOnePanelOrAGivenView)
 
 TEST_F(FloatingPanelWindowTest, PicturesOfASheetAndAFloatingPanelOverTheDocumentWindow)
 {
-    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto document = MyDocument::initWithDocument(model);
-    documents.push_back(document);
-    document->makeWindowControllers();
-    MainWindow& window = *document->mainWindow();
+    MainWindow& window = openDocumentWindow();
     window.move(0, 0);
-    window.resize(1000, 640);
-    activate(&window);
 
     auto sheet = HVBaseSheet::create<TestSheet>();
     sheet->openAsSheetModalForWindow(&window);

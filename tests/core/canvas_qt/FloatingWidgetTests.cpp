@@ -103,13 +103,7 @@ struct FloatingWidget : QtCanvasTest {
         window.reset();
         QtCanvasTest::TearDown();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            platform::RunLoop::main().runUntilIdle();
-        }
-    }
+    static void settle() { processPendingEvents(); }
     QRect anchorOnScreen(const BaseFloatingWidget& widget) const
     {
         return QRect(widget.attachedToView()->mapToGlobal(widget.positioningRect().topLeft()), widget.positioningRect().size());

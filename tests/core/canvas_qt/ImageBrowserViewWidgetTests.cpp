@@ -205,13 +205,7 @@ struct ImageBrowserWidget : QtCanvasTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            platform::RunLoop::main().runUntilIdle();
-        }
-    }
+    static void settle() { processPendingEvents(); }
     // Lets every request through and waits until nothing is missing that can be had.
     void loadAllImages()
     {

@@ -85,13 +85,7 @@ struct Sheet : QtCanvasTest {
         documentWindow.reset();
         QtCanvasTest::TearDown();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            platform::RunLoop::main().runUntilIdle();
-        }
-    }
+    static void settle() { processPendingEvents(); }
 };
 
 } // namespace
