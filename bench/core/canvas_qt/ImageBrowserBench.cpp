@@ -4,7 +4,7 @@
 // First screen: the time from asking for the missing images until every thumbnail of the
 // visible rows has its image, with the browser's batches of five rendered in parallel (oneTBB
 // limited to 1, 4 and all hardware threads), against the same renders served one at a time on
-// the main thread. Both must give the same pixels.
+// the main thread. Both must give the same pixels. CPU times are of the whole process.
 //
 // setItems: the same 1,000 items set again (every view reused) against the first setItems of a
 // browser that has no views yet.
@@ -235,7 +235,8 @@ void BM_SetItems_First(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         s.browser->setItems({});
-        QApplication::processEvents(); // the old views go
+        // The old views go (outside an event loop Qt keeps what was handed to deleteLater).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto fresh = Setup::makeItems();
         state.ResumeTiming();
         s.browser->setItems(fresh);
@@ -260,9 +261,15 @@ void BM_SetItems_SameItemsAgain(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FirstScreenImages_BatchesOfFiveInParallel)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreenImages_OneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FiveRenders_Parallel)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FiveRenders_OneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetItems_First)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetItems_SameItemsAgain)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenImages_BatchesOfFiveInParallel)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenImages_OneAtATime)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveRenders_Parallel)->Arg(4)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveRenders_OneAtATime)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetItems_First)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetItems_SameItemsAgain)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

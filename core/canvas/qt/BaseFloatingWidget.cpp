@@ -3,11 +3,9 @@
 #include "core/canvas/qt/MNQtViewAlpha.h"
 #include "core/model/MNLogging.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,7 +125,7 @@ protected:
                 const bool insideFrame = target && (target == frame || frame->isAncestorOf(target)) &&
                                          frame->rect().contains(frame->mapFromGlobal(global));
                 if (target && !insideFrame)
-                    widget->pressOutsideWhileOpen(target, global, nullptr);
+                    widget->pressOutsideWhileOpen(target, global);
             }
             break;
         default:
@@ -465,7 +463,7 @@ void BaseFloatingWidget::attachedViewAlphaDidChange()
     MNQtViewAlpha::setAlphaValue(view, 1.0);
 }
 
-void BaseFloatingWidget::pressOutsideWhileOpen(QWidget* target, QPoint globalPosition, bool*)
+void BaseFloatingWidget::pressOutsideWhileOpen(QWidget* target, QPoint globalPosition)
 {
     if (m_closingBehaviour == ApplicationDefined)
         return;

@@ -171,7 +171,7 @@ private:
     void popoverWillClose();
     void popoverDidClose();
     void attachedViewAlphaDidChange();
-    void pressOutsideWhileOpen(QWidget* target, QPoint globalPosition, bool* swallow);
+    void pressOutsideWhileOpen(QWidget* target, QPoint globalPosition);
 
     QPointer<QFrame> m_popover;
     QPointer<QWidget> m_containerView;
