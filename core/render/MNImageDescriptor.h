@@ -238,6 +238,8 @@ private:
     // bytes), rows in parallel.
     template <class Pixel>
     void rewritePixels(const Pixel& pixel);
+    // The same where the whole pixel follows from its alpha: the table's B, G, R, A bytes.
+    void rewritePixelsByAlpha(const std::uint8_t (&table)[256][4]);
 
     platform::Image m_imageRef;
     platform::imaging::FilterImage m_ciImage;

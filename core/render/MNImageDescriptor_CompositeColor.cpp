@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -69,6 +70,36 @@ void MNImageDescriptor::rewritePixels(const Pixel& pixel)
         m_imageRef = result.withColorSpace(m_colorSpace);
 }
 
+void MNImageDescriptor::rewritePixelsByAlpha(const std::uint8_t (&table)[256][4])
+{
+    // One 32-bit word per alpha value: a pixel is one load, one lookup and one store.
+    std::uint32_t words[256];
+    for (int a = 0; a < 256; ++a)
+        std::memcpy(&words[a], table[a], 4);
+    convertToInternalCGImage();
+    convertCGImageRefToBGRAByteOrder();
+    if (m_imageRef.isNull())
+        return;
+    const int width = m_imageRef.width();
+    const int height = m_imageRef.height();
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::shared_ptr<std::uint8_t> bytes(new std::uint8_t[rowBytes * std::size_t(height)],
+                                        std::default_delete<std::uint8_t[]>());
+    const std::uint8_t* source = m_imageRef.data();
+    const std::size_t sourceRowBytes = m_imageRef.bytesPerRow();
+    std::uint8_t* target = bytes.get();
+    forEachRow(height, [&](int y) {
+        const std::uint8_t* in = source + std::size_t(y) * sourceRowBytes;
+        auto* out = reinterpret_cast<std::uint32_t*>(target + std::size_t(y) * rowBytes);
+        for (int x = 0; x < width; ++x)
+            out[x] = words[in[x * 4 + 3]];
+    });
+    platform::Image result = platform::Image::createWithBytes(width, height, rowBytes,
+                                                              platform::ImageFormat::bgraPremultiplied(), bytes);
+    if (!result.isNull())
+        m_imageRef = result.withColorSpace(m_colorSpace);
+}
+
 void MNImageDescriptor::compositeColorWithCoverage(const platform::Color& color,
                                                    double (*coverage)(int alpha, double factor), double factor)
 {
@@ -83,7 +114,7 @@ void MNImageDescriptor::compositeColorWithCoverage(const platform::Color& color,
         table[a][2] = toByte(clampUnit(rgb.components[0]) * c);
         table[a][3] = toByte(c);
     }
-    rewritePixels([&table](const std::uint8_t* in, std::uint8_t* out) { std::copy_n(table[in[3]], 4, out); });
+    rewritePixelsByAlpha(table);
 }
 
 void MNImageDescriptor::useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
@@ -138,7 +169,7 @@ void MNImageDescriptor::useMetalToClampToMinRMinGMinBMinAAndMaxRMaxGMaxBMaxAAndM
                 table[a][c] = toByte(clampUnit(lower[c]) * resulting);
             table[a][3] = alphaOut[a];
         }
-        rewritePixels([&table](const std::uint8_t* in, std::uint8_t* out) { std::copy_n(table[in[3]], 4, out); });
+        rewritePixelsByAlpha(table);
         return;
     }
     rewritePixels([&](const std::uint8_t* in, std::uint8_t* out) {

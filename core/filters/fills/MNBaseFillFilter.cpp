@@ -1,7 +1,14 @@
 #include "core/filters/fills/MNBaseFillFilter.h"
 
+#include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorsContainer.h"
+#include "core/paint/MNGradient.h"
+#include "core/paint/MNGradientDelegate.h"
 #include "core/render/MNCompositor.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
 #include "core/render/MNCompositorObjectRepresentationBasePlane.h"
@@ -10,10 +17,14 @@
 #include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNImageDescriptor.h"
 
+#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/graphics/GraphicsContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -244,4 +255,160 @@ MNBaseFillFilter::PlaneList MNBaseFillFilter::fillPlanesWithOneBitmapPlaneInObje
             bitmap->setContentsScale(contentsScale);
     }
     return {combine, bitmap};
+}
+
+// --- Repainting a picture --------------------------------------------------------------------------
+
+void MNBaseFillFilter::repaintBitmapPlaneOverItsPicture(const BitmapPlanePointer& plane, bool replaceContent,
+                                                        MNCompositor* compositor, const PicturePainter& paint)
+{
+    if (!plane)
+        return;
+    auto source = plane->createImageDescriptor();
+    if (!source) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    // The picture may still be being made on the device.
+    if (compositor)
+        compositor->commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
+    const platform::Image picture = source->createCGImageRef();
+    source->teardown();
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    const int width = picture.width();
+    const int height = picture.height();
+    auto painted = MNImageDescriptor::initByCreatingCGContextWithWidthAndHeightAndBytesWithColorSpaceAndFlipped(
+        width, height, nullptr, picture.colorSpace(), false);
+    platform::GraphicsContext* context = painted ? painted->beginAccessingCGContext() : nullptr;
+    if (!context) {
+        plane->setImageDescriptor(nullptr);
+        return;
+    }
+    const platform::Rect whole(0, 0, width, height);
+    context->saveGState();
+    platform::BlendMode blend = platform::BlendMode::Normal;
+    if (replaceContent) {
+        context->clipToMask(whole, picture);
+    } else {
+        context->drawImage(whole, picture);
+        blend = platform::BlendMode::SourceAtop;
+    }
+    if (paint)
+        paint(*context, width, height, blend);
+    context->restoreGState();
+    painted->endAccessingCGContext();
+    plane->setImageDescriptor(painted);
+    painted->teardown();
+}
+
+// --- Parameters ------------------------------------------------------------------------------------
+
+void MNBaseFillFilter::markUsersDirty() const
+{
+    if (auto collection = filterCollection())
+        collection->filterWantsObjectsMarkedAsDirty();
+}
+
+void MNBaseFillFilter::replacePaintObjectForKeyWithReports(std::string_view key, const std::shared_ptr<platform::Object>& old,
+                                                           const std::shared_ptr<platform::Object>& replacement,
+                                                           const std::function<void()>& detach,
+                                                           const std::function<void()>& attach)
+{
+    auto manager = changeManager();
+    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock());
+    const bool report = manager && self;
+    if (report && old)
+        manager->objectWillRemoveObjectFromCollectionWithKey(self, platform::Value(old), key);
+    {
+        platform::ChangeAnnouncement announce(this, key);
+        detach();
+    }
+    if (report && old)
+        manager->objectDidRemoveObjectFromCollectionWithKey(self, platform::Value(old), key);
+    if (report && replacement)
+        manager->objectWillAddObjectToCollectionWithKey(self, platform::Value(replacement), key);
+    {
+        platform::ChangeAnnouncement announce(this, key);
+        attach();
+    }
+    if (report && replacement)
+        manager->objectDidAddObjectToCollectionWithKey(self, platform::Value(replacement), key);
+}
+
+void MNBaseFillFilter::adoptGradient(const std::shared_ptr<MNGradient>& gradient,
+                                     const std::shared_ptr<MNGradientDelegate>& delegate, bool joinPalette)
+{
+    if (!gradient)
+        return;
+    gradient->addDelegate(delegate);
+    gradient->setSuperObjectForChangeManager(std::static_pointer_cast<MNTimelineAnimateableObject>(weak_from_this().lock()));
+    if (!joinPalette)
+        return;
+    if (const auto container = filterObjectsContainer())
+        if (container->colorsContainer())
+            gradient->setColorsContainer(container->colorsContainer());
+}
+
+void MNBaseFillFilter::releaseGradient(const std::shared_ptr<MNGradient>& gradient,
+                                       const std::shared_ptr<MNGradientDelegate>& delegate)
+{
+    if (!gradient)
+        return;
+    gradient->removeDelegate(delegate);
+    gradient->setSuperObjectForChangeManager(nullptr);
+}
+
+MNBaseFilter::FilterList MNBaseFillFilter::suggestionsFromPaletteColorsOfContainer(
+    const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum,
+    const std::function<bool(const MNColor&)>& accept,
+    const std::function<std::shared_ptr<MNBaseFilter>(const std::shared_ptr<MNColor>&)>& make) const
+{
+    FilterList suggestions;
+    const auto colors = container ? container->colorsContainer() : nullptr;
+    if (!colors || maximum <= 0)
+        return suggestions;
+    for (const auto& color : colors->colorsSortedByUsage()) {
+        if (!color || !accept(*color))
+            continue;
+        if (auto made = make(color))
+            suggestions.push_back(std::move(made));
+        if (std::int64_t(suggestions.size()) >= maximum)
+            break;
+    }
+    return suggestions;
+}
+
+// --- What gradient fills answer the editor ---------------------------------------------------------
+
+platform::Rect MNBaseFillFilter::relativeGeometryRectForObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    if (!object)
+        return platform::Rect(0, 0, 0, 0);
+    return alignWithObjectTransform() ? object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt)
+                                      : object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+}
+
+platform::AffineTransform MNBaseFillFilter::relativeGeometryTransformForObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    if (!object)
+        return platform::AffineTransform(0, 0, 0, 0, 0, 0);
+    return alignWithObjectTransform() ? object->maskTransformToAlignFiltersToObject() : platform::AffineTransform::identity();
+}
+
+std::shared_ptr<MNBaseObject> MNBaseFillFilter::representativeObjectOfStyleForSelectedObjects(const MNBaseObjectList& selected) const
+{
+    const auto collection = filterCollection();
+    return collection ? collection->representativeObjectWithSelectedObjectOnCanvas(selected) : nullptr;
+}
+
+bool MNBaseFillFilter::isStillInItsStyle() const
+{
+    const auto collection = filterCollection();
+    if (!collection)
+        return false;
+    const auto& filters = collection->filters();
+    return std::any_of(filters.begin(), filters.end(), [this](const auto& filter) { return filter.get() == this; });
 }

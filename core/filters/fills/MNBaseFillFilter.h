@@ -14,7 +14,9 @@
 // parameters they read are immutable snapshots that the main thread swaps whole.
 
 #include "core/filters/MNBaseFilter.h"
+#include "core/model/MNObjectCollections.h"
 
+#include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -23,10 +25,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class MNColor;
 class MNCompositorObjectRepresentationBitmapPlane;
 class MNFillWithGradientFilterContextInfo;
+class MNGradient;
+class MNGradientDelegate;
+namespace platform {
+class GraphicsContext;
+}
 
 class MNBaseFillFilter : public MNBaseFilter {
 public:
@@ -104,6 +113,50 @@ protected:
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, const PlaneList& planes,
         const platform::Rect& rect, double contentsScale, bool dirtyContent, bool dirtyGeometry,
         const FillBitmapPainter& paint);
+
+    // Draws a paint into a new bitmap of a plane's picture size: the context (y up, pixels),
+    // the pixel size and the blend mode to paint with.
+    using PicturePainter =
+        std::function<void(platform::GraphicsContext& context, int width, int height, platform::BlendMode blendMode)>;
+    // Gives the plane a new picture of its picture's size: the paint clipped to the picture's
+    // coverage (normal blending) when `replaceContent`, else the picture with the paint laid
+    // over it (source atop). A plane without a readable picture is left without one. Work the
+    // device still does on the picture finishes first.
+    static void repaintBitmapPlaneOverItsPicture(const BitmapPlanePointer& plane, bool replaceContent,
+                                                 MNCompositor* compositor, const PicturePainter& paint);
+
+    // --- What the fills share of their parameters
+    // Tells the style that its users must render again.
+    void markUsersDirty() const;
+    // The paint-object setter's reports and link moves under `key`: the old object's removal
+    // and the new one's addition as a collection change, `detach` and `attach` run in between.
+    // Undo registration and dirty marking stay with the caller.
+    void replacePaintObjectForKeyWithReports(std::string_view key, const std::shared_ptr<platform::Object>& old,
+                                             const std::shared_ptr<platform::Object>& replacement,
+                                             const std::function<void()>& detach, const std::function<void()>& attach);
+    // Makes the fill the gradient's delegate and change-reporting owner; with `joinPalette`, the
+    // gradient's colours join the palette of the style's canvas (never while a document is read:
+    // the archive holds that relation and the style may be incomplete).
+    void adoptGradient(const std::shared_ptr<MNGradient>& gradient, const std::shared_ptr<MNGradientDelegate>& delegate,
+                       bool joinPalette);
+    void releaseGradient(const std::shared_ptr<MNGradient>& gradient, const std::shared_ptr<MNGradientDelegate>& delegate);
+    // A fill per palette colour that `accept` takes, in order of usage, made by `make`, up to
+    // the maximum.
+    FilterList suggestionsFromPaletteColorsOfContainer(
+        const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum,
+        const std::function<bool(const MNColor&)>& accept,
+        const std::function<std::shared_ptr<MNBaseFilter>(const std::shared_ptr<MNColor>&)>& make) const;
+
+    // --- What gradient fills answer the on-canvas editor
+    // The rectangle relative points refer to: the object's local mask rect when the fill aligns
+    // with its transform, else its canvas mask rect; the zero rect without an object.
+    platform::Rect relativeGeometryRectForObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // The alignment transform when aligned, else the identity; all zeros without an object.
+    platform::AffineTransform relativeGeometryTransformForObject(const std::shared_ptr<MNBaseObject>& object) const;
+    // The object of the style to edit for the canvas's selection; none outside a style.
+    std::shared_ptr<MNBaseObject> representativeObjectOfStyleForSelectedObjects(const MNBaseObjectList& selected) const;
+    // Whether the fill is still one of its style's filters.
+    bool isStillInItsStyle() const;
 
     // This fill as the owner of the planes it makes.
     std::shared_ptr<platform::Object> selfAsCreator() const

@@ -130,12 +130,6 @@ void MNFillWithColorFilter::colorInColorHandleDidChange(const std::shared_ptr<MN
     markUsersDirty();
 }
 
-void MNFillWithColorFilter::markUsersDirty()
-{
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
-
 void MNFillWithColorFilter::refreshComponents()
 {
     std::shared_ptr<const Components> made;
@@ -199,7 +193,7 @@ platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
     namespace Keys = MNPropertyDescriptionKeys;
     auto rows = MNBaseFillFilter::propertyEditDictionaries();
     rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, "ColorHandleValueEditor"},
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kColorHandleValueEditor},
         {Keys::kValueTargetKey, "colorHandle"},
         {Keys::kTextDescription, localized("_Color")},
     });
@@ -209,22 +203,15 @@ platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
 MNBaseFilter::FilterList MNFillWithColorFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
     const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
 {
-    FilterList suggestions;
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    if (!colors || maximum <= 0)
-        return suggestions;
-    for (const auto& color : colors->colorsSortedByUsage()) {
-        if (!color || !(color->a() > 0))
-            continue;
-        auto fill = createNewFilter<MNFillWithColorFilter>();
-        if (fill->colorHandle())
-            fill->colorHandle()->setColor(platform::copyAs<MNColor>(color));
-        fill->refreshComponents();
-        suggestions.push_back(fill);
-        if (std::int64_t(suggestions.size()) >= maximum)
-            break;
-    }
-    return suggestions;
+    return suggestionsFromPaletteColorsOfContainer(
+        container, maximum, [](const MNColor& color) { return color.a() > 0; },
+        [](const std::shared_ptr<MNColor>& color) {
+            auto fill = createNewFilter<MNFillWithColorFilter>();
+            if (fill->colorHandle())
+                fill->colorHandle()->setColor(platform::copyAs<MNColor>(color));
+            fill->refreshComponents();
+            return std::static_pointer_cast<MNBaseFilter>(fill);
+        });
 }
 
 std::optional<platform::Color> MNFillWithColorFilter::predominantFillColorForXRay() const

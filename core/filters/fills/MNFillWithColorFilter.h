@@ -103,7 +103,6 @@ private:
     std::shared_ptr<const Components> components() const;
     void refreshComponents();
     void installDefaultColorHandle();
-    void markUsersDirty();
     std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
 
     std::shared_ptr<MNColorHandle> m_colorHandle;
