@@ -10,6 +10,8 @@
 #include "core/io/MNPDFExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
 
+#include "core/model/MNDocumentUnarchiver.h"
+
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 using namespace exporttest;
@@ -291,6 +294,77 @@ TEST(ExportJobContainer, DamagedAndNewerDocumentsOpenWithWhatCanBeRead)
         ASSERT_FALSE(read);
         EXPECT_FALSE(read.error().localizedDescription.empty());
     }
+}
+
+// Reads bytes the way the fuzz target does: a container as the root, class names as documents
+// map them.
+std::shared_ptr<MNExportControllerJobContainer> readContainerArchive(const platform::ValueData& bytes)
+{
+    auto read = platform::KeyedUnarchiver::unarchivedObject(bytes, {"MNExportControllerJobContainer"},
+                                                            MNDocumentUnarchiver::create());
+    return read ? read->objectAs<MNExportControllerJobContainer>() : nullptr;
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<MNExportControllerJobContainer>>> seedContainers()
+{
+    auto every = MNExportControllerJobContainer::create();
+    auto png = MNPNGExportControllerJob::create();
+    png->setUrlToFinallySaveTo("/tmp/seed.png");
+    png->setEnabledLabelsIdentifiers(std::set<std::string>{"L", MNBaseExportControllerJob::kNoLabelMarker});
+    png->setObjectContainerIdentifiersToExport(std::vector<std::string>{"A", "B"});
+    auto jpg = MNJPGExportControllerJob::create();
+    jpg->setBackgroundColorMode(2);
+    jpg->setPlatformCustomBackgroundColor(platform::Color::rgb(0.1, 0.2, 0.3, 0.5));
+    every->setJobsForMode(JobList{png, jpg, MNHEIFExportControllerJob::create(), MNPDFExportControllerJob::create(),
+                                  MNEPSExportControllerJob::create(), MNBaseExportControllerJob::create()},
+                          0);
+    every->setJobsForMode(JobList{png}, 10);
+    auto empty = MNExportControllerJobContainer::create();
+    auto newer = std::make_shared<ContainerWriter>();
+    newer->map = platform::ValueDictionary{
+        {"Mode_0", platform::ValueArray{foreign("MNFutureExportControllerJob", &MNBaseExportControllerJob::classInfo()),
+                                        platform::Value(std::shared_ptr<platform::Object>(png))}},
+        {"Mode_x", platform::ValueArray{}}};
+    return {{"every-job.archive", every}, {"empty.archive", empty}, {"newer-job.archive", newer}};
+}
+
+TEST(ExportJobContainer, WriteFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_EXPORT_JOB_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_EXPORT_JOB_SEEDS to write the seeds";
+    fs::create_directories(folder);
+    for (const auto& [name, container] : seedContainers()) {
+        auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(container)));
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(platform::FileSystem::writeFile((fs::path(folder) / name).string(), *bytes));
+    }
+}
+
+// Every seed and kept crash input of the fuzz target reads without a crash; the seeds read as
+// what they hold.
+TEST(ExportJobContainer, FuzzSeedsAndCrashInputsReplay)
+{
+    const fs::path root = fs::path(MONDREL_FIXTURES_DIR) / "export";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        auto container = readContainerArchive(readBytes(entry.path().string()));
+        if (entry.path().filename() == "every-job.archive") {
+            ASSERT_TRUE(container);
+            EXPECT_EQ(container->modeToJobDictionary().at("Mode_0").size(), 6u);
+        }
+        if (entry.path().filename() == "newer-job.archive") {
+            ASSERT_TRUE(container);
+            EXPECT_EQ(container->modeToJobDictionary().size(), 1u);
+            EXPECT_EQ(container->modeToJobDictionary().at("Mode_0").size(), 1u);
+        }
+        if (container)
+            container->teardown();
+    }
+    EXPECT_GE(files, 3);
 }
 
 } // namespace
