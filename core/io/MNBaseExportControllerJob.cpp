@@ -2,11 +2,11 @@
 
 #include "core/helpers/HVColorHelper.h"
 #include "core/io/MNBaseExportControllerJobDelegate.h"
+#include "core/io/MNCompositorEPSPDFGenerationView.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPropertyDescriptionKeys.h"
-#include "core/objects/MNBackgroundObject.h"
 #include "core/render/MNCompositor.h"
 
 #include "platform/foundation/Bundle.h"
@@ -352,11 +352,7 @@ MNBaseExportControllerJob::objectsToDrawInObjectsContainer(const MNObjectsContai
 {
     if (m_showBackgroundObjects)
         return std::nullopt;
-    std::unordered_set<std::shared_ptr<MNBaseObject>> objects;
-    for (const auto& object : canvas.allObjectsIncludingSubObjects())
-        if (object && !object->isKindOfClass("MNBackgroundObject"))
-            objects.insert(object);
-    return objects;
+    return MNCompositorEPSPDFGenerationView::objectsExcludingBackgroundObjects(canvas);
 }
 
 // --- Execution --------------------------------------------------------------------------------
@@ -648,6 +644,38 @@ platform::Error MNBaseExportControllerJob::encodeError(const std::string& reason
     if (auto at = text.find("%@"); at != std::string::npos)
         text.replace(at, 2, reason);
     return platform::Error{"Export", 1511, text, reason};
+}
+
+void MNBaseExportControllerJob::changeNumberSetting(double& field, double value, const char* key)
+{
+    if (value == field)
+        return;
+    {
+        platform::ChangeAnnouncement announce(this, key);
+        field = value;
+    }
+    informDelegatesOfChangedPropertiesAffectingCompositor();
+}
+
+platform::ValueDictionary MNBaseExportControllerJob::numberEditor(const char* key, const char* textKey, double minimum,
+                                                                  double maximum)
+{
+    return platform::ValueDictionary{{Keys::kPropertyEditorClassName, Editors::kNumberValueEditor},
+                                     {Keys::kValueTargetKey, key},
+                                     {Keys::kTextDescription, localized(textKey)},
+                                     {Keys::kMinValue, minimum},
+                                     {Keys::kMaxValue, maximum}};
+}
+
+void MNBaseExportControllerJob::addSizeAndZoomInfo(platform::ValueDictionary& info, const MNDocument& document,
+                                                   double zoom) const
+{
+    if (auto canvas = objectsContainerToExportInDocumentReturnReplacementIfNoneSelected(document, true)) {
+        const platform::Size size = canvas->size();
+        info[localized("_MNBaseExportControllerJob_SizeInfo")] =
+            fmt::format("{}x{}", std::int64_t(size.width * zoom), std::int64_t(size.height * zoom));
+    }
+    info[localized("_MNBaseExportControllerJob_ZoomInfo")] = convertFloatToStringForInfoDictionaryWithFractionDigits(zoom, 2);
 }
 
 double MNBaseExportControllerJob::clampForUse(double value, double minimum, double maximum, double fallback)

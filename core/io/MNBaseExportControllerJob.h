@@ -65,6 +65,10 @@ public:
     static constexpr double kExportFlatness = 0.025;
     // No side of a result may exceed this many pixels.
     static constexpr double kMaximumExportSide = 64000;
+    // Ranges of the zoom and resolution editors of the format jobs; stored numbers are brought
+    // into them where they are used.
+    static constexpr double kMinimumZoom = 0.01, kMaximumZoom = 100;
+    static constexpr double kMinimumDPI = 1, kMaximumDPI = 2400;
 
     MNBaseExportControllerJob();
     ~MNBaseExportControllerJob() override;
@@ -206,6 +210,13 @@ protected:
 
     // A value brought into [minimum, maximum]; NaN gives `fallback`.
     static double clampForUse(double value, double minimum, double maximum, double fallback);
+    // Stores a changed format setting under its key and tells the delegates that the rendered
+    // result changes; an equal value changes nothing.
+    void changeNumberSetting(double& field, double value, const char* key);
+    // A number editor of a format setting.
+    static platform::ValueDictionary numberEditor(const char* key, const char* textKey, double minimum, double maximum);
+    // The size ("W x H" of the exported canvas times the zoom, truncated) and zoom entries.
+    void addSizeAndZoomInfo(platform::ValueDictionary& info, const MNDocument& document, double zoom) const;
 
 private:
     void makeTemporaryURL();

@@ -6,7 +6,6 @@
 #include "core/render/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
-#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
@@ -25,26 +24,7 @@ constexpr double kNewDPI = 72.0;
 constexpr double kNewAntiAliasing = 1.0;
 constexpr double kNewCompression = 0.8;
 
-// Stores a changed number under its key and tells the delegates that the result changes.
-void changeNumber(MNBaseExportControllerJob& job, double& field, double value, const char* key)
-{
-    if (value == field)
-        return;
-    {
-        platform::ChangeAnnouncement announce(&job, key);
-        field = value;
-    }
-    job.informDelegatesOfChangedPropertiesAffectingCompositor();
-}
 
-platform::ValueDictionary numberEditor(const char* key, const char* textKey, double minimum, double maximum)
-{
-    return platform::ValueDictionary{{Keys::kPropertyEditorClassName, Editors::kNumberValueEditor},
-                                     {Keys::kValueTargetKey, key},
-                                     {Keys::kTextDescription, MNBaseExportControllerJob::localized(textKey)},
-                                     {Keys::kMinValue, minimum},
-                                     {Keys::kMaxValue, maximum}};
-}
 
 } // namespace
 
@@ -57,15 +37,15 @@ void MNBitmapExportControllerJob::init()
     MNBaseExportControllerJob::init();
 }
 
-void MNBitmapExportControllerJob::setZoomFactor(double zoom) { changeNumber(*this, m_zoomFactor, zoom, "zoomFactor"); }
-void MNBitmapExportControllerJob::setDpi(double dpi) { changeNumber(*this, m_dpi, dpi, "dpi"); }
+void MNBitmapExportControllerJob::setZoomFactor(double zoom) { changeNumberSetting(m_zoomFactor, zoom, "zoomFactor"); }
+void MNBitmapExportControllerJob::setDpi(double dpi) { changeNumberSetting(m_dpi, dpi, "dpi"); }
 void MNBitmapExportControllerJob::setAntiAliasingFactor(double factor)
 {
-    changeNumber(*this, m_antiAliasingFactor, factor, "antiAliasingFactor");
+    changeNumberSetting(m_antiAliasingFactor, factor, "antiAliasingFactor");
 }
 void MNBitmapExportControllerJob::setCompression(double compression)
 {
-    changeNumber(*this, m_compression, compression, "compression");
+    changeNumberSetting(m_compression, compression, "compression");
 }
 
 double MNBitmapExportControllerJob::zoomFactorForUse() const
@@ -175,12 +155,7 @@ platform::ValueDictionary MNBitmapExportControllerJob::infoDictionaryForUserDisp
 {
     platform::ValueDictionary info = MNBaseExportControllerJob::infoDictionaryForUserDisplayForDocument(document);
     const double zoom = zoomFactorForUse();
-    if (auto canvas = objectsContainerToExportInDocumentReturnReplacementIfNoneSelected(document, true)) {
-        const platform::Size size = canvas->size();
-        info[localized("_MNBaseExportControllerJob_SizeInfo")] =
-            fmt::format("{}x{}", std::int64_t(size.width * zoom), std::int64_t(size.height * zoom));
-    }
-    info[localized("_MNBaseExportControllerJob_ZoomInfo")] = convertFloatToStringForInfoDictionaryWithFractionDigits(zoom, 2);
+    addSizeAndZoomInfo(info, document, zoom);
     info[localized("_MNBaseExportControllerJob_AntiAliasingInfo")] =
         fmt::format("{}x", std::int64_t(antiAliasingFactorForUse()));
     if (usesCompression())

@@ -19,9 +19,6 @@
 
 class MNBitmapExportControllerJob : public MNBaseExportControllerJob {
 public:
-    // Ranges of the editors; stored numbers are brought into them where they are used.
-    static constexpr double kMinimumZoom = 0.01, kMaximumZoom = 100;
-    static constexpr double kMinimumDPI = 1, kMaximumDPI = 2400;
     static constexpr double kMinimumAntiAliasing = 0, kMaximumAntiAliasing = 4;
     // The largest side a picture can be drawn at on this system (cairo's image surfaces).
     static constexpr double kLargestDrawableSide = 32767;

@@ -69,43 +69,36 @@ platform::Rect MNCompositorEPSPDFGenerationView::bounds() const
 std::vector<std::uint8_t> MNCompositorEPSPDFGenerationView::generatePDFDataAndUseBackgroundColorAndIncludeBackgroundObjects(
     const std::optional<platform::Color>& color, bool includeBackgroundObjects)
 {
-    m_isGeneratingPDF = true;
-    m_isGeneratingEPS = false;
-    m_platformBackgroundColor = color;
-    m_renderBackgroundObjects = includeBackgroundObjects;
-    std::vector<std::uint8_t> data;
-    // An empty page still makes a document: a page of at least one point.
-    const platform::Rect page = bounds();
-    auto context = platform::GraphicsContext::createPDF(
-        platform::Rect(0, 0, std::max(page.size.width, 1.0), std::max(page.size.height, 1.0)), m_outputOptions);
-    if (context) {
-        drawRect(*context);
-        context->endPage();
-        context->close();
-        data = context->outputData();
-    }
-    m_isGeneratingPDF = false;
-    return data;
+    return generateDataOfKind(platform::ContextKind::PDF, color, includeBackgroundObjects);
 }
 
 std::vector<std::uint8_t> MNCompositorEPSPDFGenerationView::generateEPSDataAndUseBackgroundColorAndIncludeBackgroundObjects(
     const std::optional<platform::Color>& color, bool includeBackgroundObjects)
 {
-    m_isGeneratingEPS = true;
-    m_isGeneratingPDF = false;
+    return generateDataOfKind(platform::ContextKind::EPS, color, includeBackgroundObjects);
+}
+
+std::vector<std::uint8_t> MNCompositorEPSPDFGenerationView::generateDataOfKind(platform::ContextKind kind,
+                                                                               const std::optional<platform::Color>& color,
+                                                                               bool includeBackgroundObjects)
+{
+    m_isGeneratingPDF = kind == platform::ContextKind::PDF;
+    m_isGeneratingEPS = kind == platform::ContextKind::EPS;
     m_platformBackgroundColor = color;
     m_renderBackgroundObjects = includeBackgroundObjects;
     std::vector<std::uint8_t> data;
+    // An empty page still makes a document: a page of at least one point.
     const platform::Rect page = bounds();
-    auto context = platform::GraphicsContext::createEPS(
-        platform::Rect(0, 0, std::max(page.size.width, 1.0), std::max(page.size.height, 1.0)), m_outputOptions);
+    const platform::Rect box(0, 0, std::max(page.size.width, 1.0), std::max(page.size.height, 1.0));
+    auto context = m_isGeneratingPDF ? platform::GraphicsContext::createPDF(box, m_outputOptions)
+                                     : platform::GraphicsContext::createEPS(box, m_outputOptions);
     if (context) {
         drawRect(*context);
         context->endPage();
         context->close();
         data = context->outputData();
     }
-    m_isGeneratingEPS = false;
+    m_isGeneratingPDF = m_isGeneratingEPS = false;
     return data;
 }
 
@@ -122,32 +115,48 @@ void MNCompositorEPSPDFGenerationView::drawPageInGraphicsContextUseBackgroundCol
 
 void MNCompositorEPSPDFGenerationView::drawRect(platform::GraphicsContext& graphicsContext)
 {
-    const platform::Rect page = bounds();
-    if (!m_compositor || !m_contextProvider || page.size.width < 1 || page.size.height < 1)
+    if (!m_compositor || !m_contextProvider)
         return;
-    const auto& canvas = m_compositor->objectsContainer();
+    drawCompositorPageInGraphicsContext(*m_compositor, *m_contextProvider, graphicsContext, bounds().size,
+                                        m_platformBackgroundColor, m_renderBackgroundObjects, m_zoomFactor, m_isGeneratingPDF);
+}
+
+std::unordered_set<std::shared_ptr<MNBaseObject>>
+MNCompositorEPSPDFGenerationView::objectsExcludingBackgroundObjects(const MNObjectsContainer& canvas)
+{
+    std::unordered_set<std::shared_ptr<MNBaseObject>> objects;
+    for (const auto& object : canvas.allObjectsIncludingSubObjects())
+        if (object && !object->isKindOfClass("MNBackgroundObject"))
+            objects.insert(object);
+    return objects;
+}
+
+void MNCompositorEPSPDFGenerationView::drawCompositorPageInGraphicsContext(
+    MNCompositor& compositor, MNDrawingContextProvider& provider, platform::GraphicsContext& graphicsContext,
+    platform::Size page, const std::optional<platform::Color>& backgroundColor, bool includeBackgroundObjects, double zoom,
+    bool plusLighterAsScreen)
+{
+    const auto& canvas = compositor.objectsContainer();
+    if (!canvas || page.width < 1 || page.height < 1)
+        return;
     std::optional<MNCompositor::ObjectSet> objects;
-    if (!m_renderBackgroundObjects && canvas) {
-        objects.emplace();
-        for (const auto& object : canvas->allObjectsIncludingSubObjects())
-            if (object && !object->isKindOfClass("MNBackgroundObject"))
-                objects->insert(object);
-    }
+    if (!includeBackgroundObjects)
+        objects = objectsExcludingBackgroundObjects(*canvas);
     auto context = std::dynamic_pointer_cast<MNBaseCoreGraphicsDrawingContext>(
-        m_contextProvider->newDrawingContextForCoreGraphicsExternalContextAndWidthAndHeightAndContentsScale(
-            &graphicsContext, std::int64_t(page.size.width), std::int64_t(page.size.height), 1.0));
+        provider.newDrawingContextForCoreGraphicsExternalContextAndWidthAndHeightAndContentsScale(
+            &graphicsContext, std::int64_t(page.width), std::int64_t(page.height), 1.0));
     if (!context)
         return;
     context->setIsVectorContext(true);
-    if (m_isGeneratingPDF)
+    if (plusLighterAsScreen)
         context->setBlendModeToReplacementBlendModeMap(
             MNBaseCoreGraphicsDrawingContext::BlendModeMap{{kPlusLighterBlendMode, kScreenBlendMode}});
     auto external = std::dynamic_pointer_cast<MNDrawingContextExternalCGContextRefSupport>(context);
     if (external)
         external->beginDrawingToExternalCGContext();
-    m_compositor
-        ->drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
-            objects, platform::Rect(0, 0, 0, 0), true, m_platformBackgroundColor, *context, true, m_zoomFactor);
+    compositor
+        .drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
+            objects, platform::Rect(0, 0, 0, 0), true, backgroundColor, *context, true, zoom);
     if (external)
         external->endDrawingToExternalCGContext();
     context->teardown();

@@ -17,10 +17,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
+class MNBaseObject;
 class MNCompositor;
 class MNDrawingContextProvider;
+class MNObjectsContainer;
 
 class MNCompositorEPSPDFGenerationView : public platform::Object {
 public:
@@ -62,8 +65,20 @@ public:
 
     void teardown() override;
 
+    // One page of the compositor's canvas into the current page of a vector context of the
+    // page's size: the background, then the planes (rebuilt first), at `zoom` output points per
+    // canvas point; plus lighter drawn as screen when asked. Nothing for a page below a point.
+    static void drawCompositorPageInGraphicsContext(MNCompositor& compositor, MNDrawingContextProvider& provider,
+                                                    platform::GraphicsContext& context, platform::Size page,
+                                                    const std::optional<platform::Color>& backgroundColor,
+                                                    bool includeBackgroundObjects, double zoom, bool plusLighterAsScreen);
+    // Every object of the canvas, sub-objects included, that is not a background object.
+    static std::unordered_set<std::shared_ptr<MNBaseObject>> objectsExcludingBackgroundObjects(const MNObjectsContainer& canvas);
+
 private:
     void drawRect(platform::GraphicsContext& context);
+    std::vector<std::uint8_t> generateDataOfKind(platform::ContextKind kind, const std::optional<platform::Color>& color,
+                                                 bool includeBackgroundObjects);
 
     std::shared_ptr<MNCompositor> m_compositor;
     double m_zoomFactor = 1.0;

@@ -5,23 +5,36 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/PdfDocument.h"
 
+namespace {
+
+// One page through a generation view made for the call, which takes the compositor down.
+MNCompositorPDFEPSGeneration::Data generate(bool pdf, const std::shared_ptr<MNCompositor>& compositor,
+                                            const std::optional<platform::Color>& color, bool includeBackgroundObjects,
+                                            double zoom, double additionalContentsScale,
+                                            const platform::VectorOutputOptions* options)
+{
+    auto view = MNCompositorEPSPDFGenerationView::create(compositor, zoom, additionalContentsScale);
+    if (options)
+        view->setVectorOutputOptions(*options);
+    auto data = pdf ? view->generatePDFDataAndUseBackgroundColorAndIncludeBackgroundObjects(color, includeBackgroundObjects)
+                    : view->generateEPSDataAndUseBackgroundColorAndIncludeBackgroundObjects(color, includeBackgroundObjects);
+    view->teardown();
+    return data;
+}
+
+} // namespace
+
 MNCompositorPDFEPSGeneration::Data
 MNCompositorPDFEPSGeneration::generatePDFDataAndUseBackgroundColorAndIncludeBackgroundObjectsAndZoomAndAdditionalContentsScale(
     const std::shared_ptr<MNCompositor>& compositor, const std::optional<platform::Color>& color,
     bool includeBackgroundObjects, double zoom, double additionalContentsScale, const platform::VectorOutputOptions* options)
 {
-    auto view = MNCompositorEPSPDFGenerationView::create(compositor, zoom, additionalContentsScale);
-    if (options)
-        view->setVectorOutputOptions(*options);
-    Data data = view->generatePDFDataAndUseBackgroundColorAndIncludeBackgroundObjects(color, includeBackgroundObjects);
-    view->teardown();
-    return data;
+    return generate(true, compositor, color, includeBackgroundObjects, zoom, additionalContentsScale, options);
 }
 
 MNCompositorPDFEPSGeneration::Data MNCompositorPDFEPSGeneration::generatePDFData(const std::shared_ptr<MNCompositor>& compositor)
 {
-    return generatePDFDataAndUseBackgroundColorAndIncludeBackgroundObjectsAndZoomAndAdditionalContentsScale(
-        compositor, std::nullopt, true, 1, 1);
+    return generate(true, compositor, std::nullopt, true, 1, 1, nullptr);
 }
 
 MNCompositorPDFEPSGeneration::Data
@@ -29,18 +42,12 @@ MNCompositorPDFEPSGeneration::generateEPSDataAndUseBackgroundColorAndIncludeBack
     const std::shared_ptr<MNCompositor>& compositor, const std::optional<platform::Color>& color,
     bool includeBackgroundObjects, double zoom, double additionalContentsScale, const platform::VectorOutputOptions* options)
 {
-    auto view = MNCompositorEPSPDFGenerationView::create(compositor, zoom, additionalContentsScale);
-    if (options)
-        view->setVectorOutputOptions(*options);
-    Data data = view->generateEPSDataAndUseBackgroundColorAndIncludeBackgroundObjects(color, includeBackgroundObjects);
-    view->teardown();
-    return data;
+    return generate(false, compositor, color, includeBackgroundObjects, zoom, additionalContentsScale, options);
 }
 
 MNCompositorPDFEPSGeneration::Data MNCompositorPDFEPSGeneration::generateEPSData(const std::shared_ptr<MNCompositor>& compositor)
 {
-    return generateEPSDataAndUseBackgroundColorAndIncludeBackgroundObjectsAndZoomAndAdditionalContentsScale(
-        compositor, std::nullopt, true, 1, 1);
+    return generate(false, compositor, std::nullopt, true, 1, 1, nullptr);
 }
 
 std::optional<MNCompositorPDFEPSGeneration::Data>

@@ -1,10 +1,8 @@
 #include "core/io/MNCompositorPDFWriter.h"
 
-#include "core/model/MNBaseObject.h"
+#include "core/io/MNCompositorEPSPDFGenerationView.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNCompositor.h"
-#include "core/render/MNDrawingContextExternalCGContextRefSupport.h"
 #include "core/render/MNDrawingContextProvider.h"
 
 #include "platform/foundation/ClassBuilder.h"
@@ -65,30 +63,8 @@ std::vector<std::uint8_t> MNCompositorPDFWriter::generatePDFDataAndUseBackground
         platform::Rect(0, 0, std::max(page.size.width, 1.0), std::max(page.size.height, 1.0)), m_outputOptions);
     if (!pdf)
         return {};
-    std::optional<MNCompositor::ObjectSet> objects;
-    if (!includeBackgroundObjects) {
-        objects.emplace();
-        for (const auto& object : canvas->allObjectsIncludingSubObjects())
-            if (object && !object->isKindOfClass("MNBackgroundObject"))
-                objects->insert(object);
-    }
-    if (page.size.width >= 1 && page.size.height >= 1) {
-        auto context = std::dynamic_pointer_cast<MNBaseCoreGraphicsDrawingContext>(
-            m_contextProvider->newDrawingContextForCoreGraphicsExternalContextAndWidthAndHeightAndContentsScale(
-                pdf.get(), std::int64_t(page.size.width), std::int64_t(page.size.height), 1.0));
-        if (context) {
-            context->setIsVectorContext(true);
-            auto external = std::dynamic_pointer_cast<MNDrawingContextExternalCGContextRefSupport>(context);
-            if (external)
-                external->beginDrawingToExternalCGContext();
-            m_compositor
-                ->drawObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawInDrawingContextIsVectorContextAndImageScale(
-                    objects, platform::Rect(0, 0, 0, 0), true, color, *context, true, m_zoomFactor);
-            if (external)
-                external->endDrawingToExternalCGContext();
-            context->teardown();
-        }
-    }
+    MNCompositorEPSPDFGenerationView::drawCompositorPageInGraphicsContext(*m_compositor, *m_contextProvider, *pdf, page.size,
+                                                                         color, includeBackgroundObjects, m_zoomFactor, false);
     pdf->endPage();
     pdf->close();
     return pdf->outputData();

@@ -2,13 +2,11 @@
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/io/MNCompositorEPSPDFGenerationView.h"
 #include "core/render/MNCompositor.h"
 
 #include "platform/foundation/Dispatch.h"
 
-#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
@@ -18,20 +16,8 @@
 
 namespace {
 
-namespace Keys = MNPropertyDescriptionKeys;
-namespace Editors = MNPropertyEditorClassNames;
-
 constexpr double kNewZoom = 1.0;
 constexpr double kNewImageScale = 1.0;
-
-platform::ValueDictionary numberEditor(const char* key, const char* textKey, double minimum, double maximum)
-{
-    return platform::ValueDictionary{{Keys::kPropertyEditorClassName, Editors::kNumberValueEditor},
-                                     {Keys::kValueTargetKey, key},
-                                     {Keys::kTextDescription, MNBaseExportControllerJob::localized(textKey)},
-                                     {Keys::kMinValue, minimum},
-                                     {Keys::kMaxValue, maximum}};
-}
 
 } // namespace
 
@@ -46,24 +32,12 @@ void MNVectorExportControllerJob::init()
 
 void MNVectorExportControllerJob::setZoomFactor(double zoom)
 {
-    if (zoom == m_zoomFactor)
-        return;
-    {
-        platform::ChangeAnnouncement announce(this, "zoomFactor");
-        m_zoomFactor = zoom;
-    }
-    informDelegatesOfChangedPropertiesAffectingCompositor();
+    changeNumberSetting(m_zoomFactor, zoom, "zoomFactor");
 }
 
 void MNVectorExportControllerJob::setImageScaleFactor(double scale)
 {
-    if (scale == m_imageScaleFactor)
-        return;
-    {
-        platform::ChangeAnnouncement announce(this, "imageScaleFactor");
-        m_imageScaleFactor = scale;
-    }
-    informDelegatesOfChangedPropertiesAffectingCompositor();
+    changeNumberSetting(m_imageScaleFactor, scale, "imageScaleFactor");
 }
 
 double MNVectorExportControllerJob::dpi() const
@@ -181,12 +155,7 @@ platform::ValueDictionary MNVectorExportControllerJob::infoDictionaryForUserDisp
 {
     platform::ValueDictionary info = MNBaseExportControllerJob::infoDictionaryForUserDisplayForDocument(document);
     const double zoom = zoomFactorForUse();
-    if (auto canvas = objectsContainerToExportInDocumentReturnReplacementIfNoneSelected(document, true)) {
-        const platform::Size size = canvas->size();
-        info[localized("_MNBaseExportControllerJob_SizeInfo")] =
-            fmt::format("{}x{}", std::int64_t(size.width * zoom), std::int64_t(size.height * zoom));
-    }
-    info[localized("_MNBaseExportControllerJob_ZoomInfo")] = convertFloatToStringForInfoDictionaryWithFractionDigits(zoom, 2);
+    addSizeAndZoomInfo(info, document, zoom);
     info[localized("_MNBaseExportControllerJob_ImageScalingInfo")] =
         fmt::format("{}%", std::int64_t(imageScaleFactorForUse() * 100));
     return info;

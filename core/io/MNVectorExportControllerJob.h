@@ -15,9 +15,6 @@
 
 class MNVectorExportControllerJob : public MNBaseExportControllerJob {
 public:
-    static constexpr double kMinimumZoom = 0.01, kMaximumZoom = 100;
-    static constexpr double kMinimumDPI = 1, kMaximumDPI = 2400;
-
     void init() override;
 
     double zoomFactor() const { return m_zoomFactor; }

@@ -11,9 +11,7 @@
 
 namespace platform::imaging {
 
-namespace {
-
-double lanczos3(double x)
+double lanczos3Weight(double x)
 {
     x = std::abs(x);
     if (x < 1e-9)
@@ -23,6 +21,8 @@ double lanczos3(double x)
     const double px = 3.14159265358979323846 * x;
     return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
 }
+
+namespace {
 
 // The taps of every output pixel along one axis: source index of the first tap and the
 // normalised weights (the sum over every tap, also those beyond the image, is 1).
@@ -45,7 +45,7 @@ Taps tapsFor(int outCount, double scale)
         std::vector<double> values;
         double sum = 0;
         for (std::int64_t s = s0; s <= s1; ++s) {
-            values.push_back(lanczos3((double(s) + 0.5 - centre) / stretch));
+            values.push_back(lanczos3Weight((double(s) + 0.5 - centre) / stretch));
             sum += values.back();
         }
         taps.first.push_back(s0);

@@ -10,6 +10,9 @@
 
 namespace platform::imaging {
 
+// The Lanczos-3 weight of an offset in source pixels (already divided by the kernel's stretch).
+double lanczos3Weight(double x);
+
 // The image scaled by `scale` (both axes) into `width` x `height` pixels (the scaled size,
 // rounded by the caller). Null for a null image, a scale that is not positive or a size below 1.
 Image lanczosScaleImage(const Image& image, double scale, int width, int height);

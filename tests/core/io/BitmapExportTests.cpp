@@ -236,8 +236,9 @@ TEST(BitmapExport, TheBackgroundAndBackgroundObjectsFollowTheJob)
         ASSERT_FALSE(image.isNull());
         const Pixel corner = pixelAt(image, image.width() - 2, 1);
         EXPECT_EQ(corner.a, c.corner.a);
-        if (c.corner.a)
+        if (c.corner.a) {
             EXPECT_TRUE(near(corner, c.corner.r, c.corner.g, c.corner.b)) << corner.r << " " << corner.g << " " << corner.b;
+        }
     }
     document->teardown();
 }

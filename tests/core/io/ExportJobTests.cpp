@@ -171,8 +171,9 @@ TEST(ExportJob, DamagedValuesReadAsNothingOrAreBroughtIntoRangeAtUse)
         });
         ASSERT_TRUE(job);
         ASSERT_EQ(job->platformCustomBackgroundColor().has_value(), c.color.has_value());
-        if (c.color)
+        if (c.color) {
             EXPECT_NEAR(job->platformCustomBackgroundColor()->alpha(), c.color->alpha(), 1e-6);
+        }
     }
 
     struct NumberCase {
@@ -471,8 +472,9 @@ TEST(ExportJob, TheBaseOffersThreeEditorsForOneCanvasAndFourForTwo)
         for (const auto& editor : job->propertyEditorDictionariesForDocument(*document)) {
             const auto& d = *editor.asDictionary();
             EXPECT_TRUE(job->respondsToKey(*d.at("ValueTargetKey").asString())) << *d.at("ValueTargetKey").asString();
-            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end())
+            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end()) {
                 EXPECT_TRUE(job->respondsToKey(*enabled->second.asString()));
+            }
         }
     EXPECT_TRUE(png->setValueForKey(platform::Value(std::vector<platform::Value>{platform::Value(second->uniqueIdentifier())}),
                                     "objectContainerIdentifiersToExport"));
