@@ -741,7 +741,6 @@ void MNBaseExportControllerJob::initWithCoder(platform::KeyedUnarchiver& coder)
     // A decoded job starts as a new one: its own temporary location and the defaults of its
     // class, which the keys then replace.
     init();
-    m_urlToFinallySaveTo.reset();
     if (auto url = coder.decodeObjectOfClass<platform::FileURL>("urlToFinallySaveTo"); url && !url->path().empty())
         m_urlToFinallySaveTo = fs::path(url->path()).lexically_normal().string();
     if (coder.containsValueForKey("previewZoomFactor"))
@@ -750,7 +749,6 @@ void MNBaseExportControllerJob::initWithCoder(platform::KeyedUnarchiver& coder)
     m_backgroundColorMode = coder.decodeInt32("backgroundColorMode");
     m_showBackgroundObjects = coder.decodeBool("showBackgroundObjects");
 
-    m_enabledLabelIdentifiers.reset();
     const platform::Value labels = coder.decodeObjectOfClasses({C::Set, C::Array, C::String, C::Null}, "enabledLabelIdentifiers");
     if (const platform::ValueArray* elements = labels.asArray()) {
         std::set<std::string> identifiers;
@@ -763,7 +761,6 @@ void MNBaseExportControllerJob::initWithCoder(platform::KeyedUnarchiver& coder)
         m_enabledLabelIdentifiers = std::move(identifiers);
     }
 
-    m_objectContainerIdentifiersToExport.reset();
     const platform::Value canvases = coder.decodeObjectOfClasses({C::Array, C::String}, "objectContainerIdentifiersToExport");
     if (canvases.asArray())
         m_objectContainerIdentifiersToExport = stringsOf(canvases);
