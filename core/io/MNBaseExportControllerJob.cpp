@@ -40,7 +40,6 @@ namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 
-constexpr const char* kPopUpMenuRepresentedObjects = "PopUpMenuRepresentedObjects";
 constexpr const char* kCustomColorKey = "platformCustomBackgroundColor";
 constexpr const char* kCustomColorStringKey = "platformCustomBackgroundColor_ColorString";
 
@@ -584,7 +583,7 @@ platform::ValueArray MNBaseExportControllerJob::propertyEditorDictionariesForDoc
                               localized("_MNExportControllerJob_BackgroundColorMode_ShowCanvasBackgroundColor"),
                               localized("_MNExportControllerJob_BackgroundColorMode_ShowCustomBackgroundColor")}},
         {Keys::kPopUpMenuTags, platform::ValueArray{std::int32_t(0), std::int32_t(1), std::int32_t(2)}}});
-    editors.emplace_back(platform::ValueDictionary{{Keys::kPropertyEditorClassName, "ColorValueEditor"},
+    editors.emplace_back(platform::ValueDictionary{{Keys::kPropertyEditorClassName, Editors::kColorValueEditor},
                                                    {Keys::kValueTargetKey, "platformCustomBackgroundColor"},
                                                    {Keys::kTextDescription, localized("_BackgroundColor")},
                                                    {Keys::kValueEnabledKey, "isInCustomBackgroundColorMode"}});
@@ -608,7 +607,7 @@ platform::ValueArray MNBaseExportControllerJob::propertyEditorDictionariesForDoc
                                                        {Keys::kValueTargetKey, "objectContainerIdentifiersToExport"},
                                                        {Keys::kTextDescription, localized("_MNExportControllerJob_Artboards")},
                                                        {Keys::kPopUpMenuTitles, platform::Value(std::move(titles))},
-                                                       {kPopUpMenuRepresentedObjects, platform::Value(std::move(represented))},
+                                                       {Keys::kPopUpMenuRepresentedObjects, platform::Value(std::move(represented))},
                                                        {Keys::kHasAdditionalSpacingToPrevious, true}});
     }
     return editors;
