@@ -6,6 +6,7 @@
 #include "app/inspector/BaseValueEditor.h"
 #include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/PropertyEditorViewButtonSender.h"
+#include "app/panels/ContainerView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "app/shell/ApplicationAlert.h"
@@ -92,7 +93,8 @@ void StylesContentViewFilterSubView::editShadedMaterial()
     }
     request.document = m_stylesContentView->document();
     request.documentCanvasView = m_stylesContentView->documentCanvasView();
-    request.windowForSheets = window();
+    request.windowForSheets =
+        m_stylesContentView->containerView() ? m_stylesContentView->containerView()->windowToDisplaySheets() : window();
     StylesContentViewFilterSubViewOpeners::open(StylesContentViewFilterSubViewOpeners::kEditShadedMaterialSheet, request);
 }
 

@@ -11,6 +11,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/EmbeddedNonScrollingStylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
 #include "app/panels/StylesContentViewFilterSubView.h"
@@ -264,6 +265,22 @@ TEST_F(StylesPanelInTheWindow, AsItsOwnPanelItShowsTheSelectedShapesStyleAndEdit
     pump(0.1);
     canvasView(window)->document()->undoManager()->undo();
     EXPECT_TRUE(shadow->enabled());
+}
+
+TEST_F(StylesPanelInTheWindow, AsAFloatingPanelItFollowsTheSelectionToo)
+{
+    place({6, 6, 5, 6, 6, 4});
+    MainWindow& window = openWindow();
+    ASSERT_EQ(window.floatingContainerViews().size(), 1u);
+    auto* panel = dynamic_cast<StylesContentView*>(window.floatingContainerViews().front()->currentFrontContentView());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->subviews().empty());
+    canvasView(window)->setSelectedObjects({rect});
+    pump(0.1);
+    EXPECT_EQ(rowsOf(panel).size(), 3u);
+    canvasView(window)->setSelectedObjects({});
+    pump(0.1);
+    EXPECT_TRUE(rowsOf(panel).empty());
 }
 
 TEST_F(StylesPanelInTheWindow, InsideTheInspectorTheEmbeddedPanelTakesTheHeightOfItsRows)
