@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the PDF reader and renders the first page of whatever it accepts
 // into a 64 x 64 bitmap. Any outcome but a crash, a leak or undefined behaviour is fine.
 
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <cstddef>
 #include <cstdint>

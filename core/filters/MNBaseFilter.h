@@ -13,7 +13,7 @@
 // validity questions run on the compositor's thread, so the flags the render pass reads are
 // atomic and concrete filters keep their parameters in snapshots swapped whole.
 
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/helpers/PlatformImage.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/Geometry.h"

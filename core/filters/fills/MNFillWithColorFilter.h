@@ -6,7 +6,7 @@
 // when it sits on an object's style.
 
 #include "core/filters/MNBaseFilter.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <memory>
 
