@@ -238,8 +238,8 @@ void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool anim
     if (m_isRebuildingContentViews)
         return;
     ++m_sizeAnnouncements;
-    if (auto handler = m_completeContentSizesChangeHandler)
-        handler(animated);
+    if (m_contentSizeChangeHandler)
+        m_contentSizeChangeHandler(animated);
 }
 
 QRect ContainerView::rectOfFrontContentView() const
@@ -302,7 +302,7 @@ void ContainerView::teardown()
     }
     m_document.reset();
     m_documentCanvasView.reset();
-    m_completeContentSizesChangeHandler = nullptr;
+    m_contentSizeChangeHandler = nullptr;
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();

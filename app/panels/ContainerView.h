@@ -76,10 +76,7 @@ public:
     void updateForChangedMinimumMaximumCompleteContentSizes(bool animated);
     // Called with the animated flag whenever a panel announces new sizes (hosts that size the
     // container from its panels' complete content listen here).
-    void setCompleteContentSizesChangeHandler(std::function<void(bool animated)> handler)
-    {
-        m_completeContentSizesChangeHandler = std::move(handler);
-    }
+    void setContentSizeChangeHandler(std::function<void(bool animated)> handler) { m_contentSizeChangeHandler = std::move(handler); }
     int sizeAnnouncementCount() const { return m_sizeAnnouncements; }
 
     QRect rectOfFrontContentView() const;
@@ -101,7 +98,7 @@ private:
     std::shared_ptr<MNDocument> m_document;
     std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
     platform::Value m_userDataForContentViews;
-    std::function<void(bool)> m_completeContentSizesChangeHandler;
+    std::function<void(bool)> m_contentSizeChangeHandler;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;

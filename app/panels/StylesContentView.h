@@ -17,7 +17,7 @@
 // of its complete content. Main thread only. Top-down coordinates, like Qt's.
 
 #include "app/panels/BaseContainerContentView.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/KeyValueObserving.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QGraphicsDropShadowEffect>

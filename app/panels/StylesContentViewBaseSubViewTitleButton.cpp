@@ -2,7 +2,7 @@
 
 #include "app/inspector/PropertyEditorAppearance.h"
 #include "app/inspector/PropertyEditorImages.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QPainter>

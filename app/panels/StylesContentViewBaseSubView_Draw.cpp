@@ -8,7 +8,7 @@
 #include "app/panels/PanelAppearance.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "app/panels/StylesContentViewFilterSubViewActionTarget.h"
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "core/filters/MNBaseFilter.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 
 #include <array>

@@ -17,7 +17,7 @@
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/foundation/ClassBuilder.h"

@@ -17,7 +17,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -177,7 +177,7 @@ InspectorLikeHost::InspectorLikeHost(const std::shared_ptr<MNDocument>& document
     m_container = new ContainerView(this);
     m_container->setDocument(document);
     m_container->setDocumentCanvasView(canvasView);
-    m_container->setCompleteContentSizesChangeHandler([this](bool) { fitToContent(); });
+    m_container->setContentSizeChangeHandler([this](bool) { fitToContent(); });
     m_container->setContentViewClassNames({EmbeddedNonScrollingStylesContentView::kClassName});
 }
 

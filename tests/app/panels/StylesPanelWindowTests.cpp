@@ -25,7 +25,7 @@
 #include "core/paint/MNGradient.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/foundation/Bundle.h"
@@ -109,7 +109,7 @@ public:
         m_inner = new ContainerView(viewForSubviews());
         m_inner->setDocument(document());
         m_inner->setDocumentCanvasView(containerView()->documentCanvasView());
-        m_inner->setCompleteContentSizesChangeHandler([this](bool) { layoutInner(); });
+        m_inner->setContentSizeChangeHandler([this](bool) { layoutInner(); });
         m_inner->setContentViewClassNames({EmbeddedNonScrollingStylesContentView::kClassName});
         m_inner->show();
         m_title->show();
