@@ -300,10 +300,7 @@ MNBaseBorderFilter::PlanePointer MNBaseBorderFilter::vectorRing(const Representa
     }
     if (dirtyContent || made) {
         const MNBaseObject* object = representation->object().get();
-        auto path = ringPath(values, object ? object->effectsScaling() : 1.0f, planes, &compositor);
-        if (path && (rect.origin.x != 0 || rect.origin.y != 0))
-            path->transformPathWithAffineTransform(platform::transformMakeTranslation(-rect.origin.x, -rect.origin.y));
-        plane->setPathDescriptor(path);
+        plane->setPathDescriptor(ringPath(values, object ? object->effectsScaling() : 1.0f, planes, &compositor, rect.origin));
     }
     alternateCompositorBorderPathPlaneWithObjectRepresentationAndCompositorAndObject(plane, representation, compositor,
                                                                                       representation->object());

@@ -149,8 +149,10 @@ protected:
     }
 
 private:
+    // The ring with `origin` moved to (0, 0).
     static std::shared_ptr<MNPathDescriptor> ringPath(const Parameters& parameters, float effectsScaling,
-                                                      const PlaneList& planes, const MNCompositor* compositor);
+                                                      const PlaneList& planes, const MNCompositor* compositor,
+                                                      platform::Point origin);
     PlanePointer vectorRing(const RepresentationPointer& representation, const PlaneList& planes,
                             const platform::Rect& rect, const Parameters& parameters, MNCompositor& compositor,
                             bool dirtyContent, bool dirtyGeometry);

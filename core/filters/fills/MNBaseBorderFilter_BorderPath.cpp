@@ -52,11 +52,12 @@ std::shared_ptr<MNPathDescriptor> MNBaseBorderFilter::borderPathDescriptorFromPl
     const PlaneList& planes, const MNCompositor* compositor, const MNCompositorBaseObjectRepresentation* representation) const
 {
     const MNBaseObject* object = representation ? representation->object().get() : nullptr;
-    return ringPath(*parameters(), object ? object->effectsScaling() : 1.0f, planes, compositor);
+    return ringPath(*parameters(), object ? object->effectsScaling() : 1.0f, planes, compositor, platform::Point(0, 0));
 }
 
 std::shared_ptr<MNPathDescriptor> MNBaseBorderFilter::ringPath(const Parameters& values, float effectsScaling,
-                                                               const PlaneList& planes, const MNCompositor* compositor)
+                                                               const PlaneList& planes, const MNCompositor* compositor,
+                                                               platform::Point origin)
 {
     if (values.type != kTypeMiddle && values.type != kTypeInner && values.type != kTypeOuter)
         return nullptr;
@@ -66,6 +67,9 @@ std::shared_ptr<MNPathDescriptor> MNBaseBorderFilter::ringPath(const Parameters&
             planes, true, false, false, flatness, nullptr);
     if (!outline)
         return nullptr;
+    // Moved before it is stroked: the outline has fewer points than its rings.
+    if (origin.x != 0 || origin.y != 0)
+        outline->transformPathWithAffineTransform(platform::transformMakeTranslation(-origin.x, -origin.y));
     const std::optional<platform::Path> area = outline->createPathRefWithStrockedElementsAsPath();
     if (!area)
         return nullptr;
