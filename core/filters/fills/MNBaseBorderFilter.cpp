@@ -338,8 +338,10 @@ MNBaseBorderFilter::PlanePointer MNBaseBorderFilter::rasterRing(const Representa
         compositor.optimizationMode() == 1 && !pixelAligned ? MNBaseDrawingContext::kTypeAccelerated : MNBaseDrawingContext::kTypeCoreGraphics;
     compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
     // A ring too large for the context lowers the scale, never the size: the distance maps then
-    // never meet a side they refuse.
-    const platform::Size largest = MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(contextType);
+    // never meet a side they refuse. One pixel less than the largest context: cairo cannot clip
+    // to a mask of 32,767 pixels a side (its sampling of the mask's last pixel overflows).
+    platform::Size largest = MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(contextType);
+    largest = platform::Size(largest.width - 1, largest.height - 1);
     const auto pixels = [&](double side, double s) { return double(std::ceil(float(side * s))); };
     const auto tooLarge = [&](double s) {
         return pixels(snapped.size.width, s) > largest.width || pixels(snapped.size.height, s) > largest.height;

@@ -16,6 +16,7 @@
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <cmath>
 
@@ -448,5 +449,97 @@ TEST(BorderBase, RingPathsOfEachTypeCoverTheRightDistances)
     auto plane = std::dynamic_pointer_cast<PathPlane>(ringPlane(*compositor, rect, *thin));
     ASSERT_TRUE(plane);
     EXPECT_FALSE(plane->pathDescriptor());
+    compositor->teardown();
+}
+
+// --- Bad input and limits ----------------------------------------------------------------------
+
+TEST(BorderBase, TypesOutsideTheThreeDrawNothingOnEitherRoute)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({20, 20, 40, 40});
+    auto picture = canvas.placeImage({100, 20, 40, 40}, solidImage(10, 10, {0, 0, 255, 255}));
+    auto onRect = testBorder(5, 6);
+    auto onPicture = testBorder(-1, 6);
+    Canvas::addFilter(rect, onRect);
+    Canvas::addFilter(picture, onPicture);
+    auto compositor = canvas.compositor();
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    auto path = std::dynamic_pointer_cast<PathPlane>(ringPlane(*compositor, rect, *onRect));
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(path->pathDescriptor());
+    compositor->teardown();
+    EXPECT_EQ(greenCoverage(canvas.render(0, 1)), 0.0);
+}
+
+TEST(BorderBase, ARingTooLargeForABitmapLowersItsScaleNotItsSize)
+{
+    // 10,000 points at scale 4 would be 40,000 pixels; bitmaps stop at 32,767.
+    Canvas canvas({10100, 60});
+    auto picture = canvas.placeImage({20, 20, 10000, 12}, solidImage(16, 4, {0, 0, 255, 255}));
+    auto border = testBorder(2, 4);
+    Canvas::addFilter(picture, border);
+    auto compositor = canvas.compositor();
+    compositor->setContentsScale(4);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    auto plane = std::dynamic_pointer_cast<BitmapPlane>(ringPlane(*compositor, picture, *border));
+    ASSERT_TRUE(plane);
+    ASSERT_TRUE(plane->imageDescriptor());
+    EXPECT_LT(plane->contentsScale(), 3.3);
+    EXPECT_GT(plane->contentsScale(), 3.2);
+    EXPECT_EQ(plane->imageDescriptor()->size().width, 32766);
+    EXPECT_EQ(border->bitmapPaints, 1);
+    EXPECT_EQ(border->lastMaskSize, plane->imageDescriptor()->size()) << "the ring mask was made, at the lower scale";
+    // The ring is there: its mask has pixels along the picture's long side.
+    const platform::Image ring = plane->imageDescriptor()->createCGImageRef().convertedToBGRA();
+    EXPECT_GT(bgraAt(ring, ring.width() / 2, 10)[1], 200);
+    compositor->teardown();
+}
+
+TEST(BorderBase, AnOutlineBeyondThePolygonGridLeavesTheRingWithoutAPath)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({1e15, 1e15, 40, 40});
+    for (std::int32_t type : {0, 1, 2}) {
+        rect->filterCollection()->flushFilters();
+        auto border = testBorder(type, 5, 2);
+        Canvas::addFilter(rect, border);
+        auto compositor = canvas.compositor();
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        auto plane = std::dynamic_pointer_cast<PathPlane>(ringPlane(*compositor, rect, *border));
+        ASSERT_TRUE(plane) << type;
+        EXPECT_FALSE(plane->pathDescriptor()) << type;
+        compositor->teardown();
+    }
+}
+
+TEST(BorderBase, EditsOnTheMainThreadWhileBackgroundPassesRenderTheRings)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({20, 20, 60, 60});
+    auto picture = canvas.placeImage({110, 20, 60, 60}, solidImage(10, 10, {0, 0, 255, 255}));
+    auto onRect = MNBaseFilter::createNewFilter<MNColorBorderFilter>();
+    auto onPicture = MNBaseFilter::createNewFilter<MNColorBorderFilter>();
+    Canvas::addFilter(rect, onRect);
+    Canvas::addFilter(picture, onPicture);
+    auto compositor = canvas.compositor();
+    for (int i = 0; i < 40; ++i) {
+        bool done = false;
+        compositor->rebuildAndRenderObjectRepresentationsOnBackgroundQueWithCompletionHandler(true, [&] { done = true; });
+        for (auto* border : {onRect.get(), onPicture.get()}) {
+            border->setRadius(float(1 + i % 9));
+            border->setInnerRadius(float(i % 3));
+            border->setType(i % 3);
+            border->setOpacity(0.5f + 0.01f * float(i));
+            border->setColor(platform::Color::rgb(double(i % 2), 0.2, 0.4, 1));
+        }
+        compositor->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(done) << i;
+    }
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    auto plane = ringPlane(*compositor, rect, *onRect);
+    ASSERT_TRUE(plane);
+    EXPECT_NEAR(plane->opacity(), 0.89, 1e-6) << "the last edit shows";
     compositor->teardown();
 }
