@@ -5,8 +5,10 @@
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
 
+#include "core/filters/MNFilterClass.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/objects/MNBackgroundObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
@@ -266,4 +268,40 @@ TEST(ColorBorder, PDFOutputKeepsTheRingAsVectors)
     EXPECT_FALSE(outside[2] > 200 && outside[1] < 50) << "no red beyond the ring";
     // The edge between 22.5 and 22.5 + 1/4 point: one pixel of the page's four per point.
     EXPECT_TRUE(near(bgraAt(page, 91, 200), {0, 0, 255, 255}, 3));
+}
+
+TEST(BorderCatalogue, TheCatalogueOffersBothBordersForShapesAndPicturesButNotForBackgrounds)
+{
+    const auto named = [](const MNBaseFilter::FilterClassList& classes) {
+        std::vector<std::string> names;
+        for (const auto& filterClass : classes)
+            names.push_back(filterClass.name());
+        return names;
+    };
+    const auto all = named(MNBaseFilter::catalogueFilterClasses());
+    for (const char* name : {"MNColorBorderFilter", "MNGradientBorderFilter"})
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name;
+
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({10, 10, 40, 40});
+    auto picture = canvas.placeImage({60, 10, 40, 40}, solidImage(4, 4, {0, 0, 255, 255}));
+    const auto forShapes = named(MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{rect, picture}));
+    EXPECT_NE(std::find(forShapes.begin(), forShapes.end(), "MNColorBorderFilter"), forShapes.end());
+    EXPECT_NE(std::find(forShapes.begin(), forShapes.end(), "MNGradientBorderFilter"), forShapes.end());
+    const auto forBackground =
+        named(MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{MNBackgroundObject::create(canvas.container)}));
+    EXPECT_EQ(std::find(forBackground.begin(), forBackground.end(), "MNColorBorderFilter"), forBackground.end());
+
+    // Borders group under the principal category of borders.
+    const auto grouped = MNBaseFilter::groupedFilterClassesByPrincipalCategory(MNBaseFilter::catalogueFilterClasses());
+    ASSERT_TRUE(grouped.count(1));
+    EXPECT_EQ(named(grouped.at(1)), (std::vector<std::string>{"MNColorBorderFilter", "MNGradientBorderFilter"}));
+    // A border made through the catalogue's handle goes into a style after the fill.
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    auto border = MNFilterClass::named("MNColorBorderFilter").newFilter();
+    ASSERT_TRUE(std::dynamic_pointer_cast<MNColorBorderFilter>(border));
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(border, rect);
+    EXPECT_EQ(rect->filterCollection()->filters().back(), border);
+    EXPECT_TRUE(border->enabled());
 }
