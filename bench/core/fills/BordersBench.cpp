@@ -4,7 +4,8 @@
 //   drawing the same outlines straight into a cairo context of the same kind, bottom to top,
 //   each filled with its colour and stroked by cairo in its ring's colour at width 5 (what the
 //   ring covers) and 6; the two must first draw the same frame at width 5; inner, outer and
-//   gradient rings are timed for the record;
+//   gradient rings are timed for the record, and so is the canvas without rings, which tells the
+//   compositor's own share from the rings';
 // - moving 100 of the shapes with a kept compositor (passes where only geometry changed) against
 //   the same move on the canvas without borders.
 // The CPU column of the whole-process timings counts every worker thread.
@@ -19,9 +20,9 @@
 #include "core/objects/MNRectObject.h"
 #include "core/paint/MNGradient.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/graphics/GraphicsContext.h"
@@ -241,7 +242,7 @@ void BM_BorderedCanvasFullRebuildAndRender(benchmark::State& state)
     state.SetLabel(std::string("new compositor, cairo contexts, ") + ringName(rings));
 }
 BENCHMARK(BM_BorderedCanvasFullRebuildAndRender)
-    ->Arg(kMiddle)->Arg(kInner)->Arg(kOuter)->Arg(kGradient)
+    ->Arg(kMiddle)->Arg(kInner)->Arg(kOuter)->Arg(kGradient)->Arg(kNone)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_FillsAndCairoStrokesStraight(benchmark::State& state)

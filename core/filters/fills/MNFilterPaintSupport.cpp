@@ -2,7 +2,7 @@
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"

@@ -6,7 +6,7 @@
 // gradient editor asks of the filter that owns a gradient.
 
 #include "core/filters/MNBaseFilter.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/graphics/Geometry.h"
 

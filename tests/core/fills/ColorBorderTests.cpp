@@ -16,7 +16,7 @@
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNExternalCoreGraphicsContextDrawingContext.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 using namespace filltest;
 
