@@ -12,7 +12,7 @@
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/filters/fills/MNFilterColorSlot.h"
 #include "core/paint/MNColorHandleDelegate.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <memory>
 
