@@ -2,7 +2,7 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/Bundle.h"
 

@@ -4,9 +4,9 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/FileSystem.h"

@@ -3,7 +3,7 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/ClassRegistration.h"
 

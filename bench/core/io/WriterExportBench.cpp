@@ -29,9 +29,9 @@
 #include "core/objects/MNStarObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNGradient.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/FileSystem.h"

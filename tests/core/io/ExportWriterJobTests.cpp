@@ -9,7 +9,7 @@
 #include "core/io/MNPNGLayersExportControllerJob.h"
 #include "core/io/MNPSDExportControllerJob.h"
 #include "core/io/MNSVGExportControllerJob.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "core/io/MNPNGExportControllerJob.h"
 #include "core/io/MNSVGExportControllerJob.h"
 #include "core/paint/MNGradient.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/xml/XMLElement.h"
 

@@ -10,7 +10,7 @@
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/objects/MNStarObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include <gtest/gtest.h>
 

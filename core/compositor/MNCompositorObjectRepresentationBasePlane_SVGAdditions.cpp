@@ -1,8 +1,8 @@
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "core/helpers/HVImageHelper.h"
 #include "core/render/MNImageDescriptor.h"
-#include "core/render/MNSVGXMLNodeHelper.h"
+#include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include "platform/foundation/Base64.h"
 

@@ -1,4 +1,4 @@
-#include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 
 _xmlNode* MNCompositorObjectRepresentationCombinePlane::svgXMLNodePlaneAndReturnSVGDefsNodes(std::vector<_xmlNode*>&)
 {

@@ -1,16 +1,16 @@
 // The SVG writer: the compositor's planes, not the object model, become the document, so that
 // everything the canvas shows is written, and what has no vector form goes out as pixels.
 
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNBackgroundObject.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNImageDescriptor.h"
-#include "core/render/MNSVGXMLNodeHelper.h"
+#include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include <fmt/format.h>
 #include <libxml/tree.h>

@@ -1,11 +1,11 @@
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
-#include "core/render/MNSVGXMLNodeHelper.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "core/render/MNSVGXMLNodeHelper.h"
+#include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include <libxml/tree.h>
 

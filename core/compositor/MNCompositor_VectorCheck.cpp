@@ -1,7 +1,7 @@
 // The check before a vector export: which objects and filters will end up as pixels in PDF,
 // EPS and SVG. It reads the canvas's objects and styles only; nothing is rendered.
 
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"

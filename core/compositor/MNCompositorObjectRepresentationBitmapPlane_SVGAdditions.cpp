@@ -1,7 +1,7 @@
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 
 #include "core/render/MNImageDescriptor.h"
-#include "core/render/MNSVGXMLNodeHelper.h"
+#include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include <fmt/format.h>
 
