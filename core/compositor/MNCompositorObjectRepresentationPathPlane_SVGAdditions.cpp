@@ -4,7 +4,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
 #include "core/compositor/MNCompositor.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/compositor/MNSVGXMLNodeHelper.h"
 
 #include <fmt/format.h>
