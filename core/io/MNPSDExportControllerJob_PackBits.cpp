@@ -117,14 +117,19 @@ std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlo
     platform::Dispatch::apply(h, [&](std::size_t y) {
         thread_local std::vector<std::uint8_t> channelRow;
         thread_local std::vector<std::uint8_t> packed;
-        channelRow.assign(4 * w, 0);
+        channelRow.resize(4 * w);
         packed.resize(worstPackedLength(w));
         std::uint8_t* red = channelRow.data();
         std::uint8_t* green = red + w;
         std::uint8_t* blue = green + w;
         std::uint8_t* alpha = blue + w;
         const std::int64_t sourceRow = top + std::int64_t(y);
-        if (sourceRow >= 0 && sourceRow < std::int64_t(bgra.height())) {
+        const bool inside = sourceRow >= 0 && sourceRow < std::int64_t(bgra.height());
+        // Only what the picture does not cover is cleared: clearing whole rows cost as much as
+        // packing them.
+        for (std::uint8_t* channel : {red, green, blue, alpha})
+            std::fill(channel + (inside ? columns : 0), channel + w, std::uint8_t(0));
+        if (inside) {
             const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow();
             for (std::size_t x = 0; x < columns; ++x, p += 4) {
                 const std::uint8_t* scale = table + std::size_t(p[3]) * 256;
