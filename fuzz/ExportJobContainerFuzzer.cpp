@@ -1,7 +1,8 @@
 // Feeds bytes to the reader of a document's export jobs, with the document reader's handling
 // of class names (a job class of a newer build reads as nothing), then uses what was read the
 // way the export sheet does: copies, descriptions, editors, canvases and backgrounds, and
-// writes it back. Seeds are containers of every job class (tests/fixtures/export/seeds).
+// writes it back. Seeds are containers of every job class (tests/fixtures/export/seeds), the
+// SVG, layered PSD and PNG-per-layer jobs among them (writer-jobs.archive).
 //
 //   build-fuzz/fuzz/fuzz_export_job_container -max_total_time=600 corpus/ tests/fixtures/export/seeds
 

@@ -107,8 +107,13 @@ void MainWindow::checkForVectorExport(QObject* sender)
     QWidget* view = qobject_cast<QWidget*>(sender);
     // A toolbar entry is an action; its button is the view to point at.
     if (!view)
-        if (auto* action = qobject_cast<QAction*>(sender); action && m_toolbar)
+        if (auto* action = qobject_cast<QAction*>(sender); action && m_toolbar) {
             view = m_toolbar->widgetForAction(action);
+            // An entry of the toolbar's Export menu points at the Export button.
+            QAction* exportItem = toolbarItemForItemIdentifier("Export");
+            if (!view && exportItem && exportItem->menu() && exportItem->menu()->actions().contains(action))
+                view = m_toolbar->widgetForAction(exportItem);
+        }
     if (view) {
         widget->showAttachedToViewWithSizeAndPreferredEdge(view, QSize(), BaseFloatingWidget::MaxYEdge);
         return;

@@ -15,6 +15,7 @@
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/ObserverToken.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -30,6 +31,7 @@
 #include <unordered_set>
 #include <vector>
 
+struct _xmlNode;
 class MNBaseDrawingContext;
 class MNBaseFilter;
 class MNBaseObject;
@@ -287,6 +289,35 @@ public:
     // Counts the merge rounds of the last union on this thread (sets per round), for checks.
     static std::vector<std::size_t> lastUnionMergeRounds();
 
+    // --- SVG (MNCompositor_SVGGeneration.cpp)
+    // The canvas as an SVG 1.1 document (UTF-8 text): rebuilt and rendered, then every visible
+    // plane in z order as a vector path or an embedded PNG, inside one group that flips the y
+    // axis and scales by the zoom. A background colour gives a rectangle under everything;
+    // background objects can be left out.
+    std::string generateSVGStringAndUseBackgroundColorAndIncludeBackgroundObjectsWithZoomFactor(
+        const std::optional<platform::Color>& backgroundColor, bool includeBackgroundObjects, double zoomFactor);
+    // No background colour, background objects included, zoom 1.
+    std::string generateSVGString();
+    // The anti-aliasing underlay of one group of the planes: a PNG of the group's planes clipped
+    // to their outline (the clip path goes to `defs`), or null. `exportSize` is the canvas size
+    // in points.
+    _xmlNode* svgXMLNodePlaneForAntiAliasingUnderlayAndReturnSVGDefsNodesForAntiAliasingGroupIdentifierInPlanesWithExportSize(
+        std::vector<_xmlNode*>& defs, const std::string& groupIdentifier, const PlaneList& planes, platform::Size exportSize);
+    // The id of an SVG definition that one owner (a fill's serial number) makes for one plane:
+    // prefix + "<owner>_<plane>", both numbered from 1 in the order they are first asked for in
+    // the document being written, so ids repeat from one export to the next and never collide.
+    std::string svgDefinitionIdentifierWithPrefixForOwnerAndPlane(const std::string& prefix, std::uint64_t owner,
+                                                                  const std::string& planeIdentifier);
+    // The next number of a kind of definition that has no owner (clip paths), from 1.
+    std::uint64_t nextSVGDefinitionNumberForKind(const std::string& kind);
+
+    // --- Vector-export check (MNCompositor_VectorCheck.cpp)
+    // What will not stay vectors in PDF, EPS and SVG output, from the canvas's objects and their
+    // filters (nothing is rendered): dictionaries with "message" (for the user), "object",
+    // "objectToSelect" and, for filter complaints, "filter". Objects without a path come first,
+    // then bitmap-only filters of each object, then such filters inside each group.
+    platform::ValueArray generateComplaintsForVectorExportAndReturnObjectsAndReasonDescriptions() const;
+
 private:
     struct PendingRequest
     {
@@ -351,6 +382,16 @@ private:
     double m_coarseFlatness = 0.5;
     std::optional<ObjectSet> m_reducedTransparency;
     std::optional<ObjectSet> m_reducedTransparencyForPass;
+    // Numbers of the SVG definition ids of the document being written (see
+    // svgDefinitionIdentifierWithPrefixForOwnerAndPlane); reset at the start of each document.
+    struct SVGDefinitionNumbers
+    {
+        std::unordered_map<std::uint64_t, std::uint64_t> owners;
+        std::unordered_map<std::string, std::uint64_t> planes;
+        std::map<std::string, std::uint64_t> kinds;
+    };
+    SVGDefinitionNumbers m_svgDefinitionNumbers;
+    std::mutex m_svgDefinitionNumbersLock;
     bool m_loggingEnabled = false;
     bool m_presumeEmpty = false;
     platform::ObserverToken m_appearanceObserver;

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+struct _xmlNode;
 class MNBaseDrawingContext;
 class MNCompositor;
 class MNCompositorBaseObjectRepresentation;
@@ -206,7 +207,21 @@ public:
     // The sum of the planes' dirty magic numbers, wrapping in 64 bits; any order gives the same.
     static std::int64_t combinedIsDirtyMagicNumberFromPlanes(const PlaneList& planes);
 
+    // --- SVG (the SVG additions of each plane kind)
+    // The plane's fragment of an SVG document in canvas coordinates (y up), as a new element the
+    // caller owns, or null; the definitions it refers to are appended to `defs` (also owned by
+    // the caller). The base writes nothing.
+    virtual _xmlNode* svgXMLNodePlaneAndReturnSVGDefsNodes(std::vector<_xmlNode*>& defs);
+    // Appends the blend mode's CSS to the element's "style" (created empty for any mode but 0).
+    void addBlendModePropertiesToNode(_xmlNode* node) const;
+    // "data:image/png;base64,..." of the image, or none when it cannot be encoded.
+    static std::optional<std::string> svgPNGDataAddressForImageDescriptor(const std::shared_ptr<MNImageDescriptor>& image,
+                                                                          platform::Size* pixelSize = nullptr);
+
 protected:
+    // The plane drawn into a PNG (createImageDescriptor) as an "image" over the plane rect, with
+    // the plane's opacity and blend mode; null when it cannot be drawn or encoded.
+    _xmlNode* svgXMLNodeForPlaneDrawnIntoImage();
     // An uninitialised plane of the receiver's class, for copies.
     virtual PlanePointer newPlaneOfSameClass() const;
     // Records a change: into the contents-changed set when `contents`, else the geometry set,

@@ -40,6 +40,8 @@ public:
     // For the canvas (mode 1), moves the image to the device ahead of drawing.
     void optimizeForOptimizationMode(std::int32_t mode) override;
     PlanePointer copyToBeUsedForDelegates() override;
+    // Its image as a PNG "image" placed with the image transform and the contents scale.
+    _xmlNode* svgXMLNodePlaneAndReturnSVGDefsNodes(std::vector<_xmlNode*>& defs) override;
 
     const std::shared_ptr<MNImageDescriptor>& imageDescriptor() const { return m_imageDescriptor; }
     // Stores a copy (the old one is torn down). A change of content (content magic number,

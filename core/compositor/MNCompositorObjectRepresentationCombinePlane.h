@@ -38,6 +38,8 @@ public:
     std::optional<PlaneList> planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(bool substitute) override;
     void teardown() override;
     PlanePointer copyToBeUsedForDelegates() override;
+    // Always the plane drawn into a PNG "image": clips and transparency groups stay pixels.
+    _xmlNode* svgXMLNodePlaneAndReturnSVGDefsNodes(std::vector<_xmlNode*>& defs) override;
     void optimizeForOptimizationMode(std::int32_t mode) override;
 
     const CommandList& combinePlaneCommands() const { return m_commands; }

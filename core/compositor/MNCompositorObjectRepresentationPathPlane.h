@@ -86,6 +86,11 @@ public:
     void objectRepresentationDidEndUpdate() override;
 
     PlanePointer copyToBeUsedForDelegates() override;
+    // Zero or one draw modifier: the path (stroked parts as outlines) as a "path" element that
+    // the enabled modifiers paint; two or more: the plane drawn into a PNG "image".
+    _xmlNode* svgXMLNodePlaneAndReturnSVGDefsNodes(std::vector<_xmlNode*>& defs) override;
+    // Whether a modifier takes part in drawing (re-added in the current update pass).
+    bool isPathDrawModifierEnabled(const DrawModifierPointer& modifier) const { return isActive(modifier); }
     // For the canvas (mode 1), builds the path's device triangle buffer ahead of drawing.
     void prepareForOptimizationMode(std::int32_t mode) override;
 

@@ -409,13 +409,16 @@ std::string MNFillWithGradientFilter::svgGradientIdentifierForPathPlane(const MN
 std::optional<_xmlNode*> MNFillWithGradientFilter::
     alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
         _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
-        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor* compositor,
         std::vector<_xmlNode*>& defs)
 {
     const auto values = snapshot();
     if (!node || !values || !values->gradient)
         return node;
-    const std::string identifier = svgGradientIdentifierForPathPlane(plane);
+    // Inside a written document the compositor numbers the ids, so files repeat byte for byte.
+    const std::string identifier =
+        compositor ? compositor->svgDefinitionIdentifierWithPrefixForOwnerAndPlane("g", serialNumber(), plane.globalUniqueIdentifier())
+                   : svgGradientIdentifierForPathPlane(plane);
     platform::Point start;
     platform::Point end;
     startAndEndPointForContextInfo(dynamic_cast<const MNFillWithGradientFilterContextInfo*>(contextInfo.get()), start, end);

@@ -424,13 +424,16 @@ std::string MNFillWithRadialGradientFilter::svgGradientIdentifierForPathPlane(co
 std::optional<_xmlNode*> MNFillWithRadialGradientFilter::
     alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
         _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
-        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor* compositor,
         std::vector<_xmlNode*>& defs)
 {
     const auto values = snapshot();
     if (!node || !values || !values->gradient)
         return node;
-    const std::string identifier = svgGradientIdentifierForPathPlane(plane);
+    // Inside a written document the compositor numbers the ids, so files repeat byte for byte.
+    const std::string identifier =
+        compositor ? compositor->svgDefinitionIdentifierWithPrefixForOwnerAndPlane("g", serialNumber(), plane.globalUniqueIdentifier())
+                   : svgGradientIdentifierForPathPlane(plane);
     platform::Point start;
     platform::Point end;
     double radius = 0;

@@ -251,7 +251,8 @@ TEST_F(ExportController, TheCatalogueListsModesAndJobClassesInOrder)
             expected.push_back(name);
     EXPECT_EQ(names, expected);
     for (const char* built : {"MNPNGExportControllerJob", "MNJPGExportControllerJob", "MNPDFExportControllerJob",
-                              "MNEPSExportControllerJob"})
+                              "MNEPSExportControllerJob", "MNSVGExportControllerJob", "MNPSDExportControllerJob",
+                              "MNPNGLayersExportControllerJob"})
         EXPECT_NE(std::find(names.begin(), names.end(), built), names.end()) << built;
     const auto all = MNExportController::allAvailableExportJobClasses();
     ASSERT_EQ(all.size(), names.size() + 1);

@@ -9,6 +9,9 @@
 #include "core/io/MNJPGExportControllerJob.h"
 #include "core/io/MNPDFExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
+#include "core/io/MNPNGLayersExportControllerJob.h"
+#include "core/io/MNPSDExportControllerJob.h"
+#include "core/io/MNSVGExportControllerJob.h"
 
 #include "core/model/MNDocumentUnarchiver.h"
 
@@ -325,7 +328,25 @@ std::vector<std::pair<std::string, std::shared_ptr<MNExportControllerJobContaine
         {"Mode_0", platform::ValueArray{foreign("MNFutureExportControllerJob", &MNBaseExportControllerJob::classInfo()),
                                         platform::Value(std::shared_ptr<platform::Object>(png))}},
         {"Mode_x", platform::ValueArray{}}};
-    return {{"every-job.archive", every}, {"empty.archive", empty}, {"newer-job.archive", newer}};
+    // The layered and SVG writers' jobs with settings away from their defaults.
+    auto writers = MNExportControllerJobContainer::create();
+    auto svg = MNSVGExportControllerJob::create();
+    svg->setZoomFactor(2);
+    svg->setDpi(300);
+    auto psd = MNPSDExportControllerJob::create();
+    psd->setAdditionalContentScaleFactor(3);
+    psd->setShowBackgroundObjects(false);
+    auto layers = MNPNGLayersExportControllerJob::create();
+    layers->setZoomFactor(0.5);
+    layers->setBackgroundColorMode(0);
+    writers->setJobsForMode(JobList{svg, psd, layers}, 0);
+    writers->setJobsForMode(JobList{svg}, 30);
+    writers->setJobsForMode(JobList{psd}, 40);
+    writers->setJobsForMode(JobList{layers}, 50);
+    return {{"every-job.archive", every},
+            {"empty.archive", empty},
+            {"newer-job.archive", newer},
+            {"writer-jobs.archive", writers}};
 }
 
 TEST(ExportJobContainer, WriteFuzzSeedsWhenAsked)
@@ -355,6 +376,15 @@ TEST(ExportJobContainer, FuzzSeedsAndCrashInputsReplay)
         if (entry.path().filename() == "every-job.archive") {
             ASSERT_TRUE(container);
             EXPECT_EQ(container->modeToJobDictionary().at("Mode_0").size(), 6u);
+        }
+        if (entry.path().filename() == "writer-jobs.archive") {
+            ASSERT_TRUE(container);
+            const auto& batch = container->modeToJobDictionary().at("Mode_0");
+            ASSERT_EQ(batch.size(), 3u);
+            EXPECT_EQ(batch[0]->className(), "MNSVGExportControllerJob");
+            EXPECT_EQ(batch[1]->className(), "MNPSDExportControllerJob");
+            EXPECT_EQ(batch[2]->className(), "MNPNGLayersExportControllerJob");
+            EXPECT_EQ(container->modeToJobDictionary().at("Mode_50").at(0), batch[2]);
         }
         if (entry.path().filename() == "newer-job.archive") {
             ASSERT_TRUE(container);
