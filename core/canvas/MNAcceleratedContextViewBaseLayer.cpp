@@ -209,19 +209,14 @@ std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::drawnRectInRoot
     return platform::rectApplyTransform(local, *toRoot);
 }
 
-std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::visibleRectInOwnBounds() const
+std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::viewRectInOwnSpace() const
 {
     const auto toRoot = transformToRootLayer();
     if (!toRoot)
         return std::nullopt;
     const auto& bounds = m_view->bounds();
     const platform::Rect shownInRoot(m_view->convertViewPointToRootLayer(bounds.origin), bounds.size);
-    const platform::Rect shown = platform::rectApplyTransform(shownInRoot, platform::transformInvert(*toRoot));
-    const platform::Rect own({0, 0}, m_frame.size);
-    const platform::Rect visible = platform::rectIntersection(shown, own);
-    if (visible.isNull() || !(visible.size.width >= 0) || !(visible.size.height >= 0))
-        return platform::Rect();
-    return visible;
+    return platform::rectApplyTransform(shownInRoot, platform::transformInvert(*toRoot));
 }
 
 void MNAcceleratedContextViewBaseLayer::requestRelayout()

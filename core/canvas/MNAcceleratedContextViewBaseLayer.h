@@ -95,9 +95,9 @@ public:
     // shown (hidden, or not in the view's tree), an infinite rectangle when part of it draws
     // beyond its frame.
     std::optional<platform::Rect> drawnRectInRootLayer() const;
-    // The part of this layer's own rectangle {0, 0, frame size} that the view shows now: none
-    // when the layer is not in the view's tree, an empty rectangle when it is scrolled away.
-    std::optional<platform::Rect> visibleRectInOwnBounds() const;
+    // The rectangle the view shows now, in this layer's own space (it may lie partly or wholly
+    // outside the layer): none when the layer is not in the view's tree.
+    std::optional<platform::Rect> viewRectInOwnSpace() const;
 
 protected:
     const platform::AffineTransform& sublayersTransform() const { return m_sublayersTransform; }

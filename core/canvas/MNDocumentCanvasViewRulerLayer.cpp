@@ -189,11 +189,15 @@ MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::spanOfRectI
 
 MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::visibleSpan() const
 {
-    const double extent = length();
-    const auto visible = visibleRectInOwnBounds();
-    if (!visible)
-        return {0, std::isfinite(extent) ? std::max(0.0, extent) : 0};
-    return spanOfRectInBounds(*visible);
+    const double extent = std::isfinite(length()) ? std::max(0.0, length()) : 0;
+    const auto shown = viewRectInOwnSpace();
+    if (!shown)
+        return {0, extent};
+    // Along the ruler only: a ruler scrolled out of view across its length has its marks ready
+    // for when it comes back.
+    const Span span = spanOfRectInBounds(*shown);
+    const double from = std::clamp(span.from, 0.0, extent);
+    return {from, std::clamp(span.to, from, extent)};
 }
 
 MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::spanAround(const Span& visible) const

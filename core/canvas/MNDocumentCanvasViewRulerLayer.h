@@ -102,7 +102,8 @@ public:
         double to = 0;
         bool contains(const Span& other) const { return from <= other.from && other.to <= to; }
     };
-    // The shown part of the ruler, the whole ruler when it is in no view.
+    // The part of the ruler within the view's extent along it (whether or not the ruler itself
+    // is scrolled into view across); the whole ruler when it is in no view.
     Span visibleSpan() const;
     // What the marks and labels are made for now: the shown part and one shown length either side.
     Span spanToCover() const;

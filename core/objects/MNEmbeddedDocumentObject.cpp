@@ -102,6 +102,9 @@ const platform::ClassInfo& MNEmbeddedDocumentObject::classInfo()
             .property("clipToObjectsContainerSizeOfEmbeddedDocument",
                       [](const O& o) { return platform::Value(o.m_clipToObjectsContainerSize); },
                       [](O& o, const platform::Value& v) { o.setClipToObjectsContainerSizeOfEmbeddedDocument(v.boolValue()); })
+            .property("embeddedDocument",
+                      [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.embeddedDocument())); },
+                      [](O& o, const platform::Value& v) { o.setEmbeddedDocument(v.objectAs<MNDocument>()); })
             .property("humanReadableFileName", [](const O& o) { return platform::Value(o.humanReadableFileName()); })
             .property("hasAnyContentToPreview", [](const O& o) { return platform::Value(o.m_hasAnyContentToPreview); })
             .registerClass();
@@ -230,12 +233,16 @@ MNEmbeddedDocumentObject::FileReading MNEmbeddedDocumentObject::readDocumentAtPa
         return reading;
     }
     const std::string canonical = platform::FileSystem::canonicalPath(path);
+    if (!hasDocumentExtension(canonical)) {
+        reading.error = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
+        return reading;
+    }
     if (!MNLinkedDocumentPolicy::mayFollowLinkToPath(canonical)) {
         reading.awaitingPermission = true;
         reading.error = loadingError(kLinkNotFollowedError, "_EmbeddedDocument_Error_LinkNotFollowed");
         return reading;
     }
-    if (!hasDocumentExtension(canonical) || ::stat(canonical.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(canonical.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         reading.error = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
         return reading;
     }
