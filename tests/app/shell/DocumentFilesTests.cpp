@@ -10,6 +10,9 @@
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewRulerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
@@ -321,4 +324,31 @@ TEST_F(DocumentFiles, LinksOutsideTheDocumentsFolderWaitForTheUserAndOthersAreNe
     const auto names = elsewhere.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "Outside.mondrel"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "secret.txt"), names.end());
+}
+
+TEST_F(DocumentFiles, AVeryLongCanvasOpensWithRulerLabelsForTheShownPartOnly)
+{
+    // A small file: one empty canvas 900,000 points wide, its top ruler as long at full size:
+    // 180,000 marks and 18,000 labels if they covered it.
+    {
+        auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        model->primaryObjectsContainer()->setSize(platform::Size(900'000, 400));
+        ASSERT_TRUE(MNDocument::writeDocumentToPath(model, pathInFolder("Banner.mondrel")));
+        model->teardown();
+    }
+    EXPECT_LT(fs::file_size(pathInFolder("Banner.mondrel")), 64u * 1024);
+    auto document = open(pathInFolder("Banner.mondrel"));
+    ASSERT_TRUE(document);
+    pump(0.2);
+    auto* view = document->documentCanvasView();
+    ASSERT_TRUE(view);
+    auto layer = view->objectsContainerLayerForObjectsContainer(document->document()->primaryObjectsContainer());
+    ASSERT_TRUE(layer);
+    auto top = layer->topHorizontalRulerLayer();
+    ASSERT_TRUE(top);
+    ASSERT_GE(top->frame().size.width, 90'000);
+    // A label per ten marks of at least 5 pixels, over the view's width three times.
+    const double viewWidth = view->bounds().size.width;
+    EXPECT_LE(double(top->labelLayers().size()), std::max(3 * viewWidth, 3000.0) / 50 + 2);
+    EXPECT_FALSE(top->labelLayers().empty());
 }
