@@ -617,7 +617,14 @@ std::shared_ptr<platform::Object> MNEmbeddedDocumentObject::copy() const
     made->setShowBackgroundColorFromEmbeddedDocument(m_showBackgroundColor);
     made->setShowBackgroundObjectsFromEmbeddedDocument(m_showBackgroundObjects);
     made->setClipToObjectsContainerSizeOfEmbeddedDocument(m_clipToObjectsContainerSize);
-    made->setBookmarkDataForFileURL(m_bookmarkDataForFileURL);
+    if (m_linkAwaitingPermission) {
+        // The user has not let this link be followed: neither does a copy of it.
+        made->m_bookmarkDataForFileURL = m_bookmarkDataForFileURL;
+        made->m_linkAwaitingPermission = m_linkAwaitingPermission;
+        made->m_documentFileLoadingError = m_documentFileLoadingError;
+    } else {
+        made->setBookmarkDataForFileURL(m_bookmarkDataForFileURL);
+    }
     made->endCopyWithZone();
     return made;
 }

@@ -287,6 +287,12 @@ TEST_F(DocumentFiles, LinksOutsideTheDocumentsFolderWaitForTheUserAndOthersAreNe
     }
     EXPECT_FALSE(secret->fileURL());
     EXPECT_FALSE(secret->isWatchingFile());
+    // A copy of the waiting link waits too.
+    auto copied = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(outside->copy());
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->embeddedDocument());
+    EXPECT_EQ(copied->bookmarkDataForFileURL(), outside->bookmarkDataForFileURL());
+    copied->teardown();
     EXPECT_FALSE(host->isDocumentEdited());
     // Saved, every link is written back as it was.
     host->saveDocument();
