@@ -16,7 +16,7 @@
 // root was complete, marked damaged; so is a document an object of which could not read all
 // of itself (an embedded document nested past the limit).
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/KeyedUnarchiverDelegate.h"
