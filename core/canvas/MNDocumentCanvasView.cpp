@@ -251,6 +251,10 @@ void MNDocumentCanvasView::willRunCoalescedLayoutAndRedisplay()
     for (const auto& layer : objectContainerLayers())
         if (const auto& container = layer->objectsContainer(); container && container->delayedNotifyDelegatesNecessary())
             container->delayedNotifyDelegates();
+    // A scroll moves no layer: the rulers of a long canvas relabel the part now in view here,
+    // in time for this frame.
+    for (const auto& layer : objectContainerLayers())
+        layer->updateRulerLabelsForVisibleSpan();
 }
 
 void MNDocumentCanvasView::relayout()

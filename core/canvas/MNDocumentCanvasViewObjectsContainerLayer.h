@@ -195,6 +195,8 @@ public:
     static constexpr double kCanvasOverlayZOrder = 475;
     static constexpr std::size_t kMaximumObjectsForRulerHighlights = 100;
     double currentRulerHeight() const;
+    // The rulers' labels follow the shown part of a long canvas (called before each frame).
+    void updateRulerLabelsForVisibleSpan();
     virtual void updateRulers();
     virtual void updateRulerGuides();
     virtual void updateName();

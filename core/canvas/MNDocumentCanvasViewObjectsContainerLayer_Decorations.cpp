@@ -139,6 +139,14 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     }
 }
 
+void MNDocumentCanvasViewObjectsContainerLayer::updateRulerLabelsForVisibleSpan()
+{
+    for (auto* ruler : {&m_topHorizontalRulerLayer, &m_leftVerticalRulerLayer, &m_bottomHorizontalRulerLayer,
+                        &m_rightVerticalRulerLayer})
+        if (*ruler)
+            (*ruler)->updateLabelsIfVisibleSpanMoved();
+}
+
 // --- Ruler guides -------------------------------------------------------------------------------
 
 std::shared_ptr<MNDocumentCanvasViewRulerGuideLayer>

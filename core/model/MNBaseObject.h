@@ -38,6 +38,7 @@ class UndoManager;
 class XMLElement;
 } // namespace platform
 
+class MNDocument;
 class MNObjectsContainer;
 class MNUniqueIdentifierMap;
 class MNObjectsChangeManager;
@@ -119,6 +120,9 @@ public:
     // This object as a group, or null. Passes over every object of a canvas ask this of each;
     // a cast would compare class names all the way up the object's classes when it is no group.
     virtual const MNGroupObject* asGroupObject() const { return nullptr; }
+    // The document this object keeps inside itself and archives with it (an embedded document
+    // held inline), or none: nesting limits count through it.
+    virtual std::shared_ptr<MNDocument> inlineDocument() const { return nullptr; }
     void setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group); // undoable
     // 0 add, 1 subtract, 2 intersect, 3 exclude.
     std::int32_t enclosingGroupObjectCombineMode() const { return m_enclosingGroupObjectCombineMode; }

@@ -182,11 +182,14 @@ bool MNDocumentUnarchiver::beginRead()
         m_informationStoreDuringDecode = platform::ValueDictionary();
     }
     ++m_usageCount;
+    m_damagedReads.push_back(false);
     return true;
 }
 
 void MNDocumentUnarchiver::endRead()
 {
+    if (!m_damagedReads.empty())
+        m_damagedReads.pop_back();
     if (m_usageCount == 1) {
         m_informationStoreDuringDecode.reset();
         auto& r = registry();
@@ -276,6 +279,9 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
         if (document)
             document->setIsDamaged(true);
     }
+    // An object left part of itself unread: saving this over its file would lose that part.
+    if (document && !m_damagedReads.empty() && m_damagedReads.back())
+        document->setIsDamaged(true);
     return root;
 }
 
@@ -379,6 +385,13 @@ std::shared_ptr<MNDocumentUnarchiver> MNDocumentUnarchiver::unarchiverForCurrent
     std::lock_guard guard(r.lock);
     auto it = r.readers.find(std::this_thread::get_id());
     return it != r.readers.end() ? it->second : nullptr;
+}
+
+void MNDocumentUnarchiver::noteDamageOnCurrentThreadDuringDecode()
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (reader && !reader->m_damagedReads.empty())
+        reader->m_damagedReads.back() = true;
 }
 
 std::optional<std::string> MNDocumentUnarchiver::lastReplacedClassNameDuringDecodeOnCurentThread()

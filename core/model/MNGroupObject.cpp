@@ -2,7 +2,9 @@
 // teardown and the hooks it passes on to its sub-objects.
 
 #include "core/model/MNGroupObject.h"
+
 #include "core/model/MNBaseClassHooks.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNObjectPrefetch.h"
 
 #include "platform/foundation/Timer.h"
@@ -400,29 +402,49 @@ int MNGroupObject::nestingLevel() const
 
 int MNGroupObject::nestingDepthOf(const std::shared_ptr<MNBaseObject>& object)
 {
-    const auto* top = dynamic_cast<const MNGroupObject*>(object.get());
-    if (!top)
+    if (!object)
         return 0;
-    // Iterative, and bounded by kMaximumDepth, so a damaged tree cannot run the stack out.
-    int deepest = 1;
-    std::vector<std::pair<const MNGroupObject*, int>> pending{{top, 1}};
+    // Iterative, and bounded by kMaximumDepth, so a damaged tree (or a document held inside
+    // itself) cannot run the stack out.
+    int deepest = 0;
+    std::vector<std::pair<const MNBaseObject*, int>> pending{{object.get(), 0}};
     while (!pending.empty()) {
-        auto [group, depth] = pending.back();
+        auto [current, above] = pending.back();
         pending.pop_back();
-        deepest = std::max(deepest, depth);
-        if (depth > kMaximumDepth)
-            break;
-        for (const auto& sub : group->m_subObjects)
-            if (auto inner = dynamic_cast<const MNGroupObject*>(sub.get()); inner && inner != group)
-                pending.emplace_back(inner, depth + 1);
+        if (above > kMaximumDepth)
+            return above;
+        if (const MNGroupObject* group = current->asGroupObject()) {
+            const int depth = above + 1;
+            deepest = std::max(deepest, depth);
+            for (const auto& sub : group->m_subObjects)
+                if (sub && sub.get() != group)
+                    pending.emplace_back(sub.get(), depth);
+        } else if (const auto document = current->inlineDocument()) {
+            // The document's own levels, then its objects as if they were grouped right here.
+            const int depth = above + kNestingLevelsOfInlineDocument;
+            deepest = std::max(deepest, depth);
+            for (const auto& container : document->objectsContainers())
+                if (container)
+                    for (const auto& root : container->objects())
+                        if (root)
+                            pending.emplace_back(root.get(), depth);
+        }
     }
     return deepest;
+}
+
+std::optional<platform::Error> MNGroupObject::errorForPlacingObjectAtTopLevel(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (nestingDepthOf(object) > kMaximumNestingDepth)
+        return nestedTooDeeplyError();
+    return std::nullopt;
 }
 
 platform::Error MNGroupObject::nestedTooDeeplyError()
 {
     return platform::Error{kErrorDomain, NestedTooDeeply,
-                           "Groups cannot be nested more than " + std::to_string(kMaximumNestingDepth) + " levels deep.",
+                           "Groups and embedded documents cannot be nested more than " + std::to_string(kMaximumNestingDepth) +
+                               " levels deep.",
                            "Ungroup some of the enclosing groups first."};
 }
 
