@@ -2,7 +2,7 @@
 
 #include "app/color/ColorPickerWidget.h"
 #include "app/color/ObjectsContainerColorsAdjustViewDelegate.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColor.h"

@@ -5,7 +5,7 @@
 // objects use. A click on a swatch opens the colour picker on that colour; a change there
 // recolours every property that shows the colour.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/KeyValueObserving.h"
 

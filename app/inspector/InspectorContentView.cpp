@@ -17,7 +17,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QApplication>

@@ -14,10 +14,10 @@
 #include "app/shell/DocumentFileDialogs.h"
 #include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "app/inspector/ObjectPreviewView.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/model/MNBaseObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/inspector/ObjectRelationValueEditor.h"
 
 #include "app/inspector/PropertyEditorAppearance.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"

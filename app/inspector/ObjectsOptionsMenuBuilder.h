@@ -15,7 +15,7 @@
 // thread, rendered one after the other on a worker and the icons set on the main thread; the
 // job stops when the menu closes or goes.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/Value.h"
 
 #include <QObject>

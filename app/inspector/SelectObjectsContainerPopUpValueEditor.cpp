@@ -5,7 +5,7 @@
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 

@@ -1,11 +1,11 @@
 #include "app/inspector/SelectObjectsContainerWidget.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"

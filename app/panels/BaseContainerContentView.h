@@ -7,7 +7,7 @@
 // Top-down coordinates, like Qt's.
 
 #include "app/panels/ButtonBarItem.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <QSizeF>
 #include <QWidget>

@@ -6,7 +6,7 @@
 // filter plainly, without asking about fills it would replace.
 
 #include "core/filters/MNFilterClass.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // build them land: a sheet's issue registers its factory here, and a command whose sheet is not
 // registered is not offered. Names come only from the constants below, never from a document.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // What the canvas view tells its delegates and asks them. Every call is optional. Questions of
 // the kind "should" answer nullopt for no opinion; the first delegate that answers false vetoes.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/graphics/Geometry.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"

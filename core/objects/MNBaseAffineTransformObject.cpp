@@ -2,7 +2,7 @@
 
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"

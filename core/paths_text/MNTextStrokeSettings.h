@@ -5,10 +5,10 @@
 // inspector follows it. The two classes sit on different transform bases, so the setters are
 // written once here over the concrete class and its own fields.
 
-#include "core/model/MNChangeManagerAwareObject.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
