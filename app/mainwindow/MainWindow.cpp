@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/inspector/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
@@ -37,13 +38,13 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
     StylesContentView::registerClasses();
+    InspectorContentView::registerClass();
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();
     m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_canvasViewDelegate = std::make_shared<MainWindowDocumentCanvasViewDelegate>(*this);
     m_canvasArea->canvasView()->addDelegate(m_canvasViewDelegate);
-    m_canvasArea->setContextMenuHandler([this](const QPoint& point) { showCanvasMenuAtWidgetPoint(point); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -133,7 +134,6 @@ void MainWindow::teardown()
     if (m_canvasViewDelegate) {
         m_canvasViewDelegate->teardown();
         m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
-        m_canvasArea->setContextMenuHandler(nullptr);
         // Open pickers are not closed here; they no longer report back.
         m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.clear();
     }
