@@ -28,18 +28,6 @@
 #include <algorithm>
 #include <cmath>
 
-void MainWindow::selectedObjectsDidChangeInPanels()
-{
-    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
-                                     m_rightTopContainerView, m_rightBottomContainerView})
-        if (container)
-            for (auto* panel : container->allContentViewsIncludingRolloverContentView())
-                panel->selectedObjectsDidChange();
-    for (const auto& floating : m_floatingContainerViews)
-        for (auto* panel : floating->allContentViewsIncludingRolloverContentView())
-            panel->selectedObjectsDidChange();
-}
-
 void MainWindow::validateToolsPalette()
 {
     if (!m_leftToolsContainerView)
