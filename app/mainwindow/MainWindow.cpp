@@ -12,6 +12,7 @@
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/FloatingWindowContainerView.h"
+#include "app/panels/StylesContentView.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
     InspectorContentView::registerClass();
+    StylesContentView::registerClasses();
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();

@@ -8,6 +8,7 @@
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/panels/LayersContentViewProtocol.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"

@@ -342,6 +342,7 @@ void ContainerView::teardown()
     }
     m_document.reset();
     m_documentCanvasView.reset();
+    m_contentSizeChangeHandler = nullptr;
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();

@@ -82,8 +82,8 @@ public:
     QSizeF combinedMaximumSizeOfContentViews() const;
     QSizeF combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t width) const;
     void updateForChangedMinimumMaximumCompleteContentSizes(bool animated);
-    // Told when a panel announced that its complete content needs another size (a container
-    // embedded in another view relays it to its host).
+    // Called with the animated flag whenever a panel announces new sizes (hosts that size the
+    // container from its panels' complete content listen here).
     void setContentSizeChangeHandler(std::function<void(bool animated)> handler) { m_contentSizeChangeHandler = std::move(handler); }
     int sizeAnnouncementCount() const { return m_sizeAnnouncements; }
 
@@ -108,6 +108,7 @@ private:
     std::shared_ptr<MNMeasurementUnitManager> m_measurementUnitManager;
     std::shared_ptr<ContainerViewEventForwarder> m_eventForwarder;
     platform::Value m_userDataForContentViews;
+    std::function<void(bool)> m_contentSizeChangeHandler;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;
@@ -121,6 +122,5 @@ private:
     ContainerViewRolloverTargetView* m_currentRolloverTargetView = nullptr;
     std::vector<ContainerViewRolloverTargetView*> m_currentlyOrderingOutRolloverTargetViews;
     int m_sizeAnnouncements = 0;
-    std::function<void(bool)> m_contentSizeChangeHandler;
     int m_layouts = 0;
 };
