@@ -37,8 +37,8 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
-    StylesContentView::registerClasses();
     InspectorContentView::registerClass();
+    StylesContentView::registerClasses();
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();

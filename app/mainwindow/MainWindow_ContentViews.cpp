@@ -98,11 +98,6 @@ void MainWindow::createContentViews()
     for (MainWindowSplitView* split : {m_leftSideSplitView, m_rightSideSplitView})
         QObject::connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDidResizeSubviews(split); });
 
-    // The containers pass the canvas view's reports on to their panels.
-    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
-                                     m_rightTopContainerView, m_rightBottomContainerView})
-        container->setDocumentCanvasView(m_canvasArea->canvasView());
-
     // Tools container 0, window background 3, columns 4.
     m_leftToolsContainerView->setBackgroundMode(0);
     for (ContainerView* container : {m_leftTopContainerView, m_leftBottomContainerView, m_rightTopContainerView,

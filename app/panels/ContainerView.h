@@ -121,6 +121,5 @@ private:
     ContainerViewRolloverTargetView* m_currentRolloverTargetView = nullptr;
     std::vector<ContainerViewRolloverTargetView*> m_currentlyOrderingOutRolloverTargetViews;
     int m_sizeAnnouncements = 0;
-    std::function<void(bool)> m_contentSizeChangeHandler;
     int m_layouts = 0;
 };

@@ -9,6 +9,7 @@
 #include "app/inspector/ButtonValueEditor.h"
 #include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/InspectorContentView.h"
+#include "app/inspector/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewSlider.h"
@@ -25,6 +26,7 @@
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QDir>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -356,6 +358,59 @@ TEST_F(InspectorPanel, AnInspectorEditSavesAndReopensEqual)
     ASSERT_TRUE(reopened);
     ASSERT_EQ(reopened->primaryObjectsContainer()->objects().size(), 1u);
     EXPECT_EQ(reopened->primaryObjectsContainer()->objects().front()->valueForKey(key), edited) << key;
+}
+
+// Pictures a person looks at, written to the temporary folder as mondrel-inspector-*.png: the
+// window with a star selected (the test styles group on top of the star's groups), with nothing
+// selected (the colours strip), and the object menu over two overlapping shapes.
+TEST_F(InspectorPanel, PicturesOfTheWindowAndTheObjectMenu)
+{
+    BaseContainerContentView::registerContentViewClass(
+        InspectorContentView::kEmbeddedStylesContentViewClassName,
+        [](ContainerView& container) -> BaseContainerContentView* { return new TestPanel(container); });
+    platform::UserDefaults::standard().setObjectForKey(
+        platform::Value(std::int64_t(InspectorContentView::kPlacementInsideInspector)),
+        MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+    auto document = MyDocumentController::sharedDocumentController().newDocument();
+    MainWindow& window = *document->mainWindow();
+    window.resize(1200, 800);
+    window.show();
+    pump(0.2);
+    send(*document, "addEllipse:");
+    send(*document, "addStar:");
+    auto container = document->activeObjectsContainer();
+    for (int i = 0; i < 4; ++i) {
+        auto color = MNColor::create(container->colorsContainer());
+        color->setRAndGAndBAndA(0.25 * i, 0.4, 1 - 0.25 * i, 1);
+        container->colorsContainer()->addColor(color);
+    }
+    pump(0.3);
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->propertyEditorView()->isHidden());
+    const QString dir = QDir::temp().path();
+    EXPECT_TRUE(window.grab().save(dir + "/mondrel-inspector-star.png"));
+
+    document->documentCanvasView()->setSelectedObjects({});
+    pump(0.3);
+    EXPECT_TRUE(panel->objectsContainerColorsAdjustView());
+    EXPECT_TRUE(window.grab().save(dir + "/mondrel-inspector-nothing-selected.png"));
+
+    // The object menu over the star and the ellipse beneath it, its thumbnails in place.
+    const auto objects = canvas(*document).objects();
+    document->documentCanvasView()->setSelectedObjects({objects.back()});
+    auto builder = std::make_unique<ObjectsOptionsMenuBuilder>();
+    builder->initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(
+        window.documentCanvasView()->canvasView(), nullptr, &window);
+    builder->setRendersThumbnailsBeforeReturning(true);
+    std::unique_ptr<QMenu> menu(builder->menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+        {objects.back()}, objects, window.devicePixelRatioF()));
+    ASSERT_TRUE(menu);
+    builder.release();
+    menu->popup(window.mapToGlobal(QPoint(500, 300)));
+    pump(0.3);
+    EXPECT_TRUE(menu->grab().save(dir + "/mondrel-inspector-object-menu.png"));
+    menu->close();
 }
 
 } // namespace
