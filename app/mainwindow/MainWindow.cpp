@@ -11,8 +11,10 @@
 #include "app/panels/BackgroundView.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FilterSelectWidget.h"
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/StylesContentView.h"
+#include "app/shell/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"
@@ -39,6 +41,10 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ToolsContentView::registerClass();
     InspectorContentView::registerClass();
     StylesContentView::registerClasses();
+    FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
+        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, {}},
+                                   std::move(completion));
+    });
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();

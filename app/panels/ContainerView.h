@@ -108,6 +108,7 @@ private:
     std::shared_ptr<MNMeasurementUnitManager> m_measurementUnitManager;
     std::shared_ptr<ContainerViewEventForwarder> m_eventForwarder;
     platform::Value m_userDataForContentViews;
+    std::function<void(bool)> m_contentSizeChangeHandler;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;

@@ -1,6 +1,5 @@
 #include "app/panels/FilterSelectWidget.h"
 
-#include "app/shell/ApplicationAlert.h"
 #include "core/canvas/ImageBrowserGroupItem.h"
 #include "core/canvas/ImageBrowserItem.h"
 #include "core/canvas/qt/ImageBrowserItemView.h"
@@ -14,6 +13,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -44,7 +45,37 @@ std::shared_ptr<MNFilterCollection> styleOfTarget(const std::shared_ptr<platform
     return std::dynamic_pointer_cast<MNFilterCollection>(target);
 }
 
+FilterSelectWidget::QuestionPresenter& questionPresenter()
+{
+    static FilterSelectWidget::QuestionPresenter presenter;
+    return presenter;
+}
+
+void askWithMessageBox(const FilterSelectWidget::Question& question, std::function<void(int)> completion)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(question.messageText),
+                                QString::fromStdString(question.messageText), QMessageBox::NoButton, question.window);
+    box->setInformativeText(QString::fromStdString(question.informativeText));
+    box->setWindowModality(question.window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    std::vector<QAbstractButton*> buttons;
+    for (const auto& title : question.buttons)
+        buttons.push_back(box->addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, completion](int) {
+        const auto found = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+        // Closing the box without a button counts as the last (cancel) button.
+        const int index = found == buttons.end() ? int(buttons.size()) - 1 : int(found - buttons.begin());
+        completion(1000 + index);
+    });
+    box->open();
+}
+
 } // namespace
+
+void FilterSelectWidget::setQuestionPresenter(QuestionPresenter presenter)
+{
+    questionPresenter() = std::move(presenter);
+}
 
 FilterSelectWidget::FilterSelectWidget() = default;
 
@@ -267,20 +298,24 @@ void FilterSelectWidget::doneAndApplyFilterToObjectsToApplyTo(const std::shared_
         finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(filter, false);
         return;
     }
-    AlertRequest request;
-    request.messageText = coreText("_FilterSelectWidget_ReplaceFillAlertMessage");
-    request.informativeText = coreText("_FilterSelectWidget_ReplaceFillAlertInformative");
-    request.buttons = {coreText("_FilterSelectWidget_ReplaceFillAlertReplaceFillButton"),
-                       coreText("_FilterSelectWidget_ReplaceFillAlertAddFillButton"), coreText("_Common_Cancel")};
+    Question question;
+    question.messageText = coreText("_FilterSelectWidget_ReplaceFillAlertMessage");
+    question.informativeText = coreText("_FilterSelectWidget_ReplaceFillAlertInformative");
+    question.buttons = {coreText("_FilterSelectWidget_ReplaceFillAlertReplaceFillButton"),
+                        coreText("_FilterSelectWidget_ReplaceFillAlertAddFillButton"), coreText("_Common_Cancel")};
     QWidget* anchor = attachedToView();
-    request.window = anchor ? anchor->window() : nullptr;
-    ApplicationAlert::runAlert(std::move(request), [self, filter](int answer) {
-        if (answer != ApplicationAlert::kFirstButtonReturn && answer != ApplicationAlert::kSecondButtonReturn)
+    question.window = anchor ? anchor->window() : nullptr;
+    auto completion = [self, filter](int answer) {
+        if (answer != 1000 && answer != 1001)
             return;
-        const bool replace = answer == ApplicationAlert::kFirstButtonReturn;
+        const bool replace = answer == 1000;
         platform::Dispatch::mainQueue().async(
             [self, filter, replace] { self->finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(filter, replace); });
-    });
+    };
+    if (questionPresenter())
+        questionPresenter()(question, std::move(completion));
+    else
+        askWithMessageBox(question, std::move(completion));
 }
 
 void FilterSelectWidget::finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(

@@ -17,6 +17,7 @@
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterClass.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ public:
     static constexpr double kCellSize = 150;
     static constexpr std::int64_t kCellSpacing = 6;
     static constexpr std::int64_t kInnerCellPadding = 6;
+
+    // Asks a question with buttons answering 1000, 1001, ... in order; the answer comes through
+    // the completion. The application installs its alerts; without them a window-modal message
+    // box asks.
+    struct Question {
+        std::string messageText;
+        std::string informativeText;
+        std::vector<std::string> buttons;
+        QWidget* window = nullptr;
+    };
+    using QuestionPresenter = std::function<void(const Question&, std::function<void(int)>)>;
+    static void setQuestionPresenter(QuestionPresenter presenter);
 
     FilterSelectWidget();
     ~FilterSelectWidget() override;

@@ -5,9 +5,11 @@
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
 #include "core/canvas/qt/MNQtColor.h"
+#include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
+#include "core/filters/fills/MNGradientBorderFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -40,6 +42,8 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNFillWithColorFilter::classInfo();
     MNFillWithGradientFilter::classInfo();
     MNFillWithRadialGradientFilter::classInfo();
+    MNColorBorderFilter::classInfo();
+    MNGradientBorderFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)
@@ -116,12 +120,19 @@ void StylesContentViewAddFiltersView::alignButtons()
 {
     if (m_buttons.empty())
         return;
-    const double width = this->width();
-    const int height = this->height();
-    const double count = double(m_buttons.size());
+    const auto frames = buttonFramesForCountInSize(m_buttons.size(), size());
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setGeometry(int(std::round(double(i) * width / count)), 6, int(std::floor(width / count)),
-                                  std::max(0, height - 12));
+        m_buttons[i]->setGeometry(frames[i]);
+}
+
+std::vector<QRect> StylesContentViewAddFiltersView::buttonFramesForCountInSize(std::size_t count, QSize size)
+{
+    std::vector<QRect> frames;
+    const double width = size.width();
+    for (std::size_t i = 0; i < count; ++i)
+        frames.emplace_back(int(std::round(double(i) * width / double(count))), 6, int(std::floor(width / double(count))),
+                            std::max(0, size.height() - 12));
+    return frames;
 }
 
 void StylesContentViewAddFiltersView::addFilterButtonClicked(StylesContentViewAddFiltersViewButton& sender)

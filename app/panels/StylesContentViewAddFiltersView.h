@@ -9,6 +9,7 @@
 #include "core/filters/MNBaseFilter.h"
 #include "platform/foundation/ObserverToken.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     void selectedObjectsDidChange();
     void updateButtons();
     void alignButtons();
+    // The frames of n buttons sharing a bar of that size equally, left to right.
+    static std::vector<QRect> buttonFramesForCountInSize(std::size_t count, QSize size);
 
     const std::vector<StylesContentViewAddFiltersViewButton*>& buttons() const { return m_buttons; }
     const std::map<std::int32_t, MNBaseFilter::FilterClassList>& principalFilterCategoryToFilterClassesMap() const

@@ -4,6 +4,7 @@
 // previews and where the chosen filter goes.
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/StylesContentView.h"
@@ -180,6 +181,35 @@ TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
     canvasView(window)->document()->undoManager()->redo();
     EXPECT_EQ(rect->filterCollection()->filters().size(), before + 1);
+
+    // Then a border from the border button.
+    auto borders = pressCategoryButton(*panel, 1);
+    ASSERT_TRUE(borders);
+    clickCell(*borders, "MNColorBorderFilter");
+    const auto names = classNamesOf(rect->filterCollection()->filters());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MNColorBorderFilter"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MNFillWithColorFilter"), names.end());
+}
+
+TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)
+{
+    struct Case {
+        std::size_t count;
+        int width;
+        std::vector<int> xs;
+        int buttonWidth;
+    };
+    for (const Case& c : std::vector<Case>{{3, 200, {0, 67, 133}, 66}, {2, 200, {0, 100}, 100}, {1, 320, {0}, 320}, {7, 350, {0, 50, 100, 150, 200, 250, 300}, 50}}) {
+        const auto frames = StylesContentViewAddFiltersView::buttonFramesForCountInSize(c.count, QSize(c.width, 58));
+        ASSERT_EQ(frames.size(), c.count);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(frames[i].x(), c.xs[i]) << c.count << " buttons, #" << i;
+            EXPECT_EQ(frames[i].width(), c.buttonWidth);
+            EXPECT_EQ(frames[i].y(), 6);
+            EXPECT_EQ(frames[i].height(), 46);
+        }
+    }
+    EXPECT_TRUE(StylesContentViewAddFiltersView::buttonFramesForCountInSize(0, QSize(200, 58)).empty());
 }
 
 TEST_F(AddingFilters, TheBarHidesForNoSelectionAndForObjectsWithDifferentStyles)
