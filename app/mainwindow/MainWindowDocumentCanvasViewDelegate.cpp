@@ -38,7 +38,6 @@ void MainWindowDocumentCanvasViewDelegate::selectedObjectsDidChangeInDocumentCan
     m_window->updateTouchBarItemStates();
     m_window->validateCanvasButtonBar();
     m_window->validateToolbar();
-    m_window->selectedObjectsDidChangeInPanels();
 }
 
 void MainWindowDocumentCanvasViewDelegate::canvasDidEnterFocusModeForObjectContainerAndRootObjects(
@@ -110,4 +109,10 @@ std::optional<bool> MainWindowDocumentCanvasViewDelegate::canvasRequestsEditOfCo
         return std::nullopt;
     m_window->showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, associatedHandle);
     return true;
+}
+
+QMenu* MainWindowDocumentCanvasViewDelegate::canvasRequestsMenuForHitObjects(MNDocumentCanvasView&,
+                                                                             const MNBaseObjectList& objectsUnderMouse)
+{
+    return m_window ? m_window->canvasRequestsMenuForHitObjects(objectsUnderMouse) : nullptr;
 }

@@ -32,6 +32,8 @@ public:
     void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) override;
     void scrollOffsetOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view) override;
     void canvasDidUpdateHandles(MNDocumentCanvasView& view) override;
+    // The window's object menu for the canvas's selection and the objects under the pointer.
+    QMenu* canvasRequestsMenuForHitObjects(MNDocumentCanvasView& view, const MNBaseObjectList& objectsUnderMouse) override;
     // The colour handle travels in the user data of the request's first handle; the picker
     // follows the associated canvas handle.
     std::optional<bool> canvasRequestsEditOfColorHandleAtViewPointWithAssociatedHandle(

@@ -10,6 +10,7 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
+#include "app/panels/LayersContentViewProtocol.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -26,18 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-void MainWindow::selectedObjectsDidChangeInPanels()
-{
-    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
-                                     m_rightTopContainerView, m_rightBottomContainerView})
-        if (container)
-            for (auto* panel : container->allContentViewsIncludingRolloverContentView())
-                panel->selectedObjectsDidChange();
-    for (const auto& floating : m_floatingContainerViews)
-        for (auto* panel : floating->allContentViewsIncludingRolloverContentView())
-            panel->selectedObjectsDidChange();
-}
 
 void MainWindow::validateToolsPalette()
 {
@@ -143,26 +132,26 @@ QMenu* MainWindow::canvasRequestsMenuForHitObjects(const MNBaseObjectList& objec
 {
     if (!m_canvasArea)
         return nullptr;
-    ObjectsOptionsMenuBuilder builder;
-    // No layers panel in this window yet.
-    builder.initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView().get(), nullptr,
-                                                                            this);
-    return builder.menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+    // The builder goes with the menu it makes; without a menu it goes here.
+    auto builder = std::make_unique<ObjectsOptionsMenuBuilder>();
+    builder->initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView(),
+                                                                            layersContentView(), this);
+    QMenu* menu = builder->menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
         m_canvasArea->canvasView()->selectedObjects(), objectsUnderMouse, devicePixelRatioF());
+    if (menu)
+        builder.release();
+    return menu;
 }
 
-bool MainWindow::showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint)
+BaseContainerContentView* MainWindow::layersContentView() const
 {
-    auto* widget = m_canvasArea ? dynamic_cast<MNDocumentCanvasViewWidget*>(m_canvasArea->canvasWidget()) : nullptr;
-    if (!widget)
-        return false;
-    const auto objects =
-        m_canvasArea->canvasView()->allObjectsFromAllObjectContainerLayersAtViewPoint(widget->viewPointForWidgetPoint(widgetPoint));
-    std::unique_ptr<QMenu> menu(canvasRequestsMenuForHitObjects(objects));
-    if (!menu || menu->isEmpty())
-        return false;
-    menu->exec(widget->mapToGlobal(widgetPoint));
-    return true;
+    for (ContainerView* container : {m_leftTopContainerView, m_leftBottomContainerView, m_rightTopContainerView,
+                                     m_rightBottomContainerView})
+        if (container)
+            for (auto* panel : container->allContentViews())
+                if (panel->className() == "LayersContentView" && dynamic_cast<LayersContentViewProtocol*>(panel))
+                    return panel;
+    return nullptr;
 }
 
 namespace {

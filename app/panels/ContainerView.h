@@ -19,9 +19,11 @@
 
 class BaseContainerContentView;
 class ContainerViewContentViewSelectionView;
+class ContainerViewEventForwarder;
 class ContainerViewRolloverTargetView;
 class MNDocument;
 class MNDocumentCanvasView;
+class MNMeasurementUnitManager;
 
 class ContainerView : public BackgroundView {
 public:
@@ -29,12 +31,18 @@ public:
     ~ContainerView() override;
 
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
+    // Joins the new document's delegates and makes a unit manager for it; the panels hear of
+    // the change (and of the manager's coming or going).
     void setDocument(const std::shared_ptr<MNDocument>& document);
+    // Made for the document; none without one.
+    const std::shared_ptr<MNMeasurementUnitManager>& measurementUnitManager() const { return m_measurementUnitManager; }
     QWidget* containerWindowToObserveForWindowState() const { return m_containerWindow; }
     virtual void setContainerWindowToObserveForWindowState(QWidget* window) { m_containerWindow = window; }
-    // The canvas view of the window, for panels that work on it; held, may be null.
+    // The canvas view of the window, for panels that work on it; held, may be null. The
+    // container joins its delegates and passes selection, tools-mode and focus-mode changes on
+    // to every panel.
     const std::shared_ptr<MNDocumentCanvasView>& documentCanvasView() const { return m_documentCanvasView; }
-    void setDocumentCanvasView(const std::shared_ptr<MNDocumentCanvasView>& view) { m_documentCanvasView = view; }
+    void setDocumentCanvasView(const std::shared_ptr<MNDocumentCanvasView>& view);
     // Any value a host hands its panels; they hear of a change.
     const platform::Value& userDataForContentViews() const { return m_userDataForContentViews; }
     void setUserDataForContentViews(platform::Value userData);
@@ -97,6 +105,8 @@ private:
 
     std::shared_ptr<MNDocument> m_document;
     std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    std::shared_ptr<MNMeasurementUnitManager> m_measurementUnitManager;
+    std::shared_ptr<ContainerViewEventForwarder> m_eventForwarder;
     platform::Value m_userDataForContentViews;
     std::function<void(bool)> m_contentSizeChangeHandler;
     QWidget* m_containerWindow = nullptr;

@@ -1,4 +1,5 @@
 #include "app/panels/StylesContentView.h"
+#include "app/panels/StylesContentViewAddFiltersView.h"
 
 #include "app/inspector/PropertyEditorAppearance.h"
 #include "app/panels/ContainerView.h"
@@ -49,6 +50,7 @@ bool containsEntry(const StylesContentView::EntryList& list, const platform::Obj
 
 void StylesContentView::registerClasses()
 {
+    StylesContentViewAddFiltersView::registerAddableFilterClasses();
     registerContentViewClass(kClassName, [](ContainerView& container) -> BaseContainerContentView* {
         return new StylesContentView(container);
     });
@@ -222,7 +224,13 @@ void StylesContentView::rebuildAnimatedAndSpecialAnimateInsertsAndRemovesAndAlig
     observeObjects(objectsToObserveForFilters());
     if (updateSharedFilterCollectionMenu)
         updateSharedFilterCollectionPopupButton();
-    // The add-filter bar hears of the selection here once it exists.
+    if (m_addFiltersView) {
+        const bool wasVisible = addFilterViewIsVisible();
+        m_addFiltersView->selectedObjectsDidChange();
+        m_addFiltersView->setHasSeparatorAtTop(sharedFilterCollectionBarIsVisible());
+        if (wasVisible != addFilterViewIsVisible())
+            layoutSubviewsOfPanel();
+    }
     rebuildSubViews();
     if (align)
         alignSubViewsAnimatedAndSpecialAnimateInsertsAndRemoves(animated, specialAnimateInsertsAndRemoves);
@@ -309,6 +317,7 @@ void StylesContentView::createSubviews()
                          [this](int index) { sharedFilterCollectionPopupButtonChanged(index); });
         m_sharedFilterCollectionBackgroundView->hide();
     }
+    m_addFiltersView = new StylesContentViewAddFiltersView(host, *this);
     m_subViewsContainerView = new StylesContentViewSubViewsContainerView();
     m_subViewsContainerView->setObjectName("subViewsContainerView");
     if (embedFiltersAndDistortersInScrollView()) {
@@ -352,13 +361,15 @@ void StylesContentView::layoutSubviewsOfPanel()
     QWidget* host = viewForSubviews();
     const QRect bounds = host->rect();
     const int barHeight = hasSharedFilterCollectionSelection() ? kSharedFilterCollectionBarHeight : 0;
-    // The add-filter bar will stand right below the shared-style bar; it is hidden until then.
+    // The add-filter bar stands right below the shared-style bar.
     const int addBarHeight = addFilterViewIsVisible() ? kAddFilterBarHeight : 0;
     const int top = barHeight + addBarHeight;
     if (m_subViewsScrollView)
         m_subViewsScrollView->setGeometry(bounds.x(), bounds.y() + top, bounds.width(), std::max(0, bounds.height() - top));
     else if (m_subViewsContainerView)
         m_subViewsContainerView->setGeometry(0, top, bounds.width(), std::max(0, bounds.height() - top));
+    if (m_addFiltersView)
+        m_addFiltersView->setGeometry(bounds.x(), bounds.y() + barHeight, bounds.width(), kAddFilterBarHeight);
     if (m_sharedFilterCollectionBackgroundView) {
         m_sharedFilterCollectionBackgroundView->setGeometry(bounds.x(), bounds.y(), bounds.width(), barHeight);
         const QRect inner = QRect(0, 0, bounds.width(), barHeight).adjusted(5, 1, -5, -1);
@@ -379,6 +390,11 @@ int StylesContentView::widthForSubViews() const
     if (m_subViewsScrollView)
         return m_subViewsScrollView->viewport()->width();
     return viewForSubviews()->width();
+}
+
+bool StylesContentView::addFilterViewIsVisible() const
+{
+    return m_addFiltersView && !m_addFiltersView->isHidden();
 }
 
 bool StylesContentView::sharedFilterCollectionBarIsVisible() const

@@ -39,6 +39,7 @@ class MNFilterCollectionsContainer;
 class MNMeasurementUnitManager;
 class QLabel;
 class QScrollArea;
+class StylesContentViewAddFiltersView;
 class StylesContentViewBaseSubView;
 class StylesContentViewModelObserver;
 class StylesContentViewSharedFilterCollectionPopUpButton;
@@ -179,10 +180,10 @@ public:
     std::int64_t topBottomMarginForSubviews() const { return m_topBottomMarginForSubviews; }
     // The width the rows take: the scroll view's visible width when the rows scroll.
     int widthForSubViews() const;
-    // Whether the bars are shown. The add-filter bar comes with the filter catalogue: until then
-    // it is laid out as a hidden bar (no strip, not counted in any height).
+    // Whether the bars are shown; a hidden bar takes no strip and counts in no height.
     bool sharedFilterCollectionBarIsVisible() const;
-    bool addFilterViewIsVisible() const { return false; }
+    bool addFilterViewIsVisible() const;
+    StylesContentViewAddFiltersView* addFiltersView() const { return m_addFiltersView; }
 
     // Counts for tests and benchmarks.
     int rebuildCount() const { return m_rebuildCount; }
@@ -213,6 +214,7 @@ private:
     std::int64_t m_topBottomMarginForSubviews = 8;
     QScrollArea* m_subViewsScrollView = nullptr;
     StylesContentViewSubViewsContainerView* m_subViewsContainerView = nullptr;
+    StylesContentViewAddFiltersView* m_addFiltersView = nullptr;
     EntryList m_currentlyObservedObjects;
     std::vector<std::pair<std::shared_ptr<platform::Object>, platform::ObservationToken>> m_observationTokens;
     std::shared_ptr<MNFilterCollectionsContainer> m_filterCollectionsContainer;

@@ -94,6 +94,46 @@ void DocumentFileDialogs::runPlacementPanel(QWidget* window, Kind kind, const st
     dialog->open();
 }
 
+void DocumentFileDialogs::runExportPanel(QWidget* window, const std::string& suggestedName, const std::string& extension,
+                                         std::function<void(std::optional<std::string>)> completion)
+{
+    auto withExtension = [extension](std::string path) -> std::optional<std::string> {
+        if (path.empty())
+            return std::nullopt;
+        const auto dot = path.find_last_of('.');
+        const auto slash = path.find_last_of('/');
+        std::string current = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot + 1) : "";
+        std::string wanted = extension;
+        for (auto* text : {&current, &wanted})
+            for (auto& c : *text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!extension.empty() && current != wanted)
+            path += "." + extension;
+        return path;
+    };
+    if (chooser()) {
+        const auto chosen = chooser()(Kind::Export, suggestedName);
+        completion(chosen.empty() ? std::nullopt : withExtension(chosen.front()));
+        return;
+    }
+    const QString filter = extension.empty() ? QString("All Files (*)")
+                                             : QString("*.%1 (*.%1)").arg(QString::fromStdString(extension));
+    auto* dialog = new QFileDialog(window, "Export", QString::fromStdString(suggestedName), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!extension.empty())
+        dialog->setDefaultSuffix(QString::fromStdString(extension));
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion, withExtension](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+            completion(std::nullopt);
+            return;
+        }
+        completion(withExtension(dialog->selectedFiles().front().toStdString()));
+    });
+    dialog->open();
+}
+
 void DocumentFileDialogs::setChooserForTesting(Chooser chooser_)
 {
     chooser() = std::move(chooser_);

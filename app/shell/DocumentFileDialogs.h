@@ -14,7 +14,7 @@ class QWidget;
 
 class DocumentFileDialogs {
 public:
-    enum class Kind { Open, Save, AddImage, ImportSVG };
+    enum class Kind { Open, Save, AddImage, ImportSVG, Export, EmbeddedDocument, Movie };
     using Chooser = std::function<std::vector<std::string>(Kind kind, const std::string& suggestedName)>;
 
     // Chosen files; empty when cancelled.
@@ -26,6 +26,11 @@ public:
     // is the panel's title. Empty when cancelled.
     static void runPlacementPanel(QWidget* window, Kind kind, const std::string& message, const std::string& nameFilter,
                                   std::function<void(std::optional<std::string>)> completion);
+
+    // A file to write with the one extension given (appended when the chosen name lacks it);
+    // none when cancelled.
+    static void runExportPanel(QWidget* window, const std::string& suggestedName, const std::string& extension,
+                               std::function<void(std::optional<std::string>)> completion);
 
     static void setChooserForTesting(Chooser chooser);
 };

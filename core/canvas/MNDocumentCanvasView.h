@@ -58,6 +58,7 @@ class Clipboard;
 }
 class MNDocumentCanvasViewCanvasOverlayProvider;
 class MNObjectsContainerRulerGuide;
+class QMenu;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -343,6 +344,9 @@ public:
                               const EventInformation& info);
     void platformMouseUp(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
     void platformFlagsChanged(std::uint64_t modifiers);
+    // The menu of a secondary click at the view point: none over a handle, else the first menu
+    // a delegate offers for the objects under the point. A new menu the caller owns.
+    QMenu* menuForEventAtViewPoint(platform::Point viewPoint);
 
     // --- Selection
     void addObjectsToSelectedObjects(const MNBaseObjectList& objects);

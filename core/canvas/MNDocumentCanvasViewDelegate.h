@@ -12,6 +12,7 @@
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewHandle;
 class MNObjectsContainer;
+class QMenu;
 
 class MNDocumentCanvasViewDelegate
 {
@@ -47,4 +48,10 @@ public:
         return std::nullopt;
     }
     virtual void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) {}
+    // The menu of a secondary click over these objects (the order of the hit test); a new menu
+    // the caller owns, or none for no opinion.
+    virtual QMenu* canvasRequestsMenuForHitObjects(MNDocumentCanvasView& view, const MNBaseObjectList& objectsUnderMouse)
+    {
+        return nullptr;
+    }
 };

@@ -469,6 +469,8 @@ public:
     // Class operations of the interface.
     static bool supportsEffectScaling() { return false; }
     static bool canMirrorObject() { return true; }
+    // The answer of the object's own class; a class that cannot be mirrored overrides it.
+    virtual bool classCanMirrorObject() const { return canMirrorObject(); }
     // The class operation of the same selector (C++ cannot overload it with the instance one).
     static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
     static bool providesObjectPropertiesDictionaryForStylePresets() { return false; }

@@ -6,8 +6,10 @@
 #include "core/canvas/qt/MNQtGeometry.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QStyleHints>
@@ -22,6 +24,12 @@ namespace {
 double roundHalfAwayFromZero(double value)
 {
     return std::round(value); // std::round rounds halves away from zero
+}
+
+MNDocumentCanvasViewWidget::MenuPresenter& menuPresenter()
+{
+    static MNDocumentCanvasViewWidget::MenuPresenter presenter;
+    return presenter;
 }
 
 std::u16string toU16(const QString& text)
@@ -189,6 +197,28 @@ void MNDocumentCanvasViewWidget::press(QMouseEvent* event)
                               takeEventInformation());
     updateInputMethodEnabled();
     event->accept();
+}
+
+void MNDocumentCanvasViewWidget::setMenuPresenterForTesting(MenuPresenter presenter)
+{
+    menuPresenter() = std::move(presenter);
+}
+
+void MNDocumentCanvasViewWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* canvas = canvasView();
+    if (!canvas || !canvas->document()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    std::unique_ptr<QMenu> menu(canvas->menuForEventAtViewPoint(viewPointForWidgetPoint(event->pos())));
+    if (!menu)
+        return;
+    if (menuPresenter())
+        menuPresenter()(*menu, event->globalPos());
+    else
+        menu->exec(event->globalPos());
 }
 
 void MNDocumentCanvasViewWidget::mousePressEvent(QMouseEvent* event)

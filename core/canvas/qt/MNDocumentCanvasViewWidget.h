@@ -13,10 +13,12 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewEventInformation;
+class QMenu;
 
 class MNDocumentCanvasViewWidget : public MNAcceleratedContextViewWidget
 {
@@ -32,6 +34,11 @@ public:
     platform::Point viewPointForWidgetPoint(const QPointF& point) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Shows the menu of a secondary click at the global position and returns when it has
+    // closed; the default runs it modally. Tests install one that looks at the menu instead.
+    using MenuPresenter = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
+    static void setMenuPresenterForTesting(MenuPresenter presenter);
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,6 +52,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A secondary click: the canvas view asks its delegates for the menu of the objects under
+    // the pointer; the menu lives until it has closed.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Drops: the drag's own data goes to the canvas view (MNDocumentCanvasViewWidget_Drops.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

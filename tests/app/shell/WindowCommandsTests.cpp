@@ -30,6 +30,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -572,25 +574,39 @@ TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
     EXPECT_EQ(preset->filterPresetVersion(), 2);
 }
 
-TEST_F(WindowCommands, ARightClickAsksForTheObjectMenuWhichIsNotShownWhileEmpty)
+TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
 {
     auto document = newDocument();
     send(*document, "addRect:");
     const auto rect = canvas(*document).objects().front();
     MainWindow& window = *document->mainWindow();
     std::unique_ptr<QMenu> menu(window.canvasRequestsMenuForHitObjects({rect}));
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->isEmpty());
+    ASSERT_TRUE(menu) << "a selected object under the pointer gets its menu";
 
+    std::vector<QStringList> shown;
+    MNDocumentCanvasViewWidget::setMenuPresenterForTesting([&](QMenu& presented, const QPoint&) {
+        QStringList names;
+        for (QAction* item : presented.actions())
+            names << item->objectName();
+        shown.push_back(names);
+    });
     auto* area = window.documentCanvasView();
     QWidget* widget = area->canvasWidget();
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
-    const auto p = layer->convertObjectSpacePointToView(centreOf(*rect));
-    const QPoint at(int(p.x), int(widget->height() - p.y));
-    EXPECT_FALSE(window.showCanvasMenuAtWidgetPoint(at)) << "an empty menu is not shown";
+    const QPoint at = widgetPointOf(*document, centreOf(*rect)).toPoint();
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &request);
     pump();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front().contains("deleteObject:"));
+
+    // Off every object and with nothing selected there is nothing to offer.
+    area->canvasView()->setSelectedObjects({});
+    const QPoint off = widgetPointOf(*document, platform::Point(-500, -500)).toPoint();
+    QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, off, widget->mapToGlobal(off));
+    QApplication::sendEvent(widget, &elsewhere);
+    pump();
+    EXPECT_EQ(shown.size(), 1u);
+    MNDocumentCanvasViewWidget::setMenuPresenterForTesting({});
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
