@@ -147,8 +147,9 @@ TEST_F(ExportSheetConfigurationTest, SlidersAndTheImageResolutionWriteIntoTheJob
     ASSERT_TRUE(pdf);
     QLineEdit* imageDPI = sheet->jobConfigurationView()->currentView()->imageDPIScalingTextField();
     EXPECT_EQ(imageDPI->text(), "72");
+    // Every keystroke counts: typing 72000 passes through 7200 (kept) before it is too large.
     for (const auto& [typed, expected] : std::vector<std::pair<const char*, double>>{
-             {"144", 2}, {"72000", 2}, {"0", 2}, {"-72", 2}, {"x", 2}, {"36", 0.5}}) {
+             {"144", 2}, {"0", 2}, {"-72", 2}, {"x", 2}, {"72000", 100}, {"36", 0.5}}) {
         typeInto(imageDPI, typed);
         EXPECT_DOUBLE_EQ(pdf->imageScaleFactor(), expected) << typed;
     }

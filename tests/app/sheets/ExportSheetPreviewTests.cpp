@@ -100,18 +100,24 @@ TEST_F(ExportSheetPreviewTest, ChangesDuringARenderingGiveExactlyOneMoreRenderin
     addColouredShapes(*document);
     auto sheet = openSheet(*document, "exportAsPNG:");
     ASSERT_TRUE(sheet);
+    ASSERT_TRUE(pumpUntil([&] { return renderingDone(*sheet); }));
     auto* view = typeView(*sheet);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(view->isRendering());
-    EXPECT_EQ(view->numberOfRenderings(), 1);
+    const auto before = view->numberOfRenderings();
+    // Typing into the scale field: the first keystroke starts a rendering, the next ones
+    // arrive while it runs (its report comes on the main queue, after them).
     auto* scale = findIn<QLineEdit>(sheet->jobConfigurationView(), "scaleTextField");
     scale->setFocus();
-    QTest::keyClicks(scale, "5");
+    scale->selectAll();
     QTest::keyClick(scale, Qt::Key_Backspace);
+    EXPECT_FALSE(view->isRendering()) << "an empty field changes nothing";
     QTest::keyClicks(scale, "2");
+    ASSERT_TRUE(view->isRendering());
+    QTest::keyClick(scale, Qt::Key_Backspace);
+    QTest::keyClicks(scale, "3.5");
+    EXPECT_EQ(view->numberOfRenderings(), before + 1);
     ASSERT_TRUE(pumpUntil([&] { return renderingDone(*sheet); }));
     pump(0.1);
-    EXPECT_EQ(view->numberOfRenderings(), 2);
+    EXPECT_EQ(view->numberOfRenderings(), before + 2);
 }
 
 TEST_F(ExportSheetPreviewTest, SwitchingJobsOrClosingDuringARenderingIgnoresItsLateReport)
@@ -121,8 +127,10 @@ TEST_F(ExportSheetPreviewTest, SwitchingJobsOrClosingDuringARenderingIgnoresItsL
     storeJobs(*document, {pngJob(), pngJob()}, MNExportController::kModeBatch);
     auto sheet = openSheet(*document, "batchExport:");
     ASSERT_TRUE(sheet);
+    ASSERT_TRUE(pumpUntil([&] { return renderingDone(*sheet); }));
     auto* first = typeView(*sheet);
-    ASSERT_TRUE(first && first->isRendering());
+    sheet->jobListView()->currentJobs()[0]->setBackgroundColorMode(0);
+    ASSERT_TRUE(first->isRendering());
     sheet->jobListView()->setCurrentSelectedJob(sheet->jobListView()->currentJobs()[1]);
     EXPECT_NE(typeView(*sheet), first);
     ASSERT_TRUE(typeView(*sheet)->isRendering());

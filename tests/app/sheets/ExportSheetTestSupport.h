@@ -26,6 +26,7 @@
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,14 +93,19 @@ protected:
     {
         return ApplicationMenu::findMenu(*document.mainWindow()->menuBar(), "Export");
     }
-    // Picks the entry of a pop-up with the keyboard, as a person can.
+    // Opens the pop-up and picks its entry with the keys, as a person can.
     static void chooseInPopup(QComboBox* popup, int index)
     {
         ASSERT_TRUE(popup);
-        popup->setFocus();
-        const int steps = index - popup->currentIndex();
-        for (int i = 0; i < std::abs(steps); ++i)
-            QTest::keyClick(popup, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(index >= 0 && index < popup->count());
+        popup->showPopup();
+        pump();
+        QAbstractItemView* view = popup->view();
+        ASSERT_TRUE(view && view->isVisible());
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
         pump();
     }
     static void typeInto(QLineEdit* field, const QString& text)

@@ -312,9 +312,9 @@ TEST_F(ExportSheetTest, AFailedExportShowsItsErrorAndReturnsToTheJobs)
     auto document = newDocument();
     auto sheet = openSheet(*document, "exportAsPNG:");
     ASSERT_TRUE(sheet);
-    const std::string locked = pathInFolder("locked");
-    std::filesystem::create_directory(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A folder that cannot exist: its place is taken by a file.
+    const std::string locked = pathInFolder("not-a-folder");
+    writeBytes(locked, {'x'});
     chooseFiles({{locked + "/Logo.png"}});
     click(sheet->exportButton());
     ASSERT_TRUE(pumpUntil([&] { return !alerts().empty(); }));
@@ -324,7 +324,6 @@ TEST_F(ExportSheetTest, AFailedExportShowsItsErrorAndReturnsToTheJobs)
     ASSERT_EQ(sheet->jobListView()->currentJobs().size(), 1u);
     EXPECT_EQ(sheet->jobListView()->currentJobs()[0]->urlToFinallySaveTo(), locked + "/Logo.png")
         << "the job stays in the document with its location";
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(ExportSheetTest, ExportingOverAnExistingFileReplacesIt)
