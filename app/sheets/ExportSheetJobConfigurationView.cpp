@@ -64,7 +64,8 @@ ExportSheetJobConfigurationView::ExportSheetJobConfigurationView(ExportSheet* ex
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scrollView = new QScrollArea(this);
-    m_scrollView->setWidgetResizable(false);
+    // The settings take the width of the area and scroll when they are taller.
+    m_scrollView->setWidgetResizable(true);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollView->setFrameShape(QFrame::NoFrame);
@@ -110,6 +111,7 @@ void ExportSheetJobConfigurationView::updateCurrentView()
         m_currentView->setObjectName(entry.viewClass);
         m_currentView->load();
         m_currentView->resize(width, static_cast<int>(m_currentView->requiredHeight()));
+        m_currentView->setMinimumHeight(static_cast<int>(m_currentView->requiredHeight()));
         m_scrollView->setWidget(m_currentView);
         break;
     }
@@ -127,6 +129,4 @@ void ExportSheetJobConfigurationView::teardown()
 void ExportSheetJobConfigurationView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_currentView)
-        m_currentView->resize(m_scrollView->viewport()->width(), static_cast<int>(m_currentView->requiredHeight()));
 }

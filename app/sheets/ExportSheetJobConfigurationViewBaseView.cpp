@@ -79,8 +79,9 @@ void ExportSheetJobConfigurationViewBaseView::placeBlocks(const std::vector<QWid
 void ExportSheetJobConfigurationViewBaseView::relayout()
 {
     placeAndAlignViewsInContentView(m_blocks);
-    if (height() != m_requiredHeight)
-        resize(width(), static_cast<int>(m_requiredHeight));
+    // The scroll area gives the view at least this height and scrolls beyond it.
+    if (minimumHeight() != m_requiredHeight)
+        setMinimumHeight(static_cast<int>(m_requiredHeight));
 }
 
 void ExportSheetJobConfigurationViewBaseView::resizeEvent(QResizeEvent* event)
