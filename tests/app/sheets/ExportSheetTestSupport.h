@@ -47,9 +47,14 @@ protected:
     void TearDown() override
     {
         ExportSheet::setRevealHandlerForTesting(nullptr);
-        for (const auto& document : MyDocumentController::sharedDocumentController().documents())
+        // A copy: closing a document takes it out of the controller's list.
+        const auto documents = MyDocumentController::sharedDocumentController().documents();
+        for (const auto& document : documents)
             if (auto sheet = document->exportSheet())
                 sheet->close();
+        pump();
+        for (const auto& document : documents)
+            document->close();
         pump();
         MNPreferenceController::userDefaults().removeObjectForKey(MondrelCorePreference_AnimateGUI);
         DocumentCommands::TearDown();
