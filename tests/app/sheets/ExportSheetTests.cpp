@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -91,6 +92,8 @@ TEST_F(ExportSheetTest, ATileEntersItsModeAndBackLetsTheSameTileBeChosenAgain)
     auto sheet = openSheet(*document, "export:");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->modeItems().size(), MNExportController::allAvailableExportControllerModeEnumNumbers().size());
+    const char* shots = std::getenv("MONDREL_SCREENSHOT_DIR");
+    sheet->sheet()->grab().save(QString::fromStdString((shots && *shots ? std::string(shots) : folder()) + "/export-sheet-tiles.png"));
     auto tileOf = [&](std::int32_t mode) -> QWidget* {
         for (auto* item : sheet->modeItems())
             if (item->mode() == mode)
