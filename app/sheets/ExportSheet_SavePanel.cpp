@@ -9,6 +9,9 @@
 #include "core/io/MNExportController.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QTimer>
@@ -151,8 +154,19 @@ void ExportSheet::revealPathsInFileManager(const std::vector<std::string>& paths
         revealHandlerForTesting()(paths);
         return;
     }
-    // The desktop has no common way to select files in a folder window: each containing folder
-    // opens once.
+    // The file manager selects the files where it offers the common interface for it; otherwise
+    // each containing folder opens once.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered("org.freedesktop.FileManager1")) {
+        QStringList uris;
+        for (const auto& path : paths)
+            uris << QUrl::fromLocalFile(QString::fromStdString(path)).toString();
+        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                           "org.freedesktop.FileManager1", "ShowItems");
+        call << uris << QString();
+        if (bus.send(call))
+            return;
+    }
     std::set<QString> folders;
     for (const auto& path : paths)
         folders.insert(QFileInfo(QString::fromStdString(path)).absolutePath());
