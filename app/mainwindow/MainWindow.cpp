@@ -11,6 +11,7 @@
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/FloatingWindowContainerView.h"
+#include "app/panels/StylesContentView.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
+    StylesContentView::registerClasses();
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();

@@ -92,6 +92,9 @@ void MainWindow::createContentViews()
         container->setContainerWindowToObserveForWindowState(this);
         container->installEventFilter(this);
     }
+    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                     m_rightTopContainerView, m_rightBottomContainerView})
+        container->setDocumentCanvasView(m_canvasArea->canvasView());
     for (MainWindowSplitView* split : {m_leftSideSplitView, m_rightSideSplitView})
         QObject::connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDidResizeSubviews(split); });
 

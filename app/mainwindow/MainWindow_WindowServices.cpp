@@ -8,6 +8,7 @@
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
@@ -33,6 +34,9 @@ void MainWindow::selectedObjectsDidChangeInPanels()
         if (container)
             for (auto* panel : container->allContentViewsIncludingRolloverContentView())
                 panel->selectedObjectsDidChange();
+    for (const auto& floating : m_floatingContainerViews)
+        for (auto* panel : floating->allContentViewsIncludingRolloverContentView())
+            panel->selectedObjectsDidChange();
 }
 
 void MainWindow::validateToolsPalette()

@@ -233,11 +233,13 @@ QSizeF ContainerView::combinedRequiredHeightForCompleteContentOfContentViewsForW
     return size;
 }
 
-void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool)
+void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool animated)
 {
     if (m_isRebuildingContentViews)
         return;
     ++m_sizeAnnouncements;
+    if (m_contentSizeChangeHandler)
+        m_contentSizeChangeHandler(animated);
 }
 
 QRect ContainerView::rectOfFrontContentView() const
@@ -300,6 +302,7 @@ void ContainerView::teardown()
     }
     m_document.reset();
     m_documentCanvasView.reset();
+    m_contentSizeChangeHandler = nullptr;
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();

@@ -12,6 +12,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     QSizeF combinedMaximumSizeOfContentViews() const;
     QSizeF combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t width) const;
     void updateForChangedMinimumMaximumCompleteContentSizes(bool animated);
+    // Called with the animated flag whenever a panel announces new sizes (hosts that size the
+    // container from its panels' complete content listen here).
+    void setContentSizeChangeHandler(std::function<void(bool animated)> handler) { m_contentSizeChangeHandler = std::move(handler); }
     int sizeAnnouncementCount() const { return m_sizeAnnouncements; }
 
     QRect rectOfFrontContentView() const;
@@ -94,6 +98,7 @@ private:
     std::shared_ptr<MNDocument> m_document;
     std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
     platform::Value m_userDataForContentViews;
+    std::function<void(bool)> m_contentSizeChangeHandler;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;

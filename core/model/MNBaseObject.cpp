@@ -89,6 +89,8 @@ const platform::ClassInfo& MNBaseObject::classInfo()
             .property("geometryIsDirtyMagicNumber", &O::geometryIsDirtyMagicNumber)
             .property("displayName", &O::displayName)
             .property("hasValidMaskRect", &O::hasValidMaskRect)
+            // Read-only, so that observers of "filterCollection.filters" follow a new style.
+            .property("filterCollection", &O::filterCollection)
             .registerClass();
     return info;
 }
