@@ -13,7 +13,7 @@
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlaneTransparencyCommand.h"
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -6,7 +6,7 @@
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNTextureMetalDrawingContext.h"

@@ -3,7 +3,6 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
-#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <cmath>

@@ -8,7 +8,6 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
-#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

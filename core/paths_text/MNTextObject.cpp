@@ -16,7 +16,6 @@
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
-#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

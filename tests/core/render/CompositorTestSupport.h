@@ -17,7 +17,7 @@
 #include "core/compositor/MNCompositorDelegate.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"

@@ -8,7 +8,7 @@
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
-#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
