@@ -31,6 +31,18 @@ public:
     // none when cancelled.
     static void runExportPanel(QWidget* window, const std::string& suggestedName, const std::string& extension,
                                std::function<void(std::optional<std::string>)> completion);
+    // The save panel of an export: opened in the folder with the name proposed; with an
+    // extension, only files of it are offered and a chosen name that does not end in it (in
+    // any case) gets it appended. A chooser receives the folder and name joined as one path.
+    struct ExportPanelRequest {
+        std::string directory;
+        std::string proposedName;
+        std::optional<std::string> allowedExtension;
+        std::string formatName;
+        std::string message;
+    };
+    static void runExportPanel(QWidget* window, const ExportPanelRequest& request,
+                               std::function<void(std::optional<std::string>)> completion);
 
     static void setChooserForTesting(Chooser chooser);
 };

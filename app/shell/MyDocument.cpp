@@ -626,6 +626,8 @@ std::optional<bool> MyDocument::objectsContainerShouldSendNotificationConcerning
 std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, QAction& item)
 {
     auto undoManager = windowWillReturnUndoManager();
+    if (auto answer = validateExportCommand(selector))
+        return answer;
     if (auto answer = validateDocumentAction(selector, item))
         return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
@@ -660,6 +662,8 @@ bool MyDocument::performMenuAction(const std::string& selector)
 {
     if (isViewCommand(selector))
         return performViewCommand(selector, nullptr);
+    if (isExportCommand(selector))
+        return performExportCommand(selector);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

@@ -18,12 +18,14 @@
 #include "platform/foundation/Value.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ExportSheet;
 class MainWindow;
 class MNBaseObject;
 class MNDocument;
@@ -208,6 +210,17 @@ public:
     static std::shared_ptr<MNBaseObject> randomClipartObjectInCategoryWithNameKey(const std::string& category);
     // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
     void importAndPlaceSVGFromURL(const std::string& path);
+    // The ten export commands open the export sheet (export: with the mode tiles, the others in
+    // their format); copyToClipboard: renders the active canvas as PNG onto the clipboard with
+    // the clipboard preferences (MyDocument_Export.cpp).
+    static bool isExportCommand(const std::string& selector);
+    std::optional<bool> validateExportCommand(const std::string& selector) const;
+    bool performExportCommand(const std::string& selector);
+    void openExportSheet(bool presentExportSelectionAtStart, std::int32_t mode);
+    // The export sheet while it exists.
+    std::shared_ptr<ExportSheet> exportSheet() const;
+    // False (and the clipboard unchanged) when nothing could be rendered.
+    bool copyToClipboard();
     // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).
     static bool isViewCommand(const std::string& selector);
     std::optional<bool> validateViewCommand(const std::string& selector) const;
@@ -264,6 +277,7 @@ private:
     std::optional<bool> m_followsLinksOutsideItsFolder;
     bool m_closed = false;
     bool m_viewingMode = false;
+    std::weak_ptr<ExportSheet> m_exportSheet;
 
     bool hasBackgroundOnActiveCanvas() const;
     static void revealObject(const std::shared_ptr<MNBaseObject>& object);

@@ -73,10 +73,57 @@ Result<std::shared_ptr<PdfDocument>> PdfDocument::createWithData(const std::vect
     document->m_handles = std::move(handles);
     document->m_pageCount = pages;
     document->m_firstPageSize = Size(width, height);
+    document->m_pageSizes.reserve(std::size_t(pages));
+    for (int index = 0; index < pages; ++index) {
+        double pageWidth = 0;
+        double pageHeight = 0;
+        if (PopplerPage* page = poppler_document_get_page(document->m_handles->document, index)) {
+            poppler_page_get_size(page, &pageWidth, &pageHeight);
+            g_object_unref(page);
+        }
+        if (!std::isfinite(pageWidth) || !std::isfinite(pageHeight) || pageWidth < 0 || pageHeight < 0 || pageWidth > 1e7 ||
+            pageHeight > 1e7)
+            pageWidth = pageHeight = 0;
+        document->m_pageSizes.push_back(Size(pageWidth, pageHeight));
+    }
     return document;
 }
 
 PdfDocument::~PdfDocument() = default;
+
+Size PdfDocument::pageSize(int index) const
+{
+    return index >= 0 && index < int(m_pageSizes.size()) ? m_pageSizes[std::size_t(index)] : Size();
+}
+
+Image PdfDocument::renderPage(int index, int width, int height, double drawWidth, double drawHeight) const
+{
+    const Size size = pageSize(index);
+    if (!(size.width > 0) || !(size.height > 0) || width < 1 || height < 1 || width > kMaximumRenderSide ||
+        height > kMaximumRenderSide || !std::isfinite(drawWidth) || !std::isfinite(drawHeight))
+        return Image();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return Image();
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, drawWidth / size.width, drawHeight / size.height);
+    {
+        std::lock_guard lock(m_renderLock);
+        if (PopplerPage* page = poppler_document_get_page(m_handles->document, index)) {
+            poppler_page_render(page, cr);
+            g_object_unref(page);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Image image = Image::createByCopyingBytes(cairo_image_surface_get_data(surface), width, height,
+                                              std::size_t(cairo_image_surface_get_stride(surface)),
+                                              ImageFormat::bgraPremultiplied());
+    cairo_surface_destroy(surface);
+    return image;
+}
 
 Image PdfDocument::renderFirstPage(int width, int height, double drawWidth, double drawHeight) const
 {

@@ -37,6 +37,11 @@ public:
     int pageCount() const { return m_pageCount; }
     // The first page's crop box in points, turned by the page's rotation.
     Size firstPageSize() const { return m_firstPageSize; }
+    // A page's size in points (as poppler reports it); zero for a page outside the document.
+    Size pageSize(int index) const;
+    // A page stretched over a transparent bitmap, as renderFirstPage does for the first; a null
+    // image for a page outside the document.
+    Image renderPage(int index, int width, int height, double drawWidth, double drawHeight) const;
     // The first page stretched over a transparent bitmap of width x height pixels (BGRA,
     // premultiplied, rows top first): the page scaled by (drawWidth / page width, drawHeight /
     // page height). A null image for sides below 1 or above kMaximumRenderSide.
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<Handles> m_handles;
     int m_pageCount = 0;
     Size m_firstPageSize;
+    std::vector<Size> m_pageSizes;
     mutable std::mutex m_renderLock;
 };
 

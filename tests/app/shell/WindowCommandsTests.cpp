@@ -389,8 +389,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));
 
-    // The export menu: the HEIF entry only with an encoder, its separators either way; here only
-    // the vector check has a command.
+    // The export menu: the HEIF entry only with an encoder, its separators either way; every
+    // entry has its command.
     const auto selectors = [](bool heif) {
         std::vector<std::string> list;
         for (const auto& entry : MainWindow::exportMenuEntries(heif))
@@ -409,8 +409,10 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     EXPECT_EQ(selectors(true), withHeif);
     QMenu* exportMenu = window.toolbarItemForItemIdentifier("Export")->menu();
     ASSERT_TRUE(exportMenu);
-    ASSERT_EQ(exportMenu->actions().size(), 1);
-    EXPECT_EQ(exportMenu->actions().front()->objectName().toStdString(), "checkForVectorExport:");
+    std::vector<std::string> exportEntries;
+    for (QAction* action : exportMenu->actions())
+        exportEntries.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+    EXPECT_EQ(exportEntries, selectors(HVImageHelper::supportsHEIFImageEncode()));
 }
 
 // The Text pop-up once looked enabled while its command was off; it now follows the command.
