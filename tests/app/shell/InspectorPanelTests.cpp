@@ -7,6 +7,7 @@
 #include "app/color/ObjectsContainerColorsAdjustView.h"
 #include "app/inspector/BaseValueEditor.h"
 #include "app/inspector/ButtonValueEditor.h"
+#include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/InspectorContentView.h"
 #include "app/inspector/ObjectsOptionsMenuBuilder.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -261,7 +263,7 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
     ASSERT_TRUE(styles);
     ASSERT_FALSE(styles->allContentViews().empty());
     auto* stylesPanel = styles->allContentViews().front();
-    EXPECT_TRUE(dynamic_cast<TestPanel*>(stylesPanel));
+    EXPECT_EQ(stylesPanel->className(), InspectorContentView::kEmbeddedStylesContentViewClassName);
 
     view->setSelectedObjects({objects[1]});
     pump();
@@ -358,6 +360,42 @@ TEST_F(InspectorPanel, AnInspectorEditSavesAndReopensEqual)
     ASSERT_TRUE(reopened);
     ASSERT_EQ(reopened->primaryObjectsContainer()->objects().size(), 1u);
     EXPECT_EQ(reopened->primaryObjectsContainer()->objects().front()->valueForKey(key), edited) << key;
+}
+
+TEST_F(InspectorPanel, TheBrushButtonHandsTheFirstAndTheOtherSelectedObjectsToItsSheet)
+{
+    auto document = newDocument();
+    for (int i = 0; i < 3; ++i)
+        send(*document, "addStar:");
+    const auto stars = canvas(*document).objects();
+    ASSERT_EQ(stars.size(), 3u);
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto brushButton = [&]() {
+        return firstEditor<ButtonValueEditor>(*panel, [](ButtonValueEditor& e) {
+            return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == "editBrush";
+        });
+    };
+    document->documentCanvasView()->setSelectedObjects(stars);
+    pump();
+    EXPECT_FALSE(brushButton()) << "no brush sheet yet: no dead button";
+
+    std::vector<SheetRequest> requests;
+    SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kSelectBrushSheet,
+                                             [&](const SheetRequest& request) -> std::shared_ptr<HVBaseSheet> {
+                                                 requests.push_back(request);
+                                                 return nullptr;
+                                             });
+    document->documentCanvasView()->setSelectedObjects({});
+    document->documentCanvasView()->setSelectedObjects(stars);
+    pump();
+    ButtonValueEditor* button = brushButton();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button->button(), Qt::LeftButton, {}, button->button()->rect().center());
+    pump();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().object, stars[0]);
+    EXPECT_EQ(requests.front().objects, MNBaseObjectList({stars[1], stars[2]}));
 }
 
 // Pictures a person looks at, written to the temporary folder as mondrel-inspector-*.png: the

@@ -336,6 +336,10 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
+    // The inspector moves to the left column, so the right one stays empty.
+    platform::UserDefaults::standard().setIntegerForKey(
+        0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView"));
+    pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
     ContainerView& container = *window.leftToolsContainerView();
     // The target view takes the panel and lets it go when it slides out.
