@@ -8,6 +8,7 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNLabel.h"
 
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -231,6 +232,23 @@ TEST(Handles, ColourSwatchesDrawTheCheckerboardTheColourAndAThickerRingWhenSelec
     layerOf(handle)->drawInContextWithVisibleRectInBounds(&context,
                                                           Rect({0, 0}, layerOf(handle)->frame().size));
     EXPECT_EQ(context.fills.size(), 3u) << "no colour: the checkerboard inside the rings";
+}
+
+TEST(Handles, ColourSwatchOfAnObjectWithAColourPropertyDrawsThatColour)
+{
+    // A label is no colour object of its own but answers "platformColor": the swatch reads the
+    // colour out of the answer while the answer still lives.
+    HandleScene scene;
+    scene.shape->ownHandles = std::vector<ExtraHandle>{{"swatch", Point(250, 250), Handle::TypeColorSwatch}};
+    auto& v = scene.view();
+    v.setSelectedObjects({scene.shape});
+    const auto handle = scene.handle("swatch");
+    handle->setUserData(platform::Value(MNLabel::create("Sky", platform::Color::rgb(0.2, 0.4, 0.8, 1))));
+    RecordingContext context;
+    const auto layer = layerOf(handle);
+    layer->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layer->frame().size));
+    ASSERT_EQ(context.fills.size(), 4u) << "stem, colour, two rings";
+    EXPECT_TRUE(near(context.fills[1].color, 0.2, 0.4, 0.8));
 }
 
 TEST(Handles, DeselectingRemovesHandlesLayersAndTheHandleSelection)
