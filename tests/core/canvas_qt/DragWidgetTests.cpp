@@ -139,19 +139,24 @@ TEST_F(DragWidget, SeveralObjectsMoveByOneDeltaAndUndoInOneStep)
         EXPECT_NEAR(line->toPoint().y, toBefore.y + d.y, 1e-6);
     };
 
+    // One pass of the run loop after each event: a pass closes whatever undo group it opened.
+    auto pass = [] {
+        QApplication::processEvents();
+        platform::RunLoop::main().runOnePass();
+    };
     press(Point(100, 100));
-    settle();
+    pass();
     move(Point(130, 100));
-    settle();
+    pass();
     move(Point(148.5, 100));
-    settle();
+    pass();
     expectMovedBy(Point(50, 0), "the shape's right edge pulled onto the other shape's left edge at x = 200");
     keyDown(Qt::Key_Control, Qt::ControlModifier);
     move(Point(141.5, 93), Qt::ControlModifier);
-    settle();
+    pass();
     expectMovedBy(Point(41.5, -7), "then exactly the pointer's way from the press");
     release(Point(141.5, 93), Qt::ControlModifier);
-    settle();
+    pass();
     expectMovedBy(Point(41.5, -7), "dropped");
     EXPECT_EQ(view->selectedObjects(), (MNBaseObjectList{shape, group, line}));
 
