@@ -170,6 +170,9 @@ public:
     };
     static std::optional<BackgroundGradient>
     backgroundGradientForColorsByUsage(const std::vector<std::array<double, 4>>& colors);
+    // Gives a new background its fill: a linear gradient from the canvas's colours when one
+    // suits, else a white colour fill.
+    static void styleNewBackground(const std::shared_ptr<MNBaseObject>& background);
     // Where a new guide goes: the centre of the visible extent, in whole points, within the canvas.
     static std::optional<double> rulerGuidePositionForVisibleRect(double origin, double extent, double canvasExtent);
     std::optional<bool> validateDocumentAction(const std::string& selector, QAction& item);

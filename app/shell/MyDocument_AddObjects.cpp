@@ -5,6 +5,9 @@
 #include "app/shell/ApplicationAlert.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -35,6 +38,11 @@
 #include "core/objects/MNTriangleObject.h"
 #include "core/objects/MNWaveObject.h"
 #include "core/objects/MNWhirlObject.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/paint/MNColorsContainer.h"
+#include "core/paint/MNGradient.h"
+#include "core/paint/MNGradientStep.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextObject.h"
@@ -211,7 +219,45 @@ std::shared_ptr<MNBaseObject> MyDocument::finallyAddBackground()
     container->reorderObjectToIndex(background, 0);
     view->setSelectedObjects({background});
     revealObject(background);
+    styleNewBackground(background);
     return background;
+}
+
+void MyDocument::styleNewBackground(const std::shared_ptr<MNBaseObject>& background)
+{
+    const auto container = background ? background->objectsContainer() : nullptr;
+    const auto& style = background ? background->filterCollection() : nullptr;
+    if (!container || !style)
+        return;
+    std::vector<std::array<double, 4>> colors;
+    if (const auto& palette = container->colorsContainer())
+        for (const auto& color : palette->colorsSortedByUsage())
+            if (color)
+                colors.push_back({color->r(), color->g(), color->b(), color->a()});
+    const auto gradient = backgroundGradientForColorsByUsage(colors);
+    if (!gradient) {
+        // Until ready-made styles are offered here, a background without a colour of the canvas
+        // to go by is a plain white sheet rather than the black of a shape without fill.
+        auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+        style->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, background);
+        fill->setColor(platform::Color::rgb(1, 1, 1, 1));
+        return;
+    }
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithGradientFilter>();
+    style->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, background);
+    const auto& steps = fill->gradient();
+    if (!steps)
+        return;
+    while (!steps->gradientSteps().empty())
+        steps->removeGradientStep(steps->gradientSteps().back());
+    const auto addStep = [&steps](float position, const std::array<double, 4>& color) {
+        auto step = steps->addGradientStep();
+        step->setPosition(position);
+        if (const auto& handle = step->colorHandle(); handle && handle->color())
+            handle->color()->setRAndGAndBAndAFromColorHandle(color[0], color[1], color[2], color[3], handle);
+    };
+    addStep(1.0f, gradient->atOne);
+    addStep(0.0f, gradient->atZero);
 }
 
 void MyDocument::addInstance()

@@ -278,10 +278,13 @@ bool MNBaseObject::hasMaskReplaceFilters() const
 
 bool MNBaseObject::isFirstMaskReplaceFilter(const MNBaseFilter& filter) const
 {
+    // Fills ask this while they render: the stack is read from its snapshot, which an edit on
+    // the main thread replaces but never frees under the reader.
     if (m_filterCollection)
-        for (const auto& candidate : m_filterCollection->filters())
-            if (candidate->enabled() && candidate->filterType() == 2)
-                return candidate.get() == &filter;
+        if (const auto stack = m_filterCollection->filtersSnapshot())
+            for (const auto& candidate : *stack)
+                if (candidate && candidate->enabled() && candidate->filterType() == 2)
+                    return candidate.get() == &filter;
     return false;
 }
 

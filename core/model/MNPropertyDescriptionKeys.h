@@ -41,3 +41,46 @@ inline constexpr const char* kEditBrushButtonPlaceholder = "EditBrushButtonPlace
 // The title of a separator entry in a pop-up; its tag is -1.
 inline constexpr const char* kPopUpSeparatorTitle = "---";
 } // namespace MNPropertyEditorClassNames
+
+// The rest of the description format: keys that only some editors read, and the remaining editor
+// kinds.
+namespace MNPropertyDescriptionKeys {
+inline constexpr const char* kGroupKeys = "GroupKeys";
+inline constexpr const char* kValueTarget = "ValueTarget";
+inline constexpr const char* kEmphasizedTextDescription = "EmphasizedTextDescription";
+inline constexpr const char* kValueTargetKeyForAdditionalValueTargets = "ValueTargetKeyForAdditionalValueTargets";
+inline constexpr const char* kContinuous = "Continuous";
+inline constexpr const char* kPopUpMenuRepresentedObjects = "PopUpMenuRepresentedObjects";
+inline constexpr const char* kPopUpMenuActionDictionaries = "PopUpMenuActionDictionaries";
+inline constexpr const char* kTarget = "Target";
+inline constexpr const char* kAction = "Action";
+inline constexpr const char* kEmphasized = "emphasized";
+inline constexpr const char* kIsFullSizeButton = "isFullSizeButton";
+inline constexpr const char* kObjectForToolsMode = "ObjectForToolsMode";
+inline constexpr const char* kLabelString = "LabelString";
+inline constexpr const char* kIcon = "Icon";
+inline constexpr const char* kDisableColorsFromCanvas = "DisableColorsFromCanvas";
+inline constexpr const char* kGroupPropertyGroupKeysToDisplay = "GroupPropertyGroupKeysToDisplay";
+inline constexpr const char* kInnerLeftAndRightSpacing = "InnerLeftAndRightSpacing";
+inline constexpr const char* kInnerTopAndBottomSpacing = "InnerTopAndBottomSpacing";
+inline constexpr const char* kEmbeddedView = "EmbeddedView";
+// The members of an entry of PopUpMenuActionDictionaries.
+inline constexpr const char* kActionDictionaryAction = "action";
+inline constexpr const char* kActionDictionaryTarget = "target";
+inline constexpr const char* kActionDictionaryObject = "object";
+} // namespace MNPropertyDescriptionKeys
+
+namespace MNPropertyEditorClassNames {
+inline constexpr const char* kTimeValueEditor = "TimeValueEditor";
+inline constexpr const char* kVectorValueEditor = "VectorValueEditor";
+inline constexpr const char* kNormalValueEditor = "NormalValueEditor";
+inline constexpr const char* kRectValueEditor = "RectValueEditor";
+inline constexpr const char* kTextValueEditor = "TextValueEditor";
+inline constexpr const char* kLabelValueEditor = "LabelValueEditor";
+inline constexpr const char* kHelpLabelValueEditor = "HelpLabelValueEditor";
+inline constexpr const char* kButtonValueEditor = "ButtonValueEditor";
+inline constexpr const char* kEnterSingleObjectsToolsModeValueEditor = "EnterSingleObjectsToolsModeValueEditor";
+inline constexpr const char* kColorValueEditor = "ColorValueEditor";
+inline constexpr const char* kColorHandleValueEditor = "ColorHandleValueEditor";
+inline constexpr const char* kEmbeddedSubViewValueEditor = "EmbeddedSubViewValueEditor";
+} // namespace MNPropertyEditorClassNames

@@ -22,7 +22,9 @@ const platform::ClassInfo& MNColorHandle::classInfo()
     static const platform::ClassInfo& info =
         platform::ClassBuilder<MNColorHandle>("MNColorHandle", MNChangeManagerAwareObject::classInfo())
             .supportsSecureCoding()
-            .property("colorString", &MNColorHandle::colorString)
+            // Written by the inspector when several selected objects take one edited colour.
+            .property("colorString", &MNColorHandle::colorString,
+                      [](MNColorHandle& handle, const std::string& text) { handle.setColorString(text); })
             .property("userColorDescription", &MNColorHandle::userColorDescription)
             .registerClass();
     return info;

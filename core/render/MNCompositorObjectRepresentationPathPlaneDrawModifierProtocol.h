@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+struct _xmlNode;
 class MNBaseDrawingContext;
 class MNCompositor;
+class MNCompositorBaseObjectRepresentation;
 class MNCompositorObjectRepresentationPathPlane;
 class MNPathDescriptor;
 
@@ -35,4 +39,18 @@ public:
     // True when the modifier covers the whole path opaquely, so that nothing drawn before it
     // shows.
     virtual bool willCompletelyReplaceContentIfDrawnAsPathDrawModifier() const = 0;
+    // The plane's SVG "path" element (already holding the path) with the modifier's paint added
+    // as attributes; definitions the paint refers to (gradients) are appended to `defs`, which
+    // the caller puts into the document's definitions and otherwise frees. The zoom factor is 1
+    // for a plane's own writer. Nullopt: the modifier writes no SVG of its own; a null element:
+    // the writer keeps its element and logs it.
+    virtual std::optional<_xmlNode*>
+    alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
+        _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane,
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation,
+        const std::shared_ptr<platform::Object>& contextInfo, double zoomFactor,
+        const MNColorModifierList& colorModifiers, MNCompositor* compositor, std::vector<_xmlNode*>& defs)
+    {
+        return std::nullopt;
+    }
 };

@@ -183,14 +183,25 @@ public:
 
     // --- Colour composites over the image (minimal form until the device kernels land; they
     // work on the pixel image and leave the content magic number to the caller, as the kernels
-    // do). Source atop: the colour where the image has coverage, with its coverage. Source out:
-    // the colour where the image has none, with the inverse coverage times `multiplyAlphaBy`.
+    // do). Results are premultiplied. Source atop: the colour laid over the image where it has
+    // coverage, the image's alpha kept. Source out: the colour where the image has none, with
+    // the inverse coverage times `multiplyAlphaBy`. Clamp: every channel of the straight pixel
+    // held between the minimum and the maximum, then alpha multiplied by the factor; with equal
+    // colour bounds every pixel takes that colour at its own alpha times the factor.
     void useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
         double red, double green, double blue, double alpha, const CommandBufferPointer& commandBuffer,
         const std::shared_ptr<MNDrawingContextProvider>& provider);
     void useMetalSourceOutCompositeColorWithRAndGAndBAndAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
         double red, double green, double blue, double alpha, double multiplyAlphaBy,
         const CommandBufferPointer& commandBuffer, const std::shared_ptr<MNDrawingContextProvider>& provider);
+    void useMetalToClampToMinRMinGMinBMinAAndMaxRMaxGMaxBMaxAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
+        float minR, float minG, float minB, float minA, float maxR, float maxG, float maxB, float maxA,
+        float multiplyAlphaBy, const CommandBufferPointer& commandBuffer,
+        const std::shared_ptr<MNDrawingContextProvider>& provider);
+
+    // A new content magic number, for callers of the device kernels and composites above once
+    // they have changed the pixels.
+    void markContentAsChanged() { renewContentMagicNumber(); }
 
     // --- Rendering of filter images
     // Prepares filter-image rendering for the process. The renderer keeps no per-context state,
@@ -223,6 +234,12 @@ private:
     // `coverage` gives for the pixel's alpha (0 ... 255).
     void compositeColorWithCoverage(const platform::Color& color, double (*coverage)(int alpha, double factor),
                                     double factor);
+    // Replaces the pixel image by one whose every pixel `pixel(in, out)` writes (B, G, R, A
+    // bytes), rows in parallel.
+    template <class Pixel>
+    void rewritePixels(const Pixel& pixel);
+    // The same where the whole pixel follows from its alpha: the table's B, G, R, A bytes.
+    void rewritePixelsByAlpha(const std::uint8_t (&table)[256][4]);
 
     platform::Image m_imageRef;
     platform::imaging::FilterImage m_ciImage;

@@ -1,6 +1,8 @@
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -41,12 +43,35 @@ void fillRandom(std::uint8_t* bytes, std::size_t length)
         bytes[filled] = static_cast<std::uint8_t>(generator());
 }
 
+// Kernel randomness fetched a page at a time per thread: one system call for 256 identifiers
+// instead of one each (a full rebuild of a large canvas makes thousands of planes).
+void takeRandom(std::uint8_t* bytes, std::size_t length)
+{
+    thread_local std::array<std::uint8_t, 4096> pool {};
+    thread_local std::size_t used = pool.size();
+    thread_local pid_t owner = 0;
+    if (length > pool.size()) {
+        fillRandom(bytes, length);
+        return;
+    }
+    // A forked child must not hand out its parent's bytes again.
+    if (pool.size() - used < length || owner != getpid()) {
+        owner = getpid();
+        fillRandom(pool.data(), pool.size());
+        used = 0;
+    }
+    std::copy_n(pool.data() + used, length, bytes);
+    // Bytes handed out are not kept.
+    std::fill_n(pool.data() + used, length, std::uint8_t(0));
+    used += length;
+}
+
 } // namespace
 
 std::array<std::uint8_t, 16> Identifiers::makeUUIDBytes()
 {
     std::array<std::uint8_t, 16> bytes {};
-    fillRandom(bytes.data(), bytes.size());
+    takeRandom(bytes.data(), bytes.size());
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
     return bytes;

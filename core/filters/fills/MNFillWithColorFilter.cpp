@@ -1,47 +1,275 @@
 #include "core/filters/fills/MNFillWithColorFilter.h"
 
+#include "core/filters/MNFilterCollection.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNColorsContainer.h"
 #include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNCompositor.h"
 #include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/render/MNImageDescriptor.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <fmt/format.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
 
 const platform::ClassInfo& MNFillWithColorFilter::classInfo()
 {
     static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNFillWithColorFilter>("MNFillWithColorFilter", MNBaseFilter::classInfo())
+        platform::ClassBuilder<MNFillWithColorFilter>("MNFillWithColorFilter", MNBaseFillFilter::classInfo())
             .supportsSecureCoding()
+            .property("colorHandle", &MNFillWithColorFilter::colorHandle, &MNFillWithColorFilter::setColorHandle)
             .registerClass();
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithColorFilter)
 
+namespace {
+
+std::string localized(std::string_view key)
+{
+    auto bundle = platform::Bundle::named("core");
+    return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
+}
+
+double unit(double value)
+{
+    return value > 0 ? std::min(value, 1.0) : 0.0;
+}
+
+} // namespace
+
+// --- Creation --------------------------------------------------------------------------------------
+
 std::shared_ptr<MNFillWithColorFilter> MNFillWithColorFilter::initForCopyOrDecoder()
 {
-    auto filter = std::make_shared<MNFillWithColorFilter>();
-    filter->m_colorHandle = MNColorHandle::create(nullptr, nullptr);
-    auto color = MNColor::create();
-    color->setRAndGAndBAndA(double(0.35f), double(0.45f), 1.0, 1.0);
-    filter->m_colorHandle->setColor(color);
-    return filter;
+    auto fill = createNewFilter<MNFillWithColorFilter>();
+    fill->setEnabled(true);
+    return fill;
+}
+
+void MNFillWithColorFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
+{
+    MNBaseFillFilter::initForCopyOrDecoder(forCopyOrDecoder);
+    if (!forCopyOrDecoder)
+        installDefaultColorHandle();
+}
+
+void MNFillWithColorFilter::installDefaultColorHandle()
+{
+    const auto container = filterObjectsContainer();
+    const auto colors = container ? container->colorsContainer() : nullptr;
+    auto handle = MNColorHandle::create(colors, selfAsHandleDelegate());
+    auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(colors);
+    handle->setColor(color);
+    color->setRAndGAndBAndAFromColorHandle(double(kDefaultRed), double(kDefaultGreen), double(kDefaultBlue), 1.0, handle);
+    m_colorHandle = handle;
+    refreshComponents();
+}
+
+std::shared_ptr<MNColorHandleDelegate> MNFillWithColorFilter::selfAsHandleDelegate()
+{
+    auto self = weak_from_this().lock();
+    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
+}
+
+// --- The colour ------------------------------------------------------------------------------------
+
+void MNFillWithColorFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
+{
+    if (handle == m_colorHandle)
+        return;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old = m_colorHandle](MNFillWithColorFilter& f) { f.setColorHandle(old); });
+    auto previous = std::move(m_colorHandle);
+    m_colorHandle = handle;
+    if (previous) {
+        if (auto color = previous->color())
+            color->removeColorHandle(previous);
+        previous->setDelegate(nullptr);
+    }
+    if (handle) {
+        if (auto color = handle->color())
+            color->addColorHandle(handle);
+        handle->setDelegate(selfAsHandleDelegate());
+    }
+    refreshComponents();
+    markUsersDirty();
+}
+
+void MNFillWithColorFilter::setColor(const platform::Color& color)
+{
+    if (!m_colorHandle)
+        return;
+    const platform::Color rgb = color.toGenericRGB();
+    if (auto own = m_colorHandle->color())
+        own->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2], rgb.components[3],
+                                             m_colorHandle);
+    else
+        m_colorHandle->setColor(MNColorHandle::createWithColor(nullptr, nullptr, rgb)->color());
+    refreshComponents();
+}
+
+void MNFillWithColorFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
+{
+    refreshComponents();
+    markUsersDirty();
+}
+
+void MNFillWithColorFilter::refreshComponents()
+{
+    std::shared_ptr<const Components> made;
+    if (m_colorHandle && m_colorHandle->color()) {
+        const auto& color = m_colorHandle->color();
+        made = std::make_shared<const Components>(Components{color->r(), color->g(), color->b(), color->a()});
+    }
+    std::lock_guard lock(m_componentsLock);
+    m_components = std::move(made);
+    m_componentsStale = false;
+}
+
+std::shared_ptr<const MNFillWithColorFilter::Components> MNFillWithColorFilter::components() const
+{
+    {
+        std::lock_guard lock(m_componentsLock);
+        if (!m_componentsStale)
+            return m_components;
+    }
+    // Only right after decoding, before anything else touched the colour.
+    const_cast<MNFillWithColorFilter*>(this)->refreshComponents();
+    std::lock_guard lock(m_componentsLock);
+    return m_components;
 }
 
 platform::Color MNFillWithColorFilter::colorAfterModifiers(const MNColorModifierList& modifiers) const
 {
-    const auto& color = m_colorHandle ? m_colorHandle->color() : nullptr;
-    if (!color)
+    const auto values = components();
+    if (!values)
         return platform::Color::clear();
-    if (modifiers.empty())
-        return color->platformColor();
-    auto result = color->alternateColorByApplyingColorModifiers(modifiers);
-    return result ? result->platformColor() : color->platformColor();
+    double r = (*values)[0], g = (*values)[1], b = (*values)[2], a = (*values)[3];
+    for (const auto& modifier : modifiers) {
+        if (!modifier)
+            continue;
+        modifier->colorModifyRedGreenBlueAlpha(&r, &g, &b, &a);
+        r = unit(r), g = unit(g), b = unit(b), a = unit(a);
+    }
+    return platform::Color::rgb(r, g, b, a);
 }
+
+// --- Filter answers --------------------------------------------------------------------------------
+
+void MNFillWithColorFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    MNBaseFillFilter::didMoveToObjectsContainer(container);
+    if (m_colorHandle) {
+        m_colorHandle->setColorsContainer(container ? container->colorsContainer() : nullptr);
+        refreshComponents();
+    }
+}
+
+std::vector<std::shared_ptr<MNColorHandle>> MNFillWithColorFilter::collectAllUsedColorHandles() const
+{
+    if (!m_colorHandle)
+        return {};
+    return {m_colorHandle};
+}
+
+platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    auto rows = MNBaseFillFilter::propertyEditDictionaries();
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kColorHandleValueEditor},
+        {Keys::kValueTargetKey, "colorHandle"},
+        {Keys::kTextDescription, localized("_Color")},
+    });
+    return rows;
+}
+
+MNBaseFilter::FilterList MNFillWithColorFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
+    const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
+{
+    return suggestionsFromPaletteColorsOfContainer(
+        container, maximum, [](const MNColor& color) { return color.a() > 0; },
+        [](const std::shared_ptr<MNColor>& color) {
+            auto fill = createNewFilter<MNFillWithColorFilter>();
+            if (fill->colorHandle())
+                fill->colorHandle()->setColor(platform::copyAs<MNColor>(color));
+            fill->refreshComponents();
+            return std::static_pointer_cast<MNBaseFilter>(fill);
+        });
+}
+
+std::optional<platform::Color> MNFillWithColorFilter::predominantFillColorForXRay() const
+{
+    const auto values = components();
+    if (!values)
+        return std::nullopt;
+    return platform::Color::rgb((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
+}
+
+void MNFillWithColorFilter::postProcessAfterLoadingFromFile()
+{
+    MNBaseFillFilter::postProcessAfterLoadingFromFile();
+    refreshComponents();
+}
+
+// --- Render ----------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWithColorFilter::
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double, MNCompositor& compositor,
+        bool dirtyContent, bool, std::int32_t renderingMode)
+{
+    const auto paint = [&](const BitmapPlanePointer& plane, const PlanePointer& received) {
+        auto image = plane->createImageDescriptor();
+        if (!image) {
+            plane->setImageDescriptor(nullptr);
+            return;
+        }
+        const bool replace = willCompletelyReplaceContentIfDrawnAsPathDrawModifier() ||
+                             !shouldSourceAtopCompositeToCurrentStateOfPlanesWhenFillingInObjectRepresentation({received},
+                                                                                                               representation);
+        recolorImageDescriptorAsFirstFillWithCompositor(image, replace, &compositor);
+        plane->setImageDescriptor(image);
+        image->teardown();
+    };
+    return replacePlanesOneByOneInObjectRepresentation(representation, dirtyContent, renderingMode, nullptr, false, paint);
+}
+
+void MNFillWithColorFilter::recolorImageDescriptorAsFirstFillWithCompositor(const std::shared_ptr<MNImageDescriptor>& image,
+                                                                           bool replaceContent, MNCompositor* compositor) const
+{
+    const auto values = components();
+    if (!image || !values)
+        return;
+    const float r = float((*values)[0]), g = float((*values)[1]), b = float((*values)[2]), a = float((*values)[3]);
+    const auto buffer = compositor ? compositor->commandBufferForRebuildRender() : nullptr;
+    const auto provider = compositor ? compositor->drawingContextProvider() : nullptr;
+    if (replaceContent)
+        image->useMetalToClampToMinRMinGMinBMinAAndMaxRMaxGMaxBMaxAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
+            r, g, b, 0, r, g, b, 1, a, buffer, provider);
+    else
+        image->useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(r, g, b, a, buffer,
+                                                                                                          provider);
+    image->markContentAsChanged();
+}
+
+// --- Draw modifier ---------------------------------------------------------------------------------
 
 void MNFillWithColorFilter::
     drawPathAsPathDrawModifierInDrawingContextOfPathPlaneWithPathDescriptorToDrawWithContextInfoIsVectorContextWithBlendModeWithColorModifiersWithCompositorWithAlpha(
@@ -55,46 +283,90 @@ void MNFillWithColorFilter::
                                                                                blendMode);
 }
 
-std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWithColorFilter::
-    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double, MNCompositor&, bool, bool,
-        std::int32_t)
-{
-    auto self = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol>(
-        std::static_pointer_cast<MNBaseFilter>(shared_from_this()));
-    for (const auto& plane :
-         representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-             MNCompositorObjectRepresentationBasePlane::kTypeFlagObjectMask, true, true))
-        if (auto path = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(plane))
-            path->addPathDrawModifierWithPathDrawModifierContextInfo(self, nullptr);
-    return {};
-}
-
-void MNFillWithColorFilter::setColor(const platform::Color& color)
-{
-    const auto rgb = color.toGenericRGB();
-    if (m_colorHandle && m_colorHandle->color())
-        m_colorHandle->color()->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2],
-                                                               rgb.components[3], m_colorHandle);
-}
-
 bool MNFillWithColorFilter::willCompletelyReplaceContentIfDrawnAsPathDrawModifier() const
 {
-    return colorAfterModifiers({}).alpha() >= 1.0;
+    const auto values = components();
+    return values && (*values)[3] == 1.0;
+}
+
+std::optional<_xmlNode*> MNFillWithColorFilter::
+    alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
+        _xmlNode* node, MNCompositorObjectRepresentationPathPlane&, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
+        const std::shared_ptr<platform::Object>&, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        std::vector<_xmlNode*>&)
+{
+    if (!node)
+        return node;
+    const auto values = components();
+    const platform::Color modified = colorAfterModifiers(colorModifiers);
+    auto hex = MNColor::create(nullptr, true);
+    hex->setR(modified.components[0]);
+    hex->setG(modified.components[1]);
+    hex->setB(modified.components[2]);
+    hex->setA(modified.components[3]);
+    const std::string fill = hex->hexadecimalColorString();
+    const std::string opacity = fmt::format("{:f}", values ? (*values)[3] : 0.0);
+    xmlSetProp(node, reinterpret_cast<const xmlChar*>("fill"), reinterpret_cast<const xmlChar*>(fill.c_str()));
+    xmlSetProp(node, reinterpret_cast<const xmlChar*>("opacity"), reinterpret_cast<const xmlChar*>(opacity.c_str()));
+    hex->teardown();
+    return node;
+}
+
+// --- Archive, copy, teardown -----------------------------------------------------------------------
+
+void MNFillWithColorFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseFillFilter::encodeWithCoder(coder);
+    coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_colorHandle)), "color");
+}
+
+void MNFillWithColorFilter::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseFillFilter::initWithCoder(coder);
+    // The palette comes with the style's canvas afterwards (didMoveToObjectsContainer): the
+    // style may still be being read here.
+    m_colorHandle = MNColorHandle::colorHandleWithCoderForPlatformColorWithColorKeyAndColorsContainerAndDelegate(
+        coder, "color", nullptr, selfAsHandleDelegate());
+    if (m_colorHandle && !m_colorHandle->color()) {
+        m_colorHandle->setDelegate(nullptr);
+        m_colorHandle.reset();
+    }
+    if (m_colorHandle) {
+        m_colorHandle->setDelegate(selfAsHandleDelegate());
+        // The colour read may still be incomplete (read through the palette): its components
+        // are taken on first use or after loading.
+        std::lock_guard lock(m_componentsLock);
+        m_componentsStale = true;
+    } else {
+        // A colour that does not read leaves the fill with a new fill's colour.
+        installDefaultColorHandle();
+    }
 }
 
 std::shared_ptr<platform::Object> MNFillWithColorFilter::copy() const
 {
-    auto made = initForCopyOrDecoder();
-    if (m_colorHandle && m_colorHandle->color())
-        made->m_colorHandle->setColor(std::dynamic_pointer_cast<MNColor>(m_colorHandle->color()->copy()));
+    auto made = std::static_pointer_cast<MNFillWithColorFilter>(MNBaseFillFilter::copy());
+    if (!made)
+        return nullptr;
+    if (m_colorHandle) {
+        made->m_colorHandle = platform::copyAs<MNColorHandle>(m_colorHandle);
+        if (made->m_colorHandle)
+            made->m_colorHandle->setDelegate(made->selfAsHandleDelegate());
+    }
+    made->refreshComponents();
     return made;
 }
 
 void MNFillWithColorFilter::teardown()
 {
-    if (m_colorHandle)
-        m_colorHandle->teardown();
-    m_colorHandle.reset();
-    MNBaseFilter::teardown();
+    if (auto handle = std::move(m_colorHandle)) {
+        m_colorHandle.reset();
+        handle->teardown();
+    }
+    {
+        std::lock_guard lock(m_componentsLock);
+        m_components.reset();
+        m_componentsStale = false;
+    }
+    MNBaseFillFilter::teardown();
 }

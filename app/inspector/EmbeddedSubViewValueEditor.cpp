@@ -1,0 +1,62 @@
+#include "app/inspector/EmbeddedSubViewValueEditor.h"
+
+#include "app/inspector/PropertyDescription.h"
+#include "app/inspector/PropertyEditorEmbeddedView.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+
+#include <QPointer>
+
+namespace Keys = MNPropertyDescriptionKeys;
+
+void EmbeddedSubViewValueEditor::buildContent()
+{
+    BaseValueEditor::buildContent();
+    m_embeddedView = PropertyDescription::value(valueDescription(), Keys::kEmbeddedView).objectAs<PropertyEditorEmbeddedView>();
+    if (!m_embeddedView || !m_embeddedView->view())
+        return;
+    QWidget* view = m_embeddedView->view();
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+    m_observationOwner = std::make_shared<int>(0);
+    QPointer<EmbeddedSubViewValueEditor> self = this;
+    const auto relayout = [self](bool animated) {
+        if (self && !self->isTornDown())
+            if (PropertyEditorView* owner = self->propertyEditorView())
+                owner->callDelegateBecausePropertyEditorViewFrameHasToChange(animated);
+    };
+    m_embeddedView->addObserver(m_observationOwner, "combinedRequiredSizeForCompleteContentOfContentViews",
+                                platform::ObservingOptions::New,
+                                [relayout](const platform::ObservedChange&) { relayout(false); });
+    m_embeddedView->addObserver(m_observationOwner, "combinedRequiredSizeForCompleteContentOfContentViewsAnimated",
+                                platform::ObservingOptions::New,
+                                [relayout](const platform::ObservedChange&) { relayout(true); });
+}
+
+void EmbeddedSubViewValueEditor::layoutContent()
+{
+    BaseValueEditor::layoutContent();
+    if (m_embeddedView && m_embeddedView->view() && m_embeddedView->view()->parentWidget() == this)
+        m_embeddedView->view()->setGeometry(rect());
+}
+
+std::int64_t EmbeddedSubViewValueEditor::requiredHeightForWidth(double width) const
+{
+    return m_embeddedView ? static_cast<std::int64_t>(m_embeddedView->requiredHeightForWidth(width)) : 0;
+}
+
+void EmbeddedSubViewValueEditor::teardown()
+{
+    if (m_embeddedView) {
+        m_embeddedView->removeObserver(std::weak_ptr<void>(m_observationOwner));
+        // The widget belongs to its host: hand it back rather than let it go with this editor.
+        if (QWidget* view = m_embeddedView->view(); view && view->parentWidget() == this) {
+            view->hide();
+            view->setParent(nullptr);
+        }
+    }
+    m_observationOwner.reset();
+    m_embeddedView.reset();
+    BaseValueEditor::teardown();
+}

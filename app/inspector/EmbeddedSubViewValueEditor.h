@@ -1,0 +1,26 @@
+#pragma once
+
+// Shows a widget handed over in the description ("EmbeddedView", a PropertyEditorEmbeddedView)
+// over the editor's whole bounds, as tall as the widget needs; when the widget's host announces
+// a size change, the property editor view lays out again and tells its host.
+
+#include "app/inspector/BaseValueEditor.h"
+
+#include <memory>
+
+class PropertyEditorEmbeddedView;
+
+class EmbeddedSubViewValueEditor : public BaseValueEditor {
+public:
+    void buildContent() override;
+    void layoutContent() override;
+    void teardown() override;
+    std::string type() const override { return "EmbeddedView"; }
+    std::int64_t requiredHeightForWidth(double width) const override;
+
+    const std::shared_ptr<PropertyEditorEmbeddedView>& embeddedView() const { return m_embeddedView; }
+
+private:
+    std::shared_ptr<PropertyEditorEmbeddedView> m_embeddedView;
+    std::shared_ptr<int> m_observationOwner;
+};

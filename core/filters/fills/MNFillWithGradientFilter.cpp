@@ -1,0 +1,515 @@
+#include "core/filters/fills/MNFillWithGradientFilter.h"
+
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNObjectsChangeManager.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
+#include "core/paint/MNColorsContainer.h"
+#include "core/paint/MNGradient.h"
+#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/MNGradientStep.h"
+#include "core/render/MNBaseDrawingContext.h"
+#include "core/render/MNCompositor.h"
+#include "core/render/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <fmt/format.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cmath>
+
+const platform::ClassInfo& MNFillWithGradientFilter::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNFillWithGradientFilter>("MNFillWithGradientFilter", MNBaseFillFilter::classInfo())
+            .supportsSecureCoding()
+            .property("gradient", &MNFillWithGradientFilter::gradient, &MNFillWithGradientFilter::setGradient)
+            .property("gradientRelativeStartPoint", &MNFillWithGradientFilter::gradientRelativeStartPoint,
+                      &MNFillWithGradientFilter::setGradientRelativeStartPoint)
+            .property("gradientRelativeEndPoint", &MNFillWithGradientFilter::gradientRelativeEndPoint,
+                      &MNFillWithGradientFilter::setGradientRelativeEndPoint)
+            .property("direction", &MNFillWithGradientFilter::direction, &MNFillWithGradientFilter::setDirection)
+            .property("isInSingleObjectToolMode", &MNFillWithGradientFilter::isInSingleObjectToolMode,
+                      &MNFillWithGradientFilter::setIsInSingleObjectToolMode)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithGradientFilter)
+
+namespace {
+
+std::string localized(std::string_view key)
+{
+    auto bundle = platform::Bundle::named("core");
+    return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
+}
+
+bool samePoint(platform::Point a, platform::Point b)
+{
+    // A comparison with a value that is not a number counts as equal: nothing is stored.
+    if (a.x != a.x || a.y != a.y || b.x != b.x || b.y != b.y)
+        return true;
+    return a.x == b.x && a.y == b.y;
+}
+
+platform::Point finitePoint(platform::Point p)
+{
+    return platform::Point(std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0);
+}
+
+// The percentage of the offset along a side; 0 for a side without length.
+std::string percentOf(double offset, double side)
+{
+    return fmt::format("{:f}%", side != 0 && std::isfinite(side) ? 100 * offset / side : 0.0);
+}
+
+} // namespace
+
+// --- Creation --------------------------------------------------------------------------------------
+
+void MNFillWithGradientFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
+{
+    MNBaseFillFilter::initForCopyOrDecoder(forCopyOrDecoder);
+    if (forCopyOrDecoder)
+        return;
+    attachGradient(MNGradient::create());
+    m_gradientRelativeStartPoint = platform::Point(0.5, 1.0);
+    m_gradientRelativeEndPoint = platform::Point(0.5, 0.0);
+    refreshSnapshot();
+}
+
+std::shared_ptr<MNGradientDelegate> MNFillWithGradientFilter::selfAsGradientDelegate()
+{
+    auto self = weak_from_this().lock();
+    return self ? std::dynamic_pointer_cast<MNGradientDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
+}
+
+void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
+{
+    m_gradient = gradient;
+    adoptGradient(gradient, selfAsGradientDelegate(), joinPalette);
+}
+
+void MNFillWithGradientFilter::detachGradient()
+{
+    releaseGradient(m_gradient, selfAsGradientDelegate());
+}
+
+// --- Parameters ------------------------------------------------------------------------------------
+
+void MNFillWithGradientFilter::setGradient(const std::shared_ptr<MNGradient>& gradient)
+{
+    if (gradient == m_gradient)
+        return;
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [old = m_gradient](MNFillWithGradientFilter& f) { f.setGradient(old); });
+    replacePaintObjectForKeyWithReports(
+        "gradient", m_gradient, gradient,
+        [this] {
+            detachGradient();
+            m_gradient.reset();
+        },
+        [&] { attachGradient(gradient); });
+    refreshSnapshot();
+    markUsersDirty();
+}
+
+void MNFillWithGradientFilter::setGradientRelativeStartPoint(platform::Point point)
+{
+    const platform::Point old = m_gradientRelativeStartPoint;
+    if (samePoint(point, old))
+        return;
+    platform::ChangeAnnouncement direction(this, "direction");
+    changeParameter<MNFillWithGradientFilter>(
+        "gradientRelativeStartPoint", platform::Value(old), platform::Value(point),
+        [old](MNFillWithGradientFilter& f) { f.setGradientRelativeStartPoint(old); },
+        [&] {
+            m_gradientRelativeStartPoint = point;
+            refreshSnapshot();
+        });
+}
+
+void MNFillWithGradientFilter::setGradientRelativeEndPoint(platform::Point point)
+{
+    const platform::Point old = m_gradientRelativeEndPoint;
+    if (samePoint(point, old))
+        return;
+    platform::ChangeAnnouncement direction(this, "direction");
+    changeParameter<MNFillWithGradientFilter>(
+        "gradientRelativeEndPoint", platform::Value(old), platform::Value(point),
+        [old](MNFillWithGradientFilter& f) { f.setGradientRelativeEndPoint(old); },
+        [&] {
+            m_gradientRelativeEndPoint = point;
+            refreshSnapshot();
+        });
+}
+
+float MNFillWithGradientFilter::direction() const
+{
+    return float(MNGradientSingleObjectToolsModeAdaptor::directionOfStartPointAndEndPoint(m_gradientRelativeStartPoint,
+                                                                                         m_gradientRelativeEndPoint));
+}
+
+void MNFillWithGradientFilter::setDirection(float direction)
+{
+    // The direction is a single-precision property: the value it reads back is no change.
+    if (direction == this->direction() || direction != direction)
+        return;
+    platform::Point start = m_gradientRelativeStartPoint;
+    platform::Point end = m_gradientRelativeEndPoint;
+    MNGradientSingleObjectToolsModeAdaptor::applyNewDirectionToStartPointAndEndPoint(direction, start, end);
+    setGradientRelativeStartPoint(start);
+    setGradientRelativeEndPoint(end);
+}
+
+void MNFillWithGradientFilter::gradientDidChange(const std::shared_ptr<MNGradient>&)
+{
+    refreshSnapshot();
+    markUsersDirty();
+}
+
+void MNFillWithGradientFilter::refreshSnapshot()
+{
+    auto made = std::make_shared<Snapshot>();
+    made->gradient = m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr;
+    made->start = m_gradientRelativeStartPoint;
+    made->end = m_gradientRelativeEndPoint;
+    std::lock_guard lock(m_snapshotLock);
+    m_snapshot = std::move(made);
+    m_snapshotStale = false;
+}
+
+std::shared_ptr<const MNFillWithGradientFilter::Snapshot> MNFillWithGradientFilter::snapshot() const
+{
+    {
+        std::lock_guard lock(m_snapshotLock);
+        if (m_snapshot && !m_snapshotStale)
+            return m_snapshot;
+    }
+    // Only right after decoding, before anything else touched the parameters.
+    const_cast<MNFillWithGradientFilter*>(this)->refreshSnapshot();
+    std::lock_guard lock(m_snapshotLock);
+    return m_snapshot;
+}
+
+void MNFillWithGradientFilter::startAndEndPointForContextInfo(const MNFillWithGradientFilterContextInfo* info,
+                                                              platform::Point& start, platform::Point& end) const
+{
+    const auto values = snapshot();
+    const platform::Point s = values ? values->start : platform::Point(0, 0);
+    const platform::Point e = values ? values->end : platform::Point(0, 0);
+    if (!info) {
+        start = end = platform::Point(0, 0);
+        return;
+    }
+    if (!alignWithObjectTransform()) {
+        const platform::Rect& t = info->objectMaskRect();
+        start = platform::Point(t.origin.x + s.x * t.size.width, t.origin.y + s.y * t.size.height);
+        end = platform::Point(t.origin.x + e.x * t.size.width, t.origin.y + e.y * t.size.height);
+        return;
+    }
+    const platform::Rect& m = info->localUntransformedMaskRect();
+    const platform::AffineTransform& x = info->objectMaskTransform();
+    start = platform::pointApplyTransform(platform::Point(m.origin.x + s.x * m.size.width, m.origin.y + s.y * m.size.height), x);
+    end = platform::pointApplyTransform(platform::Point(m.origin.x + e.x * m.size.width, m.origin.y + e.y * m.size.height), x);
+}
+
+// --- Filter answers --------------------------------------------------------------------------------
+
+void MNFillWithGradientFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    MNBaseFillFilter::didMoveToObjectsContainer(container);
+    if (m_gradient && container && container->colorsContainer()) {
+        m_gradient->setColorsContainer(container->colorsContainer());
+        refreshSnapshot();
+    }
+}
+
+std::vector<std::shared_ptr<MNColorHandle>> MNFillWithGradientFilter::collectAllUsedColorHandles() const
+{
+    return m_gradient ? m_gradient->collectAllUsedColorHandles() : std::vector<std::shared_ptr<MNColorHandle>>{};
+}
+
+std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNFillWithGradientFilter::animateableSubObjects() const
+{
+    auto objects = MNBaseFillFilter::animateableSubObjects();
+    if (m_gradient)
+        objects.push_back(m_gradient);
+    return objects;
+}
+
+platform::ValueArray MNFillWithGradientFilter::propertyEditDictionaries() const
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    auto rows = MNBaseFillFilter::propertyEditDictionaries();
+    auto self = std::const_pointer_cast<MNFillWithGradientFilter>(
+        std::static_pointer_cast<const MNFillWithGradientFilter>(shared_from_this()));
+    auto adaptor = MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
+        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
+        {Keys::kTitle, localized("_EditGradientButton")},
+    });
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
+        {Keys::kValueTargetKey, "direction"},
+        {Keys::kMinValue, platform::Value(0.0f)},
+        {Keys::kMaxValue, platform::Value(359.9f)},
+        {Keys::kTextDescription, localized("_Direction")},
+    });
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
+        {Keys::kValueTargetKey, "gradientRelativeStartPoint"},
+        {Keys::kTextDescription, localized("_StartPoint")},
+    });
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
+        {Keys::kValueTargetKey, "gradientRelativeEndPoint"},
+        {Keys::kTextDescription, localized("_EndPoint")},
+    });
+    return rows;
+}
+
+MNBaseFilter::FilterList MNFillWithGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
+    const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
+{
+    const double dark = double(0.2f);
+    return suggestionsFromPaletteColorsOfContainer(
+        container, maximum,
+        [dark](const MNColor& color) { return color.a() > 0 && (color.r() > dark || color.g() > dark || color.b() > dark); },
+        [](const std::shared_ptr<MNColor>& color) {
+            auto fill = createNewFilter<MNFillWithGradientFilter>();
+            const auto steps = fill->gradient() ? fill->gradient()->gradientSteps() : MNGradient::StepList{};
+            if (steps.size() >= 2) {
+                if (const auto& handle = steps[1]->colorHandle())
+                    handle->setColor(platform::copyAs<MNColor>(color));
+                if (const auto& handle = steps[0]->colorHandle(); handle && handle->color())
+                    handle->color()->setRAndGAndBAndAFromColorHandle(0.6 * color->r(), 0.6 * color->g(), 0.6 * color->b(),
+                                                                     color->a(), handle);
+            }
+            fill->refreshSnapshot();
+            return std::static_pointer_cast<MNBaseFilter>(fill);
+        });
+}
+
+std::optional<platform::Color> MNFillWithGradientFilter::predominantFillColorForXRay() const
+{
+    const auto values = snapshot();
+    return values && values->gradient ? values->gradient->predominantColor() : std::nullopt;
+}
+
+void MNFillWithGradientFilter::postProcessAfterLoadingFromFile()
+{
+    MNBaseFillFilter::postProcessAfterLoadingFromFile();
+    refreshSnapshot();
+    const auto collection = filterCollection();
+    if (!collection)
+        return;
+    const auto users = collection->usedInObjects();
+    if (users.size() != 1 || !users.front())
+        return;
+    platform::Point start;
+    platform::Point end;
+    if (MNGradientSingleObjectToolsModeAdaptor::convertDirectionAfterDecodeForObjectAndMaskRectForLinearGradientToInitialStartPointAndEndPoint(
+            this, users.front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), start, end)) {
+        setGradientRelativeStartPoint(start);
+        setGradientRelativeEndPoint(end);
+    }
+}
+
+// --- Render ----------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWithGradientFilter::
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double, MNCompositor& compositor,
+        bool dirtyContent, bool, std::int32_t renderingMode)
+{
+    if (!representation)
+        return {};
+    const auto received =
+        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+            0, true, true);
+    const auto info = gradientContextInfoForPlanesInObjectRepresentation(received, representation.get());
+    const auto values = snapshot();
+    const auto paint = [&](const BitmapPlanePointer& plane, const PlanePointer& receivedPlane) {
+        if (!values || !values->gradient) {
+            plane->setImageDescriptor(nullptr);
+            return;
+        }
+        const bool replace = willCompletelyReplaceContentIfDrawnAsPathDrawModifier() ||
+                             !shouldSourceAtopCompositeToCurrentStateOfPlanesWhenFillingInObjectRepresentation(
+                                 {receivedPlane}, representation);
+        const platform::Rect r = receivedPlane->rect();
+        // A zero mask rect: the gradient spans the plane's own rect.
+        auto geometry = platform::copyAs<MNFillWithGradientFilterContextInfo>(info);
+        if (geometry->objectMaskRect() == platform::Rect(0, 0, 0, 0))
+            geometry->setObjectMaskRect(r);
+        platform::Point start;
+        platform::Point end;
+        startAndEndPointForContextInfo(geometry.get(), start, end);
+        repaintBitmapPlaneOverItsPicture(
+            plane, replace, &compositor, [&](platform::GraphicsContext& context, int width, int, platform::BlendMode blend) {
+                if (!(r.size.width > 0))
+                    return;
+                const double s = width / r.size.width;
+                values->gradient->drawInRectFromPointToPointInContextIsVectorWithBlendModeAndColorModifiers(
+                    platform::Rect(0, 0, r.size.width * s, r.size.height * s),
+                    platform::Point((start.x - r.origin.x) * s, (start.y - r.origin.y) * s),
+                    platform::Point((end.x - r.origin.x) * s, (end.y - r.origin.y) * s), context, false, blend, {});
+            });
+    };
+    return replacePlanesOneByOneInObjectRepresentation(representation, dirtyContent, renderingMode, info, true, paint);
+}
+
+// --- Draw modifier ---------------------------------------------------------------------------------
+
+void MNFillWithGradientFilter::
+    drawPathAsPathDrawModifierInDrawingContextOfPathPlaneWithPathDescriptorToDrawWithContextInfoIsVectorContextWithBlendModeWithColorModifiersWithCompositorWithAlpha(
+        MNBaseDrawingContext& context, MNCompositorObjectRepresentationPathPlane& plane,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<platform::Object>& contextInfo, bool,
+        std::int32_t blendMode, const MNColorModifierList& modifiers, MNCompositor*, double alpha)
+{
+    if (!path || path->isEmpty())
+        return;
+    const auto values = snapshot();
+    if (!values || !values->gradient)
+        return;
+    platform::Point start;
+    platform::Point end;
+    startAndEndPointForContextInfo(dynamic_cast<const MNFillWithGradientFilterContextInfo*>(contextInfo.get()), start, end);
+    const platform::Rect p = plane.rect();
+    context
+        .fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
+            path, values->gradient, platform::Rect(0, 0, p.size.width, p.size.height),
+            platform::Point(start.x - p.origin.x, start.y - p.origin.y), platform::Point(end.x - p.origin.x, end.y - p.origin.y),
+            alpha, blendMode, modifiers);
+}
+
+bool MNFillWithGradientFilter::willCompletelyReplaceContentIfDrawnAsPathDrawModifier() const
+{
+    const auto values = snapshot();
+    return values && values->gradient && values->gradient->isOpaque();
+}
+
+std::string MNFillWithGradientFilter::svgGradientIdentifierForPathPlane(const MNCompositorObjectRepresentationPathPlane& plane) const
+{
+    return fmt::format("g{}-{}", serialNumber(), plane.globalUniqueIdentifier());
+}
+
+std::optional<_xmlNode*> MNFillWithGradientFilter::
+    alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
+        _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
+        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        std::vector<_xmlNode*>& defs)
+{
+    const auto values = snapshot();
+    if (!node || !values || !values->gradient)
+        return node;
+    const std::string identifier = svgGradientIdentifierForPathPlane(plane);
+    platform::Point start;
+    platform::Point end;
+    startAndEndPointForContextInfo(dynamic_cast<const MNFillWithGradientFilterContextInfo*>(contextInfo.get()), start, end);
+    const platform::Rect p = plane.rect();
+    if (_xmlNode* definition =
+            values->gradient->linearSVGGradientXMLDefsWithIDAndX1StringAndY1StringAndX2StringAndY2StringWithColorModifiers(
+                identifier, percentOf(start.x - p.origin.x, p.size.width), percentOf(start.y - p.origin.y, p.size.height),
+                percentOf(end.x - p.origin.x, p.size.width), percentOf(end.y - p.origin.y, p.size.height), colorModifiers))
+        defs.push_back(definition);
+    const std::string reference = "url(#" + identifier + ")";
+    xmlSetProp(node, reinterpret_cast<const xmlChar*>("fill"), reinterpret_cast<const xmlChar*>(reference.c_str()));
+    return node;
+}
+
+// --- Owner of the gradient editor ------------------------------------------------------------------
+
+std::optional<platform::Rect>
+MNFillWithGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    return relativeGeometryRectForObject(object);
+}
+
+std::optional<platform::AffineTransform>
+MNFillWithGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    return relativeGeometryTransformForObject(object);
+}
+
+std::shared_ptr<MNBaseObject>
+MNFillWithGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
+{
+    return representativeObjectOfStyleForSelectedObjects(selected);
+}
+
+std::optional<bool> MNFillWithGradientFilter::isStillValidForGradientAdaptor() const
+{
+    return isStillInItsStyle();
+}
+
+// --- Archive, copy, teardown -----------------------------------------------------------------------
+
+void MNFillWithGradientFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseFillFilter::encodeWithCoder(coder);
+    coder.encodePoint(m_gradientRelativeStartPoint, "gradientRelativeStartPoint");
+    coder.encodePoint(m_gradientRelativeEndPoint, "gradientRelativeEndPoint");
+    coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gradient)), "gradient");
+}
+
+void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseFillFilter::initWithCoder(coder);
+    // The archive holds the gradient's palette already; the style may still be being read.
+    attachGradient(coder.decodeObjectOfClass<MNGradient>("gradient"), false);
+    if (coder.containsValueForKey("direction")) {
+        // An older document: the points follow from the angle once the object is known.
+        const float angle = coder.decodeFloat("direction");
+        MNGradientSingleObjectToolsModeAdaptor::prepareForPostponedDecodeWithDirectionAndObjectForGradient(
+            std::isfinite(angle) ? angle : 0.0, this);
+    } else {
+        m_gradientRelativeStartPoint = finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
+        m_gradientRelativeEndPoint = finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
+    }
+    std::lock_guard lock(m_snapshotLock);
+    m_snapshotStale = true;
+}
+
+std::shared_ptr<platform::Object> MNFillWithGradientFilter::copy() const
+{
+    auto made = std::static_pointer_cast<MNFillWithGradientFilter>(MNBaseFillFilter::copy());
+    if (!made)
+        return nullptr;
+    made->attachGradient(m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr);
+    made->setGradientRelativeStartPoint(m_gradientRelativeStartPoint);
+    made->setGradientRelativeEndPoint(m_gradientRelativeEndPoint);
+    made->refreshSnapshot();
+    return made;
+}
+
+void MNFillWithGradientFilter::teardown()
+{
+    detachGradient();
+    m_gradient.reset();
+    {
+        std::lock_guard lock(m_snapshotLock);
+        m_snapshot.reset();
+        m_snapshotStale = false;
+    }
+    MNBaseFillFilter::teardown();
+}
