@@ -377,15 +377,10 @@ void MNBaseObject::updateChangeDateToNow()
 
 void MNBaseObject::setReferencingInstanceObjects(const ObjectList& instances)
 {
-    if (instances == m_referencingInstanceObjects)
-        return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
     const bool wereEmpty = m_referencingInstanceObjects.empty();
-    m_referencingInstanceObjects = instances;
-    noteReferencingInstancesChanged(wereEmpty);
+    if (changeValue(m_referencingInstanceObjects, instances, "referencingInstanceObjects",
+                    &MNBaseObject::setReferencingInstanceObjects, Unreported{}, MarksDirty::Nothing))
+        noteReferencingInstancesChanged(wereEmpty);
 }
 
 void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
@@ -393,26 +388,19 @@ void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObje
     if (!instance || std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance) !=
                          m_referencingInstanceObjects.end())
         return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
-    const bool wereEmpty = m_referencingInstanceObjects.empty();
-    m_referencingInstanceObjects.push_back(instance);
-    noteReferencingInstancesChanged(wereEmpty);
+    ObjectList more = m_referencingInstanceObjects;
+    more.push_back(instance);
+    setReferencingInstanceObjects(more);
 }
 
 void MNBaseObject::removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
 {
-    auto it = std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance);
+    const auto it = std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance);
     if (it == m_referencingInstanceObjects.end())
         return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
-    m_referencingInstanceObjects.erase(it);
-    noteReferencingInstancesChanged(false);
+    ObjectList fewer = m_referencingInstanceObjects;
+    fewer.erase(fewer.begin() + (it - m_referencingInstanceObjects.begin()));
+    setReferencingInstanceObjects(fewer);
 }
 
 std::optional<MNBaseObject::ObjectList> MNBaseObject::recursivelyCollectAllReferencingInstanceObjects() const
