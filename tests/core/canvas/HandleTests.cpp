@@ -232,23 +232,14 @@ TEST(Handles, ColourSwatchesDrawTheCheckerboardTheColourAndAThickerRingWhenSelec
     layerOf(handle)->drawInContextWithVisibleRectInBounds(&context,
                                                           Rect({0, 0}, layerOf(handle)->frame().size));
     EXPECT_EQ(context.fills.size(), 3u) << "no colour: the checkerboard inside the rings";
-}
 
-TEST(Handles, ColourSwatchOfAnObjectWithAColourPropertyDrawsThatColour)
-{
-    // A label is no colour object of its own but answers "platformColor": the swatch reads the
-    // colour out of the answer while the answer still lives.
-    HandleScene scene;
-    scene.shape->ownHandles = std::vector<ExtraHandle>{{"swatch", Point(250, 250), Handle::TypeColorSwatch}};
-    auto& v = scene.view();
-    v.setSelectedObjects({scene.shape});
-    const auto handle = scene.handle("swatch");
+    // An object that is no colour but answers "platformColor" (a label): the colour is read out
+    // of the answer while the answer still lives.
     handle->setUserData(platform::Value(MNLabel::create("Sky", platform::Color::rgb(0.2, 0.4, 0.8, 1))));
-    RecordingContext context;
-    const auto layer = layerOf(handle);
-    layer->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layer->frame().size));
-    ASSERT_EQ(context.fills.size(), 4u) << "stem, colour, two rings";
-    EXPECT_TRUE(near(context.fills[1].color, 0.2, 0.4, 0.8));
+    RecordingContext labelled;
+    layerOf(handle)->drawInContextWithVisibleRectInBounds(&labelled, Rect({0, 0}, layerOf(handle)->frame().size));
+    ASSERT_EQ(labelled.fills.size(), 4u);
+    EXPECT_TRUE(near(labelled.fills[1].color, 0.2, 0.4, 0.8));
 }
 
 TEST(Handles, DeselectingRemovesHandlesLayersAndTheHandleSelection)
