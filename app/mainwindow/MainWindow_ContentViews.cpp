@@ -191,6 +191,9 @@ void MainWindow::updateContentViewStructure()
     for (const auto& name : lists[5]) {
         auto floating = std::make_unique<FloatingWindowContainerView>();
         floating->setDocument(m_document);
+        if (m_canvasArea)
+            floating->setDocumentCanvasView(m_canvasArea->canvasView());
+        floating->setContainerWindowToObserveForWindowState(this);
         floating->setContentViewClassNames({name});
         floating->setInitialWindowPositionForName(m_owner ? m_owner->displayName() : "");
         m_floatingContainerViews.push_back(std::move(floating));

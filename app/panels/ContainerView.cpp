@@ -25,6 +25,13 @@ void ContainerView::setDocument(const std::shared_ptr<MNDocument>& document)
         panel->documentInContainerDidChange();
 }
 
+void ContainerView::setUserDataForContentViews(platform::Value userData)
+{
+    m_userDataForContentViews = std::move(userData);
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
+        panel->userDataChangedInContainerView();
+}
+
 void ContainerView::setContentViewClassNames(const std::vector<std::string>& names)
 {
     removeRolloverContentView();
@@ -292,6 +299,7 @@ void ContainerView::teardown()
         m_selectionView = nullptr;
     }
     m_document.reset();
+    m_documentCanvasView.reset();
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();

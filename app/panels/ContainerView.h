@@ -7,6 +7,8 @@
 
 #include "app/panels/BackgroundView.h"
 
+#include "platform/foundation/Value.h"
+
 #include <QMarginsF>
 #include <QSizeF>
 
@@ -18,6 +20,7 @@ class BaseContainerContentView;
 class ContainerViewContentViewSelectionView;
 class ContainerViewRolloverTargetView;
 class MNDocument;
+class MNDocumentCanvasView;
 
 class ContainerView : public BackgroundView {
 public:
@@ -27,14 +30,23 @@ public:
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
     void setDocument(const std::shared_ptr<MNDocument>& document);
     QWidget* containerWindowToObserveForWindowState() const { return m_containerWindow; }
-    void setContainerWindowToObserveForWindowState(QWidget* window) { m_containerWindow = window; }
+    virtual void setContainerWindowToObserveForWindowState(QWidget* window) { m_containerWindow = window; }
+    // The canvas view of the window, for panels that work on it; held, may be null.
+    const std::shared_ptr<MNDocumentCanvasView>& documentCanvasView() const { return m_documentCanvasView; }
+    void setDocumentCanvasView(const std::shared_ptr<MNDocumentCanvasView>& view) { m_documentCanvasView = view; }
+    // Any value a host hands its panels; they hear of a change.
+    const platform::Value& userDataForContentViews() const { return m_userDataForContentViews; }
+    void setUserDataForContentViews(platform::Value userData);
+    // Where panels open their sheets: this container's window (a floating container answers the
+    // document window).
+    virtual QWidget* windowToDisplaySheets() const { return window(); }
 
     const std::vector<std::string>& contentViewClassNames() const { return m_contentViewClassNames; }
     // Rebuilds every panel, also when the names did not change.
     void setContentViewClassNames(const std::vector<std::string>& names);
     const std::vector<BaseContainerContentView*>& allContentViews() const { return m_allContentViews; }
     BaseContainerContentView* currentFrontContentView() const { return m_currentFrontContentView; }
-    void setCurrentFrontContentView(BaseContainerContentView* view);
+    virtual void setCurrentFrontContentView(BaseContainerContentView* view);
     ContainerViewContentViewSelectionView* selectionView() const { return m_selectionView; }
     // The panel list plus the rollover panel at the end, when one is shown.
     std::vector<BaseContainerContentView*> allContentViewsIncludingRolloverContentView() const;
@@ -42,7 +54,7 @@ public:
     // A panel shown over the front panel; the container owns it from here on and tears it down
     // when it has slid out.
     BaseContainerContentView* currentRolloverContentView() const { return m_currentRolloverContentView; }
-    void setCurrentRolloverContentView(BaseContainerContentView* view);
+    virtual void setCurrentRolloverContentView(BaseContainerContentView* view);
     void addRolloverContentView(BaseContainerContentView* view);
     void removeRolloverContentView();
     ContainerViewRolloverTargetView* currentRolloverTargetView() const { return m_currentRolloverTargetView; }
@@ -66,8 +78,8 @@ public:
     QRect rectOfFrontContentView() const;
     QRect rectOfSelectionView() const;
 
-    void rebuildAllContentViews();
-    void windowStateDidChange();
+    virtual void rebuildAllContentViews();
+    virtual void windowStateDidChange();
     void principalBackgroundColorDidChange() override;
     int layoutCount() const { return m_layouts; }
     void teardown();
@@ -80,6 +92,8 @@ private:
     void teardownRolloverContentView();
 
     std::shared_ptr<MNDocument> m_document;
+    std::shared_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    platform::Value m_userDataForContentViews;
     QWidget* m_containerWindow = nullptr;
     std::vector<std::string> m_contentViewClassNames;
     std::vector<BaseContainerContentView*> m_allContentViews;

@@ -7,7 +7,9 @@
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/canvas/MNAppearanceHelper.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
+#include "core/io/MNExportController.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -145,6 +147,9 @@ int mondrelApplicationMain(int argc, char** argv)
     platform::QtClipboard::installAsGeneralClipboard();
     // The light or dark look (the tint setting, or the system's) becomes the application's palette.
     MNAppearanceHelper::sharedAppearanceHelper()->setPlatform(std::make_shared<MNQtAppearancePlatform>());
+    // An export started with Control, Option and Command held renders in X-ray.
+    MNExportController::setModifierFlagsSource(
+        [] { return MNDocumentCanvasViewWidget::modifierFlags(QGuiApplication::queryKeyboardModifiers()); });
     auto& controller = MyDocumentController::sharedDocumentController();
     controller.applicationWillFinishLaunching();
     int status = 0;

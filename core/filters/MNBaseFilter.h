@@ -13,6 +13,7 @@
 // validity questions run on the compositor's thread, so the flags the render pass reads are
 // atomic and concrete filters keep their parameters in snapshots swapped whole.
 
+#include "core/filters/MNFilterClass.h"
 #include "core/model/MNTimelineAnimateableObject.h"
 #include "core/helpers/PlatformImage.h"
 #include "platform/foundation/UndoManager.h"
@@ -21,9 +22,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MNBaseObject;
@@ -157,6 +160,65 @@ public:
     // The category's icon, tinted to the interface's appearance when asked; null outside 0 ... 6
     // or when the image is missing. Main thread only.
     static PlatformImage principalCategoryIconForPrincipalCategoryTintedToAppearance(std::int32_t category, bool tinted);
+
+    // --- The filter catalogue: the filter classes a user can add to a style, in a fixed order,
+    // pruned for the selected objects and grouped for the add-filter bar, the filter picker and
+    // the filter menus. A catalogue name whose class is not in the program yet is left out.
+    using FilterClassList = std::vector<MNFilterClass>;
+    // A selection as the interface holds it: objects, or a shared style standing for its users.
+    using CatalogueEntries = std::vector<std::shared_ptr<platform::Object>>;
+    using CatalogueObjects = std::vector<std::shared_ptr<MNBaseObject>>;
+    using CategoryNames = std::optional<std::vector<std::string>>;
+
+    // One catalogue row: the class name and the answers its class gives.
+    struct FilterCatalogueRow {
+        std::string_view className;
+        std::int32_t principalCategory;
+        std::int32_t filterType;
+        std::int32_t defaultFilterPlacement;
+        std::string_view categoryNameKey;
+        std::string_view displayNameKey;
+    };
+    // One group of the filter picker: classes sharing a localised category name.
+    struct FilterClassGroup {
+        FilterClassList classes;
+        std::string nameKey;    // the localised category name
+        std::int64_t sortOrder; // order of first appearance, from 0
+    };
+
+    // Every row, in catalogue order.
+    static const std::vector<FilterCatalogueRow>& filterCatalogueRows();
+    // The classes of the rows that resolve, in catalogue order.
+    static FilterClassList catalogueFilterClasses();
+    // The catalogue names that name no concrete filter class yet, in catalogue order.
+    static std::vector<std::string> unresolvedCatalogueClassNames();
+    // The named classes in the given order; a name that is unknown or names no concrete filter
+    // class is left out and logged (once per name for the process).
+    static FilterClassList filterClassesNamed(const std::vector<std::string_view>& names);
+
+    // The catalogue classes that suit every object of the entries, in catalogue order. Entries
+    // that are not objects (a shared style) prune nothing, so no objects gives every class.
+    static FilterClassList filterClassesForObjects(const CatalogueEntries& entries);
+    static FilterClassList filterClassesForObjects(const CatalogueObjects& objects);
+    // The same, keeping only classes whose localised category name is in `including` (when
+    // given) and not in `excluding` (when given).
+    static FilterClassList filterClassesForObjectsIncludingCategoryNamesExcludingCategoryNames(
+        const CatalogueEntries& entries, const CategoryNames& including, const CategoryNames& excluding);
+    // The same pruning applied to any list of classes, keeping its order.
+    static FilterClassList filterClassesFromClassesForObjectsIncludingCategoryNamesExcludingCategoryNames(
+        const FilterClassList& classes, const CatalogueEntries& entries, const CategoryNames& including,
+        const CategoryNames& excluding);
+
+    // The principal categories the interface offers, in its order: fill, border, effect, glow,
+    // shadow, distorter.
+    static std::vector<std::int32_t> principalFilterCategoryEnumNumbers();
+    // Principal category number to its classes in the given order (ascending numbers).
+    static std::map<std::int32_t, FilterClassList> groupedFilterClassesByPrincipalCategory(const FilterClassList& classes);
+    // One group per localised category name, in order of first appearance.
+    static std::vector<FilterClassGroup> groupedFilterClassDictionariesWithCategoryNamesAndOrder(
+        const FilterClassList& classes);
+    // Whether every class has the category key of the one before it (true for none).
+    static bool areAllFilterClassesOfSameCategory(const FilterClassList& classes);
 
     // --- Timeline
     std::string displayNameInTimeline() const override { return displayName(); }

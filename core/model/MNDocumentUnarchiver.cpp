@@ -148,10 +148,15 @@ std::optional<std::string> MNDocumentUnarchiver::replacementClassNameForRetiredC
 }
 
 platform::ClassSubstitution MNDocumentUnarchiver::classForUnknownClassName(platform::KeyedUnarchiver&, const std::string& className,
-                                                                           const std::vector<std::string>&)
+                                                                           const std::vector<std::string>& classChain)
 {
     m_lastReplacedClassNameDuringDecode = className;
     const auto replacement = replacementClassNameForRetiredClassName(className);
+    // An export job of a format this build does not have (a newer build's file) reads as
+    // nothing: the job container leaves it out and the document still opens. Only the null
+    // marker is made, so the untrusted class chain cannot steer anything else.
+    if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseExportControllerJob") != classChain.end())
+        return platform::ClassSubstitution::nullMarker();
     if (!replacement)
         return platform::ClassSubstitution::none();
     if (replacement->empty())

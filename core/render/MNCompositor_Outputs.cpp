@@ -22,7 +22,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Path.h"
-#include "platform/imaging/Filter.h"
+#include "platform/imaging/LanczosScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,15 +174,14 @@ std::shared_ptr<MNImageDescriptor> MNCompositor::
         objects, rect, false, backgroundColor, *context, false, s);
     auto image = endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
     if (image && backScale != 1.0 && backScale > 0) {
+        // Lanczos over the whole bitmap at once (the filter's weights, done in bands of rows):
+        // exports reduce pictures of many millions of pixels here.
         const platform::Size size = image->size();
-        auto lanczos = platform::imaging::Filter::filterWithName("CILanczosScaleTransform");
-        lanczos->setValueForKey(1 / backScale, "inputScale");
-        image->applyCIFilter(lanczos);
-        auto shrunk = MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(
-            image->createCIImage(), platform::Size(std::round(size.width / backScale), std::round(size.height / backScale)),
-            std::nullopt);
+        const platform::Image shrunk = platform::imaging::lanczosScaleImage(
+            image->createCGImageRef(), 1 / backScale, int(std::round(size.width / backScale)),
+            int(std::round(size.height / backScale)));
         image->teardown();
-        image = shrunk;
+        image = shrunk.isNull() ? nullptr : MNImageDescriptor::initWithCGImageRef(shrunk);
     }
     return image;
 }

@@ -1,5 +1,7 @@
 #include "platform/graphics/PdfDocument.h"
 
+#include "platform/graphics/GraphicsContext.h"
+
 #include <cairo.h>
 #include <poppler.h>
 
@@ -100,6 +102,22 @@ Image PdfDocument::renderFirstPage(int width, int height, double drawWidth, doub
                                               ImageFormat::bgraPremultiplied());
     cairo_surface_destroy(surface);
     return image;
+}
+
+void PdfDocument::drawFirstPageIntoPage(GraphicsContext& context) const
+{
+    cairo_t* cr = context.cairoContext();
+    if (!cr || !context.isVectorContext())
+        return;
+    cairo_save(cr);
+    // The page's own space: origin at the top left, y down, as poppler draws.
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    {
+        std::lock_guard lock(m_renderLock);
+        poppler_page_render_for_printing(m_handles->firstPage, cr);
+    }
+    cairo_restore(cr);
 }
 
 } // namespace platform

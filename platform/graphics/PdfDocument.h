@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class GraphicsContext;
+
 class PdfDocument {
 public:
     static constexpr const char* kErrorDomain = "MondrelPDF";
@@ -39,6 +41,10 @@ public:
     // premultiplied, rows top first): the page scaled by (drawWidth / page width, drawHeight /
     // page height). A null image for sides below 1 or above kMaximumRenderSide.
     Image renderFirstPage(int width, int height, double drawWidth, double drawHeight) const;
+    // Draws the first page, as vectors, into the current page of a PDF or EPS context whose page
+    // has the first page's size (page origin at the page's corner; the context's own transform
+    // is not applied). Nothing happens for other kinds of context.
+    void drawFirstPageIntoPage(GraphicsContext& context) const;
 
 private:
     PdfDocument() = default;

@@ -294,10 +294,14 @@ TEST_F(WindowCommands, WidgetsCloseTogetherUnlessOneAsksToStayAndAMenuCommandOpe
     leaving.reset();
     BaseFloatingWidget::closeCurrentlyOpenWidgets();
     EXPECT_EQ(willClose, 1);
+    // A closed widget goes at the end of the event that closed it.
+    EXPECT_EQ(WideCountingWidget::destroyed, 0);
+    pump();
     EXPECT_EQ(WideCountingWidget::destroyed, 1);
     ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
     BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
     EXPECT_FALSE(BaseFloatingWidget::isAnyWidgetVisible());
+    pump();
     EXPECT_EQ(WideCountingWidget::destroyed, 2);
 
     // Without a view to point at (a command chosen from a menu) the widget opens at the

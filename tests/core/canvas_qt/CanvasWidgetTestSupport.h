@@ -53,6 +53,15 @@ public:
     }
 };
 
+// Lets Qt and the model's run loop deliver what is pending, a few rounds.
+inline void processPendingEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        platform::RunLoop::main().runUntilIdle();
+    }
+}
+
 class QtCanvasTest : public ::testing::Test
 {
 protected:

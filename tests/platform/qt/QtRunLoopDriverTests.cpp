@@ -125,19 +125,23 @@ TEST_F(MainLoopOnQt, RegistrationsInOneQtEventUndoTogether)
         }
     } filter;
     int presses = 0;
+    // The presses arrive apart, as a person types; Qt's own loop runs in between. Each step is
+    // scheduled from the one before, so a starved process cannot fold two of them into one pass.
+    auto press = [&] {
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    };
     filter.onKey = [&] {
         ++presses;
         set(presses * 10);
         set(presses * 10 + 1);
+        if (presses == 1)
+            QTimer::singleShot(30, press);
+        else
+            QTimer::singleShot(30, [] { QCoreApplication::exit(0); });
     };
     receiver.installEventFilter(&filter);
-    // The presses arrive apart, as a person types; Qt's own loop runs in between.
-    auto press = [&] {
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    };
     QTimer::singleShot(0, press);
-    QTimer::singleShot(30, press);
-    QTimer::singleShot(80, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 
     ASSERT_EQ(presses, 2);
