@@ -3,7 +3,7 @@
 // crash, a leak or undefined behaviour is fine.
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 

@@ -4,7 +4,7 @@
 // for the menu of a right click on the canvas. It builds an empty menu for now, which the
 // window does not show.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 class MNDocumentCanvasView;
 class QMenu;

@@ -13,7 +13,7 @@
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/shell/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 

@@ -1,7 +1,7 @@
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/paint/MNColorHandle.h"
 

@@ -12,7 +12,7 @@
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseObject.h"

@@ -1,7 +1,7 @@
 #include "app/panels/FloatingWindowContainerViewWindow.h"
 
 #include "app/panels/FloatingWindowContainerView.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 
 #include "platform/foundation/NotificationCenter.h"

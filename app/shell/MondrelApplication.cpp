@@ -6,7 +6,7 @@
 #include "app/shell/SingleInstanceChannel.h"
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "core/io/MNExportController.h"

@@ -17,7 +17,7 @@
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/model/MNDocumentDelegate.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/ObserverToken.h"

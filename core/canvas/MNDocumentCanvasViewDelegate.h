@@ -4,7 +4,7 @@
 // the kind "should" answer nullopt for no opinion; the first delegate that answers false vetoes.
 
 #include "core/canvas/MNDocumentCanvasViewInputEvent.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/graphics/Geometry.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 
 #include "core/canvas/MNAcceleratedContextView.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNColor.h"

@@ -4,7 +4,7 @@
 // them against the canvas layer's frame C = {x, y, w, h} (y up: the top edge is y + h).
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayLayer.h"
 #include "core/canvas/MNDocumentCanvasViewMoveObjectsContainerLayer.h"

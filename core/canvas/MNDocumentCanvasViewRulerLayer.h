@@ -12,7 +12,7 @@
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 #include "core/model/MNMeasurementUnitManagerDelegate.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/ObserverToken.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"

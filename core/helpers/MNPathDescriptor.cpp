@@ -1,7 +1,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 
 #include "core/helpers/HVColorHelper.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 

@@ -6,8 +6,8 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
-#include "core/render/MNCompositor.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"

@@ -23,7 +23,7 @@
 // Settings are changed on the main thread only, and never while the job executes.
 
 #include "core/helpers/PlatformImage.h"
-#include "core/render/MNCompositorDelegate.h"
+#include "core/compositor/MNCompositorDelegate.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"

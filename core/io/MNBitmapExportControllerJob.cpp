@@ -2,8 +2,8 @@
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
-#include "core/render/MNCompositor.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/KeyedArchiver.h"

@@ -3,7 +3,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNDrawingContextExternalCGContextRefSupport.h"
 #include "core/render/MNDrawingContextProvider.h"
 

@@ -3,7 +3,7 @@
 #include "core/io/MNCompositorEPSPDFGenerationView.h"
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/io/MNCompositorEPSPDFGenerationView.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNDrawingContextProvider.h"
 
 #include "platform/foundation/ClassBuilder.h"

@@ -1,6 +1,6 @@
 #include "core/io/MNExportController.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/model/MNDocument.h"

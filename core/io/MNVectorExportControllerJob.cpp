@@ -3,7 +3,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/io/MNCompositorEPSPDFGenerationView.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/Dispatch.h"
 

@@ -10,10 +10,10 @@
 //
 // Main thread, except the rect caches, which rendering threads read under propertyLock().
 
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
 #include "core/model/MNLabelIdentifierToRestore.h"
-#include "core/model/MNObjectCollections.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNObjectCollections.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/UndoManager.h"

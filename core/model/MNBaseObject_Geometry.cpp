@@ -8,7 +8,7 @@
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/graphics/Path.h"
 

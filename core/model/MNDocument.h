@@ -16,7 +16,7 @@
 // MNDocument_Arrangement.cpp (placement and separation), MNDocument_Unarchive.cpp (reading,
 // writing files, the temporary folder).
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 
 #include "platform/foundation/Error.h"

@@ -15,7 +15,7 @@
 // an object's decoding or post-processing) returns the root as far as it got only when the
 // root was complete, marked damaged.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/KeyedUnarchiverDelegate.h"

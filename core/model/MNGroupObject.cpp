@@ -8,7 +8,7 @@
 #include "platform/foundation/Timer.h"
 
 #include "core/model/MNLabel.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"

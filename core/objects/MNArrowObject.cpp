@@ -1,7 +1,7 @@
 #include "core/objects/MNArrowObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -1,7 +1,7 @@
 #include "core/objects/MNBaseAffineTransformObject.h"
 
 #include "core/helpers/HVGeometryHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"

@@ -1,10 +1,10 @@
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -1,7 +1,7 @@
 #include "core/objects/MNCrownObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"

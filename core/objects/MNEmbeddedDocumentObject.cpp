@@ -6,7 +6,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNLogging.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 

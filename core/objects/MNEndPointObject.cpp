@@ -1,10 +1,10 @@
 #include "core/objects/MNEndPointObject.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNEndPointGeometry.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"

@@ -2,7 +2,7 @@
 
 #include "core/filters/MNBaseFilter.h"
 #include "core/helpers/HVGeometryHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "platform/graphics/Path.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"

@@ -1,10 +1,10 @@
 #include "core/paths_text/MNCharClipartObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/BezierNSLayoutManager.h"
 #include "platform/foundation/ChangeAnnouncement.h"

@@ -3,9 +3,9 @@
 // what press, drag and release do for each tool. A whole press-drag-release is one undo step.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsContainer.h"

@@ -2,9 +2,9 @@
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
 #include "core/paths_text/MNTextStrokeSettings.h"

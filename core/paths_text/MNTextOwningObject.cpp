@@ -3,7 +3,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
 #include "core/presets/MNStylePreset.h"

@@ -5,8 +5,8 @@
 // and the properties by name. The two classes sit on different transform bases, so these are
 // written once here over the concrete class and its own fields.
 
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/UndoManager.h"

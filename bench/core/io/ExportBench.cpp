@@ -24,7 +24,7 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 

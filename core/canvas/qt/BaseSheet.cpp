@@ -1,6 +1,6 @@
 #include "core/canvas/qt/BaseSheet.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/HVBaseSheetHeaderView.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"

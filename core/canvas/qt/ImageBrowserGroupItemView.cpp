@@ -1,7 +1,7 @@
 #include "core/canvas/qt/ImageBrowserGroupItemView.h"
 
 #include "core/canvas/ImageBrowserGroupItem.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/canvas/qt/MNQtColor.h"
 

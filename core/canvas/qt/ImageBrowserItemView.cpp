@@ -2,7 +2,7 @@
 
 #include "core/canvas/ImageBrowserGridLayout.h"
 #include "core/canvas/ImageBrowserItem.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/ImageBrowserItemViewNameBadge.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"

@@ -1,7 +1,7 @@
 #include "core/canvas/qt/ImageBrowserItemViewNameBadge.h"
 
 #include "core/canvas/ImageBrowserItem.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/MNQtColor.h"
 

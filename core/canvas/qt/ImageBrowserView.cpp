@@ -3,7 +3,7 @@
 #include "core/canvas/ImageBrowserBaseItem.h"
 #include "core/canvas/ImageBrowserGroupItem.h"
 #include "core/canvas/ImageBrowserItem.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/ImageBrowserGroupItemView.h"
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/MNQtColor.h"

@@ -1,8 +1,8 @@
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/qt/MNQtGeometry.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 // parameters they read are immutable snapshots that the main thread swaps whole.
 
 #include "core/filters/MNBaseFilter.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"

@@ -11,7 +11,7 @@
 
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/paint/MNColorHandleDelegate.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <array>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/paint/MNGradientDelegate.h"
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <memory>
 #include <mutex>

@@ -9,7 +9,7 @@
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"

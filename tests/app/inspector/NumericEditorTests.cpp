@@ -14,7 +14,7 @@
 #include "core/helpers/HVVectorValue.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 
 #include <QApplication>

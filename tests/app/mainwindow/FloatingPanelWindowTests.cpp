@@ -8,7 +8,7 @@
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/preferences/PreferencePanes.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "core/model/MNDocument.h"

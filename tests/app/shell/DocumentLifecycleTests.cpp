@@ -10,7 +10,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"

@@ -6,7 +6,7 @@
 #include "TwoCanvasDocument.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayLayer.h"

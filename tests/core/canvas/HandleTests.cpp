@@ -4,7 +4,7 @@
 
 #include "HandleTestSupport.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/helpers/MNPathDescriptor.h"

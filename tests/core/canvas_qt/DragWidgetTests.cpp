@@ -7,7 +7,7 @@
 #include "../render/CompositorTestSupport.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"

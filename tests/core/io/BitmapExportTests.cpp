@@ -7,7 +7,7 @@
 #include "core/io/MNHEIFExportControllerJob.h"
 #include "core/io/MNJPGExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/io/MNPDFExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
 #include "core/model/MNLabel.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/FileURL.h"
 #include "platform/foundation/KeyValueObserving.h"

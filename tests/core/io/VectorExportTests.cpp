@@ -10,10 +10,10 @@
 #include "core/io/MNEPSExportControllerJob.h"
 #include "core/io/MNPDFExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // copies and moves, and however its table grew, shrank into erased slots and was rebuilt.
 
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectSet.h"
+#include "core/modelbase/MNObjectSet.h"
 
 #include <gtest/gtest.h>
 

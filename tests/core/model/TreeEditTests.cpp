@@ -2,7 +2,7 @@
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"

@@ -10,7 +10,7 @@
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/objects/MNArrowObject.h"
 #include "core/objects/MNLineObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
 #include "platform/foundation/ClassBuilder.h"
 

@@ -4,9 +4,9 @@
 // change-manager delegate, a canvas view with a settable zoom, and archive round trips.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/model/MNObjectsChangeManagerDelegateProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManagerDelegateProtocol.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"

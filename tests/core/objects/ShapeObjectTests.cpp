@@ -33,8 +33,8 @@
 #include "core/objects/MNStrokedRectObject.h"
 #include "core/objects/MNStrokedTriangleObject.h"
 #include "core/objects/MNTriangleObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
 

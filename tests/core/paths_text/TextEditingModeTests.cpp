@@ -2,7 +2,7 @@
 // canvas; the caret blinks on the headless main run loop.
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "core/paths_text/MNTextObject.h"
