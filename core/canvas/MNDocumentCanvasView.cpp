@@ -579,7 +579,7 @@ void MNDocumentCanvasView::makeDelegatesPerform(const std::function<void(MNDocum
         call(*delegate);
 }
 
-bool MNDocumentCanvasView::delegatesAllowEvent(const void* event)
+bool MNDocumentCanvasView::delegatesAllowEvent(const MNDocumentCanvasViewInputEvent& event)
 {
     const auto delegates = m_delegates;
     for (const auto& delegate : delegates) {

@@ -46,6 +46,7 @@ class Timer;
 }
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
+struct MNDocumentCanvasViewInputEvent;
 class MNDocumentCanvasViewSelectionRectLayer;
 class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
@@ -217,7 +218,7 @@ public:
     const std::vector<std::shared_ptr<MNDocumentCanvasViewDelegate>>& delegates() const { return m_delegates; }
     void makeDelegatesPerform(const std::function<void(MNDocumentCanvasViewDelegate&)>& call);
     // The first false answer vetoes; true without delegates.
-    bool delegatesAllowEvent(const void* event);
+    bool delegatesAllowEvent(const MNDocumentCanvasViewInputEvent& event);
     bool requestEditOfColorHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
                                   const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle);
 
@@ -606,7 +607,6 @@ private:
     bool m_objectDragGroupOpen = false;
     // Object dragging
     bool m_didCallDragStart = false;
-    MNBaseObjectList m_objectsWhereWillBeginDraggingWithPointHasBeenCalled;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>> m_cachedStaticSnappingGeometryForDrag;
     std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> m_currentObjectsContainerDropTargetLayer;
     // Platform side

@@ -3,6 +3,7 @@
 // What the canvas view tells its delegates and asks them. Every call is optional. Questions of
 // the kind "should" answer nullopt for no opinion; the first delegate that answers false vetoes.
 
+#include "core/canvas/MNDocumentCanvasViewInputEvent.h"
 #include "core/modelbase/MNObjectCollections.h"
 #include "platform/graphics/Geometry.h"
 
@@ -42,8 +43,9 @@ public:
         return std::nullopt;
     }
     virtual void canvasDidUpdateHandles(MNDocumentCanvasView& view) {}
-    // The event is described by the event work; until then an opaque pointer.
-    virtual std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view, const void* event)
+    // Asked before the view acts on a press, move, release, wheel turn or key.
+    virtual std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view,
+                                                        const MNDocumentCanvasViewInputEvent& event)
     {
         return std::nullopt;
     }

@@ -147,7 +147,9 @@ std::optional<platform::Color> colorOf(const platform::Value& value)
         if (const auto color = std::dynamic_pointer_cast<MNColor>(object))
             return color->platformColor();
         if (object->respondsToKey("platformColor")) {
-            if (const auto* color = object->valueForKey("platformColor").asColor())
+            // The answer is a value of its own: the colour is read while it lives.
+            const platform::Value answer = object->valueForKey("platformColor");
+            if (const auto* color = answer.asColor())
                 return *color;
         }
     }

@@ -9,7 +9,6 @@
 
 #include "platform/foundation/Timer.h"
 
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNLabel.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
@@ -29,7 +28,6 @@
 
 namespace {
 constexpr const char* kSubObjectsKey = "subObjects";
-constexpr const char* kGroupDragUndoLabel = "Group Drag";
 
 platform::ValueArray boxedList(const MNBaseObjectList& list)
 {
@@ -601,29 +599,15 @@ void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)
 
 void MNGroupObject::setIsAntiAliasingGroup(bool yes)
 {
-    if (yes == m_isAntiAliasingGroup)
-        return;
-    const bool old = m_isAntiAliasingGroup;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setIsAntiAliasingGroup(old); });
-    reportValueChange("isAntiAliasingGroup", platform::Value(old), platform::Value(yes),
-                      [&] { m_isAntiAliasingGroup = yes; });
-    markContentAsDirty();
+    changeValue(m_isAntiAliasingGroup, yes, "isAntiAliasingGroup", &MNGroupObject::setIsAntiAliasingGroup,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNGroupObject::setRotationForHandles(double degrees)
 {
-    const double current = m_rotationForHandles;
-    // Neither less nor greater: equal, or a NaN that must not enter the handle frame.
-    if (!(degrees < current || degrees > current))
-        return;
-    const float old = m_rotationForHandles;
-    const float stored = static_cast<float>(degrees);
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setRotationForHandles(old); });
-    reportValueChange("rotationForHandles", platform::Value(old), platform::Value(stored),
-                      [&] { m_rotationForHandles = stored; });
-    markContentAsDirty();
+    // Stored at single precision; a NaN never enters the handle frame.
+    changeValue(m_rotationForHandles, static_cast<float>(degrees), "rotationForHandles",
+                &MNGroupObject::setRotationForHandles, Reported{}, MarksDirty::Content);
 }
 
 double MNGroupObject::cummulativeRotationForHandlesFromSelfAndAllEnclosingGroupObjects() const
@@ -772,24 +756,6 @@ bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless(
         if (object->assignedLabel() && visibleLabels.count(object->assignedLabel()))
             return true;
     return false;
-}
-
-void MNGroupObject::willBeginDraggingWithPoint(platform::Point point)
-{
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
-    m_lastDragPoint = point;
-}
-
-void MNGroupObject::draggedToPoint(platform::Point point)
-{
-    moveByDelta(point.x - m_lastDragPoint.x, point.y - m_lastDragPoint.y);
-    m_lastDragPoint = point;
-}
-
-void MNGroupObject::didEndDraggingWithPoint(platform::Point)
-{
-    m_lastDragPoint = platform::Point();
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
 }
 
 void MNGroupObject::postProcessAfterLoadingFromFile()

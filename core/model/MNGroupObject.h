@@ -155,9 +155,6 @@ public:
     void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
     void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
     bool objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const override;
-    void willBeginDraggingWithPoint(platform::Point point) override;
-    void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
     void postProcessAfterLoadingFromFile() override;
     std::optional<MNIdentifierReplacementMap>
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
@@ -246,7 +243,6 @@ public:
     bool hasPendingPropertiesUpdate() const { return m_delayedUpdateForChangedSubObjectsTimer != nullptr; }
 
     // Kept for the group's handles and snapping.
-    platform::Point lastDragPoint() const { return m_lastDragPoint; }
     platform::Rect handleDragStartRect() const { return m_handleDragStartRect; }
     void setHandleDragStartRect(const platform::Rect& rect) { m_handleDragStartRect = rect; }
     platform::Point handleDragStartCenterPoint() const { return m_handleDragStartCenterPoint; }
@@ -300,7 +296,6 @@ private:
     bool m_isAntiAliasingGroup = false;
     bool m_isCollapsed = false;
     bool m_hasAnyContentToPreview = false;
-    platform::Point m_lastDragPoint;
     platform::Rect m_handleDragStartRect;
     platform::Point m_handleDragStartCenterPoint;
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> m_cachedSnappingGeometryForCurrentRotate;

@@ -140,16 +140,14 @@ void MNBaseConfigureablePathBasedRectObject::setPathMode(std::int32_t mode)
 
 void MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth(float width)
 {
-    changeParameter<MNBaseConfigureablePathBasedRectObject>(m_strokeLineWidth, width, "strokeLineWidth",
-                                                            &MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth,
-                                                            [](float v) { return platform::Value(v); });
+    changeValue(m_strokeLineWidth, width, "strokeLineWidth",
+                &MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth, Reported{}, MarksDirty::Content);
 }
 
 void MNBaseConfigureablePathBasedRectObject::setLineJoin(std::int32_t join)
 {
-    changeParameter<MNBaseConfigureablePathBasedRectObject>(m_lineJoin, join, "lineJoin",
-                                                            &MNBaseConfigureablePathBasedRectObject::setLineJoin,
-                                                            [](std::int32_t v) { return platform::Value(v); });
+    changeValue(m_lineJoin, join, "lineJoin", &MNBaseConfigureablePathBasedRectObject::setLineJoin,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNBaseConfigureablePathBasedRectObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)

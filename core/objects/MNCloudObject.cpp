@@ -84,14 +84,14 @@ void MNCloudObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNCloudObject::setCloudBlobs(std::int64_t value)
 {
-    changeParameter<MNCloudObject>(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs,
-                                   boxInteger);
+    changeValue(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs, ReportedAsInteger{},
+                MarksDirty::Content);
 }
 
 void MNCloudObject::setSizeVariation(double value)
 {
-    changeParameter<MNCloudObject>(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation,
-                                   boxFloat);
+    changeValue(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNCloudObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(

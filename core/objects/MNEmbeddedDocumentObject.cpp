@@ -330,40 +330,25 @@ std::string MNEmbeddedDocumentObject::humanReadableFileName() const
 
 // --- Display flags -----------------------------------------------------------------------------
 
-namespace {
-template <class Setter>
-void setFlag(MNEmbeddedDocumentObject& object, bool& field, bool value, const char* key, Setter setter)
-{
-    if (field == value)
-        return;
-    if (auto undo = object.undoManager()) {
-        const bool old = field;
-        undo->registerUndo(object, [old, setter](MNEmbeddedDocumentObject& o) { (o.*setter)(old); });
-    }
-    {
-        platform::ChangeAnnouncement announce(&object, key);
-        field = value;
-    }
-    object.markContentAsDirty();
-}
-} // namespace
-
 void MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument(bool show)
 {
-    setFlag(*this, m_showBackgroundColor, show, "showBackgroundColorFromEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument);
+    changeValue(m_showBackgroundColor, show, "showBackgroundColorFromEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument(bool show)
 {
-    setFlag(*this, m_showBackgroundObjects, show, "showBackgroundObjectsFromEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument);
+    changeValue(m_showBackgroundObjects, show, "showBackgroundObjectsFromEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument(bool clip)
 {
-    setFlag(*this, m_clipToObjectsContainerSize, clip, "clipToObjectsContainerSizeOfEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument);
+    changeValue(m_clipToObjectsContainerSize, clip, "clipToObjectsContainerSizeOfEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 // --- Rendering-side snapshots ------------------------------------------------------------------

@@ -153,14 +153,8 @@ void MNLenseFlareObject::setStreakLayers(const std::vector<std::shared_ptr<MNLen
 
 void MNLenseFlareObject::setRandomSeed(std::int64_t seed)
 {
-    if (seed == m_randomSeed)
-        return;
-    const std::int64_t old = m_randomSeed;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNLenseFlareObject& o) { o.setRandomSeed(old); });
-    reportValueChange("randomSeed", platform::Value(float(old)), platform::Value(float(seed)),
-                      [&] { m_randomSeed = seed; });
-    markContentAsDirty();
+    changeValue(m_randomSeed, seed, "randomSeed", &MNLenseFlareObject::setRandomSeed, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNLenseFlareObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)

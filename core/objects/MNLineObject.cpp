@@ -50,7 +50,7 @@ const platform::ClassInfo& MNLineObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNLineObject)
 
-MNLineObject::MNLineObject() : MNEndPointObject({"Line Drag", "Line Handle Drag", true}) {}
+MNLineObject::MNLineObject() : MNEndPointObject({"Line Handle Drag", true}) {}
 MNLineObject::~MNLineObject() = default;
 
 void MNLineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
@@ -108,18 +108,13 @@ void MNLineObject::teardown()
 
 void MNLineObject::setWidth(float width)
 {
-    changeReported(m_width, width, "width", &MNLineObject::setWidth);
+    changeValue(m_width, width, "width", &MNLineObject::setWidth, Reported{}, MarksDirty::Content);
 }
 
 void MNLineObject::setLineCap(std::int32_t cap)
 {
-    if (cap == m_lineCap)
-        return;
-    const std::int32_t old = m_lineCap;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNLineObject& o) { o.setLineCap(old); });
-    m_lineCap = cap;
-    markContentAsDirty();
+    // Not animatable: the change manager does not hear of it.
+    changeValue(m_lineCap, cap, "lineCap", &MNLineObject::setLineCap, Unreported{}, MarksDirty::Content);
 }
 
 void MNLineObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)

@@ -414,9 +414,11 @@ MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvas
     case ActionInsert: {
         const auto e = insertionElement.lock();
         const auto previous = e ? previousPathElementForPathElement(e.get()) : nullptr;
-        const auto previousIndex = previous ? indexOfPathElement(previous.get()) : std::nullopt;
-        const auto index = e ? indexOfPathElement(e.get()) : std::nullopt;
-        if (!e || !previousIndex || !index)
+        if (!e || !previous)
+            break;
+        const auto previousIndex = indexOfPathElement(previous.get());
+        const auto index = indexOfPathElement(e.get());
+        if (!previousIndex || !index)
             break;
         const std::int32_t type = e->type();
         if (type == Element::TypeLine || type == Element::TypeStartClosedByLine ||

@@ -149,30 +149,14 @@ void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherOb
 
 void MNTextBoxObject::setAlwaysFitInContainerHeight(bool fit)
 {
-    if (fit == m_alwaysFitInContainerHeight)
-        return;
-    const bool old = m_alwaysFitInContainerHeight;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setAlwaysFitInContainerHeight(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "alwaysFitInContainerHeight");
-        m_alwaysFitInContainerHeight = fit;
-    }
-    markContentAsDirty();
+    changeValue(m_alwaysFitInContainerHeight, fit, "alwaysFitInContainerHeight",
+                &MNTextBoxObject::setAlwaysFitInContainerHeight, Unreported{}, MarksDirty::Content);
 }
 
 void MNTextBoxObject::setVerticalTextAlignment(std::int32_t alignment)
 {
-    if (alignment == m_verticalTextAlignment)
-        return;
-    const std::int32_t old = m_verticalTextAlignment;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setVerticalTextAlignment(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "verticalTextAlignment");
-        m_verticalTextAlignment = alignment;
-    }
-    markContentAsDirty();
+    changeValue(m_verticalTextAlignment, alignment, "verticalTextAlignment",
+                &MNTextBoxObject::setVerticalTextAlignment, Unreported{}, MarksDirty::Content);
 }
 
 void MNTextBoxObject::setMaskTransform(const platform::AffineTransform& transform)

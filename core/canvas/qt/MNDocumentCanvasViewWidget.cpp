@@ -110,6 +110,46 @@ platform::Point MNDocumentCanvasViewWidget::viewPointForWidgetPoint(const QPoint
     return MNQtGeometry::flipPoint(QPointF(roundHalfAwayFromZero(point.x()), roundHalfAwayFromZero(point.y())), height());
 }
 
+MNDocumentCanvasViewInputEvent MNDocumentCanvasViewWidget::inputEventFor(const QEvent& event) const
+{
+    using Kind = MNDocumentCanvasViewInputEvent::Kind;
+    MNDocumentCanvasViewInputEvent input;
+    const auto mouse = [&](Kind kind, bool mainButton) {
+        const auto& e = static_cast<const QMouseEvent&>(event);
+        input.kind = kind;
+        input.mainButton = mainButton;
+        input.modifierFlags = modifierFlags(e.modifiers());
+        input.viewPoint = viewPointForWidgetPoint(e.position());
+    };
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        mouse(Kind::MouseDown, static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton);
+        break;
+    case QEvent::MouseButtonRelease:
+        mouse(Kind::MouseUp, static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton);
+        break;
+    case QEvent::MouseMove:
+        mouse(Kind::MouseMoved, (static_cast<const QMouseEvent&>(event).buttons() & Qt::LeftButton) != 0);
+        break;
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        input.kind = Kind::ScrollWheel;
+        input.modifierFlags = modifierFlags(wheel.modifiers());
+        input.viewPoint = viewPointForWidgetPoint(wheel.position());
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        input.kind = event.type() == QEvent::KeyPress ? Kind::KeyDown : Kind::KeyUp;
+        input.modifierFlags = modifierFlags(static_cast<const QKeyEvent&>(event).modifiers());
+        break;
+    default:
+        break;
+    }
+    return input;
+}
+
 std::shared_ptr<MNDocumentCanvasViewEventInformation> MNDocumentCanvasViewWidget::takeEventInformation()
 {
     auto info = std::move(m_pendingTabletInformation);
@@ -178,7 +218,8 @@ bool MNDocumentCanvasViewWidget::event(QEvent* event)
 void MNDocumentCanvasViewWidget::press(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton ||
+        !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -235,7 +276,7 @@ void MNDocumentCanvasViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -254,7 +295,8 @@ void MNDocumentCanvasViewWidget::mouseMoveEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton ||
+        !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -267,7 +309,7 @@ void MNDocumentCanvasViewWidget::mouseReleaseEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::wheelEvent(QWheelEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         MNAcceleratedContextViewWidget::wheelEvent(event);
         return;
     }
@@ -282,7 +324,7 @@ void MNDocumentCanvasViewWidget::wheelEvent(QWheelEvent* event)
 void MNDocumentCanvasViewWidget::keyPressEvent(QKeyEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 // Alt is Option, Meta is Control) and key codes, points rounded and flipped to y up, and click
 // counts of 1, 2 and 3 worked out here (Qt counts no further than a double click).
 
+#include "core/canvas/MNDocumentCanvasViewInputEvent.h"
 #include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
 
 #include "platform/graphics/Geometry.h"
@@ -32,6 +33,9 @@ public:
     static int keyCodeForQtKey(int key);
     // Halves rounded away from zero, then flipped to y up.
     platform::Point viewPointForWidgetPoint(const QPointF& point) const;
+    // The record the canvas view's delegates are asked about (the Other kind for events that
+    // are no press, move, release, wheel turn or key).
+    MNDocumentCanvasViewInputEvent inputEventFor(const QEvent& event) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // Shows the menu of a secondary click at the global position and returns when it has

@@ -165,7 +165,8 @@ TEST_F(ColorEditors, AColourByValueIsWrittenUndoneAndRefreshedWithoutBeingWritte
     ColorPickerWidget* picker = openPicker(editor->colorPickerControlView());
     ASSERT_TRUE(picker);
     typeColor(picker, "#0000ff");
-    const platform::Color* written = thing->get("tint").asColor();
+    const platform::Value writtenValue = thing->get("tint");
+    const platform::Color* written = writtenValue.asColor();
     ASSERT_TRUE(written);
     EXPECT_NEAR(written->blue(), 1, 1e-6);
     EXPECT_NEAR(written->red(), 0, 1e-6);

@@ -132,8 +132,9 @@ TEST_F(NumericEditors, DraggingTheSliderWritesAsItMovesBetweenABeginAndAnEnd)
         sendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
         for (int dx = 10; dx <= 60; dx += 10)
             sendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
-        if (!continuous)
+        if (!continuous) {
             EXPECT_EQ(thing->writes("opacity"), writesBefore) << "nothing written while dragging";
+        }
         sendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(60, 0), Qt::NoButton);
         const float value = thing->get("opacity").floatValue();
         EXPECT_GT(value, 0.1f);

@@ -4,24 +4,25 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "app/color/ColorPickerWidget.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
-#include "app/color/ColorPickerWidget.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocumentUnarchiver.h"
-#include "core/objects/MNImageObject.h"
-#include "core/objects/MNInstanceObject.h"
-#include "core/paths_text/MNPathClipartObject.h"
-#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/objects/MNImageObject.h"
+#include "core/objects/MNInstanceObject.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paths_text/MNPathClipartObject.h"
 #include "core/presets/MNClipartManager.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -233,6 +234,10 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     EXPECT_TRUE(canvas(*document).objects().empty()) << "with no widget open the key deletes";
 
     // Which kinds the delegate refuses: left press, release and drag, keys; not a right click.
+    // Each Qt event is asked about as the canvas widget passes it on.
+    const auto* canvasWidget = dynamic_cast<MNDocumentCanvasViewWidget*>(
+        document->mainWindow()->documentCanvasView()->canvasWidget());
+    ASSERT_TRUE(canvasWidget);
     const QPointF p(10, 10);
     struct Case {
         QEvent* event;
@@ -248,15 +253,20 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     QWheelEvent wheel(p, p, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     for (const Case& c : {Case{&leftPress, true}, Case{&rightPress, false}, Case{&leftDrag, true}, Case{&hover, false},
                           Case{&leftRelease, true}, Case{&keyDown, true}, Case{&keyUp, true}, Case{&wheel, false}})
-        EXPECT_EQ(MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(*c.event), c.vetoed)
+        EXPECT_EQ(MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(
+                      canvasWidget->inputEventFor(*c.event)),
+                  c.vetoed)
             << c.event->type();
     MainWindowDocumentCanvasViewDelegate delegate(*document->mainWindow());
     auto third = std::make_shared<WideCountingWidget>();
     third->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget());
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(false));
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &rightPress), std::optional<bool>(true));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(leftPress)),
+              std::optional<bool>(false));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(rightPress)),
+              std::optional<bool>(true));
     third->close();
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(true));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(leftPress)),
+              std::optional<bool>(true));
 
     // With every widget closed a left click selects again.
     send(*document, "addRect:");

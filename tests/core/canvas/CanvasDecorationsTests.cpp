@@ -46,11 +46,6 @@ std::vector<std::u16string> labelTexts(const MNDocumentCanvasViewRulerLayer& rul
     return texts;
 }
 
-std::u16string u16(const char* text)
-{
-    return HVTextDrawingHelper::utf16StringFromUTF8String(text);
-}
-
 // Records fills and strokes with their colour, alpha, width and bounds in the start space.
 class RecordingContext : public MNBaseDrawingContext
 {
@@ -111,8 +106,9 @@ TEST(RulerTicks, TheStepGrowsOrShrinksIntoFiveToTwentyFivePixels)
         if (step) {
             EXPECT_GE(*step * c.zoom, 5);
             EXPECT_LT(*step * c.zoom, 25.0001);
-            if (c.unitLength < 1e10)
+            if (c.unitLength < 1e10) {
                 EXPECT_NEAR(*step, *c.step, 1e-9) << c.unitLength << " " << c.zoom;
+            }
         }
     }
 }
@@ -614,8 +610,9 @@ TEST(DecoratedDocument, UnitGuidesGridAndTranslucentCanvasSurviveSavingAndShowTh
     document->objectsContainers()[1]->setBackgroundColor(platform::Color::white());
     auto bytes = MNDocument::archiveDocument(document);
     ASSERT_TRUE(bytes);
-    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT"))
+    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT")) {
         ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));
+    }
     auto read = std::dynamic_pointer_cast<MNDocument>(*MNDocument::readDocumentWithData(*bytes));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->measurementUnit(), 3);

@@ -623,10 +623,12 @@ TEST(DocumentReading, AFailedSaveLeavesThePreviousFileWhole)
     document->setMeasurementUnit(5);
     auto result = MNDocument::writeDocumentToPath(document, path);
     fs::permissions(folder, fs::perms::owner_all);
-    if (::geteuid() != 0) // root may write anyway
+    if (::geteuid() != 0) { // root may write anyway
         EXPECT_FALSE(result);
-    if (!result)
+    }
+    if (!result) {
         EXPECT_EQ(*platform::FileSystem::readFile(path), before);
+    }
     EXPECT_FALSE(MNDocument::writeDocumentToPath(document, "/nonexistent-folder/doc.mondrel"));
     document->teardown();
 }

@@ -49,8 +49,9 @@ void expectSameAs(const MNObjectSet& set, const Oracle& oracle, const std::vecto
         ASSERT_EQ(set.count(object), member ? 1u : 0u);
         ASSERT_EQ(set.contains(object), member);
         ASSERT_EQ(set.find(object) != set.end(), member);
-        if (member)
+        if (member) {
             ASSERT_EQ(set.find(object)->get(), object.get());
+        }
     }
     ASSERT_TRUE(set == MNObjectSet(oracle.begin(), oracle.end()));
 }

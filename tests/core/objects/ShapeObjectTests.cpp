@@ -1,4 +1,4 @@
-// The parametric shapes: creation defaults, the outlines the Parts' numbers describe, the
+// The parametric shapes: creation defaults, the outlines their parameters describe, the
 // stroke settings and how new shapes take them over, undo, inspector rows, archives (with
 // retired keys and hostile values), and a document holding every shape and a background.
 

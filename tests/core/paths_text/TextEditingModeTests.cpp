@@ -356,8 +356,9 @@ TEST_F(TextEditingMode, ThePickedLettersInspector)
             const auto& d = *row.asDictionary();
             EXPECT_EQ(d.at("ValueTarget").objectAs<MNTextContainerLetter>(), letter);
             EXPECT_TRUE(letter->respondsToKey(*d.at("ValueTargetKey").asString())) << *d.at("ValueTargetKey").asString();
-            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end())
+            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end()) {
                 EXPECT_TRUE(letter->respondsToKey(*enabled->second.asString()));
+            }
             ++rows;
         }
     EXPECT_EQ(rows, 9u);

@@ -800,8 +800,9 @@ TEST(CompositorRepresentation, TheOutlineIsMarkedOnThePlanesThatShowTheObject)
     auto mask = representation->planeForIdentifier("mask");
     EXPECT_TRUE(marked(mask));
     for (const auto& plane : representation->planes())
-        if (plane != mask)
+        if (plane != mask) {
             EXPECT_FALSE(marked(plane)) << plane->identifier();
+        }
 
     // Wrapped for opacity, the copy shows the object and the hidden mask does not.
     rect->setOpacity(0.5f);

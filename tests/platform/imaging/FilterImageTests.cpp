@@ -60,8 +60,9 @@ FilterImage apply(const std::string& name, const FilterImage& input,
 {
     auto f = Filter::filterWithName(name);
     EXPECT_TRUE(f) << name;
-    if (!input.isNull())
+    if (!input.isNull()) {
         EXPECT_TRUE(f->setValueForKey(input, "inputImage"));
+    }
     for (const auto& [key, value] : values)
         EXPECT_TRUE(f->setValueForKey(value, key)) << key;
     return f->outputImage();
