@@ -96,16 +96,19 @@ TEST_F(StylesPanel, RowsShowTheLastFilterOnTopAndTouchEachOther)
         EXPECT_EQ(row->geometry().width(), panel()->widthForSubViews());
         y += row->geometry().height();
     }
-    EXPECT_EQ(panel()->latestContentHeight(), y + 8);
+    // A rectangle takes fills, so the add-filter bar stands above the rows and counts.
+    ASSERT_TRUE(panel()->addFilterViewIsVisible());
+    const int addBar = StylesContentView::kAddFilterBarHeight;
+    EXPECT_EQ(panel()->latestContentHeight(), y + 8 + addBar);
     EXPECT_TRUE(panel()->isFirstSubView(rows().front()));
     EXPECT_TRUE(panel()->isLastSubView(rows().back()));
     EXPECT_FALSE(panel()->isLastSubView(rows().front()));
     // The row container scrolls inside the panel and is exactly as high as the content.
     ASSERT_TRUE(panel()->subViewsScrollView());
     EXPECT_EQ(panel()->subViewsContainerView()->height(), y + 8);
-    EXPECT_EQ(panel()->subViewsScrollView()->geometry().top(), StylesContentView::kSharedFilterCollectionBarHeight);
+    EXPECT_EQ(panel()->subViewsScrollView()->geometry().top(), StylesContentView::kSharedFilterCollectionBarHeight + addBar);
     EXPECT_EQ(panel()->requiredSizeForCompleteContentForWidth(panel()->widthForSubViews()).height(),
-              StylesContentView::kSharedFilterCollectionBarCountedHeight + (y - 8) + 16);
+              StylesContentView::kSharedFilterCollectionBarCountedHeight + addBar + (y - 8) + 16);
 }
 
 TEST_F(StylesPanel, RowsAreReusedAcrossRebuildsAndAParameterChangeDoesNotRebuild)
@@ -306,7 +309,8 @@ TEST_F(StylesPanel, TheEmbeddedPanelHasNoScrollViewAndItsHostFollowsItsHeight)
     select({rect});
     const int expected = int(host->container()->combinedRequiredHeightForCompleteContentOfContentViewsForWidth(host->width()).height());
     EXPECT_EQ(host->height(), 24 + expected);
-    EXPECT_EQ(expected, StylesContentView::kSharedFilterCollectionBarCountedHeight +
+    ASSERT_TRUE(panel()->addFilterViewIsVisible());
+    EXPECT_EQ(expected, StylesContentView::kSharedFilterCollectionBarCountedHeight + StylesContentView::kAddFilterBarHeight +
                             int(rows()[0]->requiredHeightForWidth(host->width()) + rows()[1]->requiredHeightForWidth(host->width())) +
                             16);
     const int resizes = host->resizes();

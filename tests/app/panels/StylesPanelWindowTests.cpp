@@ -301,7 +301,9 @@ TEST_F(StylesPanelInTheWindow, InsideTheInspectorTheEmbeddedPanelTakesTheHeightO
     int rows = 0;
     for (auto* row : rowsOf(panel))
         rows += int(row->requiredHeightForWidth(panel->width()));
-    EXPECT_EQ(panel->height(), StylesContentView::kSharedFilterCollectionBarCountedHeight + rows + 16);
+    ASSERT_TRUE(panel->addFilterViewIsVisible());
+    EXPECT_EQ(panel->height(), StylesContentView::kSharedFilterCollectionBarCountedHeight + StylesContentView::kAddFilterBarHeight +
+                                   rows + 16);
     QTest::qWait(2600);
     savePicture(window.grab().toImage(), "styles-panel-in-inspector.png");
 }

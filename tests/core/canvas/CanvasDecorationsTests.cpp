@@ -46,6 +46,11 @@ std::vector<std::u16string> labelTexts(const MNDocumentCanvasViewRulerLayer& rul
     return texts;
 }
 
+std::u16string u16(const char* text)
+{
+    return HVTextDrawingHelper::utf16StringFromUTF8String(text);
+}
+
 // Records fills and strokes with their colour, alpha, width and bounds in the start space.
 class RecordingContext : public MNBaseDrawingContext
 {
