@@ -114,6 +114,7 @@ private:
     void detachColorAdjustView();
     void observeSelection(const MNBaseObjectList& objects);
     void openSheetOfClass(const char* className, const struct SheetRequest& request);
+    void openSheetOfClassForLastSelectedObject(const char* className);
     QWidget* windowForSheets() const;
 
     QScrollArea* m_propertyEditorScrollView = nullptr;

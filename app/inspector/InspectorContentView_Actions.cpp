@@ -131,7 +131,8 @@ void InspectorContentView::editLineDash()
     openSheetOfClass(SheetFactoryRegistry::kEditLineDashSheet, request);
 }
 
-void InspectorContentView::editImageMask()
+// The image sheets work on one picture: the last object selected.
+void InspectorContentView::openSheetOfClassForLastSelectedObject(const char* className)
 {
     const auto selection = selectedObjects();
     if (selection.empty())
@@ -139,29 +140,22 @@ void InspectorContentView::editImageMask()
     SheetRequest request;
     request.object = selection.back();
     request.documentCanvasView = documentCanvasView();
-    openSheetOfClass(SheetFactoryRegistry::kImageMaskingSheet, request);
+    openSheetOfClass(className, request);
+}
+
+void InspectorContentView::editImageMask()
+{
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kImageMaskingSheet);
 }
 
 void InspectorContentView::vectorize()
 {
-    const auto selection = selectedObjects();
-    if (selection.empty())
-        return;
-    SheetRequest request;
-    request.object = selection.back();
-    request.documentCanvasView = documentCanvasView();
-    openSheetOfClass(SheetFactoryRegistry::kVectoriziationSheet, request);
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kVectoriziationSheet);
 }
 
 void InspectorContentView::enhanceImage()
 {
-    const auto selection = selectedObjects();
-    if (selection.empty())
-        return;
-    SheetRequest request;
-    request.object = selection.back();
-    request.documentCanvasView = documentCanvasView();
-    openSheetOfClass(SheetFactoryRegistry::kImageEnhanceSheet, request);
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kImageEnhanceSheet);
 }
 
 void InspectorContentView::saveImage()
