@@ -15,8 +15,9 @@ find_package(TIFF REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-# The application, the view code and platform/qt; Test only for the widget tests.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test)
+# The application, the view code and platform/qt; Test only for the widget tests; Svg for the
+# export preview and the tests that read exported SVG back; DBus to show exported files.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test)
 
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-ps)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)

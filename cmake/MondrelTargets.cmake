@@ -1,7 +1,8 @@
 # Helpers that keep the per-directory CMake files to one line each.
 
 # A library made of every source file of one directory (searched again when files appear).
-# With no sources yet it is an interface library, so dependants link to it all the same.
+# With no sources yet it is an interface library, so dependants link to it all the same. Its
+# files include only its own headers and those of the libraries it links (see the floors below).
 function(mondrel_directory_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -9,10 +10,14 @@ function(mondrel_directory_library name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    mondrel_floor(${name} ${dir} DEPENDS ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    mondrel_floor_dirs(below ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    set_target_properties(${name} PROPERTIES MONDREL_FLOOR_DIRS "${rel};${below}")
   endif()
 endfunction()
 
@@ -44,4 +49,70 @@ function(mondrel_bench_directory name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Floors: a directory's files include only its own headers and those of the directories it
+# declares it stands on (DEPENDS), and what those stand on. Before a floor's sources compile,
+# a check reads its includes and fails the build on one that runs up a floor (see
+# docs/FLOORS.md). The compile lines themselves stay as they were, so the shared compiler
+# cache keeps its hits.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The directories a target stands on: its own and those of every floor it links, transitively.
+function(mondrel_floor_dirs out)
+  set(dirs)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      get_target_property(lib_dirs ${lib} MONDREL_FLOOR_DIRS)
+      if(lib_dirs)
+        list(APPEND dirs ${lib_dirs})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# Records the floor of a target and makes its compilation wait for the check of its includes.
+# EXCEPTIONS: "file:directory" pairs (relative to the source tree) still allowed upward.
+function(mondrel_floor target dir)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCEPTIONS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  mondrel_floor_dirs(below ${ARG_DEPENDS})
+  set_target_properties(${target} PROPERTIES MONDREL_FLOOR_DIRS "${rel};${below}")
+  # Only the exceptions of this directory's own files.
+  list(FILTER ARG_EXCEPTIONS INCLUDE REGEX "^${rel}/[^/]+:")
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp ${dir}/*.c)
+  string(REPLACE "/" "_" stamp_name ${rel})
+  set(stamp ${CMAKE_BINARY_DIR}/floors/${stamp_name}.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/floors
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_floor.py ${PROJECT_SOURCE_DIR} ${rel} ${stamp}
+      --allowed ${below} --exception ${ARG_EXCEPTIONS}
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_floor.py
+    COMMENT "Checking the includes of ${rel} against its floor"
+    VERBATIM)
+  add_custom_target(${target}_floor DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_floor)
+endfunction()
+
+# A floor that is checked without being a library of its own (the application's directories,
+# which build into one library): NAME carries the floor for those that stand on it.
+function(mondrel_floor_check name dir)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCEPTIONS" ${ARGN})
+  add_library(${name} INTERFACE)
+  mondrel_floor(${name} ${dir} DEPENDS ${ARG_DEPENDS} EXCEPTIONS ${ARG_EXCEPTIONS})
+endfunction()
+
+# One floor of core: an object library (folded into MondrelCore) of one directory's sources.
+function(mondrel_core_floor name dir)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCEPTIONS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} OBJECT ${sources})
+  # The objects are MondrelCore's: they compile as its own sources would.
+  target_compile_definitions(${name} PRIVATE MondrelCore_EXPORTS)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  mondrel_floor(${name} ${dir} DEPENDS ${ARG_DEPENDS} EXCEPTIONS ${ARG_EXCEPTIONS})
+  set_property(GLOBAL APPEND PROPERTY MONDREL_CORE_FLOORS ${name})
 endfunction()

@@ -13,6 +13,12 @@ if(MONDREL_MOLD AND NOT MONDREL_FUZZ)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 warns of overlapping copies inside libstdc++'s own string code (assigning, inserting
+# or prepending a short literal at -O2 and above: GCC bugs 105329 and 105651, byte counts near
+# 2^63 at negative offsets). Nothing in our code can overlap there; later GCCs are quiet.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(MONDREL_ASSERTS)
   # Release builds keep their assertions: a broken invariant must stop the tests, not slip by.

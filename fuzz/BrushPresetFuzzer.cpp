@@ -5,7 +5,7 @@
 //   build-fuzz/fuzz/fuzz_brush_preset -max_total_time=600 corpus/ resources/core/BrushPresets
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include <cstddef>

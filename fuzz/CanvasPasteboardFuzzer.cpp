@@ -11,10 +11,42 @@
 #include "core/model/MNObjectsContainer.h"
 
 #include "platform/foundation/MemoryClipboard.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// One document and view for the whole run, emptied after each input: making and tearing down a
+// view (its layers, compositor and rulers) cost a hundred times what reading the payload does.
+struct Canvas {
+    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    std::shared_ptr<MNDocumentCanvasView> view = MNDocumentCanvasView::create(platform::Size(64, 48));
+
+    Canvas()
+    {
+        document->primaryObjectsContainer()->setShowRulers(false);
+        view->setDocument(document);
+    }
+
+    void empty()
+    {
+        view->setSelectedObjects({});
+        const auto canvas = document->primaryObjectsContainer();
+        for (const auto& object : MNBaseObjectList(canvas->objects()))
+            canvas->removeObject(object);
+        if (auto undo = document->undoManager())
+            undo->removeAllActions();
+        // What the edits posted for later (delegate calls, compositor updates) runs now instead
+        // of piling up over the run.
+        platform::RunLoop::main().runUntilIdle();
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,16 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const types[] = {"MNBaseObjects", MNDocumentCanvasView::kStylePresetPasteboardType,
                                         MNDocumentCanvasView::kImagePasteboardType,
                                         MNDocumentCanvasView::kStringPasteboardType};
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto view = MNDocumentCanvasView::create(platform::Size(400, 300));
-    view->setDocument(document);
+    static Canvas shared;
     platform::MemoryClipboard pasteboard;
     pasteboard.setDataForType(payload, types[data[0] % 5]);
-    const bool added = view->addObjectsFromPasteboard(pasteboard);
-    const auto canvas = document->primaryObjectsContainer();
+    const bool added = shared.view->addObjectsFromPasteboard(pasteboard);
+    const auto canvas = shared.document->primaryObjectsContainer();
     if (!added && canvas && !canvas->objects().empty())
         std::abort();
-    view->teardown();
-    document->teardown();
+    shared.empty();
     return 0;
 }

@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the PDF reader and renders the first page of whatever it accepts
-// into a 64 x 64 bitmap. Any outcome but a crash, a leak or undefined behaviour is fine.
+// Feeds arbitrary bytes to the PDF reader, renders the first page of whatever it accepts into a
+// 64 x 64 bitmap and draws it into a PDF page of ours (as joining PDFs does). Any outcome but a
+// crash, a leak or undefined behaviour is fine.
 
-#include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,5 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::Image image = (*document)->renderFirstPage(64, 64, 64, 64);
     volatile std::uint8_t sink = image.isNull() ? 0 : image.data()[0];
     (void)sink;
+    const platform::Size page = (*document)->firstPageSize();
+    if (auto pdf = platform::GraphicsContext::createPDF(platform::Rect(0, 0, page.width, page.height))) {
+        (*document)->drawFirstPageIntoPage(*pdf);
+        pdf->close();
+    }
     return 0;
 }

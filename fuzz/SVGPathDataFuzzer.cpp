@@ -7,7 +7,7 @@
 
 #include "core/io/MNSVGImporter.h"
 #include "core/paths_text/MNPathObject.h"
-#include "core/paths_text/MNSVGTextElementAttributes.h"
+#include "core/io/MNSVGTextElementAttributes.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/xml/XMLElement.h"

@@ -1,5 +1,6 @@
 // Feeds bytes to the parser of the hand-over message between two launches; whatever it
-// accepts must be absolute paths within the limits, and must survive a round trip.
+// accepts must be absolute paths within the limits, and must be written back byte for byte
+// (each path has one escaped form).
 //
 //   build-fuzz/fuzz/fuzz_single_instance_message -max_total_time=300 corpus/
 
@@ -19,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (paths->size() > SingleInstanceMessage::kMaximumPaths)
         std::abort();
     for (const auto& path : *paths)
-        if (path.empty() || path.front() != '/' || path.find('\n') != std::string::npos)
+        if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
             std::abort();
-    if (SingleInstanceMessage::parse(SingleInstanceMessage::make(*paths)) != paths)
+    if (SingleInstanceMessage::make(*paths) != message)
         std::abort();
     return 0;
 }

@@ -133,7 +133,8 @@ void ColorPickerWidget::applyColor(const QColor& color)
         own = MNColorsContainer::newColorInContainerIfContainerIsAvailable(m_colorsContainer);
         m_colorHandle->setColor(own);
     }
-    own->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(), m_colorHandle);
+    own->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(),
+                                         m_changesColorInPlace ? nullptr : m_colorHandle);
     m_isApplyingColor = false;
 }
 

@@ -30,6 +30,10 @@ public:
     const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_colorHandle; }
     bool disableColorsFromCanvas() const { return m_disableColorsFromCanvas; }
     void setDisableColorsFromCanvas(bool disable) { m_disableColorsFromCanvas = disable; }
+    // For adjusting a canvas colour itself: every property showing it follows the change,
+    // instead of the handle getting a colour of its own.
+    bool changesColorInPlace() const { return m_changesColorInPlace; }
+    void setChangesColorInPlace(bool inPlace) { m_changesColorInPlace = inPlace; }
 
     void setBeginChangeAction(std::function<void()> action) { m_beginChange = std::move(action); }
     void setEndChangeAction(std::function<void()> action) { m_endChange = std::move(action); }
@@ -57,6 +61,7 @@ private:
     std::shared_ptr<MNColorHandle> m_colorHandle;
     std::shared_ptr<MNColorsContainer> m_colorsContainer;
     bool m_disableColorsFromCanvas = false;
+    bool m_changesColorInPlace = false;
     std::function<void()> m_beginChange;
     std::function<void()> m_endChange;
     QColorDialog* m_colorDialog = nullptr;

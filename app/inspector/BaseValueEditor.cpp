@@ -4,7 +4,7 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "app/panels/PanelGeometry.h"
 #include "core/helpers/HelperLog.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"
 
 #include <QApplication>

@@ -22,7 +22,7 @@
 #include "app/inspector/TextValueEditor.h"
 #include "app/inspector/TimeValueEditor.h"
 #include "app/inspector/VectorValueEditor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/PropertyEditorViewButtonSender.h"
 #include "core/helpers/HelperLog.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"
 
 #include <QPointer>

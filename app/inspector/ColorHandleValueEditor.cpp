@@ -3,7 +3,7 @@
 #include "app/color/ColorPickerControlView.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColorHandle.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 
@@ -35,7 +35,9 @@ void ColorValueEditor::buildContent()
     BaseTextDescriptionValueEditor::buildContent();
     m_fakeColorHandle = MNColorHandle::create(nullptr, nullptr);
     m_fakeColorHandle->setColor(MNColor::create(nullptr));
-    if (const platform::Color* color = targetValue().asColor())
+    // The target value is an answer of its own: the colour is read while it lives.
+    const platform::Value target = targetValue();
+    if (const platform::Color* color = target.asColor())
         m_fakeColorHandle->color()->setFromPlatformColor(*color);
     m_handleDelegate = std::make_shared<ColorValueEditorHandleDelegate>(this);
     m_fakeColorHandle->setDelegate(m_handleDelegate);

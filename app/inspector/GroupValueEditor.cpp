@@ -3,7 +3,7 @@
 #include "app/inspector/GroupView.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 namespace Keys = MNPropertyDescriptionKeys;
 using platform::ValueArray;

@@ -4,7 +4,7 @@
 #include "app/inspector/GroupViewHeaderView.h"
 #include "app/inspector/PropertyEditorAppearance.h"
 #include "app/panels/PanelGeometry.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "app/inspector/GroupView.h"
 #include "app/inspector/PropertyEditorAppearance.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include <QLinearGradient>
 #include <QPainter>

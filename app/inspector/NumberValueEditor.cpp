@@ -2,7 +2,7 @@
 
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorViewTextField.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "app/inspector/PropertyEditorImages.h"
 #include "app/inspector/PropertyEditorViewPopUpButton.h"
 #include "core/helpers/HelperLog.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "app/inspector/PropertyDescription.h"
 
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"
 
 namespace Keys = MNPropertyDescriptionKeys;

@@ -2,7 +2,7 @@
 
 #include "app/inspector/PropertyDescription.h"
 #include "core/helpers/HelperLog.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"
 
 #include <algorithm>

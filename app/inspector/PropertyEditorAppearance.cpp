@@ -1,7 +1,7 @@
 #include "app/inspector/PropertyEditorAppearance.h"
 
 #include "app/panels/PanelAppearance.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include <QGuiApplication>
 #include <QScreen>

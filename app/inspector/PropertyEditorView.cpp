@@ -6,7 +6,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/model/MNPreferenceController.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QLineEdit>

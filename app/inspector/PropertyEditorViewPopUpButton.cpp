@@ -13,6 +13,8 @@ PropertyEditorViewPopUpButton::PropertyEditorViewPopUpButton(QWidget* parent) : 
 
 void PropertyEditorViewPopUpButton::showPopup()
 {
+    if (m_willPopUp)
+        m_willPopUp();
     // The menu is made when first shown; asking for it earlier would make it for every pop-up.
     view()->setTextElideMode(Qt::ElideMiddle);
     QComboBox::showPopup();

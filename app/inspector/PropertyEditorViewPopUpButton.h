@@ -5,12 +5,19 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 class PropertyEditorViewPopUpButton : public QComboBox {
 public:
     explicit PropertyEditorViewPopUpButton(QWidget* parent = nullptr);
 
     void showPopup() override;
+    // Called just before the menu opens (editors fill in late item images there).
+    void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> m_willPopUp;
 };

@@ -5,7 +5,7 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewSlider.h"
 #include "app/inspector/PropertyEditorViewTextField.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 
 #include <cmath>
 

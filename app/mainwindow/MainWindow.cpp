@@ -5,12 +5,16 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/inspector/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FilterSelectWidget.h"
 #include "app/panels/FloatingWindowContainerView.h"
+#include "app/panels/StylesContentView.h"
+#include "app/shell/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"
@@ -35,13 +39,18 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
+    InspectorContentView::registerClass();
+    StylesContentView::registerClasses();
+    FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
+        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, {}},
+                                   std::move(completion));
+    });
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();
     m_canvasArea->canvasView()->setRebuildingStatusObserver([this](bool) { updateCanvasViewProgressIndicator(); });
     m_canvasViewDelegate = std::make_shared<MainWindowDocumentCanvasViewDelegate>(*this);
     m_canvasArea->canvasView()->addDelegate(m_canvasViewDelegate);
-    m_canvasArea->setContextMenuHandler([this](const QPoint& point) { showCanvasMenuAtWidgetPoint(point); });
     m_labelsEditRequestObserver = platform::NotificationCenter::defaultCenter().addObserver(
         MNLabelsEditRequestInObjectsContainerNotificationName, nullptr,
         [this](const platform::Notification& notification) { editLabelsRequest(notification.object); });
@@ -131,7 +140,6 @@ void MainWindow::teardown()
     if (m_canvasViewDelegate) {
         m_canvasViewDelegate->teardown();
         m_canvasArea->canvasView()->removeDelegate(m_canvasViewDelegate);
-        m_canvasArea->setContextMenuHandler(nullptr);
         // Open pickers are not closed here; they no longer report back.
         m_handleToCurrentlyOpenInPlaceColorPickerWidgetMap.clear();
     }

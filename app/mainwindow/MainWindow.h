@@ -13,7 +13,7 @@
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/shell/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
@@ -135,8 +135,7 @@ public:
     QWidget* canvasViewProgressIndicator() const { return m_canvasViewProgressIndicator; }
 
     // --- Canvas delegate and window services (MainWindow_WindowServices.cpp) ---
-    // Panels hear of selection changes; the tools palette revalidates on focus and tool modes.
-    void selectedObjectsDidChangeInPanels();
+    // The tools palette revalidates on focus and tool modes.
     void validateToolsPalette();
     // A band over the right of the window (the right column, else 300 points, at least the
     // panel's minimum width); the outer split view stays still while it is shown.
@@ -156,11 +155,11 @@ public:
     void colorPickerWidgetWillClose(BaseFloatingWidget& widget);
     std::shared_ptr<ColorPickerWidget>
     inPlaceColorPickerWidgetForHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
-    // The menu of a right click on the canvas for the objects under the pointer (bottom
-    // first); a new menu the caller owns.
+    // The menu of a secondary click on the canvas for the objects under the pointer (bottom
+    // first): the object menu of the current selection; a new menu the caller owns, or none.
     QMenu* canvasRequestsMenuForHitObjects(const MNBaseObjectList& objectsUnderMouse);
-    // Shows that menu at the point of the canvas widget, unless it is empty; true when shown.
-    bool showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint);
+    // The layers panel of the window, when one is shown (none yet).
+    BaseContainerContentView* layersContentView() const;
     // Whether any responder from the canvas on carries out the action (commands whose work
     // does not exist yet count as missing).
     bool isActionAvailable(const std::string& selector);

@@ -10,7 +10,6 @@
 #include "core/model/MNObjectsContainer.h"
 
 #include <QEvent>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
@@ -83,10 +82,6 @@ void MainWindowCanvasArea::resizeEvent(QResizeEvent* event)
 
 bool MainWindowCanvasArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_canvasWidget && event->type() == QEvent::ContextMenu && m_contextMenuHandler) {
-        m_contextMenuHandler(static_cast<QContextMenuEvent*>(event)->pos());
-        return true;
-    }
     if (watched == m_canvasWidget && event->type() == QEvent::Paint) {
         ++m_paintCount;
         if (m_firstFrameHandler && !m_canvasWidget->frameImage().isNull()) {

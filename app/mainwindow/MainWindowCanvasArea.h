@@ -48,8 +48,6 @@ public:
     void setTopmostModifiersHelpToDisplay(std::optional<ModifiersHelpEntryList> help);
     // Called after the zoom factor, the rendering mode or the modifier-key help changed.
     void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
-    // Called with the widget point of a context-menu request on the canvas.
-    void setContextMenuHandler(std::function<void(const QPoint&)> handler) { m_contextMenuHandler = std::move(handler); }
 
     std::optional<bool> validateMenuAction(const std::string& selector, QAction& item) override;
     bool performMenuAction(const std::string& selector) override;
@@ -72,7 +70,6 @@ private:
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;
     std::function<void()> m_changeHandler;
-    std::function<void(const QPoint&)> m_contextMenuHandler;
     std::optional<ModifiersHelpEntryList> m_modifiersHelp;
     // Hears the canvas view's help stack change and shows its topmost help here.
     std::shared_ptr<MNDocumentCanvasViewDelegate> m_modifiersHelpListener;

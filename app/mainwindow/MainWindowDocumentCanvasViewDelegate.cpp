@@ -1,28 +1,27 @@
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/paint/MNColorHandle.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-
-bool MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(const QEvent& event)
+bool MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(
+    const MNDocumentCanvasViewInputEvent& event)
 {
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-        return static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
-    case QEvent::MouseMove:
-        return (static_cast<const QMouseEvent&>(event).buttons() & Qt::LeftButton) != 0;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    using Kind = MNDocumentCanvasViewInputEvent::Kind;
+    switch (event.kind) {
+    case Kind::MouseDown:
+    case Kind::MouseMoved:
+    case Kind::MouseUp:
+        return event.mainButton;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
         return true;
-    default:
+    case Kind::ScrollWheel:
+    case Kind::Other:
         return false;
     }
+    return false;
 }
 
 void MainWindowDocumentCanvasViewDelegate::zoomFactorOfDocumentsCanvasViewDidChange(MNDocumentCanvasView&)
@@ -38,7 +37,6 @@ void MainWindowDocumentCanvasViewDelegate::selectedObjectsDidChangeInDocumentCan
     m_window->updateTouchBarItemStates();
     m_window->validateCanvasButtonBar();
     m_window->validateToolbar();
-    m_window->selectedObjectsDidChangeInPanels();
 }
 
 void MainWindowDocumentCanvasViewDelegate::canvasDidEnterFocusModeForObjectContainerAndRootObjects(
@@ -73,12 +71,11 @@ void MainWindowDocumentCanvasViewDelegate::canvasDidExitSingleObjectToolMode(MND
         m_window->validateToolsPalette();
 }
 
-std::optional<bool> MainWindowDocumentCanvasViewDelegate::canvasShouldHandleEvent(MNDocumentCanvasView&,
-                                                                                  const void* event)
+std::optional<bool>
+MainWindowDocumentCanvasViewDelegate::canvasShouldHandleEvent(MNDocumentCanvasView&,
+                                                              const MNDocumentCanvasViewInputEvent& event)
 {
-    // The canvas widget hands over the Qt event it is about to act on.
-    const auto* qtEvent = static_cast<const QEvent*>(event);
-    if (qtEvent && isEventTypeVetoedWhileWidgetIsOpen(*qtEvent) && BaseFloatingWidget::isAnyWidgetVisible())
+    if (isEventTypeVetoedWhileWidgetIsOpen(event) && BaseFloatingWidget::isAnyWidgetVisible())
         return false;
     return true;
 }
@@ -110,4 +107,10 @@ std::optional<bool> MainWindowDocumentCanvasViewDelegate::canvasRequestsEditOfCo
         return std::nullopt;
     m_window->showInPlaceColorPickerWidgetForColorHandleForHandle(colorHandle, associatedHandle);
     return true;
+}
+
+QMenu* MainWindowDocumentCanvasViewDelegate::canvasRequestsMenuForHitObjects(MNDocumentCanvasView&,
+                                                                             const MNBaseObjectList& objectsUnderMouse)
+{
+    return m_window ? m_window->canvasRequestsMenuForHitObjects(objectsUnderMouse) : nullptr;
 }

@@ -7,7 +7,6 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 
 class MainWindow;
-class QEvent;
 
 class MainWindowDocumentCanvasViewDelegate : public MNDocumentCanvasViewDelegate {
 public:
@@ -17,7 +16,7 @@ public:
 
     // Left press, left release, left drag, key down and key up: the kinds a floating widget
     // keeps from the canvas. A right click is not among them.
-    static bool isEventTypeVetoedWhileWidgetIsOpen(const QEvent& event);
+    static bool isEventTypeVetoedWhileWidgetIsOpen(const MNDocumentCanvasViewInputEvent& event);
 
     void zoomFactorOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view) override;
     void selectedObjectsDidChangeInDocumentCanvasView(MNDocumentCanvasView& view) override;
@@ -28,10 +27,13 @@ public:
                                                   const std::shared_ptr<MNObjectsContainer>& container) override;
     void canvasDidEnterSingleObjectToolMode(MNDocumentCanvasView& view) override;
     void canvasDidExitSingleObjectToolMode(MNDocumentCanvasView& view) override;
-    std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view, const void* event) override;
+    std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view,
+                                                const MNDocumentCanvasViewInputEvent& event) override;
     void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) override;
     void scrollOffsetOfDocumentsCanvasViewDidChange(MNDocumentCanvasView& view) override;
     void canvasDidUpdateHandles(MNDocumentCanvasView& view) override;
+    // The window's object menu for the canvas's selection and the objects under the pointer.
+    QMenu* canvasRequestsMenuForHitObjects(MNDocumentCanvasView& view, const MNBaseObjectList& objectsUnderMouse) override;
     // The colour handle travels in the user data of the request's first handle; the picker
     // follows the associated canvas handle.
     std::optional<bool> canvasRequestsEditOfColorHandleAtViewPointWithAssociatedHandle(

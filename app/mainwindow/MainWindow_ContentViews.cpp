@@ -92,6 +92,9 @@ void MainWindow::createContentViews()
         container->setContainerWindowToObserveForWindowState(this);
         container->installEventFilter(this);
     }
+    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
+                                     m_rightTopContainerView, m_rightBottomContainerView})
+        container->setDocumentCanvasView(m_canvasArea->canvasView());
     for (MainWindowSplitView* split : {m_leftSideSplitView, m_rightSideSplitView})
         QObject::connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDidResizeSubviews(split); });
 
@@ -191,6 +194,9 @@ void MainWindow::updateContentViewStructure()
     for (const auto& name : lists[5]) {
         auto floating = std::make_unique<FloatingWindowContainerView>();
         floating->setDocument(m_document);
+        if (m_canvasArea)
+            floating->setDocumentCanvasView(m_canvasArea->canvasView());
+        floating->setContainerWindowToObserveForWindowState(this);
         floating->setContentViewClassNames({name});
         floating->setInitialWindowPositionForName(m_owner ? m_owner->displayName() : "");
         m_floatingContainerViews.push_back(std::move(floating));

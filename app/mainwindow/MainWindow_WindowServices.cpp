@@ -8,11 +8,13 @@
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
+#include "app/panels/LayersContentViewProtocol.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseObject.h"
@@ -25,15 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-void MainWindow::selectedObjectsDidChangeInPanels()
-{
-    for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
-                                     m_rightTopContainerView, m_rightBottomContainerView})
-        if (container)
-            for (auto* panel : container->allContentViewsIncludingRolloverContentView())
-                panel->selectedObjectsDidChange();
-}
 
 void MainWindow::validateToolsPalette()
 {
@@ -103,8 +96,13 @@ void MainWindow::checkForVectorExport(QObject* sender)
     QWidget* view = qobject_cast<QWidget*>(sender);
     // A toolbar entry is an action; its button is the view to point at.
     if (!view)
-        if (auto* action = qobject_cast<QAction*>(sender); action && m_toolbar)
+        if (auto* action = qobject_cast<QAction*>(sender); action && m_toolbar) {
             view = m_toolbar->widgetForAction(action);
+            // An entry of the toolbar's Export menu points at the Export button.
+            QAction* exportItem = toolbarItemForItemIdentifier("Export");
+            if (!view && exportItem && exportItem->menu() && exportItem->menu()->actions().contains(action))
+                view = m_toolbar->widgetForAction(exportItem);
+        }
     if (view) {
         widget->showAttachedToViewWithSizeAndPreferredEdge(view, QSize(), BaseFloatingWidget::MaxYEdge);
         return;
@@ -134,26 +132,26 @@ QMenu* MainWindow::canvasRequestsMenuForHitObjects(const MNBaseObjectList& objec
 {
     if (!m_canvasArea)
         return nullptr;
-    ObjectsOptionsMenuBuilder builder;
-    // No layers panel in this window yet.
-    builder.initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView().get(), nullptr,
-                                                                            this);
-    return builder.menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+    // The builder goes with the menu it makes; without a menu it goes here.
+    auto builder = std::make_unique<ObjectsOptionsMenuBuilder>();
+    builder->initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(m_canvasArea->canvasView(),
+                                                                            layersContentView(), this);
+    QMenu* menu = builder->menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
         m_canvasArea->canvasView()->selectedObjects(), objectsUnderMouse, devicePixelRatioF());
+    if (menu)
+        builder.release();
+    return menu;
 }
 
-bool MainWindow::showCanvasMenuAtWidgetPoint(const QPoint& widgetPoint)
+BaseContainerContentView* MainWindow::layersContentView() const
 {
-    auto* widget = m_canvasArea ? dynamic_cast<MNDocumentCanvasViewWidget*>(m_canvasArea->canvasWidget()) : nullptr;
-    if (!widget)
-        return false;
-    const auto objects =
-        m_canvasArea->canvasView()->allObjectsFromAllObjectContainerLayersAtViewPoint(widget->viewPointForWidgetPoint(widgetPoint));
-    std::unique_ptr<QMenu> menu(canvasRequestsMenuForHitObjects(objects));
-    if (!menu || menu->isEmpty())
-        return false;
-    menu->exec(widget->mapToGlobal(widgetPoint));
-    return true;
+    for (ContainerView* container : {m_leftTopContainerView, m_leftBottomContainerView, m_rightTopContainerView,
+                                     m_rightBottomContainerView})
+        if (container)
+            for (auto* panel : container->allContentViews())
+                if (panel->className() == "LayersContentView" && dynamic_cast<LayersContentViewProtocol*>(panel))
+                    return panel;
+    return nullptr;
 }
 
 namespace {

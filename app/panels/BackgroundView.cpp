@@ -1,7 +1,7 @@
 #include "app/panels/BackgroundView.h"
 
 #include "app/panels/PanelAppearance.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 

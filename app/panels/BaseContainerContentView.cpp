@@ -6,6 +6,8 @@
 #include "app/panels/PlaceholderView.h"
 
 #include "app/panels/PanelAppearance.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/model/MNBaseObject.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QFontMetricsF>
@@ -83,6 +85,34 @@ BaseContainerContentView::~BaseContainerContentView()
 std::shared_ptr<MNDocument> BaseContainerContentView::document() const
 {
     return m_containerView ? m_containerView->document() : nullptr;
+}
+
+std::shared_ptr<MNDocumentCanvasView> BaseContainerContentView::documentCanvasView() const
+{
+    return m_containerView ? m_containerView->documentCanvasView() : nullptr;
+}
+
+std::shared_ptr<MNMeasurementUnitManager> BaseContainerContentView::measurementUnitManager() const
+{
+    return m_containerView ? m_containerView->measurementUnitManager() : nullptr;
+}
+
+MNBaseObjectList BaseContainerContentView::selectedObjects() const
+{
+    const auto view = documentCanvasView();
+    return view ? view->selectedObjects() : MNBaseObjectList();
+}
+
+void BaseContainerContentView::setSelectedObjects(const MNBaseObjectList& objects)
+{
+    if (const auto view = documentCanvasView())
+        view->setSelectedObjects(objects);
+}
+
+std::shared_ptr<MNBaseObject> BaseContainerContentView::representativeSelectedObject() const
+{
+    const auto objects = selectedObjects();
+    return objects.empty() ? nullptr : objects.front();
 }
 
 bool BaseContainerContentView::isOrWillBeVisible() const

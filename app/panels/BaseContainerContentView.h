@@ -7,6 +7,7 @@
 // Top-down coordinates, like Qt's.
 
 #include "app/panels/ButtonBarItem.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <QSizeF>
 #include <QWidget>
@@ -21,6 +22,9 @@
 class ButtonBar;
 class ContainerView;
 class MNDocument;
+class MNDocumentCanvasView;
+class MNMeasurementUnitManager;
+class MNObjectsContainer;
 class PlaceholderView;
 
 class BaseContainerContentView : public QWidget {
@@ -44,6 +48,14 @@ public:
     const std::string& className() const { return m_className; }
     void setClassName(std::string name) { m_className = std::move(name); }
     std::shared_ptr<MNDocument> document() const;
+    // The container's canvas view and unit manager; none while it has none.
+    std::shared_ptr<MNDocumentCanvasView> documentCanvasView() const;
+    std::shared_ptr<MNMeasurementUnitManager> measurementUnitManager() const;
+    // The canvas view's selection (empty without a canvas view); the setter hands it over.
+    MNBaseObjectList selectedObjects() const;
+    void setSelectedObjects(const MNBaseObjectList& objects);
+    // The first selected object, or none.
+    std::shared_ptr<MNBaseObject> representativeSelectedObject() const;
     bool isOrWillBeVisible() const;
     bool didCallCreateSubviews() const { return m_didCallCreateSubviews; }
     ButtonBar* topButtonBar() const { return m_topButtonBar; }
@@ -54,7 +66,17 @@ public:
     // --- Hooks ---
     virtual void createSubviews() {}
     virtual void selectedObjectsDidChange() {}
+    virtual void objectsDidChangeInObjectsContainer(const MNBaseObjectList& objects,
+                                                    const std::shared_ptr<MNObjectsContainer>& container)
+    {
+    }
     virtual void documentInContainerDidChange() {}
+    virtual void measurementUnitManagerInContainerDidChange() {}
+    virtual void canvasDidEnterSingleObjectToolsMode() {}
+    virtual void canvasDidExitSingleObjectToolsMode() {}
+    virtual void canvasDidEnterFocusMode() {}
+    virtual void canvasDidExitFocusMode() {}
+    virtual void canvasDidChangeRootLevelObjectsForFocusMode() {}
     virtual void userDataChangedInContainerView() {}
     virtual void didAddToContainerView();
     virtual void willAddAsFrontView();

@@ -2,14 +2,21 @@
 
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewContentViewSelectionView.h"
+#include "app/panels/ContainerViewEventForwarder.h"
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNLogging.h"
+#include "core/model/MNMeasurementUnitManager.h"
 
 #include <algorithm>
 #include <limits>
 
-ContainerView::ContainerView(QWidget* parent) : BackgroundView(parent) {}
+ContainerView::ContainerView(QWidget* parent)
+    : BackgroundView(parent), m_eventForwarder(std::make_shared<ContainerViewEventForwarder>(*this))
+{
+}
 
 ContainerView::~ContainerView()
 {
@@ -20,9 +27,42 @@ void ContainerView::setDocument(const std::shared_ptr<MNDocument>& document)
 {
     if (document == m_document)
         return;
+    const bool hadManager = m_measurementUnitManager != nullptr;
+    if (m_measurementUnitManager) {
+        m_measurementUnitManager->teardown();
+        m_measurementUnitManager.reset();
+    }
+    if (m_document && m_eventForwarder)
+        m_document->removeDelegate(m_eventForwarder);
     m_document = document;
+    if (m_document) {
+        if (m_eventForwarder)
+            m_document->addDelegate(m_eventForwarder);
+        m_measurementUnitManager = MNMeasurementUnitManager::create(m_document);
+    }
     for (auto* panel : allContentViewsIncludingRolloverContentView())
         panel->documentInContainerDidChange();
+    if (hadManager != (m_measurementUnitManager != nullptr))
+        for (auto* panel : allContentViewsIncludingRolloverContentView())
+            panel->measurementUnitManagerInContainerDidChange();
+}
+
+void ContainerView::setDocumentCanvasView(const std::shared_ptr<MNDocumentCanvasView>& view)
+{
+    if (view == m_documentCanvasView)
+        return;
+    if (m_documentCanvasView && m_eventForwarder)
+        m_documentCanvasView->removeDelegate(m_eventForwarder);
+    m_documentCanvasView = view;
+    if (m_documentCanvasView && m_eventForwarder)
+        m_documentCanvasView->addDelegate(m_eventForwarder);
+}
+
+void ContainerView::setUserDataForContentViews(platform::Value userData)
+{
+    m_userDataForContentViews = std::move(userData);
+    for (auto* panel : allContentViewsIncludingRolloverContentView())
+        panel->userDataChangedInContainerView();
 }
 
 void ContainerView::setContentViewClassNames(const std::vector<std::string>& names)
@@ -226,11 +266,13 @@ QSizeF ContainerView::combinedRequiredHeightForCompleteContentOfContentViewsForW
     return size;
 }
 
-void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool)
+void ContainerView::updateForChangedMinimumMaximumCompleteContentSizes(bool animated)
 {
     if (m_isRebuildingContentViews)
         return;
     ++m_sizeAnnouncements;
+    if (m_contentSizeChangeHandler)
+        m_contentSizeChangeHandler(animated);
 }
 
 QRect ContainerView::rectOfFrontContentView() const
@@ -291,7 +333,16 @@ void ContainerView::teardown()
         delete m_selectionView;
         m_selectionView = nullptr;
     }
+    if (m_eventForwarder) {
+        m_eventForwarder->teardown();
+        if (m_document)
+            m_document->removeDelegate(m_eventForwarder);
+        if (m_documentCanvasView)
+            m_documentCanvasView->removeDelegate(m_eventForwarder);
+    }
     m_document.reset();
+    m_documentCanvasView.reset();
+    m_contentSizeChangeHandler = nullptr;
     if (m_currentFrontContentView) {
         m_currentFrontContentView->willRemoveAsFrontView();
         m_currentFrontContentView->didRemoveAsFrontView();
@@ -302,4 +353,8 @@ void ContainerView::teardown()
         delete panel;
     }
     m_allContentViews.clear();
+    if (m_measurementUnitManager) {
+        m_measurementUnitManager->teardown();
+        m_measurementUnitManager.reset();
+    }
 }

@@ -1,6 +1,6 @@
 #include "app/panels/PanelAppearance.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,8 +1,10 @@
 #include "app/shell/ApplicationAlert.h"
 
+#include "app/inspector/PropertyEditorImages.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <memory>
@@ -37,7 +39,11 @@ void ApplicationAlert::runAlert(AlertRequest request, Completion completion)
     auto* box = new QMessageBox(request.window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
-    box->setIcon(QMessageBox::Warning);
+    const QImage icon = request.iconName.empty() ? QImage() : PropertyEditorImages::imageForValue(platform::Value(request.iconName));
+    if (icon.isNull())
+        box->setIcon(QMessageBox::Warning);
+    else
+        box->setIconPixmap(QPixmap::fromImage(icon));
     box->setText(QString::fromStdString(request.messageText));
     box->setInformativeText(QString::fromStdString(request.informativeText));
     auto buttons = std::make_shared<std::vector<QAbstractButton*>>();

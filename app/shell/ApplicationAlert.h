@@ -19,6 +19,8 @@ struct AlertRequest {
     std::string informativeText;
     std::vector<std::string> buttons; // first is the default
     QWidget* window = nullptr;
+    // An image of our bundles shown in place of the warning sign; empty for the warning sign.
+    std::string iconName;
 };
 
 class ApplicationAlert {

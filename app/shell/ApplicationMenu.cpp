@@ -1,7 +1,11 @@
 #include "app/shell/ApplicationMenu.h"
 
+#include "app/mainwindow/MainWindow.h"
 #include "app/shell/ApplicationResponder.h"
 #include "app/shell/MyDocumentController.h"
+
+#include "core/helpers/HVImageHelper.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,6 +17,11 @@
 
 namespace {
 
+QString toolbarText(const char* key)
+{
+    return QString::fromStdString(platform::Bundle::named("core")->localizedStringForKey(key, key));
+}
+
 struct ItemDescription {
     const char* title;
     const char* selector;
@@ -21,7 +30,7 @@ struct ItemDescription {
 
 QAction* addItem(QMenu& menu, const ItemDescription& description, const ApplicationMenu::FirstResponder& first)
 {
-    QAction* item = menu.addAction(QString::fromUtf8(description.title));
+    QAction* item = menu.addAction(QString::fromUtf8(description.title ? description.title : ""));
     item->setObjectName(QString::fromUtf8(description.selector));
     item->setShortcut(description.shortcut);
     const std::string selector = description.selector;
@@ -58,7 +67,43 @@ void rebuildRecentMenu(QMenu& menu, const ApplicationMenu::FirstResponder& first
     addItem(menu, {"Clear Menu", "clearRecentDocuments:", {}}, first);
 }
 
+// The entries of the toolbar's export item; only the commands some responder carries out are
+// shown, each time the menu opens.
+void addExportMenu(QMenu& file, const ApplicationMenu::FirstResponder& first)
+{
+    QMenu* menu = file.addMenu(toolbarText("_Toolbar_Export"));
+    menu->setObjectName("Export");
+    for (const auto& entry : MainWindow::exportMenuEntries(HVImageHelper::supportsHEIFImageEncode())) {
+        if (!entry.selector) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = addItem(*menu, {nullptr, entry.selector, {}}, first);
+        item->setText(toolbarText(entry.titleKey));
+        if (std::string(entry.selector) == "export:")
+            item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, first] {
+        ApplicationResponder& responder = first();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator())
+                item->setVisible(ApplicationMenu::isItemKnown(*item, responder));
+    });
+    validateOnShow(*menu, first);
+}
+
 } // namespace
+
+bool ApplicationMenu::isItemKnown(QAction& item, ApplicationResponder& first)
+{
+    const std::string selector = item.objectName().toStdString();
+    QAction probe;
+    probe.setObjectName(item.objectName());
+    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder())
+        if (responder->validateMenuAction(selector, probe).has_value())
+            return true;
+    return false;
+}
 
 void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 {
@@ -76,6 +121,8 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*file, {"Save", "saveDocument:", QKeySequence::Save}, first);
     addItem(*file, {"Save As...", "saveDocumentAs:", QKeySequence::SaveAs}, first);
     addItem(*file, {"Revert to Saved", "revertDocumentToSaved:", {}}, first);
+    file->addSeparator();
+    addExportMenu(*file, first);
     file->addSeparator();
     addItem(*file, {"Show Start-up Window", "showStartupWindow:", {}}, first);
     addItem(*file, {"Preferences...", "openPreferenceWindow:", QKeySequence::Preferences}, first);

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include <cctype>
+
 namespace {
 
 DocumentFileDialogs::Chooser& chooser()
@@ -94,7 +96,67 @@ void DocumentFileDialogs::runPlacementPanel(QWidget* window, Kind kind, const st
     dialog->open();
 }
 
+void DocumentFileDialogs::runExportPanel(QWidget* window, const ExportPanelRequest& request,
+                                         std::function<void(std::optional<std::string>)> completion)
+{
+    auto withExtension = [extension = request.allowedExtension](std::string path) -> std::optional<std::string> {
+        if (path.empty())
+            return std::nullopt;
+        if (!extension)
+            return path;
+        const auto slash = path.find_last_of('/');
+        const auto dot = path.find_last_of('.');
+        std::string current = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path.substr(dot + 1) : "";
+        std::string wanted = *extension;
+        for (auto& c : current)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : wanted)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (current != wanted)
+            path += "." + *extension;
+        return path;
+    };
+    if (chooser()) {
+        const std::string suggested =
+            request.directory.empty() ? request.proposedName : request.directory + "/" + request.proposedName;
+        const auto chosen = chooser()(Kind::Export, suggested);
+        completion(chosen.empty() ? std::nullopt : withExtension(chosen.front()));
+        return;
+    }
+    QString filter = "All Files (*)";
+    if (request.allowedExtension)
+        filter = QString::fromStdString(request.formatName.empty() ? *request.allowedExtension : request.formatName) +
+                 QString(" (*.%1)").arg(QString::fromStdString(*request.allowedExtension));
+    auto* dialog = new QFileDialog(window, QString::fromStdString(request.message.empty() ? "Export" : request.message),
+                                   QString::fromStdString(request.directory), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (request.allowedExtension)
+        dialog->setDefaultSuffix(QString::fromStdString(*request.allowedExtension));
+    if (!request.proposedName.empty())
+        dialog->selectFile(QString::fromStdString(request.proposedName));
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion, withExtension](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+            completion(std::nullopt);
+            return;
+        }
+        completion(withExtension(dialog->selectedFiles().front().toStdString()));
+    });
+    dialog->open();
+}
+
 void DocumentFileDialogs::setChooserForTesting(Chooser chooser_)
 {
     chooser() = std::move(chooser_);
+}
+
+void DocumentFileDialogs::runExportPanel(QWidget* window, const std::string& suggestedName, const std::string& extension,
+                                         std::function<void(std::optional<std::string>)> completion)
+{
+    ExportPanelRequest request;
+    request.proposedName = suggestedName;
+    if (!extension.empty())
+        request.allowedExtension = extension;
+    runExportPanel(window, request, std::move(completion));
 }

@@ -14,7 +14,7 @@ class QWidget;
 
 class DocumentFileDialogs {
 public:
-    enum class Kind { Open, Save, AddImage, ImportSVG };
+    enum class Kind { Open, Save, AddImage, ImportSVG, Export, EmbeddedDocument, Movie };
     using Chooser = std::function<std::vector<std::string>(Kind kind, const std::string& suggestedName)>;
 
     // Chosen files; empty when cancelled.
@@ -26,6 +26,23 @@ public:
     // is the panel's title. Empty when cancelled.
     static void runPlacementPanel(QWidget* window, Kind kind, const std::string& message, const std::string& nameFilter,
                                   std::function<void(std::optional<std::string>)> completion);
+
+    // A file to write with the one extension given (appended when the chosen name lacks it);
+    // none when cancelled.
+    static void runExportPanel(QWidget* window, const std::string& suggestedName, const std::string& extension,
+                               std::function<void(std::optional<std::string>)> completion);
+    // The save panel of an export: opened in the folder with the name proposed; with an
+    // extension, only files of it are offered and a chosen name that does not end in it (in
+    // any case) gets it appended. A chooser receives the folder and name joined as one path.
+    struct ExportPanelRequest {
+        std::string directory;
+        std::string proposedName;
+        std::optional<std::string> allowedExtension;
+        std::string formatName;
+        std::string message;
+    };
+    static void runExportPanel(QWidget* window, const ExportPanelRequest& request,
+                               std::function<void(std::optional<std::string>)> completion);
 
     static void setChooserForTesting(Chooser chooser);
 };

@@ -6,8 +6,10 @@
 #include "app/shell/SingleInstanceChannel.h"
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
+#include "core/io/MNExportController.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 MondrelCommandLine MondrelCommandLine::parse(int argc, char** argv)
 {
@@ -120,6 +123,32 @@ int runScreenshot(QApplication& application, const std::string& pngPath, const s
     return status;
 }
 
+// Nothing when this process is now the running instance; otherwise the exit status of a launch
+// that handed its files on (0) or could not (1, with the reason on the error output). A running
+// instance exists exactly while its lock is held, so a stopped or busy one never gets a twin.
+std::optional<int> becomeRunningInstanceOrHandOff(SingleInstanceChannel& channel, const std::vector<std::string>& files)
+{
+    // Twice: the running instance may quit between our look at its lock and the hand-off.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (channel.listen())
+            return std::nullopt;
+        switch (SingleInstanceChannel::sendToRunningInstance(files)) {
+        case SingleInstanceChannel::HandOff::Delivered:
+            return 0;
+        case SingleInstanceChannel::HandOff::NotAnswered:
+            std::fprintf(stderr, "Mondrel: the running Mondrel is busy; it opens the files when it responds\n");
+            return 1;
+        case SingleInstanceChannel::HandOff::NotDelivered:
+            std::fprintf(stderr, "Mondrel: the running Mondrel does not respond; the files were not opened\n");
+            return 1;
+        case SingleInstanceChannel::HandOff::NoRunningInstance:
+            break;
+        }
+    }
+    std::fprintf(stderr, "Mondrel: cannot start or reach the running Mondrel\n");
+    return 1;
+}
+
 } // namespace
 
 int mondrelApplicationMain(int argc, char** argv)
@@ -138,14 +167,25 @@ int mondrelApplicationMain(int argc, char** argv)
         return 2;
     }
     const auto files = absolutePaths(line.files);
-    if (!line.screenshotPath && SingleInstanceChannel::sendToRunningInstance(files))
-        return 0;
+    auto& controller = MyDocumentController::sharedDocumentController();
+    SingleInstanceChannel channel([&controller](const std::vector<std::string>& paths) {
+        for (const auto& path : paths)
+            controller.openDocumentWithContentsOfURL(path, true);
+        if (paths.empty())
+            controller.applicationShouldHandleReopenHasVisibleWindows(!controller.documents().empty());
+    });
+    if (!line.screenshotPath) {
+        if (auto status = becomeRunningInstanceOrHandOff(channel, files))
+            return *status;
+    }
 
     platform::QtRunLoopDriver::installOnMainRunLoop();
     platform::QtClipboard::installAsGeneralClipboard();
     // The light or dark look (the tint setting, or the system's) becomes the application's palette.
     MNAppearanceHelper::sharedAppearanceHelper()->setPlatform(std::make_shared<MNQtAppearancePlatform>());
-    auto& controller = MyDocumentController::sharedDocumentController();
+    // An export started with Control, Option and Command held renders in X-ray.
+    MNExportController::setModifierFlagsSource(
+        [] { return MNDocumentCanvasViewWidget::modifierFlags(QGuiApplication::queryKeyboardModifiers()); });
     controller.applicationWillFinishLaunching();
     int status = 0;
     if (line.screenshotPath) {
@@ -154,13 +194,6 @@ int mondrelApplicationMain(int argc, char** argv)
         status = line.screenshotOfStartupWindow ? runStartupWindowScreenshot(application, *line.screenshotPath)
                                                 : runScreenshot(application, *line.screenshotPath, files);
     } else {
-        SingleInstanceChannel channel([&controller](const std::vector<std::string>& paths) {
-            for (const auto& path : paths)
-                controller.openDocumentWithContentsOfURL(path, true);
-            if (paths.empty())
-                controller.applicationShouldHandleReopenHasVisibleWindows(!controller.documents().empty());
-        });
-        channel.listen();
         for (const auto& path : files)
             controller.openDocumentWithContentsOfURL(path, true);
         controller.applicationDidFinishLaunching();

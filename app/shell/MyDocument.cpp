@@ -6,12 +6,16 @@
 #include "app/shell/DocumentFileDialogs.h"
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocumentController.h"
+#include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNLinkedDocumentPolicy.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileSystem.h"
@@ -24,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -73,6 +78,9 @@ std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocum
 MyDocument::~MyDocument()
 {
     m_autosaveTimer.reset();
+    // A copy still there holds edits nobody saved: it stays, and is offered once let go.
+    if (m_recoveryIdentifier)
+        DocumentRecoveryStore::release(*m_recoveryIdentifier);
     if (m_mainWindow) {
         m_mainWindow->teardown();
         // The window may be delivering the event that released us.
@@ -182,6 +190,15 @@ void MyDocument::updateChangeCount(ChangeType change)
 
 void MyDocument::setFileURL(std::optional<std::string> path)
 {
+    const bool sameFile = m_fileURL && path && m_openLock.isLocked() &&
+                          platform::FileSystem::canonicalPath(*m_fileURL) == platform::FileSystem::canonicalPath(*path);
+    if (!sameFile) {
+        m_openLock.release();
+        // Callers asked before; a lock another process took meanwhile is not fought over.
+        if (path)
+            if (auto lock = OpenDocumentLocks::lock(*path))
+                m_openLock = std::move(*lock);
+    }
     m_fileURL = std::move(path);
     updateWindowTitle();
 }
@@ -205,12 +222,66 @@ std::string MyDocument::typeForPath(const std::string& path)
     return {};
 }
 
-platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, const std::string& type)
+platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, const std::string& type,
+                                                     const std::string& linksRelativeTo)
 {
+    // What a save of this file killed half-way left beside it goes now; a save in progress in
+    // another process keeps its temporary.
+    platform::AtomicFileWriter::removeStaleTemporaries(path);
     auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
     if (!bytes)
         return bytes.error();
-    return readFromDataOfType(*bytes, type);
+    MNLinkedDocumentPolicy::Scope links(linksRelativeTo.empty() ? path : linksRelativeTo);
+    auto read = readFromDataOfType(*bytes, type);
+    if (read) {
+        m_linksAwaitingPermission = links.objectsWithLinksAwaitingPermission();
+        m_linkedPathsAwaitingPermission = links.pathsAwaitingPermission();
+    }
+    return read;
+}
+
+void MyDocument::askToFollowLinksAwaitingPermission()
+{
+    if (m_linkedPathsAwaitingPermission.empty())
+        return;
+    if (m_followsLinksOutsideItsFolder) {
+        if (*m_followsLinksOutsideItsFolder)
+            followLinksAwaitingPermission();
+        return;
+    }
+    std::string list;
+    constexpr std::size_t kListed = 5;
+    for (std::size_t i = 0; i < m_linkedPathsAwaitingPermission.size() && i < kListed; ++i)
+        list += "\n" + m_linkedPathsAwaitingPermission[i];
+    if (m_linkedPathsAwaitingPermission.size() > kListed)
+        list += "\n\u2026 and " + std::to_string(m_linkedPathsAwaitingPermission.size() - kListed) + " more";
+    AlertRequest request;
+    request.messageText = "\u201C" + displayName() + "\u201D shows documents from outside its folder.";
+    request.informativeText = "Only load them if you trust where this document came from:" + list;
+    // Not loading is the default: the safe answer for a document of unknown origin.
+    request.buttons = {"Don't Load", "Load Linked Documents"};
+    request.window = mainWindow();
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    ApplicationAlert::runAlert(request, [weak](int answer) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_followsLinksOutsideItsFolder = answer == ApplicationAlert::kSecondButtonReturn;
+        if (*self->m_followsLinksOutsideItsFolder)
+            self->followLinksAwaitingPermission();
+    });
+}
+
+void MyDocument::followLinksAwaitingPermission()
+{
+    const auto waiting = std::move(m_linksAwaitingPermission);
+    m_linksAwaitingPermission.clear();
+    m_linkedPathsAwaitingPermission.clear();
+    for (const auto& weak : waiting)
+        if (auto object = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(weak.lock()))
+            object->followLinkAwaitingPermission();
+    if (m_mainWindow)
+        m_mainWindow->documentCanvasView()->update();
 }
 
 platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData& data, const std::string& type)
@@ -256,15 +327,25 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
     return platform::Error{kMyDocumentErrorDomain, 0, "Mondrel cannot open files of this type.", ""};
 }
 
-platform::ValueData MyDocument::dataOfType(const std::string&)
+platform::ValueData MyDocument::dataOfType(const std::string& type)
+{
+    auto data = dataOfTypeReportingError(type);
+    return data ? std::move(*data) : platform::ValueData{};
+}
+
+platform::Result<platform::ValueData> MyDocument::dataOfTypeReportingError(const std::string&)
 {
     if (m_printInfo)
         m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
-    return MNDocument::archiveDocument(m_document).value_or(platform::ValueData{});
+    return MNDocument::archiveDocumentReportingError(m_document);
 }
 
 platform::Result<void> MyDocument::saveToURL(const std::string& path)
 {
+    // Another window has that file open: saving over it would be overwritten by its next save.
+    const bool ownFile = m_fileURL && platform::FileSystem::canonicalPath(*m_fileURL) == platform::FileSystem::canonicalPath(path);
+    if (!ownFile && OpenDocumentLocks::isLocked(path))
+        return OpenDocumentLocks::openElsewhereError(path);
     if (m_printInfo)
         m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
     if (auto written = MNDocument::writeDocumentToPath(m_document, path); !written)
@@ -285,6 +366,7 @@ platform::Result<void> MyDocument::revertToContentsOfURL()
         return read;
     updateChangeCount(ChangeType::Cleared);
     removeRecoveryCopy();
+    askToFollowLinksAwaitingPermission();
     return {};
 }
 
@@ -380,6 +462,8 @@ void MyDocument::close()
                                                MyDocumentController::kStartupWindowDelayAfterClose,
                                                [&controller] { controller.showStartupWindowIfNoDocumentsAreOpen(); });
     m_autosaveTimer.reset();
+    // The file is free for other windows and processes from now on.
+    m_openLock.release();
     if (m_mainWindow) {
         if (m_fileURL)
             m_mainWindow->savePositionsWithFileName(platform::FileSystem::lastPathComponent(*m_fileURL));
@@ -478,11 +562,19 @@ void MyDocument::autosaveRecoveryCopy()
 {
     if (!isDocumentEdited() || m_closed)
         return;
+    // A failed recovery copy is not worth interrupting the user; the next tick tries again. The
+    // copy written last stays as it is: it is the newest state that can be opened.
+    auto data = dataOfTypeReportingError(kMondrelDocumentTypeIdentifier);
+    if (!data || data->empty()) {
+        std::fprintf(stderr, "Mondrel: the recovery copy of \u201C%s\u201D was not updated: %s\n", displayName().c_str(),
+                     data ? "the document archived to nothing" : data.error().description().c_str());
+        return;
+    }
     if (!m_recoveryIdentifier)
         m_recoveryIdentifier = DocumentRecoveryStore::newIdentifier();
-    // A failed recovery copy is not worth interrupting the user; the next tick tries again.
-    (void)DocumentRecoveryStore::write(*m_recoveryIdentifier, dataOfType(kMondrelDocumentTypeIdentifier),
-                                       m_fileURL.value_or(""));
+    if (auto written = DocumentRecoveryStore::write(*m_recoveryIdentifier, *data, m_fileURL.value_or("")); !written)
+        std::fprintf(stderr, "Mondrel: the recovery copy of \u201C%s\u201D was not updated: %s\n", displayName().c_str(),
+                     written.error().description().c_str());
 }
 
 void MyDocument::removeRecoveryCopy()
@@ -534,6 +626,8 @@ std::optional<bool> MyDocument::objectsContainerShouldSendNotificationConcerning
 std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, QAction& item)
 {
     auto undoManager = windowWillReturnUndoManager();
+    if (auto answer = validateExportCommand(selector))
+        return answer;
     if (auto answer = validateDocumentAction(selector, item))
         return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
@@ -568,6 +662,8 @@ bool MyDocument::performMenuAction(const std::string& selector)
 {
     if (isViewCommand(selector))
         return performViewCommand(selector, nullptr);
+    if (isExportCommand(selector))
+        return performExportCommand(selector);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

@@ -6,21 +6,26 @@
 // atomic file writer, so a failed save keeps both the edits and the old file.
 //
 // While edited, the document writes a recovery copy every 30 s (DocumentRecoveryStore); a
-// save, a revert or closing without saving removes it.
+// save, a revert or closing without saving removes it. A copy that cannot be made (the
+// document does not archive) never replaces the last good one. While it shows a file, the
+// document holds that file's lock among the open documents (OpenDocumentLocks).
 
 #include "app/shell/ApplicationResponder.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FileLock.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ExportSheet;
 class MainWindow;
 class MNBaseObject;
 class MNDocument;
@@ -71,14 +76,27 @@ public:
 
     // The type identifier for a file, by its lower-cased extension (empty for other files).
     static std::string typeForPath(const std::string& path);
-    // Reads a file into the document (platform::Error on failure; nothing changes then).
-    platform::Result<void> readFromURLOfType(const std::string& path, const std::string& type);
+    // Reads a file into the document (platform::Error on failure; nothing changes then). Links
+    // to documents outside the folder of `linksRelativeTo` (the file itself when empty) are
+    // left alone until followLinksAwaitingPermission.
+    platform::Result<void> readFromURLOfType(const std::string& path, const std::string& type,
+                                             const std::string& linksRelativeTo = {});
     platform::Result<void> readFromDataOfType(const platform::ValueData& data, const std::string& type);
     platform::ValueData dataOfType(const std::string& type);
+    // The same, or why the document cannot be archived.
+    platform::Result<platform::ValueData> dataOfTypeReportingError(const std::string& type);
     // Writes the document to path; on success the document is clean and belongs to path.
     platform::Result<void> saveToURL(const std::string& path);
     // Reads the file again; the open window shows the new model.
     platform::Result<void> revertToContentsOfURL();
+
+    // --- Links outside the document's folder ---
+    // The linked paths the last read left alone.
+    const std::vector<std::string>& linkedPathsAwaitingPermission() const { return m_linkedPathsAwaitingPermission; }
+    // Asks once whether to load them (unless the user answered for this document before) and
+    // follows them on yes; on no they stay unloaded, and saving keeps them as they are.
+    void askToFollowLinksAwaitingPermission();
+    void followLinksAwaitingPermission();
 
     // --- Printing ---
     // Orientation of the document's page setup (1 landscape, 0 portrait), as stored with it.
@@ -192,6 +210,17 @@ public:
     static std::shared_ptr<MNBaseObject> randomClipartObjectInCategoryWithNameKey(const std::string& category);
     // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
     void importAndPlaceSVGFromURL(const std::string& path);
+    // The ten export commands open the export sheet (export: with the mode tiles, the others in
+    // their format); copyToClipboard: renders the active canvas as PNG onto the clipboard with
+    // the clipboard preferences (MyDocument_Export.cpp).
+    static bool isExportCommand(const std::string& selector);
+    std::optional<bool> validateExportCommand(const std::string& selector) const;
+    bool performExportCommand(const std::string& selector);
+    void openExportSheet(bool presentExportSelectionAtStart, std::int32_t mode);
+    // The export sheet while it exists.
+    std::shared_ptr<ExportSheet> exportSheet() const;
+    // False (and the clipboard unchanged) when nothing could be rendered.
+    bool copyToClipboard();
     // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).
     static bool isViewCommand(const std::string& selector);
     std::optional<bool> validateViewCommand(const std::string& selector) const;
@@ -234,6 +263,7 @@ private:
     bool m_isModelDelegate = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::optional<std::string> m_fileURL;
+    platform::FileLock m_openLock;
     std::string m_fileType = kMondrelDocumentTypeName;
     std::string m_untitledName;
     std::optional<platform::ValueDictionary> m_printInfo;
@@ -242,8 +272,12 @@ private:
     std::vector<platform::ObserverToken> m_undoObservers;
     std::unique_ptr<QTimer> m_autosaveTimer;
     std::optional<std::string> m_recoveryIdentifier;
+    std::vector<std::weak_ptr<MNBaseObject>> m_linksAwaitingPermission;
+    std::vector<std::string> m_linkedPathsAwaitingPermission;
+    std::optional<bool> m_followsLinksOutsideItsFolder;
     bool m_closed = false;
     bool m_viewingMode = false;
+    std::weak_ptr<ExportSheet> m_exportSheet;
 
     bool hasBackgroundOnActiveCanvas() const;
     static void revealObject(const std::shared_ptr<MNBaseObject>& object);

@@ -75,9 +75,11 @@ void MyDocumentController::registerApplicationDefaults()
 
 void MyDocumentController::applicationWillFinishLaunching()
 {
+    // The name first: the temporary folder lies in the application's data folder, beside the
+    // recovery copies and presets, not in a folder of the core's default name.
+    MNPreferenceController::setApplicationBundleName(kApplicationBundleName);
     MNDocument::initTempPath();
     HVRandomHelper::initRandomHelper();
-    MNPreferenceController::setApplicationBundleName("Mondrel 5");
     registerApplicationDefaults();
     MNPreferenceController::setStandardUserDefaults(false);
     // Object templates, the embedded-document editors and a process-wide curve flatness come

@@ -30,6 +30,9 @@ public:
     static constexpr double kRecentDocumentsNotificationDelay = 0.1;
     static constexpr double kStartupWindowDelayAfterClose = 0.1;
     static constexpr const char* kRecentDocumentsDefaultsKey = "RecentDocumentURLs";
+    // The application's folder in the user's data folder: temporary files, recovery copies,
+    // presets and the locks of open documents all live in it.
+    static constexpr const char* kApplicationBundleName = "Mondrel 5";
 
     using OpenCompletion = std::function<void(std::shared_ptr<MyDocument> document, bool alreadyOpen,
                                               const std::optional<std::string>& error)>;
@@ -72,7 +75,8 @@ public:
     std::shared_ptr<MyDocument> documentForURL(const std::string& path) const;
     std::string nextUntitledName();
     // Routes by the lower-cased extension: native and SVG files are read, others are images.
-    // A file that is already open brings its window to the front.
+    // A file that is already open (under any name of it) brings its window to the front; one
+    // open in another running Mondrel is reported and not opened.
     void openDocumentWithContentsOfURL(const std::string& path, bool display, OpenCompletion completion = {});
     void openImageAtURL(const std::string& path);
 
@@ -85,8 +89,9 @@ public:
     void delayedPostRecentDocumentChangedNotification();
 
     // --- Recovery copies ---
-    // Offers every recovery copy left by an earlier run; each accepted one opens as an edited
-    // document, the others are removed.
+    // Offers every recovery copy nobody owns (left by a run that ended without saving); each
+    // accepted one opens as an edited document, the others are removed. Copies of documents
+    // open in another running Mondrel are neither offered nor removed.
     void offerRecoveryCopies();
 
     // --- Menu ---

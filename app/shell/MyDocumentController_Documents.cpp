@@ -7,6 +7,7 @@
 #include "app/shell/DocumentFileDialogs.h"
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocument.h"
+#include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "platform/foundation/Bundle.h"
@@ -64,8 +65,11 @@ std::shared_ptr<MyDocument> MyDocumentController::documentForMNDocument(const st
 
 std::shared_ptr<MyDocument> MyDocumentController::documentForURL(const std::string& path) const
 {
+    // By the file, not its name: a link and the file it points to are one document.
+    const std::string canonical = platform::FileSystem::canonicalPath(path);
     for (const auto& candidate : m_documents)
-        if (candidate->fileURL() && *candidate->fileURL() == path)
+        if (candidate->fileURL() &&
+            (*candidate->fileURL() == path || platform::FileSystem::canonicalPath(*candidate->fileURL()) == canonical))
             return candidate;
     return nullptr;
 }
@@ -129,6 +133,13 @@ void MyDocumentController::openDocumentWithContentsOfURL(const std::string& give
         complete(nullptr, false, std::nullopt);
         return;
     }
+    // Open in another Mondrel: two windows on one file would save over each other.
+    if (type != kSVGTypeIdentifier && OpenDocumentLocks::isLocked(path)) {
+        const auto error = OpenDocumentLocks::openElsewhereError(path);
+        ApplicationAlert::runErrorAlert(error, windowForAlerts());
+        complete(nullptr, false, error.description());
+        return;
+    }
     auto document = MyDocument::create();
     if (auto read = document->readFromURLOfType(path, type); !read) {
         ApplicationAlert::runErrorAlert(read.error(), windowForAlerts());
@@ -148,6 +159,7 @@ void MyDocumentController::openDocumentWithContentsOfURL(const std::string& give
         document->showWindows();
     else
         document->makeWindowControllers();
+    document->askToFollowLinksAwaitingPermission();
     complete(document, false, std::nullopt);
 }
 
@@ -167,7 +179,8 @@ void MyDocumentController::openImageAtURL(const std::string&)
 
 void MyDocumentController::offerRecoveryCopies()
 {
-    for (const auto& entry : DocumentRecoveryStore::entries()) {
+    // Only copies nobody owns: a copy of a document open in another Mondrel is that one's.
+    for (const auto& entry : DocumentRecoveryStore::claimAbandonedEntries()) {
         const std::string name = entry.originalPath.empty() ? "an untitled document"
                                                             : "\u201C" + platform::FileSystem::lastPathComponent(entry.originalPath) + "\u201D";
         AlertRequest request;
@@ -181,12 +194,17 @@ void MyDocumentController::offerRecoveryCopies()
                 return;
             }
             auto document = MyDocument::create();
-            if (auto read = document->readFromURLOfType(entry.copyPath, kMondrelDocumentTypeIdentifier); !read) {
+            // Links count from where the document was, not from the recovery folder.
+            const bool fromFile = !entry.originalPath.empty() && entry.originalPath.front() == '/';
+            if (auto read = document->readFromURLOfType(entry.copyPath, kMondrelDocumentTypeIdentifier,
+                                                        fromFile ? entry.originalPath : std::string());
+                !read) {
                 DocumentRecoveryStore::remove(entry.identifier);
                 ApplicationAlert::runErrorAlert(read.error(), windowForAlerts());
                 return;
             }
-            if (!entry.originalPath.empty() && entry.originalPath.front() == '/' && !documentForURL(entry.originalPath))
+            if (!entry.originalPath.empty() && entry.originalPath.front() == '/' && !documentForURL(entry.originalPath) &&
+                !OpenDocumentLocks::isLocked(entry.originalPath))
                 document->setFileURL(entry.originalPath);
             else
                 document->setUntitledName(nextUntitledName());
@@ -194,6 +212,7 @@ void MyDocumentController::offerRecoveryCopies()
             addDocument(document);
             document->showWindows();
             document->updateChangeCount(MyDocument::ChangeType::Done);
+            document->askToFollowLinksAwaitingPermission();
         });
     }
 }

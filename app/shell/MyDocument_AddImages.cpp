@@ -4,7 +4,7 @@
 #include "app/shell/ApplicationAlert.h"
 #include "app/shell/DocumentFileDialogs.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNObjectsContainer.h"

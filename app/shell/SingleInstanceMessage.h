@@ -1,8 +1,9 @@
 #pragma once
 
 // The message a second launch sends to the running instance: a header line, one absolute path
-// per line, an empty line. Anything else -- relative paths, NUL bytes, too many paths, too
-// many bytes, data after the end -- is refused whole.
+// per line, an empty line. A path is written with its backslashes doubled and its line breaks
+// as "\n", so any file name arrives as it was. Anything else -- relative paths, NUL bytes,
+// other escapes, too many paths, too many bytes, data after the end -- is refused whole.
 
 #include <cstddef>
 #include <optional>

@@ -176,27 +176,47 @@ platform::Rect MNAcceleratedContextViewBaseLayer::subtreeRectInOwnSpace(bool& un
     return rect;
 }
 
-std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::drawnRectInRootLayer() const
+std::optional<platform::AffineTransform> MNAcceleratedContextViewBaseLayer::transformToRootLayer() const
 {
-    if (!m_view || m_hidden)
+    if (!m_view)
         return std::nullopt;
     platform::AffineTransform toRoot = transformToSuperLayerSublayerSpace();
     const MNAcceleratedContextViewBaseLayer* top = this;
     for (const MNAcceleratedContextViewBaseLayer* parent = m_superLayer.get(); parent; parent = parent->m_superLayer.get()) {
-        if (parent->m_hidden)
-            return std::nullopt;
         toRoot = platform::transformConcat(
             toRoot, platform::transformConcat(parent->m_sublayersTransform, parent->transformToSuperLayerSublayerSpace()));
         top = parent;
     }
-    const MNAcceleratedContextViewBaseLayer* root = m_view->rootLayer().get();
-    if (top != root)
+    if (top != m_view->rootLayer().get())
+        return std::nullopt;
+    return toRoot;
+}
+
+std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::drawnRectInRootLayer() const
+{
+    if (!m_view || m_hidden)
+        return std::nullopt;
+    for (const MNAcceleratedContextViewBaseLayer* parent = m_superLayer.get(); parent; parent = parent->m_superLayer.get())
+        if (parent->m_hidden)
+            return std::nullopt;
+    const auto toRoot = transformToRootLayer();
+    if (!toRoot)
         return std::nullopt;
     bool unbounded = false;
     const platform::Rect local = subtreeRectInOwnSpace(unbounded);
     if (unbounded)
         return platform::Rect(-INFINITY, -INFINITY, INFINITY, INFINITY);
-    return platform::rectApplyTransform(local, toRoot);
+    return platform::rectApplyTransform(local, *toRoot);
+}
+
+std::optional<platform::Rect> MNAcceleratedContextViewBaseLayer::viewRectInOwnSpace() const
+{
+    const auto toRoot = transformToRootLayer();
+    if (!toRoot)
+        return std::nullopt;
+    const auto& bounds = m_view->bounds();
+    const platform::Rect shownInRoot(m_view->convertViewPointToRootLayer(bounds.origin), bounds.size);
+    return platform::rectApplyTransform(shownInRoot, platform::transformInvert(*toRoot));
 }
 
 void MNAcceleratedContextViewBaseLayer::requestRelayout()

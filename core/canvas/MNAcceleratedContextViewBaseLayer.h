@@ -95,6 +95,9 @@ public:
     // shown (hidden, or not in the view's tree), an infinite rectangle when part of it draws
     // beyond its frame.
     std::optional<platform::Rect> drawnRectInRootLayer() const;
+    // The rectangle the view shows now, in this layer's own space (it may lie partly or wholly
+    // outside the layer): none when the layer is not in the view's tree.
+    std::optional<platform::Rect> viewRectInOwnSpace() const;
 
 protected:
     const platform::AffineTransform& sublayersTransform() const { return m_sublayersTransform; }
@@ -108,6 +111,8 @@ private:
                                             const platform::Rect& viewBounds);
     void dropSortedCache() { m_subLayersSortedByZOrder.reset(); }
     platform::AffineTransform transformToSuperLayerSublayerSpace() const;
+    // Own space to root-layer space; none when the layer hangs in no view's tree.
+    std::optional<platform::AffineTransform> transformToRootLayer() const;
     platform::Rect subtreeRectInOwnSpace(bool& unbounded) const;
 
     std::shared_ptr<MNAcceleratedContextView> m_view;

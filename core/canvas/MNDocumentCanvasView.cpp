@@ -2,17 +2,17 @@
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewFocusModeObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/Notification.h"
@@ -251,6 +251,10 @@ void MNDocumentCanvasView::willRunCoalescedLayoutAndRedisplay()
     for (const auto& layer : objectContainerLayers())
         if (const auto& container = layer->objectsContainer(); container && container->delayedNotifyDelegatesNecessary())
             container->delayedNotifyDelegates();
+    // A scroll moves no layer: the rulers of a long canvas relabel the part now in view here,
+    // in time for this frame.
+    for (const auto& layer : objectContainerLayers())
+        layer->updateRulerLabelsForVisibleSpan();
 }
 
 void MNDocumentCanvasView::relayout()
@@ -575,7 +579,7 @@ void MNDocumentCanvasView::makeDelegatesPerform(const std::function<void(MNDocum
         call(*delegate);
 }
 
-bool MNDocumentCanvasView::delegatesAllowEvent(const void* event)
+bool MNDocumentCanvasView::delegatesAllowEvent(const MNDocumentCanvasViewInputEvent& event)
 {
     const auto delegates = m_delegates;
     for (const auto& delegate : delegates) {

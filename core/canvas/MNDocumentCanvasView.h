@@ -17,7 +17,7 @@
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/model/MNDocumentDelegate.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/ObserverToken.h"
@@ -46,6 +46,7 @@ class Timer;
 }
 class MNCanvasTextInputClient;
 class MNDocumentCanvasViewEventInformation;
+struct MNDocumentCanvasViewInputEvent;
 class MNDocumentCanvasViewSelectionRectLayer;
 class MNDocumentCanvasViewObjectHighlightLayer;
 class MNDocumentCanvasViewModifiersHelp;
@@ -58,6 +59,7 @@ class Clipboard;
 }
 class MNDocumentCanvasViewCanvasOverlayProvider;
 class MNObjectsContainerRulerGuide;
+class QMenu;
 
 using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
 
@@ -216,7 +218,7 @@ public:
     const std::vector<std::shared_ptr<MNDocumentCanvasViewDelegate>>& delegates() const { return m_delegates; }
     void makeDelegatesPerform(const std::function<void(MNDocumentCanvasViewDelegate&)>& call);
     // The first false answer vetoes; true without delegates.
-    bool delegatesAllowEvent(const void* event);
+    bool delegatesAllowEvent(const MNDocumentCanvasViewInputEvent& event);
     bool requestEditOfColorHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
                                   const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle);
 
@@ -343,6 +345,9 @@ public:
                               const EventInformation& info);
     void platformMouseUp(platform::Point point, std::uint64_t modifiers, int clickCount, const EventInformation& info);
     void platformFlagsChanged(std::uint64_t modifiers);
+    // The menu of a secondary click at the view point: none over a handle, else the first menu
+    // a delegate offers for the objects under the point. A new menu the caller owns.
+    QMenu* menuForEventAtViewPoint(platform::Point viewPoint);
 
     // --- Selection
     void addObjectsToSelectedObjects(const MNBaseObjectList& objects);
@@ -602,7 +607,6 @@ private:
     bool m_objectDragGroupOpen = false;
     // Object dragging
     bool m_didCallDragStart = false;
-    MNBaseObjectList m_objectsWhereWillBeginDraggingWithPointHasBeenCalled;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>> m_cachedStaticSnappingGeometryForDrag;
     std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> m_currentObjectsContainerDropTargetLayer;
     // Platform side

@@ -1,6 +1,6 @@
 #include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/helpers/HVColorHelper.h"
 #include "core/paint/MNCheckerboardDrawCache.h"

@@ -1,7 +1,7 @@
 #include "core/canvas/MNDocumentCanvasViewBaseCompositorPlaneLayer.h"
 
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "platform/foundation/ClassBuilder.h"
 

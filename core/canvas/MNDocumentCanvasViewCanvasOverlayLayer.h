@@ -3,7 +3,7 @@
 // The layer over a canvas's objects in which the overlay providers of that canvas draw.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
 
 class MNDocumentCanvasViewObjectsContainerLayer;
 

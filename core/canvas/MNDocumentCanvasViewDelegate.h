@@ -3,7 +3,8 @@
 // What the canvas view tells its delegates and asks them. Every call is optional. Questions of
 // the kind "should" answer nullopt for no opinion; the first delegate that answers false vetoes.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/canvas/MNDocumentCanvasViewInputEvent.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/graphics/Geometry.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewHandle;
 class MNObjectsContainer;
+class QMenu;
 
 class MNDocumentCanvasViewDelegate
 {
@@ -41,10 +43,17 @@ public:
         return std::nullopt;
     }
     virtual void canvasDidUpdateHandles(MNDocumentCanvasView& view) {}
-    // The event is described by the event work; until then an opaque pointer.
-    virtual std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view, const void* event)
+    // Asked before the view acts on a press, move, release, wheel turn or key.
+    virtual std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView& view,
+                                                        const MNDocumentCanvasViewInputEvent& event)
     {
         return std::nullopt;
     }
     virtual void canvasDidChangeModifierHelpStack(MNDocumentCanvasView& view) {}
+    // The menu of a secondary click over these objects (the order of the hit test); a new menu
+    // the caller owns, or none for no opinion.
+    virtual QMenu* canvasRequestsMenuForHitObjects(MNDocumentCanvasView& view, const MNBaseObjectList& objectsUnderMouse)
+    {
+        return nullptr;
+    }
 };

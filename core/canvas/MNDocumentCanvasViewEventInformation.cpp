@@ -1,4 +1,4 @@
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 
 #include "core/canvas/MNAcceleratedContextView.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNColor.h"
@@ -147,7 +147,9 @@ std::optional<platform::Color> colorOf(const platform::Value& value)
         if (const auto color = std::dynamic_pointer_cast<MNColor>(object))
             return color->platformColor();
         if (object->respondsToKey("platformColor")) {
-            if (const auto* color = object->valueForKey("platformColor").asColor())
+            // The answer is a value of its own: the colour is read while it lives.
+            const platform::Value answer = object->valueForKey("platformColor");
+            if (const auto* color = answer.asColor())
                 return *color;
         }
     }

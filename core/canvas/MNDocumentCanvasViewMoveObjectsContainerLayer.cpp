@@ -1,6 +1,6 @@
 #include "core/canvas/MNDocumentCanvasViewMoveObjectsContainerLayer.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/render/MNBaseDrawingContext.h"
 

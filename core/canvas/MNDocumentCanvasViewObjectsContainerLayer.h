@@ -14,11 +14,11 @@
 // so those two stay overridable for stand-ins in tests.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/model/MNBaseSnappingDisplayGeometry.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
-#include "core/render/MNCompositorDelegate.h"
+#include "core/compositor/MNCompositorDelegate.h"
 
 #include "platform/foundation/ObserverToken.h"
 #include "platform/graphics/Geometry.h"
@@ -195,6 +195,8 @@ public:
     static constexpr double kCanvasOverlayZOrder = 475;
     static constexpr std::size_t kMaximumObjectsForRulerHighlights = 100;
     double currentRulerHeight() const;
+    // The rulers' labels follow the shown part of a long canvas (called before each frame).
+    void updateRulerLabelsForVisibleSpan();
     virtual void updateRulers();
     virtual void updateRulerGuides();
     virtual void updateName();

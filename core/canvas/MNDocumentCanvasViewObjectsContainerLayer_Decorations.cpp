@@ -4,7 +4,7 @@
 // them against the canvas layer's frame C = {x, y, w, h} (y up: the top edge is y + h).
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayLayer.h"
 #include "core/canvas/MNDocumentCanvasViewMoveObjectsContainerLayer.h"
@@ -137,6 +137,14 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
         if (!marksWait)
             layer.highlightObjects(highlights);
     }
+}
+
+void MNDocumentCanvasViewObjectsContainerLayer::updateRulerLabelsForVisibleSpan()
+{
+    for (auto* ruler : {&m_topHorizontalRulerLayer, &m_leftVerticalRulerLayer, &m_bottomHorizontalRulerLayer,
+                        &m_rightVerticalRulerLayer})
+        if (*ruler)
+            (*ruler)->updateLabelsIfVisibleSpanMoved();
 }
 
 // --- Ruler guides -------------------------------------------------------------------------------

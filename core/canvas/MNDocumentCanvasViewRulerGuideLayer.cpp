@@ -1,7 +1,7 @@
 #include "core/canvas/MNDocumentCanvasViewRulerGuideLayer.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewRulerLayer.h"

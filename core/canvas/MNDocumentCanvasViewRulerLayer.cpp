@@ -1,7 +1,7 @@
 #include "core/canvas/MNDocumentCanvasViewRulerLayer.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewRulerLayerObjectSelectionHighlightLayer.h"
@@ -178,17 +178,65 @@ double MNDocumentCanvasViewRulerLayer::usedHeight() const
     return used;
 }
 
+MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::spanOfRectInBounds(const platform::Rect& rect) const
+{
+    if (m_isHorizontal)
+        return {rect.origin.x, rect.origin.x + rect.size.width};
+    // A vertical ruler counts from its top edge down.
+    const double h = frame().size.height;
+    return {h - (rect.origin.y + rect.size.height), h - rect.origin.y};
+}
+
+MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::visibleSpan() const
+{
+    const double extent = std::isfinite(length()) ? std::max(0.0, length()) : 0;
+    const auto shown = viewRectInOwnSpace();
+    if (!shown)
+        return {0, extent};
+    // Along the ruler only: a ruler scrolled out of view across its length has its marks ready
+    // for when it comes back.
+    const Span span = spanOfRectInBounds(*shown);
+    const double from = std::clamp(span.from, 0.0, extent);
+    return {from, std::clamp(span.to, from, extent)};
+}
+
+MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::spanAround(const Span& visible) const
+{
+    const double extent = length();
+    if (!std::isfinite(extent) || extent <= 0)
+        return {0, 0};
+    // One shown length to spare either side (at least a screenful for a sliver in view), so
+    // scrolling by less than that needs no new marks or labels.
+    const double margin = std::max(visible.to - visible.from, 1000.0);
+    return {std::clamp(visible.from - margin, 0.0, extent), std::clamp(visible.to + margin, 0.0, extent)};
+}
+
+MNDocumentCanvasViewRulerLayer::Span MNDocumentCanvasViewRulerLayer::spanToCover() const
+{
+    return spanAround(visibleSpan());
+}
+
 MNDocumentCanvasViewRulerLayer::MarkPositions MNDocumentCanvasViewRulerLayer::markPositions() const
+{
+    const Span span = m_cachedLinesPathDescriptor ? m_cachedLinesSpan : spanToCover();
+    return markPositionsInSpan(span);
+}
+
+MNDocumentCanvasViewRulerLayer::MarkPositions MNDocumentCanvasViewRulerLayer::markPositionsInSpan(const Span& span) const
 {
     MarkPositions positions;
     const double z = zoom();
     const auto step = tickStepForUnitLengthAndZoom(canvasLengthOfOneUnitForMarks(m_measurementUnitManager.get()), z);
     const double extent = length();
-    if (!step || !std::isfinite(extent) || extent < 0 || extent / (*step * z) > kMaximumMarkCount)
+    if (!step || !std::isfinite(extent) || extent < 0)
         return positions;
-    for (std::int64_t i = 0;; ++i) {
-        const double v = static_cast<double>(i) * *step * z;
-        if (std::floor(v) > extent)
+    const double pixelsPerMark = *step * z;
+    if ((span.to - span.from) / pixelsPerMark > kMaximumMarkCount)
+        return positions;
+    // Mark i lies at i steps from the origin; every tenth counts from the origin, not the span.
+    for (auto i = static_cast<std::int64_t>(std::max(0.0, std::floor(span.from / pixelsPerMark)));; ++i) {
+        const double v = static_cast<double>(i) * pixelsPerMark;
+        if (std::floor(v) > extent || v > span.to + 1)
             break;
         (i % 10 == 0 ? positions.full : positions.minor).push_back(std::round(v));
     }
@@ -223,15 +271,16 @@ void MNDocumentCanvasViewRulerLayer::dropCachedPaths()
     }
 }
 
-void MNDocumentCanvasViewRulerLayer::rebuildCachedPaths(const MNBaseDrawingContext* context)
+void MNDocumentCanvasViewRulerLayer::rebuildCachedPaths(const MNBaseDrawingContext* context, const Span& span)
 {
     dropCachedPaths();
     const double w = frame().size.width, h = frame().size.height;
     m_cachedLinesPathRefValidForBounds = platform::Rect(0, 0, w, h);
     m_cachedLinesContentsScale = context ? context->contentsScale() : 0;
+    m_cachedLinesSpan = span;
     const double full = heightOfFullMarks();
     platform::MutablePath fullPath, minorPath;
-    const auto positions = markPositions();
+    const auto positions = markPositionsInSpan(span);
     auto append = [&](double p, double markLength, platform::MutablePath& path) {
         if (m_isHorizontal) {
             if (m_isFlipped)
@@ -254,14 +303,17 @@ void MNDocumentCanvasViewRulerLayer::rebuildCachedPaths(const MNBaseDrawingConte
     m_cachedLowerOpacityLinesPathDescriptor = MNPathDescriptor::create(minorPath.path());
 }
 
-void MNDocumentCanvasViewRulerLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect&)
+void MNDocumentCanvasViewRulerLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
+                                                                          const platform::Rect& visibleRectInBounds)
 {
     if (!context)
         return;
     const platform::Rect bounds(0, 0, frame().size.width, frame().size.height);
+    const Span drawn = spanOfRectInBounds(visibleRectInBounds);
     if (!m_cachedLinesPathDescriptor || !m_cachedLowerOpacityLinesPathDescriptor ||
-        !(m_cachedLinesPathRefValidForBounds == bounds) || m_cachedLinesContentsScale != context->contentsScale())
-        rebuildCachedPaths(context);
+        !(m_cachedLinesPathRefValidForBounds == bounds) || m_cachedLinesContentsScale != context->contentsScale() ||
+        !m_cachedLinesSpan.contains(drawn))
+        rebuildCachedPaths(context, spanAround(visibleSpan().contains(drawn) ? visibleSpan() : drawn));
     const double scale = context->contentsScale() > 0 ? context->contentsScale() : 1;
     const auto color = MNAppearanceHelper::sharedAppearanceHelper()->rulerColor();
     const double opacity =
@@ -272,6 +324,12 @@ void MNDocumentCanvasViewRulerLayer::drawInContextWithVisibleRectInBounds(MNBase
         m_cachedLowerOpacityLinesPathDescriptor, 1 / scale, color, opacity * 0.35, 0);
 }
 
+void MNDocumentCanvasViewRulerLayer::updateLabelsIfVisibleSpanMoved()
+{
+    if (!m_labelledSpan || !m_labelledSpan->contains(visibleSpan()))
+        updateLabels();
+}
+
 void MNDocumentCanvasViewRulerLayer::updateLabels()
 {
     const double z = zoom();
@@ -279,8 +337,10 @@ void MNDocumentCanvasViewRulerLayer::updateLabels()
     const auto step = tickStepForUnitLengthAndZoom(canvasLengthOfOneUnitForLabels(manager), z);
     std::size_t used = 0;
     const double extent = length();
+    const Span span = spanToCover();
+    m_labelledSpan = span;
     if (m_labelScaling > 0.5 && step && std::isfinite(extent) && extent >= 0 &&
-        extent / (*step * z) <= kMaximumMarkCount) {
+        (span.to - span.from) / (*step * z) <= kMaximumMarkCount) {
         const auto font = HVFontsHelper::defaultPlattformFontOfSize(std::floor(kLabelFontSize * m_labelScaling));
         const double e = std::ceil(kLabelFontSize * m_labelScaling);
         const auto color = rulerColorWithOpacity(m_objectsContainerLayer);
@@ -288,9 +348,12 @@ void MNDocumentCanvasViewRulerLayer::updateLabels()
         const double w = frame().size.width, h = frame().size.height;
         auto& formatter = m_measurementUnitManager->numberFormatterForMeasurementUnit();
         auto self = std::static_pointer_cast<MNAcceleratedContextViewBaseLayer>(shared_from_this());
-        for (std::int64_t i = 0;; i += 10) {
+        // Labels sit on the full marks, every ten steps counted from the origin.
+        const double pixelsPerLabel = 10 * *step * z;
+        const auto first = static_cast<std::int64_t>(std::max(0.0, std::floor(span.from / pixelsPerLabel))) * 10;
+        for (std::int64_t i = first;; i += 10) {
             const double v = static_cast<double>(i) * *step * z;
-            if (std::floor(v) > extent)
+            if (std::floor(v) > extent || v > span.to + kLabelWidth)
                 break;
             std::shared_ptr<MNAcceleratedContextViewTextLayer> label;
             if (used < m_labelLayers.size()) {

@@ -7,12 +7,15 @@
 // vertical ruler counts from its top edge down, so layer height y reads (H - y) / zoom. Marks
 // grow from the edge that touches the canvas (the bottom and right rulers are flipped).
 //
-// The mark paths are built once per ruler size, unit and device scale; label layers are
-// reused in order, so a relayout that changes nothing redraws nothing.
+// Marks and labels exist for the part of the ruler the view shows, with one view's length to
+// spare on either side: a canvas many screens long makes no more of them than a small one.
+// When scrolling brings the ruler's edge of that span into view, the span moves along before
+// the frame is drawn. The mark paths are built once per span, ruler size, unit and device
+// scale; label layers are reused in order, so a relayout that changes nothing redraws nothing.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
 #include "core/model/MNMeasurementUnitManagerDelegate.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/ObserverToken.h"
 
@@ -37,7 +40,7 @@ class MNDocumentCanvasViewRulerLayer : public MNAcceleratedContextViewBaseLayer,
 public:
     static constexpr double kLabelFontSize = 12;
     static constexpr double kLabelWidth = 50;
-    // Beyond this many marks a ruler draws none (a canvas far too large to read anyway).
+    // Beyond this many marks in the span a ruler draws none (a view far too large to read).
     static constexpr std::int64_t kMaximumMarkCount = 200000;
 
     ~MNDocumentCanvasViewRulerLayer() override;
@@ -75,6 +78,8 @@ public:
     // The full marks plus the label height while labels are shown.
     double usedHeight() const;
     void updateLabels();
+    // Updates the labels when the shown part of the ruler has left the span they were made for.
+    void updateLabelsIfVisibleSpanMoved();
     void highlightObjects(const std::optional<MNBaseObjectList>& objects);
     // One line aligned to device pixels: ends rounded down, moved half a device pixel across.
     static void appendHairline(platform::Point from, platform::Point to, platform::MutablePath& path,
@@ -84,12 +89,25 @@ public:
     std::size_t selectionMarkCount() const { return m_objectsToHighlightLayersMap.size(); }
     std::shared_ptr<MNDocumentCanvasViewRulerLayerObjectSelectionHighlightLayer>
     selectionMarkForObject(const std::shared_ptr<MNBaseObject>& object) const;
-    // Layer positions (along the ruler) of the full and the minor marks the ruler draws now.
+    // Layer positions (along the ruler, from its origin) of the full and the minor marks the
+    // ruler draws now, within the span it covers.
     struct MarkPositions {
         std::vector<double> full;
         std::vector<double> minor;
     };
     MarkPositions markPositions() const;
+    // A stretch along the ruler, from its origin (the left end, or the top end of a vertical one).
+    struct Span {
+        double from = 0;
+        double to = 0;
+        bool contains(const Span& other) const { return from <= other.from && other.to <= to; }
+    };
+    // The part of the ruler within the view's extent along it (whether or not the ruler itself
+    // is scrolled into view across); the whole ruler when it is in no view.
+    Span visibleSpan() const;
+    // What the marks and labels are made for now: the shown part and one shown length either side.
+    Span spanToCover() const;
+    const std::optional<Span>& labelledSpan() const { return m_labelledSpan; }
 
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context, const platform::Rect& visibleRectInBounds) override;
 
@@ -97,7 +115,10 @@ private:
     double zoom() const;
     double length() const;
     void dropCachedPaths();
-    void rebuildCachedPaths(const MNBaseDrawingContext* context);
+    void rebuildCachedPaths(const MNBaseDrawingContext* context, const Span& span);
+    MarkPositions markPositionsInSpan(const Span& span) const;
+    Span spanAround(const Span& visible) const;
+    Span spanOfRectInBounds(const platform::Rect& rect) const;
 
     MNDocumentCanvasViewObjectsContainerLayer* m_objectsContainerLayer = nullptr;
     std::int64_t m_fromPixel = 0;
@@ -113,6 +134,8 @@ private:
     std::shared_ptr<MNPathDescriptor> m_cachedLowerOpacityLinesPathDescriptor;
     platform::Rect m_cachedLinesPathRefValidForBounds;
     double m_cachedLinesContentsScale = 0;
+    Span m_cachedLinesSpan;
+    std::optional<Span> m_labelledSpan;
     platform::ObserverToken m_appearanceObserver;
     bool m_observing = false;
 };

@@ -3,7 +3,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"

@@ -3,9 +3,9 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"

@@ -312,6 +312,11 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
                     platform::Error{kErrorDomain, 3, "The document could not be read completely.", {}},
                     false);
             }
+            // Nested deeper than a file can hold, it could be shown but never saved.
+            if (auto tooDeep = MNDocument::errorForEmbeddingDocumentInline(document)) {
+                document->teardown();
+                return failPasteboard(*tooDeep, true);
+            }
             auto embedded = makeObjectOfRegisteredClass("MNEmbeddedDocumentObject");
             if (!embedded || !embedded->respondsToKey("embeddedDocument") ||
                 !embedded->setValueForKey(platform::Value(document), "embeddedDocument")) {

@@ -49,10 +49,6 @@ platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform
 {
     const MNBaseObjectList selection = selectedObjects();
     const auto active = activeObjectsContainer();
-    auto objectSpacePoint = [this](const std::shared_ptr<MNBaseObject>& object, platform::Point viewPoint) {
-        auto layer = objectsContainerLayerForObjectsContainer(object->objectsContainer());
-        return layer ? layer->convertViewPointToObjectContainerSpace(viewPoint) : viewPoint;
-    };
 
     if (!m_didCallDragStart) {
         m_didCallDragStart = true;
@@ -62,14 +58,15 @@ platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform
                                                                              kObjectDragUndoLabel);
             m_objectDragGroupOpen = true;
         }
-        for (const auto& object : selection)
-            object->willBeginDraggingWithPoint(objectSpacePoint(object, m_mouseDownPointInView));
-        m_objectsWhereWillBeginDraggingWithPointHasBeenCalled = selection;
     }
 
-    platform::Point delta;
-    if (m_lastDragPointInView.x != 0 || m_lastDragPointInView.y != 0)
-        delta = convertDeltaToObjectSpace({point.x - m_lastDragPointInView.x, point.y - m_lastDragPointInView.y});
+    // The pointer's step in canvas units; snapping corrects it once, and every dragged object
+    // moves by that one delta. A last point at the view's very origin counts as none yet: the
+    // snapping is then asked about the objects where they stand.
+    const platform::Point step =
+        convertDeltaToObjectSpace({point.x - m_lastDragPointInView.x, point.y - m_lastDragPointInView.y});
+    const bool hasLastPoint = m_lastDragPointInView.x != 0 || m_lastDragPointInView.y != 0;
+    platform::Point delta = step;
 
     platform::Point target = point;
     if (modifiers & kCommandKeyMask) {
@@ -101,9 +98,12 @@ platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform
         MNSnappingDisplayGeometryList display;
         const bool focus = isInFocusMode();
         const platform::Point correction =
-            active->deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
-                moving, delta, staticGeometry, static_cast<float>(zoomFactor()), &display, false, focus, focus, focus);
+            active
+                ->deltaOfSnappingGeometryWithDeltaToStaticSetOfSnappingGeometryWithZoomFactorWithReturnSnappingGeometryForDisplayForSingleObjectModeForceDisableSnappingToCanvasBordersForceDisableRulerGuideSnappingForceDisableGridSnapping(
+                    moving, hasLastPoint ? step : platform::Point(), staticGeometry,
+                    static_cast<float>(zoomFactor()), &display, false, focus, focus, focus);
         if (std::isfinite(correction.x) && std::isfinite(correction.y)) {
+            delta = {step.x + correction.x, step.y + correction.y};
             const auto viewCorrection = convertDeltaFromObjectSpace(correction);
             target = {point.x + viewCorrection.x, point.y + viewCorrection.y};
         }
@@ -111,7 +111,7 @@ platform::Point MNDocumentCanvasView::handleMouseDraggedOnObjectToPoint(platform
     }
 
     for (const auto& object : allSelectedRootObjects())
-        object->draggedToPoint(objectSpacePoint(object, target));
+        object->moveByDelta(delta.x, delta.y);
 
     std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer> candidate;
     const auto byContainer = MNDocument::sortObjectsToMapTableByObjectsContainer(selection);
@@ -142,11 +142,6 @@ void MNDocumentCanvasView::handleMouseUpOnObjectWithPoint(platform::Point point,
     const bool wasDragged = m_didCallDragStart;
     if (m_didCallDragStart) {
         m_didCallDragStart = false;
-        for (const auto& object : m_objectsWhereWillBeginDraggingWithPointHasBeenCalled) {
-            auto layer = objectsContainerLayerForObjectsContainer(object->objectsContainer());
-            object->didEndDraggingWithPoint(layer ? layer->convertViewPointToObjectContainerSpace(point) : point);
-        }
-        m_objectsWhereWillBeginDraggingWithPointHasBeenCalled.clear();
 
         const MNBaseObjectList selection = selectedObjects();
         const auto byContainer = MNDocument::sortObjectsToMapTableByObjectsContainer(selection);

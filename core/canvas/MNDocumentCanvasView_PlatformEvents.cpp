@@ -3,7 +3,9 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/canvas/MNDocumentCanvasViewDelegate.h"
+#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -170,4 +172,20 @@ void MNDocumentCanvasView::rotateGesture(int state, double rotationInDegrees)
         }
         break;
     }
+}
+
+QMenu* MNDocumentCanvasView::menuForEventAtViewPoint(platform::Point viewPoint)
+{
+    if (!document())
+        return nullptr;
+    // A handle keeps its own meaning under the pointer; a menu there would hide it.
+    if (std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(findLayerForPointInView(viewPoint)))
+        return nullptr;
+    const MNBaseObjectList objects = allObjectsFromAllObjectContainerLayersAtViewPoint(viewPoint);
+    // A copy: a delegate may add or remove delegates while it builds its menu.
+    const auto delegates = m_delegates;
+    for (const auto& delegate : delegates)
+        if (QMenu* menu = delegate->canvasRequestsMenuForHitObjects(*this, objects))
+            return menu;
+    return nullptr;
 }

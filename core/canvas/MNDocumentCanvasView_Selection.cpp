@@ -4,8 +4,8 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
 #include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSelectionRectLayer.h"

@@ -3,11 +3,11 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
 
 void MNDocumentCanvasView::enterSingleObjectToolModeForObject(

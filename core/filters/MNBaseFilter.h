@@ -14,7 +14,7 @@
 // atomic and concrete filters keep their parameters in snapshots swapped whole.
 
 #include "core/filters/MNFilterClass.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/helpers/PlatformImage.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/Geometry.h"

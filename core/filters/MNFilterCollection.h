@@ -11,7 +11,7 @@
 // list a render is walking.
 
 #include "core/filters/MNSharedFilterCollectionFlag.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 

@@ -196,6 +196,55 @@ public:
         float* map, const platform::Image& mask, const std::uint8_t* maskBytes, float* maxValue,
         float* maxValuePerColumn, const float* leftRightMap, float maxLeftRightValue);
 
+    // --- Heightmaps (HVImageHelper_Heightmap.cpp): per pixel of a mask, the anti-aliased
+    // Euclidean distance in pixels to the outline, rows in the mask's memory order. The plain
+    // map measures inside the shape to the nearest pixel outside it (the outermost rows and
+    // columns count as outside), the inverted map outside the shape to the nearest pixel of it
+    // (1,000,000 where there is none). Partly covered pixels at the outline hold -0.5 ... 0.5.
+    // None for a null mask, a mask wider or higher than kLargestHeightmapSide, or pixels that
+    // cannot be read (the largest value is then left as it was); zeros with a largest value of
+    // 0 for a mask under 2 pixels a side.
+    using Heightmap = std::vector<float>;
+    static constexpr int kLargestHeightmapSide = 32767;
+    static std::optional<Heightmap> heightmapFromMaskImageAndLargestValue(const platform::Image& mask, float* largestValue);
+    static std::optional<Heightmap> invertedHeightmapFromMaskImageAndLargestValue(const platform::Image& mask,
+                                                                                  float* largestValue);
+    // Surface irregularities: every height above 0 becomes h x (1 - strength + strength x f),
+    // f in 0 ... 1 a pattern of `size` pixels; the mask gives only the size (a map of another
+    // size is left alone). Columns in parallel.
+    static void addBumpsToHeightInMaskWithStrengthAndSize(Heightmap& height, const platform::Image& mask, float strength,
+                                                          float size);
+    static void addWavesToHeightInMaskWithStrengthAndSize(Heightmap& height, const platform::Image& mask, float strength,
+                                                          float size);
+    static void addRasterToHeightInMaskWithStrengthAndSize(Heightmap& height, const platform::Image& mask, float strength,
+                                                           float size);
+    // The heightmap as an opaque grey picture of the mask's size, black at 0 and white at the
+    // largest value (after smoothing with the factor, when above 0); for looking at maps.
+    static platform::Image convertHeightmapToImageRefWithMaskAndLargestValueAndSmoothFactor(const Heightmap& height,
+                                                                                           const platform::Image& mask,
+                                                                                           float largestValue,
+                                                                                           float smoothFactor);
+
+    // --- Ring masks of the borders (HVImageHelper_Border.cpp): a new picture of the mask's size
+    // whose alpha covers the pixels between `innerDistance` and `radius` pixels from the
+    // outline (the order of the two does not matter), on both sides (type 0), inside (1) or
+    // outside (2), with a one-pixel ramp at either end; colour bytes 0. Inner rings keep the
+    // mask's own anti-aliased edge, outer rings fade in where it fades out. Other types, and
+    // masks whose distances cannot be computed, give a clear picture; a null mask the null image.
+    // Columns in strips of 50, in parallel, with the same bytes for any number of workers.
+    static platform::Image borderMaskWithMaskWithRadiusAndInnerDistanceRadiusAndType(const platform::Image& mask,
+                                                                                     float radius, float innerDistance,
+                                                                                     std::int32_t type);
+    static platform::Image borderMaskWithMaskWithRadiusAndType(const platform::Image& mask, float radius, std::int32_t type)
+    {
+        return borderMaskWithMaskWithRadiusAndInnerDistanceRadiusAndType(mask, radius, 0.0f, type);
+    }
+    // The ring pass alone, from distance maps of the mask (either may be empty when the type
+    // does not read it); the picture `mask` gives size and coverage.
+    static platform::Image borderMaskFromDistanceMapsWithMaskWithRadiusAndInnerDistanceRadiusAndType(
+        const Heightmap& outside, const Heightmap& inside, const platform::Image& mask, float radius, float innerDistance,
+        std::int32_t type);
+
 private:
     static platform::Image combineMasks(const platform::Image& maskA, const platform::Image& maskB,
                                         const platform::AffineTransform& transform, platform::BlendMode mode);

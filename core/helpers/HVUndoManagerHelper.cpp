@@ -1,6 +1,6 @@
 #include "core/helpers/HVUndoManagerHelper.h"
 
-#include "core/model/MNLogging.h"
+#include "core/helpers/HelperLog.h"
 
 #include "platform/foundation/UndoManager.h"
 
@@ -10,8 +10,8 @@ void HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(
     const std::shared_ptr<platform::UndoManager>& undoManager, std::string_view label)
 {
     if (!undoManager) {
-        MNLogging::logFromObjectTypeMessage("HVUndoManagerHelper", 1,
-                                            "Begin Undo Group called without undo manager " + std::string(label));
+        HelperLog::logFromObject("HVUndoManagerHelper", 1,
+                                 "Begin Undo Group called without undo manager " + std::string(label));
         return;
     }
     undoManager->beginUndoGrouping();
@@ -21,8 +21,8 @@ void HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
     const std::shared_ptr<platform::UndoManager>& undoManager, std::string_view label)
 {
     if (!undoManager) {
-        MNLogging::logFromObjectTypeMessage("HVUndoManagerHelper", 1,
-                                            "End Undo Group called without undo manager " + std::string(label));
+        HelperLog::logFromObject("HVUndoManagerHelper", 1,
+                                 "End Undo Group called without undo manager " + std::string(label));
         return;
     }
     undoManager->endUndoGrouping();

@@ -1,9 +1,9 @@
 #include "core/helpers/MNPathDescriptor.h"
 
 #include "core/helpers/HVColorHelper.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/render/MNDrawingContextProvider.h"
-#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/helpers/MNGPUDeviceSource.h"
+#include "core/helpers/MNPathFillLock.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -347,7 +347,7 @@ void MNPathDescriptor::drawInContext(platform::GraphicsContext& context) const
     context.setLineJoin(lineJoinFromNumber(lineJoin()));
     if (!outline)
         return;
-    std::lock_guard fillLock(MNBaseCoreGraphicsDrawingContext::pathFillLock());
+    std::lock_guard fillLock(MNPathFillLock::shared());
     context.fillPath(*outline, platform::FillRule::NonZero);
 }
 
@@ -373,7 +373,7 @@ MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithTrianglesWithFl
         const FloatDataPointer triangles = trianglesDataWithTypeFloatWithFlatness(flatness);
         if (triangles && !triangles->empty()) {
             m_cachedMetalTrianglesBuffer.reset();
-            if (auto device = MNDrawingContextProvider::metalDevice())
+            if (auto device = MNGPUDeviceSource::device())
                 m_cachedMetalTrianglesBuffer = device->newBufferWithBytes(
                     triangles->data(), triangles->size() * sizeof(float), platform::gpu::StorageMode::Shared);
             m_flatnessOfCachedMetalTrianglesBuffer = flatness;

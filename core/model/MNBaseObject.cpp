@@ -8,12 +8,12 @@
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectPrefetch.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNUniqueIdentifierMap.h"
 #include "core/paint/MNColorsContainer.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/Identifiers.h"
@@ -26,12 +26,6 @@
 namespace {
 // Enclosing-group chains deeper than this are treated as damaged (a loop read from a file).
 constexpr int kMaximumGroupDepth = 256;
-
-// Unordered values (a NaN on either side) count as equal, so a NaN never enters a setter.
-bool floatsEqual(float a, float b)
-{
-    return !(a < b || a > b);
-}
 } // namespace
 
 const platform::ClassInfo& MNBaseObject::classInfo()
@@ -89,6 +83,8 @@ const platform::ClassInfo& MNBaseObject::classInfo()
             .property("geometryIsDirtyMagicNumber", &O::geometryIsDirtyMagicNumber)
             .property("displayName", &O::displayName)
             .property("hasValidMaskRect", &O::hasValidMaskRect)
+            // Read-only, so that observers of "filterCollection.filters" follow a new style.
+            .property("filterCollection", &O::filterCollection)
             .registerClass();
     return info;
 }
@@ -184,32 +180,28 @@ void MNBaseObject::teardown()
 
 // --- Change path ---------------------------------------------------------------------------
 
-void MNBaseObject::reportValueChange(std::string_view key, const platform::Value& oldValue,
-                                     const platform::Value& newValue, const std::function<void()>& store)
+void MNBaseObject::tellChangeManagerWillChange(std::string_view key, const platform::Value& oldValue)
 {
-    auto manager = changeManager();
-    std::shared_ptr<MNChangeManagerAwareObject> self =
-        std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock());
-    if (manager && self)
-        manager->objectWillChangeValueForKeyFromValue(self, key, oldValue);
-    {
-        platform::ChangeAnnouncement announce(this, key);
-        store();
-    }
-    if (manager && self)
-        manager->objectDidChangeValueForKeyToValue(self, key, newValue);
+    if (auto manager = changeManager())
+        if (auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock()))
+            manager->objectWillChangeValueForKeyFromValue(self, key, oldValue);
+}
+
+void MNBaseObject::tellChangeManagerDidChange(std::string_view key, const platform::Value& newValue)
+{
+    if (auto manager = changeManager())
+        if (auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock()))
+            manager->objectDidChangeValueForKeyToValue(self, key, newValue);
 }
 
 void MNBaseObject::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
-    const bool old = m_enabled;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEnabled(old); });
-    willChangeValueForKey("visible");
-    reportValueChange("enabled", platform::Value(old), platform::Value(enabled), [&] { m_enabled = enabled; });
-    didChangeValueForKey("visible");
+    {
+        platform::ChangeAnnouncement visible(this, "visible");
+        changeValue(m_enabled, enabled, "enabled", &MNBaseObject::setEnabled, Reported{}, MarksDirty::Nothing);
+    }
     markGeometryAsDirty();
     if (auto group = enclosingGroupObject())
         group->markContentAsDirty();
@@ -217,26 +209,14 @@ void MNBaseObject::setEnabled(bool enabled)
 
 void MNBaseObject::setLocked(bool locked)
 {
-    if (locked == m_locked)
-        return;
-    const bool old = m_locked;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setLocked(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "locked");
-        m_locked = locked;
-    }
-    markGeometryAsDirty();
+    changeValue(m_locked, locked, "locked", &MNBaseObject::setLocked, Unreported{}, MarksDirty::Geometry);
 }
 
 void MNBaseObject::setOpacity(float opacity)
 {
-    if (floatsEqual(opacity, m_opacity))
-        return;
     const float old = m_opacity;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setOpacity(old); });
-    reportValueChange("opacity", platform::Value(old), platform::Value(opacity), [&] { m_opacity = opacity; });
+    if (!changeValue(m_opacity, opacity, "opacity", &MNBaseObject::setOpacity, Reported{}, MarksDirty::Nothing))
+        return;
     // Leaving or reaching full opacity changes how the object is composed, not only its alpha.
     if (old == 1.0f || opacity == 1.0f)
         markContentAsDirty();
@@ -246,28 +226,13 @@ void MNBaseObject::setOpacity(float opacity)
 
 void MNBaseObject::setEffectsScaling(float scaling)
 {
-    if (floatsEqual(scaling, m_effectsScaling))
-        return;
-    const float old = m_effectsScaling;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEffectsScaling(old); });
-    reportValueChange("effectsScaling", platform::Value(old), platform::Value(scaling),
-                      [&] { m_effectsScaling = scaling; });
-    markContentAsDirty();
+    changeValue(m_effectsScaling, scaling, "effectsScaling", &MNBaseObject::setEffectsScaling, Reported{},
+                MarksDirty::Content);
 }
 
 void MNBaseObject::setBlendMode(std::int32_t mode)
 {
-    if (mode == m_blendMode)
-        return;
-    const std::int32_t old = m_blendMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBlendMode(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "blendMode");
-        m_blendMode = mode;
-    }
-    markContentAsDirty();
+    changeValue(m_blendMode, mode, "blendMode", &MNBaseObject::setBlendMode, Unreported{}, MarksDirty::Content);
 }
 
 void MNBaseObject::setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group)
@@ -290,50 +255,52 @@ void MNBaseObject::setEnclosingGroupObjectCombineMode(std::int32_t mode)
 {
     if (mode == m_enclosingGroupObjectCombineMode)
         return;
-    const std::int32_t old = m_enclosingGroupObjectCombineMode;
-    willChangeValueForKey("doesNotHaveSpecialEnclosingGroupCombineMode");
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setEnclosingGroupObjectCombineMode(old); });
     {
-        platform::ChangeAnnouncement announce(this, "enclosingGroupObjectCombineMode");
-        m_enclosingGroupObjectCombineMode = mode;
+        platform::ChangeAnnouncement special(this, "doesNotHaveSpecialEnclosingGroupCombineMode");
+        changeValue(m_enclosingGroupObjectCombineMode, mode, "enclosingGroupObjectCombineMode",
+                    &MNBaseObject::setEnclosingGroupObjectCombineMode, Unreported{}, MarksDirty::Content);
     }
-    markContentAsDirty();
-    didChangeValueForKey("doesNotHaveSpecialEnclosingGroupCombineMode");
     // An object that combines with the ones below it is never blended as well.
     if (mode != 0)
         setBlendMode(0);
 }
 
 namespace {
-// The announcements around a brush change, in the order they open.
-std::vector<std::string> brushModeKeys(const MNBaseObject& object)
-{
-    std::vector<std::string> keys;
-    if (object.respondsToKey("isInStrokePathMode"))
-        keys.emplace_back("isInStrokePathMode");
-    keys.emplace_back("isInBrushMode");
-    keys.emplace_back("isNotInBrushMode");
-    return keys;
-}
+// The announcements around a brush change: will in the order they open, did in reverse.
+class BrushModeAnnouncement {
+public:
+    explicit BrushModeAnnouncement(MNBaseObject& object) : m_object(object)
+    {
+        if (object.respondsToKey("isInStrokePathMode"))
+            m_keys.emplace_back("isInStrokePathMode");
+        m_keys.emplace_back("isInBrushMode");
+        m_keys.emplace_back("isNotInBrushMode");
+        for (const auto& key : m_keys)
+            m_object.willChangeValueForKey(key);
+    }
+    ~BrushModeAnnouncement()
+    {
+        for (auto it = m_keys.rbegin(); it != m_keys.rend(); ++it)
+            m_object.didChangeValueForKey(*it);
+    }
+    BrushModeAnnouncement(const BrushModeAnnouncement&) = delete;
+    BrushModeAnnouncement& operator=(const BrushModeAnnouncement&) = delete;
+
+private:
+    MNBaseObject& m_object;
+    std::vector<std::string> m_keys;
+};
 } // namespace
 
 void MNBaseObject::setBrushEnabled(bool enabled)
 {
     if (enabled == m_brushEnabled)
         return;
-    const bool old = m_brushEnabled;
-    const auto keys = brushModeKeys(*this);
-    for (const auto& key : keys)
-        willChangeValueForKey(key);
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrushEnabled(old); });
     {
-        platform::ChangeAnnouncement announce(this, "brushEnabled");
-        m_brushEnabled = enabled;
+        BrushModeAnnouncement modes(*this);
+        changeValue(m_brushEnabled, enabled, "brushEnabled", &MNBaseObject::setBrushEnabled, Unreported{},
+                    MarksDirty::Nothing);
     }
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-        didChangeValueForKey(*it);
     markContentAsDirty();
     // The object gets its own copy of the default preset, so that editing its brush leaves the
     // preset alone. Without any preset brush mode stays on with no brush (nothing to apply).
@@ -346,18 +313,10 @@ void MNBaseObject::setBrush(const std::shared_ptr<MNPathBrush>& brush)
 {
     if (brush == m_brush)
         return;
-    auto old = m_brush;
-    const auto keys = brushModeKeys(*this);
-    for (const auto& key : keys)
-        willChangeValueForKey(key);
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrush(old); });
     {
-        platform::ChangeAnnouncement announce(this, "brush");
-        m_brush = brush;
+        BrushModeAnnouncement modes(*this);
+        changeValue(m_brush, brush, "brush", &MNBaseObject::setBrush, Unreported{}, MarksDirty::Nothing);
     }
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-        didChangeValueForKey(*it);
     markContentAsDirty();
     if (m_brush && !m_brushEnabled)
         setBrushEnabled(true);
@@ -365,60 +324,27 @@ void MNBaseObject::setBrush(const std::shared_ptr<MNPathBrush>& brush)
 
 void MNBaseObject::setBrushWidth(float width)
 {
-    if (floatsEqual(width, m_brushWidth))
-        return;
-    const float old = m_brushWidth;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setBrushWidth(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "brushWidth");
-        m_brushWidth = width;
-    }
-    markContentAsDirty();
+    changeValue(m_brushWidth, width, "brushWidth", &MNBaseObject::setBrushWidth, Unreported{}, MarksDirty::Content);
 }
 
 void MNBaseObject::setDropCollidingSegmentsWhenApplyingBrush(bool drop)
 {
-    if (drop == m_dropCollidingSegmentsWhenApplyingBrush)
-        return;
-    const bool old = m_dropCollidingSegmentsWhenApplyingBrush;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setDropCollidingSegmentsWhenApplyingBrush(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "dropCollidingSegmentsWhenApplyingBrush");
-        m_dropCollidingSegmentsWhenApplyingBrush = drop;
-    }
-    markContentAsDirty();
+    changeValue(m_dropCollidingSegmentsWhenApplyingBrush, drop, "dropCollidingSegmentsWhenApplyingBrush",
+                &MNBaseObject::setDropCollidingSegmentsWhenApplyingBrush, Unreported{}, MarksDirty::Content);
 }
 
 void MNBaseObject::setReverseBrush(bool reverse)
 {
-    if (reverse == m_reverseBrush)
-        return;
-    const bool old = m_reverseBrush;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReverseBrush(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "reverseBrush");
-        m_reverseBrush = reverse;
-    }
-    markContentAsDirty();
+    changeValue(m_reverseBrush, reverse, "reverseBrush", &MNBaseObject::setReverseBrush, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNBaseObject::setUserName(std::optional<std::string> name)
 {
     // Two missing names are equal too: otherwise clearing an unnamed object would record an
     // undo step that changes nothing.
-    if (name == m_userName)
-        return;
-    auto old = m_userName;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setUserName(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "userName");
-        m_userName = std::move(name);
-    }
-    markGeometryAsDirty();
+    changeValue(m_userName, std::move(name), "userName", &MNBaseObject::setUserName, Unreported{},
+                MarksDirty::Geometry);
 }
 
 void MNBaseObject::setUniqueIdentifier(const std::string& identifier)
@@ -453,15 +379,10 @@ void MNBaseObject::updateChangeDateToNow()
 
 void MNBaseObject::setReferencingInstanceObjects(const ObjectList& instances)
 {
-    if (instances == m_referencingInstanceObjects)
-        return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
     const bool wereEmpty = m_referencingInstanceObjects.empty();
-    m_referencingInstanceObjects = instances;
-    noteReferencingInstancesChanged(wereEmpty);
+    if (changeValue(m_referencingInstanceObjects, instances, "referencingInstanceObjects",
+                    &MNBaseObject::setReferencingInstanceObjects, Unreported{}, MarksDirty::Nothing))
+        noteReferencingInstancesChanged(wereEmpty);
 }
 
 void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
@@ -469,26 +390,19 @@ void MNBaseObject::addReferencingInstanceObject(const std::shared_ptr<MNBaseObje
     if (!instance || std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance) !=
                          m_referencingInstanceObjects.end())
         return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
-    const bool wereEmpty = m_referencingInstanceObjects.empty();
-    m_referencingInstanceObjects.push_back(instance);
-    noteReferencingInstancesChanged(wereEmpty);
+    ObjectList more = m_referencingInstanceObjects;
+    more.push_back(instance);
+    setReferencingInstanceObjects(more);
 }
 
 void MNBaseObject::removeReferencingInstanceObject(const std::shared_ptr<MNBaseObject>& instance)
 {
-    auto it = std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance);
+    const auto it = std::find(m_referencingInstanceObjects.begin(), m_referencingInstanceObjects.end(), instance);
     if (it == m_referencingInstanceObjects.end())
         return;
-    ObjectList old = m_referencingInstanceObjects;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNBaseObject& o) { o.setReferencingInstanceObjects(old); });
-    platform::ChangeAnnouncement announce(this, "referencingInstanceObjects");
-    m_referencingInstanceObjects.erase(it);
-    noteReferencingInstancesChanged(false);
+    ObjectList fewer = m_referencingInstanceObjects;
+    fewer.erase(fewer.begin() + (it - m_referencingInstanceObjects.begin()));
+    setReferencingInstanceObjects(fewer);
 }
 
 std::optional<MNBaseObject::ObjectList> MNBaseObject::recursivelyCollectAllReferencingInstanceObjects() const

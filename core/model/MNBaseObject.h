@@ -10,11 +10,13 @@
 //
 // Main thread, except the rect caches, which rendering threads read under propertyLock().
 
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
 #include "core/model/MNLabelIdentifierToRestore.h"
-#include "core/model/MNObjectCollections.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNObjectCollections.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
+#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -29,15 +31,16 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 class KeyedArchiver;
 class KeyedUnarchiver;
-class UndoManager;
 class XMLElement;
 } // namespace platform
 
+class MNDocument;
 class MNObjectsContainer;
 class MNUniqueIdentifierMap;
 class MNObjectsChangeManager;
@@ -119,6 +122,9 @@ public:
     // This object as a group, or null. Passes over every object of a canvas ask this of each;
     // a cast would compare class names all the way up the object's classes when it is no group.
     virtual const MNGroupObject* asGroupObject() const { return nullptr; }
+    // The document this object keeps inside itself and archives with it (an embedded document
+    // held inline), or none: nesting limits count through it.
+    virtual std::shared_ptr<MNDocument> inlineDocument() const { return nullptr; }
     void setEnclosingGroupObject(const std::shared_ptr<MNGroupObject>& group); // undoable
     // 0 add, 1 subtract, 2 intersect, 3 exclude.
     std::int32_t enclosingGroupObjectCombineMode() const { return m_enclosingGroupObjectCombineMode; }
@@ -328,11 +334,6 @@ public:
     virtual bool hasAnyContentToPreview() const { return true; }
     virtual bool contentIsTooComplexToPreview() const { return false; }
 
-    // Dragging on the canvas.
-    virtual void willBeginDraggingWithPoint(platform::Point point) {}
-    virtual void draggedToPoint(platform::Point point) {}
-    virtual void didEndDraggingWithPoint(platform::Point point) {}
-
     // Insertion, removal and reordering, told by the container and the groups.
     virtual void willBeAddedToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     virtual void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
@@ -465,6 +466,8 @@ public:
     // Class operations of the interface.
     static bool supportsEffectScaling() { return false; }
     static bool canMirrorObject() { return true; }
+    // The answer of the object's own class; a class that cannot be mirrored overrides it.
+    virtual bool classCanMirrorObject() const { return canMirrorObject(); }
     // The class operation of the same selector (C++ cannot overload it with the instance one).
     static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
     static bool providesObjectPropertiesDictionaryForStylePresets() { return false; }
@@ -520,9 +523,66 @@ protected:
     {
         return std::static_pointer_cast<const MNBaseObject>(shared_from_this());
     }
-    // The change-manager will-report, `store` inside the key's announcement, the did-report.
-    void reportValueChange(std::string_view key, const platform::Value& oldValue, const platform::Value& newValue,
-                           const std::function<void()>& store);
+    // --- The undoable setter (docs/CONVENTIONS.md, "An undoable setter") ---
+    // Whether and how the change manager hears of a change (the timeline records keyframes
+    // from what it hears): not at all, or with the old and the new value boxed as they are,
+    // as 32-bit floats, or as 64-bit integers.
+    struct Unreported {};
+    struct Reported {
+        template <class V> platform::Value operator()(const V& value) const { return platform::Value(value); }
+    };
+    struct ReportedAsFloat {
+        template <class V> platform::Value operator()(V value) const { return platform::Value(static_cast<float>(value)); }
+    };
+    struct ReportedAsInteger {
+        template <class V> platform::Value operator()(V value) const
+        {
+            return platform::Value(static_cast<std::int64_t>(value));
+        }
+    };
+    // What the change marks dirty once stored; Nothing where the setter marks by itself.
+    enum class MarksDirty : std::uint8_t { Nothing, Geometry, Content };
+
+    // Changes `field` to `value` the one way every setter does: nothing when the two are equal
+    // (floating-point values that are neither less nor greater count as equal, so a NaN never
+    // enters); else `setter` with the old value registered for undo, the change manager told
+    // the old value (unless Unreported), the store inside the announcement of `key`, the
+    // change manager told the new value, the dirty marking. Answers whether it changed, for
+    // the follow-ups of a setter. A setter that announces further keys around the change tests
+    // equality itself first and wraps this call in their announcements.
+    template <class Self, class Arg, class V, std::size_t N, class Report>
+    bool changeValue(V& field, std::type_identity_t<V> value, const char (&key)[N], void (Self::*setter)(Arg),
+                     Report report, MarksDirty marks)
+    {
+        if constexpr (std::is_floating_point_v<V>) {
+            if (!(field < value || field > value))
+                return false;
+        } else if (field == value) {
+            return false;
+        }
+        if (auto undo = undoManagerForChanges())
+            undo->registerUndo(static_cast<Self&>(*this), [old = field, setter](Self& o) { (o.*setter)(old); });
+        constexpr bool reported = !std::is_same_v<Report, Unreported>;
+        if constexpr (reported)
+            tellChangeManagerWillChange(key, report(field));
+        {
+            platform::ChangeAnnouncement announce(this, key);
+            field = std::move(value);
+        }
+        if constexpr (reported)
+            tellChangeManagerDidChange(key, report(field));
+        if (marks == MarksDirty::Content)
+            markContentAsDirty();
+        else if (marks == MarksDirty::Geometry)
+            markGeometryAsDirty();
+        return true;
+    }
+    // The undo manager changeValue registers with: undoManager(), unless the object's changes
+    // are not to be undone at all.
+    virtual std::shared_ptr<platform::UndoManager> undoManagerForChanges() const { return undoManager(); }
+    // The reports around a change to the change manager of the object's canvas, if any.
+    void tellChangeManagerWillChange(std::string_view key, const platform::Value& oldValue);
+    void tellChangeManagerDidChange(std::string_view key, const platform::Value& newValue);
 
 private:
     void readLegacyFilterKeys(platform::KeyedUnarchiver& coder);
@@ -581,7 +641,12 @@ private:
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
     MNLabelIdentifierToRestore m_labelUniqueIdentifierToRestoreAfterCopy;
     // Guarded by m_propertyLock.
-    mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect>> m_cachedTransformedMaskRectsByAdditionalTransforms;
+    // The keys are the bytes of a transform, all of one length: compared as bytes.
+    struct TransformKeyOrder {
+        bool operator()(const platform::ValueData& a, const platform::ValueData& b) const;
+    };
+    mutable std::unique_ptr<std::map<platform::ValueData, platform::Rect, TransformKeyOrder>>
+        m_cachedTransformedMaskRectsByAdditionalTransforms;
     mutable platform::Rect m_cachedTransformedMaskRectWithoutAdditionalTransform = platform::Rect::null();
     mutable std::mutex m_propertyLock;
     // The thread inside m_propertyLock, so that a re-entry on that thread is caught instead

@@ -7,7 +7,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/KeyedArchiver.h"

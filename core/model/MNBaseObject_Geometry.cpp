@@ -8,12 +8,13 @@
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/graphics/Path.h"
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -208,7 +209,7 @@ platform::Rect MNBaseObject::transformedMaskRectWithAdditionalTransformToApply(c
     if (transform) {
         auto& cache = m_cachedTransformedMaskRectsByAdditionalTransforms;
         if (!cache)
-            cache = std::make_unique<std::map<platform::ValueData, platform::Rect>>();
+            cache = std::make_unique<std::map<platform::ValueData, platform::Rect, TransformKeyOrder>>();
         // Bounded: emptied whole rather than grown without limit by ever new transforms.
         if (cache->size() >= kMaximumCachedRectsByAdditionalTransforms)
             cache->clear();
@@ -217,6 +218,14 @@ platform::Rect MNBaseObject::transformedMaskRectWithAdditionalTransformToApply(c
         m_cachedTransformedMaskRectWithoutAdditionalTransform = *result;
     }
     return *result;
+}
+
+bool MNBaseObject::TransformKeyOrder::operator()(const platform::ValueData& a,
+                                                 const platform::ValueData& b) const
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 std::size_t MNBaseObject::numberOfCachedTransformedMaskRectsByAdditionalTransforms() const

@@ -9,7 +9,7 @@
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsTimelineManager.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/UndoManager.h"
 

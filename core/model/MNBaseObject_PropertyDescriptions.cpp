@@ -4,7 +4,7 @@
 #include "core/model/MNBaseObject.h"
 
 #include "core/model/MNLabel.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "core/model/MNBaseSmartGrid.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseSnappingGeometry.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"

@@ -429,6 +429,9 @@ platform::Result<platform::ValueData> MNDocument::archiveDocumentReportingError(
 {
     if (!document)
         return platform::Error{"MNDocument", 1, "No document to archive", ""};
+    // What the reader would cut off is not written either.
+    if (inlineNestingDepthOfDocument(document) > kMaximumInlineNesting)
+        return inlineDocumentsNestedTooDeeplyError();
     document->setDocumentVersion(currentDocumentVersion);
     return platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(document)), true);
 }

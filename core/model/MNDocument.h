@@ -16,7 +16,7 @@
 // MNDocument_Arrangement.cpp (placement and separation), MNDocument_Unarchive.cpp (reading,
 // writing files, the temporary folder).
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 
 #include "platform/foundation/Error.h"
@@ -138,6 +138,22 @@ public:
     static std::optional<platform::ValueData> archiveDocument(const std::shared_ptr<MNDocument>& document);
     // The same, with the archiver's error.
     static platform::Result<platform::ValueData> archiveDocumentReportingError(const std::shared_ptr<MNDocument>& document);
+
+    // --- Documents inside documents (MNDocument_Nesting.cpp) ---
+    // Documents held inline in documents held inline in ... are written and read this deep:
+    // edits refuse to nest deeper, archiving refuses a document that does, and a file that does
+    // reads as damaged.
+    static constexpr std::size_t kMaximumInlineNesting = 8;
+    enum NestingErrorCode : std::int64_t { InlineDocumentsNestedTooDeeply = 20 };
+    // How many inline documents nest inside one another within `document` (0: none); counting
+    // stops one past the limit.
+    static std::size_t inlineNestingDepthOfDocument(const std::shared_ptr<MNDocument>& document);
+    // The same for what `object` holds, the object's own inline document included.
+    static std::size_t inlineNestingDepthOfObject(const std::shared_ptr<MNBaseObject>& object);
+    static platform::Error inlineDocumentsNestedTooDeeplyError();
+    // Why `document` cannot be embedded inline in a canvas (inline documents or groups would
+    // nest past their limits, even at the canvas's top level), or nothing.
+    static std::optional<platform::Error> errorForEmbeddingDocumentInline(const std::shared_ptr<MNDocument>& document);
 
     // --- Reading and writing files (MNDocument_Unarchive.cpp) ---
     // A document, a style preset, or none.

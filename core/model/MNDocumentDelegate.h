@@ -3,7 +3,7 @@
 // What a document tells the parts of the application that show it. Every method is optional:
 // the defaults do nothing, and the question answers "not implemented" (nullopt).
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <memory>
 #include <optional>

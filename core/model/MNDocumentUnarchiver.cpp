@@ -148,10 +148,15 @@ std::optional<std::string> MNDocumentUnarchiver::replacementClassNameForRetiredC
 }
 
 platform::ClassSubstitution MNDocumentUnarchiver::classForUnknownClassName(platform::KeyedUnarchiver&, const std::string& className,
-                                                                           const std::vector<std::string>&)
+                                                                           const std::vector<std::string>& classChain)
 {
     m_lastReplacedClassNameDuringDecode = className;
     const auto replacement = replacementClassNameForRetiredClassName(className);
+    // An export job of a format this build does not have (a newer build's file) reads as
+    // nothing: the job container leaves it out and the document still opens. Only the null
+    // marker is made, so the untrusted class chain cannot steer anything else.
+    if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseExportControllerJob") != classChain.end())
+        return platform::ClassSubstitution::nullMarker();
     if (!replacement)
         return platform::ClassSubstitution::none();
     if (replacement->empty())
@@ -177,11 +182,14 @@ bool MNDocumentUnarchiver::beginRead()
         m_informationStoreDuringDecode = platform::ValueDictionary();
     }
     ++m_usageCount;
+    m_damagedReads.push_back(false);
     return true;
 }
 
 void MNDocumentUnarchiver::endRead()
 {
+    if (!m_damagedReads.empty())
+        m_damagedReads.pop_back();
     if (m_usageCount == 1) {
         m_informationStoreDuringDecode.reset();
         auto& r = registry();
@@ -271,6 +279,9 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
         if (document)
             document->setIsDamaged(true);
     }
+    // An object left part of itself unread: saving this over its file would lose that part.
+    if (document && !m_damagedReads.empty() && m_damagedReads.back())
+        document->setIsDamaged(true);
     return root;
 }
 
@@ -374,6 +385,13 @@ std::shared_ptr<MNDocumentUnarchiver> MNDocumentUnarchiver::unarchiverForCurrent
     std::lock_guard guard(r.lock);
     auto it = r.readers.find(std::this_thread::get_id());
     return it != r.readers.end() ? it->second : nullptr;
+}
+
+void MNDocumentUnarchiver::noteDamageOnCurrentThreadDuringDecode()
+{
+    auto reader = unarchiverForCurrentThreadIfAvailable();
+    if (reader && !reader->m_damagedReads.empty())
+        reader->m_damagedReads.back() = true;
 }
 
 std::optional<std::string> MNDocumentUnarchiver::lastReplacedClassNameDuringDecodeOnCurentThread()

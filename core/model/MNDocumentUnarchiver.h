@@ -13,9 +13,10 @@
 // After decoding, the object tree of every canvas is checked: each object once, no cycles,
 // nesting within the archive's depth limit. A read that breaks part-way (an exception from
 // an object's decoding or post-processing) returns the root as far as it got only when the
-// root was complete, marked damaged.
+// root was complete, marked damaged; so is a document an object of which could not read all
+// of itself (an embedded document nested past the limit).
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/KeyedUnarchiverDelegate.h"
@@ -62,6 +63,9 @@ public:
     // --- The reader of the current thread (none when no read is in progress here) ---
     static std::shared_ptr<MNDocumentUnarchiver> unarchiverForCurrentThreadIfAvailable();
     static std::optional<std::string> lastReplacedClassNameDuringDecodeOnCurentThread();
+    // An object being decoded could not read all of itself: the document of the read in
+    // progress (not of an outer read) comes out marked damaged.
+    static void noteDamageOnCurrentThreadDuringDecode();
     static void storeInformationOnCurentThreadDuringDecodeForKey(const platform::Value& value, const std::string& key);
     static platform::Value informationStoredDuringDecodeOnCurentThreadForKey(const std::string& key);
     static void pushInfoOnCurentThreadDuringDecodeForKey(const platform::Value& value, const std::string& stackName);
@@ -79,4 +83,6 @@ private:
     std::optional<std::string> m_lastReplacedClassNameDuringDecode;
     std::optional<platform::ValueDictionary> m_informationStoreDuringDecode;
     std::int64_t m_usageCount = 0;
+    // One flag per read in progress, innermost last: whether it came across damage.
+    std::vector<bool> m_damagedReads;
 };

@@ -5,8 +5,10 @@
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unistd.h>
@@ -82,26 +84,116 @@ platform::Result<void> MNDocument::writeDocumentToPath(const std::shared_ptr<MND
 
 // --- The temporary folder ---
 // Each running process has a folder of its own inside "Temporary Files", so quitting one
-// instance never removes the files of another.
+// instance never removes the files of another. The process holds a lock beside its folder for
+// as long as it runs; a folder whose lock nobody holds belongs to a process that ended without
+// removing it (a crash, a kill), and the next process to start removes it. Process ids come
+// back, so the lock, not the id, says whether the owner still runs.
+
+namespace {
+
+constexpr const char* kProcessFolderPrefix = "process-";
+
+std::mutex& temporaryFolderLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+// What initTempPath made: removed by teardownTempPath even if the application's name changes
+// in between.
+std::string& createdTemporaryFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+platform::FileLock& temporaryFolderOwnership()
+{
+    static platform::FileLock lock;
+    return lock;
+}
+
+std::string sharedTemporaryFolder()
+{
+    return platform::FileSystem::appendingPathComponent(
+        platform::FileSystem::applicationSupportFolder(MNPreferenceController::applicationBundleName()), "Temporary Files");
+}
+
+bool isProcessFolderName(const std::string& name)
+{
+    const std::string prefix = kProcessFolderPrefix;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the folders of processes that are gone, each under its own lock so that two starting
+// processes never remove a folder the other is making.
+void removeTemporaryFoldersOfEndedProcesses(const std::string& shared, const std::string& own)
+{
+    auto names = platform::FileSystem::contentsOfDirectory(shared);
+    if (!names)
+        return;
+    for (const auto& name : *names) {
+        if (!isProcessFolderName(name))
+            continue;
+        const std::string folder = platform::FileSystem::appendingPathComponent(shared, name);
+        if (folder + "/" == own)
+            continue;
+        auto lock = platform::FileLock::acquire(folder + ".lock");
+        if (!lock)
+            continue; // its process runs
+        (void)platform::FileSystem::removeItem(folder);
+        lock->releaseAndRemove();
+    }
+}
+
+} // namespace
 
 std::string MNDocument::urlToTemporaryDirectory()
 {
-    static std::once_flag once;
-    static std::string folder;
-    std::call_once(once, [] {
-        const std::string shared = platform::FileSystem::appendingPathComponent(
-            platform::FileSystem::applicationSupportFolder(MNPreferenceController::applicationBundleName()), "Temporary Files");
-        folder = platform::FileSystem::appendingPathComponent(shared, "process-" + std::to_string(::getpid())) + "/";
-    });
-    return folder;
+    std::lock_guard guard(temporaryFolderLock());
+    if (!createdTemporaryFolder().empty())
+        return createdTemporaryFolder();
+    return platform::FileSystem::appendingPathComponent(sharedTemporaryFolder(),
+                                                        kProcessFolderPrefix + std::to_string(::getpid())) + "/";
 }
 
 void MNDocument::initTempPath()
 {
-    (void)platform::FileSystem::createDirectories(urlToTemporaryDirectory());
+    const std::string shared = sharedTemporaryFolder();
+    const std::string folder =
+        platform::FileSystem::appendingPathComponent(shared, kProcessFolderPrefix + std::to_string(::getpid())) + "/";
+    std::lock_guard guard(temporaryFolderLock());
+    if (!createdTemporaryFolder().empty())
+        return;
+    // Temporary files are copies of the user's documents and pictures: private folders.
+    if (!platform::FileSystem::createPrivateDirectory(shared))
+        return;
+    // Taken before the folder exists, so nobody sees the folder without its owner. Waiting:
+    // another process may hold it for a moment while it removes an ended process's folder of
+    // the same number.
+    auto lock = platform::FileLock::acquire(folder.substr(0, folder.size() - 1) + ".lock", true);
+    if (!lock)
+        return;
+    // A folder of this number left by an ended process of the same id starts empty for us.
+    (void)platform::FileSystem::removeItem(folder);
+    if (!platform::FileSystem::createPrivateDirectory(folder.substr(0, folder.size() - 1)))
+        return;
+    temporaryFolderOwnership() = std::move(*lock);
+    createdTemporaryFolder() = folder;
+    removeTemporaryFoldersOfEndedProcesses(shared, folder);
 }
 
 void MNDocument::teardownTempPath()
 {
-    (void)platform::FileSystem::removeItem(urlToTemporaryDirectory());
+    std::lock_guard guard(temporaryFolderLock());
+    const std::string folder = createdTemporaryFolder().empty()
+                                   ? platform::FileSystem::appendingPathComponent(sharedTemporaryFolder(),
+                                                                                  kProcessFolderPrefix + std::to_string(::getpid())) + "/"
+                                   : createdTemporaryFolder();
+    (void)platform::FileSystem::removeItem(folder);
+    if (temporaryFolderOwnership().isLocked())
+        temporaryFolderOwnership().releaseAndRemove();
+    createdTemporaryFolder().clear();
 }

@@ -2,14 +2,15 @@
 // teardown and the hooks it passes on to its sub-objects.
 
 #include "core/model/MNGroupObject.h"
+
 #include "core/model/MNBaseClassHooks.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNObjectPrefetch.h"
 
 #include "platform/foundation/Timer.h"
 
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNLabel.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -27,7 +28,6 @@
 
 namespace {
 constexpr const char* kSubObjectsKey = "subObjects";
-constexpr const char* kGroupDragUndoLabel = "Group Drag";
 
 platform::ValueArray boxedList(const MNBaseObjectList& list)
 {
@@ -400,29 +400,49 @@ int MNGroupObject::nestingLevel() const
 
 int MNGroupObject::nestingDepthOf(const std::shared_ptr<MNBaseObject>& object)
 {
-    const auto* top = dynamic_cast<const MNGroupObject*>(object.get());
-    if (!top)
+    if (!object)
         return 0;
-    // Iterative, and bounded by kMaximumDepth, so a damaged tree cannot run the stack out.
-    int deepest = 1;
-    std::vector<std::pair<const MNGroupObject*, int>> pending{{top, 1}};
+    // Iterative, and bounded by kMaximumDepth, so a damaged tree (or a document held inside
+    // itself) cannot run the stack out.
+    int deepest = 0;
+    std::vector<std::pair<const MNBaseObject*, int>> pending{{object.get(), 0}};
     while (!pending.empty()) {
-        auto [group, depth] = pending.back();
+        auto [current, above] = pending.back();
         pending.pop_back();
-        deepest = std::max(deepest, depth);
-        if (depth > kMaximumDepth)
-            break;
-        for (const auto& sub : group->m_subObjects)
-            if (auto inner = dynamic_cast<const MNGroupObject*>(sub.get()); inner && inner != group)
-                pending.emplace_back(inner, depth + 1);
+        if (above > kMaximumDepth)
+            return above;
+        if (const MNGroupObject* group = current->asGroupObject()) {
+            const int depth = above + 1;
+            deepest = std::max(deepest, depth);
+            for (const auto& sub : group->m_subObjects)
+                if (sub && sub.get() != group)
+                    pending.emplace_back(sub.get(), depth);
+        } else if (const auto document = current->inlineDocument()) {
+            // The document's own levels, then its objects as if they were grouped right here.
+            const int depth = above + kNestingLevelsOfInlineDocument;
+            deepest = std::max(deepest, depth);
+            for (const auto& container : document->objectsContainers())
+                if (container)
+                    for (const auto& root : container->objects())
+                        if (root)
+                            pending.emplace_back(root.get(), depth);
+        }
     }
     return deepest;
+}
+
+std::optional<platform::Error> MNGroupObject::errorForPlacingObjectAtTopLevel(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (nestingDepthOf(object) > kMaximumNestingDepth)
+        return nestedTooDeeplyError();
+    return std::nullopt;
 }
 
 platform::Error MNGroupObject::nestedTooDeeplyError()
 {
     return platform::Error{kErrorDomain, NestedTooDeeply,
-                           "Groups cannot be nested more than " + std::to_string(kMaximumNestingDepth) + " levels deep.",
+                           "Groups and embedded documents cannot be nested more than " + std::to_string(kMaximumNestingDepth) +
+                               " levels deep.",
                            "Ungroup some of the enclosing groups first."};
 }
 
@@ -579,29 +599,15 @@ void MNGroupObject::sendToEverySubObject(const std::function<void(MNBaseObject&)
 
 void MNGroupObject::setIsAntiAliasingGroup(bool yes)
 {
-    if (yes == m_isAntiAliasingGroup)
-        return;
-    const bool old = m_isAntiAliasingGroup;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setIsAntiAliasingGroup(old); });
-    reportValueChange("isAntiAliasingGroup", platform::Value(old), platform::Value(yes),
-                      [&] { m_isAntiAliasingGroup = yes; });
-    markContentAsDirty();
+    changeValue(m_isAntiAliasingGroup, yes, "isAntiAliasingGroup", &MNGroupObject::setIsAntiAliasingGroup,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNGroupObject::setRotationForHandles(double degrees)
 {
-    const double current = m_rotationForHandles;
-    // Neither less nor greater: equal, or a NaN that must not enter the handle frame.
-    if (!(degrees < current || degrees > current))
-        return;
-    const float old = m_rotationForHandles;
-    const float stored = static_cast<float>(degrees);
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNGroupObject& g) { g.setRotationForHandles(old); });
-    reportValueChange("rotationForHandles", platform::Value(old), platform::Value(stored),
-                      [&] { m_rotationForHandles = stored; });
-    markContentAsDirty();
+    // Stored at single precision; a NaN never enters the handle frame.
+    changeValue(m_rotationForHandles, static_cast<float>(degrees), "rotationForHandles",
+                &MNGroupObject::setRotationForHandles, Reported{}, MarksDirty::Content);
 }
 
 double MNGroupObject::cummulativeRotationForHandlesFromSelfAndAllEnclosingGroupObjects() const
@@ -750,24 +756,6 @@ bool MNGroupObject::objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless(
         if (object->assignedLabel() && visibleLabels.count(object->assignedLabel()))
             return true;
     return false;
-}
-
-void MNGroupObject::willBeginDraggingWithPoint(platform::Point point)
-{
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
-    m_lastDragPoint = point;
-}
-
-void MNGroupObject::draggedToPoint(platform::Point point)
-{
-    moveByDelta(point.x - m_lastDragPoint.x, point.y - m_lastDragPoint.y);
-    m_lastDragPoint = point;
-}
-
-void MNGroupObject::didEndDraggingWithPoint(platform::Point)
-{
-    m_lastDragPoint = platform::Point();
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kGroupDragUndoLabel);
 }
 
 void MNGroupObject::postProcessAfterLoadingFromFile()

@@ -50,6 +50,10 @@ public:
     static constexpr int kMaximumNestingDepth =
         (static_cast<int>(platform::KeyedArchiver::kMaximumDepth) - kArchiveLevelsAroundGroups) / 2;
     static_assert(kMaximumNestingDepth > 0 && kMaximumNestingDepth <= kMaximumDepth);
+    // What a document held inline costs in these units: the object's document, its canvas
+    // list, the canvas and its object list are five archive levels above the document's top
+    // objects, rounded up to whole groups.
+    static constexpr int kNestingLevelsOfInlineDocument = 3;
     static constexpr const char* kErrorDomain = "MNGroupObject";
     enum ErrorCode : std::int64_t { NestedTooDeeply = 1 };
     // Groups with more objects than this at any depth are not previewed live.
@@ -91,8 +95,12 @@ public:
     // --- Nesting ---
     // Groups from the top of the tree down to this one, this one included.
     int nestingLevel() const;
-    // Levels of groups at and below `object`: 0 for an object that is no group.
+    // Levels of nesting at and below `object`, in groups: each group counts one, each document
+    // held inline kNestingLevelsOfInlineDocument with its own groups below; 0 for a plain
+    // object. This is what the archive will need, wherever the object is placed.
     static int nestingDepthOf(const std::shared_ptr<MNBaseObject>& object);
+    // Why `object` cannot lie at a canvas's top level (what it holds nests too deeply), or nothing.
+    static std::optional<platform::Error> errorForPlacingObjectAtTopLevel(const std::shared_ptr<MNBaseObject>& object);
     // Why `object` cannot join this group (the tree would get deeper than kMaximumNestingDepth),
     // or nothing. The list edits refuse such an object; commands ask first to show the error.
     std::optional<platform::Error> errorForAddingSubObject(const std::shared_ptr<MNBaseObject>& object) const;
@@ -147,9 +155,6 @@ public:
     void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
     void willBeDeletedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
     bool objectHasBeenHiddenDueToLabelsAndShouldBeVisibleNonetheless() const override;
-    void willBeginDraggingWithPoint(platform::Point point) override;
-    void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
     void postProcessAfterLoadingFromFile() override;
     std::optional<MNIdentifierReplacementMap>
     postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers() override;
@@ -238,7 +243,6 @@ public:
     bool hasPendingPropertiesUpdate() const { return m_delayedUpdateForChangedSubObjectsTimer != nullptr; }
 
     // Kept for the group's handles and snapping.
-    platform::Point lastDragPoint() const { return m_lastDragPoint; }
     platform::Rect handleDragStartRect() const { return m_handleDragStartRect; }
     void setHandleDragStartRect(const platform::Rect& rect) { m_handleDragStartRect = rect; }
     platform::Point handleDragStartCenterPoint() const { return m_handleDragStartCenterPoint; }
@@ -292,7 +296,6 @@ private:
     bool m_isAntiAliasingGroup = false;
     bool m_isCollapsed = false;
     bool m_hasAnyContentToPreview = false;
-    platform::Point m_lastDragPoint;
     platform::Rect m_handleDragStartRect;
     platform::Point m_handleDragStartCenterPoint;
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> m_cachedSnappingGeometryForCurrentRotate;

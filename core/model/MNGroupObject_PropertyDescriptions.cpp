@@ -5,7 +5,7 @@
 #include "core/model/MNGroupObject.h"
 
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 
 #include <cmath>

@@ -115,7 +115,9 @@ void MNLabel::setTitle(const std::string& title)
         return;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old = m_title](MNLabel& l) { l.setTitle(old); });
+    willChangeValueForKey("title");
     m_title = title;
+    didChangeValueForKey("title");
 }
 
 void MNLabel::setPlatformColor(const std::optional<platform::Color>& color)
@@ -124,8 +126,10 @@ void MNLabel::setPlatformColor(const std::optional<platform::Color>& color)
         return;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old = m_platformColor](MNLabel& l) { l.setPlatformColor(old); });
+    willChangeValueForKey("platformColor");
     m_platformColor = color;
     invalidateIconCache();
+    didChangeValueForKey("platformColor");
 }
 
 std::string MNLabel::localizedObjectsCountString() const
@@ -160,7 +164,7 @@ platform::ValueDictionary MNLabel::assignLabelPropertyEditDictionaryForObjectsCo
 {
     return {{"PropertyEditorClassName", platform::Value("AssignedLabelValueEditor")},
             {"ValueTargetKey", platform::Value("assignedLabel")},
-            {"TextDescription", platform::Value("_Label")},
+            {"TextDescription", platform::Value(localized("_Label"))},
             {"ObjectsContainer", platform::Value(std::shared_ptr<platform::Object>(container))}};
 }
 

@@ -4,8 +4,8 @@
 // most one label, and a label knows the objects that carry it (in assignment order). Every
 // change is undoable through the label's latest undo manager, which its canvas hands it.
 
-#include "core/model/MNChangeManagerAwareObject.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"

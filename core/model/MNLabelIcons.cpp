@@ -1,6 +1,6 @@
 #include "core/model/MNLabelIcons.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVContextHelper.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNLabel.h"

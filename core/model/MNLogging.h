@@ -1,7 +1,8 @@
 #pragma once
 
-// The single logging entry point of the model, the compositor and the helpers. It writes
-// nothing; callers rely on no side effect. Tests see the messages through HelperLog's sink.
+// The logging entry point of the model and the compositor; the floors below log through
+// HelperLog, where this forwards. It writes nothing; callers rely on no side effect. Tests see
+// the messages through HelperLog's sink.
 
 #include <cstdint>
 #include <string>

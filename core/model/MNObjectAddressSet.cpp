@@ -1,6 +1,6 @@
 #include "core/model/MNObjectAddressSet.h"
 
-#include "core/model/MNObjectAddressHash.h"
+#include "core/modelbase/MNObjectAddressHash.h"
 #include "core/model/MNObjectPrefetch.h"
 
 namespace {

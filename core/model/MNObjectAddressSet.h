@@ -5,8 +5,8 @@
 // an allocation and a cache miss or two for each; here an entry is one word of one array.
 // Null is never a member. There is no removal: a pass only ever adds.
 
-#include "core/model/MNObjectAddressHash.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectAddressHash.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // ahead while the current one is worked on lets those loads overlap.
 
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNModelRange.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
 #include "core/model/MNObjectsTimelineManager.h"

@@ -14,8 +14,8 @@
 // _Geometry.cpp (size, origin, bounding rects), _Notification.cpp, _TreeEdits.cpp,
 // _Labels.cpp (labels and ruler guides).
 
-#include "core/model/MNChangeManagerAwareObject.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "core/model/MNRootListSnapshot.h"
 #include "core/model/MNRootObjectList.h"
 #include "core/model/MNUniqueIdentifierMap.h"

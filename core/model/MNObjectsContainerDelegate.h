@@ -4,7 +4,7 @@
 // is optional: the defaults do nothing, and the two questions answer "not implemented"
 // (nullopt), which the canvas treats as priority 0 and as "no opinion".
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <cstdint>
 #include <optional>

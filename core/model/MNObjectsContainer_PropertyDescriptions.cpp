@@ -4,7 +4,7 @@
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The preview picture of a canvas size suggestion, drawn top-down in points.
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVContextHelper.h"
 #include "core/helpers/HVFontsHelper.h"
 #include "core/helpers/HVGeometryHelper.h"

@@ -6,7 +6,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectAddressSet.h"
 #include "core/model/MNObjectPrefetch.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/paint/MNColorsContainer.h"

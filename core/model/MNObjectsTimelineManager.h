@@ -5,7 +5,7 @@
 // time, the old value at 0), writes the interpolated values back when the current time moves,
 // and plays the animation on a 0.01 s run-loop timer. Main thread only.
 
-#include "core/model/MNObjectsChangeManagerDelegateProtocol.h"
+#include "core/modelbase/MNObjectsChangeManagerDelegateProtocol.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/model/MNObjectsTimelineProperty.h"
 #include "platform/foundation/Object.h"

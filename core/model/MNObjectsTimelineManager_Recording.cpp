@@ -6,7 +6,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsTimelineManager.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/foundation/UndoManager.h"
 
 namespace {

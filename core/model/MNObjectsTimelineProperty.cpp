@@ -2,7 +2,7 @@
 
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsTimelineManager.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiveFormat.h"

@@ -9,7 +9,7 @@
 // touched since then (ChangedRuns), a snapshot copies only those runs and the nodes above them,
 // so an addition at the end costs the same whatever the list holds.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <cstddef>
 #include <memory>

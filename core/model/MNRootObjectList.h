@@ -13,8 +13,8 @@
 // snapshot to copy only those, and keep a count of each object listed, so asking whether an
 // object is listed is one look-up.
 
-#include "core/model/MNObjectCollections.h"
-#include "core/model/MNObjectSet.h"
+#include "core/modelbase/MNObjectCollections.h"
+#include "core/modelbase/MNObjectSet.h"
 #include "core/model/MNRootListSnapshot.h"
 
 #include <cstddef>

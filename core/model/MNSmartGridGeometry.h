@@ -7,7 +7,7 @@
 #include "core/model/MNBaseSmartGrid.h"
 #include "core/model/MNCircleSnappingGeometry.h"
 #include "core/model/MNLineSnappingGeometry.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Value.h"
 

@@ -1,7 +1,7 @@
 #include "core/objects/MNArcObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -47,18 +47,20 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNArcObject)
 
 void MNArcObject::setStartAngle(float value)
 {
-    changeParameter<MNArcObject>(m_startAngle, value, "startAngle", &MNArcObject::setStartAngle, boxFloat);
+    changeValue(m_startAngle, value, "startAngle", &MNArcObject::setStartAngle, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNArcObject::setEndAngle(float value)
 {
-    changeParameter<MNArcObject>(m_endAngle, value, "endAngle", &MNArcObject::setEndAngle, boxFloat);
+    changeValue(m_endAngle, value, "endAngle", &MNArcObject::setEndAngle, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNArcObject::setInnerSpacing(float value)
 {
-    changeParameter<MNArcObject>(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing,
-                                 boxFloat);
+    changeValue(m_innerSpacing, value, "innerSpacing", &MNArcObject::setInnerSpacing, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -1,7 +1,7 @@
 #include "core/objects/MNArrowObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -71,7 +71,7 @@ const platform::ClassInfo& MNArrowObject::classInfo()
 MONDREL_REGISTER_CLASS_AT_LOAD(MNArrowObject)
 
 // The arrow snaps a moved end to the other's axes whatever the snapping modifier says.
-MNArrowObject::MNArrowObject() : MNEndPointObject({"Arrow Drag", "Arrow Handle Drag", false}) {}
+MNArrowObject::MNArrowObject() : MNEndPointObject({"Arrow Handle Drag", false}) {}
 
 void MNArrowObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
@@ -133,31 +133,38 @@ void MNArrowObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNArrowObject::setWidth(float width)
 {
-    changeReported(m_width, width, "width", &MNArrowObject::setWidth);
+    changeValue(m_width, width, "width", &MNArrowObject::setWidth, Reported{}, MarksDirty::Content);
 }
 void MNArrowObject::setArrowHeight(float height)
 {
-    changeReported(m_arrowHeight, height, "arrowHeight", &MNArrowObject::setArrowHeight);
+    changeValue(m_arrowHeight, height, "arrowHeight", &MNArrowObject::setArrowHeight, Reported{},
+                MarksDirty::Content);
 }
 void MNArrowObject::setArrowLength(float length)
 {
-    changeReported(m_arrowLength, length, "arrowLength", &MNArrowObject::setArrowLength);
+    changeValue(m_arrowLength, length, "arrowLength", &MNArrowObject::setArrowLength, Reported{},
+                MarksDirty::Content);
 }
 void MNArrowObject::setArrowInset(float inset)
 {
-    changeReported(m_arrowInset, inset, "arrowInset", &MNArrowObject::setArrowInset);
+    changeValue(m_arrowInset, inset, "arrowInset", &MNArrowObject::setArrowInset, Reported{},
+                MarksDirty::Content);
 }
 void MNArrowObject::setArrowHeadRounding(float rounding)
 {
-    changeReported(m_arrowHeadRounding, rounding, "arrowHeadRounding", &MNArrowObject::setArrowHeadRounding);
+    changeValue(m_arrowHeadRounding, rounding, "arrowHeadRounding", &MNArrowObject::setArrowHeadRounding,
+                Reported{}, MarksDirty::Content);
 }
+// The flags go to the change manager as the numbers 0 and 1, like the arrow's other values.
 void MNArrowObject::setArrowAtStart(bool yes)
 {
-    changeReported(m_arrowAtStart, yes, "arrowAtStart", &MNArrowObject::setArrowAtStart);
+    changeValue(m_arrowAtStart, yes, "arrowAtStart", &MNArrowObject::setArrowAtStart, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 void MNArrowObject::setArrowAtEnd(bool yes)
 {
-    changeReported(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd);
+    changeValue(m_arrowAtEnd, yes, "arrowAtEnd", &MNArrowObject::setArrowAtEnd, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNArrowObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
@@ -278,12 +285,6 @@ void MNArrowObject::transformUsingAffineTransform(const platform::AffineTransfor
 {
     MNEndPointObject::transformUsingAffineTransform(transform);
     markContentAsDirty();
-}
-
-void MNArrowObject::draggedToPoint(Point point)
-{
-    MNEndPointObject::draggedToPoint(point);
-    markGeometryAsDirty();
 }
 
 platform::ValueArray MNArrowObject::customPropertyEditDictionaries() const

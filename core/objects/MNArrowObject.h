@@ -66,7 +66,6 @@ public:
         platform::Size maskSize, const OptionalTransform& transform) const override;
     // Both also mark what depends on them dirty.
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
-    void draggedToPoint(platform::Point point) override;
 
     platform::ValueArray customPropertyEditDictionaries() const override;
 

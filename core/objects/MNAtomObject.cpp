@@ -1,7 +1,7 @@
 #include "core/objects/MNAtomObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -46,14 +46,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNAtomObject)
 
 void MNAtomObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNAtomObject>(m_numberOfElements, value, "numberOfElements",
-                                  &MNAtomObject::setNumberOfElements, boxInteger);
+    changeValue(m_numberOfElements, value, "numberOfElements", &MNAtomObject::setNumberOfElements,
+                ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNAtomObject::setInnerRadius(float value)
 {
-    changeParameter<MNAtomObject>(m_innerRadius, value, "innerRadius", &MNAtomObject::setInnerRadius,
-                                  boxFloat);
+    changeValue(m_innerRadius, value, "innerRadius", &MNAtomObject::setInnerRadius, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

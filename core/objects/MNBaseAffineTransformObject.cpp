@@ -1,8 +1,7 @@
 #include "core/objects/MNBaseAffineTransformObject.h"
 
 #include "core/helpers/HVGeometryHelper.h"
-#include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -20,7 +19,6 @@ namespace {
 namespace Keys = MNPropertyDescriptionKeys;
 namespace Editors = MNPropertyEditorClassNames;
 
-constexpr const char* kDragUndoLabel = "Base Affine Object Drag";
 // Read by every shape, so made once.
 const platform::KeyedUnarchiver::ClassList kMaskTransformClasses{
     platform::ArchiveClass::Dictionary, platform::ArchiveClass::Number, platform::ArchiveClass::String};
@@ -175,20 +173,17 @@ void MNBaseAffineTransformObject::setMaskTransform(const platform::AffineTransfo
     const platform::AffineTransform old = m_maskTransform;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old](MNBaseAffineTransformObject& o) { o.setMaskTransformFromValue(platform::Value(old)); });
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, "maskTransform", platform::Value(old));
-    willChangeValueForKey("maskTransform");
+    // Not through changeValue: the store takes the lock, and a transform that cannot be
+    // decomposed is refused after the undo step and the reports (the old one is stored again).
+    tellChangeManagerWillChange("maskTransform", platform::Value(old));
     {
+        platform::ChangeAnnouncement announce(this, "maskTransform");
         // Rendering threads read the transform under the lock; the reports around the store
         // stay outside it, so that whoever they reach may ask this object again.
         PropertyLockScope lock(*this);
         m_maskTransform = decompose(transform).isFinite() ? transform : old;
     }
-    didChangeValueForKey("maskTransform");
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, "maskTransform", platform::Value(m_maskTransform));
+    tellChangeManagerDidChange("maskTransform", platform::Value(m_maskTransform));
     const bool contentChanged =
         hasFiltersDependingOnCompositorImages() || linearFingerprint(old) != linearFingerprint(m_maskTransform);
 
@@ -336,24 +331,6 @@ std::optional<std::vector<platform::Point>> MNBaseAffineTransformObject::boundin
                                           platform::Point(x0, y1)})
         points.push_back(platform::pointApplyTransform(corner, m_maskTransform));
     return points;
-}
-
-void MNBaseAffineTransformObject::willBeginDraggingWithPoint(platform::Point point)
-{
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
-    m_lastDragPoint = point;
-}
-
-void MNBaseAffineTransformObject::draggedToPoint(platform::Point point)
-{
-    moveByDelta(point.x - m_lastDragPoint.x, point.y - m_lastDragPoint.y);
-    m_lastDragPoint = point;
-}
-
-void MNBaseAffineTransformObject::didEndDraggingWithPoint(platform::Point)
-{
-    m_lastDragPoint = platform::Point();
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), kDragUndoLabel);
 }
 
 platform::ValueArray MNBaseAffineTransformObject::customPropertyEditDictionaries() const

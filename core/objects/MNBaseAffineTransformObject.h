@@ -71,15 +71,10 @@ public:
     // --- Overrides of the object interface ---
     platform::Rect untransformedMaskRectWithAdditionalSuperTransform(const OptionalTransform& transform) const override;
     std::optional<std::vector<platform::Point>> boundingPointsToUseForGroupScaling() const override;
-    void willBeginDraggingWithPoint(platform::Point point) override;
-    void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayNameInTimelineForPropertyKey(std::string_view key) const override;
     static bool supportsEffectScaling() { return true; }
     bool classSupportsEffectScaling() const override { return supportsEffectScaling(); }
-
-    platform::Point lastDragPoint() const { return m_lastDragPoint; }
 
 protected:
     // Stores without undo, reports or notifications (creation and decoding defaults).
@@ -89,5 +84,4 @@ private:
     void storeDecodedMaskTransform(const platform::AffineTransform& transform);
 
     platform::AffineTransform m_maskTransform;
-    platform::Point m_lastDragPoint;
 };

@@ -1,10 +1,10 @@
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPointSnappingGeometry.h"

@@ -1,7 +1,7 @@
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsContainer.h"

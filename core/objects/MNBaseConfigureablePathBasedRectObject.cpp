@@ -1,10 +1,10 @@
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -140,16 +140,14 @@ void MNBaseConfigureablePathBasedRectObject::setPathMode(std::int32_t mode)
 
 void MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth(float width)
 {
-    changeParameter<MNBaseConfigureablePathBasedRectObject>(m_strokeLineWidth, width, "strokeLineWidth",
-                                                            &MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth,
-                                                            [](float v) { return platform::Value(v); });
+    changeValue(m_strokeLineWidth, width, "strokeLineWidth",
+                &MNBaseConfigureablePathBasedRectObject::setStrokeLineWidth, Reported{}, MarksDirty::Content);
 }
 
 void MNBaseConfigureablePathBasedRectObject::setLineJoin(std::int32_t join)
 {
-    changeParameter<MNBaseConfigureablePathBasedRectObject>(m_lineJoin, join, "lineJoin",
-                                                            &MNBaseConfigureablePathBasedRectObject::setLineJoin,
-                                                            [](std::int32_t v) { return platform::Value(v); });
+    changeValue(m_lineJoin, join, "lineJoin", &MNBaseConfigureablePathBasedRectObject::setLineJoin,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNBaseConfigureablePathBasedRectObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)

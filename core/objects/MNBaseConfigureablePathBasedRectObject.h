@@ -10,13 +10,11 @@
 // object's scale. No outline is cached: every request builds a new descriptor.
 
 #include "core/objects/MNBaseAffineTransformRectObject.h"
-#include "platform/foundation/UndoManager.h"
 #include "platform/graphics/Path.h"
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 
 class MNLineDashDescriptor;
 class MNPathDescriptor;
@@ -80,28 +78,6 @@ public:
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(const std::shared_ptr<MNBaseObject>& other) override;
 
 protected:
-    // The parameter setter pattern of the shapes: nothing for an unchanged value (unordered
-    // floating-point values count as equal), the inverse registered for undo, the change
-    // reported under `key` with both values boxed by `box`, the store, the content marked.
-    template <class Self, class V, class Box>
-    void changeParameter(V& field, V value, const char* key, void (Self::*setter)(V), Box box)
-    {
-        if constexpr (std::is_floating_point_v<V>) {
-            if (!(field < value || field > value))
-                return;
-        } else if (field == value) {
-            return;
-        }
-        const V old = field;
-        if (auto undo = undoManager())
-            undo->registerUndo(static_cast<Self&>(*this), [old, setter](Self& o) { (o.*setter)(old); });
-        reportValueChange(key, box(old), box(value), [&] { field = value; });
-        markContentAsDirty();
-    }
-    static platform::Value boxFloat(double value) { return platform::Value(static_cast<float>(value)); }
-    static platform::Value boxInteger(std::int64_t value) { return platform::Value(value); }
-    static platform::Value boxBool(bool value) { return platform::Value(value); }
-
     // Wraps an outline (none allowed) in a new descriptor with the stroke settings applied.
     std::shared_ptr<MNPathDescriptor> configuredDescriptorWithPath(std::optional<platform::Path> path) const;
 

@@ -1,7 +1,7 @@
 #include "core/objects/MNCloudObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -84,14 +84,14 @@ void MNCloudObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNCloudObject::setCloudBlobs(std::int64_t value)
 {
-    changeParameter<MNCloudObject>(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs,
-                                   boxInteger);
+    changeValue(m_cloudBlobs, value, "cloudBlobs", &MNCloudObject::setCloudBlobs, ReportedAsInteger{},
+                MarksDirty::Content);
 }
 
 void MNCloudObject::setSizeVariation(double value)
 {
-    changeParameter<MNCloudObject>(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation,
-                                   boxFloat);
+    changeValue(m_sizeVariation, value, "sizeVariation", &MNCloudObject::setSizeVariation, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNCloudObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(

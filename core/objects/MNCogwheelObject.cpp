@@ -1,7 +1,7 @@
 #include "core/objects/MNCogwheelObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -60,31 +60,32 @@ std::shared_ptr<platform::Object> MNCogwheelObject::copy() const
 
 void MNCogwheelObject::setTooths(std::int64_t value)
 {
-    changeParameter<MNCogwheelObject>(m_tooths, value, "tooths", &MNCogwheelObject::setTooths, boxInteger);
+    changeValue(m_tooths, value, "tooths", &MNCogwheelObject::setTooths, ReportedAsInteger{},
+                MarksDirty::Content);
 }
 
 void MNCogwheelObject::setToothLengthRatio(double value)
 {
-    changeParameter<MNCogwheelObject>(m_toothLengthRatio, value, "toothLengthRatio",
-                                      &MNCogwheelObject::setToothLengthRatio, boxFloat);
+    changeValue(m_toothLengthRatio, value, "toothLengthRatio", &MNCogwheelObject::setToothLengthRatio,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNCogwheelObject::setToothInset(double value)
 {
-    changeParameter<MNCogwheelObject>(m_toothInset, value, "toothInset", &MNCogwheelObject::setToothInset,
-                                      boxFloat);
+    changeValue(m_toothInset, value, "toothInset", &MNCogwheelObject::setToothInset, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNCogwheelObject::setChordalThickness(double value)
 {
-    changeParameter<MNCogwheelObject>(m_chordalThickness, value, "chordalThickness",
-                                      &MNCogwheelObject::setChordalThickness, boxFloat);
+    changeValue(m_chordalThickness, value, "chordalThickness", &MNCogwheelObject::setChordalThickness,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNCogwheelObject::setInnerRatio(double value)
 {
-    changeParameter<MNCogwheelObject>(m_innerRatio, value, "innerRatio", &MNCogwheelObject::setInnerRatio,
-                                      boxFloat);
+    changeValue(m_innerRatio, value, "innerRatio", &MNCogwheelObject::setInnerRatio, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNCogwheelObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(

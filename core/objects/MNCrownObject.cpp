@@ -1,7 +1,7 @@
 #include "core/objects/MNCrownObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -48,20 +48,20 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNCrownObject)
 
 void MNCrownObject::setNumberOfSpikes(float value)
 {
-    changeParameter<MNCrownObject>(m_numberOfSpikes, value, "numberOfSpikes",
-                                   &MNCrownObject::setNumberOfSpikes, boxFloat);
+    changeValue(m_numberOfSpikes, value, "numberOfSpikes", &MNCrownObject::setNumberOfSpikes,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNCrownObject::setRadiusOfCircles(float value)
 {
-    changeParameter<MNCrownObject>(m_radiusOfCircles, value, "radiusOfCircles",
-                                   &MNCrownObject::setRadiusOfCircles, boxFloat);
+    changeValue(m_radiusOfCircles, value, "radiusOfCircles", &MNCrownObject::setRadiusOfCircles,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNCrownObject::setPositionOfCircles(float value)
 {
-    changeParameter<MNCrownObject>(m_positionOfCircles, value, "positionOfCircles",
-                                   &MNCrownObject::setPositionOfCircles, boxFloat);
+    changeValue(m_positionOfCircles, value, "positionOfCircles", &MNCrownObject::setPositionOfCircles,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -1,7 +1,7 @@
 #include "core/objects/MNDotCircleObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -46,14 +46,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNDotCircleObject)
 
 void MNDotCircleObject::setNumberOfCircles(float value)
 {
-    changeParameter<MNDotCircleObject>(m_numberOfCircles, value, "numberOfCircles",
-                                       &MNDotCircleObject::setNumberOfCircles, boxFloat);
+    changeValue(m_numberOfCircles, value, "numberOfCircles", &MNDotCircleObject::setNumberOfCircles,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNDotCircleObject::setRadiusOfCircles(float value)
 {
-    changeParameter<MNDotCircleObject>(m_radiusOfCircles, value, "radiusOfCircles",
-                                       &MNDotCircleObject::setRadiusOfCircles, boxFloat);
+    changeValue(m_radiusOfCircles, value, "radiusOfCircles", &MNDotCircleObject::setRadiusOfCircles,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -5,8 +5,9 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentUnarchiver.h"
+#include "core/model/MNLinkedDocumentPolicy.h"
 #include "core/model/MNLogging.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 using namespace MNPropertyDescriptionBuilder;
@@ -36,11 +38,12 @@ namespace Keys = MNPropertyDescriptionKeys;
 constexpr const char* kLoadedEmbeddedDocumentURLs = "LoadedEmbeddedDocumentURLs";
 thread_local std::size_t inlineNestingDepth = 0;
 
-std::string canonicalPath(const std::string& path)
+static_assert(MNEmbeddedDocumentObject::kMaximumInlineNesting == MNDocument::kMaximumInlineNesting);
+
+// Judged by the name alone, before anything is asked of the file system.
+bool hasDocumentExtension(const std::string& path)
 {
-    std::error_code error;
-    const auto canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? path : canonical.string();
+    return platform::FileSystem::pathExtension(path) == MNEmbeddedDocumentObject::kDocumentExtension;
 }
 
 bool stackHoldsPath(const std::string& path)
@@ -99,6 +102,9 @@ const platform::ClassInfo& MNEmbeddedDocumentObject::classInfo()
             .property("clipToObjectsContainerSizeOfEmbeddedDocument",
                       [](const O& o) { return platform::Value(o.m_clipToObjectsContainerSize); },
                       [](O& o, const platform::Value& v) { o.setClipToObjectsContainerSizeOfEmbeddedDocument(v.boolValue()); })
+            .property("embeddedDocument",
+                      [](const O& o) { return platform::Value(std::static_pointer_cast<platform::Object>(o.embeddedDocument())); },
+                      [](O& o, const platform::Value& v) { o.setEmbeddedDocument(v.objectAs<MNDocument>()); })
             .property("humanReadableFileName", [](const O& o) { return platform::Value(o.humanReadableFileName()); })
             .property("hasAnyContentToPreview", [](const O& o) { return platform::Value(o.m_hasAnyContentToPreview); })
             .registerClass();
@@ -214,22 +220,46 @@ MNEmbeddedDocumentObject::FileReading MNEmbeddedDocumentObject::readDocumentAtPa
 {
     FileReading reading;
     // Only regular files of our own kind are followed: a link in a document from elsewhere
-    // must not make us parse or watch whatever its path names.
-    struct stat info {};
-    if (platform::FileSystem::pathExtension(path) != kDocumentExtension || ::stat(path.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    // must not make us parse or watch whatever its path names. The name is judged first, with
+    // no look at the file; then the file a chain of symbolic links ends at is judged again.
+    if (!hasDocumentExtension(path)) {
         reading.error = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
         return reading;
     }
-    const std::string canonical = canonicalPath(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        reading.missing = true;
+        reading.error = loadingError(kFileNotFoundError, "_EmbeddedDocument_Error_FileNotFound");
+        return reading;
+    }
+    const std::string canonical = platform::FileSystem::canonicalPath(path);
+    if (!hasDocumentExtension(canonical)) {
+        reading.error = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
+        return reading;
+    }
+    if (!MNLinkedDocumentPolicy::mayFollowLinkToPath(canonical)) {
+        reading.awaitingPermission = true;
+        reading.error = loadingError(kLinkNotFollowedError, "_EmbeddedDocument_Error_LinkNotFollowed");
+        return reading;
+    }
+    if (::stat(canonical.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        reading.error = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
+        return reading;
+    }
     if (stackHoldsPath(canonical)) {
         reading.error = loadingError(kSelfReferenceError, "_EmbeddedDocument_Error_SelfReference");
         return reading;
     }
+    // Read as it is: temporaries of other programs' saves beside a linked file are not ours to
+    // clean up. The file's own inline documents count from zero again.
+    const std::size_t outerInlineDepth = std::exchange(inlineNestingDepth, 0);
     MNDocumentUnarchiver::pushInfoOnCurentThreadDuringDecodeForKey(platform::Value(canonical), kLoadedEmbeddedDocumentURLs);
     // Outside a read the stack does not exist: the file being read is the only one on the way.
-    auto result = MNDocument::readDocumentFromPath(path);
+    auto bytes = platform::FileSystem::readFile(canonical);
+    platform::Result<std::shared_ptr<platform::Object>> result =
+        bytes ? MNDocument::readDocumentWithData(*bytes) : platform::Result<std::shared_ptr<platform::Object>>(bytes.error());
     MNDocumentUnarchiver::popInfoOnCurentThreadDuringDecodeForKey(kLoadedEmbeddedDocumentURLs);
+    inlineNestingDepth = outerInlineDepth;
     if (result)
         reading.document = std::dynamic_pointer_cast<MNDocument>(*result);
     if (!reading.document)
@@ -248,27 +278,47 @@ void MNEmbeddedDocumentObject::reloadEmbeddedDocumentFromFile()
         platform::ChangeAnnouncement rows(this, "propertyEditDictionaries");
         m_documentFileLoadingError.reset();
         const Bytes bookmark = *m_bookmarkDataForFileURL;
-        const auto resolved = platform::FileBookmark::resolveBookmarkData(bookmark);
-        if (!resolved && !platform::FileBookmark::isOwnBookmarkData(bookmark)) {
+        const auto path = platform::FileBookmark::pathFromBookmarkData(bookmark);
+        if (!path) {
             // A bookmark written elsewhere: kept as it is, nothing shown, no link to drop.
             m_documentFileLoadingError = loadingError(kFileNotFoundError, "_EmbeddedDocument_Error_FileNotFound");
+        } else if (!hasDocumentExtension(*path)) {
+            // Not one of ours: neither read nor watched nor looked for; the bookmark stays.
+            m_documentFileLoadingError = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
+            setFileURLKeepingBookmark(std::nullopt);
+            setEmbeddedDocument(nullptr);
         } else {
-            if (!resolved)
-                m_documentFileLoadingError = loadingError(kFileNotFoundError, "_EmbeddedDocument_Error_FileNotFound");
-            setFileURL(resolved);
-            if (resolved) {
-                auto reading = readDocumentAtPath(*resolved);
+            auto reading = readDocumentAtPath(*path);
+            if (reading.missing) {
+                m_documentFileLoadingError = reading.error;
+                setFileURL(std::nullopt);
+                setEmbeddedDocument(nullptr);
+            } else {
+                setFileURL(*path);
                 setEmbeddedDocument(reading.document);
                 if (reading.error)
                     m_documentFileLoadingError = reading.error;
-            } else {
-                setEmbeddedDocument(nullptr);
             }
         }
     }
     updateFileWatchForFileURL();
     updateHasAnyContentToPreview();
     m_isCurrentlyReloadingEmbeddedDocument = false;
+}
+
+void MNEmbeddedDocumentObject::followLinkAwaitingPermission()
+{
+    if (!m_linkAwaitingPermission)
+        return;
+    m_linkAwaitingPermission.reset();
+    const bool wasReloadingForFileEvent = std::exchange(m_reloadingForFileEvent, true);
+    reloadEmbeddedDocumentFromFile();
+    m_reloadingForFileEvent = wasReloadingForFileEvent;
+}
+
+std::shared_ptr<MNDocument> MNEmbeddedDocumentObject::inlineDocument() const
+{
+    return m_bookmarkDataForFileURL ? nullptr : embeddedDocument();
 }
 
 std::string MNEmbeddedDocumentObject::humanReadableFileName() const
@@ -280,40 +330,25 @@ std::string MNEmbeddedDocumentObject::humanReadableFileName() const
 
 // --- Display flags -----------------------------------------------------------------------------
 
-namespace {
-template <class Setter>
-void setFlag(MNEmbeddedDocumentObject& object, bool& field, bool value, const char* key, Setter setter)
-{
-    if (field == value)
-        return;
-    if (auto undo = object.undoManager()) {
-        const bool old = field;
-        undo->registerUndo(object, [old, setter](MNEmbeddedDocumentObject& o) { (o.*setter)(old); });
-    }
-    {
-        platform::ChangeAnnouncement announce(&object, key);
-        field = value;
-    }
-    object.markContentAsDirty();
-}
-} // namespace
-
 void MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument(bool show)
 {
-    setFlag(*this, m_showBackgroundColor, show, "showBackgroundColorFromEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument);
+    changeValue(m_showBackgroundColor, show, "showBackgroundColorFromEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setShowBackgroundColorFromEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument(bool show)
 {
-    setFlag(*this, m_showBackgroundObjects, show, "showBackgroundObjectsFromEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument);
+    changeValue(m_showBackgroundObjects, show, "showBackgroundObjectsFromEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setShowBackgroundObjectsFromEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument(bool clip)
 {
-    setFlag(*this, m_clipToObjectsContainerSize, clip, "clipToObjectsContainerSizeOfEmbeddedDocument",
-            &MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument);
+    changeValue(m_clipToObjectsContainerSize, clip, "clipToObjectsContainerSizeOfEmbeddedDocument",
+                &MNEmbeddedDocumentObject::setClipToObjectsContainerSizeOfEmbeddedDocument, Unreported{},
+                MarksDirty::Content);
 }
 
 // --- Rendering-side snapshots ------------------------------------------------------------------
@@ -567,7 +602,14 @@ std::shared_ptr<platform::Object> MNEmbeddedDocumentObject::copy() const
     made->setShowBackgroundColorFromEmbeddedDocument(m_showBackgroundColor);
     made->setShowBackgroundObjectsFromEmbeddedDocument(m_showBackgroundObjects);
     made->setClipToObjectsContainerSizeOfEmbeddedDocument(m_clipToObjectsContainerSize);
-    made->setBookmarkDataForFileURL(m_bookmarkDataForFileURL);
+    if (m_linkAwaitingPermission) {
+        // The user has not let this link be followed: neither does a copy of it.
+        made->m_bookmarkDataForFileURL = m_bookmarkDataForFileURL;
+        made->m_linkAwaitingPermission = m_linkAwaitingPermission;
+        made->m_documentFileLoadingError = m_documentFileLoadingError;
+    } else {
+        made->setBookmarkDataForFileURL(m_bookmarkDataForFileURL);
+    }
     made->endCopyWithZone();
     return made;
 }
@@ -595,16 +637,32 @@ void MNEmbeddedDocumentObject::initWithCoder(platform::KeyedUnarchiver& coder)
     // added to its canvas or post-processed after loading.
     bool resolvedLink = false;
     if (coder.containsValueForKey("bookmarkDataForFileURL")) {
-        {
-            const platform::ValueData bytes = coder.decodeBytes("bookmarkDataForFileURL");
-            m_bookmarkDataForFileURL = Bytes(bytes.begin(), bytes.end());
-            if (auto path = platform::FileBookmark::resolveBookmarkData(*m_bookmarkDataForFileURL)) {
+        const platform::ValueData bytes = coder.decodeBytes("bookmarkDataForFileURL");
+        m_bookmarkDataForFileURL = Bytes(bytes.begin(), bytes.end());
+        if (auto path = platform::FileBookmark::pathFromBookmarkData(*m_bookmarkDataForFileURL)) {
+            if (!hasDocumentExtension(*path)) {
+                // Kept for the next save, never looked at.
+                m_documentFileLoadingError = loadingError(kNotADocumentFileError, "_EmbeddedDocument_Error_NotADocument");
+            } else if (!MNLinkedDocumentPolicy::mayFollowLinkToPath(*path)) {
                 resolvedLink = true;
-                m_fileURL = *path;
+                m_linkAwaitingPermission = *path;
+                m_documentFileLoadingError = loadingError(kLinkNotFollowedError, "_EmbeddedDocument_Error_LinkNotFollowed");
+            } else {
                 auto reading = readDocumentAtPath(*path);
-                m_embeddedDocument = reading.document;
-                m_documentFileLoadingError = reading.error;
+                if (reading.awaitingPermission) {
+                    resolvedLink = true;
+                    m_linkAwaitingPermission = *path;
+                    m_documentFileLoadingError = reading.error;
+                } else if (!reading.missing) {
+                    resolvedLink = true;
+                    m_fileURL = *path;
+                    m_embeddedDocument = reading.document;
+                    m_documentFileLoadingError = reading.error;
+                }
             }
+            if (m_linkAwaitingPermission)
+                if (auto self = std::dynamic_pointer_cast<MNBaseObject>(weak_from_this().lock()))
+                    MNLinkedDocumentPolicy::noteLinkAwaitingPermission(self, *m_linkAwaitingPermission);
         }
     }
     if (!resolvedLink && coder.containsValueForKey("embeddedDocument")) {
@@ -613,7 +671,9 @@ void MNEmbeddedDocumentObject::initWithCoder(platform::KeyedUnarchiver& coder)
             m_embeddedDocument = coder.decodeObjectOfClass<MNDocument>("embeddedDocument");
             --inlineNestingDepth;
         } else {
+            // Cut off here, the next save would lose what lies below: the file reads as damaged.
             MNLogging::logFromObjectTypeMessage("MNEmbeddedDocumentObject", 0, "Inline documents nested too deeply");
+            MNDocumentUnarchiver::noteDamageOnCurrentThreadDuringDecode();
         }
     }
     m_showBackgroundColor = coder.decodeBool("showBackgroundColorFromEmbeddedDocument");

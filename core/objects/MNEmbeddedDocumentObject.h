@@ -6,10 +6,13 @@
 // changes on disk. While it shows a document the object is that document's delegate and
 // redraws when anything in it changes.
 //
-// Links go only to regular files with the document extension. Reading a document that embeds
-// itself (directly or through other files) reads each file once per chain; inline nesting has
-// a depth limit. A link that cannot be followed keeps its bookmark bytes, so saving the host
-// writes them back unchanged, and the inspector shows why nothing is drawn.
+// Links go only to regular files with the document extension, judged after resolving symbolic
+// links; a link to anything else is never looked at (not even whether it exists). While a
+// document is being opened, links outside its folder wait for the user's permission
+// (MNLinkedDocumentPolicy). Reading a document that embeds itself (directly or through other
+// files) reads each file once per chain; inline nesting has a depth limit (a file nested
+// deeper reads as damaged). A link that cannot be followed keeps its bookmark bytes, so saving
+// the host writes them back unchanged, and the inspector shows why nothing is drawn.
 //
 // Main thread, except decoding (any thread) and the rendering side's snapshot of the shown
 // document, which is swapped under its own lock.
@@ -41,8 +44,10 @@ public:
     static constexpr std::int64_t kNotADocumentFileError = 1002;
     static constexpr std::int64_t kUnreadableFileError = 1003;
     static constexpr std::int64_t kSelfReferenceError = 1004;
+    static constexpr std::int64_t kLinkNotFollowedError = 1005;
     static constexpr const char* kDocumentExtension = "mondrel";
-    // Inline documents inside inline documents inside ... are read this deep, no deeper.
+    // Inline documents inside inline documents inside ... are written and read this deep.
+    // (MNDocument::kMaximumInlineNesting, which the writer keeps to.)
     static constexpr std::size_t kMaximumInlineNesting = 8;
     // The pause after the last file event of a burst before the file is read again.
     static constexpr double kFileWatchDelay = 0.01;
@@ -65,6 +70,13 @@ public:
     const std::optional<platform::Error>& documentFileLoadingError() const { return m_documentFileLoadingError; }
     std::string humanReadableFileName() const;
     bool isCurrentlyReloadingEmbeddedDocument() const { return m_isCurrentlyReloadingEmbeddedDocument; }
+    // The path of a link left alone while its document was opened, until the user lets it be
+    // followed (or none).
+    const std::optional<std::string>& linkAwaitingPermission() const { return m_linkAwaitingPermission; }
+    // Follows that link now, as a reload caused by the file would (no undo step).
+    void followLinkAwaitingPermission();
+    // The document held inline (none for a linked one).
+    std::shared_ptr<MNDocument> inlineDocument() const override;
 
     // --- Display flags
     bool showBackgroundColorFromEmbeddedDocument() const { return m_showBackgroundColor; }
@@ -126,6 +138,10 @@ private:
     struct FileReading {
         std::shared_ptr<MNDocument> document;
         std::optional<platform::Error> error;
+        // The file it ends at lies where the policy does not let us go yet.
+        bool awaitingPermission = false;
+        // Nothing exists at the path.
+        bool missing = false;
     };
     static FileReading readDocumentAtPath(const std::string& path);
     static platform::Error loadingError(std::int64_t code, const char* textKey);
@@ -139,6 +155,7 @@ private:
     std::optional<std::string> m_fileURL;
     std::optional<Bytes> m_bookmarkDataForFileURL;
     std::optional<platform::Error> m_documentFileLoadingError;
+    std::optional<std::string> m_linkAwaitingPermission;
     bool m_isCurrentlyReloadingEmbeddedDocument = false;
     // Reloads caused by file events register no undo: the file, not the user, changed.
     bool m_reloadingForFileEvent = false;

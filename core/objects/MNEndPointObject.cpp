@@ -1,10 +1,10 @@
 #include "core/objects/MNEndPointObject.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNEndPointGeometry.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -42,12 +42,13 @@ void MNEndPointObject::copyEndPointsTo(MNEndPointObject& made) const
 
 void MNEndPointObject::setFromPoint(Point point)
 {
-    changeReported(m_fromPoint, point, "fromPoint", &MNEndPointObject::setFromPoint);
+    changeValue(m_fromPoint, point, "fromPoint", &MNEndPointObject::setFromPoint, Reported{},
+                MarksDirty::Content);
 }
 
 void MNEndPointObject::setToPoint(Point point)
 {
-    changeReported(m_toPoint, point, "toPoint", &MNEndPointObject::setToPoint);
+    changeValue(m_toPoint, point, "toPoint", &MNEndPointObject::setToPoint, Reported{}, MarksDirty::Content);
 }
 
 void MNEndPointObject::setStandardSizeOfObjectForContainerWithPreferredBounds(
@@ -82,30 +83,7 @@ void MNEndPointObject::moveByDelta(double dx, double dy)
     markGeometryAsDirty();
 }
 
-// --- Dragging and handles -----------------------------------------------------------------------
-
-void MNEndPointObject::willBeginDraggingWithPoint(Point point)
-{
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(),
-                                                                     m_behaviour.dragUndoLabel);
-    m_dragStartPoint = point;
-    m_fromDragStartPoint = m_fromPoint;
-    m_toDragStartPoint = m_toPoint;
-}
-
-void MNEndPointObject::draggedToPoint(Point point)
-{
-    const double dx = point.x - m_dragStartPoint.x;
-    const double dy = point.y - m_dragStartPoint.y;
-    setFromPoint(Point(m_fromDragStartPoint.x + dx, m_fromDragStartPoint.y + dy));
-    setToPoint(Point(m_toDragStartPoint.x + dx, m_toDragStartPoint.y + dy));
-}
-
-void MNEndPointObject::didEndDraggingWithPoint(Point)
-{
-    m_dragStartPoint = m_fromDragStartPoint = m_toDragStartPoint = Point();
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager(), m_behaviour.dragUndoLabel);
-}
+// --- Handles ------------------------------------------------------------------------------------
 
 MNEndPointObject::HandleList MNEndPointObject::handlesForCanvas(MNDocumentCanvasView& canvas)
 {

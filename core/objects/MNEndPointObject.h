@@ -38,10 +38,6 @@ public:
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
     void moveByDelta(double dx, double dy) override;
 
-    void willBeginDraggingWithPoint(platform::Point point) override;
-    void draggedToPoint(platform::Point point) override;
-    void didEndDraggingWithPoint(platform::Point point) override;
-
     HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void
@@ -54,7 +50,6 @@ public:
 protected:
     struct Behaviour
     {
-        const char* dragUndoLabel;
         const char* handleDragUndoLabel;
         // When false, a moved end point snaps to the other's axes whatever the modifier says.
         bool handlesHonourSnappingDisabledModifier;
@@ -68,30 +63,8 @@ protected:
     // `asPositions` they also carry the "Position" usage.
     void appendEndPointRowsToGeneralGroup(platform::ValueArray& list, bool asPositions) const;
 
-    // The reported setter pattern: nothing for an equal value, the inverse registered for undo,
-    // the change reported under `key` with both values boxed, the store, the content marked.
-    template <class Self, class V>
-    void changeReported(V& field, V value, const char* key, void (Self::*setter)(V))
-    {
-        if (field == value)
-            return;
-        const V old = field;
-        if (auto undo = undoManager())
-            undo->registerUndo(static_cast<Self&>(*this), [old, setter](Self& o) { (o.*setter)(old); });
-        reportValueChange(key, boxed(old), boxed(value), [&] { field = value; });
-        markContentAsDirty();
-    }
-
 private:
-    // Booleans go to the change manager as float numbers (0 or 1), like every other value here.
-    static platform::Value boxed(platform::Point value) { return platform::Value(value); }
-    static platform::Value boxed(float value) { return platform::Value(value); }
-    static platform::Value boxed(bool value) { return platform::Value(value ? 1.0f : 0.0f); }
-
     Behaviour m_behaviour;
     platform::Point m_fromPoint;
     platform::Point m_toPoint;
-    platform::Point m_dragStartPoint;
-    platform::Point m_fromDragStartPoint;
-    platform::Point m_toDragStartPoint;
 };

@@ -51,28 +51,31 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNFlowerObject)
 
 void MNFlowerObject::setLeafs(std::int64_t leafs)
 {
-    changeParameter<MNFlowerObject>(m_leafs, leafs, "leafs", &MNFlowerObject::setLeafs, boxInteger);
+    changeValue(m_leafs, leafs, "leafs", &MNFlowerObject::setLeafs, ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNFlowerObject::setInnerSpacing(double spacing)
 {
-    changeParameter<MNFlowerObject>(m_innerSpacing, spacing, "innerSpacing", &MNFlowerObject::setInnerSpacing, boxFloat);
+    changeValue(m_innerSpacing, spacing, "innerSpacing", &MNFlowerObject::setInnerSpacing, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNFlowerObject::setLeafsInset(double inset)
 {
-    changeParameter<MNFlowerObject>(m_leafsInset, inset, "leafsInset", &MNFlowerObject::setLeafsInset, boxFloat);
+    changeValue(m_leafsInset, inset, "leafsInset", &MNFlowerObject::setLeafsInset, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNFlowerObject::setLeafsSpacing(double spacing)
 {
-    changeParameter<MNFlowerObject>(m_leafsSpacing, spacing, "leafsSpacing", &MNFlowerObject::setLeafsSpacing, boxFloat);
+    changeValue(m_leafsSpacing, spacing, "leafsSpacing", &MNFlowerObject::setLeafsSpacing, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNFlowerObject::setInnerCircleWidth(double width)
 {
-    changeParameter<MNFlowerObject>(m_innerCircleWidth, width, "innerCircleWidth", &MNFlowerObject::setInnerCircleWidth,
-                                    boxFloat);
+    changeValue(m_innerCircleWidth, width, "innerCircleWidth", &MNFlowerObject::setInnerCircleWidth,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -269,43 +269,26 @@ std::string MNImageObject::realImageSizeString() const
 
 void MNImageObject::setEdgeRelativeRadius(float radius)
 {
-    if (!(m_edgeRelativeRadius < radius || m_edgeRelativeRadius > radius))
-        return;
-    const float old = m_edgeRelativeRadius;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNImageObject& o) { o.setEdgeRelativeRadius(old); });
-    reportValueChange("edgeRelativeRadius", platform::Value(old), platform::Value(radius),
-                      [&] { m_edgeRelativeRadius = radius; });
-    markContentAsDirty();
+    changeValue(m_edgeRelativeRadius, radius, "edgeRelativeRadius", &MNImageObject::setEdgeRelativeRadius,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNImageObject::setEdgeMode(std::int32_t mode)
 {
     if (mode == m_edgeMode)
         return;
-    const std::int32_t old = m_edgeMode;
     {
         platform::ChangeAnnouncement enabled(this, "isInEdgeModeOtherThanNone");
-        if (auto undo = undoManager())
-            undo->registerUndo(*this, [old](MNImageObject& o) { o.setEdgeMode(old); });
-        platform::ChangeAnnouncement announce(this, "edgeMode");
-        m_edgeMode = mode;
+        changeValue(m_edgeMode, mode, "edgeMode", &MNImageObject::setEdgeMode, Unreported{},
+                    MarksDirty::Nothing);
     }
     markContentAsDirty();
 }
 
 void MNImageObject::setScaleMode(std::int32_t mode)
 {
-    if (mode == m_scaleMode)
-        return;
-    const std::int32_t old = m_scaleMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNImageObject& o) { o.setScaleMode(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "scaleMode");
-        m_scaleMode = mode;
-    }
-    markContentAsDirty();
+    changeValue(m_scaleMode, mode, "scaleMode", &MNImageObject::setScaleMode, Unreported{},
+                MarksDirty::Content);
 }
 
 void MNImageObject::setScaleToImageSize()

@@ -2,7 +2,7 @@
 
 #include "core/filters/MNBaseFilter.h"
 #include "core/helpers/HVGeometryHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "platform/graphics/Path.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
@@ -103,13 +103,10 @@ bool MNInstanceObject::setRootObjectOfInstanceAlsoAddToRootObjectAsInverse(const
 
 void MNInstanceObject::setUniqueIdentifierOfRootObjectOfInstance(std::optional<std::string> identifier)
 {
-    if (identifier == m_uniqueIdentifierOfRootObjectOfInstance)
-        return;
-    std::optional<std::string> old = m_uniqueIdentifierOfRootObjectOfInstance;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNInstanceObject& o) { o.setUniqueIdentifierOfRootObjectOfInstance(old); });
-    platform::ChangeAnnouncement announce(this, "uniqueIdentifierOfRootObjectOfInstance");
-    m_uniqueIdentifierOfRootObjectOfInstance = std::move(identifier);
+    changeValue(m_uniqueIdentifierOfRootObjectOfInstance, std::move(identifier),
+                "uniqueIdentifierOfRootObjectOfInstance",
+                &MNInstanceObject::setUniqueIdentifierOfRootObjectOfInstance, Unreported{},
+                MarksDirty::Nothing);
 }
 
 void MNInstanceObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)

@@ -1,16 +1,16 @@
 #include "core/objects/MNLenseFlareObject.h"
 
 #include "core/helpers/HVRandomHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/objects/MNLenseFlareStreakLayer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/render/MNBaseMetalDrawingContext.h"
 #include "core/render/MNBaseMetalDrawingContextBaseClipCommand.h"
 #include "core/render/MNBaseMetalDrawingContextClearClipCommand.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNDrawingContextProvider.h"
-#include "core/render/MNLenseFlareShaders.h"
+#include "core/objects/MNLenseFlareShaders.h"
 #include "core/render/MNMetalShaderRecords.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -153,14 +153,8 @@ void MNLenseFlareObject::setStreakLayers(const std::vector<std::shared_ptr<MNLen
 
 void MNLenseFlareObject::setRandomSeed(std::int64_t seed)
 {
-    if (seed == m_randomSeed)
-        return;
-    const std::int64_t old = m_randomSeed;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNLenseFlareObject& o) { o.setRandomSeed(old); });
-    reportValueChange("randomSeed", platform::Value(float(old)), platform::Value(float(seed)),
-                      [&] { m_randomSeed = seed; });
-    markContentAsDirty();
+    changeValue(m_randomSeed, seed, "randomSeed", &MNLenseFlareObject::setRandomSeed, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNLenseFlareObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)

@@ -1,6 +1,6 @@
 #include "core/objects/MNLenseFlareStreakLayer.h"
 
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNLenseFlareObject.h"
 #include "core/paint/MNColor.h"

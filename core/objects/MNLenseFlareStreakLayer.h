@@ -8,7 +8,7 @@
 // inspector shows only the kind. Streak counts are kept within 0 ... kMaximumStreakCount
 // (decoded files included): the streak buffer grows with them.
 
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include "platform/graphics/Color.h"

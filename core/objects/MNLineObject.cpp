@@ -1,13 +1,13 @@
 #include "core/objects/MNLineObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -50,7 +50,7 @@ const platform::ClassInfo& MNLineObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNLineObject)
 
-MNLineObject::MNLineObject() : MNEndPointObject({"Line Drag", "Line Handle Drag", true}) {}
+MNLineObject::MNLineObject() : MNEndPointObject({"Line Handle Drag", true}) {}
 MNLineObject::~MNLineObject() = default;
 
 void MNLineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
@@ -108,18 +108,13 @@ void MNLineObject::teardown()
 
 void MNLineObject::setWidth(float width)
 {
-    changeReported(m_width, width, "width", &MNLineObject::setWidth);
+    changeValue(m_width, width, "width", &MNLineObject::setWidth, Reported{}, MarksDirty::Content);
 }
 
 void MNLineObject::setLineCap(std::int32_t cap)
 {
-    if (cap == m_lineCap)
-        return;
-    const std::int32_t old = m_lineCap;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNLineObject& o) { o.setLineCap(old); });
-    m_lineCap = cap;
-    markContentAsDirty();
+    // Not animatable: the change manager does not hear of it.
+    changeValue(m_lineCap, cap, "lineCap", &MNLineObject::setLineCap, Unreported{}, MarksDirty::Content);
 }
 
 void MNLineObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)

@@ -1,7 +1,7 @@
 #include "core/objects/MNLoopedRectObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -46,14 +46,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNLoopedRectObject)
 
 void MNLoopedRectObject::setNumberOfSides(float value)
 {
-    changeParameter<MNLoopedRectObject>(m_numberOfSides, value, "numberOfSides",
-                                        &MNLoopedRectObject::setNumberOfSides, boxFloat);
+    changeValue(m_numberOfSides, value, "numberOfSides", &MNLoopedRectObject::setNumberOfSides,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNLoopedRectObject::setRadiusOfLoop(float value)
 {
-    changeParameter<MNLoopedRectObject>(m_radiusOfLoop, value, "radiusOfLoop",
-                                        &MNLoopedRectObject::setRadiusOfLoop, boxFloat);
+    changeValue(m_radiusOfLoop, value, "radiusOfLoop", &MNLoopedRectObject::setRadiusOfLoop,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -9,7 +9,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <cmath>
 #include <fstream>

@@ -4,7 +4,7 @@
 // editor row, a slider row with its range, and a titled group of rows. Texts are looked up in
 // the core "Localizable" table when the description is made.
 
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Value.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/objects/MNRadioactiveObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -50,38 +50,38 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNRadioactiveObject)
 
 void MNRadioactiveObject::setBranches(std::int64_t value)
 {
-    changeParameter<MNRadioactiveObject>(m_branches, value, "branches", &MNRadioactiveObject::setBranches,
-                                         boxInteger);
+    changeValue(m_branches, value, "branches", &MNRadioactiveObject::setBranches, ReportedAsInteger{},
+                MarksDirty::Content);
 }
 
 void MNRadioactiveObject::setBranchWidth(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchWidth, value, "branchWidth",
-                                         &MNRadioactiveObject::setBranchWidth, boxFloat);
+    changeValue(m_branchWidth, value, "branchWidth", &MNRadioactiveObject::setBranchWidth, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNRadioactiveObject::setBranchXRounding(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchXRounding, value, "branchXRounding",
-                                         &MNRadioactiveObject::setBranchXRounding, boxFloat);
+    changeValue(m_branchXRounding, value, "branchXRounding", &MNRadioactiveObject::setBranchXRounding,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNRadioactiveObject::setBranchYRounding(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchYRounding, value, "branchYRounding",
-                                         &MNRadioactiveObject::setBranchYRounding, boxFloat);
+    changeValue(m_branchYRounding, value, "branchYRounding", &MNRadioactiveObject::setBranchYRounding,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNRadioactiveObject::setBranchesDistance(double value)
 {
-    changeParameter<MNRadioactiveObject>(m_branchesDistance, value, "branchesDistance",
-                                         &MNRadioactiveObject::setBranchesDistance, boxFloat);
+    changeValue(m_branchesDistance, value, "branchesDistance", &MNRadioactiveObject::setBranchesDistance,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNRadioactiveObject::setShowTwoBranches(bool value)
 {
-    changeParameter<MNRadioactiveObject>(m_showTwoBranches, value, "showTwoBranches",
-                                         &MNRadioactiveObject::setShowTwoBranches, boxBool);
+    changeValue(m_showTwoBranches, value, "showTwoBranches", &MNRadioactiveObject::setShowTwoBranches,
+                Reported{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

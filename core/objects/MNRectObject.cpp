@@ -127,8 +127,8 @@ void MNRectObject::setEdgeRadius_leftTop(double radius)
     // An unchanged radius neither records anything nor spreads through the lock.
     if (!(m_edgeRadius_leftTop < radius || m_edgeRadius_leftTop > radius))
         return;
-    changeParameter<MNRectObject>(m_edgeRadius_leftTop, radius, "edgeRadius_leftTop", &MNRectObject::setEdgeRadius_leftTop,
-                                  boxFloat);
+    changeValue(m_edgeRadius_leftTop, radius, "edgeRadius_leftTop", &MNRectObject::setEdgeRadius_leftTop,
+                ReportedAsFloat{}, MarksDirty::Content);
     if (m_lockEdgesToSameValue)
         setOtherRadii(radius, &MNRectObject::m_edgeRadius_leftTop);
 }
@@ -138,8 +138,8 @@ void MNRectObject::setEdgeRadius_leftBottom(double radius)
     // An unchanged radius neither records anything nor spreads through the lock.
     if (!(m_edgeRadius_leftBottom < radius || m_edgeRadius_leftBottom > radius))
         return;
-    changeParameter<MNRectObject>(m_edgeRadius_leftBottom, radius, "edgeRadius_leftBottom",
-                                  &MNRectObject::setEdgeRadius_leftBottom, boxFloat);
+    changeValue(m_edgeRadius_leftBottom, radius, "edgeRadius_leftBottom",
+                &MNRectObject::setEdgeRadius_leftBottom, ReportedAsFloat{}, MarksDirty::Content);
     if (m_lockEdgesToSameValue)
         setOtherRadii(radius, &MNRectObject::m_edgeRadius_leftBottom);
 }
@@ -149,8 +149,8 @@ void MNRectObject::setEdgeRadius_rightTop(double radius)
     // An unchanged radius neither records anything nor spreads through the lock.
     if (!(m_edgeRadius_rightTop < radius || m_edgeRadius_rightTop > radius))
         return;
-    changeParameter<MNRectObject>(m_edgeRadius_rightTop, radius, "edgeRadius_rightTop",
-                                  &MNRectObject::setEdgeRadius_rightTop, boxFloat);
+    changeValue(m_edgeRadius_rightTop, radius, "edgeRadius_rightTop", &MNRectObject::setEdgeRadius_rightTop,
+                ReportedAsFloat{}, MarksDirty::Content);
     if (m_lockEdgesToSameValue)
         setOtherRadii(radius, &MNRectObject::m_edgeRadius_rightTop);
 }
@@ -160,8 +160,8 @@ void MNRectObject::setEdgeRadius_rightBottom(double radius)
     // An unchanged radius neither records anything nor spreads through the lock.
     if (!(m_edgeRadius_rightBottom < radius || m_edgeRadius_rightBottom > radius))
         return;
-    changeParameter<MNRectObject>(m_edgeRadius_rightBottom, radius, "edgeRadius_rightBottom",
-                                  &MNRectObject::setEdgeRadius_rightBottom, boxFloat);
+    changeValue(m_edgeRadius_rightBottom, radius, "edgeRadius_rightBottom",
+                &MNRectObject::setEdgeRadius_rightBottom, ReportedAsFloat{}, MarksDirty::Content);
     if (m_lockEdgesToSameValue)
         setOtherRadii(radius, &MNRectObject::m_edgeRadius_rightBottom);
 }
@@ -170,8 +170,8 @@ void MNRectObject::setLockEdgesToSameValue(bool lock)
 {
     if (lock == m_lockEdgesToSameValue)
         return;
-    changeParameter<MNRectObject>(m_lockEdgesToSameValue, lock, "lockEdgesToSameValue",
-                                  &MNRectObject::setLockEdgesToSameValue, boxBool);
+    changeValue(m_lockEdgesToSameValue, lock, "lockEdgesToSameValue", &MNRectObject::setLockEdgesToSameValue,
+                Reported{}, MarksDirty::Content);
     if (lock) {
         setEdgeRadius_leftBottom(m_edgeRadius_leftTop);
         setEdgeRadius_rightBottom(m_edgeRadius_leftTop);
@@ -184,13 +184,10 @@ void MNRectObject::setEdgeMode(std::int32_t mode)
 {
     if (mode == m_edgeMode)
         return;
-    const std::int32_t old = m_edgeMode;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNRectObject& o) { o.setEdgeMode(old); });
     {
         platform::ChangeAnnouncement adjust(this, "canAdjustEdgesInCurrentEdgeMode");
-        platform::ChangeAnnouncement announce(this, "edgeMode");
-        m_edgeMode = mode;
+        changeValue(m_edgeMode, mode, "edgeMode", &MNRectObject::setEdgeMode, Unreported{},
+                    MarksDirty::Nothing);
     }
     markContentAsDirty();
 }

@@ -42,14 +42,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNRegularConvexObject)
 
 void MNRegularConvexObject::setNumberOfSides(float sides)
 {
-    changeParameter<MNRegularConvexObject>(m_numberOfSides, sides, "numberOfSides",
-                                           &MNRegularConvexObject::setNumberOfSides, boxFloat);
+    changeValue(m_numberOfSides, sides, "numberOfSides", &MNRegularConvexObject::setNumberOfSides,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNRegularConvexObject::setStartRotation(float degrees)
 {
-    changeParameter<MNRegularConvexObject>(m_startRotation, degrees, "startRotation",
-                                           &MNRegularConvexObject::setStartRotation, boxFloat);
+    changeValue(m_startRotation, degrees, "startRotation", &MNRegularConvexObject::setStartRotation,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

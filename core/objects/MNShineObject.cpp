@@ -1,7 +1,7 @@
 #include "core/objects/MNShineObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -55,19 +55,19 @@ void MNShineObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 
 void MNShineObject::setRays(std::int64_t value)
 {
-    changeParameter<MNShineObject>(m_rays, value, "rays", &MNShineObject::setRays, boxInteger);
+    changeValue(m_rays, value, "rays", &MNShineObject::setRays, ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNShineObject::setRayToEmptyRatio(double value)
 {
-    changeParameter<MNShineObject>(m_rayToEmptyRatio, value, "rayToEmptyRatio",
-                                   &MNShineObject::setRayToEmptyRatio, boxFloat);
+    changeValue(m_rayToEmptyRatio, value, "rayToEmptyRatio", &MNShineObject::setRayToEmptyRatio,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNShineObject::setInnerSpacing(double value)
 {
-    changeParameter<MNShineObject>(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing,
-                                   boxFloat);
+    changeValue(m_innerSpacing, value, "innerSpacing", &MNShineObject::setInnerSpacing, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -1,7 +1,7 @@
 #include "core/objects/MNSnowFlakeObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -47,20 +47,20 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNSnowFlakeObject)
 
 void MNSnowFlakeObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNSnowFlakeObject>(m_numberOfElements, value, "numberOfElements",
-                                       &MNSnowFlakeObject::setNumberOfElements, boxInteger);
+    changeValue(m_numberOfElements, value, "numberOfElements", &MNSnowFlakeObject::setNumberOfElements,
+                ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNSnowFlakeObject::setThickness(float value)
 {
-    changeParameter<MNSnowFlakeObject>(m_thickness, value, "thickness", &MNSnowFlakeObject::setThickness,
-                                       boxFloat);
+    changeValue(m_thickness, value, "thickness", &MNSnowFlakeObject::setThickness, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNSnowFlakeObject::setLengthOfMain(float value)
 {
-    changeParameter<MNSnowFlakeObject>(m_lengthOfMain, value, "lengthOfMain",
-                                       &MNSnowFlakeObject::setLengthOfMain, boxFloat);
+    changeValue(m_lengthOfMain, value, "lengthOfMain", &MNSnowFlakeObject::setLengthOfMain, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -1,7 +1,7 @@
 #include "core/objects/MNSpiderWebObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -46,14 +46,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNSpiderWebObject)
 
 void MNSpiderWebObject::setNumberOfFrames(std::int64_t value)
 {
-    changeParameter<MNSpiderWebObject>(m_numberOfFrames, value, "numberOfFrames",
-                                       &MNSpiderWebObject::setNumberOfFrames, boxInteger);
+    changeValue(m_numberOfFrames, value, "numberOfFrames", &MNSpiderWebObject::setNumberOfFrames,
+                ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNSpiderWebObject::setNumberOfSpokes(std::int64_t value)
 {
-    changeParameter<MNSpiderWebObject>(m_numberOfSpokes, value, "numberOfSpokes",
-                                       &MNSpiderWebObject::setNumberOfSpokes, boxInteger);
+    changeValue(m_numberOfSpokes, value, "numberOfSpokes", &MNSpiderWebObject::setNumberOfSpokes,
+                ReportedAsInteger{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -44,24 +44,26 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNStarObject)
 
 void MNStarObject::setInnerWidthFactor(float factor)
 {
-    changeParameter<MNStarObject>(m_innerWidthFactor, factor, "innerWidthFactor", &MNStarObject::setInnerWidthFactor,
-                                  boxFloat);
+    changeValue(m_innerWidthFactor, factor, "innerWidthFactor", &MNStarObject::setInnerWidthFactor,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNStarObject::setNumberOfSides(float sides)
 {
-    changeParameter<MNStarObject>(m_numberOfSides, sides, "numberOfSides", &MNStarObject::setNumberOfSides, boxFloat);
+    changeValue(m_numberOfSides, sides, "numberOfSides", &MNStarObject::setNumberOfSides, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNStarObject::setInnerSideSpacing(float spacing)
 {
-    changeParameter<MNStarObject>(m_innerSideSpacing, spacing, "innerSideSpacing", &MNStarObject::setInnerSideSpacing,
-                                  boxFloat);
+    changeValue(m_innerSideSpacing, spacing, "innerSideSpacing", &MNStarObject::setInnerSideSpacing,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNStarObject::setOuterSideWidth(float width)
 {
-    changeParameter<MNStarObject>(m_outerSideWidth, width, "outerSideWidth", &MNStarObject::setOuterSideWidth, boxFloat);
+    changeValue(m_outerSideWidth, width, "outerSideWidth", &MNStarObject::setOuterSideWidth,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

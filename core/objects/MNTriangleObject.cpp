@@ -70,25 +70,26 @@ void MNTriangleObject::initWithCoder(platform::KeyedUnarchiver& coder)
 
 void MNTriangleObject::setTopPointOffset(double offset)
 {
-    changeParameter<MNTriangleObject>(m_topPointOffset, offset, "topPointOffset", &MNTriangleObject::setTopPointOffset,
-                                      boxFloat);
+    changeValue(m_topPointOffset, offset, "topPointOffset", &MNTriangleObject::setTopPointOffset,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNTriangleObject::setTopRounding(double rounding)
 {
-    changeParameter<MNTriangleObject>(m_topRounding, rounding, "topRounding", &MNTriangleObject::setTopRounding, boxFloat);
+    changeValue(m_topRounding, rounding, "topRounding", &MNTriangleObject::setTopRounding, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 void MNTriangleObject::setLeftRounding(double rounding)
 {
-    changeParameter<MNTriangleObject>(m_leftRounding, rounding, "leftRounding", &MNTriangleObject::setLeftRounding,
-                                      boxFloat);
+    changeValue(m_leftRounding, rounding, "leftRounding", &MNTriangleObject::setLeftRounding,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 void MNTriangleObject::setRightRounding(double rounding)
 {
-    changeParameter<MNTriangleObject>(m_rightRounding, rounding, "rightRounding", &MNTriangleObject::setRightRounding,
-                                      boxFloat);
+    changeValue(m_rightRounding, rounding, "rightRounding", &MNTriangleObject::setRightRounding,
+                ReportedAsFloat{}, MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

@@ -1,7 +1,7 @@
 #include "core/objects/MNWaveObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -47,14 +47,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNWaveObject)
 
 void MNWaveObject::setNumberOfWaves(std::int64_t value)
 {
-    changeParameter<MNWaveObject>(m_numberOfWaves, value, "numberOfWaves", &MNWaveObject::setNumberOfWaves,
-                                  boxInteger);
+    changeValue(m_numberOfWaves, value, "numberOfWaves", &MNWaveObject::setNumberOfWaves, ReportedAsInteger{},
+                MarksDirty::Content);
 }
 
 void MNWaveObject::setHeightChange(float value)
 {
-    changeParameter<MNWaveObject>(m_heightChange, value, "heightChange", &MNWaveObject::setHeightChange,
-                                  boxFloat);
+    changeValue(m_heightChange, value, "heightChange", &MNWaveObject::setHeightChange, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

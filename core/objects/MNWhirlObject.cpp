@@ -1,7 +1,7 @@
 #include "core/objects/MNWhirlObject.h"
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/objects/MNShapeParameters.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -46,14 +46,14 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNWhirlObject)
 
 void MNWhirlObject::setNumberOfElements(std::int64_t value)
 {
-    changeParameter<MNWhirlObject>(m_numberOfElements, value, "numberOfElements",
-                                   &MNWhirlObject::setNumberOfElements, boxInteger);
+    changeValue(m_numberOfElements, value, "numberOfElements", &MNWhirlObject::setNumberOfElements,
+                ReportedAsInteger{}, MarksDirty::Content);
 }
 
 void MNWhirlObject::setSpikePosition(float value)
 {
-    changeParameter<MNWhirlObject>(m_spikePosition, value, "spikePosition", &MNWhirlObject::setSpikePosition,
-                                   boxFloat);
+    changeValue(m_spikePosition, value, "spikePosition", &MNWhirlObject::setSpikePosition, ReportedAsFloat{},
+                MarksDirty::Content);
 }
 
 std::shared_ptr<MNPathDescriptor>

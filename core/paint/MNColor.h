@@ -9,9 +9,9 @@
 // Key-value announcements ("colorHash", "colorHandles", "color" of the handles) are made on
 // the main thread only; from other threads the delegates are still told.
 
-#include "core/filters/MNColorModifier.h"
+#include "core/render/MNColorModifier.h"
 #include "core/helpers/PlatformImage.h"
-#include "core/model/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"

@@ -2,7 +2,7 @@
 
 #include "core/helpers/HVColorHelper.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/ClassBuilder.h"

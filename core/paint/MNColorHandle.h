@@ -7,7 +7,7 @@
 // shared, and only an unshared colour is changed in place (MNColor::
 // setRAndGAndBAndAFromColorHandle).
 
-#include "core/model/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include "platform/graphics/Color.h"

@@ -1,6 +1,6 @@
 #include "core/paint/MNColor.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVContextHelper.h"
 #include "core/helpers/HVFontsHelper.h"
 #include "core/helpers/HVTextDrawingHelper.h"

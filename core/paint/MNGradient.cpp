@@ -2,7 +2,7 @@
 
 #include "core/helpers/HVColorHelper.h"
 #include "core/helpers/ProcessRandom.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"

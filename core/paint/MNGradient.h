@@ -11,9 +11,9 @@
 // Rendering threads may ask for sample records while the main thread edits: records are
 // immutable and shared, and the record cache is guarded by its own lock.
 
-#include "core/filters/MNColorModifier.h"
-#include "core/model/MNTimelineAnimateableObject.h"
-#include "core/paint/MNGradientColorsStruct.h"
+#include "core/render/MNColorModifier.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
+#include "core/render/MNGradientColorsStruct.h"
 
 #include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"

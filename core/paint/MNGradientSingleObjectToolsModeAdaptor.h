@@ -18,8 +18,8 @@
 //
 // Main thread only, except the decoding conversions, which run on the decoding thread.
 
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"

@@ -6,7 +6,7 @@
 // own setters (with undo and change reporting) store them. Only the first two operations are
 // required; the others answer "not implemented" (nullopt or none) by default.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLineSnappingGeometry.h"

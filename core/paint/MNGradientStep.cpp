@@ -4,7 +4,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -4,7 +4,7 @@
 // gradient (0 the start, 1 the end; other values are kept as they are). The step is the
 // delegate of its handle and uses its gradient's undo and change managers.
 
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include <memory>

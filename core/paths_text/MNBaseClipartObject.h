@@ -39,7 +39,7 @@ public:
 
 protected:
     // The undo manager setters register with: none while the object only serves a thumbnail.
-    std::shared_ptr<platform::UndoManager> undoManagerForChanges() const;
+    std::shared_ptr<platform::UndoManager> undoManagerForChanges() const override;
 
 private:
     bool m_onlyUsedForThumbnail = false;

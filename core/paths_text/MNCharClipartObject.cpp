@@ -1,10 +1,10 @@
 #include "core/paths_text/MNCharClipartObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLogging.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/BezierNSLayoutManager.h"
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -64,13 +64,8 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNCharClipartObject)
 
 void MNCharClipartObject::setClipartChar(char16_t character)
 {
-    if (character == m_clipartChar)
-        return;
-    const char16_t old = m_clipartChar;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNCharClipartObject& o) { o.setClipartChar(old); });
-    platform::ChangeAnnouncement announce(this, "clipartChar");
-    m_clipartChar = character;
+    changeValue(m_clipartChar, character, "clipartChar", &MNCharClipartObject::setClipartChar, Unreported{},
+                MarksDirty::Nothing);
 }
 
 void MNCharClipartObject::setPathMode(std::int32_t mode)
@@ -80,16 +75,8 @@ void MNCharClipartObject::setPathMode(std::int32_t mode)
 
 void MNCharClipartObject::setStrokeLineWidth(float width)
 {
-    if (!(width < m_strokeLineWidth || width > m_strokeLineWidth))
-        return;
-    const float old = m_strokeLineWidth;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNCharClipartObject& o) { o.setStrokeLineWidth(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "strokeLineWidth");
-        m_strokeLineWidth = width;
-    }
-    markContentAsDirty();
+    changeValue(m_strokeLineWidth, width, "strokeLineWidth", &MNCharClipartObject::setStrokeLineWidth,
+                Unreported{}, MarksDirty::Content);
 }
 
 std::shared_ptr<platform::Object> MNCharClipartObject::copy() const

@@ -1,13 +1,13 @@
 #include "core/paths_text/MNPathClipartObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/presets/MNClipartManager.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -185,24 +185,14 @@ void MNPathClipartObject::setPathMode(std::int32_t mode)
 
 void MNPathClipartObject::setStrokeLineWidth(float width)
 {
-    if (!(width < m_strokeLineWidth || width > m_strokeLineWidth))
-        return;
-    const float old = m_strokeLineWidth;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNPathClipartObject& o) { o.setStrokeLineWidth(old); });
-    reportValueChange("strokeLineWidth", platform::Value(old), platform::Value(width), [&] { m_strokeLineWidth = width; });
-    markContentAsDirty();
+    changeValue(m_strokeLineWidth, width, "strokeLineWidth", &MNPathClipartObject::setStrokeLineWidth,
+                Reported{}, MarksDirty::Content);
 }
 
 void MNPathClipartObject::setLineJoin(std::int32_t join)
 {
-    if (join == m_lineJoin)
-        return;
-    const std::int32_t old = m_lineJoin;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNPathClipartObject& o) { o.setLineJoin(old); });
-    reportValueChange("lineJoin", platform::Value(old), platform::Value(join), [&] { m_lineJoin = join; });
-    markContentAsDirty();
+    changeValue(m_lineJoin, join, "lineJoin", &MNPathClipartObject::setLineJoin, Reported{},
+                MarksDirty::Content);
 }
 
 void MNPathClipartObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)
@@ -212,16 +202,8 @@ void MNPathClipartObject::setLineDashDescriptor(const std::shared_ptr<MNLineDash
 
 void MNPathClipartObject::setPreserveAspectRatio(bool yes)
 {
-    if (yes == m_preserveAspectRatio)
-        return;
-    const bool old = m_preserveAspectRatio;
-    if (auto undo = undoManagerForChanges())
-        undo->registerUndo(*this, [old](MNPathClipartObject& o) { o.setPreserveAspectRatio(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "preserveAspectRatio");
-        m_preserveAspectRatio = yes;
-    }
-    markContentAsDirty();
+    changeValue(m_preserveAspectRatio, yes, "preserveAspectRatio",
+                &MNPathClipartObject::setPreserveAspectRatio, Unreported{}, MarksDirty::Content);
 }
 
 // --- Copy and archive ---------------------------------------------------------------------------

@@ -1,12 +1,12 @@
 #include "core/paths_text/MNPathObject.h"
 
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -324,38 +324,18 @@ void MNPathObject::setPathMode(std::int32_t mode)
 
 void MNPathObject::setStrokeLineWidth(float width)
 {
-    if (!(width < m_strokeLineWidth || width > m_strokeLineWidth))
-        return;
-    const float old = m_strokeLineWidth;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNPathObject& o) { o.setStrokeLineWidth(old); });
-    reportValueChange("strokeLineWidth", platform::Value(old), platform::Value(width), [&] { m_strokeLineWidth = width; });
-    markContentAsDirty();
+    changeValue(m_strokeLineWidth, width, "strokeLineWidth", &MNPathObject::setStrokeLineWidth, Reported{},
+                MarksDirty::Content);
 }
 
 void MNPathObject::setLineCap(std::int32_t cap)
 {
-    if (cap == m_lineCap)
-        return;
-    const std::int32_t old = m_lineCap;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNPathObject& o) { o.setLineCap(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "lineCap");
-        m_lineCap = cap;
-    }
-    markContentAsDirty();
+    changeValue(m_lineCap, cap, "lineCap", &MNPathObject::setLineCap, Unreported{}, MarksDirty::Content);
 }
 
 void MNPathObject::setLineJoin(std::int32_t join)
 {
-    if (join == m_lineJoin)
-        return;
-    const std::int32_t old = m_lineJoin;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNPathObject& o) { o.setLineJoin(old); });
-    reportValueChange("lineJoin", platform::Value(old), platform::Value(join), [&] { m_lineJoin = join; });
-    markContentAsDirty();
+    changeValue(m_lineJoin, join, "lineJoin", &MNPathObject::setLineJoin, Reported{}, MarksDirty::Content);
 }
 
 void MNPathObject::setLineDashDescriptor(const std::shared_ptr<MNLineDashDescriptor>& descriptor)

@@ -6,8 +6,8 @@
 // its bounding box at the local origin when converting, and reports every list and property
 // change for undo and the timeline.
 
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/paths_text/MNPathObjectPathElement.h"
 #include "platform/graphics/Path.h"

@@ -5,9 +5,9 @@
 // mirror image to the path, as a run of its own or joined with the source run into one closed
 // run. Moving the ray is not undoable; applying is.
 
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/foundation/Object.h"
 

@@ -1,7 +1,7 @@
 #include "core/paths_text/MNPathObjectPathElement.h"
 
 #include "core/model/MNDocumentUnarchiver.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paths_text/MNPathObject.h"
 #include "platform/foundation/ChangeAnnouncement.h"

@@ -7,7 +7,7 @@
 // The element has no undo or change manager of its own: it borrows its path object's, and
 // without a path object its setters just store.
 
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
 

@@ -1,7 +1,7 @@
 // Reversal, automatic control points, handles and their drags, snapping geometry.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
 #include "core/paths_text/MNPathObject.h"

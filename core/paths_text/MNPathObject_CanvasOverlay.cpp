@@ -2,9 +2,9 @@
 // feedback of the action a press would perform (marker, brush circle, rubber band, freehand
 // trace). Widths divided by the zoom factor look the same at every zoom.
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathObject.h"

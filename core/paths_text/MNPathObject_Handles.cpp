@@ -2,8 +2,8 @@
 // start, and the inspector rows for the selected points.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/MNPathObject.h"

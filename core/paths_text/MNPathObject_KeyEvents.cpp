@@ -1,7 +1,7 @@
 // Arrow and delete keys on the selected points.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/paths_text/MNPathObject.h"
 

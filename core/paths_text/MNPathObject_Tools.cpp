@@ -3,9 +3,9 @@
 // what press, drag and release do for each tool. A whole press-drag-release is one undo step.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsContainer.h"
@@ -414,9 +414,11 @@ MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvas
     case ActionInsert: {
         const auto e = insertionElement.lock();
         const auto previous = e ? previousPathElementForPathElement(e.get()) : nullptr;
-        const auto previousIndex = previous ? indexOfPathElement(previous.get()) : std::nullopt;
-        const auto index = e ? indexOfPathElement(e.get()) : std::nullopt;
-        if (!e || !previousIndex || !index)
+        if (!e || !previous)
+            break;
+        const auto previousIndex = indexOfPathElement(previous.get());
+        const auto index = indexOfPathElement(e.get());
+        if (!previousIndex || !index)
             break;
         const std::int32_t type = e->type();
         if (type == Element::TypeLine || type == Element::TypeStartClosedByLine ||

@@ -4,7 +4,7 @@
 // points. A new strokes brush holds one default stroke, 200 long, from y -20 to 20 at its
 // widest end.
 
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "core/paths_text/MNPathStrokesBrushSegmentPoint.h"
 
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paths_text/MNPathStrokesBrushSegment.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"

@@ -2,13 +2,12 @@
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObjectSharedParts.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
-#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -150,30 +149,14 @@ void MNTextBoxObject::copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherOb
 
 void MNTextBoxObject::setAlwaysFitInContainerHeight(bool fit)
 {
-    if (fit == m_alwaysFitInContainerHeight)
-        return;
-    const bool old = m_alwaysFitInContainerHeight;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setAlwaysFitInContainerHeight(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "alwaysFitInContainerHeight");
-        m_alwaysFitInContainerHeight = fit;
-    }
-    markContentAsDirty();
+    changeValue(m_alwaysFitInContainerHeight, fit, "alwaysFitInContainerHeight",
+                &MNTextBoxObject::setAlwaysFitInContainerHeight, Unreported{}, MarksDirty::Content);
 }
 
 void MNTextBoxObject::setVerticalTextAlignment(std::int32_t alignment)
 {
-    if (alignment == m_verticalTextAlignment)
-        return;
-    const std::int32_t old = m_verticalTextAlignment;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old](MNTextBoxObject& o) { o.setVerticalTextAlignment(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "verticalTextAlignment");
-        m_verticalTextAlignment = alignment;
-    }
-    markContentAsDirty();
+    changeValue(m_verticalTextAlignment, alignment, "verticalTextAlignment",
+                &MNTextBoxObject::setVerticalTextAlignment, Unreported{}, MarksDirty::Content);
 }
 
 void MNTextBoxObject::setMaskTransform(const platform::AffineTransform& transform)

@@ -1,7 +1,7 @@
 #include "core/paths_text/MNTextContainer.h"
 
 #include "core/helpers/HVFontsHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
 #include "core/paths_text/MNTextContainerLetter.h"

@@ -10,11 +10,11 @@
 //
 // Main thread only, except the creation of the default font.
 
-#include "core/canvas/MNCanvasTextInputClient.h"
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
-#include "core/canvas/MNDocumentCanvasViewHandleProvider.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/paths_text/MNTextContainerTextInputState.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"

@@ -2,7 +2,7 @@
 #include "core/paths_text/MNTextObjectSharedParts.h"
 
 #include "core/helpers/HVPathsHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
 #include "platform/foundation/Bundle.h"

@@ -8,7 +8,7 @@
 // Undo and change reports go through the container's delegate; a letter the layout dropped
 // has no container, so its setters then only store.
 
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
 

@@ -11,7 +11,7 @@
 // last laid-out letter: trailing line breaks have no letter, and the caret may stand beyond
 // them only after typing one.
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // each outline handed to the letter at the same position; and the combined outlines.
 
 #include "core/helpers/HVPathsHelper.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "platform/foundation/ChangeAnnouncement.h"

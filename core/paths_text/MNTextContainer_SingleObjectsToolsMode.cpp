@@ -6,10 +6,10 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVTextDrawingHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextContainer.h"

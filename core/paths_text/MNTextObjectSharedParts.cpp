@@ -2,7 +2,7 @@
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 

@@ -3,7 +3,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
 #include "core/presets/MNStylePreset.h"
@@ -62,12 +62,14 @@ template <class Base> void MNTextOwningObject<Base>::setPathMode(std::int32_t mo
 
 template <class Base> void MNTextOwningObject<Base>::setStrokeLineWidth(float width)
 {
-    MNTextStrokeSettings::setStrokeLineWidth(*this, m_strokeLineWidth, width);
+    this->changeValue(m_strokeLineWidth, width, "strokeLineWidth", &MNTextOwningObject::setStrokeLineWidth,
+                      MNBaseObject::Reported{}, MNBaseObject::MarksDirty::Content);
 }
 
 template <class Base> void MNTextOwningObject<Base>::setLineJoin(std::int32_t join)
 {
-    MNTextStrokeSettings::setLineJoin(*this, m_lineJoin, join);
+    this->changeValue(m_lineJoin, join, "lineJoin", &MNTextOwningObject::setLineJoin,
+                      MNBaseObject::Reported{}, MNBaseObject::MarksDirty::Content);
 }
 
 template <class Base>

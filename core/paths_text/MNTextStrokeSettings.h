@@ -1,64 +1,24 @@
 #pragma once
 
-// The stroke settings point text and text boxes share (path mode, stroke width, line join,
-// dash): each setter is undoable, announced, and reported to the change manager where the
-// inspector follows it. The two classes sit on different transform bases, so the setters are
+// What point text and text boxes share of the stroke settings (path mode, stroke width, line
+// join, dash): the path-mode and dash setters, taking them over from a recently inserted text,
+// and the properties by name. The two classes sit on different transform bases, so these are
 // written once here over the concrete class and its own fields.
 
-#include "core/model/MNChangeManagerAwareObject.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/paths_text/MNStrokeSettingSetters.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/objects/MNStrokeSettingSetters.h"
 #include "core/paths_text/MNTextContainer.h"
-#include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/UndoManager.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
 namespace MNTextStrokeSettings {
 
-template <class Text, class Value> void reportedChange(Text& text, const char* key, Value& field, Value value)
-{
-    const Value old = field;
-    auto manager = text.changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(text.shared_from_this());
-    if (manager)
-        manager->objectWillChangeValueForKeyFromValue(self, key, platform::Value(old));
-    {
-        platform::ChangeAnnouncement announce(&text, key);
-        field = value;
-    }
-    if (manager)
-        manager->objectDidChangeValueForKeyToValue(self, key, platform::Value(value));
-    text.markContentAsDirty();
-}
-
 template <class Text> void setPathMode(Text& text, std::int32_t& field, std::int32_t mode)
 {
     MNStrokeSettingSetters::setPathMode(text, text.undoManager(), field, mode);
-}
-
-template <class Text> void setStrokeLineWidth(Text& text, float& field, float width)
-{
-    if (width == field || (std::isnan(width) && std::isnan(field)))
-        return;
-    const float old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setStrokeLineWidth(old); });
-    reportedChange(text, "strokeLineWidth", field, width);
-}
-
-template <class Text> void setLineJoin(Text& text, std::int32_t& field, std::int32_t join)
-{
-    if (join == field)
-        return;
-    const std::int32_t old = field;
-    if (auto undo = text.undoManager())
-        undo->registerUndo(text, [old](Text& o) { o.setLineJoin(old); });
-    reportedChange(text, "lineJoin", field, join);
 }
 
 template <class Text>

@@ -3,7 +3,7 @@
 // Minimal form until the colour-adjustment work lands: the controller the colour-adjust widget
 // works through. It cannot adjust colours yet, so it answers no for every selection.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // Minimal form until the design-suggestions work lands: the question the toolbar asks before
 // it offers to combine shapes. No combines are suggested yet, so it answers no.
 
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 
+#include "core/helpers/MNPathFillLock.h"
+
 std::mutex& MNBaseCoreGraphicsDrawingContext::pathFillLock()
 {
-    // Never destroyed: fills on other threads may still take it while the process exits.
-    static std::mutex* lock = new std::mutex();
-    return *lock;
+    return MNPathFillLock::shared();
 }
 
 void lockForCGContextPathFill()

@@ -20,7 +20,7 @@
 // A context is used by one thread at a time, for one drawing: begin (the family's protocol),
 // drawing operations, end, teardown.
 
-#include "core/filters/MNColorModifier.h"
+#include "core/render/MNColorModifier.h"
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Color.h"

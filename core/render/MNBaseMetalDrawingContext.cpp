@@ -1,6 +1,6 @@
 #include "core/render/MNBaseMetalDrawingContext.h"
 
-#include "core/model/MNLogging.h"
+#include "core/helpers/HelperLog.h"
 #include "core/render/MNBaseMetalDrawingContextBaseClipCommand.h"
 #include "core/render/MNBaseMetalDrawingContextClearClipCommand.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -33,7 +33,7 @@ constexpr std::int32_t kBlendModeSourceIn = 18;
 
 void logFromContext(std::string_view message)
 {
-    MNLogging::logFromObjectTypeMessage(kLogOrigin, 0, message);
+    HelperLog::logFromObject(kLogOrigin, 0, message);
 }
 
 Rect scaledRect(const Rect& r, double s)

@@ -3,7 +3,7 @@
 
 #include "core/render/MNBaseMetalDrawingContext.h"
 
-#include "core/model/MNLogging.h"
+#include "core/helpers/HelperLog.h"
 #include "core/paint/MNFreeformGradient.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -98,8 +98,8 @@ void MNBaseMetalDrawingContext::
     auto distance = device->newBufferWithLength(cells * 4, platform::gpu::StorageMode::Private);
     auto voronoi = device->newBufferWithLength(cells * 16, platform::gpu::StorageMode::Private);
     if (!distance || !voronoi) {
-        MNLogging::logFromObjectTypeMessage("MNBaseMetalDrawingContext", 0,
-                                            "FreefromGradients: Could not create MTLBuffer for distanceBuffer or voronoiBuffer");
+        HelperLog::logFromObject("MNBaseMetalDrawingContext", 0,
+                                 "FreefromGradients: Could not create MTLBuffer for distanceBuffer or voronoiBuffer");
         return;
     }
     suspendCurrentRenderPass();

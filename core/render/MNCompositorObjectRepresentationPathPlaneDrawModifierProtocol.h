@@ -3,7 +3,7 @@
 // What a fill filter offers a path plane to draw its path with the filter's paint. Filters
 // attach themselves to path planes in every update pass; the plane calls them when it is drawn.
 
-#include "core/filters/MNColorModifier.h"
+#include "core/render/MNColorModifier.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "core/render/MNDrawingContextProvider.h"
 
-#include "core/model/MNLogging.h"
+#include "core/helpers/HelperLog.h"
+#include "core/helpers/MNGPUDeviceSource.h"
 #include "core/render/MNDrawingContextProviderMetalHeap.h"
 
 #include "platform/foundation/ClassBuilder.h"
@@ -54,7 +55,7 @@ bool startsWith(const std::string& text, std::string_view prefix)
 
 void logFromProvider(std::string_view message)
 {
-    MNLogging::logFromObjectTypeMessage("MNDrawingContextProvider", 0, message);
+    HelperLog::logFromObject("MNDrawingContextProvider", 0, message);
 }
 
 std::shared_ptr<MNDrawingContextProviderMetalHeap>
@@ -193,6 +194,10 @@ platform::Size MNDrawingContextProvider::largestMakeableDrawingContextSizeForTyp
     const double bitmap = platform::GraphicsContext::kMaximumBitmapSide;
     return platform::Size(std::min(maximum.width, bitmap), std::min(maximum.height, bitmap));
 }
+
+// Path descriptors (a floor below) take their GPU buffers from the shared device.
+const bool kFloorsBelowUseTheSharedDevice =
+    (MNGPUDeviceSource::setSource(&MNDrawingContextProvider::metalDevice), true);
 
 std::shared_ptr<platform::gpu::Device> MNDrawingContextProvider::metalDevice()
 {

@@ -107,8 +107,8 @@ public:
     platform::ColorSpace colorSpaceRef() const { return m_colorSpace; }
 
     // --- Conversions: each does nothing when the target form is held, takes the first source
-    // form present (in the order of the Parts: see the source), and logs and leaves the
-    // descriptor unchanged when there is none.
+    // form present (each conversion has its own order of preference: see the source), and logs
+    // and leaves the descriptor unchanged when there is none.
     void convertToInternalCIImage();
     void convertToInternalCGImage();
     void

@@ -1,6 +1,6 @@
 #include "core/render/MNMetalDrawingShaders.h"
 
-#include "core/paint/MNGradientColorsStruct.h"
+#include "core/render/MNGradientColorsStruct.h"
 #include "core/render/MNMetalDrawingShaderSupport.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "core/render/MNTextureMetalDrawingContext.h"
 
-#include "core/model/MNLogging.h"
+#include "core/helpers/HelperLog.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNTextureMetalDrawingContextRenderPass.h"
@@ -35,8 +35,8 @@ void MNTextureMetalDrawingContext::initWithContextProviderAndWidthAndHeightAndCo
     if (width > maximum || height > maximum) {
         // Textures cannot be larger; callers size their contexts by the maximum, so this only
         // cuts off what a faulty caller asked beyond it.
-        MNLogging::logFromObjectTypeMessage("MNTextureMetalDrawingContext", 0,
-                                            "Drawing context larger than the maximum requested, reduced");
+        HelperLog::logFromObject("MNTextureMetalDrawingContext", 0,
+                                 "Drawing context larger than the maximum requested, reduced");
         width = std::min(width, maximum);
         height = std::min(height, maximum);
     }

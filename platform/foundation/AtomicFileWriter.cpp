@@ -1,5 +1,7 @@
 #include "platform/foundation/AtomicFileWriter.h"
 
+#include "platform/foundation/FileSystem.h"
+
 #include <atomic>
 #include <cerrno>
 #include <algorithm>
@@ -212,21 +214,31 @@ AtomicFileWriter::~AtomicFileWriter()
     discard();
 }
 
-Result<void> AtomicFileWriter::open(const std::string& path)
+std::string AtomicFileWriter::destinationForPath(const std::string& path)
+{
+    return FileSystem::resolvingSymbolicLinksInLastComponent(path);
+}
+
+Result<void> AtomicFileWriter::open(const std::string& givenPath, int mode)
 {
     discard();
     m_errno = 0;
-    if (path.empty() || path.back() == '/')
-        return Error::fromErrno(EISDIR, "cannot write " + path);
+    if (givenPath.empty() || givenPath.back() == '/')
+        return Error::fromErrno(EISDIR, "cannot write " + givenPath);
+    // Renaming over a link would put a plain file in its place and leave the linked file old.
+    const std::string path = destinationForPath(givenPath);
     removeStaleTemporaries(path);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryNameFor(path, attempt);
-        // O_EXCL with mode 0666 lets the kernel apply the umask, unlike mkstemp's 0600.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // O_EXCL with mode 0666 lets the kernel apply the umask, unlike mkstemp's 0600; a
+        // given mode starts as tight as it will stay.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode >= 0 ? (mode & 0600) : 0666);
         if (fd >= 0) {
             // A replaced file keeps its permissions; a new one gets the usual ones.
             struct stat existing {};
-            if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+            if (mode >= 0)
+                ::fchmod(fd, static_cast<mode_t>(mode & 07777));
+            else if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
                 ::fchmod(fd, existing.st_mode & 07777);
             m_fd = fd;
             m_written = 0;
@@ -296,9 +308,9 @@ Result<void> AtomicFileWriter::commit()
     return {};
 }
 
-int AtomicFileWriter::removeStaleTemporaries(const std::string& path)
+int AtomicFileWriter::removeStaleTemporaries(const std::string& givenPath)
 {
-    const auto [folder, name] = splitPath(path);
+    const auto [folder, name] = splitPath(destinationForPath(givenPath));
     if (name.empty())
         return 0;
     const std::string prefix = temporaryPrefixFor(name);

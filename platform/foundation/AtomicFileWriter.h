@@ -4,8 +4,11 @@
 // bytes go to a temporary file in the same folder, which is flushed and renamed over the
 // destination on commit, and removed on failure or when the writer is dropped. The file gets
 // the user's normal permissions (0666 less the umask), as any newly created file would; a
-// replaced file keeps its own. After the rename the folder is synced too, so that a power cut
-// right after a save keeps the new file.
+// replaced file keeps its own; a writer given a mode uses that one in every case. After the
+// rename the folder is synced too, so that a power cut right after a save keeps the new file.
+//
+// A destination that is a symbolic link stays one: the writer follows it and replaces the
+// file it ends at, with its temporary beside that file.
 //
 // The temporary is named ".<name>.tmp-<pid>-<counter>-<random>". A process killed mid-write
 // leaves it behind; the next writer of the same file (or removeStaleTemporaries, which the
@@ -27,7 +30,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    Result<void> open(const std::string& path);
+    // `mode` (0600, say), when given, is the new file's whatever the umask or the old file.
+    Result<void> open(const std::string& path, int mode = -1);
     // Appends bytes; after a failure every later call fails with the first error.
     Result<void> write(const void* bytes, std::size_t length);
     // Flushes, closes and renames over the destination.
@@ -39,7 +43,10 @@ public:
     // The whole sequence for bytes already in memory.
     static Result<void> writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-    // Removes the temporaries of `path` that no writer will finish: those whose process is no
+    // The file a save to `path` writes: `path`, or where the symbolic link there ends.
+    static std::string destinationForPath(const std::string& path);
+
+    // Removes the temporaries of `path` (of the file it links to, for a link) that no writer will finish: those whose process is no
     // longer running, and those older than the start of the process their name gives (a pid
     // since reused). Only regular files of this user that carry exactly our temporary name for
     // `path` are touched; a temporary of a running writer stays. Returns how many were removed.

@@ -42,6 +42,14 @@ Error errorFromCode(const std::error_code& code, const std::string& what)
     return Error {kPOSIXErrorDomain, code.value(), what + ": " + code.message(), {}};
 }
 
+Error notARegularFileError(const std::string& path, mode_t mode)
+{
+    const char* kind = S_ISDIR(mode) ? "a folder" : S_ISFIFO(mode) ? "a pipe" : S_ISSOCK(mode) ? "a socket"
+                     : (S_ISCHR(mode) || S_ISBLK(mode)) ? "a device" : "not a regular file";
+    return Error {kPOSIXErrorDomain, S_ISDIR(mode) ? EISDIR : EINVAL,
+                  "cannot open " + path + ": it is " + std::string(kind) + ", not a file", {}};
+}
+
 bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
 {
     while (length > 0) {
@@ -119,10 +127,17 @@ Result<void> FileSystem::createDirectories(const std::string& path)
 
 Result<std::vector<std::uint8_t>> FileSystem::readFile(const std::string& path, std::uint64_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The kind is checked before the open: opening a pipe for reading waits for a writer.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return Error::fromErrno(errno, "cannot open " + path);
+    if (!S_ISREG(info.st_mode))
+        return notARegularFileError(path, info.st_mode);
+    // And again on what was opened, in case the name changed hands meanwhile: without
+    // blocking, a pipe that took its place opens at once and is refused here.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Error::fromErrno(errno, "cannot open " + path);
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int saved = errno;
         ::close(fd);
@@ -130,7 +145,7 @@ Result<std::vector<std::uint8_t>> FileSystem::readFile(const std::string& path, 
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Error {kPOSIXErrorDomain, EISDIR, "not a regular file: " + path, {}};
+        return notARegularFileError(path, info.st_mode);
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);
@@ -181,6 +196,69 @@ Result<void> FileSystem::writeFile(const std::string& path, const void* data, st
     if (auto written = writer.write(bytes, length); !written)
         return written;
     return writer.commit();
+}
+
+Result<void> FileSystem::writePrivateFile(const std::string& path, const void* bytes, std::size_t length)
+{
+    AtomicFileWriter writer;
+    if (auto opened = writer.open(path, 0600); !opened)
+        return opened;
+    if (auto written = writer.write(bytes, length); !written)
+        return written;
+    return writer.commit();
+}
+
+Result<void> FileSystem::createPrivateDirectory(const std::string& path)
+{
+    const std::string parent = deletingLastPathComponent(path);
+    if (!parent.empty() && parent != path)
+        if (auto made = createDirectories(parent); !made)
+            return made;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return Error::fromErrno(errno, "cannot create folder " + path);
+    // Opened without following a link, so the mode is set on this very folder.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Error::fromErrno(errno == ELOOP ? ENOTDIR : errno, "not a folder: " + path);
+    struct stat info {};
+    Result<void> result;
+    if (::fstat(fd, &info) != 0)
+        result = Error::fromErrno(errno, "cannot create folder " + path);
+    else if (info.st_uid != ::geteuid())
+        result = Error::fromErrno(EPERM, "folder of another user: " + path);
+    else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        result = Error::fromErrno(errno, "cannot make folder private: " + path);
+    ::close(fd);
+    return result;
+}
+
+std::string FileSystem::resolvingSymbolicLinksInLastComponent(const std::string& path)
+{
+    std::string current = path;
+    // The system's own limit on links followed in one lookup.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            return current;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            const std::string folder = deletingLastPathComponent(current);
+            target = appendingPathComponent(folder.empty() ? "." : folder, target);
+        }
+        current = std::move(target);
+    }
+    return current;
+}
+
+std::string FileSystem::canonicalPath(const std::string& path)
+{
+    std::error_code code;
+    const auto canonical = fs::weakly_canonical(fs::absolute(path, code), code);
+    return code ? path : canonical.string();
 }
 
 bool FileSystem::fileExists(const std::string& path)

@@ -32,7 +32,12 @@ public:
 
     // Creates the folder and every missing parent; succeeds when it already exists.
     static Result<void> createDirectories(const std::string& path);
-    // Reads a whole regular file. Files larger than maxBytes fail instead of being read.
+    // The same for a folder only this user may enter (0700; one that exists already is made
+    // so). Fails for a folder of another user or a symbolic link in the last place.
+    static Result<void> createPrivateDirectory(const std::string& path);
+    // Reads a whole regular file. Files larger than maxBytes fail instead of being read, and
+    // anything but a regular file (a folder, a pipe, a device) fails before it is opened, so a
+    // pipe named like a document cannot block the caller.
     static Result<std::vector<std::uint8_t>> readFile(const std::string& path,
                                                       std::uint64_t maxBytes = std::uint64_t(1) << 31);
     // Writes bytes to path. Atomically: into a temporary file next to it, flushed to disk, then
@@ -45,12 +50,22 @@ public:
     {
         return writeFile(path, bytes.data(), bytes.size(), atomically);
     }
+    // Atomically, created 0600 whatever the umask (an existing file becomes 0600 too).
+    static Result<void> writePrivateFile(const std::string& path, const void* bytes, std::size_t length);
     static bool fileExists(const std::string& path);
     static bool isDirectory(const std::string& path);
     // Removes a file or a folder with everything in it; succeeds when nothing is there.
     static Result<void> removeItem(const std::string& path);
     // The names in a folder (not "." and ".."), sorted by byte order.
     static Result<std::vector<std::string>> contentsOfDirectory(const std::string& path);
+
+    // The file a chain of symbolic links in the last place of `path` ends at (relative links
+    // resolved against the folder of the link); `path` itself when it is no link. A chain
+    // longer than the system allows is returned as far as it got.
+    static std::string resolvingSymbolicLinksInLastComponent(const std::string& path);
+    // The absolute path with every symbolic link, "." and ".." resolved, for comparing two
+    // names of one file; for a file that does not exist, as far as its folders exist.
+    static std::string canonicalPath(const std::string& path);
 
     // Path text helpers.
     static std::string appendingPathComponent(std::string_view path, std::string_view component);

@@ -2,12 +2,12 @@
 
 // The fixed vocabulary of keyed archives: the class names written for the standard value and
 // collection types (the names files have always carried, so they are data, not our types),
-// and the text forms of points, sizes and rectangles.
+// and (from graphics, the floor below) the text forms of points, sizes and rectangles.
 //
 // Allowed-class lists name classes with these constants or with a model class's registered
 // name; a name allows its subclasses too (ArchiveClass::Array allows a mutable array).
 
-#include "platform/graphics/Geometry.h"
+#include "platform/graphics/ArchiveText.h"
 
 #include "platform/foundation/Error.h"
 
@@ -54,18 +54,5 @@ Error keyedArchiveError(KeyedArchiveError code, std::string reason);
 // The key the root object of an archive is written under.
 inline constexpr const char* kArchiveRootKey = "root";
 
-// "{x, y}", "{w, h}", "{{x, y}, {w, h}}" and "{a, b, c, d, tx, ty}" with the shortest
-// C-locale digits that read back to the same double; the readers are strict (spaces optional)
-// and answer nullopt for anything else, so a damaged key is noticed rather than read as zero.
-namespace ArchiveText {
-std::string fromPoint(Point p);
-std::string fromSize(Size s);
-std::string fromRect(const Rect& r);
-std::string fromAffineTransform(const AffineTransform& t);
-std::optional<Point> toPoint(std::string_view text);
-std::optional<Size> toSize(std::string_view text);
-std::optional<Rect> toRect(std::string_view text);
-std::optional<AffineTransform> toAffineTransform(std::string_view text);
-} // namespace ArchiveText
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/graphics/Geometry.h"
 
-#include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/graphics/ArchiveText.h"
 
 #include <cstdlib>
 #include <vector>

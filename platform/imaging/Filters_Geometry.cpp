@@ -1,6 +1,7 @@
 // Geometric filters: affine transform, crop, perspective warp and Lanczos scaling.
 
 #include "platform/imaging/FilterDefinition.h"
+#include "platform/imaging/LanczosScale.h"
 
 #include <algorithm>
 #include <array>
@@ -54,18 +55,6 @@ FilterImage affine(const FilterImage& image, const AffineTransform& t)
     return FilterImage(recipes::warp(image.recipe(), [inverse](Point p) { return pointApplyTransform(p, inverse); }, extent));
 }
 
-// Lanczos-3 weight of offset x (in source pixels already divided by the kernel's stretch).
-double lanczos3(double x)
-{
-    x = std::abs(x);
-    if (x < 1e-9)
-        return 1;
-    if (x >= 3)
-        return 0;
-    const double px = 3.14159265358979323846 * x;
-    return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
-}
-
 // Resamples along one axis: out[o] = sum of in[s] weighted by Lanczos-3 around the source
 // position (o + 0.5) / scale - 0.5, stretched by 1 / scale when shrinking.
 struct AxisWeights {
@@ -84,7 +73,7 @@ AxisWeights axisWeights(std::int64_t outStart, std::int64_t count, double scale)
         std::vector<float> ws;
         double sum = 0;
         for (std::int64_t s = s0; s <= s1; ++s) {
-            const double v = lanczos3((double(s) + 0.5 - centre) / stretch);
+            const double v = lanczos3Weight((double(s) + 0.5 - centre) / stretch);
             ws.push_back(float(v));
             sum += v;
         }

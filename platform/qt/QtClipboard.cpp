@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace platform {
@@ -25,6 +26,21 @@ bool QtClipboard::setDataForType(const ValueData& data, std::string_view type)
     mime->setData(QString::fromStdString(mimeTypeForType(type)),
                   QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
     m_clipboard->setMimeData(mime); // the clipboard owns it from here
+    return true;
+}
+
+bool QtClipboard::setPNGImageData(const ValueData& png)
+{
+    if (!m_clipboard || png.empty())
+        return false;
+    const QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+    const QImage image = QImage::fromData(bytes, "PNG");
+    if (image.isNull())
+        return false;
+    auto* mime = new QMimeData;
+    mime->setData("image/png", bytes);
+    mime->setImageData(image);
+    m_clipboard->setMimeData(mime);
     return true;
 }
 

@@ -23,6 +23,11 @@ public:
     void clearContents() override;
     std::vector<std::string> types() const override;
 
+    // Puts a picture on the clipboard: the PNG bytes under "image/png" and the decoded image for
+    // programs that take any picture. Bytes that do not decode leave the clipboard unchanged
+    // (false).
+    bool setPNGImageData(const ValueData& png);
+
     // Installs a QtClipboard as Clipboard::general().
     static void installAsGeneralClipboard();
 

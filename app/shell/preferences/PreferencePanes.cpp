@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/shell/QuillonFirstLaunchNotification.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/MondrelCoreInfo.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QApplication>

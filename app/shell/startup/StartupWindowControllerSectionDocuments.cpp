@@ -6,7 +6,7 @@
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"

@@ -1,6 +1,6 @@
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

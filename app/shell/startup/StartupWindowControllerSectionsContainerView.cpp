@@ -2,7 +2,7 @@
 
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"

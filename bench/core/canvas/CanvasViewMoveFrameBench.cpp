@@ -12,7 +12,7 @@
 #include "core/objects/MNBaseAffineTransformObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/gpu/Drawable.h"

@@ -8,13 +8,13 @@
 // equal-spacing markers between hundreds of shapes across the canvas and redraws that area.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/gpu/Drawable.h"

@@ -2,7 +2,7 @@
 // a content change costs before the next frame.
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // let go of. The objects are blocks as far apart as shapes with their styles, so at 100,000 they
 // span far more than the caches. Each row checks that its set holds exactly the objects given.
 
-#include "core/model/MNObjectSet.h"
+#include "core/modelbase/MNObjectSet.h"
 
 #include <benchmark/benchmark.h>
 

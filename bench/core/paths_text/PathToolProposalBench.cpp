@@ -4,7 +4,7 @@
 // timing, the proposed insertion point is checked to lie on the kernel's flattened outline.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"

@@ -8,7 +8,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/graphics/Image.h"

@@ -10,7 +10,7 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/graphics/Image.h"

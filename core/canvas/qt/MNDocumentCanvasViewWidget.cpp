@@ -1,13 +1,15 @@
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/qt/MNQtGeometry.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QStyleHints>
@@ -22,6 +24,12 @@ namespace {
 double roundHalfAwayFromZero(double value)
 {
     return std::round(value); // std::round rounds halves away from zero
+}
+
+MNDocumentCanvasViewWidget::MenuPresenter& menuPresenter()
+{
+    static MNDocumentCanvasViewWidget::MenuPresenter presenter;
+    return presenter;
 }
 
 std::u16string toU16(const QString& text)
@@ -102,6 +110,46 @@ platform::Point MNDocumentCanvasViewWidget::viewPointForWidgetPoint(const QPoint
     return MNQtGeometry::flipPoint(QPointF(roundHalfAwayFromZero(point.x()), roundHalfAwayFromZero(point.y())), height());
 }
 
+MNDocumentCanvasViewInputEvent MNDocumentCanvasViewWidget::inputEventFor(const QEvent& event) const
+{
+    using Kind = MNDocumentCanvasViewInputEvent::Kind;
+    MNDocumentCanvasViewInputEvent input;
+    const auto mouse = [&](Kind kind, bool mainButton) {
+        const auto& e = static_cast<const QMouseEvent&>(event);
+        input.kind = kind;
+        input.mainButton = mainButton;
+        input.modifierFlags = modifierFlags(e.modifiers());
+        input.viewPoint = viewPointForWidgetPoint(e.position());
+    };
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        mouse(Kind::MouseDown, static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton);
+        break;
+    case QEvent::MouseButtonRelease:
+        mouse(Kind::MouseUp, static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton);
+        break;
+    case QEvent::MouseMove:
+        mouse(Kind::MouseMoved, (static_cast<const QMouseEvent&>(event).buttons() & Qt::LeftButton) != 0);
+        break;
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        input.kind = Kind::ScrollWheel;
+        input.modifierFlags = modifierFlags(wheel.modifiers());
+        input.viewPoint = viewPointForWidgetPoint(wheel.position());
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        input.kind = event.type() == QEvent::KeyPress ? Kind::KeyDown : Kind::KeyUp;
+        input.modifierFlags = modifierFlags(static_cast<const QKeyEvent&>(event).modifiers());
+        break;
+    default:
+        break;
+    }
+    return input;
+}
+
 std::shared_ptr<MNDocumentCanvasViewEventInformation> MNDocumentCanvasViewWidget::takeEventInformation()
 {
     auto info = std::move(m_pendingTabletInformation);
@@ -170,7 +218,8 @@ bool MNDocumentCanvasViewWidget::event(QEvent* event)
 void MNDocumentCanvasViewWidget::press(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton ||
+        !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -191,6 +240,28 @@ void MNDocumentCanvasViewWidget::press(QMouseEvent* event)
     event->accept();
 }
 
+void MNDocumentCanvasViewWidget::setMenuPresenterForTesting(MenuPresenter presenter)
+{
+    menuPresenter() = std::move(presenter);
+}
+
+void MNDocumentCanvasViewWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* canvas = canvasView();
+    if (!canvas || !canvas->document()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    std::unique_ptr<QMenu> menu(canvas->menuForEventAtViewPoint(viewPointForWidgetPoint(event->pos())));
+    if (!menu)
+        return;
+    if (menuPresenter())
+        menuPresenter()(*menu, event->globalPos());
+    else
+        menu->exec(event->globalPos());
+}
+
 void MNDocumentCanvasViewWidget::mousePressEvent(QMouseEvent* event)
 {
     press(event);
@@ -205,7 +276,7 @@ void MNDocumentCanvasViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -224,7 +295,8 @@ void MNDocumentCanvasViewWidget::mouseMoveEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || event->button() != Qt::LeftButton ||
+        !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }
@@ -237,7 +309,7 @@ void MNDocumentCanvasViewWidget::mouseReleaseEvent(QMouseEvent* event)
 void MNDocumentCanvasViewWidget::wheelEvent(QWheelEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         MNAcceleratedContextViewWidget::wheelEvent(event);
         return;
     }
@@ -252,7 +324,7 @@ void MNDocumentCanvasViewWidget::wheelEvent(QWheelEvent* event)
 void MNDocumentCanvasViewWidget::keyPressEvent(QKeyEvent* event)
 {
     auto* canvas = canvasView();
-    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(event)) {
+    if (!canvas || !canvas->document() || !canvas->delegatesAllowEvent(inputEventFor(*event))) {
         event->ignore();
         return;
     }

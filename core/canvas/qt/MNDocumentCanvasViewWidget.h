@@ -5,6 +5,7 @@
 // Alt is Option, Meta is Control) and key codes, points rounded and flipped to y up, and click
 // counts of 1, 2 and 3 worked out here (Qt counts no further than a double click).
 
+#include "core/canvas/MNDocumentCanvasViewInputEvent.h"
 #include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
 
 #include "platform/graphics/Geometry.h"
@@ -13,10 +14,12 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class MNDocumentCanvasView;
 class MNDocumentCanvasViewEventInformation;
+class QMenu;
 
 class MNDocumentCanvasViewWidget : public MNAcceleratedContextViewWidget
 {
@@ -30,7 +33,15 @@ public:
     static int keyCodeForQtKey(int key);
     // Halves rounded away from zero, then flipped to y up.
     platform::Point viewPointForWidgetPoint(const QPointF& point) const;
+    // The record the canvas view's delegates are asked about (the Other kind for events that
+    // are no press, move, release, wheel turn or key).
+    MNDocumentCanvasViewInputEvent inputEventFor(const QEvent& event) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Shows the menu of a secondary click at the global position and returns when it has
+    // closed; the default runs it modally. Tests install one that looks at the menu instead.
+    using MenuPresenter = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
+    static void setMenuPresenterForTesting(MenuPresenter presenter);
 
 protected:
     bool event(QEvent* event) override;
@@ -45,6 +56,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A secondary click: the canvas view asks its delegates for the menu of the objects under
+    // the pointer; the menu lives until it has closed.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Drops: the drag's own data goes to the canvas view (MNDocumentCanvasViewWidget_Drops.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -5,7 +5,7 @@
 // palette, whose window colour's lightness tells dark from light (Qt 6.4 has no colour-scheme
 // query). Palette changes of the system are reported to the helper.
 
-#include "core/canvas/MNAppearancePlatform.h"
+#include "core/render/MNAppearancePlatform.h"
 
 #include <QObject>
 #include <QPalette>

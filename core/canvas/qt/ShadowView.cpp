@@ -1,27 +1,12 @@
 #include "core/canvas/qt/ShadowView.h"
 
+#include "core/canvas/qt/MNQtColor.h"
 #include "core/helpers/HVImageHelper.h"
 
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVariantAnimation>
-
-namespace {
-
-QImage qImageFromPlatformImage(const platform::Image& image)
-{
-    if (image.isNull())
-        return {};
-    const platform::Image bgra = image.convertedToBGRA();
-    if (bgra.isNull() || !bgra.data())
-        return {};
-    return QImage(bgra.data(), bgra.width(), bgra.height(), static_cast<qsizetype>(bgra.bytesPerRow()),
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
-}
-
-} // namespace
 
 ShadowView::ShadowView(QWidget* parent) : QWidget(parent)
 {
@@ -101,7 +86,7 @@ void ShadowView::apply()
     const std::string name = image ? image->imageName : std::string();
     if (name != m_imageName) {
         m_imageName = name;
-        m_image = name.empty() ? QImage() : qImageFromPlatformImage(HVImageHelper::createImageRefFromPNGNamed(name));
+        m_image = name.empty() ? QImage() : MNQtColor::qImage(HVImageHelper::createImageRefFromPNGNamed(name));
     }
     const double target = m_model.effectiveOpacity();
     const double duration = m_model.lastUpdateAnimationDuration();

@@ -2,20 +2,21 @@
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
+#include "core/filters/fills/MNFilterPaintSupport.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientDelegate.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 #include "core/render/MNImageDescriptor.h"
 
@@ -25,7 +26,6 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
@@ -48,12 +48,6 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseFillFilter)
 
 namespace {
 
-std::uint64_t nextSerialNumber()
-{
-    static std::atomic<std::uint64_t> counter{0};
-    return ++counter;
-}
-
 constexpr std::uint32_t kFillFlags(std::uint32_t flags)
 {
     return (flags & ~BasePlane::kTypeFlagObjectMask) | BasePlane::kTypeFlagContentReplacingFill;
@@ -61,7 +55,7 @@ constexpr std::uint32_t kFillFlags(std::uint32_t flags)
 
 } // namespace
 
-MNBaseFillFilter::MNBaseFillFilter() : m_serialNumber(nextSerialNumber()) {}
+MNBaseFillFilter::MNBaseFillFilter() : m_serialNumber(MNFilterPaintSupport::newSerialNumber()) {}
 
 // --- The source-atop decision ----------------------------------------------------------------------
 
@@ -308,107 +302,5 @@ void MNBaseFillFilter::repaintBitmapPlaneOverItsPicture(const BitmapPlanePointer
 
 void MNBaseFillFilter::markUsersDirty() const
 {
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
-
-void MNBaseFillFilter::replacePaintObjectForKeyWithReports(std::string_view key, const std::shared_ptr<platform::Object>& old,
-                                                           const std::shared_ptr<platform::Object>& replacement,
-                                                           const std::function<void()>& detach,
-                                                           const std::function<void()>& attach)
-{
-    auto manager = changeManager();
-    auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(weak_from_this().lock());
-    const bool report = manager && self;
-    if (report && old)
-        manager->objectWillRemoveObjectFromCollectionWithKey(self, platform::Value(old), key);
-    {
-        platform::ChangeAnnouncement announce(this, key);
-        detach();
-    }
-    if (report && old)
-        manager->objectDidRemoveObjectFromCollectionWithKey(self, platform::Value(old), key);
-    if (report && replacement)
-        manager->objectWillAddObjectToCollectionWithKey(self, platform::Value(replacement), key);
-    {
-        platform::ChangeAnnouncement announce(this, key);
-        attach();
-    }
-    if (report && replacement)
-        manager->objectDidAddObjectToCollectionWithKey(self, platform::Value(replacement), key);
-}
-
-void MNBaseFillFilter::adoptGradient(const std::shared_ptr<MNGradient>& gradient,
-                                     const std::shared_ptr<MNGradientDelegate>& delegate, bool joinPalette)
-{
-    if (!gradient)
-        return;
-    gradient->addDelegate(delegate);
-    gradient->setSuperObjectForChangeManager(std::static_pointer_cast<MNTimelineAnimateableObject>(weak_from_this().lock()));
-    if (!joinPalette)
-        return;
-    if (const auto container = filterObjectsContainer())
-        if (container->colorsContainer())
-            gradient->setColorsContainer(container->colorsContainer());
-}
-
-void MNBaseFillFilter::releaseGradient(const std::shared_ptr<MNGradient>& gradient,
-                                       const std::shared_ptr<MNGradientDelegate>& delegate)
-{
-    if (!gradient)
-        return;
-    gradient->removeDelegate(delegate);
-    gradient->setSuperObjectForChangeManager(nullptr);
-}
-
-MNBaseFilter::FilterList MNBaseFillFilter::suggestionsFromPaletteColorsOfContainer(
-    const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum,
-    const std::function<bool(const MNColor&)>& accept,
-    const std::function<std::shared_ptr<MNBaseFilter>(const std::shared_ptr<MNColor>&)>& make) const
-{
-    FilterList suggestions;
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    if (!colors || maximum <= 0)
-        return suggestions;
-    for (const auto& color : colors->colorsSortedByUsage()) {
-        if (!color || !accept(*color))
-            continue;
-        if (auto made = make(color))
-            suggestions.push_back(std::move(made));
-        if (std::int64_t(suggestions.size()) >= maximum)
-            break;
-    }
-    return suggestions;
-}
-
-// --- What gradient fills answer the editor ---------------------------------------------------------
-
-platform::Rect MNBaseFillFilter::relativeGeometryRectForObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    if (!object)
-        return platform::Rect(0, 0, 0, 0);
-    return alignWithObjectTransform() ? object->untransformedMaskRectWithAdditionalSuperTransform(std::nullopt)
-                                      : object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
-}
-
-platform::AffineTransform MNBaseFillFilter::relativeGeometryTransformForObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    if (!object)
-        return platform::AffineTransform(0, 0, 0, 0, 0, 0);
-    return alignWithObjectTransform() ? object->maskTransformToAlignFiltersToObject() : platform::AffineTransform::identity();
-}
-
-std::shared_ptr<MNBaseObject> MNBaseFillFilter::representativeObjectOfStyleForSelectedObjects(const MNBaseObjectList& selected) const
-{
-    const auto collection = filterCollection();
-    return collection ? collection->representativeObjectWithSelectedObjectOnCanvas(selected) : nullptr;
-}
-
-bool MNBaseFillFilter::isStillInItsStyle() const
-{
-    const auto collection = filterCollection();
-    if (!collection)
-        return false;
-    const auto& filters = collection->filters();
-    return std::any_of(filters.begin(), filters.end(), [this](const auto& filter) { return filter.get() == this; });
+    MNFilterPaintSupport::markUsersDirty(*this);
 }

@@ -14,7 +14,7 @@
 // parameters they read are immutable snapshots that the main thread swaps whole.
 
 #include "core/filters/MNBaseFilter.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"
@@ -128,35 +128,6 @@ protected:
     // --- What the fills share of their parameters
     // Tells the style that its users must render again.
     void markUsersDirty() const;
-    // The paint-object setter's reports and link moves under `key`: the old object's removal
-    // and the new one's addition as a collection change, `detach` and `attach` run in between.
-    // Undo registration and dirty marking stay with the caller.
-    void replacePaintObjectForKeyWithReports(std::string_view key, const std::shared_ptr<platform::Object>& old,
-                                             const std::shared_ptr<platform::Object>& replacement,
-                                             const std::function<void()>& detach, const std::function<void()>& attach);
-    // Makes the fill the gradient's delegate and change-reporting owner; with `joinPalette`, the
-    // gradient's colours join the palette of the style's canvas (never while a document is read:
-    // the archive holds that relation and the style may be incomplete).
-    void adoptGradient(const std::shared_ptr<MNGradient>& gradient, const std::shared_ptr<MNGradientDelegate>& delegate,
-                       bool joinPalette);
-    void releaseGradient(const std::shared_ptr<MNGradient>& gradient, const std::shared_ptr<MNGradientDelegate>& delegate);
-    // A fill per palette colour that `accept` takes, in order of usage, made by `make`, up to
-    // the maximum.
-    FilterList suggestionsFromPaletteColorsOfContainer(
-        const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum,
-        const std::function<bool(const MNColor&)>& accept,
-        const std::function<std::shared_ptr<MNBaseFilter>(const std::shared_ptr<MNColor>&)>& make) const;
-
-    // --- What gradient fills answer the on-canvas editor
-    // The rectangle relative points refer to: the object's local mask rect when the fill aligns
-    // with its transform, else its canvas mask rect; the zero rect without an object.
-    platform::Rect relativeGeometryRectForObject(const std::shared_ptr<MNBaseObject>& object) const;
-    // The alignment transform when aligned, else the identity; all zeros without an object.
-    platform::AffineTransform relativeGeometryTransformForObject(const std::shared_ptr<MNBaseObject>& object) const;
-    // The object of the style to edit for the canvas's selection; none outside a style.
-    std::shared_ptr<MNBaseObject> representativeObjectOfStyleForSelectedObjects(const MNBaseObjectList& selected) const;
-    // Whether the fill is still one of its style's filters.
-    bool isStillInItsStyle() const;
 
     // This fill as the owner of the planes it makes.
     std::shared_ptr<platform::Object> selfAsCreator() const

@@ -1,17 +1,19 @@
 #include "core/filters/fills/MNFillWithColorFilter.h"
 
+#include "core/filters/fills/MNFilterPaintSupport.h"
+
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Bundle.h"
@@ -72,13 +74,8 @@ void MNFillWithColorFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
 void MNFillWithColorFilter::installDefaultColorHandle()
 {
     const auto container = filterObjectsContainer();
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    auto handle = MNColorHandle::create(colors, selfAsHandleDelegate());
-    auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(colors);
-    handle->setColor(color);
-    color->setRAndGAndBAndAFromColorHandle(double(kDefaultRed), double(kDefaultGreen), double(kDefaultBlue), 1.0, handle);
-    m_colorHandle = handle;
-    refreshComponents();
+    m_color.installNewColor(container ? container->colorsContainer() : nullptr, selfAsHandleDelegate(),
+                            {double(kDefaultRed), double(kDefaultGreen), double(kDefaultBlue), 1.0});
 }
 
 std::shared_ptr<MNColorHandleDelegate> MNFillWithColorFilter::selfAsHandleDelegate()
@@ -91,73 +88,28 @@ std::shared_ptr<MNColorHandleDelegate> MNFillWithColorFilter::selfAsHandleDelega
 
 void MNFillWithColorFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_colorHandle)
+    if (handle == m_color.handle())
         return;
     if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_colorHandle](MNFillWithColorFilter& f) { f.setColorHandle(old); });
-    auto previous = std::move(m_colorHandle);
-    m_colorHandle = handle;
-    if (previous) {
-        if (auto color = previous->color())
-            color->removeColorHandle(previous);
-        previous->setDelegate(nullptr);
-    }
-    if (handle) {
-        if (auto color = handle->color())
-            color->addColorHandle(handle);
-        handle->setDelegate(selfAsHandleDelegate());
-    }
-    refreshComponents();
+        undo->registerUndo(*this, [old = m_color.handle()](MNFillWithColorFilter& f) { f.setColorHandle(old); });
+    m_color.replaceHandle(handle, selfAsHandleDelegate());
     markUsersDirty();
 }
 
 void MNFillWithColorFilter::setColor(const platform::Color& color)
 {
-    if (!m_colorHandle)
-        return;
-    const platform::Color rgb = color.toGenericRGB();
-    if (auto own = m_colorHandle->color())
-        own->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2], rgb.components[3],
-                                             m_colorHandle);
-    else
-        m_colorHandle->setColor(MNColorHandle::createWithColor(nullptr, nullptr, rgb)->color());
-    refreshComponents();
+    m_color.setColor(color);
 }
 
 void MNFillWithColorFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
 {
-    refreshComponents();
+    m_color.refresh();
     markUsersDirty();
-}
-
-void MNFillWithColorFilter::refreshComponents()
-{
-    std::shared_ptr<const Components> made;
-    if (m_colorHandle && m_colorHandle->color()) {
-        const auto& color = m_colorHandle->color();
-        made = std::make_shared<const Components>(Components{color->r(), color->g(), color->b(), color->a()});
-    }
-    std::lock_guard lock(m_componentsLock);
-    m_components = std::move(made);
-    m_componentsStale = false;
-}
-
-std::shared_ptr<const MNFillWithColorFilter::Components> MNFillWithColorFilter::components() const
-{
-    {
-        std::lock_guard lock(m_componentsLock);
-        if (!m_componentsStale)
-            return m_components;
-    }
-    // Only right after decoding, before anything else touched the colour.
-    const_cast<MNFillWithColorFilter*>(this)->refreshComponents();
-    std::lock_guard lock(m_componentsLock);
-    return m_components;
 }
 
 platform::Color MNFillWithColorFilter::colorAfterModifiers(const MNColorModifierList& modifiers) const
 {
-    const auto values = components();
+    const auto values = m_color.components();
     if (!values)
         return platform::Color::clear();
     double r = (*values)[0], g = (*values)[1], b = (*values)[2], a = (*values)[3];
@@ -175,17 +127,14 @@ platform::Color MNFillWithColorFilter::colorAfterModifiers(const MNColorModifier
 void MNFillWithColorFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     MNBaseFillFilter::didMoveToObjectsContainer(container);
-    if (m_colorHandle) {
-        m_colorHandle->setColorsContainer(container ? container->colorsContainer() : nullptr);
-        refreshComponents();
-    }
+    m_color.moveToColorsContainer(container ? container->colorsContainer() : nullptr);
 }
 
 std::vector<std::shared_ptr<MNColorHandle>> MNFillWithColorFilter::collectAllUsedColorHandles() const
 {
-    if (!m_colorHandle)
+    if (!m_color.handle())
         return {};
-    return {m_colorHandle};
+    return {m_color.handle()};
 }
 
 platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
@@ -203,20 +152,20 @@ platform::ValueArray MNFillWithColorFilter::propertyEditDictionaries() const
 MNBaseFilter::FilterList MNFillWithColorFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
     const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
 {
-    return suggestionsFromPaletteColorsOfContainer(
+    return MNFilterPaintSupport::suggestionsFromPaletteColorsOfContainer(
         container, maximum, [](const MNColor& color) { return color.a() > 0; },
         [](const std::shared_ptr<MNColor>& color) {
             auto fill = createNewFilter<MNFillWithColorFilter>();
             if (fill->colorHandle())
                 fill->colorHandle()->setColor(platform::copyAs<MNColor>(color));
-            fill->refreshComponents();
+            fill->m_color.refresh();
             return std::static_pointer_cast<MNBaseFilter>(fill);
         });
 }
 
 std::optional<platform::Color> MNFillWithColorFilter::predominantFillColorForXRay() const
 {
-    const auto values = components();
+    const auto values = m_color.components();
     if (!values)
         return std::nullopt;
     return platform::Color::rgb((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
@@ -225,7 +174,7 @@ std::optional<platform::Color> MNFillWithColorFilter::predominantFillColorForXRa
 void MNFillWithColorFilter::postProcessAfterLoadingFromFile()
 {
     MNBaseFillFilter::postProcessAfterLoadingFromFile();
-    refreshComponents();
+    m_color.refresh();
 }
 
 // --- Render ----------------------------------------------------------------------------------------
@@ -254,7 +203,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWi
 void MNFillWithColorFilter::recolorImageDescriptorAsFirstFillWithCompositor(const std::shared_ptr<MNImageDescriptor>& image,
                                                                            bool replaceContent, MNCompositor* compositor) const
 {
-    const auto values = components();
+    const auto values = m_color.components();
     if (!image || !values)
         return;
     const float r = float((*values)[0]), g = float((*values)[1]), b = float((*values)[2]), a = float((*values)[3]);
@@ -285,7 +234,7 @@ void MNFillWithColorFilter::
 
 bool MNFillWithColorFilter::willCompletelyReplaceContentIfDrawnAsPathDrawModifier() const
 {
-    const auto values = components();
+    const auto values = m_color.components();
     return values && (*values)[3] == 1.0;
 }
 
@@ -297,7 +246,7 @@ std::optional<_xmlNode*> MNFillWithColorFilter::
 {
     if (!node)
         return node;
-    const auto values = components();
+    const auto values = m_color.components();
     const platform::Color modified = colorAfterModifiers(colorModifiers);
     auto hex = MNColor::create(nullptr, true);
     hex->setR(modified.components[0]);
@@ -317,30 +266,15 @@ std::optional<_xmlNode*> MNFillWithColorFilter::
 void MNFillWithColorFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseFillFilter::encodeWithCoder(coder);
-    coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_colorHandle)), "color");
+    m_color.encode(coder, "color");
 }
 
 void MNFillWithColorFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseFillFilter::initWithCoder(coder);
-    // The palette comes with the style's canvas afterwards (didMoveToObjectsContainer): the
-    // style may still be being read here.
-    m_colorHandle = MNColorHandle::colorHandleWithCoderForPlatformColorWithColorKeyAndColorsContainerAndDelegate(
-        coder, "color", nullptr, selfAsHandleDelegate());
-    if (m_colorHandle && !m_colorHandle->color()) {
-        m_colorHandle->setDelegate(nullptr);
-        m_colorHandle.reset();
-    }
-    if (m_colorHandle) {
-        m_colorHandle->setDelegate(selfAsHandleDelegate());
-        // The colour read may still be incomplete (read through the palette): its components
-        // are taken on first use or after loading.
-        std::lock_guard lock(m_componentsLock);
-        m_componentsStale = true;
-    } else {
-        // A colour that does not read leaves the fill with a new fill's colour.
+    // A colour that does not read leaves the fill with a new fill's colour.
+    if (!m_color.decode(coder, "color", selfAsHandleDelegate()))
         installDefaultColorHandle();
-    }
 }
 
 std::shared_ptr<platform::Object> MNFillWithColorFilter::copy() const
@@ -348,25 +282,12 @@ std::shared_ptr<platform::Object> MNFillWithColorFilter::copy() const
     auto made = std::static_pointer_cast<MNFillWithColorFilter>(MNBaseFillFilter::copy());
     if (!made)
         return nullptr;
-    if (m_colorHandle) {
-        made->m_colorHandle = platform::copyAs<MNColorHandle>(m_colorHandle);
-        if (made->m_colorHandle)
-            made->m_colorHandle->setDelegate(made->selfAsHandleDelegate());
-    }
-    made->refreshComponents();
+    made->m_color.copyFrom(m_color, made->selfAsHandleDelegate());
     return made;
 }
 
 void MNFillWithColorFilter::teardown()
 {
-    if (auto handle = std::move(m_colorHandle)) {
-        m_colorHandle.reset();
-        handle->teardown();
-    }
-    {
-        std::lock_guard lock(m_componentsLock);
-        m_components.reset();
-        m_componentsStale = false;
-    }
+    m_color.teardown();
     MNBaseFillFilter::teardown();
 }

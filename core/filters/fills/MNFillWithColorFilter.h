@@ -10,12 +10,11 @@
 // of its components, swapped whole whenever the handle or its colour changes.
 
 #include "core/filters/fills/MNBaseFillFilter.h"
+#include "core/filters/fills/MNFilterColorSlot.h"
 #include "core/paint/MNColorHandleDelegate.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
-#include <array>
 #include <memory>
-#include <mutex>
 
 class MNColorHandle;
 class MNImageDescriptor;
@@ -42,7 +41,7 @@ public:
     std::string displayNameKey() const override { return "_FillWithColor"; }
 
     // --- The colour
-    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_colorHandle; }
+    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_color.handle(); }
     // Undoable by swapping the handle back; not reported to the change manager. The previous
     // handle leaves its colour but keeps pointing at it, so that undo brings it back whole.
     void setColorHandle(const std::shared_ptr<MNColorHandle>& handle);
@@ -98,17 +97,8 @@ public:
     void teardown() override;
 
 private:
-    // The components renders read, or none without a colour.
-    using Components = std::array<double, 4>;
-    std::shared_ptr<const Components> components() const;
-    void refreshComponents();
     void installDefaultColorHandle();
     std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
 
-    std::shared_ptr<MNColorHandle> m_colorHandle;
-    mutable std::mutex m_componentsLock;
-    std::shared_ptr<const Components> m_components;
-    // Set by the decoder: the colour read may still be incomplete, so the copy is made on first
-    // use or after loading.
-    bool m_componentsStale = false;
+    MNFilterColorSlot m_color;
 };

@@ -1,12 +1,14 @@
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 
+#include "core/filters/fills/MNFilterPaintSupport.h"
+
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
@@ -14,10 +16,10 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -104,12 +106,12 @@ std::shared_ptr<MNGradientDelegate> MNFillWithGradientFilter::selfAsGradientDele
 void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
 {
     m_gradient = gradient;
-    adoptGradient(gradient, selfAsGradientDelegate(), joinPalette);
+    MNFilterPaintSupport::adoptGradient(*this, gradient, selfAsGradientDelegate(), joinPalette);
 }
 
 void MNFillWithGradientFilter::detachGradient()
 {
-    releaseGradient(m_gradient, selfAsGradientDelegate());
+    MNFilterPaintSupport::releaseGradient(m_gradient, selfAsGradientDelegate());
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
@@ -120,8 +122,8 @@ void MNFillWithGradientFilter::setGradient(const std::shared_ptr<MNGradient>& gr
         return;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old = m_gradient](MNFillWithGradientFilter& f) { f.setGradient(old); });
-    replacePaintObjectForKeyWithReports(
-        "gradient", m_gradient, gradient,
+    MNFilterPaintSupport::replacePaintObjectForKeyWithReports(
+        *this, "gradient", m_gradient, gradient,
         [this] {
             detachGradient();
             m_gradient.reset();
@@ -290,20 +292,11 @@ platform::ValueArray MNFillWithGradientFilter::propertyEditDictionaries() const
 MNBaseFilter::FilterList MNFillWithGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
     const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
 {
-    const double dark = double(0.2f);
-    return suggestionsFromPaletteColorsOfContainer(
-        container, maximum,
-        [dark](const MNColor& color) { return color.a() > 0 && (color.r() > dark || color.g() > dark || color.b() > dark); },
-        [](const std::shared_ptr<MNColor>& color) {
+    return MNFilterPaintSupport::suggestionsFromPaletteColorsOfContainer(
+        container, maximum, MNFilterPaintSupport::acceptsColorForGradientSuggestion, [](const std::shared_ptr<MNColor>& color) {
             auto fill = createNewFilter<MNFillWithGradientFilter>();
-            const auto steps = fill->gradient() ? fill->gradient()->gradientSteps() : MNGradient::StepList{};
-            if (steps.size() >= 2) {
-                if (const auto& handle = steps[1]->colorHandle())
-                    handle->setColor(platform::copyAs<MNColor>(color));
-                if (const auto& handle = steps[0]->colorHandle(); handle && handle->color())
-                    handle->color()->setRAndGAndBAndAFromColorHandle(0.6 * color->r(), 0.6 * color->g(), 0.6 * color->b(),
-                                                                     color->a(), handle);
-            }
+            if (fill->gradient())
+                MNFilterPaintSupport::colorLinearGradientForSuggestion(*fill->gradient(), color);
             fill->refreshSnapshot();
             return std::static_pointer_cast<MNBaseFilter>(fill);
         });
@@ -416,13 +409,16 @@ std::string MNFillWithGradientFilter::svgGradientIdentifierForPathPlane(const MN
 std::optional<_xmlNode*> MNFillWithGradientFilter::
     alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
         _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
-        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor* compositor,
         std::vector<_xmlNode*>& defs)
 {
     const auto values = snapshot();
     if (!node || !values || !values->gradient)
         return node;
-    const std::string identifier = svgGradientIdentifierForPathPlane(plane);
+    // Inside a written document the compositor numbers the ids, so files repeat byte for byte.
+    const std::string identifier =
+        compositor ? compositor->svgDefinitionIdentifierWithPrefixForOwnerAndPlane("g", serialNumber(), plane.globalUniqueIdentifier())
+                   : svgGradientIdentifierForPathPlane(plane);
     platform::Point start;
     platform::Point end;
     startAndEndPointForContextInfo(dynamic_cast<const MNFillWithGradientFilterContextInfo*>(contextInfo.get()), start, end);
@@ -442,24 +438,24 @@ std::optional<_xmlNode*> MNFillWithGradientFilter::
 std::optional<platform::Rect>
 MNFillWithGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    return relativeGeometryRectForObject(object);
+    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
 }
 
 std::optional<platform::AffineTransform>
 MNFillWithGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    return relativeGeometryTransformForObject(object);
+    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
 }
 
 std::shared_ptr<MNBaseObject>
 MNFillWithGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
 {
-    return representativeObjectOfStyleForSelectedObjects(selected);
+    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
 }
 
 std::optional<bool> MNFillWithGradientFilter::isStillValidForGradientAdaptor() const
 {
-    return isStillInItsStyle();
+    return MNFilterPaintSupport::isStillInItsStyle(*this);
 }
 
 // --- Archive, copy, teardown -----------------------------------------------------------------------

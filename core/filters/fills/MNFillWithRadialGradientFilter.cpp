@@ -1,12 +1,14 @@
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
 
+#include "core/filters/fills/MNFilterPaintSupport.h"
+
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
@@ -14,10 +16,10 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
@@ -111,12 +113,12 @@ std::shared_ptr<MNGradientDelegate> MNFillWithRadialGradientFilter::selfAsGradie
 void MNFillWithRadialGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
 {
     m_gradient = gradient;
-    adoptGradient(gradient, selfAsGradientDelegate(), joinPalette);
+    MNFilterPaintSupport::adoptGradient(*this, gradient, selfAsGradientDelegate(), joinPalette);
 }
 
 void MNFillWithRadialGradientFilter::detachGradient()
 {
-    releaseGradient(m_gradient, selfAsGradientDelegate());
+    MNFilterPaintSupport::releaseGradient(m_gradient, selfAsGradientDelegate());
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
@@ -127,8 +129,8 @@ void MNFillWithRadialGradientFilter::setGradient(const std::shared_ptr<MNGradien
         return;
     if (auto undo = undoManager())
         undo->registerUndo(*this, [old = m_gradient](MNFillWithRadialGradientFilter& f) { f.setGradient(old); });
-    replacePaintObjectForKeyWithReports(
-        "gradient", m_gradient, gradient,
+    MNFilterPaintSupport::replacePaintObjectForKeyWithReports(
+        *this, "gradient", m_gradient, gradient,
         [this] {
             detachGradient();
             m_gradient.reset();
@@ -303,10 +305,8 @@ platform::ValueArray MNFillWithRadialGradientFilter::propertyEditDictionaries() 
 MNBaseFilter::FilterList MNFillWithRadialGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
     const std::shared_ptr<MNObjectsContainer>& container, std::int64_t maximum) const
 {
-    const double dark = double(0.2f);
-    return suggestionsFromPaletteColorsOfContainer(
-        container, maximum,
-        [dark](const MNColor& color) { return color.a() > 0 && (color.r() > dark || color.g() > dark || color.b() > dark); },
+    return MNFilterPaintSupport::suggestionsFromPaletteColorsOfContainer(
+        container, maximum, MNFilterPaintSupport::acceptsColorForGradientSuggestion,
         [](const std::shared_ptr<MNColor>& color) {
             auto fill = createNewFilter<MNFillWithRadialGradientFilter>();
             const auto steps = fill->gradient() ? fill->gradient()->gradientSteps() : MNGradient::StepList{};
@@ -424,13 +424,16 @@ std::string MNFillWithRadialGradientFilter::svgGradientIdentifierForPathPlane(co
 std::optional<_xmlNode*> MNFillWithRadialGradientFilter::
     alternateSVGXMLForPathPlaneSVGNodeForPathPlaneAndObjectRepresentationWithContextInfoWithZoomFactorWithColorModifiersWithCompositorAndReturnArrayOfDefsSVGXMLNodes(
         _xmlNode* node, MNCompositorObjectRepresentationPathPlane& plane, const std::shared_ptr<MNCompositorBaseObjectRepresentation>&,
-        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor*,
+        const std::shared_ptr<platform::Object>& contextInfo, double, const MNColorModifierList& colorModifiers, MNCompositor* compositor,
         std::vector<_xmlNode*>& defs)
 {
     const auto values = snapshot();
     if (!node || !values || !values->gradient)
         return node;
-    const std::string identifier = svgGradientIdentifierForPathPlane(plane);
+    // Inside a written document the compositor numbers the ids, so files repeat byte for byte.
+    const std::string identifier =
+        compositor ? compositor->svgDefinitionIdentifierWithPrefixForOwnerAndPlane("g", serialNumber(), plane.globalUniqueIdentifier())
+                   : svgGradientIdentifierForPathPlane(plane);
     platform::Point start;
     platform::Point end;
     double radius = 0;
@@ -454,24 +457,24 @@ std::optional<_xmlNode*> MNFillWithRadialGradientFilter::
 std::optional<platform::Rect>
 MNFillWithRadialGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    return relativeGeometryRectForObject(object);
+    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
 }
 
 std::optional<platform::AffineTransform>
 MNFillWithRadialGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
 {
-    return relativeGeometryTransformForObject(object);
+    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
 }
 
 std::shared_ptr<MNBaseObject>
 MNFillWithRadialGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
 {
-    return representativeObjectOfStyleForSelectedObjects(selected);
+    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
 }
 
 std::optional<bool> MNFillWithRadialGradientFilter::isStillValidForGradientAdaptor() const
 {
-    return isStillInItsStyle();
+    return MNFilterPaintSupport::isStillInItsStyle(*this);
 }
 
 // --- Archive, copy, teardown -----------------------------------------------------------------------

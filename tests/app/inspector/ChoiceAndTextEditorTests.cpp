@@ -12,7 +12,7 @@
 #include "app/inspector/PropertyEditorViewTextView.h"
 #include "app/inspector/StringValueEditor.h"
 #include "app/inspector/TextValueEditor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 
 #include <QBuffer>

@@ -9,7 +9,7 @@
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -165,7 +165,8 @@ TEST_F(ColorEditors, AColourByValueIsWrittenUndoneAndRefreshedWithoutBeingWritte
     ColorPickerWidget* picker = openPicker(editor->colorPickerControlView());
     ASSERT_TRUE(picker);
     typeColor(picker, "#0000ff");
-    const platform::Color* written = thing->get("tint").asColor();
+    const platform::Value writtenValue = thing->get("tint");
+    const platform::Color* written = writtenValue.asColor();
     ASSERT_TRUE(written);
     EXPECT_NEAR(written->blue(), 1, 1e-6);
     EXPECT_NEAR(written->red(), 0, 1e-6);

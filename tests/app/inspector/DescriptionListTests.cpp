@@ -9,7 +9,7 @@
 #include "app/inspector/PropertyEditorViewTextField.h"
 #include "app/inspector/SliderValueEditor.h"
 #include "app/inspector/StringValueEditor.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "core/helpers/HVVectorValue.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 
 #include <QApplication>
@@ -132,8 +132,9 @@ TEST_F(NumericEditors, DraggingTheSliderWritesAsItMovesBetweenABeginAndAnEnd)
         sendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
         for (int dx = 10; dx <= 60; dx += 10)
             sendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
-        if (!continuous)
+        if (!continuous) {
             EXPECT_EQ(thing->writes("opacity"), writesBefore) << "nothing written while dragging";
+        }
         sendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(60, 0), Qt::NoButton);
         const float value = thing->get("opacity").floatValue();
         EXPECT_GT(value, 0.1f);

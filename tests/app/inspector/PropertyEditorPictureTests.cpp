@@ -6,7 +6,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNRectObject.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 

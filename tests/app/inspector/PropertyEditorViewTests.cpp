@@ -17,7 +17,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/model/MNPreferenceController.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 

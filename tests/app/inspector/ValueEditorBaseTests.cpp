@@ -8,7 +8,7 @@
 #include "app/inspector/SliderValueEditor.h"
 #include "app/inspector/StringValueEditor.h"
 #include "core/model/MNMeasurementUnitManager.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColorHandle.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
 

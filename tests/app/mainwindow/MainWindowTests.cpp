@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, APlacementChangeRebuildsOnceAndAnEqualValueNever)
     EXPECT_EQ(window.structureRebuildCount(), afterStandard + 1);
     EXPECT_EQ(window.rightBottomContainerView()->allContentViews().size(), 1u);
 
-    // Floating panels are not shown yet; they are kept by the stand-in container.
+    // A floating panel gets a container (and window) of its own.
     UserDefaults::standard().setIntegerForKey(5, "SubViewPlacement_MainWindow_LayersContentView");
     ASSERT_EQ(window.floatingContainerViews().size(), 1u);
     EXPECT_EQ(window.floatingContainerViews()[0]->contentViewClassNames(), std::vector<std::string>{"LayersContentView"});

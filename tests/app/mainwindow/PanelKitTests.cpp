@@ -303,7 +303,7 @@ TEST_F(PanelKit, RolloverWithoutDoneButtonShowsOnlyItsTitle)
     EXPECT_FALSE(container.currentRolloverTargetView()->shouldOrderInOutFromLeft());
     EXPECT_EQ(rollover->geometry().x(), -300);
     // The slide lasts 0.3 s of wall time; a loaded machine may finish it later.
-    QTest::qWaitFor([&] { return rollover->geometry() == QRect(0, 0, 300, 600); }, 3000);
+    (void)QTest::qWaitFor([&] { return rollover->geometry() == QRect(0, 0, 300, 600); }, 3000);
     EXPECT_EQ(rollover->geometry(), QRect(0, 0, 300, 600));
     MNPreferenceController::userDefaults().removeObjectForKey(MondrelCorePreference_AnimateGUI);
     ASSERT_NE(rollover->topButtonBar(), nullptr);

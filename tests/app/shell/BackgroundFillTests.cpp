@@ -10,7 +10,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientStep.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 namespace {

@@ -61,21 +61,22 @@ TEST_F(DesktopIntegration, SecondLaunchHandsItsFilesToTheRunningOne)
     SingleInstanceChannel another([](const std::vector<std::string>&) {});
     EXPECT_FALSE(another.listen()); // one listener per user and home
 
+    // Names with spaces, line breaks and backslashes arrive as they were.
+    const std::vector<std::string> paths{"/home/a/Logo.mondrel", "/tmp/b c.mondrel", "/tmp/two\nlines.mondrel",
+                                         "/tmp/back\\slash\\n.mondrel"};
     std::atomic<int> handed{-1};
-    std::thread secondLaunch([&] {
-        handed = SingleInstanceChannel::sendToRunningInstance({"/home/a/Logo.mondrel", "/tmp/b c.mondrel"}) ? 1 : 0;
-    });
+    std::thread secondLaunch([&] { handed = int(SingleInstanceChannel::sendToRunningInstance(paths)); });
     platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 10.0);
     secondLaunch.join();
     pump();
-    EXPECT_EQ(handed.load(), 1);
+    EXPECT_EQ(handed.load(), int(SingleInstanceChannel::HandOff::Delivered));
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], (std::vector<std::string>{"/home/a/Logo.mondrel", "/tmp/b c.mondrel"}));
+    EXPECT_EQ(received[0], paths);
 }
 
 TEST_F(DesktopIntegration, HandOffMessagesOutsideTheFormatAreRefused)
 {
-    const std::string header = "MONDREL-OPEN 1\n";
+    const std::string header = "MONDREL-OPEN 2\n";
     struct Case {
         const char* name;
         std::string message;
@@ -90,6 +91,10 @@ TEST_F(DesktopIntegration, HandOffMessagesOutsideTheFormatAreRefused)
         {"unterminated", header + "/a\n", false},
         {"data after the end", header + "/a\n\n/b\n", false},
         {"NUL inside", header + std::string("/a\0b\n\n", 6), false},
+        {"escaped line break and backslash", header + "/a\\nb\\\\c\n\n", true},
+        {"unknown escape", header + "/a\\tb\n\n", false},
+        {"escape cut off at the end", header + "/a\\\n\n", false},
+        {"the unescaped version", "MONDREL-OPEN 1\n/a\n\n", false},
         {"too long", header + "/" + std::string(SingleInstanceMessage::kMaximumBytes, 'x') + "\n\n", false},
     };
     for (const auto& c : cases)
@@ -102,5 +107,5 @@ TEST_F(DesktopIntegration, HandOffMessagesOutsideTheFormatAreRefused)
 
 TEST_F(DesktopIntegration, NothingRunningMeansNoHandOff)
 {
-    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance({"/a.mondrel"}, 200));
+    EXPECT_EQ(SingleInstanceChannel::sendToRunningInstance({"/a.mondrel"}, 200), SingleInstanceChannel::HandOff::NoRunningInstance);
 }

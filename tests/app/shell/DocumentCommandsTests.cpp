@@ -28,8 +28,9 @@ TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
         EXPECT_EQ(added->objectClass().name(), command.className);
         EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{added});
         // A new path is empty until drawn; every other shape starts at a usable size.
-        if (std::string(command.selector) != "addPath:")
+        if (std::string(command.selector) != "addPath:") {
             EXPECT_TRUE(added->hasValidMaskRect());
+        }
         send(*document, "undo:");
         EXPECT_EQ(canvas(*document).objects().size(), before);
         send(*document, "redo:");
@@ -246,8 +247,9 @@ TEST_F(DocumentCommands, APaletteButtonReleasedOutsideOrDisabledDoesNothing)
     document->documentCanvasView()->setActiveObjectsContainer(nullptr);
     palette(*document)->validateItems();
     for (auto* item : palette(*document)->items())
-        if (auto* button = dynamic_cast<ToolsContentViewButtonItemView*>(item))
+        if (auto* button = dynamic_cast<ToolsContentViewButtonItemView*>(item)) {
             EXPECT_FALSE(button->enabled()) << button->itemIdentifier();
+        }
     QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
     pump();
     EXPECT_EQ(document->document()->objectsContainers().front()->objects().size(), 1u);

@@ -10,7 +10,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -317,8 +317,13 @@ TEST_F(Lifecycle, RecoveryCopyOfAnEditedDocumentIsOfferedAtTheNextLaunch)
     auto entries = DocumentRecoveryStore::entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].originalPath, pathInFolder("work.mondrel"));
+    // Not offered while its document is open here: the copy is that document's.
+    controller().offerRecoveryCopies();
+    pump();
+    EXPECT_TRUE(alerts().empty());
     // The run ends without the document being saved or closed.
     controller().resetForTesting();
+    document.reset();
     pump();
 
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
@@ -341,9 +346,12 @@ TEST_F(Lifecycle, DiscardedOrUnreadableRecoveryCopiesAreRemoved)
 {
     for (const auto& entry : DocumentRecoveryStore::entries())
         DocumentRecoveryStore::remove(entry.identifier);
+    // Copies left by runs that ended: written, then let go.
     ASSERT_TRUE(DocumentRecoveryStore::write("11111111-2222-3333-4444-555555555555", {'b', 'a', 'd'}, ""));
     auto good = MNDocument::archiveDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
     ASSERT_TRUE(DocumentRecoveryStore::write("66666666-2222-3333-4444-555555555555", *good, ""));
+    DocumentRecoveryStore::release("11111111-2222-3333-4444-555555555555");
+    DocumentRecoveryStore::release("66666666-2222-3333-4444-555555555555");
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn, ApplicationAlert::kSecondButtonReturn});
     controller().offerRecoveryCopies();
     pump();
@@ -363,6 +371,7 @@ TEST_F(Lifecycle, RecoveryCopiesGetTheVersionCheckToo)
     auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::shared_ptr<platform::Object>(newer)), true);
     ASSERT_TRUE(bytes);
     ASSERT_TRUE(DocumentRecoveryStore::write("77777777-2222-3333-4444-555555555555", *bytes, ""));
+    DocumentRecoveryStore::release("77777777-2222-3333-4444-555555555555");
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     controller().offerRecoveryCopies();
     pump();

@@ -126,8 +126,9 @@ TEST_F(Launch, FiveRecentListChangesWithinATenthOfASecondPostOnceAfterTheLast)
     bool stalled = false;
     for (size_t i = 1; i < changes.size(); ++i)
         stalled = stalled || changes[i] - changes[i - 1] >= std::chrono::milliseconds(90);
-    if (!stalled)
+    if (!stalled) {
         EXPECT_EQ(posts.size(), 1u);
+    }
     for (const auto& post : posts) {
         const auto before = std::find_if(changes.rbegin(), changes.rend(), [&](auto c) { return c <= post; });
         ASSERT_NE(before, changes.rend()) << "a post came before any change";

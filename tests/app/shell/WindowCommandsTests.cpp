@@ -4,24 +4,25 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "app/color/ColorPickerWidget.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
-#include "app/color/ColorPickerWidget.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocumentUnarchiver.h"
+#include "core/model/MNPreferenceController.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
-#include "core/paths_text/MNPathClipartObject.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
-#include "core/model/MNPreferenceController.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paths_text/MNPathClipartObject.h"
 #include "core/presets/MNClipartManager.h"
 #include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -29,6 +30,8 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+
+#include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -231,6 +234,10 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     EXPECT_TRUE(canvas(*document).objects().empty()) << "with no widget open the key deletes";
 
     // Which kinds the delegate refuses: left press, release and drag, keys; not a right click.
+    // Each Qt event is asked about as the canvas widget passes it on.
+    const auto* canvasWidget = dynamic_cast<MNDocumentCanvasViewWidget*>(
+        document->mainWindow()->documentCanvasView()->canvasWidget());
+    ASSERT_TRUE(canvasWidget);
     const QPointF p(10, 10);
     struct Case {
         QEvent* event;
@@ -246,15 +253,20 @@ TEST_F(WindowCommands, AnOpenFloatingWidgetKeepsLeftClicksAndKeysFromTheCanvas)
     QWheelEvent wheel(p, p, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     for (const Case& c : {Case{&leftPress, true}, Case{&rightPress, false}, Case{&leftDrag, true}, Case{&hover, false},
                           Case{&leftRelease, true}, Case{&keyDown, true}, Case{&keyUp, true}, Case{&wheel, false}})
-        EXPECT_EQ(MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(*c.event), c.vetoed)
+        EXPECT_EQ(MainWindowDocumentCanvasViewDelegate::isEventTypeVetoedWhileWidgetIsOpen(
+                      canvasWidget->inputEventFor(*c.event)),
+                  c.vetoed)
             << c.event->type();
     MainWindowDocumentCanvasViewDelegate delegate(*document->mainWindow());
     auto third = std::make_shared<WideCountingWidget>();
     third->showAtPointOfView(QPoint(40, 40), document->mainWindow()->centralWidget());
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(false));
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &rightPress), std::optional<bool>(true));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(leftPress)),
+              std::optional<bool>(false));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(rightPress)),
+              std::optional<bool>(true));
     third->close();
-    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, &leftPress), std::optional<bool>(true));
+    EXPECT_EQ(delegate.canvasShouldHandleEvent(*view, canvasWidget->inputEventFor(leftPress)),
+              std::optional<bool>(true));
 
     // With every widget closed a left click selects again.
     send(*document, "addRect:");
@@ -284,10 +296,14 @@ TEST_F(WindowCommands, WidgetsCloseTogetherUnlessOneAsksToStayAndAMenuCommandOpe
     leaving.reset();
     BaseFloatingWidget::closeCurrentlyOpenWidgets();
     EXPECT_EQ(willClose, 1);
+    // A closed widget goes at the end of the event that closed it.
+    EXPECT_EQ(WideCountingWidget::destroyed, 0);
+    pump();
     EXPECT_EQ(WideCountingWidget::destroyed, 1);
     ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
     BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
     EXPECT_FALSE(BaseFloatingWidget::isAnyWidgetVisible());
+    pump();
     EXPECT_EQ(WideCountingWidget::destroyed, 2);
 
     // Without a view to point at (a command chosen from a menu) the widget opens at the
@@ -330,6 +346,10 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
+    // The inspector moves to the left column, so the right one stays empty.
+    platform::UserDefaults::standard().setIntegerForKey(
+        0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView"));
+    pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
     ContainerView& container = *window.leftToolsContainerView();
     // The target view takes the panel and lets it go when it slides out.
@@ -383,8 +403,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));
 
-    // The export menu: the HEIF entry only with an encoder, its separators either way; here only
-    // the vector check has a command.
+    // The export menu: the HEIF entry only with an encoder, its separators either way; every
+    // entry has its command.
     const auto selectors = [](bool heif) {
         std::vector<std::string> list;
         for (const auto& entry : MainWindow::exportMenuEntries(heif))
@@ -403,8 +423,10 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     EXPECT_EQ(selectors(true), withHeif);
     QMenu* exportMenu = window.toolbarItemForItemIdentifier("Export")->menu();
     ASSERT_TRUE(exportMenu);
-    ASSERT_EQ(exportMenu->actions().size(), 1);
-    EXPECT_EQ(exportMenu->actions().front()->objectName().toStdString(), "checkForVectorExport:");
+    std::vector<std::string> exportEntries;
+    for (QAction* action : exportMenu->actions())
+        exportEntries.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+    EXPECT_EQ(exportEntries, selectors(HVImageHelper::supportsHEIFImageEncode()));
 }
 
 // The Text pop-up once looked enabled while its command was off; it now follows the command.
@@ -568,25 +590,39 @@ TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
     EXPECT_EQ(preset->filterPresetVersion(), 2);
 }
 
-TEST_F(WindowCommands, ARightClickAsksForTheObjectMenuWhichIsNotShownWhileEmpty)
+TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
 {
     auto document = newDocument();
     send(*document, "addRect:");
     const auto rect = canvas(*document).objects().front();
     MainWindow& window = *document->mainWindow();
     std::unique_ptr<QMenu> menu(window.canvasRequestsMenuForHitObjects({rect}));
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->isEmpty());
+    ASSERT_TRUE(menu) << "a selected object under the pointer gets its menu";
 
+    std::vector<QStringList> shown;
+    MNDocumentCanvasViewWidget::setMenuPresenterForTesting([&](QMenu& presented, const QPoint&) {
+        QStringList names;
+        for (QAction* item : presented.actions())
+            names << item->objectName();
+        shown.push_back(names);
+    });
     auto* area = window.documentCanvasView();
     QWidget* widget = area->canvasWidget();
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
-    const auto p = layer->convertObjectSpacePointToView(centreOf(*rect));
-    const QPoint at(int(p.x), int(widget->height() - p.y));
-    EXPECT_FALSE(window.showCanvasMenuAtWidgetPoint(at)) << "an empty menu is not shown";
+    const QPoint at = widgetPointOf(*document, centreOf(*rect)).toPoint();
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &request);
     pump();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front().contains("deleteObject:"));
+
+    // Off every object and with nothing selected there is nothing to offer.
+    area->canvasView()->setSelectedObjects({});
+    const QPoint off = widgetPointOf(*document, platform::Point(-500, -500)).toPoint();
+    QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, off, widget->mapToGlobal(off));
+    QApplication::sendEvent(widget, &elsewhere);
+    pump();
+    EXPECT_EQ(shown.size(), 1u);
+    MNDocumentCanvasViewWidget::setMenuPresenterForTesting({});
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 

@@ -1,4 +1,4 @@
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVImageHelper.h"
 
 #include "platform/foundation/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include "TwoCanvasDocument.h"
 
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewBackgroundLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasLayer.h"
 #include "core/canvas/MNDocumentCanvasViewCanvasOverlayLayer.h"
@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -110,8 +111,9 @@ TEST(RulerTicks, TheStepGrowsOrShrinksIntoFiveToTwentyFivePixels)
         if (step) {
             EXPECT_GE(*step * c.zoom, 5);
             EXPECT_LT(*step * c.zoom, 25.0001);
-            if (c.unitLength < 1e10)
+            if (c.unitLength < 1e10) {
                 EXPECT_NEAR(*step, *c.step, 1e-9) << c.unitLength << " " << c.zoom;
+            }
         }
     }
 }
@@ -206,6 +208,48 @@ TEST(Rulers, AnUnknownUnitCountsInPointsAndAGrossZoomStillEnds)
     }
     f.view->setZoomFactor(0);
     EXPECT_GE(f.view->zoomFactor(), 0.1) << "the zoom stays within its bounds, so the tick search ends";
+}
+
+TEST(Rulers, ALongCanvasGetsMarksAndLabelsForTheShownPartOnlyAndTheyFollowTheScroll)
+{
+    // 100,000 points each way at full size: a few thousand labels per ruler if they covered it.
+    CanvasFixture f(Size(100000, 100000));
+    ASSERT_TRUE(f.view->setZoomFactor(1));
+    f.view->forceSynchronousRelayout();
+    const auto top = f.layer()->topHorizontalRulerLayer();
+    const auto left = f.layer()->leftVerticalRulerLayer();
+    ASSERT_TRUE(top && left);
+    ASSERT_GE(top->frame().size.width, 100000);
+    // The shown part and a view's length to spare either side: 3,000 points, a label per 50.
+    for (const auto& ruler : {top, left}) {
+        EXPECT_LE(ruler->labelLayers().size(), 3000u / 50 + 2);
+        EXPECT_FALSE(ruler->labelLayers().empty());
+        const auto marks = ruler->markPositions();
+        EXPECT_LE(marks.full.size() + marks.minor.size(), 3000u / 5 + 2);
+    }
+
+    // Scrolled to the middle (the rulers themselves, at the canvas's edges, out of view): before
+    // the next frame the labels along each read the numbers now in view.
+    const auto offset = f.view->scrollOffset();
+    ASSERT_TRUE(f.view->setScrollOffsetAndScrollableSize(
+        platform::Point(offset.x + 50000, offset.y - 50000), f.view->scrollableSize()));
+    f.view->needsRedisplay();
+    platform::RunLoop::main().runFor(0.1);
+    for (const auto& ruler : {top, left}) {
+        const auto shown = ruler->visibleSpan();
+        ASSERT_GT(shown.to, shown.from);
+        ASSERT_TRUE(ruler->labelledSpan());
+        EXPECT_TRUE(ruler->labelledSpan()->contains(shown));
+        EXPECT_LE(ruler->labelLayers().size(), 3000u / 50 + 2);
+        const auto middle = std::round((shown.from + shown.to) / 2 / 50) * 50;
+        const auto texts = labelTexts(*ruler);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), u16(std::to_string(std::int64_t(middle)).c_str())), texts.end())
+            << middle;
+        const auto marks = ruler->markPositions();
+        ASSERT_FALSE(marks.full.empty());
+        EXPECT_LE(marks.full.front(), shown.from);
+        EXPECT_GE(marks.full.back(), shown.to);
+    }
 }
 
 TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
@@ -571,8 +615,9 @@ TEST(DecoratedDocument, UnitGuidesGridAndTranslucentCanvasSurviveSavingAndShowTh
     document->objectsContainers()[1]->setBackgroundColor(platform::Color::white());
     auto bytes = MNDocument::archiveDocument(document);
     ASSERT_TRUE(bytes);
-    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT"))
+    if (const char* path = std::getenv("MONDREL_WRITE_DECORATED_DOCUMENT")) {
         ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));
+    }
     auto read = std::dynamic_pointer_cast<MNDocument>(*MNDocument::readDocumentWithData(*bytes));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->measurementUnit(), 3);

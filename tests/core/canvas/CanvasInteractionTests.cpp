@@ -3,10 +3,10 @@
 
 #include "DocumentCanvasTestSupport.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
-#include "core/canvas/MNDocumentCanvasViewEventInformation.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/objects/MNRectObject.h"

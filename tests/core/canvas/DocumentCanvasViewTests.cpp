@@ -109,11 +109,15 @@ TEST(DocumentCanvasViewDelegates, FirstVetoWinsAndNotAllowedTwice)
     struct Answering : MNDocumentCanvasViewDelegate {
         std::optional<bool> answer;
         int selectionChanges = 0;
-        std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView&, const void*) override { return answer; }
+        std::optional<bool> canvasShouldHandleEvent(MNDocumentCanvasView&,
+                                                    const MNDocumentCanvasViewInputEvent&) override
+        {
+            return answer;
+        }
         void selectedObjectsDidChangeInDocumentCanvasView(MNDocumentCanvasView&) override { ++selectionChanges; }
     };
     CanvasFixture fixture(Size(300, 200));
-    EXPECT_TRUE(fixture.view->delegatesAllowEvent(nullptr));
+    EXPECT_TRUE(fixture.view->delegatesAllowEvent(MNDocumentCanvasViewInputEvent{}));
     auto yes = std::make_shared<Answering>();
     yes->answer = true;
     auto no = std::make_shared<Answering>();
@@ -121,17 +125,17 @@ TEST(DocumentCanvasViewDelegates, FirstVetoWinsAndNotAllowedTwice)
     auto silent = std::make_shared<Answering>();
     fixture.view->addDelegate(yes);
     fixture.view->addDelegate(silent);
-    EXPECT_TRUE(fixture.view->delegatesAllowEvent(nullptr));
+    EXPECT_TRUE(fixture.view->delegatesAllowEvent(MNDocumentCanvasViewInputEvent{}));
     fixture.view->addDelegate(no);
     fixture.view->addDelegate(yes);
     EXPECT_EQ(fixture.view->delegates().size(), 3u);
-    EXPECT_FALSE(fixture.view->delegatesAllowEvent(nullptr));
+    EXPECT_FALSE(fixture.view->delegatesAllowEvent(MNDocumentCanvasViewInputEvent{}));
 
     fixture.view->setSelectedObjects({fixture.addShape<MNRectObject>(Rect(10, 10, 20, 20))});
     EXPECT_EQ(yes->selectionChanges, 1);
     EXPECT_EQ(no->selectionChanges, 1);
     fixture.view->removeDelegate(no);
-    EXPECT_TRUE(fixture.view->delegatesAllowEvent(nullptr));
+    EXPECT_TRUE(fixture.view->delegatesAllowEvent(MNDocumentCanvasViewInputEvent{}));
 }
 
 TEST(DocumentCanvasViewMemory, NestedSavingNeedsAsManyReleases)

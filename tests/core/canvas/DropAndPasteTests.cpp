@@ -287,6 +287,41 @@ TEST_F(Drops, ADroppedDocumentOfANewerVersionIsRefusedWithError100)
     EXPECT_TRUE(canvas->objects().empty());
 }
 
+TEST_F(Drops, ADroppedDocumentNestedAsDeepAsAFileMayBeIsRefusedWithAMessage)
+{
+    if (!platform::ClassRegistry::shared().classNamed("MNEmbeddedDocumentObject"))
+        GTEST_SKIP() << "no embedded documents in this build";
+    // Documents inside documents, as deep as a file may hold: one more level would not save.
+    std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    const std::string shallower = folder() + "/Shallower.mondrel";
+    for (std::size_t level = 0; level < MNDocument::kMaximumInlineNesting; ++level) {
+        if (level + 1 == MNDocument::kMaximumInlineNesting)
+            ASSERT_TRUE(MNDocument::writeDocumentToPath(document, shallower));
+        auto host = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        auto object = std::dynamic_pointer_cast<MNBaseObject>(platform::ClassRegistry::shared().createObject("MNEmbeddedDocumentObject"));
+        ASSERT_TRUE(object);
+        object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(host->primaryObjectsContainer(), std::nullopt);
+        ASSERT_TRUE(object->setValueForKey(platform::Value(document), "embeddedDocument"));
+        host->primaryObjectsContainer()->addObject(object);
+        document = host;
+    }
+    const std::string path = folder() + "/Nested.mondrel";
+    ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
+    document->teardown();
+    std::vector<std::string> shown;
+    view->setErrorPresenter([&](const std::string& message) { shown.push_back(message); });
+    EXPECT_FALSE(view->addObjectsFromPasteboardFileNames({path}));
+    EXPECT_TRUE(canvas->objects().empty());
+    ASSERT_TRUE(view->lastPasteboardError());
+    EXPECT_EQ(view->lastPasteboardError()->code, MNDocument::InlineDocumentsNestedTooDeeply);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("nested"), std::string::npos);
+    // One level less is embedded.
+    EXPECT_TRUE(view->addObjectsFromPasteboardFileNames({shallower}));
+    ASSERT_EQ(canvas->objects().size(), 1u);
+    EXPECT_TRUE(canvas->objects().front()->isKindOfClass("MNEmbeddedDocumentObject"));
+}
+
 TEST_F(Drops, PastedImageDataBecomesAnImageObject)
 {
     const auto path = writePNG("Pasted.png", 6, 6);

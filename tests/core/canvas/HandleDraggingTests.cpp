@@ -185,8 +185,9 @@ TEST(HandleDrag, APointHandleSnapsOntoAnEdgeAndAHandleWithoutSnappingNever)
         EXPECT_EQ(scene.shape->count("moved"), snaps ? 2 : 1) << "a snapped step is reported again";
         v.mouseUpAtPoint(scene.toView(Point(297, 252)), 0, 1, nullptr, false);
         EXPECT_NEAR(scene.handle("P")->position().x, snaps ? 300 : 297, 1e-6);
-        if (snaps)
+        if (snaps) {
             EXPECT_FALSE(scene.shape->movedSnappingDisabled.back());
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "DocumentCanvasTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNBaseDrawingContext.h"
 

@@ -4,10 +4,11 @@
 
 #include "HandleTestSupport.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNLabel.h"
 
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -231,6 +232,14 @@ TEST(Handles, ColourSwatchesDrawTheCheckerboardTheColourAndAThickerRingWhenSelec
     layerOf(handle)->drawInContextWithVisibleRectInBounds(&context,
                                                           Rect({0, 0}, layerOf(handle)->frame().size));
     EXPECT_EQ(context.fills.size(), 3u) << "no colour: the checkerboard inside the rings";
+
+    // An object that is no colour but answers "platformColor" (a label): the colour is read out
+    // of the answer while the answer still lives.
+    handle->setUserData(platform::Value(MNLabel::create("Sky", platform::Color::rgb(0.2, 0.4, 0.8, 1))));
+    RecordingContext labelled;
+    layerOf(handle)->drawInContextWithVisibleRectInBounds(&labelled, Rect({0, 0}, layerOf(handle)->frame().size));
+    ASSERT_EQ(labelled.fills.size(), 4u);
+    EXPECT_TRUE(near(labelled.fills[1].color, 0.2, 0.4, 0.8));
 }
 
 TEST(Handles, DeselectingRemovesHandlesLayersAndTheHandleSelection)

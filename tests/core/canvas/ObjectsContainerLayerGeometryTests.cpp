@@ -7,8 +7,8 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNRectObject.h"
 #include "core/objects/MNTriangleObject.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include <cmath>
 

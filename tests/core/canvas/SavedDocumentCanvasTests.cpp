@@ -21,8 +21,9 @@ TEST(SavedDocumentCanvas, TwoCanvasesWithShapesAndGroupsOpenWithEveryShapeDrawn)
     auto original = twoCanvasDocument();
     auto bytes = MNDocument::archiveDocument(original);
     ASSERT_TRUE(bytes);
-    if (const char* path = std::getenv("MONDREL_WRITE_CANVAS_DOCUMENT"))
+    if (const char* path = std::getenv("MONDREL_WRITE_CANVAS_DOCUMENT")) {
         ASSERT_TRUE(platform::FileSystem::writeFile(path, *bytes));
+    }
     auto read = MNDocument::readDocumentWithData(*bytes);
     ASSERT_TRUE(read);
     auto document = std::dynamic_pointer_cast<MNDocument>(*read);

@@ -4,7 +4,7 @@
 #include "DocumentCanvasTestSupport.h"
 #include "ToolsModeTestObject.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/objects/MNRectObject.h"
 

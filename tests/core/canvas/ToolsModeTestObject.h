@@ -4,9 +4,9 @@
 // answers as each test sets. A second click on it while selected starts its own editing.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNRectObject.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "CanvasWidgetTestSupport.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "core/canvas/qt/ShadowView.h"
 

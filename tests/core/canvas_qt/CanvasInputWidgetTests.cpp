@@ -5,7 +5,7 @@
 
 #include "../render/CompositorTestSupport.h"
 
-#include "core/canvas/MNCanvasTextInputClient.h"
+#include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"

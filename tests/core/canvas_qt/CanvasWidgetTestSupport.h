@@ -11,7 +11,7 @@
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNBaseDrawingContext.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -52,6 +52,15 @@ public:
                 platform::Rect({0, 0}, frame().size), color, 1.0, 0);
     }
 };
+
+// Lets Qt and the model's run loop deliver what is pending, a few rounds.
+inline void processPendingEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        platform::RunLoop::main().runUntilIdle();
+    }
+}
 
 class QtCanvasTest : public ::testing::Test
 {

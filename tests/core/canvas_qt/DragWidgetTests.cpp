@@ -7,12 +7,13 @@
 #include "../render/CompositorTestSupport.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewSnappingDisplayGeometryDrawLayer.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNLineObject.h"
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/UndoManager.h"
@@ -103,6 +104,67 @@ TEST_F(DragWidget, AShapeSnapsToTheNextShapeAndFollowsThePointerOnceCtrlGoesDown
 
     ASSERT_TRUE(document->undoManager()->undo());
     expectRect(rectOf(*shape), Rect(50, 50, 100, 100), "one undo");
+}
+
+// A shape, a group and a line dragged together at twice the size, each move in a run loop pass of
+// its own: every object moves by the same step, the snapped one first and then the pointer's own
+// with Ctrl, and the whole drag from press to release undoes in one step.
+TEST_F(DragWidget, SeveralObjectsMoveByOneDeltaAndUndoInOneStep)
+{
+    auto grouped = addShape(Rect(20, 200, 40, 40), platform::Color::rgb(0.4, 0.5, 0.9));
+    MNDocumentCanvasView::groupObjectsInDocumentCanvasView(MNBaseObjectList{grouped}, *view);
+    ASSERT_EQ(view->selectedObjects().size(), 1u);
+    const auto group = view->selectedObjects().front();
+    auto line = std::make_shared<MNLineObject>();
+    line->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    line->setFromPoint(Point(80, 210));
+    line->setToPoint(Point(140, 260));
+    canvas->addObject(line);
+    view->setZoomFactor(2);
+    view->setSelectedObjects({shape, group, line});
+    settle();
+    const auto undo = document->undoManager();
+    undo->removeAllActions();
+    const Rect shapeBefore = rectOf(*shape), groupedBefore = rectOf(*grouped);
+    const Point fromBefore = line->fromPoint(), toBefore = line->toPoint();
+    auto expectMovedBy = [&](Point d, const char* what) {
+        SCOPED_TRACE(what);
+        expectRect(rectOf(*shape), Rect(shapeBefore.origin.x + d.x, shapeBefore.origin.y + d.y, 100, 100),
+                   "shape");
+        expectRect(rectOf(*grouped), Rect(groupedBefore.origin.x + d.x, groupedBefore.origin.y + d.y, 40, 40),
+                   "grouped shape");
+        EXPECT_NEAR(line->fromPoint().x, fromBefore.x + d.x, 1e-6);
+        EXPECT_NEAR(line->fromPoint().y, fromBefore.y + d.y, 1e-6);
+        EXPECT_NEAR(line->toPoint().x, toBefore.x + d.x, 1e-6);
+        EXPECT_NEAR(line->toPoint().y, toBefore.y + d.y, 1e-6);
+    };
+
+    // One pass of the run loop after each event: a pass closes whatever undo group it opened.
+    auto pass = [] {
+        QApplication::processEvents();
+        platform::RunLoop::main().runOnePass();
+    };
+    press(Point(100, 100));
+    pass();
+    move(Point(130, 100));
+    pass();
+    move(Point(148.5, 100));
+    pass();
+    expectMovedBy(Point(50, 0), "the shape's right edge pulled onto the other shape's left edge at x = 200");
+    keyDown(Qt::Key_Control, Qt::ControlModifier);
+    move(Point(141.5, 93), Qt::ControlModifier);
+    pass();
+    expectMovedBy(Point(41.5, -7), "then exactly the pointer's way from the press");
+    release(Point(141.5, 93), Qt::ControlModifier);
+    pass();
+    expectMovedBy(Point(41.5, -7), "dropped");
+    EXPECT_EQ(view->selectedObjects(), (MNBaseObjectList{shape, group, line}));
+
+    EXPECT_EQ(undo->undoCount(), 1u);
+    ASSERT_TRUE(undo->undo());
+    expectMovedBy(Point(), "one undo");
+    ASSERT_TRUE(undo->redo());
+    expectMovedBy(Point(41.5, -7), "one redo");
 }
 
 TEST_F(DragWidget, ACornerHandleResizesSnapsAndTakesMetaAndCtrlMidDrag)

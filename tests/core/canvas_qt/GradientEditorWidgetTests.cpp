@@ -4,7 +4,7 @@
 
 #include "CanvasWidgetTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/objects/MNRectObject.h"

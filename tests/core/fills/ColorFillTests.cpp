@@ -6,7 +6,7 @@
 #include "tests/core/helpers/ArchiveTestSupport.h"
 
 #include "core/filters/fills/MNFillWithColorFilter.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
@@ -15,7 +15,7 @@
 #include "core/render/MNBaseDrawingContext.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 
 #include <libxml/tree.h>
 

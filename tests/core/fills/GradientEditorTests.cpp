@@ -6,7 +6,7 @@
 #include "tests/core/canvas/DocumentCanvasTestSupport.h"
 #include "tests/core/fills/FillTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/filters/MNFilterCollectionsContainer.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"

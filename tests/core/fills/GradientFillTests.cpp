@@ -8,7 +8,7 @@
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"

@@ -1,6 +1,6 @@
 #include "ArchiveTestSupport.h"
 
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/render/MNDrawingContextProvider.h"
 
 #include "platform/gpu/Buffer.h"

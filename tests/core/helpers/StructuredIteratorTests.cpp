@@ -259,8 +259,9 @@ TEST(StructuredIterator, BlocksSeeEveryRunAndPoint)
         calls.push_back("line");
         EXPECT_EQ(index + remaining, run->pointCount() - 1);
         EXPECT_NEAR(segment, std::hypot(point.x - previous.x, point.y - previous.y), 1e-5);
-        if (remaining == 0)
+        if (remaining == 0) {
             EXPECT_EQ(next, Point(0, 0));
+        }
         walked.push_back(lengthWalked);
     });
     iterator->setDidFinishWithRun([&](const auto& run, Point first, Point last) {

@@ -27,12 +27,15 @@ TEST(VectorMath, QuadraticRootsTable)
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
         double roots[2] = {-7, -7};
         EXPECT_EQ(quadraticRoots(c.a, c.b, c.c, roots), c.count);
-        if (c.count >= 1)
+        if (c.count >= 1) {
             EXPECT_DOUBLE_EQ(roots[0], c.r0);
-        if (c.count == 2)
+        }
+        if (c.count == 2) {
             EXPECT_DOUBLE_EQ(roots[1], c.r1);
-        if (c.a == 1 && c.b == 0)
+        }
+        if (c.a == 1 && c.b == 0) {
             EXPECT_EQ(roots[0] + roots[1], 0);
+        }
     }
     double nanRoots[2] = {5, 5};
     EXPECT_EQ(quadraticRoots(NAN, 1, 1, nanRoots), 0);

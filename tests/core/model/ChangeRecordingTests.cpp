@@ -2,9 +2,9 @@
 // timeline naming of the animatable base.
 
 #include "core/helpers/HelperLog.h"
-#include "core/model/MNChangeManagerAwareObject.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNChangeManagerAwareObject.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 
 #include "platform/foundation/UndoManager.h"
 

@@ -1,6 +1,8 @@
 #include "DocumentTestSupport.h"
 
 #include "core/io/MNExportControllerJobContainer.h"
+#include "core/helpers/HelperLog.h"
+#include "core/io/MNPNGExportControllerJob.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNGroupObject.h"
@@ -12,6 +14,7 @@
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "tests/core/model/StyledTestShape.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +78,27 @@ std::shared_ptr<MNDocument> sampleDocument()
     document->setMeasurementUnit(2);
     document->setPrintInfoDataFromPrintInfo(platform::ValueDictionary{{"PaperName", platform::Value("A4")}});
     document->setShowroomSaveState(platform::ValueDictionary{{"cameraDistance", platform::Value(3.5)}});
-    document->exportControllerJobContainer()->setJobs(
-        {platform::Value(platform::ValueDictionary{{"format", platform::Value("png")}, {"scale", platform::Value(2.0)}})});
+    auto png = MNPNGExportControllerJob::create();
+    png->setZoomFactor(2.0);
+    png->setUrlToFinallySaveTo("/tmp/Logo export.png");
+    document->exportControllerJobContainer()->setJobsForMode(MNExportControllerJobContainer::JobList{png}, 10);
     return document;
+}
+
+// The same modes with jobs of the same classes and settings, in the same order.
+bool sameExportJobs(const MNExportControllerJobContainer& a, const MNExportControllerJobContainer& b)
+{
+    if (a.modeToJobDictionary().size() != b.modeToJobDictionary().size())
+        return false;
+    for (const auto& [key, jobs] : a.modeToJobDictionary()) {
+        const auto other = b.modeToJobDictionary().find(key);
+        if (other == b.modeToJobDictionary().end() || other->second.size() != jobs.size())
+            return false;
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (!jobs[i]->isEqual(*other->second[i]))
+                return false;
+    }
+    return true;
 }
 
 std::string describeTree(const MNBaseObjectList& objects)
@@ -103,7 +124,7 @@ void expectEqualDocuments(const MNDocument& a, const MNDocument& b)
     EXPECT_EQ(a.printInfoData(), b.printInfoData());
     EXPECT_EQ(a.showroomSaveState(), b.showroomSaveState());
     ASSERT_TRUE(a.exportControllerJobContainer() && b.exportControllerJobContainer());
-    EXPECT_EQ(a.exportControllerJobContainer()->jobs(), b.exportControllerJobContainer()->jobs());
+    EXPECT_TRUE(sameExportJobs(*a.exportControllerJobContainer(), *b.exportControllerJobContainer()));
     for (std::size_t i = 0; i < a.objectsContainers().size(); ++i) {
         const auto& x = a.objectsContainers()[i];
         const auto& y = b.objectsContainers()[i];
@@ -602,10 +623,12 @@ TEST(DocumentReading, AFailedSaveLeavesThePreviousFileWhole)
     document->setMeasurementUnit(5);
     auto result = MNDocument::writeDocumentToPath(document, path);
     fs::permissions(folder, fs::perms::owner_all);
-    if (::geteuid() != 0) // root may write anyway
+    if (::geteuid() != 0) { // root may write anyway
         EXPECT_FALSE(result);
-    if (!result)
+    }
+    if (!result) {
         EXPECT_EQ(*platform::FileSystem::readFile(path), before);
+    }
     EXPECT_FALSE(MNDocument::writeDocumentToPath(document, "/nonexistent-folder/doc.mondrel"));
     document->teardown();
 }
@@ -615,7 +638,8 @@ TEST(DocumentReading, ExportJobsSurviveALoadAndSave)
     auto document = sampleDocument();
     auto once = reopen(*MNDocument::archiveDocument(document));
     auto twice = reopen(*MNDocument::archiveDocument(once));
-    EXPECT_EQ(twice->exportControllerJobContainer()->jobs(), document->exportControllerJobContainer()->jobs());
+    EXPECT_EQ(twice->exportControllerJobContainer()->modeToJobDictionary().size(), 1u);
+    EXPECT_TRUE(sameExportJobs(*twice->exportControllerJobContainer(), *document->exportControllerJobContainer()));
     document->teardown();
     once->teardown();
     twice->teardown();
@@ -638,6 +662,31 @@ TEST(DocumentReading, TheTemporaryFolderIsPerProcessUnderTheDataFolder)
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::exists(sibling)); // another instance's files stay
     fs::remove_all(home);
+}
+
+// Earlier builds kept the export jobs as plain values under "jobs": such a document still opens,
+// with no jobs and a log line saying so.
+TEST(DocumentReading, ExportJobsKeptAsPlainValuesByEarlierBuildsAreLeftOut)
+{
+    doctest::StyledShape::classInfo();
+    std::vector<std::string> messages;
+    auto previous = HelperLog::setSink([&](HelperLog::Channel, std::string_view origin, int, std::string_view message) {
+        if (origin == "MNExportControllerJobContainer")
+            messages.emplace_back(message);
+    });
+    const auto bytes = platform::FileSystem::readFile(
+        (fs::path(MONDREL_FIXTURES_DIR) / "documents/older/export-jobs-kept-as-plain-values.mondrel").string());
+    ASSERT_TRUE(bytes);
+    auto read = MNDocument::readDocumentWithData(*bytes);
+    HelperLog::setSink(previous);
+    ASSERT_TRUE(read) << read.error().description();
+    auto document = std::dynamic_pointer_cast<MNDocument>(*read);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->primaryObjectsContainer()->allObjectsIncludingSubObjects().size(), 305u);
+    ASSERT_TRUE(document->exportControllerJobContainer());
+    EXPECT_TRUE(document->exportControllerJobContainer()->modeToJobDictionary().empty());
+    EXPECT_EQ(messages.size(), 1u);
+    document->teardown();
 }
 
 // Every seed and kept crash input of the document reader's fuzz target reads without a crash.

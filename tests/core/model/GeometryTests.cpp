@@ -4,7 +4,7 @@
 #include "GeometryTestShapes.h"
 
 #include "core/filters/MNFilterCollection.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 
 #include <gtest/gtest.h>

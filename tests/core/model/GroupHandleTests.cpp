@@ -4,7 +4,7 @@
 #include "GeometryTestShapes.h"
 #include "SnappingTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/model/MNGroupObject.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"

@@ -301,19 +301,15 @@ TEST_F(GroupObject, ScalingWorksInTheGroupsRotatedFrame)
     expectRectNear(shapes[0]->rect, Rect(10, 20, 30, 20));
 }
 
-TEST_F(GroupObject, MovingByZeroStillMarksAndDraggingIsOneUndoStep)
+TEST_F(GroupObject, MovingByZeroStillMarksAndAMoveIsOneUndoStep)
 {
     auto shapes = fill({Rect(0, 0, 10, 10)});
     const auto magic = group->contentIsDirtyMagicNumber();
     group->moveByDelta(0, 0);
     EXPECT_NE(group->contentIsDirtyMagicNumber(), magic);
 
-    group->willBeginDraggingWithPoint(Point(5, 5));
-    group->draggedToPoint(Point(10, 5));
-    group->draggedToPoint(Point(10, 15));
-    group->didEndDraggingWithPoint(Point(10, 15));
+    group->moveByDelta(5, 10);
     expectRectNear(shapes[0]->rect, Rect(5, 10, 10, 10));
-    EXPECT_EQ(group->lastDragPoint(), Point());
     ASSERT_TRUE(undo->undo());
     expectRectNear(shapes[0]->rect, Rect(0, 0, 10, 10));
     EXPECT_FALSE(undo->canUndo());

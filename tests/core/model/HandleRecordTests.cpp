@@ -2,7 +2,7 @@
 // base object's answers as a handle provider.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 

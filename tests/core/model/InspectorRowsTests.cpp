@@ -5,11 +5,11 @@
 #include "PropertyDescriptionChecks.h"
 #include "SnappingTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNMeasurementUnitManager.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // copies and moves, and however its table grew, shrank into erased slots and was rebuilt.
 
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectSet.h"
+#include "core/modelbase/MNObjectSet.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,9 @@ void expectSameAs(const MNObjectSet& set, const Oracle& oracle, const std::vecto
         ASSERT_EQ(set.count(object), member ? 1u : 0u);
         ASSERT_EQ(set.contains(object), member);
         ASSERT_EQ(set.find(object) != set.end(), member);
-        if (member)
+        if (member) {
             ASSERT_EQ(set.find(object)->get(), object.get());
+        }
     }
     ASSERT_TRUE(set == MNObjectSet(oracle.begin(), oracle.end()));
 }

@@ -3,7 +3,7 @@
 // Objects with nothing of their own, for tests of the lists and sets that hold objects.
 
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNObjectCollections.h"
+#include "core/modelbase/MNObjectCollections.h"
 
 #include <cstddef>
 #include <memory>

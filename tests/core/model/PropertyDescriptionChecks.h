@@ -6,8 +6,8 @@
 //
 //   modeltest::expectEveryDescribedKeyResolves(*object);
 
-#include "core/model/MNPropertyDescriptionKeys.h"
-#include "core/model/MNTimelineAnimateableObject.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/foundation/Value.h"
 
 #include <gtest/gtest.h>

@@ -78,8 +78,9 @@ TEST(RootObjectList, RemovalsAnswerAndReadAsErasingEachAtOnce)
             if (held)
                 expected.erase(it);
             EXPECT_EQ(roots.markRemoved(object.get()), held) << "removing " << place;
-            if (c.readEvery > 0 && ++done % c.readEvery == 0)
+            if (c.readEvery > 0 && ++done % c.readEvery == 0) {
                 EXPECT_EQ(roots.list(), expected) << "after " << done << " removals";
+            }
         }
         roots.settle();
         EXPECT_EQ(std::as_const(roots).list(), expected);

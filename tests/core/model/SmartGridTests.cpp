@@ -12,7 +12,7 @@
 #include "core/model/MNGridSmartGrid.h"
 #include "core/model/MNRaysSmartGrid.h"
 #include "core/model/MNThreeCirclesSmartGrid.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"

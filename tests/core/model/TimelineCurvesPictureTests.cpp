@@ -64,9 +64,10 @@ TEST(TimelineCurvesPicture, EasingCurvesAndSplinesOfTensionZeroAndOne)
         context->setLineWidth(3);
         context->strokePath(path.path());
         // The tension-0 curve passes through every keyframe.
-        if (t == 0)
+        if (t == 0) {
             for (std::size_t k = 0; k < keys.size(); ++k)
                 EXPECT_EQ(*property->valueForTime(static_cast<float>(k)).asPoint(), keys[k]);
+        }
     }
     context->setFillColor(platform::Color::black());
     for (const auto& p : keys)

@@ -1,7 +1,7 @@
 #pragma once
 
 // A canvas object with one animatable property of every value kind a keyframe holds, each
-// setter undoable and reported to the change manager as the setters of the real objects do,
+// setter undoable and reported to the change manager through the objects' own changeValue,
 // and a canvas with an undo manager and a timeline.
 
 #include "core/helpers/HVNormalValue.h"
@@ -24,16 +24,22 @@ public:
         static const platform::ClassInfo& info =
             platform::ClassBuilder<Probe>("MNTestTimelineProbe", MNBaseObject::classInfo())
                 .supportsSecureCoding()
-                .property("amount", [](const Probe& p) { return p.amount; }, [](Probe& p, float v) { p.set("amount", p.amount, v); })
-                .property("weight", [](const Probe& p) { return p.weight; }, [](Probe& p, double v) { p.set("weight", p.weight, v); })
-                .property("flag", [](const Probe& p) { return p.flag; }, [](Probe& p, bool v) { p.set("flag", p.flag, v); })
-                .property("spot", [](const Probe& p) { return p.spot; }, [](Probe& p, platform::Point v) { p.set("spot", p.spot, v); })
-                .property("frame", [](const Probe& p) { return p.frame; }, [](Probe& p, platform::Rect v) { p.set("frame", p.frame, v); })
-                .property("tint", [](const Probe& p) { return p.tint; }, [](Probe& p, platform::Color v) { p.set("tint", p.tint, v); })
+                .property("amount", [](const Probe& p) { return p.amount; },
+                          [](Probe& p, float v) { p.setAmount(v); })
+                .property("weight", [](const Probe& p) { return p.weight; },
+                          [](Probe& p, double v) { p.setWeight(v); })
+                .property("flag", [](const Probe& p) { return p.flag; },
+                          [](Probe& p, bool v) { p.setFlag(v); })
+                .property("spot", [](const Probe& p) { return p.spot; },
+                          [](Probe& p, platform::Point v) { p.setSpot(v); })
+                .property("frame", [](const Probe& p) { return p.frame; },
+                          [](Probe& p, platform::Rect v) { p.setFrame(v); })
+                .property("tint", [](const Probe& p) { return p.tint; },
+                          [](Probe& p, platform::Color v) { p.setTint(v); })
                 .property("turn", [](const Probe& p) { return p.turn; },
-                          [](Probe& p, platform::AffineTransform v) { p.set("turn", p.turn, v); })
+                          [](Probe& p, platform::AffineTransform v) { p.setTurn(v); })
                 .property("direction", [](const Probe& p) { return p.direction; },
-                          [](Probe& p, std::shared_ptr<HVNormalValue> v) { p.setDirection(v); })
+                          [](Probe& p, std::shared_ptr<HVNormalValue> v) { p.setDirection(std::move(v)); })
                 .registerClass();
         return info;
     }
@@ -55,27 +61,20 @@ public:
     platform::AffineTransform turn;
     std::shared_ptr<HVNormalValue> direction = HVNormalValue::create(1, 0, 0);
 
-    void setAmount(float v) { set("amount", amount, v); }
-    void setWeight(double v) { set("weight", weight, v); }
-
-    template <class T>
-    void set(const char* key, T& field, T value)
+    // Reported as they are and marking nothing, like a property the timeline animates.
+    void setAmount(float v) { changeValue(amount, v, "amount", &Probe::setAmount, Reported{}, MarksDirty::Nothing); }
+    void setWeight(double v) { changeValue(weight, v, "weight", &Probe::setWeight, Reported{}, MarksDirty::Nothing); }
+    void setFlag(bool v) { changeValue(flag, v, "flag", &Probe::setFlag, Reported{}, MarksDirty::Nothing); }
+    void setSpot(platform::Point v) { changeValue(spot, v, "spot", &Probe::setSpot, Reported{}, MarksDirty::Nothing); }
+    void setFrame(platform::Rect v) { changeValue(frame, v, "frame", &Probe::setFrame, Reported{}, MarksDirty::Nothing); }
+    void setTint(platform::Color v) { changeValue(tint, v, "tint", &Probe::setTint, Reported{}, MarksDirty::Nothing); }
+    void setTurn(platform::AffineTransform v)
     {
-        if (field == value)
-            return;
-        const T old = field;
-        if (auto undo = undoManager())
-            undo->registerUndo(*this, [key, old](Probe& p) { p.setValueForKey(platform::Value(old), key); });
-        reportValueChange(key, platform::Value(old), platform::Value(value), [&] { field = value; });
+        changeValue(turn, v, "turn", &Probe::setTurn, Reported{}, MarksDirty::Nothing);
     }
-    void setDirection(const std::shared_ptr<HVNormalValue>& value)
+    void setDirection(std::shared_ptr<HVNormalValue> v)
     {
-        if (value == direction)
-            return;
-        auto old = direction;
-        if (auto undo = undoManager())
-            undo->registerUndo(*this, [old](Probe& p) { p.setDirection(old); });
-        reportValueChange("direction", platform::Value(old), platform::Value(value), [&] { direction = value; });
+        changeValue(direction, std::move(v), "direction", &Probe::setDirection, Reported{}, MarksDirty::Nothing);
     }
 
     void encodeWithCoder(platform::KeyedArchiver& coder) const override

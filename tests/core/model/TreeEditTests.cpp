@@ -2,7 +2,7 @@
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -365,11 +365,13 @@ TEST(TreeEdits, AnObjectOnlyTheIdentifierTableHoldsFinishesLeavingItsCanvas)
         object.reset();
         leaving->setObjectsContainer(nullptr);
         EXPECT_EQ(watched.expired(), !c.heldElsewhere);
-        if (!watched.expired())
+        if (!watched.expired()) {
             EXPECT_FALSE(watched.lock()->objectsContainer());
+        }
         EXPECT_EQ(canvas->objectWithUniqueIdentifier("leaving"), other);
-        if (auto kept = style.lock())
+        if (auto kept = style.lock()) {
             EXPECT_FALSE(kept->objectsContainer());
+        }
         canvas->teardown();
     }
 }

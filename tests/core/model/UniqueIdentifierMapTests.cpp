@@ -123,9 +123,10 @@ TEST(UniqueIdentifierMap, DroppingEverythingInOrderAndRegisteringAgainKeepsTheRe
         for (int n = 0; n < kCount; ++n) {
             ASSERT_TRUE(table.removeIfRegisteredAs(objects[n]->uniqueIdentifier(), objects[n].get()));
             ASSERT_EQ(table.size(), std::size_t(kCount - n - 1));
-            if (n % 250 == 0)
+            if (n % 250 == 0) {
                 for (int m = 0; m < kCount; m += 97)
                     ASSERT_EQ(table.objectFor(objects[m]->uniqueIdentifier()), m > n ? objects[m] : nullptr) << m;
+            }
         }
         EXPECT_TRUE(table.empty());
         // The second round registers in the opposite order and drops every other entry first.

@@ -17,7 +17,7 @@
 #include "core/objects/MNLenseFlareStreakLayer.h"
 #include "core/objects/MNPDFObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/graphics/GraphicsContext.h"

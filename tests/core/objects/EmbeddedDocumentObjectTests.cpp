@@ -5,6 +5,7 @@
 #include "ObjectsTestSupport.h"
 
 #include "core/model/MNDocument.h"
+#include "core/model/MNGroupObject.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 #include "core/objects/MNRectObject.h"
 
@@ -276,11 +277,13 @@ TEST_F(EmbeddedDocuments, ADocumentThatLinksItselfIsReadOncePerChain)
     EXPECT_FALSE(outer->hasFiltersDependingOnCompositorImages());
 }
 
-TEST_F(EmbeddedDocuments, InlineNestingIsReadToALimitedDepth)
+namespace {
+
+// A chain of `levels` documents, each shown inline inside the next; the innermost holds a shape.
+std::shared_ptr<MNDocument> inlineChain(std::size_t levels)
 {
-    // Twelve documents, each shown inline inside the next.
     std::shared_ptr<MNDocument> document = documentWithShapes(1);
-    for (int level = 0; level < 12; ++level) {
+    for (std::size_t level = 0; level < levels; ++level) {
         auto host = documentWithShapes(0);
         auto object = std::make_shared<MNEmbeddedDocumentObject>();
         object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(host->primaryObjectsContainer(), std::nullopt);
@@ -288,14 +291,13 @@ TEST_F(EmbeddedDocuments, InlineNestingIsReadToALimitedDepth)
         host->primaryObjectsContainer()->addObject(object);
         document = host;
     }
-    made.push_back(document);
-    auto data = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(data);
-    auto read = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(*data));
-    ASSERT_TRUE(read);
-    made.push_back(read);
+    return document;
+}
+
+std::size_t readInlineDepth(const std::shared_ptr<MNDocument>& top)
+{
     std::size_t depth = 0;
-    for (auto current = read; current;) {
+    for (auto current = top; current;) {
         std::shared_ptr<MNDocument> next;
         for (const auto& object : current->primaryObjectsContainer()->objects())
             if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
@@ -305,7 +307,124 @@ TEST_F(EmbeddedDocuments, InlineNestingIsReadToALimitedDepth)
         ++depth;
         current = next;
     }
-    EXPECT_EQ(depth, MNEmbeddedDocumentObject::kMaximumInlineNesting);
+    return depth;
+}
+
+} // namespace
+
+TEST_F(EmbeddedDocuments, WriterAndReaderKeepToOneInlineNestingLimit)
+{
+    constexpr std::size_t kLimit = MNDocument::kMaximumInlineNesting;
+    const std::string path = (folder / "nested.mondrel").string();
+    // As deep as the limit: saved, reopened whole and undamaged.
+    auto deepest = inlineChain(kLimit);
+    made.push_back(deepest);
+    EXPECT_EQ(MNDocument::inlineNestingDepthOfDocument(deepest), kLimit);
+    ASSERT_TRUE(MNDocument::writeDocumentToPath(deepest, path));
+    auto read = MNDocument::readDocumentFromPath(path);
+    ASSERT_TRUE(read);
+    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    made.push_back(reopened);
+    EXPECT_FALSE(reopened->isDamaged());
+    EXPECT_EQ(readInlineDepth(reopened), kLimit);
+
+    // Embedding it once more is refused at the edit, with a message.
+    auto error = MNDocument::errorForEmbeddingDocumentInline(deepest);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, MNDocument::InlineDocumentsNestedTooDeeply);
+    EXPECT_NE(error->localizedDescription.find(std::to_string(kLimit)), std::string::npos);
+    EXPECT_FALSE(MNDocument::errorForEmbeddingDocumentInline(inlineChain(kLimit - 1)));
+
+    // A document nested deeper anyway is not written...
+    auto tooDeep = inlineChain(kLimit + 1);
+    made.push_back(tooDeep);
+    auto archived = MNDocument::archiveDocumentReportingError(tooDeep);
+    ASSERT_FALSE(archived);
+    EXPECT_EQ(archived.error().code, MNDocument::InlineDocumentsNestedTooDeeply);
+    EXPECT_FALSE(MNDocument::writeDocumentToPath(tooDeep, path));
+
+    // ... and a file that holds one (from elsewhere) reads as damaged, so it is never saved
+    // over with what could be read of it.
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(tooDeep)), true);
+    ASSERT_TRUE(bytes);
+    const std::string foreign = (folder / "foreign.mondrel").string();
+    std::ofstream(foreign, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    auto damaged = MNDocument::readDocumentFromPath(foreign);
+    ASSERT_TRUE(damaged);
+    auto cut = std::dynamic_pointer_cast<MNDocument>(*damaged);
+    made.push_back(cut);
+    EXPECT_TRUE(cut->isDamaged());
+    EXPECT_EQ(readInlineDepth(cut), kLimit);
+    EXPECT_FALSE(MNDocument::writeDocumentToPath(cut, foreign));
+    EXPECT_EQ(fs::file_size(foreign), bytes->size());
+}
+
+TEST_F(EmbeddedDocuments, GroupsCountThroughInlineDocumentsSoEverythingThatCanBeMadeCanBeSaved)
+{
+    // Groups nested `depth` deep in a canvas, the deepest one returned.
+    auto nest = [](const std::shared_ptr<MNObjectsContainer>& canvas, int depth) {
+        auto top = MNGroupObject::create(canvas);
+        canvas->addObject(top);
+        auto deepest = top;
+        for (int i = 1; i < depth; ++i) {
+            auto inner = MNGroupObject::create(canvas);
+            deepest->addSubObject(inner);
+            deepest = inner;
+        }
+        return deepest;
+    };
+    constexpr int kMaximum = MNGroupObject::kMaximumNestingDepth;
+    constexpr int kDocument = MNGroupObject::kNestingLevelsOfInlineDocument;
+    // 100 groups in a document shown inside 100 groups: refused where it would be placed.
+    auto inner = documentWithShapes(1);
+    made.push_back(inner);
+    nest(inner->primaryObjectsContainer(), 100);
+    auto host = documentWithShapes(0);
+    made.push_back(host);
+    auto hostDeepest = nest(host->primaryObjectsContainer(), 100);
+    auto embedded = std::make_shared<MNEmbeddedDocumentObject>();
+    embedded->initWithObjectsContainerAndUniqueIdentifierIfAvailable(host->primaryObjectsContainer(), std::nullopt);
+    embedded->setEmbeddedDocument(inner);
+    EXPECT_EQ(MNGroupObject::nestingDepthOf(embedded), kDocument + 100);
+    auto error = hostDeepest->errorForAddingSubObject(embedded);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, MNGroupObject::NestedTooDeeply);
+    hostDeepest->addSubObject(embedded);
+    EXPECT_TRUE(hostDeepest->subObjects().empty());
+    EXPECT_TRUE(MNDocument::writeDocumentToPath(host, (folder / "host.mondrel").string()));
+
+    // Filled to the limit exactly, across the document, it saves and reopens whole.
+    auto exact = documentWithShapes(0);
+    made.push_back(exact);
+    const int innerGroups = 40;
+    auto content = documentWithShapes(0);
+    auto contentDeepest = nest(content->primaryObjectsContainer(), innerGroups);
+    auto leaf = std::make_shared<MNRectObject>();
+    leaf->initWithObjectsContainerAndUniqueIdentifierIfAvailable(content->primaryObjectsContainer(), std::nullopt);
+    contentDeepest->addSubObject(leaf);
+    auto exactDeepest = nest(exact->primaryObjectsContainer(), kMaximum - kDocument - innerGroups);
+    auto fits = std::make_shared<MNEmbeddedDocumentObject>();
+    fits->initWithObjectsContainerAndUniqueIdentifierIfAvailable(exact->primaryObjectsContainer(), std::nullopt);
+    fits->setEmbeddedDocument(content);
+    EXPECT_FALSE(exactDeepest->errorForAddingSubObject(fits));
+    exactDeepest->addSubObject(fits);
+    ASSERT_EQ(exactDeepest->subObjects().size(), 1u);
+    const std::string path = (folder / "exact.mondrel").string();
+    auto written = MNDocument::writeDocumentToPath(exact, path);
+    ASSERT_TRUE(written) << written.error().description();
+    auto read = MNDocument::readDocumentFromPath(path);
+    ASSERT_TRUE(read) << read.error().description();
+    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    made.push_back(reopened);
+    EXPECT_FALSE(reopened->isDamaged());
+    EXPECT_EQ(MNGroupObject::nestingDepthOf(reopened->primaryObjectsContainer()->objects()[0]), kMaximum);
+    // One level more around it is refused.
+    EXPECT_TRUE(MNGroupObject::errorForGroupingObjects({exact->primaryObjectsContainer()->objects()[0]}));
+    // A document that could only lie at a canvas's top level too deep is refused for embedding.
+    auto tall = documentWithShapes(0);
+    made.push_back(tall);
+    nest(tall->primaryObjectsContainer(), kMaximum - kDocument + 1);
+    EXPECT_TRUE(MNDocument::errorForEmbeddingDocumentInline(tall));
 }
 
 TEST_F(EmbeddedDocuments, ANewObjectTakesTheProportionsOfTheShownCanvas)

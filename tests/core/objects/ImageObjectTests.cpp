@@ -9,7 +9,7 @@
 #include "core/model/MNDocument.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/imageio/ImageEncoder.h"

@@ -12,7 +12,7 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/KeyValueObserving.h"

@@ -10,7 +10,7 @@
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/objects/MNArrowObject.h"
 #include "core/objects/MNLineObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
 #include "platform/foundation/ClassBuilder.h"
 
@@ -132,8 +132,9 @@ TEST_F(TwoPointObjects, LineSnappingGeometryAndCoincidentEnds)
             EXPECT_EQ(stop->endPoint(), Point(200, 105));
             EXPECT_EQ(g->priority(), 0.5f);
         }
-        if (g->perObjectIdentifier() == "Mid")
+        if (g->perObjectIdentifier() == "Mid") {
             EXPECT_EQ(g->priority(), 1.0f);
+        }
     }
     EXPECT_EQ(names, (std::set<std::string>{"MainLine", "FromStopLine", "ToStopLine", "From", "To", "Mid"}));
 
@@ -204,16 +205,15 @@ TEST_F(TwoPointObjects, LineStrokeSettingsAndBrushMode)
     EXPECT_EQ(reports->count("did toPoint"), 1u);
 }
 
-TEST_F(TwoPointObjects, LineDragMovesBothEndsInOneUndoStep)
+TEST_F(TwoPointObjects, LineMoveMovesBothEndsAndUndoes)
 {
     auto line = between<MNLineObject>(Point(0, 0), Point(10, 20));
-    line->willBeginDraggingWithPoint(Point(5, 5));
-    line->draggedToPoint(Point(7, 4));
-    line->draggedToPoint(Point(15, 25));
-    line->didEndDraggingWithPoint(Point(15, 25));
+    line->moveByDelta(10, 20);
     EXPECT_EQ(line->fromPoint(), Point(10, 20));
     EXPECT_EQ(line->toPoint(), Point(20, 40));
-    EXPECT_EQ(undo->undoCount(), 1u);
+    // A step for each end here, where nothing groups them (a drag on the canvas is one step).
+    EXPECT_EQ(undo->undoCount(), 2u);
+    undo->undo();
     undo->undo();
     EXPECT_EQ(line->fromPoint(), Point(0, 0));
     line->transformUsingAffineTransform(platform::AffineTransform(2, 0, 0, 2, 1, 1));

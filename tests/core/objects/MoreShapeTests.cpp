@@ -192,10 +192,12 @@ TEST_F(MoreShapes, CrownSpikes)
         std::size_t tipsAtTop = 0;
         for (const Point& p : points)
             tipsAtTop += std::fabs(p.y - (c.mode ? 131 : 136)) < 1e-4;
-        if (c.spikes == 4)
+        if (c.spikes == 4) {
             EXPECT_EQ(tipsAtTop, 4u); // an even count has every spike at full height
-        if (c.mode == 1)
+        }
+        if (c.mode == 1) {
             EXPECT_TRUE(hasPointNear(points, Point(100, 5), 1e-4)); // the band's middle
+        }
     }
     // Below one spike the construction would divide by zero: no outline at all.
     for (float spikes : {0.0f, 0.5f, -3.0f, std::nanf("")}) {
@@ -574,8 +576,9 @@ TEST_F(MoreShapes, ClosingCopyingAndUndo)
         EXPECT_EQ(object->pathMode(), 1);
         const auto rows = object->propertyDescriptionsForPathSection();
         for (const auto& row : rows)
-            if (auto d = row.asDictionary(); d && d->count("ValueTargetKey"))
+            if (auto d = row.asDictionary(); d && d->count("ValueTargetKey")) {
                 EXPECT_NE(*d->at("ValueTargetKey").asString(), "pathMode");
+            }
         EXPECT_EQ(rows.size(), 3u); // width, join, dash
     }
     EXPECT_TRUE(shape<MNCloudObject>()->propertyDescriptionsForPathSection().empty());

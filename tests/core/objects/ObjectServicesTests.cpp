@@ -7,7 +7,7 @@
 #include "core/model/MNLogging.h"
 #include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/FileSystem.h"

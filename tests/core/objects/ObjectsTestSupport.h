@@ -4,9 +4,9 @@
 // change-manager delegate, a canvas view with a settable zoom, and archive round trips.
 
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/model/MNObjectsChangeManager.h"
-#include "core/model/MNObjectsChangeManagerDelegateProtocol.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManagerDelegateProtocol.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -147,12 +147,14 @@ inline void expectEveryTextIsLocalized(const platform::ValueArray& descriptions,
             continue;
         for (const char* key : {"TextDescription", "Title"}) {
             auto it = description->find(key);
-            if (it != description->end() && it->second.asString())
+            if (it != description->end() && it->second.asString()) {
                 EXPECT_TRUE(isLocalizedText(*it->second.asString())) << owner << ": " << key << " " << *it->second.asString();
+            }
         }
-        if (auto titles = description->find("PopUpMenuTitles"); titles != description->end() && titles->second.asArray())
+        if (auto titles = description->find("PopUpMenuTitles"); titles != description->end() && titles->second.asArray()) {
             for (const platform::Value& title : *titles->second.asArray())
                 EXPECT_TRUE(title.asString() && isLocalizedText(*title.asString())) << owner << ": a pop-up title";
+        }
         auto nested = description->find("GroupValueDescriptionProperties");
         if (nested != description->end() && nested->second.asArray())
             expectEveryTextIsLocalized(*nested->second.asArray(), owner, depth + 1);

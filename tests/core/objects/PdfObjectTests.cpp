@@ -6,12 +6,12 @@
 
 #include "core/model/MNDocument.h"
 #include "core/objects/MNPDFObject.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/PdfDocument.h"
+#include "platform/imageio/PdfDocument.h"
 #include "platform/imageio/ImageEncoder.h"
 
 #include <array>

@@ -25,7 +25,7 @@
 #include "core/objects/MNTriangleObject.h"
 #include "core/objects/MNWaveObject.h"
 #include "core/objects/MNWhirlObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"

@@ -1,4 +1,4 @@
-// The parametric shapes: creation defaults, the outlines the Parts' numbers describe, the
+// The parametric shapes: creation defaults, the outlines their parameters describe, the
 // stroke settings and how new shapes take them over, undo, inspector rows, archives (with
 // retired keys and hostile values), and a document holding every shape and a background.
 
@@ -33,8 +33,8 @@
 #include "core/objects/MNStrokedRectObject.h"
 #include "core/objects/MNStrokedTriangleObject.h"
 #include "core/objects/MNTriangleObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/helpers/MNLineDashDescriptor.h"
+#include "core/model/MNPathBrush.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/objects/MNLineObject.h"
 #include "core/objects/MNStarObject.h"
-#include "core/paths_text/MNLineDashDescriptor.h"
+#include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNPathClipartObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNTextBoxObject.h"

@@ -65,16 +65,6 @@ public:
     float proposedAspectRatio() const override { return 2.0f; }
 };
 
-void expectTransformNear(const AffineTransform& actual, const AffineTransform& expected, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.c, expected.c, tolerance);
-    EXPECT_NEAR(actual.d, expected.d, tolerance);
-    EXPECT_NEAR(actual.tx, expected.tx, tolerance);
-    EXPECT_NEAR(actual.ty, expected.ty, tolerance);
-}
-
 } // namespace
 
 TEST_F(AffineObjects, TransformRoundTripsAtSinglePrecision)
@@ -179,15 +169,11 @@ TEST_F(AffineObjects, MoveMarksGeometryAndRotationMarksContent)
     EXPECT_NE(object->contentIsDirtyMagicNumber(), content);
 }
 
-TEST_F(AffineObjects, WholeObjectDragIsOneUndoStep)
+TEST_F(AffineObjects, AMoveIsOneUndoStep)
 {
     auto object = placed(Rect(0, 0, 10, 10));
-    object->willBeginDraggingWithPoint(Point(100, 100));
-    object->draggedToPoint(Point(110, 100));
-    object->draggedToPoint(Point(120, 130));
-    object->didEndDraggingWithPoint(Point(120, 130));
+    object->moveByDelta(20, 30);
     EXPECT_EQ(object->position(), Point(20, 30));
-    EXPECT_EQ(object->lastDragPoint(), Point());
     EXPECT_EQ(undo->undoCount(), 1u);
     undo->undo();
     EXPECT_EQ(object->position(), Point(0, 0));

@@ -1,6 +1,6 @@
 #include "PaintTestSupport.h"
 
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientDelegate.h"
 #include "core/paint/MNGradientStep.h"

@@ -171,8 +171,9 @@ TEST_F(AlignLettersTest, SkipHolesLeavesTheHoleOfARingEmpty)
                 continue;
             const double r = distance(bottomOf(*letter, *object), kCentre);
             onHole += std::fabs(r - 50) < 1;
-            if (skip)
+            if (skip) {
                 EXPECT_NEAR(r, 100, 1);
+            }
         }
         if (skip)
             EXPECT_EQ(onHole, 0u);

@@ -2,7 +2,7 @@
 // the thumbnail, and the presets on disk (built in and the user's own).
 
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paths_text/MNPathBrush.h"
+#include "core/model/MNPathBrush.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
 #include "core/paths_text/MNPathStrokesBrushSegment.h"
 #include "core/paths_text/MNPathStrokesBrushSegmentPoint.h"

@@ -247,8 +247,9 @@ TEST_F(PathClipart, InspectorGroupListsTheSixRowsInOrder)
             EXPECT_EQ(*row.at("ValueTargetKey").asString(), keys[i]);
             EXPECT_TRUE(clipart->respondsToKey(keys[i])) << keys[i];
         }
-        if (auto enabled = row.find("ValueEnabledKey"); enabled != row.end())
+        if (auto enabled = row.find("ValueEnabledKey"); enabled != row.end()) {
             EXPECT_TRUE(clipart->respondsToKey(*enabled->second.asString()));
+        }
     }
     EXPECT_EQ(rows->front().asDictionary()->at("ObjectForToolsMode").objectAs<MNPathClipartObject>(), clipart);
     objectstest::expectEveryTextIsLocalized(list, "MNPathClipartObject");

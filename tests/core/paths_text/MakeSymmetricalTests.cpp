@@ -44,7 +44,7 @@ TEST_F(MakeSymmetrical, TheGuessedRayFitsTheRun)
     struct Case
     {
         const char* name;
-        std::vector<Spec> run;
+        std::vector<ElementPlan> run;
         Point ray1, ray2;
         bool connect;
     };
@@ -61,7 +61,7 @@ TEST_F(MakeSymmetrical, TheGuessedRayFitsTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MNPathObject::ElementList list;
-        for (const Spec& s : c.run) {
+        for (const ElementPlan& s : c.run) {
             auto e = Element::create(nullptr);
             e->setType(s.type);
             e->setRelativePosition(s.anchor);

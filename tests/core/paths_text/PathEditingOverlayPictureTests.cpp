@@ -23,11 +23,11 @@ namespace {
 class PathEditingOverlayPicture : public PathToolsFixture
 {
 protected:
-    std::shared_ptr<MNPathObject> another(std::initializer_list<Spec> specs)
+    std::shared_ptr<MNPathObject> another(std::initializer_list<ElementPlan> plans)
     {
         auto p = make<MNPathObject>();
         p->setMaskTransform(platform::AffineTransform());
-        fill(p, specs);
+        fill(p, plans);
         return p;
     }
     // The path itself as the canvas shows it: a plain stroke.

@@ -293,13 +293,16 @@ TEST_F(PathObject, TheInspectorGroupListsItsRowsWithIconsThatShip)
     for (const platform::Value& row : *rows) {
         const platform::ValueDictionary* d = row.asDictionary();
         ASSERT_TRUE(d);
-        if (auto key = d->find("ValueTargetKey"); key != d->end())
+        if (auto key = d->find("ValueTargetKey"); key != d->end()) {
             EXPECT_FALSE(path->valueForKey(*key->second.asString()).isNull()) << *key->second.asString();
-        if (auto key = d->find("ValueEnabledKey"); key != d->end())
+        }
+        if (auto key = d->find("ValueEnabledKey"); key != d->end()) {
             EXPECT_FALSE(path->valueForKey(*key->second.asString()).isNull()) << *key->second.asString();
-        if (auto icons = d->find("PopUpMenuIconImages"); icons != d->end())
+        }
+        if (auto icons = d->find("PopUpMenuIconImages"); icons != d->end()) {
             for (const platform::Value& icon : *icons->second.asArray())
                 EXPECT_TRUE(bundle->imageDataNamed(*icon.asString())) << *icon.asString();
+        }
     }
     EXPECT_EQ(path->displayName(), "Path");
     const platform::ValueDictionary point = path->customPropertyEditDictionaryForPathIncludingPathEditButtonWithValuesTarget(false, path);

@@ -7,9 +7,9 @@
 #include "tests/core/canvas/DocumentCanvasTestSupport.h"
 
 #include "core/canvas/MNAcceleratedContextViewMTKView.h"
-#include "core/canvas/MNDocumentCanvasViewCanvasOverlayProvider.h"
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/model/MNDocument.h"
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "platform/foundation/RunLoop.h"

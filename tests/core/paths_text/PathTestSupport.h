@@ -16,7 +16,8 @@ namespace pathtest {
 using Element = MNPathObjectPathElement;
 using platform::Point;
 
-struct Spec {
+// One element to make: its type, anchor and control points.
+struct ElementPlan {
     std::int32_t type;
     Point anchor;
     Point c1{};
@@ -24,10 +25,10 @@ struct Spec {
 };
 
 // Elements made without a path object (so nothing is placed automatically), then handed over.
-inline void fill(const std::shared_ptr<MNPathObject>& path, std::initializer_list<Spec> specs)
+inline void fill(const std::shared_ptr<MNPathObject>& path, std::initializer_list<ElementPlan> plans)
 {
     MNPathObject::ElementList list;
-    for (const Spec& s : specs) {
+    for (const ElementPlan& s : plans) {
         auto e = Element::create(nullptr);
         e->setType(s.type);
         e->setRelativePosition(s.anchor);

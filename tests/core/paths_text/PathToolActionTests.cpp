@@ -269,14 +269,16 @@ TEST_F(PathFadeSettings, BothFadesAreOnByDefaultAndFollowTheSettings)
         }
         const auto transparent = path->objectsToDisplayTransparentDuringSingleObjectsToolsMode();
         EXPECT_EQ(transparent.has_value(), on);
-        if (transparent)
+        if (transparent) {
             EXPECT_EQ(*transparent, MNBaseObjectSet{path});
+        }
         FillCountingContext context;
         path->drawOverlayBackgroundInContext(context, *view, platform::Rect(0, 0, 500, 500));
         adaptor->drawOverlayBackgroundInContext(context, *view, platform::Rect(0, 0, 500, 500));
         EXPECT_EQ(context.fills, on ? 2 : 0);
-        if (on)
+        if (on) {
             EXPECT_DOUBLE_EQ(context.lastAlpha, 0.6);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core/io/MNSVGImporter.h"
-#include "core/paths_text/MNSVGTextElementAttributes.h"
+#include "core/io/MNSVGTextElementAttributes.h"
 #include "platform/xml/XMLElement.h"
 
 #include <gtest/gtest.h>

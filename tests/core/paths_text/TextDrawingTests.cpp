@@ -13,7 +13,7 @@
 #include "core/paths_text/MNTextBoxObject.h"
 #include "core/paths_text/MNTextObject.h"
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
-#include "core/render/MNCompositor.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"

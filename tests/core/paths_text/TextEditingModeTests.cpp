@@ -2,7 +2,7 @@
 // canvas; the caret blinks on the headless main run loop.
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/canvas/MNDocumentCanvasViewSingleObjectTool.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "core/paths_text/MNTextObject.h"
@@ -356,8 +356,9 @@ TEST_F(TextEditingMode, ThePickedLettersInspector)
             const auto& d = *row.asDictionary();
             EXPECT_EQ(d.at("ValueTarget").objectAs<MNTextContainerLetter>(), letter);
             EXPECT_TRUE(letter->respondsToKey(*d.at("ValueTargetKey").asString())) << *d.at("ValueTargetKey").asString();
-            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end())
+            if (auto enabled = d.find("ValueEnabledKey"); enabled != d.end()) {
                 EXPECT_TRUE(letter->respondsToKey(*enabled->second.asString()));
+            }
             ++rows;
         }
     EXPECT_EQ(rows, 9u);

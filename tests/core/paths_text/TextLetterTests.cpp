@@ -3,7 +3,7 @@
 
 #include "TextTestSupport.h"
 
-#include "core/canvas/MNDocumentCanvasViewHandle.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
 
 #include <cmath>

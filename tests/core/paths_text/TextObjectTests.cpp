@@ -240,9 +240,10 @@ void expectKeysResolveOnTheirTargets(const platform::ValueArray& rows, const pla
         if (auto it = row->find("ValueTarget"); it != row->end() && it->second.asObject())
             target = it->second.asObject().get();
         for (const char* key : {"ValueTargetKey", "ValueEnabledKey"})
-            if (auto it = row->find(key); it != row->end() && it->second.asString())
+            if (auto it = row->find(key); it != row->end() && it->second.asString()) {
                 EXPECT_TRUE(target->respondsToKey(*it->second.asString()))
                     << target->className() << " does not know " << *it->second.asString();
+            }
         if (auto nested = row->find("GroupValueDescriptionProperties");
             nested != row->end() && nested->second.asArray())
             expectKeysResolveOnTheirTargets(*nested->second.asArray(), *target, depth + 1);

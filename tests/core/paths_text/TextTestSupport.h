@@ -3,7 +3,7 @@
 // Text tests: a shipped font (so outlines stay the same from run to run), a container owner
 // that counts what it is told, and small geometry helpers.
 
-#include "core/model/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerDelegateProtocol.h"
 #include "core/paths_text/MNTextContainerLetter.h"

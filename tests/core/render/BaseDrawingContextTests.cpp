@@ -110,8 +110,9 @@ TEST(BaseDrawingContext, RectFillsAndOutlinesGoThroughTheUnitSquareAndRestoreThe
             EXPECT_NEAR(got.size.height, expected.size.height, 1e-9);
             EXPECT_EQ(context.calls[0].stroke, stroke);
             EXPECT_EQ(context.calls[0].blendMode, 3);
-            if (stroke)
+            if (stroke) {
                 EXPECT_EQ(context.calls[0].width, 1.5); // passed on unchanged
+            }
         }
     }
 }

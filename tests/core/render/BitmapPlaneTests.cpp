@@ -1,4 +1,4 @@
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 
 #include "PlaneTestSupport.h"
 #include "RenderTestSupport.h"

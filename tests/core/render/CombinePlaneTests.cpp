@@ -1,10 +1,10 @@
 #include "core/helpers/HVPathsHelper.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlaneImageClipCommand.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlaneTransparencyCommand.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlaneImageClipCommand.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlaneTransparencyCommand.h"
 
 #include "platform/imageio/ImageEncoder.h"
 

@@ -4,16 +4,16 @@
 #include "CompositorTestSupport.h"
 #include "PlaneTestSupport.h"
 
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/model/MNGroupObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositorGroupObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/compositor/MNCompositorGroupObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
@@ -800,8 +800,9 @@ TEST(CompositorRepresentation, TheOutlineIsMarkedOnThePlanesThatShowTheObject)
     auto mask = representation->planeForIdentifier("mask");
     EXPECT_TRUE(marked(mask));
     for (const auto& plane : representation->planes())
-        if (plane != mask)
+        if (plane != mask) {
             EXPECT_FALSE(marked(plane)) << plane->identifier();
+        }
 
     // Wrapped for opacity, the copy shows the object and the hidden mask does not.
     rect->setOpacity(0.5f);

@@ -1,4 +1,4 @@
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 
 #include "PlaneTestSupport.h"
 #include "RenderTestSupport.h"

@@ -1,6 +1,6 @@
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNBaseObject.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 
 #include "PlaneTestSupport.h"
 

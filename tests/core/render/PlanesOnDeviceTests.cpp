@@ -1,8 +1,8 @@
 // Planes of a canvas compositor make their intermediate images and clip masks with the
 // accelerated family; what they draw must match the cairo family's drawing.
 
-#include "core/render/MNCompositorObjectRepresentationCombinePlane.h"
-#include "core/render/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/render/MNTextureMetalDrawingContext.h"
 
 #include "platform/imageio/ImageEncoder.h"

@@ -189,3 +189,35 @@ TEST(AtomicFileWriter, LargeWritesLandByteForByteWhateverTheirSizesAndOffsets)
 }
 
 } // namespace
+
+TEST(AtomicFileWriter, SavingThroughALinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file("real")));
+    const std::string real = folder.file("real/logo.mondrel");
+    ASSERT_TRUE(FileSystem::writeFile(real, std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("real/logo.mondrel", folder.file("link.mondrel").c_str()), 0);
+    // A save killed half-way left its temporary beside the linked file.
+    const std::string leftover = folder.file("real/.logo.mondrel.tmp-" + std::to_string(endedProcess()) + "-0-1");
+    touch(leftover);
+
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("link.mondrel"), std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.file("link.mondrel").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link became a plain file";
+    EXPECT_EQ(*FileSystem::readFile(real), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u); // the linked file keeps its permissions
+    EXPECT_FALSE(FileSystem::fileExists(leftover));
+    // No temporary beside the link or the file.
+    EXPECT_EQ(listing(folder.path()), (std::vector<std::string>{"link.mondrel", "real"}));
+    EXPECT_EQ(listing(folder.file("real")), (std::vector<std::string>{"logo.mondrel"}));
+
+    // A link to a file not made yet makes it where the link points.
+    ASSERT_EQ(::symlink("real/new.mondrel", folder.file("ahead.mondrel").c_str()), 0);
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("ahead.mondrel"), std::vector<std::uint8_t>{'x'}));
+    EXPECT_EQ(*FileSystem::readFile(folder.file("real/new.mondrel")), (std::vector<std::uint8_t>{'x'}));
+    ASSERT_EQ(::lstat(folder.file("ahead.mondrel").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}

@@ -165,12 +165,15 @@ TEST(BinaryPropertyList, EveryKindOfObjectReadsBackAtEveryReferenceWidth)
             EXPECT_EQ(a.references, b.references) << i;
             EXPECT_EQ(a.text, b.text) << i;
             EXPECT_EQ(a.data, b.data) << i;
-            if (a.type == platform::PropertyListObject::Type::Integer || a.type == platform::PropertyListObject::Type::Uid)
+            if (a.type == platform::PropertyListObject::Type::Integer || a.type == platform::PropertyListObject::Type::Uid) {
                 EXPECT_EQ(a.integer, b.integer) << i;
-            if (a.type == platform::PropertyListObject::Type::Boolean)
+            }
+            if (a.type == platform::PropertyListObject::Type::Boolean) {
                 EXPECT_EQ(a.boolean, b.boolean) << i;
-            if (a.type == platform::PropertyListObject::Type::Real64 || a.type == platform::PropertyListObject::Type::Date)
+            }
+            if (a.type == platform::PropertyListObject::Type::Real64 || a.type == platform::PropertyListObject::Type::Date) {
                 EXPECT_EQ(a.real, b.real) << i;
+            }
         }
     }
 }

@@ -101,8 +101,9 @@ TEST(Dispatch, AfterOnTheMainQueueAndOnAGlobalQueue)
     RunLoop::main().runOnePass();
     // Only meaningful when the pass itself ran before the delay was over (a loaded machine may
     // stall this thread for longer).
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200)) {
         EXPECT_FALSE(mainRan.load());
+    }
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return mainRan.load(); }, 30.0));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 

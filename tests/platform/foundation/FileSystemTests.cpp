@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -131,4 +135,71 @@ TEST(FileSystem, PathTextHelpers)
     }
     EXPECT_EQ(FileSystem::appendingPathComponent("/a/", "/b"), "/a/b");
     EXPECT_EQ(FileSystem::appendingPathComponent("/a", ""), "/a/");
+}
+
+TEST(FileSystem, APipeOrDeviceNamedLikeADocumentIsRefusedWithoutWaitingForAWriter)
+{
+    TemporaryFolder folder;
+    const std::string pipe = folder.file("pipe.mondrel");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Opening a pipe for reading waits for a writer: a reader that did would stay here.
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& path : {pipe, std::string("/dev/null"), std::string("/dev/zero")}) {
+        auto read = FileSystem::readFile(path);
+        ASSERT_FALSE(read) << path;
+        EXPECT_EQ(read.error().code, EINVAL) << path;
+        EXPECT_NE(read.error().localizedDescription.find("not a file"), std::string::npos) << read.error().localizedDescription;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // A link to a regular file reads as the file.
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("real.txt"), std::vector<std::uint8_t>{'o', 'k'}));
+    ASSERT_EQ(::symlink("real.txt", folder.file("link.txt").c_str()), 0);
+    EXPECT_EQ(*FileSystem::readFile(folder.file("link.txt")), (std::vector<std::uint8_t>{'o', 'k'}));
+}
+
+TEST(FileSystem, PrivateFoldersAndFilesAreTheUsersAloneWhateverTheUmask)
+{
+    TemporaryFolder folder;
+    const mode_t previous = ::umask(022);
+    const std::string inner = folder.file("data/Recovery");
+    ASSERT_TRUE(FileSystem::createPrivateDirectory(inner));
+    struct stat info {};
+    ASSERT_EQ(::stat(inner.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // One made before, open to everyone, is closed.
+    ASSERT_EQ(::chmod(inner.c_str(), 0755), 0);
+    ASSERT_TRUE(FileSystem::createPrivateDirectory(inner));
+    ASSERT_EQ(::stat(inner.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A link in its place is refused, not followed.
+    ASSERT_EQ(::symlink(folder.path().c_str(), folder.file("data/link").c_str()), 0);
+    EXPECT_FALSE(FileSystem::createPrivateDirectory(folder.file("data/link")));
+
+    const std::string file = inner + "/copy.mondrel";
+    ASSERT_TRUE(FileSystem::writeFile(file, std::vector<std::uint8_t>{1, 2, 3})); // 0644 from the umask
+    ASSERT_TRUE(FileSystem::writePrivateFile(file, "abc", 3));
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(*FileSystem::readFile(file), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    ::umask(previous);
+}
+
+TEST(FileSystem, LinksResolveToTheFileTheyEndAtAndToOneCanonicalName)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file("sub")));
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("sub/real.mondrel"), std::vector<std::uint8_t>{1}));
+    ASSERT_EQ(::symlink("sub/real.mondrel", folder.file("relative.mondrel").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.file("relative.mondrel").c_str(), folder.file("chain.mondrel").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.mondrel", folder.file("dangling.mondrel").c_str()), 0);
+    EXPECT_EQ(FileSystem::resolvingSymbolicLinksInLastComponent(folder.file("chain.mondrel")), folder.file("sub/real.mondrel"));
+    EXPECT_EQ(FileSystem::resolvingSymbolicLinksInLastComponent(folder.file("dangling.mondrel")), folder.file("missing.mondrel"));
+    EXPECT_EQ(FileSystem::resolvingSymbolicLinksInLastComponent(folder.file("sub/real.mondrel")), folder.file("sub/real.mondrel"));
+    const std::string canonical = FileSystem::canonicalPath(folder.file("sub/real.mondrel"));
+    EXPECT_EQ(FileSystem::canonicalPath(folder.file("chain.mondrel")), canonical);
+    EXPECT_EQ(FileSystem::canonicalPath(folder.file("sub/../sub/./real.mondrel")), canonical);
+    // A loop ends.
+    ASSERT_EQ(::symlink("loop-b.mondrel", folder.file("loop-a.mondrel").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a.mondrel", folder.file("loop-b.mondrel").c_str()), 0);
+    (void)FileSystem::resolvingSymbolicLinksInLastComponent(folder.file("loop-a.mondrel"));
 }

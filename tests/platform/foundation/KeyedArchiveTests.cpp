@@ -398,8 +398,9 @@ TEST(KeyedArchive, AnAllowedClassNameMatchesOnlyWhole)
         ASSERT_TRUE(bytes);
         auto read = KeyedUnarchiver::unarchivedObject(*bytes, c.allowed);
         EXPECT_EQ(bool(read), c.read);
-        if (!read)
+        if (!read) {
             EXPECT_EQ(codeOf(read.error()), platform::KeyedArchiveError::ClassNotAllowed);
+        }
         if (auto swatch = c.root.objectAs<Swatch>())
             swatch->teardown();
     }
@@ -627,8 +628,9 @@ TEST(KeyedArchive, SharedCollectionsAreReadAtMostTwice)
         const ValueArray* pair = level.asArray();
         ASSERT_TRUE(pair && pair->size() == 2) << i;
         // Equal values are compared whole, so only near the leaf.
-        if (i >= kLevels - 4)
+        if (i >= kLevels - 4) {
             EXPECT_EQ((*pair)[0], (*pair)[1]) << i;
+        }
         level = (*pair)[1];
     }
     EXPECT_EQ(level, Value(1.5f));

@@ -209,10 +209,12 @@ std::vector<std::uint8_t> arrayReferring(std::uint64_t reference, int refWidth)
 std::vector<std::uint8_t> countedObject(std::uint8_t marker, std::uint64_t count, int countWidth,
                                         const std::vector<std::uint8_t>& body)
 {
-    std::vector<std::uint8_t> object{marker, static_cast<std::uint8_t>(0x10 | std::countr_zero(unsigned(countWidth)))};
-    for (int i = countWidth - 1; i >= 0; --i)
-        object.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
-    object.insert(object.end(), body.begin(), body.end());
+    std::vector<std::uint8_t> object(2 + countWidth + body.size());
+    object[0] = marker;
+    object[1] = static_cast<std::uint8_t>(0x10 | std::countr_zero(unsigned(countWidth)));
+    for (int i = 0; i < countWidth; ++i)
+        object[2 + i] = static_cast<std::uint8_t>(count >> (8 * (countWidth - 1 - i)));
+    std::copy(body.begin(), body.end(), object.begin() + 2 + countWidth);
     return object;
 }
 
@@ -222,8 +224,8 @@ TEST(PropertyListView, ObjectsWithLongCountsAreCheckedAsTheTableReaderChecksThem
 {
     const std::vector<std::uint8_t> integer{0x10, 7};
     const std::vector<std::uint8_t> key{0x51, 'k'};
-    std::vector<std::uint8_t> pairs(15, 1);
-    pairs.insert(pairs.end(), 15, 2);
+    std::vector<std::uint8_t> pairs(30, 1);
+    std::fill(pairs.begin() + 15, pairs.end(), 2);
     std::vector<std::uint8_t> pairsOutside = pairs;
     pairsOutside.back() = 9;
     struct Case

@@ -47,7 +47,7 @@ const platform::ClassInfo& Swatch::classInfo()
 
 void Swatch::setOpacity(float opacity)
 {
-    if (opacity == m_opacity || (opacity != opacity && m_opacity != m_opacity))
+    if (!(opacity < m_opacity || opacity > m_opacity)) // equal, or a NaN on either side
         return;
     if (m_undoManager)
         m_undoManager->registerUndo(*this, [old = m_opacity](Swatch& s) { s.setOpacity(old); });

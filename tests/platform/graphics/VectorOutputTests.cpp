@@ -56,7 +56,7 @@ std::array<int, 3> ppmPixel(const std::string& ppm, int x, int y)
     maxv = number();
     in.get();
     const std::size_t offset = static_cast<std::size_t>(in.tellg()) + 3 * (static_cast<std::size_t>(y) * w + x);
-    if (magic != "P6" || x >= w || y >= h || offset + 2 >= ppm.size()) {
+    if (magic != "P6" || maxv != 255 || x >= w || y >= h || offset + 2 >= ppm.size()) {
         return {-1, -1, -1};
     }
     return {static_cast<unsigned char>(ppm[offset]), static_cast<unsigned char>(ppm[offset + 1]),

@@ -4,6 +4,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/FilterImage.h"
 #include "platform/imaging/ImageRenderer.h"
+#include "platform/imaging/LanczosScale.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,9 @@ FilterImage apply(const std::string& name, const FilterImage& input,
 {
     auto f = Filter::filterWithName(name);
     EXPECT_TRUE(f) << name;
-    if (!input.isNull())
+    if (!input.isNull()) {
         EXPECT_TRUE(f->setValueForKey(input, "inputImage"));
+    }
     for (const auto& [key, value] : values)
         EXPECT_TRUE(f->setValueForKey(value, key)) << key;
     return f->outputImage();
@@ -440,6 +442,38 @@ TEST(Filters, LanczosScaleKeepsFlatColourAndScalesTheExtent)
     EXPECT_EQ(half.extent(), Rect(0, 0, 20, 15));
     const Rendered r = render(half, Rect(0, 0, 20, 15));
     expectPixel(r.at(10, 7), Pixel{20, 120, 220, 255}, 1, "flat");
+}
+
+// The whole-bitmap Lanczos agrees with the filter pixel for pixel (to rounding), also at the
+// edges where the image fades into the transparent beyond, and for sizes that do not halve.
+TEST(Filters, WholeBitmapLanczosAgreesWithTheFilter)
+{
+    struct Case {
+        int w, h;
+        double scale;
+    };
+    for (const Case& c : {Case{40, 30, 0.5}, Case{41, 27, 0.5}, Case{64, 48, 0.25}, Case{33, 35, 1.0 / 3}, Case{20, 12, 2}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
+        const Image source = makeImage(c.w, c.h, gradientPixel);
+        const int w = int(std::round(c.w * c.scale)), h = int(std::round(c.h * c.scale));
+        const Image fast = lanczosScaleImage(source, c.scale, w, h);
+        ASSERT_FALSE(fast.isNull());
+        ASSERT_EQ(fast.width(), w);
+        ASSERT_EQ(fast.height(), h);
+        const Rendered slow = render(apply("CILanczosScaleTransform", FilterImage::imageWithImage(source), {{"inputScale", c.scale}}),
+                                     Rect(0, 0, w, h));
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* q = fast.data() + size_t(h - 1 - y) * fast.bytesPerRow() + size_t(x) * 4;
+                const Pixel p = slow.at(x, y);
+                worst = std::max({worst, std::abs(q[0] - p.b), std::abs(q[1] - p.g), std::abs(q[2] - p.r), std::abs(q[3] - p.a)});
+            }
+        EXPECT_LE(worst, 1);
+    }
+    EXPECT_TRUE(lanczosScaleImage(Image(), 0.5, 1, 1).isNull());
+    EXPECT_TRUE(lanczosScaleImage(makeImage(4, 4, gradientPixel), 0, 1, 1).isNull());
+    EXPECT_TRUE(lanczosScaleImage(makeImage(4, 4, gradientPixel), 0.5, 0, 2).isNull());
 }
 
 TEST(Filters, PageCurlAtTimeZeroIsThePageAndLaterUncoversTheTarget)

@@ -65,8 +65,9 @@ TEST(XMLElement, EntitiesAreNotExpandedAndNothingOutsideIsLoaded)
     // An external entity naming a local file: its contents must never reach the tree.
     auto external = XMLElement::rootElementOfDocumentWithString(
         R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY secret SYSTEM "file:///etc/hostname">]><svg>&secret;</svg>)");
-    if (external)
+    if (external) {
         EXPECT_EQ(external->textContent(), "");
+    }
     // Nested entities that would expand to gigabytes stay unexpanded (or the read fails).
     std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE a [<!ENTITY l0 "ha">)";
     for (int i = 1; i < 10; ++i)
@@ -79,8 +80,9 @@ TEST(XMLElement, EntitiesAreNotExpandedAndNothingOutsideIsLoaded)
     }
     laughs += "]><a>&m9;</a>";
     auto bomb = XMLElement::rootElementOfDocumentWithString(laughs);
-    if (bomb)
+    if (bomb) {
         EXPECT_LT(bomb->textContent().size(), 1000u);
+    }
     // An external DTD over the network is not fetched; the document still reads.
     auto withDTD = XMLElement::rootElementOfDocumentWithString(
         R"(<?xml version="1.0"?><!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd"><svg/>)");

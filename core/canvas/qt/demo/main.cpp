@@ -9,7 +9,7 @@
 #include "core/canvas/MNAcceleratedContextViewImageLayer.h"
 #include "core/canvas/MNAcceleratedContextViewRootLayer.h"
 #include "core/canvas/MNAcceleratedContextViewTextLayer.h"
-#include "core/canvas/MNAppearanceHelper.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/MNAcceleratedContextViewWidget.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
 #include "core/helpers/HVFontsHelper.h"

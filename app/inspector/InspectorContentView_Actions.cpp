@@ -1,0 +1,195 @@
+// The work of the inspector's buttons: linked and embedded documents, the sheets of brushes,
+// line dashes and images, saving an image's contents, and entering a tools mode.
+
+#include "app/inspector/InspectorContentView.h"
+
+#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/inspector/PropertyDescription.h"
+#include "app/inspector/PropertyEditorViewButton.h"
+#include "app/inspector/PropertyEditorViewButtonSender.h"
+#include "app/inspector/BaseValueEditor.h"
+#include "app/panels/ContainerView.h"
+#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/shell/ApplicationAlert.h"
+#include "app/shell/DocumentFileDialogs.h"
+#include "app/shell/MyDocumentController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/canvas/qt/HVBaseSheet.h"
+#include "core/model/MNBaseObject.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A linked document opens only when it is a local file of our document type: a path or a
+// "file:" address, leading (links followed) to a regular file whose name ends in the
+// document extension. Anything else a document may hold (another scheme, a folder, a device)
+// is refused. The resolved path, or none.
+std::optional<std::string> localDocumentFilePath(const std::string& link)
+{
+    std::string path = link;
+    const std::string scheme = "file://";
+    if (path.rfind(scheme, 0) == 0)
+        path = path.substr(scheme.size());
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_regular_file(resolved, error) || error)
+        return std::nullopt;
+    std::string extension = resolved.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (extension != std::string(".") + MNEmbeddedDocumentObject::kDocumentExtension)
+        return std::nullopt;
+    return resolved.string();
+}
+
+} // namespace
+
+QWidget* InspectorContentView::windowForSheets() const
+{
+    ContainerView* container = containerView();
+    return container ? container->windowToDisplaySheets() : window();
+}
+
+void InspectorContentView::openSheetOfClass(const char* className, const SheetRequest& request)
+{
+    if (auto sheet = SheetFactoryRegistry::makeSheetOfClass(className, request))
+        sheet->openAsSheetModalForWindow(windowForSheets());
+}
+
+void InspectorContentView::selectNewFileForEmbeddedDocument()
+{
+    const auto object = representativeSelectedObject();
+    if (!std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
+        return;
+    std::weak_ptr<MNBaseObject> weak = object;
+    DocumentFileDialogs::runPlacementPanel(
+        windowForSheets(), DocumentFileDialogs::Kind::EmbeddedDocument, "Choose a Mondrel Document",
+        "Mondrel Documents (*.mondrel *.MONDREL)", [weak](std::optional<std::string> path) {
+            auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(weak.lock());
+            if (!embedded || !path)
+                return;
+            if (!localDocumentFilePath(*path)) {
+                ApplicationAlert::runAlert({"The file cannot be linked.", "Only Mondrel documents on this computer can be linked.",
+                                            {"OK"}, nullptr});
+                return;
+            }
+            embedded->setFileURL(*path);
+        });
+}
+
+void InspectorContentView::editEmbeddedDocument()
+{
+    const auto selection = selectedObjects();
+    if (selection.size() != 1)
+        return;
+    auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(selection.front());
+    if (embedded && embedded->fileURL()) {
+        const auto path = localDocumentFilePath(*embedded->fileURL());
+        if (!path) {
+            ApplicationAlert::runAlert({"The linked document cannot be opened.",
+                                        "Only Mondrel documents on this computer can be opened from a link.", {"OK"},
+                                        windowForSheets()});
+            return;
+        }
+        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(*path, true);
+        return;
+    }
+    // Editing an embedded document in a window of its own is not built yet.
+    QApplication::beep();
+}
+
+void InspectorContentView::editBrush()
+{
+    const auto selection = selectedObjects();
+    if (selection.empty())
+        return;
+    SheetRequest request;
+    request.object = selection.front();
+    request.objects.assign(selection.begin() + 1, selection.end());
+    request.documentCanvasView = documentCanvasView();
+    openSheetOfClass(SheetFactoryRegistry::kSelectBrushSheet, request);
+}
+
+void InspectorContentView::editLineDash()
+{
+    const auto selection = selectedObjects();
+    if (selection.empty())
+        return;
+    SheetRequest request;
+    request.objects = selection;
+    request.documentCanvasView = documentCanvasView();
+    openSheetOfClass(SheetFactoryRegistry::kEditLineDashSheet, request);
+}
+
+// The image sheets work on one picture: the last object selected.
+void InspectorContentView::openSheetOfClassForLastSelectedObject(const char* className)
+{
+    const auto selection = selectedObjects();
+    if (selection.empty())
+        return;
+    SheetRequest request;
+    request.object = selection.back();
+    request.documentCanvasView = documentCanvasView();
+    openSheetOfClass(className, request);
+}
+
+void InspectorContentView::editImageMask()
+{
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kImageMaskingSheet);
+}
+
+void InspectorContentView::vectorize()
+{
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kVectoriziationSheet);
+}
+
+void InspectorContentView::enhanceImage()
+{
+    openSheetOfClassForLastSelectedObject(SheetFactoryRegistry::kImageEnhanceSheet);
+}
+
+void InspectorContentView::saveImage()
+{
+    const auto selection = selectedObjects();
+    if (selection.empty())
+        return;
+    const auto object = selection.back();
+    const auto suffix = object->fileSuffixForExportContents();
+    if (!suffix)
+        return;
+    DocumentFileDialogs::runExportPanel(windowForSheets(), ObjectsOptionsMenuBuilder::proposedExportFileName(*object, *suffix),
+                                        *suffix, [object](std::optional<std::string> path) {
+                                            if (path)
+                                                object->exportContentsToURL(*path);
+                                        });
+}
+
+void InspectorContentView::selectMovie()
+{
+    // What a chosen movie should do is open: the choice is not used.
+    DocumentFileDialogs::runPlacementPanel(windowForSheets(), DocumentFileDialogs::Kind::Movie, "Choose a Movie",
+                                           "Movies (*.mov *.m4v *.mp4)", [](std::optional<std::string>) {});
+}
+
+void InspectorContentView::enterSingleObjectMode(const platform::Value& sender)
+{
+    const auto button = sender.objectAs<PropertyEditorViewButtonSender>();
+    BaseValueEditor* editor = button ? button->associatedValueEditor() : nullptr;
+    const auto view = documentCanvasView();
+    if (!editor || !view)
+        return;
+    const auto object = std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(
+        PropertyDescription::value(editor->valueDescription(), MNPropertyDescriptionKeys::kObjectForToolsMode).asObject());
+    if (object)
+        view->enterSingleObjectToolModeForObject(object);
+}

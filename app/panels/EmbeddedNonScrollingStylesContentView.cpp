@@ -1,0 +1,8 @@
+#include "app/panels/EmbeddedNonScrollingStylesContentView.h"
+
+#include "app/panels/PanelAppearance.h"
+
+std::optional<QColor> EmbeddedNonScrollingStylesContentView::principalBackgroundColor() const
+{
+    return PanelAppearance::opaqueBackgroundColorForControls(PanelAppearance::windowIsInActiveState(this));
+}

@@ -1,0 +1,200 @@
+#include "app/panels/StylesContentViewAddFiltersView.h"
+
+#include "app/panels/FilterSelectWidget.h"
+#include "app/panels/PanelAppearance.h"
+#include "app/panels/StylesContentView.h"
+#include "app/panels/StylesContentViewAddFiltersViewButton.h"
+#include "core/canvas/qt/MNQtColor.h"
+#include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/filters/fills/MNFillWithRadialGradientFilter.h"
+#include "core/filters/fills/MNGradientBorderFilter.h"
+#include "core/model/MNBaseObject.h"
+#include "core/objects/MNRectObject.h"
+#include "core/render/MNAppearanceHelper.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QImage categoryIcon(std::int32_t category)
+{
+    const PlatformImage icon = MNBaseFilter::principalCategoryIconForPrincipalCategoryTintedToAppearance(category, true);
+    if (icon.isNull())
+        return {};
+    QImage image = MNQtColor::qImage(icon.primaryImage());
+    if (image.isNull())
+        return {};
+    // Shown at 32 x 32 points whatever the file's pixel size.
+    image.setDevicePixelRatio(std::max(1.0, image.width() / 32.0));
+    return image;
+}
+
+} // namespace
+
+void StylesContentViewAddFiltersView::registerAddableFilterClasses()
+{
+    MNFillWithColorFilter::classInfo();
+    MNFillWithGradientFilter::classInfo();
+    MNFillWithRadialGradientFilter::classInfo();
+    MNColorBorderFilter::classInfo();
+    MNGradientBorderFilter::classInfo();
+}
+
+StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)
+    : QWidget(parent), m_stylesContentView(stylesContentView)
+{
+    setObjectName("AddFiltersView");
+    m_tintObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        MNAppearanceHelper::kGeneralTintDidChangeNotificationName, nullptr,
+        [this](const platform::Notification&) { appearanceChanged(); });
+    updateButtons();
+}
+
+StylesContentViewAddFiltersView::~StylesContentViewAddFiltersView() = default;
+
+void StylesContentViewAddFiltersView::setHasSeparatorAtTop(bool flag)
+{
+    if (flag == m_hasSeparatorAtTop)
+        return;
+    m_hasSeparatorAtTop = flag;
+    update();
+}
+
+void StylesContentViewAddFiltersView::appearanceChanged()
+{
+    updateButtons();
+    update();
+}
+
+void StylesContentViewAddFiltersView::selectedObjectsDidChange()
+{
+    updateButtons();
+}
+
+StylesContentViewAddFiltersViewButton* StylesContentViewAddFiltersView::buttonForCategory(std::int32_t category) const
+{
+    for (auto* button : m_buttons)
+        if (button->tag() == category)
+            return button;
+    return nullptr;
+}
+
+void StylesContentViewAddFiltersView::updateButtons()
+{
+    for (auto* button : m_buttons) {
+        button->hide();
+        button->deleteLater();
+    }
+    m_buttons.clear();
+    m_map.clear();
+    const auto entries = m_stylesContentView.objectsToUseForFilters();
+    MNBaseFilter::FilterClassList classes;
+    if (entries.size() == 1)
+        classes = MNBaseFilter::filterClassesForObjects(entries);
+    m_map = MNBaseFilter::groupedFilterClassesByPrincipalCategory(classes);
+    for (const auto& [category, categoryClasses] : m_map) {
+        const auto name = MNBaseFilter::principalCategoryNameForPrincipalCategory(category);
+        if (!name || name->empty())
+            continue;
+        const QString title = QString::fromStdString(*name);
+        auto* button = new StylesContentViewAddFiltersViewButton(
+            this, [this](StylesContentViewAddFiltersViewButton& sender) { addFilterButtonClicked(sender); },
+            categoryIcon(category), title);
+        button->setObjectName(QString("AddFilterButton_%1").arg(category));
+        button->setFiresActionOnDown(true);
+        button->setTag(category);
+        button->show();
+        m_buttons.push_back(button);
+    }
+    alignButtons();
+    setVisible(!classes.empty());
+}
+
+void StylesContentViewAddFiltersView::alignButtons()
+{
+    if (m_buttons.empty())
+        return;
+    const auto frames = buttonFramesForCountInSize(m_buttons.size(), size());
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setGeometry(frames[i]);
+}
+
+std::vector<QRect> StylesContentViewAddFiltersView::buttonFramesForCountInSize(std::size_t count, QSize size)
+{
+    std::vector<QRect> frames;
+    const double width = size.width();
+    for (std::size_t i = 0; i < count; ++i)
+        frames.emplace_back(int(std::round(double(i) * width / double(count))), 6, int(std::floor(width / double(count))),
+                            std::max(0, size.height() - 12));
+    return frames;
+}
+
+void StylesContentViewAddFiltersView::addFilterButtonClicked(StylesContentViewAddFiltersViewButton& sender)
+{
+    const auto found = m_map.find(std::int32_t(sender.tag()));
+    if (found == m_map.end())
+        return;
+    openFilterDistorterWidgetForFilterClassesWithSender(found->second, sender);
+}
+
+std::shared_ptr<FilterSelectWidget> StylesContentViewAddFiltersView::openFilterDistorterWidgetForFilterClassesWithSender(
+    const MNBaseFilter::FilterClassList& classes, StylesContentViewAddFiltersViewButton& sender)
+{
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    std::shared_ptr<MNBaseObject> preview = m_stylesContentView.representativeObjectToUseForPropertyEditDictionaries();
+    if (!preview || preview->contentIsTooComplexToPreview()) {
+        auto rect = std::make_shared<MNRectObject>();
+        rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
+        rect->setScale(platform::Size(200, 200));
+        rect->setEdgeMode(MNRectObject::EdgeModeRound);
+        preview = rect;
+    }
+    const auto representative = m_stylesContentView.representativeSelectedObject();
+    auto widget = std::make_shared<FilterSelectWidget>();
+    widget->initWithFilterClassesToChoseFromAndObjectToPreviewAndObjectsToApplyToInObjectsContainerAndGroupByCategoryName(
+        classes, preview, m_stylesContentView.objectsToUseForFilters(),
+        representative ? representative->objectsContainer() : nullptr,
+        !MNBaseFilter::areAllFilterClassesOfSameCategory(classes));
+    const int width = int(std::trunc(1.75 * m_stylesContentView.width()));
+    const QWidget* window = m_stylesContentView.window();
+    const int limit = (window ? window->frameGeometry().height() : 0) - 200;
+    const platform::Size size = widget->requiredSizeForEverythingVisibleForWidth(width);
+    const int height = std::min(int(std::ceil(size.height)), limit);
+    widget->showAttachedToViewWithSizeAndPreferredEdge(&sender, QSize(width + 2, std::max(1, height)),
+                                                       BaseFloatingWidget::MaxYEdge);
+    return widget;
+}
+
+void StylesContentViewAddFiltersView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    alignButtons();
+}
+
+void StylesContentViewAddFiltersView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        update();
+        for (auto* button : m_buttons)
+            button->update();
+    }
+}
+
+void StylesContentViewAddFiltersView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool active = PanelAppearance::windowIsInActiveState(this);
+    painter.fillRect(rect(), PanelAppearance::emphasizedOpaqueBackgroundColor(active));
+    painter.setPen(QPen(PanelAppearance::secondLevelBackgroundSeparatorColor(active), 1));
+    const double w = width();
+    painter.drawLine(QPointF(0, height() - 0.5), QPointF(w, height() - 0.5));
+    if (m_hasSeparatorAtTop)
+        painter.drawLine(QPointF(0, 0.5), QPointF(w, 0.5));
+}

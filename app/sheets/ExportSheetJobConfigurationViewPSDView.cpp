@@ -1,0 +1,8 @@
+#include "app/sheets/ExportSheetJobConfigurationViewPSDView.h"
+
+void ExportSheetJobConfigurationViewPSDView::nibDidLoad()
+{
+    m_antiAliasingSettings = makeSliderBlock("_ExportSheet_AntiAliasing", "additionalContentScaleFactor", 1, 4, &m_antiAliasingSlider);
+    placeBlocks({makeObjectContainersBlockIfNeeded(), makeScalingBlock(std::nullopt), m_antiAliasingSettings,
+                 makeBackgroundBlock(true), makeLabelsBlock()});
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The settings of an SVG export job, top to bottom: canvases, scaling, the resolution of embedded
+// images, background, labels.
+
+#include "app/sheets/ExportSheetJobConfigurationViewBaseView.h"
+
+class ExportSheetJobConfigurationViewSVGView : public ExportSheetJobConfigurationViewBaseView {
+public:
+    using ExportSheetJobConfigurationViewBaseView::ExportSheetJobConfigurationViewBaseView;
+
+protected:
+    std::string nibName() const override { return "ExportSheetJobConfigurationViewPDFView"; }
+    void nibDidLoad() override;
+};

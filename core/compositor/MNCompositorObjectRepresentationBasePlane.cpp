@@ -1,0 +1,457 @@
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+
+#include "core/render/MNAppearanceHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/helpers/ProcessRandom.h"
+#include "core/model/MNBaseObject.h"
+#include "core/render/MNBaseDrawingContext.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNImageDescriptor.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/graphics/Path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Neither smaller nor greater: equal, or not comparable (not a number on either side).
+bool sameOrdered(double a, double b)
+{
+    return !(a < b) && !(a > b);
+}
+
+bool changedByAnyUserGesture(const MNCompositor& compositor,
+                             std::shared_ptr<MNCompositorBaseObjectRepresentation> representation)
+{
+    const auto& changed = compositor.objectsChangedDuringUserChanges();
+    for (; representation; representation = representation->superObjectRepresentation())
+        if (representation->object() && changed.count(representation->object()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const platform::ClassInfo& MNCompositorObjectRepresentationBasePlane::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNCompositorObjectRepresentationBasePlane>("MNCompositorObjectRepresentationBasePlane",
+                                                                          platform::Object::classInfo())
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNCompositorObjectRepresentationBasePlane)
+
+MNCompositorObjectRepresentationBasePlane::~MNCompositorObjectRepresentationBasePlane() = default;
+
+void MNCompositorObjectRepresentationBasePlane::initWithObjectRepresentationAndIdentifierAndResponsibleCreator(
+    std::shared_ptr<MNCompositorBaseObjectRepresentation> representation, const std::string& identifier,
+    const std::shared_ptr<platform::Object>& responsibleCreator)
+{
+    initWithObjectRepresentationAndIdentifierAndResponsibleCreatorAndGloballyUniqueIdentifier(
+        std::move(representation), identifier, responsibleCreator, platform::Identifiers::makeUUIDString());
+}
+
+void MNCompositorObjectRepresentationBasePlane::
+    initWithObjectRepresentationAndIdentifierAndResponsibleCreatorAndGloballyUniqueIdentifier(
+        std::shared_ptr<MNCompositorBaseObjectRepresentation> representation, const std::string& identifier,
+        const std::shared_ptr<platform::Object>& responsibleCreator, const std::string& globalUniqueIdentifier)
+{
+    m_objectRepresentation = std::move(representation);
+    m_identifier = identifier;
+    m_globalUniqueIdentifier = globalUniqueIdentifier;
+    m_responsibleCreator = responsibleCreator;
+    m_opacity = 1.0;
+    m_autoRemove = true;
+    std::lock_guard lock(m_representingPlanesAccessLock);
+    m_representingPlanes.clear();
+}
+
+void MNCompositorObjectRepresentationBasePlane::teardown()
+{
+    const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
+    PlaneList represented;
+    PlanePointer representer;
+    {
+        std::lock_guard lock(m_representingPlanesAccessLock);
+        represented = m_representingPlanes;
+        representer = m_alreadyRepresentedByPlane.lock();
+        // Cleared first, so that the representer's removal does not call back into a plane that
+        // is going away (and records no change for it).
+        m_alreadyRepresentedByPlane.reset();
+    }
+    for (const auto& plane : represented)
+        plane->setAlreadyRepresentedByPlane(nullptr);
+    if (representer)
+        representer->removeFromRepresentingPlanes(self);
+    {
+        std::lock_guard lock(m_representingPlanesAccessLock);
+        m_representingPlanes.clear();
+    }
+    m_objectRepresentation.reset();
+    m_antiAliasingGroupIdentifier.reset();
+    m_predominantFillColor.reset();
+    m_outlineObjectIdentifiers.reset();
+    m_responsibleCreator.reset();
+    platform::Object::teardown();
+}
+
+std::shared_ptr<MNCompositor> MNCompositorObjectRepresentationBasePlane::compositor() const
+{
+    return m_objectRepresentation ? m_objectRepresentation->compositor() : nullptr;
+}
+
+// --- Change recording
+
+void MNCompositorObjectRepresentationBasePlane::recordChange(bool contents)
+{
+    if (m_isCopyForPresentation)
+        return;
+    if (auto compositor = this->compositor()) {
+        const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
+        std::lock_guard lock(compositor->changesRecordingLock());
+        (contents ? compositor->recordedContentsChangedPlanes() : compositor->recordedGeometryChangedPlanes())
+            .insert(self);
+    }
+    m_isDirtyMagicNumber = ProcessRandom::newMagicNumber(m_isDirtyMagicNumber);
+}
+
+void MNCompositorObjectRepresentationBasePlane::setRect(const platform::Rect& rect)
+{
+    if (m_rect == rect)
+        return;
+    m_rect = rect;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setZOrder(double zOrder)
+{
+    if (sameOrdered(zOrder, m_zOrder))
+        return;
+    m_zOrder = zOrder;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setOpacity(double opacity)
+{
+    if (sameOrdered(opacity, m_opacity))
+        return;
+    m_opacity = opacity;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setBlendMode(std::int32_t blendMode)
+{
+    if (blendMode == m_blendMode)
+        return;
+    m_blendMode = blendMode;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setPredominantFillColorForXRay(const std::optional<platform::Color>& color)
+{
+    if (color == m_predominantFillColor)
+        return;
+    m_predominantFillColor = color;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setAntiAliasingGroupIdentifier(const std::optional<std::string>& identifier)
+{
+    if (identifier == m_antiAliasingGroupIdentifier)
+        return;
+    m_antiAliasingGroupIdentifier = identifier;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setShouldBeUsedInOutlineForObjectIdentifiers(
+    const std::optional<ObjectIdentifierSet>& identifiers)
+{
+    if (identifiers == m_outlineObjectIdentifiers)
+        return;
+    m_outlineObjectIdentifiers = identifiers;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::addToObjectIdentifiersThatShouldBeUsedInOutline(const std::string& identifier)
+{
+    if (m_outlineObjectIdentifiers && m_outlineObjectIdentifiers->count(identifier))
+        return;
+    if (!m_outlineObjectIdentifiers)
+        m_outlineObjectIdentifiers.emplace();
+    m_outlineObjectIdentifiers->insert(identifier);
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::removeFromObjectIdentifiersThatShouldBeUsedInOutline(
+    const std::string& identifier)
+{
+    if (!m_outlineObjectIdentifiers || !m_outlineObjectIdentifiers->erase(identifier))
+        return;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::setHackVisibilityAndHackVisibleOnCanvas(bool visible, bool visibleOnCanvas)
+{
+    m_hackIsVisibleForCopies = visible;
+    m_hackIsVisibleOnCanvasForCopies = visibleOnCanvas;
+}
+
+// --- Representation links
+
+MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepresentationBasePlane::alreadyRepresentedByPlane() const
+{
+    std::lock_guard lock(m_representingPlanesAccessLock);
+    return m_alreadyRepresentedByPlane.lock();
+}
+
+MNCompositorObjectRepresentationBasePlane::PlaneList MNCompositorObjectRepresentationBasePlane::representingPlanes() const
+{
+    std::lock_guard lock(m_representingPlanesAccessLock);
+    return m_representingPlanes;
+}
+
+void MNCompositorObjectRepresentationBasePlane::setAlreadyRepresentedByPlane(const PlanePointer& plane)
+{
+    const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
+    const PlanePointer old = alreadyRepresentedByPlane();
+    if (old == plane)
+        return;
+    if (old)
+        old->removeFromRepresentingPlanes(self);
+    {
+        std::lock_guard lock(m_representingPlanesAccessLock);
+        m_alreadyRepresentedByPlane = plane;
+    }
+    if (plane)
+        plane->addToRepresentingPlanes(self);
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationBasePlane::addToRepresentingPlanes(const PlanePointer& plane)
+{
+    if (!plane)
+        return;
+    {
+        std::lock_guard lock(m_representingPlanesAccessLock);
+        if (std::find(m_representingPlanes.begin(), m_representingPlanes.end(), plane) != m_representingPlanes.end())
+            return;
+        m_representingPlanes.push_back(plane);
+    }
+    plane->setAlreadyRepresentedByPlane(
+        std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this()));
+}
+
+void MNCompositorObjectRepresentationBasePlane::removeFromRepresentingPlanes(const PlanePointer& plane)
+{
+    if (!plane)
+        return;
+    {
+        std::lock_guard lock(m_representingPlanesAccessLock);
+        const auto found = std::find(m_representingPlanes.begin(), m_representingPlanes.end(), plane);
+        if (found == m_representingPlanes.end())
+            return;
+        m_representingPlanes.erase(found);
+    }
+    if (plane->alreadyRepresentedByPlane().get() == this)
+        plane->setAlreadyRepresentedByPlane(nullptr);
+}
+
+void MNCompositorObjectRepresentationBasePlane::setRepresentingPlanes(const PlaneList& planes)
+{
+    const PlaneList old = representingPlanes();
+    if (old == planes)
+        return;
+    const auto self = std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this());
+    for (const auto& plane : planes)
+        if (plane && std::find(old.begin(), old.end(), plane) == old.end())
+            plane->setAlreadyRepresentedByPlane(self);
+    for (const auto& plane : old)
+        if (std::find(planes.begin(), planes.end(), plane) == planes.end())
+            plane->setAlreadyRepresentedByPlane(nullptr);
+    std::lock_guard lock(m_representingPlanesAccessLock);
+    m_representingPlanes = planes;
+}
+
+bool MNCompositorObjectRepresentationBasePlane::isVisible() const
+{
+    if (m_isCopyForPresentation)
+        return m_hackIsVisibleForCopies;
+    return !alreadyRepresentedByPlane();
+}
+
+// --- Drawing
+
+platform::Color MNCompositorObjectRepresentationBasePlane::colorToDrawInWireframeMode() const
+{
+    std::optional<platform::Color> color;
+    const auto& object = m_objectRepresentation ? m_objectRepresentation->object() : nullptr;
+    if (object && object->enclosingGroupObject()) {
+        switch (object->enclosingGroupObjectCombineMode()) {
+        case 1: color = platform::Color::rgb(1, 0, 0, 1); break;
+        case 2: color = platform::Color::rgb(0, 0, 1, 1); break;
+        case 3: color = platform::Color::rgb(0, 1, 1, 1); break;
+        default: break;
+        }
+    }
+    if (!color) {
+        color = MNAppearanceHelper::sharedAppearanceHelper()->lineArtworkColor();
+        if (!isVisible())
+            color = color->withAlpha(0.1);
+    }
+    if (!(m_typeFlags & kTypeFlagsOwnPlanes))
+        color = color->withAlpha((m_typeFlags & kTypeFlagsEffectPlanes) ? 0.05 : 0.25);
+    return *color;
+}
+
+void MNCompositorObjectRepresentationBasePlane::drawContentInDrawingContextIsVectorContextRenderingModeWithContentsScaleWithAlpha(
+    MNBaseDrawingContext&, bool, std::int32_t, double, double)
+{
+}
+
+double MNCompositorObjectRepresentationBasePlane::effectiveDrawingScale() const
+{
+    const auto compositor = this->compositor();
+    if (!compositor)
+        return 0;
+    const std::int32_t mode = compositor->renderingMode();
+    if (mode == kRenderingModePixelAligned)
+        return 1;
+    const double scale = compositor->contentsScaleToUseForCurrentRenderingPass();
+    if (mode == kRenderingModeWireframe || !compositor->reduceQualityDuringUserChanges())
+        return scale;
+    if (compositor->userIsChanging() && changedByAnyUserGesture(*compositor, m_objectRepresentation)) {
+        const double longest = compositor->longestRenderingPassDuringUserChanges();
+        if (longest > double(0.4f))
+            return scale * 0.16666666666666666;
+        if (longest > double(0.2f))
+            return scale * 0.3333333333333333;
+    }
+    return scale;
+}
+
+void MNCompositorObjectRepresentationBasePlane::drawInDrawingContextIsVectorContextWithAlpha(MNBaseDrawingContext& context,
+                                                                                            bool isVectorContext,
+                                                                                            double alpha)
+{
+    const auto compositor = this->compositor();
+    drawContentInDrawingContextIsVectorContextRenderingModeWithContentsScaleWithAlpha(
+        context, isVectorContext, compositor ? compositor->renderingMode() : kRenderingModeFull, effectiveDrawingScale(),
+        alpha);
+}
+
+std::shared_ptr<MNImageDescriptor> MNCompositorObjectRepresentationBasePlane::createImageDescriptor()
+{
+    const double width = m_rect.size.width;
+    const double height = m_rect.size.height;
+    const auto compositor = this->compositor();
+    if (!(width > 0) || !(height > 0) || !compositor)
+        return nullptr;
+    const std::int32_t type = compositor->optimizationMode() == 1 && compositor->renderingMode() != kRenderingModePixelAligned
+                                  ? MNBaseDrawingContext::kTypeAccelerated
+                                  : MNBaseDrawingContext::kTypeCoreGraphics;
+    const double scale =
+        drawingScaleFittingMaximumContextSizeForType(platform::Size(width, height), effectiveDrawingScale(), type);
+
+    auto context =
+        compositor->newDrawingContextWithWidthAndHeightAndContentsScaleForContextProviderOnlyForTemporaryUseWithContextType(
+            std::int64_t(std::ceil(float(width * scale))), std::int64_t(std::ceil(float(height * scale))), scale,
+            compositor->drawingContextProvider(), false, MNCompositor::kContextTypeAutomatic);
+    if (!context)
+        return nullptr;
+    MNCompositor::beginDrawingToDrawingContext(context);
+    drawContentInDrawingContextIsVectorContextRenderingModeWithContentsScaleWithAlpha(*context, false,
+                                                                                      compositor->renderingMode(), scale, 1.0);
+    return MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+}
+
+double MNCompositorObjectRepresentationBasePlane::drawingScaleFittingMaximumContextSizeForType(platform::Size size,
+                                                                                             double scale,
+                                                                                             std::int32_t contextType)
+{
+    const platform::Size maximum = MNDrawingContextProvider::maximumDrawingContextSizeForType(contextType);
+    const double scaledWidth = double(std::ceil(float(size.width))) * scale;
+    const double scaledHeight = double(std::ceil(float(size.height))) * scale;
+    if (scaledWidth > maximum.width || scaledHeight > maximum.height)
+        return scale * std::min(maximum.width / scaledWidth, maximum.height / scaledHeight);
+    return scale;
+}
+
+// --- Outlines
+
+std::shared_ptr<MNPathDescriptor> MNCompositorObjectRepresentationBasePlane::
+    approximateOutlineOfPlaneGeometricallyCorrectBailIfTooManyPointsWithFlatnessIfRequiredOnlyUseFullyOpaquePlanesOnlyConsiderPlanesToBeUsedForOutlineByObjectRepresentation(
+        bool, bool, double, bool onlyUseFullyOpaquePlanes, bool)
+{
+    if (onlyUseFullyOpaquePlanes && m_opacity != 1)
+        return nullptr;
+    return MNPathDescriptor::create(platform::Path::fromRect(m_rect));
+}
+
+std::optional<MNCompositorObjectRepresentationBasePlane::PlaneList>
+MNCompositorObjectRepresentationBasePlane::planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(bool substitute)
+{
+    const PlaneList represented = representingPlanes();
+    if (!substitute || represented.empty())
+        return std::nullopt;
+    PlaneList result;
+    for (const auto& plane : represented) {
+        auto planes = plane->planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(substitute);
+        if (!planes)
+            return std::nullopt;
+        result.insert(result.end(), planes->begin(), planes->end());
+    }
+    return result;
+}
+
+std::int64_t MNCompositorObjectRepresentationBasePlane::combinedIsDirtyMagicNumberFromPlanes(const PlaneList& planes)
+{
+    // Sums of magic numbers wrap; done unsigned, where wrapping is defined.
+    std::uint64_t sum = 0;
+    for (const auto& plane : planes)
+        if (plane)
+            sum += static_cast<std::uint64_t>(plane->isDirtyMagicNumber());
+    return static_cast<std::int64_t>(sum);
+}
+
+// --- Copies
+
+MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepresentationBasePlane::newPlaneOfSameClass() const
+{
+    return std::make_shared<MNCompositorObjectRepresentationBasePlane>();
+}
+
+MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepresentationBasePlane::copyToBeUsedForDelegates()
+{
+    PlanePointer copy = newPlaneOfSameClass();
+    copy->initWithObjectRepresentationAndIdentifierAndResponsibleCreatorAndGloballyUniqueIdentifier(
+        m_objectRepresentation, m_identifier, nullptr, m_globalUniqueIdentifier);
+    copy->m_isCopyForPresentation = true;
+    copy->m_outlineObjectIdentifiers = m_outlineObjectIdentifiers;
+    copy->m_rect = m_rect;
+    copy->m_zOrder = m_zOrder;
+    copy->m_opacity = m_opacity;
+    copy->m_blendMode = m_blendMode;
+    copy->m_typeFlags = m_typeFlags;
+    copy->m_predominantFillColor = m_predominantFillColor;
+    copy->m_sorting = m_sorting;
+    copy->m_isDirtyMagicNumber = m_isDirtyMagicNumber;
+    if (m_isCopyForPresentation) {
+        copy->m_hackIsVisibleForCopies = m_hackIsVisibleForCopies;
+        copy->m_hackIsVisibleOnCanvasForCopies = m_hackIsVisibleOnCanvasForCopies;
+    } else {
+        const bool notRepresented = !alreadyRepresentedByPlane();
+        const auto compositor = this->compositor();
+        copy->m_hackIsVisibleForCopies = notRepresented;
+        copy->m_hackIsVisibleOnCanvasForCopies =
+            notRepresented || (compositor && compositor->renderingMode() == kRenderingModeWireframe);
+    }
+    return copy;
+}

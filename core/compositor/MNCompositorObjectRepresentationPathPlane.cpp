@@ -1,0 +1,512 @@
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
+
+#include "core/render/MNAppearanceHelper.h"
+#include "core/helpers/MNPathDescriptor.h"
+#include "core/render/MNBaseCoreGraphicsDrawingContext.h"
+#include "core/render/MNBaseDrawingContext.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
+#include "core/render/MNDrawingContextProvider.h"
+#include "core/render/MNImageDescriptor.h"
+#include "core/render/MNTextureMetalDrawingContext.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+template <class List, class Item>
+bool moveToEnd(List& list, const Item& item)
+{
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    list.push_back(item);
+    return true;
+}
+
+// The formats end in their one "%@".
+std::string formatIdentifier(std::string_view format, const std::string& description)
+{
+    std::string identifier;
+    identifier.reserve(format.size() + description.size());
+    identifier.append(format.substr(0, format.rfind("%@")));
+    identifier.append(description);
+    return identifier;
+}
+
+bool sameHundredths(double a, double b)
+{
+    return std::lround(float(a * 100)) == std::lround(float(b * 100));
+}
+
+} // namespace
+
+const platform::ClassInfo& MNCompositorObjectRepresentationPathPlane::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNCompositorObjectRepresentationPathPlane>(
+            "MNCompositorObjectRepresentationPathPlane", MNCompositorObjectRepresentationBasePlane::classInfo())
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNCompositorObjectRepresentationPathPlane)
+
+MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepresentationPathPlane::newPlaneOfSameClass() const
+{
+    return std::make_shared<MNCompositorObjectRepresentationPathPlane>();
+}
+
+void MNCompositorObjectRepresentationPathPlane::teardown()
+{
+    m_pathDescriptor.reset();
+    m_orderedModifiers.clear();
+    m_pathDrawModifiers.clear();
+    m_contextInfoMap.reset();
+    m_usedDrawModifiers.reset();
+    m_colorModifiers.clear();
+    m_usedColorModifiers.reset();
+    MNCompositorObjectRepresentationBasePlane::teardown();
+}
+
+// --- Content
+
+void MNCompositorObjectRepresentationPathPlane::setPathDescriptor(const std::shared_ptr<MNPathDescriptor>& path)
+{
+    if (path == m_pathDescriptor ||
+        (path && m_pathDescriptor && path->contentMagicNumber() == m_pathDescriptor->contentMagicNumber()))
+        return;
+    m_pathDescriptor = path;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationPathPlane::setPathClipRect(const platform::Rect& rect)
+{
+    if (sameHundredths(rect.origin.x, m_pathClipRect.origin.x) && sameHundredths(rect.origin.y, m_pathClipRect.origin.y) &&
+        sameHundredths(rect.size.width, m_pathClipRect.size.width) &&
+        sameHundredths(rect.size.height, m_pathClipRect.size.height))
+        return;
+    m_pathClipRect = rect;
+    recordChange();
+}
+
+void MNCompositorObjectRepresentationPathPlane::setDrawPathDescriptorIfNoPathCanCompletelyReplace(bool draw)
+{
+    if (draw == m_drawPathIfNoReplacement)
+        return;
+    m_drawPathIfNoReplacement = draw;
+    recordChange();
+}
+
+// --- Modifier bookkeeping
+
+void MNCompositorObjectRepresentationPathPlane::addPathDrawModifierWithPathDrawModifierContextInfo(
+    const DrawModifierPointer& modifier, const std::shared_ptr<platform::Object>& contextInfo)
+{
+    if (!modifier)
+        return;
+    bool changed = false;
+    const Modifier entry{modifier, nullptr};
+    if (!moveToEnd(m_orderedModifiers, entry)) {
+        m_orderedModifiers.push_back(entry);
+        m_pathDrawModifiers.push_back(modifier);
+        changed = true;
+    } else {
+        moveToEnd(m_pathDrawModifiers, modifier);
+    }
+    if (contextInfo) {
+        if (!m_contextInfoMap)
+            m_contextInfoMap.emplace();
+        auto& stored = (*m_contextInfoMap)[modifier];
+        if (!stored || !stored->isEqual(*contextInfo)) {
+            stored = contextInfo;
+            changed = true;
+        }
+    } else if (m_contextInfoMap) {
+        m_contextInfoMap->erase(modifier);
+    }
+    if (m_usedDrawModifiers)
+        m_usedDrawModifiers->insert(modifier);
+    if (changed)
+        recordChange();
+}
+
+void MNCompositorObjectRepresentationPathPlane::addPathDrawModifierColorModifier(const ColorModifierPointer& modifier)
+{
+    if (!modifier)
+        return;
+    const Modifier entry{nullptr, modifier};
+    const bool present = moveToEnd(m_orderedModifiers, entry);
+    if (present)
+        moveToEnd(m_colorModifiers, modifier);
+    else {
+        m_orderedModifiers.push_back(entry);
+        m_colorModifiers.push_back(modifier);
+    }
+    if (m_usedColorModifiers)
+        m_usedColorModifiers->insert(modifier);
+    if (!present)
+        recordChange();
+}
+
+std::shared_ptr<platform::Object>
+MNCompositorObjectRepresentationPathPlane::contextInfoForPathDrawModifier(const DrawModifierPointer& modifier) const
+{
+    if (!m_contextInfoMap)
+        return nullptr;
+    const auto found = m_contextInfoMap->find(modifier);
+    return found == m_contextInfoMap->end() ? nullptr : found->second;
+}
+
+void MNCompositorObjectRepresentationPathPlane::addPathDrawModifierFromOtherPlane(
+    const MNCompositorObjectRepresentationPathPlane& other)
+{
+    for (const auto& modifier : std::vector<DrawModifierPointer>(other.m_pathDrawModifiers))
+        addPathDrawModifierWithPathDrawModifierContextInfo(modifier, other.contextInfoForPathDrawModifier(modifier));
+}
+
+void MNCompositorObjectRepresentationPathPlane::addPathDrawModifiersAndPathDrawModifiersColorModifiersFromOtherPlane(
+    const MNCompositorObjectRepresentationPathPlane& other)
+{
+    for (const Modifier& entry : std::vector<Modifier>(other.m_orderedModifiers)) {
+        if (entry.colorModifier && entry.colorModifier->isColorModifier())
+            addPathDrawModifierColorModifier(entry.colorModifier);
+        else if (entry.drawModifier && entry.drawModifier->isPathPlaneDrawModifier())
+            addPathDrawModifierWithPathDrawModifierContextInfo(entry.drawModifier,
+                                                               other.contextInfoForPathDrawModifier(entry.drawModifier));
+    }
+    m_usedDrawModifiers = other.m_usedDrawModifiers;
+    m_usedColorModifiers = other.m_usedColorModifiers;
+}
+
+void MNCompositorObjectRepresentationPathPlane::setUsedPathDrawModifiersColorModifiersDuringUpdate(
+    const std::optional<ColorModifierSet>& used)
+{
+    if (used)
+        m_usedColorModifiers = used;
+}
+
+void MNCompositorObjectRepresentationPathPlane::setUsedPathDrawModifiersDuringUpdate(const std::optional<DrawModifierSet>& used)
+{
+    if (used)
+        m_usedDrawModifiers = used;
+}
+
+void MNCompositorObjectRepresentationPathPlane::objectRepresentationWillBeginUpdate()
+{
+    if (!m_usedDrawModifiers)
+        m_usedDrawModifiers.emplace();
+    if (!m_usedColorModifiers)
+        m_usedColorModifiers.emplace();
+}
+
+void MNCompositorObjectRepresentationPathPlane::objectRepresentationDidEndUpdate()
+{
+    if (m_usedDrawModifiers) {
+        for (const auto& modifier : std::vector<DrawModifierPointer>(m_pathDrawModifiers)) {
+            if (m_usedDrawModifiers->count(modifier))
+                continue;
+            if (m_contextInfoMap)
+                m_contextInfoMap->erase(modifier);
+            std::erase(m_pathDrawModifiers, modifier);
+            std::erase(m_orderedModifiers, Modifier{modifier, nullptr});
+            recordChange();
+        }
+        m_usedDrawModifiers.reset();
+    }
+    if (m_usedColorModifiers) {
+        for (const auto& modifier : std::vector<ColorModifierPointer>(m_colorModifiers)) {
+            if (m_usedColorModifiers->count(modifier))
+                continue;
+            std::erase(m_colorModifiers, modifier);
+            std::erase(m_orderedModifiers, Modifier{nullptr, modifier});
+            recordChange();
+        }
+        m_usedColorModifiers.reset();
+    }
+}
+
+MNColorModifierList
+MNCompositorObjectRepresentationPathPlane::colorModifiersToUseForPathDrawModifier(const DrawModifierPointer& modifier) const
+{
+    if (!modifier || (!m_orderedModifiers.empty() && m_orderedModifiers.front().drawModifier == modifier))
+        return m_colorModifiers;
+    const auto found = std::find(m_orderedModifiers.begin(), m_orderedModifiers.end(), Modifier{modifier, nullptr});
+    if (found == m_orderedModifiers.end())
+        return {};
+    MNColorModifierList result;
+    for (auto it = found + 1; it != m_orderedModifiers.end(); ++it)
+        if (it->colorModifier && (!m_usedColorModifiers || m_usedColorModifiers->count(it->colorModifier)))
+            result.push_back(it->colorModifier);
+    return result;
+}
+
+// --- Geometry and outlines
+
+std::shared_ptr<MNPathDescriptor>
+MNCompositorObjectRepresentationPathPlane::transformedPathDescriptorFlattenedWithFlatness(double flatness) const
+{
+    if (!m_pathDescriptor)
+        return nullptr;
+    auto moved = platform::copyAs<MNPathDescriptor>(m_pathDescriptor);
+    if (!moved)
+        return nullptr;
+    moved->transformPathWithAffineTransform(platform::transformMakeTranslation(rect().origin.x, rect().origin.y));
+    if (flatness > 0)
+        moved->flattenWithFlatness(flatness);
+    return moved;
+}
+
+std::shared_ptr<MNPathDescriptor> MNCompositorObjectRepresentationPathPlane::
+    approximateOutlineOfPlaneGeometricallyCorrectBailIfTooManyPointsWithFlatnessIfRequiredOnlyUseFullyOpaquePlanesOnlyConsiderPlanesToBeUsedForOutlineByObjectRepresentation(
+        bool, bool, double flatness, bool onlyUseFullyOpaquePlanes, bool)
+{
+    if (onlyUseFullyOpaquePlanes) {
+        if (opacity() != 1)
+            return nullptr;
+        for (const auto& modifier : m_pathDrawModifiers)
+            if (!modifier->willCompletelyReplaceContentIfDrawnAsPathDrawModifier())
+                return nullptr;
+    }
+    return transformedPathDescriptorFlattenedWithFlatness(flatness);
+}
+
+std::optional<MNCompositorObjectRepresentationBasePlane::PlaneList>
+MNCompositorObjectRepresentationPathPlane::planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(bool)
+{
+    return PlaneList{std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this())};
+}
+
+std::shared_ptr<MNCompositorObjectRepresentationPathPlane> MNCompositorObjectRepresentationPathPlane::
+    planeBySubstractingOrIntersectingPathDescriptorTargetObjectRepresentationWithResponsibleCreatorCombineMode(
+        const std::shared_ptr<MNPathDescriptor>& path,
+        const std::shared_ptr<MNCompositorBaseObjectRepresentation>& targetRepresentation,
+        const std::shared_ptr<platform::Object>& responsibleCreator, std::int32_t combineMode)
+{
+    if (!targetRepresentation)
+        return nullptr;
+    const auto compositor = this->compositor();
+    const auto outline = transformedPathDescriptorFlattenedWithFlatness(compositor ? compositor->flatnessToUseWhenFlatteningPaths() : 0);
+    std::shared_ptr<MNPathDescriptor> result;
+    const char* format = kIntersectIdentifierFormat;
+    if (combineMode == 2) {
+        result = outline ? outline->pathDescriptorByIntersectingPathDescriptor(path) : nullptr;
+    } else if (combineMode == 1) {
+        format = kSubtractIdentifierFormat;
+        result = outline ? outline->pathDescriptorBySubstractingPathDescriptor(path) : nullptr;
+    }
+    if (result && (rect().origin.x != 0 || rect().origin.y != 0))
+        result->transformPathWithAffineTransform(platform::transformMakeTranslation(-rect().origin.x, -rect().origin.y));
+
+    const std::string identifier = formatIdentifier(format, description());
+    auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(
+        targetRepresentation->planeForIdentifier(identifier));
+    if (plane) {
+        const auto& used = targetRepresentation->usedPlanesInCurrentPass();
+        if (used && !used->count(plane)) {
+            targetRepresentation->markPlaneAsUsed(plane);
+            plane->setShouldBeUsedInOutlineForObjectIdentifiers(std::nullopt);
+        }
+    } else {
+        plane = create<MNCompositorObjectRepresentationPathPlane>(targetRepresentation, identifier, responsibleCreator);
+        targetRepresentation->addPlane(plane);
+    }
+    plane->setRect(rect());
+    plane->setPathClipRect(m_pathClipRect);
+    plane->setPathDescriptor(result);
+    plane->addPathDrawModifiersAndPathDrawModifiersColorModifiersFromOtherPlane(*this);
+    plane->setDrawPathDescriptorIfNoPathCanCompletelyReplace(m_drawPathIfNoReplacement);
+    plane->setOpacity(opacity());
+    plane->setBlendMode(blendMode());
+    plane->setAntiAliasingGroupIdentifier(antiAliasingGroupIdentifier());
+    plane->setTypeFlags(plane->typeFlags() | kTypeFlagObjectMask);
+    plane->setRepresentingPlanes({std::static_pointer_cast<MNCompositorObjectRepresentationBasePlane>(shared_from_this())});
+    return plane;
+}
+
+// --- Drawing
+
+bool MNCompositorObjectRepresentationPathPlane::isActive(const DrawModifierPointer& modifier) const
+{
+    return !m_usedDrawModifiers || m_usedDrawModifiers->count(modifier);
+}
+
+void MNCompositorObjectRepresentationPathPlane::drawContentInDrawingContextIsVectorContextRenderingModeWithContentsScaleWithAlpha(
+    MNBaseDrawingContext& context, bool isVectorContext, std::int32_t renderingMode, double contentsScale, double alpha)
+{
+    if (!(rect().size.width > 0) || !(rect().size.height > 0))
+        return;
+    if (renderingMode == kRenderingModeWireframe)
+        drawWireframe(context, alpha);
+    else
+        drawFilled(context, isVectorContext, contentsScale, alpha);
+}
+
+void MNCompositorObjectRepresentationPathPlane::drawWireframe(MNBaseDrawingContext& context, double alpha)
+{
+    if (const auto& xray = predominantFillColorForXRay()) {
+        platform::Color color = *xray;
+        if (!m_colorModifiers.empty()) {
+            const platform::Color rgb = xray->toGenericRGB();
+            double r = rgb.components[0], g = rgb.components[1], b = rgb.components[2], a = rgb.components[3];
+            for (const auto& modifier : m_colorModifiers)
+                modifier->colorModifyRedGreenBlueAlpha(&r, &g, &b, &a);
+            color = platform::Color::rgb(r, g, b, a);
+        }
+        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(m_pathDescriptor, color,
+                                                                                  alpha * 0.1, 0);
+    }
+    const double scale = context.contentsScale();
+    context.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        m_pathDescriptor, scale != 0 ? 1.0 / scale : 1.0, colorToDrawInWireframeMode(), 1.0, 0);
+}
+
+void MNCompositorObjectRepresentationPathPlane::drawFilled(MNBaseDrawingContext& context, bool isVectorContext,
+                                                           double contentsScale, double alpha)
+{
+    // 1. What the active modifiers ask for.
+    bool anyActive = false;
+    bool replacing = false;
+    bool needsLayer = false;
+    const bool layerPossible = m_pathDrawModifiers.size() >= 2 || m_drawPathIfNoReplacement;
+    for (const auto& modifier : m_pathDrawModifiers) {
+        if (!isActive(modifier))
+            continue;
+        anyActive = true;
+        if (modifier->willCompletelyReplaceContentIfDrawnAsPathDrawModifier())
+            replacing = true;
+        else if (!replacing && layerPossible)
+            needsLayer = true;
+    }
+
+    // 2. A replacing modifier hides everything drawn before it, so those are left out.
+    std::vector<DrawModifierPointer> drawList;
+    if (m_pathDrawModifiers.size() == 1) {
+        drawList = m_pathDrawModifiers;
+    } else {
+        bool onlyReplacingSoFar = true;
+        for (const auto& modifier : m_pathDrawModifiers) {
+            if (onlyReplacingSoFar && modifier->willCompletelyReplaceContentIfDrawnAsPathDrawModifier()) {
+                drawList.assign(1, modifier);
+                continue;
+            }
+            onlyReplacingSoFar = false;
+            drawList.push_back(modifier);
+        }
+    }
+
+    // 3. The target.
+    const auto compositor = this->compositor();
+    MNBaseDrawingContext* target = &context;
+    std::shared_ptr<MNBaseDrawingContext> intermediate;
+    platform::Rect layerRect;
+    double drawAlpha = alpha;
+    std::int32_t firstBlendMode = blendMode();
+    if (needsLayer) {
+        if (!compositor)
+            return;
+        const double scale = context.contentsScale();
+        const platform::Rect targetRect(0, 0, scale != 0 ? double(context.width()) / scale : 0,
+                                        scale != 0 ? double(context.height()) / scale : 0);
+        const platform::Rect visible = platform::rectIntersection(
+            platform::rectApplyTransform(targetRect, platform::transformInvert(context.transform())),
+            platform::Rect(0, 0, rect().size.width, rect().size.height));
+        if (platform::rectIsEmpty(visible) || platform::rectIsNull(visible))
+            return;
+        layerRect = platform::rectIntegral(visible);
+        const auto width = std::int64_t(std::ceil(float(layerRect.size.width * contentsScale)));
+        const auto height = std::int64_t(std::ceil(float(layerRect.size.height * contentsScale)));
+        if (compositor->optimizationMode() == 1 && compositor->renderingMode() != kRenderingModePixelAligned) {
+            if (const auto& provider = context.contextProvider())
+                intermediate =
+                    provider
+                        ->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
+                            width, height, contentsScale,
+                            std::string(MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier));
+            if (auto texture = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(intermediate))
+                texture->setSampleCount(compositor->sampleCountForIntermediateMetalContexts());
+        } else if (const auto& provider = compositor->drawingContextProvider()) {
+            intermediate =
+                provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(
+                    width, height, contentsScale);
+            if (auto cairo = std::dynamic_pointer_cast<MNBaseCoreGraphicsDrawingContext>(intermediate))
+                cairo->setShouldAntiAlias(compositor->antiAliasingEnabledForCoreGraphicsBasedContexts());
+        }
+        if (!intermediate)
+            return;
+        intermediate->setTransform(platform::transformMakeTranslation(-layerRect.origin.x, -layerRect.origin.y));
+        MNCompositor::beginDrawingToDrawingContext(intermediate);
+        target = intermediate.get();
+        drawAlpha = 1.0;
+        firstBlendMode = 0;
+    }
+
+    // 4. The plain fill. The appearance colour is handed to the fill, never written into the
+    // path descriptor, which other rendering threads may be reading.
+    bool drewAnything = false;
+    if (!replacing && (m_drawPathIfNoReplacement || !anyActive)) {
+        std::optional<platform::Color> color =
+            m_pathDescriptor ? m_pathDescriptor->platformFallbackColorIfNoFiltersArePreset() : std::nullopt;
+        if (!color && compositor && compositor->appearanceBasedColoringOfPathsWhenNoMaskReplaceFilterIsPresent())
+            color = MNAppearanceHelper::sharedAppearanceHelper()->lineArtworkColor();
+        target->fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+            m_pathDescriptor, color.value_or(platform::Color::black()), drawAlpha, firstBlendMode);
+        drewAnything = true;
+    }
+
+    // 5. The modifiers; later ones only paint where something was drawn already.
+    for (const auto& modifier : drawList) {
+        if (!isActive(modifier))
+            continue;
+        modifier
+            ->drawPathAsPathDrawModifierInDrawingContextOfPathPlaneWithPathDescriptorToDrawWithContextInfoIsVectorContextWithBlendModeWithColorModifiersWithCompositorWithAlpha(
+                *target, *this, m_pathDescriptor, contextInfoForPathDrawModifier(modifier), isVectorContext,
+                drewAnything ? 20 : firstBlendMode, colorModifiersToUseForPathDrawModifier(modifier), compositor.get(),
+                drawAlpha);
+        drewAnything = true;
+    }
+
+    // 6. The intermediate image, once, with the plane's blend mode and alpha.
+    if (intermediate) {
+        auto image = MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(intermediate);
+        const platform::AffineTransform saved = context.transform();
+        context.setTransform(
+            platform::transformConcat(platform::transformMakeTranslation(layerRect.origin.x, layerRect.origin.y), saved));
+        if (image && contentsScale > 0)
+            context.drawImageDescriptorInRectWithBlendModeWithAlphaAndInterpolate(
+                image,
+                platform::Rect(0, 0, image->size().width / contentsScale, image->size().height / contentsScale),
+                blendMode(), float(alpha), false);
+        if (image)
+            image->teardown();
+        context.setTransform(saved);
+    }
+}
+
+// --- Copies and optimisation
+
+MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepresentationPathPlane::copyToBeUsedForDelegates()
+{
+    auto copy = std::static_pointer_cast<MNCompositorObjectRepresentationPathPlane>(
+        MNCompositorObjectRepresentationBasePlane::copyToBeUsedForDelegates());
+    copy->m_pathDescriptor = m_pathDescriptor;
+    copy->m_pathClipRect = m_pathClipRect;
+    copy->addPathDrawModifiersAndPathDrawModifiersColorModifiersFromOtherPlane(*this);
+    copy->m_drawPathIfNoReplacement = m_drawPathIfNoReplacement;
+    return copy;
+}
+
+void MNCompositorObjectRepresentationPathPlane::prepareForOptimizationMode(std::int32_t mode)
+{
+    if (mode != 1 || !m_pathDescriptor)
+        return;
+    const auto compositor = this->compositor();
+    m_pathDescriptor->metalBufferWithTrianglesWithFlatness(compositor ? compositor->flatnessToUseWhenFlatteningPaths() : 0);
+}

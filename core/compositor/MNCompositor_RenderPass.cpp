@@ -1,0 +1,249 @@
+// The render pass: out-of-date representations rendered in dependency waves, the style's
+// filters run over each, and opacity and blend mode wrapped around the result.
+
+#include "core/compositor/MNCompositor.h"
+
+#include "core/render/MNAppearanceHelper.h"
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNLogging.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorDelegate.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/gpu/CommandBuffer.h"
+
+#include <algorithm>
+#include <chrono>
+
+using BasePlane = MNCompositorObjectRepresentationBasePlane;
+using BitmapPlane = MNCompositorObjectRepresentationBitmapPlane;
+using CombinePlane = MNCompositorObjectRepresentationCombinePlane;
+using PlanesCommand = MNCompositorObjectRepresentationCombinePlanePlanesCommand;
+
+namespace {
+
+void waitIfPending(const std::shared_ptr<platform::gpu::CommandBuffer>& buffer)
+{
+    if (!buffer)
+        return;
+    const auto status = buffer->status();
+    if (status == platform::gpu::CommandBufferStatus::Committed || status == platform::gpu::CommandBufferStatus::Scheduled)
+        buffer->waitUntilCompleted();
+}
+
+std::string identifierWithRepresentation(const char* prefix, const void* representation)
+{
+    return std::string(prefix) + std::to_string(std::int64_t(reinterpret_cast<std::intptr_t>(representation)));
+}
+
+} // namespace
+
+void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
+    const std::function<void(bool, const RepresentationList&)>& completion)
+{
+    if (m_tornDown) {
+        MNLogging::logFromObjectTypeMessage("MNCompositor", 0, "No Color Space Ref for Compositor");
+        completion(true, {});
+        return;
+    }
+    RepresentationList scheduled;
+    for (const auto& representation : objectRepresentationsSortedByToZRange())
+        if (!representation->isContentCurrent() || !representation->isGeometryCurrent())
+            scheduled.push_back(representation);
+    RepresentationSet toRender(scheduled.begin(), scheduled.end());
+    const auto start = std::chrono::steady_clock::now();
+    const auto total = std::int64_t(scheduled.size());
+    std::int64_t completed = 0;
+    const std::int32_t optimizationMode = m_optimizationMode;
+
+    while (!toRender.empty() && !m_isCurrentRebuildCanceled) {
+        RepresentationList ready;
+        for (const auto& representation : scheduled) {
+            if (!toRender.count(representation))
+                continue;
+            if (representation->unfullfilledDependenciesToOtherObjectRepresentations().empty())
+                ready.push_back(representation);
+        }
+        if (ready.empty()) {
+            // The rest waits on each other: they stay out of date and this pass ends.
+            MNLogging::logFromObjectTypeMessage("MNCompositor", 0,
+                                                "BAILING RENDERING - CIRCULAR REFERENCE. Objects to update " +
+                                                    std::to_string(toRender.size()));
+            break;
+        }
+        for (const auto& representation : ready)
+            toRender.erase(representation);
+
+        std::shared_ptr<platform::gpu::CommandBuffer> lastCommitted;
+        for (const auto& representation : ready) {
+            renderOneRepresentation(representation);
+            if (auto buffer = takeCommandBufferForRebuildRender()) {
+                buffer->commit();
+                lastCommitted = buffer;
+            }
+        }
+        waitIfPending(lastCommitted);
+
+        if (optimizationMode != 3) {
+            RepresentationList optimize;
+            for (const auto& representation : ready)
+                if (representation->needsToOptimizeForOptimizationMode(optimizationMode))
+                    optimize.push_back(representation);
+            platform::Dispatch::apply(optimize.size(), [&](std::size_t i) {
+                optimize[i]->prepareForOptimizationMode(optimizationMode);
+            });
+            lastCommitted.reset();
+            for (const auto& representation : optimize) {
+                representation->optimizeForOptimizationMode(optimizationMode);
+                if (auto buffer = takeCommandBufferForRebuildRender()) {
+                    buffer->commit();
+                    lastCommitted = buffer;
+                }
+            }
+            waitIfPending(lastCommitted);
+        }
+        completed += std::int64_t(ready.size());
+        sendRenderProgressToDelegateWithCompletedObjectsAndTotalCount(completed, total);
+    }
+    if (m_userIsChanging) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_longestRenderingPassDuringUserChanges = std::max(m_longestRenderingPassDuringUserChanges, seconds);
+    }
+    completion(true, scheduled);
+}
+
+void MNCompositor::renderOneRepresentation(const RepresentationPointer& representation)
+{
+    const auto& object = representation->object();
+    representation->updateWillBegin();
+    representation->createUpdateAndRenderPlanes();
+    representation->removeUnusedPlanesForResponsibleCreator(representation.get());
+
+    double front = 1000;
+    double back = -1000;
+    // The stack as it stood when the pass reached the object: the main thread may replace it
+    // meanwhile, never change it under us.
+    std::shared_ptr<const MNFilterCollection::FilterList> filters;
+    if (object && object->filterCollection())
+        filters = object->filterCollection()->filtersSnapshot();
+    static const MNFilterCollection::FilterList kNoFilters;
+    for (const auto& filter : filters ? *filters : kNoFilters) {
+        if (!filter)
+            continue;
+        if (filter->enabled() && filter->isValidForObjectReasonString(*object, nullptr)) {
+            const double scale = representation->effectiveContentsScale();
+            const auto planes =
+                filter
+                    ->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+                        representation, scale, *this, !representation->isContentCurrent(),
+                        !representation->isGeometryCurrent(), m_renderingMode);
+            const bool behind = filter->planesShouldBeOrderedBehindMask();
+            for (const auto& plane : planes) {
+                if (!plane)
+                    continue;
+                plane->setSorting(behind ? back-- : front++);
+            }
+        }
+        representation->assignZOrderToPlanes();
+        representation->removeUnusedPlanesForResponsibleCreator(filter.get());
+    }
+
+    wrapForOpacityAndBlendMode(representation);
+
+    representation->updateDidEnd();
+    representation->setIsContentCurrent(true);
+    representation->setCurrentObjectContentMagicNumber(representation->contentIsDirtyMagicNumber());
+    representation->setCurrentContentsScale(representation->effectiveContentsScale());
+    representation->setCurrentContentRenderingMode(m_renderingMode);
+    representation->setCurrentAppearanceGeneralTint(MNAppearanceHelper::sharedAppearanceHelper()->generalTint());
+    representation->setCombinedContentMagicNumberForAllInstances(representation->combinedContentMagicNumberForInstances());
+    representation->markGeometryAsCurrent();
+}
+
+void MNCompositor::wrapForOpacityAndBlendMode(const RepresentationPointer& representation)
+{
+    const auto& object = representation->object();
+    const std::string copyIdentifier = identifierWithRepresentation("Copy for opacity for ", representation.get());
+    const std::string collapseIdentifier = identifierWithRepresentation("Collapse for ", representation.get());
+    const double opacity = representation->objectOpacityToUse();
+    const std::int32_t blendMode = object ? object->blendMode() : 0;
+    if (!(opacity < 1.0) && blendMode == 0) {
+        representation->removePlaneForIdentifierIfPresent(copyIdentifier);
+        representation->removePlaneForIdentifierIfPresent(collapseIdentifier);
+        return;
+    }
+    const auto visible =
+        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+            0, true, true);
+    if (visible.empty()) {
+        representation->removePlaneForIdentifierIfPresent(copyIdentifier);
+        representation->removePlaneForIdentifierIfPresent(collapseIdentifier);
+        return;
+    }
+    if (visible.size() == 1) {
+        const auto& source = visible.front();
+        auto copy =
+            representation
+                ->findOrCreatePlaneForIdentifierAndCopyPropertiesFromOtherPlaneForResponsibleCreatorAndResetImageOrPathDescriptorsToDefaultReplaceCombinePlaneWithBitmapPlane(
+                    copyIdentifier, source, representation, true, false);
+        if (!copy)
+            return;
+        auto copyBitmap = std::dynamic_pointer_cast<BitmapPlane>(copy);
+        auto sourceBitmap = std::dynamic_pointer_cast<BitmapPlane>(source);
+        if (copyBitmap && sourceBitmap)
+            copyBitmap->setContentsScale(sourceBitmap->contentsScale());
+        copy->setOpacity(copy->opacity() * opacity);
+        copy->setBlendMode(blendMode);
+        representation->addPlane(copy);
+        copy->setRepresentingPlanes({source});
+        copy->setSorting(source->sorting() + 0.01);
+        copy->setShouldBeAutomaticallyRemovedIfResponsibleCreatorDidNotAddPlaneToUsedPlanes(false);
+        representation->removePlaneForIdentifierIfPresent(collapseIdentifier);
+        return;
+    }
+    auto collapse = std::dynamic_pointer_cast<CombinePlane>(representation->findPlaneAndMarkUsed(collapseIdentifier));
+    if (!collapse) {
+        collapse = BasePlane::create<CombinePlane>(representation, collapseIdentifier, representation);
+        representation->addPlane(collapse);
+    }
+    collapse->setCommands({PlanesCommand::initWithPlanesAndCommandType(visible, PlanesCommand::kDraw)});
+    collapse->setRepresentingPlanes(visible);
+    const double t = m_renderingMode == BasePlane::kRenderingModePixelAligned ? 1.0 : m_passContentsScale;
+    collapse->setRect(MNCompositorBaseObjectRepresentation::snapRectOutwardToPixelsAtScale(
+        MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(visible), t));
+    collapse->setOpacity(opacity);
+    collapse->setBlendMode(blendMode);
+    collapse->setSorting(500);
+    collapse->setShouldBeAutomaticallyRemovedIfResponsibleCreatorDidNotAddPlaneToUsedPlanes(false);
+    collapse->setTypeFlags(BasePlane::kTypeFlagCombine);
+    if (!representation->isContentCurrent()) {
+        std::lock_guard lock(m_changesRecordingLock);
+        m_recordedContentsChangedPlanes.insert(collapse);
+    }
+    representation->removePlaneForIdentifierIfPresent(copyIdentifier);
+}
+
+void MNCompositor::sendRenderProgressToDelegateWithCompletedObjectsAndTotalCount(std::int64_t completed,
+                                                                                std::int64_t total)
+{
+    if (platform::isMainThread()) {
+        if (auto delegate = this->delegate())
+            delegate->compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(*this, completed,
+                                                                                                          total);
+        return;
+    }
+    std::weak_ptr<MNCompositor> weak = std::static_pointer_cast<MNCompositor>(shared_from_this());
+    platform::Dispatch::mainQueue().async([weak, completed, total] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto delegate = self->delegate())
+            delegate->compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(*self, completed,
+                                                                                                          total);
+    });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Exports one canvas as a layered Photoshop document (version 1, RGB, 8 bits per channel):
+// an optional solid background layer, then one full-canvas layer per visible plane (bottom
+// first) holding that plane alone, its rows PackBits-compressed in parallel; then the merged
+// picture, uncompressed. Layer colours are stored un-premultiplied; the plane's blend mode
+// becomes the layer's blend key and its name is the object's name followed by the names of
+// its groups ("Star <- Logo <- Group").
+//
+// Version 1 documents hold at most 30000 pixels a side and lengths of 32 bits: larger exports
+// are refused with "Export" 1501. The file is assembled in memory and written at the end.
+
+#include "core/io/MNLayeredExportControllerJob.h"
+
+#include <array>
+
+class MNBaseObject;
+
+class MNPSDExportControllerJob : public MNLayeredExportControllerJob {
+public:
+    static constexpr std::int64_t kMaximumPSDSide = 30000;
+    // Every length field of the layer section is 32 bits.
+    static constexpr std::uint64_t kMaximumSectionLength = 0xFFFFFFFFull - 16;
+    static constexpr std::size_t kMaximumLayerNameLength = 240;
+
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    static std::shared_ptr<MNPSDExportControllerJob> create();
+
+    std::optional<std::string> resultPathExtension() const override { return "psd"; }
+    std::optional<std::string> jobDisplayName() const override;
+    PlatformImage jobPlatformIcon() const override;
+
+    void executeWithDocumentWithProgressBlockWithCompletionBlock(const std::shared_ptr<MNDocument>& document,
+                                                                ProgressBlock progress, CompletionBlock completion) override;
+    // The whole document for a rendered compositor of the canvas, or the 1501 error.
+    platform::Result<std::vector<std::uint8_t>> psdDataForObjectsContainerWithCompositor(const MNObjectsContainer& canvas,
+                                                                                       MNCompositor& compositor);
+
+    // --- The pieces of the format (big-endian numbers)
+    static void append1Byte(std::uint8_t value, std::vector<std::uint8_t>& data);
+    static void append2Bytes(std::uint16_t value, std::vector<std::uint8_t>& data);
+    static void append4Bytes(std::uint32_t value, std::vector<std::uint8_t>& data);
+    // PackBits: runs of 3 to 128 equal bytes as (1 - length, byte), everything else as literals
+    // of 1 to 128 bytes (length - 1, bytes). At most n + ceil(n / 128) bytes.
+    static std::vector<std::uint8_t> rlePackBitsInData(const std::uint8_t* bytes, std::size_t length);
+    // The same into `out`, which has room for the worst case; answers the packed length.
+    static std::size_t rlePackBitsInDataIntoBuffer(const std::uint8_t* bytes, std::size_t length, std::uint8_t* out);
+    // The four channel blocks (red, green, blue, transparency) of a W x H layer whose pixels
+    // are the bottom-left W x H of `image` (premultiplied B G R A, as the compositor draws):
+    // each block is compression 1, the packed length of every row, then the packed rows, top
+    // first. Colours are un-premultiplied (trunc(c x 255 / a), at most 255; 0 where a is 0).
+    // Rows are packed in parallel.
+    static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForImage(const platform::Image& image, std::int64_t width,
+                                                                             std::int64_t height);
+    // The same for a layer of one straight colour (0...1 components).
+    static std::array<std::vector<std::uint8_t>, 4> rleChannelBlocksForColor(const platform::Color& color, std::int64_t width,
+                                                                             std::int64_t height);
+    // "Star <- Logo <- Group": the object's name (user name, else kind) and those of its
+    // enclosing groups, innermost first.
+    static std::string layerNameForObject(const std::shared_ptr<MNBaseObject>& object);
+    // The name as stored: at most 240 characters, one ASCII byte each ("?" for anything else),
+    // as a Pascal string padded with zeros to a multiple of 4.
+    static std::vector<std::uint8_t> pascalLayerNameBytes(const std::string& name);
+};

@@ -1,0 +1,169 @@
+// The byte level of the PSD writer: big-endian numbers, PackBits and the channel blocks of a
+// layer, packed one row per task.
+
+#include "core/io/MNPSDExportControllerJob.h"
+
+#include "platform/foundation/Dispatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kLongestPiece = 128;
+
+std::size_t worstPackedLength(std::size_t length) { return length + (length + kLongestPiece - 1) / kLongestPiece; }
+
+// trunc(c x 255 / a), at most 255, 0 where a is 0: one table lookup per byte.
+const std::uint8_t* unpremultiplyTable()
+{
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(256 * 256, 0);
+        for (int a = 1; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                t[std::size_t(a) * 256 + std::size_t(c)] = std::uint8_t(std::min(255, c * 255 / a));
+        return t;
+    }();
+    return table.data();
+}
+
+using Rows = std::vector<std::vector<std::uint8_t>>;
+
+// Compression 1, the row lengths, then the rows.
+std::vector<std::uint8_t> channelBlockOfRows(const Rows& rows)
+{
+    std::size_t total = 2 + 2 * rows.size();
+    for (const auto& row : rows)
+        total += row.size();
+    std::vector<std::uint8_t> block;
+    block.reserve(total);
+    MNPSDExportControllerJob::append2Bytes(1, block);
+    for (const auto& row : rows)
+        MNPSDExportControllerJob::append2Bytes(std::uint16_t(row.size()), block);
+    for (const auto& row : rows)
+        block.insert(block.end(), row.begin(), row.end());
+    return block;
+}
+
+} // namespace
+
+void MNPSDExportControllerJob::append1Byte(std::uint8_t value, std::vector<std::uint8_t>& data)
+{
+    data.push_back(value);
+}
+
+void MNPSDExportControllerJob::append2Bytes(std::uint16_t value, std::vector<std::uint8_t>& data)
+{
+    data.push_back(std::uint8_t(value >> 8));
+    data.push_back(std::uint8_t(value));
+}
+
+void MNPSDExportControllerJob::append4Bytes(std::uint32_t value, std::vector<std::uint8_t>& data)
+{
+    data.push_back(std::uint8_t(value >> 24));
+    data.push_back(std::uint8_t(value >> 16));
+    data.push_back(std::uint8_t(value >> 8));
+    data.push_back(std::uint8_t(value));
+}
+
+std::size_t MNPSDExportControllerJob::rlePackBitsInDataIntoBuffer(const std::uint8_t* bytes, std::size_t n, std::uint8_t* out)
+{
+    std::uint8_t* to = out;
+    std::size_t p = 0;
+    auto runOfThreeAt = [&](std::size_t at) { return n - at >= 3 && bytes[at] == bytes[at + 1] && bytes[at] == bytes[at + 2]; };
+    while (p < n) {
+        const std::size_t limit = p + std::min(n - p, kLongestPiece);
+        if (runOfThreeAt(p)) {
+            std::size_t end = p + 3;
+            while (end < limit && bytes[end] == bytes[p])
+                ++end;
+            *to++ = std::uint8_t(std::int8_t(1 - std::int64_t(end - p)));
+            *to++ = bytes[p];
+            p = end;
+            continue;
+        }
+        std::size_t end = p + 1;
+        while (end < limit && !runOfThreeAt(end))
+            ++end;
+        *to++ = std::uint8_t(end - p - 1);
+        to = std::copy(bytes + p, bytes + end, to);
+        p = end;
+    }
+    return std::size_t(to - out);
+}
+
+std::vector<std::uint8_t> MNPSDExportControllerJob::rlePackBitsInData(const std::uint8_t* bytes, std::size_t length)
+{
+    std::vector<std::uint8_t> packed(worstPackedLength(length));
+    packed.resize(bytes ? rlePackBitsInDataIntoBuffer(bytes, length, packed.data()) : 0);
+    return packed;
+}
+
+std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForImage(const platform::Image& image,
+                                                                                           std::int64_t width,
+                                                                                           std::int64_t height)
+{
+    const platform::Image bgra = image.isNull() ? platform::Image() : image.convertedToBGRA();
+    const std::size_t w = std::size_t(std::max<std::int64_t>(width, 0));
+    const std::size_t h = std::size_t(std::max<std::int64_t>(height, 0));
+    // The layer is the bottom-left W x H of the picture: the canvas origin lies at its bottom
+    // left, and a picture drawn a fraction of a pixel larger is taller at the top.
+    const std::int64_t top = bgra.isNull() ? 0 : std::int64_t(bgra.height()) - height;
+    const std::size_t columns = bgra.isNull() ? 0 : std::min<std::size_t>(w, std::size_t(bgra.width()));
+    const std::uint8_t* table = unpremultiplyTable();
+    std::array<Rows, 4> rows;
+    for (auto& channel : rows)
+        channel.resize(h);
+    platform::Dispatch::apply(h, [&](std::size_t y) {
+        thread_local std::vector<std::uint8_t> channelRow;
+        thread_local std::vector<std::uint8_t> packed;
+        channelRow.resize(4 * w);
+        packed.resize(worstPackedLength(w));
+        std::uint8_t* red = channelRow.data();
+        std::uint8_t* green = red + w;
+        std::uint8_t* blue = green + w;
+        std::uint8_t* alpha = blue + w;
+        const std::int64_t sourceRow = top + std::int64_t(y);
+        const bool inside = sourceRow >= 0 && sourceRow < std::int64_t(bgra.height());
+        // Only what the picture does not cover is cleared: clearing whole rows cost as much as
+        // packing them.
+        for (std::uint8_t* channel : {red, green, blue, alpha})
+            std::fill(channel + (inside ? columns : 0), channel + w, std::uint8_t(0));
+        if (inside) {
+            const std::uint8_t* p = bgra.data() + std::size_t(sourceRow) * bgra.bytesPerRow();
+            for (std::size_t x = 0; x < columns; ++x, p += 4) {
+                const std::uint8_t* scale = table + std::size_t(p[3]) * 256;
+                red[x] = scale[p[2]];
+                green[x] = scale[p[1]];
+                blue[x] = scale[p[0]];
+                alpha[x] = p[3];
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            const std::size_t length = rlePackBitsInDataIntoBuffer(channelRow.data() + c * w, w, packed.data());
+            rows[c][y].assign(packed.data(), packed.data() + length);
+        }
+    });
+    std::array<std::vector<std::uint8_t>, 4> blocks;
+    for (int c = 0; c < 4; ++c) {
+        blocks[c] = channelBlockOfRows(rows[c]);
+        Rows().swap(rows[c]);
+    }
+    return blocks;
+}
+
+std::array<std::vector<std::uint8_t>, 4> MNPSDExportControllerJob::rleChannelBlocksForColor(const platform::Color& color,
+                                                                                           std::int64_t width,
+                                                                                           std::int64_t height)
+{
+    const platform::Color rgb = color.toGenericRGB();
+    const std::size_t w = std::size_t(std::max<std::int64_t>(width, 0));
+    const std::size_t h = std::size_t(std::max<std::int64_t>(height, 0));
+    std::array<std::vector<std::uint8_t>, 4> blocks;
+    for (int c = 0; c < 4; ++c) {
+        const double component = std::clamp(rgb.components[std::size_t(c)], 0.0, 1.0);
+        const std::vector<std::uint8_t> row(w, std::uint8_t(component * 255.0));
+        blocks[c] = channelBlockOfRows(Rows(h, rlePackBitsInData(row.data(), row.size())));
+    }
+    return blocks;
+}

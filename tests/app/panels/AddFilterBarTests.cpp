@@ -1,0 +1,348 @@
+// Adding filters from the styles panel's add-filter bar and its filter picker, as a person does
+// it in the document window: a press on a category button opens the picker while the mouse is
+// still down, a click on a cell adds that filter. The picker on its own: its layouts, its
+// previews and where the chosen filter goes.
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/FilterSelectWidget.h"
+#include "app/panels/StylesContentView.h"
+#include "app/panels/StylesContentViewAddFiltersView.h"
+#include "app/panels/StylesContentViewAddFiltersViewButton.h"
+#include "app/shell/ApplicationMenu.h"
+#include "app/shell/MyDocument.h"
+#include "core/canvas/ImageBrowserItem.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/ImageBrowserView.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNRectObject.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/core/render/CompositorTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+using FilterList = std::vector<std::shared_ptr<MNBaseFilter>>;
+
+std::vector<std::string> classNamesOf(const FilterList& filters)
+{
+    std::vector<std::string> names;
+    for (const auto& filter : filters)
+        names.push_back(MNFilterClass::ofFilter(*filter).name());
+    return names;
+}
+
+class AddingFilters : public apptest::AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        StylesContentView::registerClasses();
+        clearPlacements();
+        // Layers, inspector, styles, shared styles, style presets, tools: the styles panel in
+        // the right column.
+        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
+        const auto names = MainWindow::subViewPlacementPossibleClassNames();
+        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
+            platform::UserDefaults::standard().setIntegerForKey(
+                placements[i], MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+    }
+    void TearDown() override
+    {
+        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+        for (auto& document : m_documents)
+            document->close();
+        m_documents.clear();
+        pump();
+        clearPlacements();
+        AppShellTest::TearDown();
+    }
+    static void clearPlacements()
+    {
+        for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
+            platform::UserDefaults::standard().removeObjectForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+    }
+    MainWindow& openWindow()
+    {
+        auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+        auto document = MyDocument::initWithDocument(model);
+        m_documents.push_back(document);
+        document->makeWindowControllers();
+        MainWindow& window = *document->mainWindow();
+        window.resize(1100, 700);
+        window.show();
+        pump(0.2);
+        return window;
+    }
+    MyDocument& document() { return *m_documents.back(); }
+    std::shared_ptr<MNDocumentCanvasView> canvasView(MainWindow& window) const { return window.documentCanvasView()->canvasView(); }
+    StylesContentView* stylesPanel(MainWindow& window) const
+    {
+        return dynamic_cast<StylesContentView*>(window.rightTopContainerView()->currentFrontContentView());
+    }
+    // A new rectangle, as the Add menu makes it (it comes selected).
+    std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window)
+    {
+        EXPECT_TRUE(ApplicationMenu::sendAction("addRect:", window.firstResponder()));
+        pump(0.1);
+        const auto selected = canvasView(window)->selectedObjects();
+        EXPECT_EQ(selected.size(), 1u);
+        return selected.empty() ? nullptr : selected.front();
+    }
+    // A press that opens the picker, then the release: the picker must be open in between.
+    std::shared_ptr<FilterSelectWidget> pressCategoryButton(StylesContentView& panel, int category)
+    {
+        auto* button = panel.findChild<StylesContentViewAddFiltersViewButton*>(QString("AddFilterButton_%1").arg(category));
+        EXPECT_TRUE(button) << "no button for category " << category;
+        if (!button)
+            return nullptr;
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
+        EXPECT_TRUE(picker) << "the picker opens on the press";
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        pump(0.05);
+        return picker;
+    }
+    static void clickCell(FilterSelectWidget& picker, const std::string& identifier)
+    {
+        QWidget* cell = picker.cellWithIdentifier(identifier);
+        ASSERT_TRUE(cell) << identifier;
+        const QPoint at = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, at);
+        pump(0.05);
+    }
+    void savePicture(const QImage& image, const char* name) const
+    {
+        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    }
+
+    std::vector<std::shared_ptr<MyDocument>> m_documents;
+};
+
+TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    pump(0.1);
+    EXPECT_FALSE(panel->addFilterViewIsVisible()) << "nothing selected: no bar";
+
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.1);
+    ASSERT_TRUE(panel->addFilterViewIsVisible());
+    auto* bar = panel->addFiltersView();
+    ASSERT_FALSE(bar->buttons().empty());
+    EXPECT_EQ(bar->buttons().front()->tag(), 0) << "fill comes first";
+    EXPECT_EQ(bar->buttons().front()->accessibleName().toStdString(), *MNBaseFilter::principalCategoryNameForPrincipalCategory(0));
+    EXPECT_EQ(bar->height(), StylesContentView::kAddFilterBarHeight);
+
+    const std::size_t before = rect->filterCollection()->filters().size();
+    auto picker = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    ASSERT_NE(std::find(cells.begin(), cells.end(), "MNFillWithColorFilter"), cells.end());
+    // Every cell is a fill.
+    for (const auto& filterClass : picker->filterClasses())
+        EXPECT_EQ(filterClass->principalCategory(), 0) << filterClass.name();
+    // Wait for the previews in view, then look at the picker over the panel.
+    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
+        pump(0.05);
+    pump(0.2);
+    if (picker->popover())
+        savePicture(picker->popover()->grab().toImage(), "filter-picker-fills.png");
+
+    clickCell(*picker, "MNFillWithColorFilter");
+    EXPECT_FALSE(picker->isOpen()) << "a click adds and closes";
+    const auto& filters = rect->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), before + 1);
+    auto added = std::find_if(filters.begin(), filters.end(),
+                              [](const auto& f) { return std::dynamic_pointer_cast<MNFillWithColorFilter>(f) != nullptr; });
+    ASSERT_NE(added, filters.end());
+    EXPECT_TRUE((*added)->enabled()) << "a new filter is switched on with defaults for its object";
+    pump(0.1);
+    EXPECT_EQ(panel->subviews().size(), filters.size()) << "the panel shows the new row";
+
+    canvasView(window)->document()->undoManager()->undo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    canvasView(window)->document()->undoManager()->redo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before + 1);
+
+    // Then a border from the border button.
+    auto borders = pressCategoryButton(*panel, 1);
+    ASSERT_TRUE(borders);
+    clickCell(*borders, "MNColorBorderFilter");
+    const auto names = classNamesOf(rect->filterCollection()->filters());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MNColorBorderFilter"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MNFillWithColorFilter"), names.end());
+}
+
+TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)
+{
+    struct Case {
+        std::size_t count;
+        int width;
+        std::vector<int> xs;
+        int buttonWidth;
+    };
+    for (const Case& c : std::vector<Case>{{3, 200, {0, 67, 133}, 66}, {2, 200, {0, 100}, 100}, {1, 320, {0}, 320}, {7, 350, {0, 50, 100, 150, 200, 250, 300}, 50}}) {
+        const auto frames = StylesContentViewAddFiltersView::buttonFramesForCountInSize(c.count, QSize(c.width, 58));
+        ASSERT_EQ(frames.size(), c.count);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(frames[i].x(), c.xs[i]) << c.count << " buttons, #" << i;
+            EXPECT_EQ(frames[i].width(), c.buttonWidth);
+            EXPECT_EQ(frames[i].y(), 6);
+            EXPECT_EQ(frames[i].height(), 46);
+        }
+    }
+    EXPECT_TRUE(StylesContentViewAddFiltersView::buttonFramesForCountInSize(0, QSize(200, 58)).empty());
+}
+
+TEST_F(AddingFilters, TheBarHidesForNoSelectionAndForObjectsWithDifferentStyles)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto first = addRectangle(window);
+    const auto second = addRectangle(window);
+    ASSERT_TRUE(first && second);
+    canvasView(window)->setSelectedObjects({first});
+    pump(0.1);
+    EXPECT_TRUE(panel->addFilterViewIsVisible());
+    canvasView(window)->setSelectedObjects({first, second});
+    pump(0.1);
+    EXPECT_FALSE(panel->addFilterViewIsVisible()) << "two private styles";
+    canvasView(window)->setSelectedObjects({});
+    pump(0.1);
+    EXPECT_FALSE(panel->addFilterViewIsVisible());
+}
+
+TEST_F(AddingFilters, AColourFillOverAnEnabledFillAsksOnceAndEachAnswerDoesWhatItSays)
+{
+    struct Case {
+        int answer;
+        std::vector<std::string> firstAfter;
+        std::vector<std::string> secondAfter;
+        bool pickerStaysOpen;
+    };
+    const std::vector<Case> cases{
+        {ApplicationAlert::kFirstButtonReturn, {"MNFillWithColorFilter"}, {"MNFillWithColorFilter"}, false},
+        {ApplicationAlert::kSecondButtonReturn,
+         {"MNFillWithGradientFilter", "MNFillWithColorFilter"},
+         {"MNFillWithGradientFilter", "MNFillWithColorFilter"},
+         false},
+        {ApplicationAlert::kThirdButtonReturn, {"MNFillWithGradientFilter"}, {"MNFillWithGradientFilter"}, true},
+    };
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ApplicationAlert::resetShownAlerts();
+        const auto first = addRectangle(window);
+        const auto second = addRectangle(window);
+        // One enabled gradient fill on the first, a disabled one on the second.
+        auto enabledFill = MNFilterClass::of<MNFillWithGradientFilter>().newFilter();
+        enabledFill->setEnabled(true);
+        first->filterCollection()->setFilters({enabledFill});
+        auto disabledFill = MNFilterClass::of<MNFillWithGradientFilter>().newFilter();
+        second->filterCollection()->setFilters({disabledFill});
+        auto picker = std::make_shared<FilterSelectWidget>();
+        picker->initWithFilterClassesToChoseFromAndObjectToPreviewAndObjectsToApplyToInObjectsContainerAndGroupByCategoryName(
+            {MNFilterClass::of<MNFillWithColorFilter>()}, nullptr, {first, second}, first->objectsContainer(), false);
+        picker->showAttachedToViewWithSizeAndPreferredEdge(panel, QSize(300, 200), BaseFloatingWidget::MaxYEdge);
+        answerAlertsWith({c.answer});
+        clickCell(*picker, picker->cellIdentifiers().front());
+        pump(0.1);
+        EXPECT_EQ(alerts().size(), 1u) << "asked once for both objects";
+        // Where the new fill stands in the stack is the style's own placement rule, tested with
+        // the style; here only what is kept and what is added counts.
+        auto sorted = [](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        EXPECT_EQ(sorted(classNamesOf(first->filterCollection()->filters())), sorted(c.firstAfter));
+        EXPECT_EQ(sorted(classNamesOf(second->filterCollection()->filters())), sorted(c.secondAfter));
+        EXPECT_EQ(picker->isOpen(), c.pickerStaysOpen);
+        picker->close();
+    }
+}
+
+TEST_F(AddingFilters, OnlyDisabledFillsAskNothingAndEveryTargetGetsAFilterOfItsOwn)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    std::vector<std::shared_ptr<MNBaseObject>> objects{addRectangle(window), addRectangle(window), addRectangle(window)};
+    objects[0]->filterCollection()->setFilters({MNFilterClass::of<MNFillWithGradientFilter>().newFilter()});
+    ApplicationAlert::resetShownAlerts();
+    auto picker = std::make_shared<FilterSelectWidget>();
+    picker->initWithFilterClassesToChoseFromAndObjectToPreviewAndObjectsToApplyToInObjectsContainerAndGroupByCategoryName(
+        {MNFilterClass::of<MNFillWithColorFilter>()}, nullptr, {objects.begin(), objects.end()},
+        objects[0]->objectsContainer(), false);
+    picker->showAttachedToViewWithSizeAndPreferredEdge(panel, QSize(300, 200), BaseFloatingWidget::MaxYEdge);
+    clickCell(*picker, picker->cellIdentifiers().front());
+    EXPECT_TRUE(alerts().empty());
+    std::vector<const MNBaseFilter*> added;
+    for (const auto& object : objects) {
+        const auto& filters = object->filterCollection()->filters();
+        const auto found = std::find_if(filters.begin(), filters.end(), [](const auto& filter) {
+            return MNFilterClass::ofFilter(*filter).name() == "MNFillWithColorFilter";
+        });
+        ASSERT_NE(found, filters.end());
+        const auto& last = *found;
+        EXPECT_EQ(last->filterCollection(), object->filterCollection());
+        added.push_back(last.get());
+    }
+    EXPECT_NE(added[0], added[1]);
+    EXPECT_NE(added[1], added[2]);
+    EXPECT_NE(added[0], added[2]);
+}
+
+TEST_F(AddingFilters, AStyleAsTargetChangesThatStyleAndEveryUserOfIt)
+{
+    MainWindow& window = openWindow();
+    const auto first = addRectangle(window);
+    const auto second = addRectangle(window);
+    auto shared = first->filterCollection()->copyAsSharedFilterCollection();
+    auto picker = std::make_shared<FilterSelectWidget>();
+    picker->initWithFilterClassesToChoseFromAndObjectToPreviewAndObjectsToApplyToInObjectsContainerAndGroupByCategoryName(
+        {MNFilterClass::of<MNFillWithColorFilter>()}, nullptr, {shared}, first->objectsContainer(), false);
+    picker->finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(MNFilterClass::of<MNFillWithColorFilter>().newFilter(),
+                                                                             false);
+    ASSERT_EQ(shared->filters().size(), 1u);
+    EXPECT_TRUE(second->filterCollection()->filters().empty()) << "other styles stay as they were";
+}
+
+TEST_F(AddingFilters, PreviewsRenderCopiesAtFullOpacityAndLeaveTheOriginalAlone)
+{
+    auto canvas = MNObjectsContainer::create();
+    auto rect = compositortest::makeShape<MNRectObject>(canvas, platform::Rect(0, 0, 120, 80));
+    rect->setOpacity(0.3f);
+    auto filter = MNFilterClass::of<MNFillWithColorFilter>().newFilter();
+    const auto image =
+        FilterSelectWidget::previewImageForFilter(rect, filter, platform::Size(150, 150), 2.0);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(image.width(), 300);
+    EXPECT_LE(image.height(), 300);
+    EXPECT_GT(image.width(), 0);
+    EXPECT_FLOAT_EQ(rect->opacity(), 0.3f);
+    EXPECT_TRUE(rect->filterCollection()->filters().empty());
+    EXPECT_FALSE(filter->filterCollection()) << "the candidate itself never joins a style";
+}
+
+} // namespace

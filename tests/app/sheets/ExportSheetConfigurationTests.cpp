@@ -1,0 +1,252 @@
+// The settings of the selected job: the per-format stacks, the output scale and its limit, the
+// background, labels and canvases blocks, typed in and clicked as a person does.
+
+#include "ExportSheetTestSupport.h"
+
+#include "app/sheets/ExportSheetJobConfigurationViewBackgroundView.h"
+#include "app/sheets/ExportSheetJobConfigurationViewScalingView.h"
+#include "core/io/MNEPSExportControllerJob.h"
+#include "core/io/MNPDFExportControllerJob.h"
+
+#include <QCheckBox>
+
+class ExportSheetConfigurationTest : public ExportSheetTest {
+protected:
+    std::shared_ptr<ExportSheet> openWithCanvasSize(MyDocument& document, const std::string& selector, platform::Size size)
+    {
+        canvas(document).setSize(size);
+        return openSheet(document, selector);
+    }
+    static QLineEdit* field(ExportSheet& sheet, const char* name)
+    {
+        return findIn<QLineEdit>(sheet.jobConfigurationView(), name);
+    }
+    static std::shared_ptr<MNPNGExportControllerJob> selectedPNG(ExportSheet& sheet)
+    {
+        return std::dynamic_pointer_cast<MNPNGExportControllerJob>(sheet.jobListView()->currentSelectedJob());
+    }
+};
+
+TEST_F(ExportSheetConfigurationTest, ScaleAndResolutionAreReducedToFifteenThousandPixelsASide)
+{
+    struct Case {
+        platform::Size canvas;
+        double zoomBefore;
+        const char* field;
+        const char* typed;
+        double zoom, dpi;
+        const char* width;
+        const char* height;
+    };
+    const std::vector<Case> cases = {
+        {{1000, 500}, 1, "scaleTextField", "20", 15, 72, "15000", "7500"},
+        {{1000, 500}, 10, "dpiTextField", "144", 10, 108, "10000", "5000"},
+        {{500, 1000}, 10, "dpiTextField", "144", 10, 108, "5000", "10000"},
+        {{1000, 500}, 1, "widthTextField", "500", 0.5, 72, "500", "250"},
+        {{1000, 500}, 1, "heightTextField", "1000", 2, 72, "2000", "1000"},
+        {{1000, 500}, 1.5, "scaleTextField", "abc", 1.5, 72, "1500", "750"},
+        {{1000, 500}, 1.5, "scaleTextField", "0", 1.5, 72, "1500", "750"},
+        {{1000, 500}, 1.5, "dpiTextField", "-30", 1.5, 72, "1500", "750"},
+        {{1000, 500}, 1.5, "widthTextField", "", 1.5, 72, "1500", "750"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- '" + c.typed + "'");
+        auto document = newDocument();
+        document->document()->exportControllerJobContainer()->setJobsForMode(std::nullopt, MNExportController::kModePNG);
+        auto sheet = openWithCanvasSize(*document, "exportAsPNG:", c.canvas);
+        ASSERT_TRUE(sheet);
+        auto job = selectedPNG(*sheet);
+        ASSERT_TRUE(job);
+        job->setZoomFactor(c.zoomBefore);
+        typeInto(field(*sheet, c.field), c.typed);
+        EXPECT_DOUBLE_EQ(job->zoomFactor(), c.zoom);
+        EXPECT_DOUBLE_EQ(job->dpi(), c.dpi);
+        EXPECT_EQ(field(*sheet, "widthTextField")->text().toStdString(), c.width);
+        EXPECT_EQ(field(*sheet, "heightTextField")->text().toStdString(), c.height);
+        click(sheet->exportCancelButton());
+        document->close();
+        pump();
+    }
+}
+
+TEST_F(ExportSheetConfigurationTest, TheLimitArithmeticKeepsBothSidesWithinTheLimit)
+{
+    using Scaling = ExportSheetJobConfigurationViewScalingView;
+    EXPECT_DOUBLE_EQ(Scaling::limitedZoomFactor(20, 1000, 500, 1), 15);
+    EXPECT_DOUBLE_EQ(Scaling::limitedZoomFactor(20, 500, 1000, 1), 15);
+    EXPECT_DOUBLE_EQ(Scaling::limitedZoomFactor(2, 1000, 500, 2), 2);
+    EXPECT_DOUBLE_EQ(Scaling::limitedZoomFactor(10, 1000, 500, 2), 7.5);
+    EXPECT_DOUBLE_EQ(Scaling::limitedDPIScale(2, 1000, 500, 10) * 72, 108);
+    EXPECT_DOUBLE_EQ(Scaling::limitedDPIScale(2, 500, 1000, 10) * 72, 108);
+    EXPECT_DOUBLE_EQ(Scaling::limitedDPIScale(1, 100, 100, 1), 1);
+}
+
+TEST_F(ExportSheetConfigurationTest, EachFormatShowsItsOwnStack)
+{
+    auto document = newDocument();
+    struct Case {
+        const char* selector;
+        const char* view;
+        bool dpi, antiAliasing, compression, imageDPI, transparent;
+    };
+    std::vector<Case> cases = {
+        {"exportAsPNG:", "ExportSheetJobConfigurationViewPNGView", true, true, false, false, true},
+        {"exportAsJPG:", "ExportSheetJobConfigurationViewJPGView", true, true, true, false, true},
+        {"exportAsPDF:", "ExportSheetJobConfigurationViewPDFView", false, false, false, true, true},
+        {"exportAsEPS:", "ExportSheetJobConfigurationViewEPSView", false, false, false, true, false},
+    };
+    if (HVImageHelper::supportsHEIFImageEncode())
+        cases.push_back({"exportAsHEIF:", "ExportSheetJobConfigurationViewHEIFView", false, true, true, false, true});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selector);
+        auto sheet = openSheet(*document, c.selector);
+        ASSERT_TRUE(sheet);
+        auto* view = sheet->jobConfigurationView()->currentView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->objectName().toStdString(), c.view);
+        EXPECT_EQ(ExportSheetJobConfigurationView::viewClassForJob(*view->job()), std::string(c.view));
+        EXPECT_EQ(findIn<QWidget>(view, "ExportSheetJobConfigurationViewObjectContainersView"), nullptr)
+            << "one canvas: no canvases block";
+        EXPECT_EQ(field(*sheet, "dpiTextField")->isVisibleTo(view), c.dpi);
+        EXPECT_EQ(view->antiAliasingSlider() != nullptr, c.antiAliasing);
+        EXPECT_EQ(view->compressionSlider() != nullptr, c.compression);
+        EXPECT_EQ(view->imageDPIScalingTextField() != nullptr, c.imageDPI);
+        auto* background = findIn<ExportSheetJobConfigurationViewBackgroundView>(view, "ExportSheetJobConfigurationViewBackgroundView");
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->isModeItemEnabled(0), c.transparent);
+        EXPECT_TRUE(background->isModeItemEnabled(1));
+        // Blocks stack from 12 points down, 24 apart.
+        int y = ExportSheetJobConfigurationViewBaseView::kVerticalInset;
+        for (QWidget* block : view->blocks()) {
+            EXPECT_EQ(block->y(), y);
+            EXPECT_EQ(block->x(), ExportSheetJobConfigurationViewBaseView::kHorizontalInset);
+            y += block->height() + ExportSheetJobConfigurationViewBaseView::kBlockSpacing;
+        }
+        EXPECT_EQ(view->requiredHeight(), y);
+        click(sheet->exportCancelButton());
+    }
+}
+
+TEST_F(ExportSheetConfigurationTest, SlidersAndTheImageResolutionWriteIntoTheJob)
+{
+    auto document = newDocument();
+    auto sheet = openSheet(*document, "exportAsPNG:");
+    ASSERT_TRUE(sheet);
+    auto job = selectedPNG(*sheet);
+    QSlider* slider = sheet->jobConfigurationView()->currentView()->antiAliasingSlider();
+    ASSERT_TRUE(slider);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    pump();
+    EXPECT_DOUBLE_EQ(job->antiAliasingFactor(), 4);
+    click(sheet->exportCancelButton());
+
+    sheet = openSheet(*document, "exportAsPDF:");
+    ASSERT_TRUE(sheet);
+    auto pdf = std::dynamic_pointer_cast<MNVectorExportControllerJob>(sheet->jobListView()->currentSelectedJob());
+    ASSERT_TRUE(pdf);
+    QLineEdit* imageDPI = sheet->jobConfigurationView()->currentView()->imageDPIScalingTextField();
+    EXPECT_EQ(imageDPI->text(), "72");
+    // Every keystroke counts: typing 72000 passes through 7200 (kept) before it is too large.
+    for (const auto& [typed, expected] : std::vector<std::pair<const char*, double>>{
+             {"144", 2}, {"0", 2}, {"-72", 2}, {"x", 2}, {"72000", 100}, {"36", 0.5}}) {
+        typeInto(imageDPI, typed);
+        EXPECT_DOUBLE_EQ(pdf->imageScaleFactor(), expected) << typed;
+    }
+}
+
+TEST_F(ExportSheetConfigurationTest, TheBackgroundBlockEditsModeColourAndBackgroundObjects)
+{
+    auto document = newDocument();
+    auto sheet = openSheet(*document, "exportAsPNG:");
+    ASSERT_TRUE(sheet);
+    auto job = selectedPNG(*sheet);
+    auto* background = findIn<ExportSheetJobConfigurationViewBackgroundView>(sheet->jobConfigurationView(),
+                                                                               "ExportSheetJobConfigurationViewBackgroundView");
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->backgroundColorModePopupButton()->currentData().toInt(), job->backgroundColorMode());
+    chooseInPopup(background->backgroundColorModePopupButton(), 2);
+    EXPECT_EQ(job->backgroundColorMode(), 2);
+    EXPECT_TRUE(background->customBackgroundColorPickerControlView()->isEnabled());
+    chooseInPopup(background->backgroundColorModePopupButton(), 0);
+    EXPECT_EQ(job->backgroundColorMode(), 0);
+    EXPECT_FALSE(background->customBackgroundColorPickerControlView()->isEnabled());
+    const bool before = job->showBackgroundObjects();
+    click(background->showBackgroundObjectsButton());
+    EXPECT_EQ(job->showBackgroundObjects(), !before);
+    click(sheet->exportCancelButton());
+
+    // EPS has no transparency: its entry cannot be chosen.
+    sheet = openSheet(*document, "exportAsEPS:");
+    ASSERT_TRUE(sheet);
+    auto eps = sheet->jobListView()->currentSelectedJob();
+    eps->setBackgroundColorMode(1);
+    background = findIn<ExportSheetJobConfigurationViewBackgroundView>(sheet->jobConfigurationView(),
+                                                                         "ExportSheetJobConfigurationViewBackgroundView");
+    background->backgroundColorModePopupButton()->setCurrentIndex(0);
+    background->backgroundColorModePopupButtonDidChange();
+    EXPECT_EQ(eps->backgroundColorMode(), 1);
+}
+
+TEST_F(ExportSheetConfigurationTest, SeveralCanvasesShowTheCanvasesBlockAndLabelsOnlyForOne)
+{
+    auto document = newDocument();
+    document->document()->addNewObjectsContainer();
+    pump();
+    auto sheet = openSheet(*document, "exportAsPDF:");
+    ASSERT_TRUE(sheet);
+    auto* view = sheet->jobConfigurationView()->currentView();
+    auto* canvases = findIn<QListWidget>(view, "canvasListView");
+    ASSERT_TRUE(canvases);
+    ASSERT_EQ(canvases->count(), 2);
+    auto* labels = findIn<QListWidget>(view, "labelsSelectionListView");
+    ASSERT_TRUE(labels);
+    auto job = sheet->jobListView()->currentSelectedJob();
+    // A PDF without chosen canvases exports them all: labels need exactly one.
+    EXPECT_FALSE(labels->isEnabled());
+    canvases->item(1)->setCheckState(Qt::Unchecked);
+    pump();
+    ASSERT_TRUE(job->objectContainerIdentifiersToExport());
+    EXPECT_EQ(job->objectContainerIdentifiersToExport()->size(), 1u);
+    EXPECT_TRUE(labels->isEnabled());
+    canvases->item(1)->setCheckState(Qt::Checked);
+    pump();
+    EXPECT_EQ(job->objectContainerIdentifiersToExport()->size(), 2u);
+    EXPECT_FALSE(labels->isEnabled());
+    click(sheet->exportCancelButton());
+
+    // A PNG exports one canvas: checking another replaces the first.
+    sheet = openSheet(*document, "exportAsPNG:");
+    ASSERT_TRUE(sheet);
+    canvases = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "canvasListView");
+    ASSERT_TRUE(canvases);
+    canvases->item(1)->setCheckState(Qt::Checked);
+    pump();
+    EXPECT_EQ(canvases->item(0)->checkState(), Qt::Unchecked);
+    const auto chosen = sheet->jobListView()->currentSelectedJob()->objectContainerIdentifiersToExport();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, std::vector<std::string>{document->document()->objectsContainers()[1]->uniqueIdentifier()});
+    labels = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
+    EXPECT_TRUE(labels->isEnabled());
+    // Unchecking labels narrows the job to the checked ones; checking all returns to every object.
+    ASSERT_GE(labels->count(), 1);
+    labels->item(0)->setCheckState(Qt::Unchecked);
+    pump();
+    ASSERT_TRUE(sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers());
+    labels->item(0)->setCheckState(Qt::Checked);
+    pump();
+    EXPECT_FALSE(sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers());
+}
+
+TEST_F(ExportSheetConfigurationTest, AJobOfAClassWithoutSettingsLeavesTheAreaEmpty)
+{
+    auto document = newDocument();
+    auto sheet = openSheet(*document, "exportAsPNG:");
+    ASSERT_TRUE(sheet);
+    auto unknown = MNBaseExportControllerJob::create();
+    EXPECT_EQ(ExportSheetJobConfigurationView::viewClassForJob(*unknown), nullptr);
+    sheet->jobConfigurationView()->setJob(unknown);
+    EXPECT_EQ(sheet->jobConfigurationView()->currentView(), nullptr);
+    sheet->jobConfigurationView()->setJob(sheet->jobListView()->currentSelectedJob());
+    EXPECT_NE(sheet->jobConfigurationView()->currentView(), nullptr);
+}

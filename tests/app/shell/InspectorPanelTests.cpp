@@ -1,0 +1,454 @@
+// The inspector in a document window: which editors the selection gets, edits that reach every
+// selected object and undo, the embedded styles group, the canvas colours when nothing is
+// selected and the panels of the single-object tools modes.
+
+#include "DocumentCommandsTestSupport.h"
+
+#include "app/color/ObjectsContainerColorsAdjustView.h"
+#include "app/inspector/BaseValueEditor.h"
+#include "app/inspector/ButtonValueEditor.h"
+#include "app/inspector/PropertyEditorViewButton.h"
+#include "app/inspector/GroupValueEditor.h"
+#include "app/inspector/InspectorContentView.h"
+#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/inspector/PropertyDescription.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/inspector/PropertyEditorViewSlider.h"
+#include "app/inspector/SliderValueEditor.h"
+#include "app/panels/BaseContainerContentView.h"
+#include "app/sheets/SheetFactoryRegistry.h"
+#include "core/canvas/qt/HVBaseSheet.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNStrokedRectObject.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorsContainer.h"
+#include "core/paths_text/MNPathClipartObject.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStyleOptionSlider>
+
+#include <functional>
+
+namespace {
+
+// Clipart that asks for a chosen tools mode, as objects with their own tools do.
+class ToolsModeObject : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+public:
+    std::int32_t mode = kModeAlignLettersToObject;
+    std::int32_t singleObjectToolsMode() const override { return mode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNPathClipartObject::objectsContainer(); }
+};
+
+class TestPanel : public BaseContainerContentView {
+public:
+    using BaseContainerContentView::BaseContainerContentView;
+    static inline int made = 0;
+};
+
+class TestSheet : public HVBaseSheet {
+public:
+    static inline SheetRequest lastRequest;
+    static inline int opened = 0;
+};
+
+class InspectorPanel : public DocumentCommands {
+protected:
+    void TearDown() override
+    {
+        for (const char* name : {"AlignLettersToObjectObjectToolsModeContentView", "SelectClipartObjectToolsModeContentView",
+                                 InspectorContentView::kEmbeddedStylesContentViewClassName})
+            BaseContainerContentView::unregisterContentViewClass(name);
+        SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
+        platform::UserDefaults::standard().removeObjectForKey(
+            MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+        DocumentCommands::TearDown();
+    }
+    static InspectorContentView* inspector(MyDocument& document)
+    {
+        MainWindow& window = *document.mainWindow();
+        for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
+                                         window.rightTopContainerView(), window.rightBottomContainerView()})
+            if (container)
+                for (auto* panel : container->allContentViews())
+                    if (auto* found = dynamic_cast<InspectorContentView*>(panel))
+                        return found;
+        return nullptr;
+    }
+    static std::vector<BaseValueEditor*> editors(InspectorContentView& panel)
+    {
+        std::vector<BaseValueEditor*> found;
+        std::function<void(const PropertyEditorView*)> walk = [&](const PropertyEditorView* view) {
+            for (BaseValueEditor* editor : view->valueEditors()) {
+                found.push_back(editor);
+                if (auto* group = dynamic_cast<GroupValueEditor*>(editor))
+                    if (group->subPropertyEditorView())
+                        walk(group->subPropertyEditorView());
+            }
+        };
+        if (panel.propertyEditorView())
+            walk(panel.propertyEditorView());
+        return found;
+    }
+    template <class T>
+    static T* firstEditor(InspectorContentView& panel, const std::function<bool(T&)>& accept = {})
+    {
+        for (BaseValueEditor* editor : editors(panel))
+            if (auto* typed = dynamic_cast<T*>(editor))
+                if (!accept || accept(*typed))
+                    return typed;
+        return nullptr;
+    }
+    static std::shared_ptr<MNBaseObject> add(MyDocument& document, const std::shared_ptr<MNBaseObject>& object)
+    {
+        object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(document.activeObjectsContainer(), std::nullopt);
+        object->setStandardSizeOfObjectForContainerWithPreferredBounds(document.activeObjectsContainer(),
+                                                                      platform::Rect(100, 100, 200, 120));
+        document.activeObjectsContainer()->addObject(object);
+        pump();
+        return object;
+    }
+    static QPoint handleCentre(QSlider* slider)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        return slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+            .center();
+    }
+    static void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+};
+
+TEST_F(InspectorPanel, TheWindowPlacesTheInspectorAndItFollowsTheSelection)
+{
+    auto document = newDocument();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel) << "the window places the inspector";
+    EXPECT_TRUE(panel->propertyEditorView()->isHidden()) << "nothing selected";
+    send(*document, "addRect:");
+    ASSERT_EQ(document->documentCanvasView()->selectedObjects().size(), 1u);
+    EXPECT_FALSE(panel->propertyEditorView()->isHidden());
+    EXPECT_FALSE(editors(*panel).empty());
+    EXPECT_EQ(panel->propertyEditorView()->valuesTarget(), canvas(*document).objects().front());
+}
+
+TEST_F(InspectorPanel, ObjectsOfDifferentClassesHideTheEditorsAndSayWhy)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addEllipse:");
+    const auto objects = canvas(*document).objects();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto* view = document->documentCanvasView();
+    view->setSelectedObjects({objects[0], objects[1]});
+    pump();
+    EXPECT_FALSE(panel->everySelectedObjectSameClass());
+    EXPECT_TRUE(panel->propertyEditorView()->isHidden());
+    ASSERT_TRUE(panel->placeholderString());
+    EXPECT_EQ(*panel->placeholderString(), "Objects of different kinds are selected");
+
+    // A subclass after its base class counts as one class; the base class after the subclass does not.
+    auto stroked = add(*document, std::make_shared<MNStrokedRectObject>());
+    view->setSelectedObjects({objects[0], stroked});
+    pump();
+    EXPECT_TRUE(panel->everySelectedObjectSameClass());
+    EXPECT_FALSE(panel->propertyEditorView()->isHidden());
+    view->setSelectedObjects({stroked, objects[0]});
+    pump();
+    EXPECT_FALSE(panel->everySelectedObjectSameClass());
+    EXPECT_TRUE(panel->propertyEditorView()->isHidden());
+}
+
+TEST_F(InspectorPanel, ASliderDragEditsEverySelectedRectangleAndUndoesAsOne)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    send(*document, "addRect:");
+    const auto objects = canvas(*document).objects();
+    ASSERT_EQ(objects.size(), 2u);
+    document->documentCanvasView()->setSelectedObjects({objects[0], objects[1]});
+    pump();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    ASSERT_FALSE(panel->propertyEditorView()->isHidden());
+    auto* editor = firstEditor<SliderValueEditor>(*panel, [](SliderValueEditor& e) {
+        return e.hasUsableValueTargetKey() && e.slider() && e.slider()->isEnabled() && e.slider()->width() > 40;
+    });
+    ASSERT_TRUE(editor) << "the rectangle's editors include a slider";
+    const std::string key = editor->valueTargetKey();
+    const platform::Value before0 = objects[0]->valueForKey(key);
+    const platform::Value before1 = objects[1]->valueForKey(key);
+
+    // A real drag of the knob.
+    QSlider* slider = editor->slider();
+    slider->setValue(slider->minimum());
+    pump();
+    const platform::Value start0 = objects[0]->valueForKey(key);
+    const QPoint start = handleCentre(slider);
+    sendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int dx = 10; dx <= 40; dx += 10)
+        sendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
+    sendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::NoButton);
+    pump();
+    const platform::Value dragged = objects[0]->valueForKey(key);
+    EXPECT_NE(dragged, start0) << key;
+    EXPECT_EQ(objects[1]->valueForKey(key), dragged) << "the other selected rectangle follows";
+
+    auto undo = document->undoManager();
+    while (undo->canUndo() && objects[0]->valueForKey(key) != before0)
+        undo->undo();
+    EXPECT_EQ(objects[0]->valueForKey(key), before0);
+    EXPECT_EQ(objects[1]->valueForKey(key), before1);
+    while (undo->canRedo() && objects[0]->valueForKey(key) != dragged)
+        undo->redo();
+    EXPECT_EQ(objects[1]->valueForKey(key), dragged);
+}
+
+TEST_F(InspectorPanel, DescriptionsThatChangeWhileSelectedRebuildTheEditors)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    const auto rect = canvas(*document).objects().front();
+    EXPECT_EQ(panel->observedObjectsForPropertyEditDictionary(), MNBaseObjectList{rect});
+    const int updates = panel->updateCount();
+    rect->willChangeValueForKey("propertyEditDictionaries");
+    rect->didChangeValueForKey("propertyEditDictionaries");
+    EXPECT_GT(panel->updateCount(), updates);
+    document->documentCanvasView()->setSelectedObjects({});
+    pump();
+    EXPECT_TRUE(panel->observedObjectsForPropertyEditDictionary().empty()) << "no longer observed";
+}
+
+TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
+{
+    BaseContainerContentView::registerContentViewClass(
+        InspectorContentView::kEmbeddedStylesContentViewClassName,
+        [](ContainerView& container) -> BaseContainerContentView* { return new TestPanel(container); });
+    platform::UserDefaults::standard().setObjectForKey(
+        platform::Value(std::int64_t(InspectorContentView::kPlacementInsideInspector)),
+        MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+    auto document = MyDocumentController::sharedDocumentController().newDocument();
+    document->mainWindow()->resize(1200, 800);
+    pump(0.1);
+    send(*document, "addStar:");
+    send(*document, "addRect:");
+    const auto objects = canvas(*document).objects();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto* view = document->documentCanvasView();
+    view->setSelectedObjects({objects[0]});
+    pump();
+    ASSERT_FALSE(panel->propertyEditorView()->valueEditors().empty());
+    BaseValueEditor* first = panel->propertyEditorView()->valueEditors().front();
+    EXPECT_EQ(PropertyDescription::stringOrEmpty(first->valueDescription(), MNPropertyDescriptionKeys::kIdentifier),
+              "StylesContentView");
+    ContainerView* styles = panel->embeddedContainerViewForStylesContentView();
+    ASSERT_TRUE(styles);
+    ASSERT_FALSE(styles->allContentViews().empty());
+    auto* stylesPanel = styles->allContentViews().front();
+    EXPECT_EQ(stylesPanel->className(), InspectorContentView::kEmbeddedStylesContentViewClassName);
+
+    view->setSelectedObjects({objects[1]});
+    pump();
+    EXPECT_EQ(panel->embeddedContainerViewForStylesContentView(), styles);
+    EXPECT_EQ(styles->allContentViews().front(), stylesPanel) << "the same panel across selection changes";
+    EXPECT_EQ(PropertyDescription::stringOrEmpty(panel->propertyEditorView()->valueEditors().front()->valueDescription(),
+                                                 MNPropertyDescriptionKeys::kIdentifier),
+              "StylesContentView");
+}
+
+TEST_F(InspectorPanel, NothingSelectedShowsTheCanvasColoursAtTheBottom)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    auto container = document->activeObjectsContainer();
+    ASSERT_TRUE(container->colorsContainer());
+    for (int i = 0; i < 4; ++i) {
+        auto color = MNColor::create(container->colorsContainer());
+        color->setRAndGAndBAndA(0.2 * i, 0.5, 1 - 0.2 * i, 1);
+        container->colorsContainer()->addColor(color);
+    }
+    document->documentCanvasView()->setSelectedObjects({});
+    pump();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    ObjectsContainerColorsAdjustView* colors = panel->objectsContainerColorsAdjustView();
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->shownColors().size(), container->colorsContainer()->colors().size());
+    const QRect content = panel->viewForSubviews()->rect();
+    EXPECT_EQ(colors->geometry().bottom(), content.bottom()) << "along the bottom";
+    EXPECT_LE(colors->height(), content.height() / 2);
+    EXPECT_EQ(panel->rectForPlaceholderString().height(), panel->height() - colors->height())
+        << "the placeholder is centred in the space above";
+    ASSERT_TRUE(panel->placeholderString());
+    EXPECT_EQ(*panel->placeholderString(), "Select objects to edit them");
+
+    document->documentCanvasView()->setSelectedObjects({canvas(*document).objects().front()});
+    pump();
+    EXPECT_FALSE(panel->objectsContainerColorsAdjustView()) << "editors shown: no colours";
+}
+
+TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
+{
+    TestPanel::made = 0;
+    for (const char* name : {"AlignLettersToObjectObjectToolsModeContentView", "SelectClipartObjectToolsModeContentView"})
+        BaseContainerContentView::registerContentViewClass(name, [](ContainerView& container) -> BaseContainerContentView* {
+            ++TestPanel::made;
+            return new TestPanel(container);
+        });
+    auto document = newDocument();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto* view = document->documentCanvasView();
+    for (std::int32_t mode : {7, 8, 9, 42}) {
+        SCOPED_TRACE(mode);
+        auto object = std::make_shared<ToolsModeObject>();
+        object->mode = mode;
+        object->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(),
+                                                                                          std::nullopt, std::nullopt);
+        const int before = TestPanel::made;
+        document->placeClipart(object);
+        pump();
+        ASSERT_TRUE(view->isInSingleObjectToolMode());
+        const bool registered = mode == 7 || mode == 8;
+        EXPECT_EQ(TestPanel::made - before, registered ? 1 : 0);
+        EXPECT_EQ(panel->containerView()->currentRolloverContentView() != nullptr, registered);
+        view->exitSingleObjectToolMode();
+        pump();
+        EXPECT_FALSE(panel->containerView()->currentRolloverContentView()) << "leaving the mode clears it";
+    }
+    EXPECT_FALSE(InspectorContentView::panelClassNameForSingleObjectToolsMode(11));
+    EXPECT_FALSE(InspectorContentView::panelClassNameForSingleObjectToolsMode(-1));
+}
+
+TEST_F(InspectorPanel, AnInspectorEditSavesAndReopensEqual)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    const auto rect = canvas(*document).objects().front();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto* editor = firstEditor<SliderValueEditor>(*panel, [](SliderValueEditor& e) {
+        return e.hasUsableValueTargetKey() && e.slider() && e.slider()->isEnabled();
+    });
+    ASSERT_TRUE(editor);
+    const std::string key = editor->valueTargetKey();
+    editor->slider()->setValue(editor->slider()->minimum() + (editor->slider()->maximum() - editor->slider()->minimum()) / 3);
+    pump();
+    const platform::Value edited = rect->valueForKey(key);
+
+    const auto data = document->dataOfType(kMondrelDocumentTypeIdentifier);
+    ASSERT_FALSE(data.empty());
+    auto reopened = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(data));
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->primaryObjectsContainer()->objects().size(), 1u);
+    EXPECT_EQ(reopened->primaryObjectsContainer()->objects().front()->valueForKey(key), edited) << key;
+}
+
+TEST_F(InspectorPanel, TheBrushButtonHandsTheFirstAndTheOtherSelectedObjectsToItsSheet)
+{
+    auto document = newDocument();
+    for (int i = 0; i < 3; ++i)
+        send(*document, "addStar:");
+    const auto stars = canvas(*document).objects();
+    ASSERT_EQ(stars.size(), 3u);
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto brushButton = [&]() {
+        return firstEditor<ButtonValueEditor>(*panel, [](ButtonValueEditor& e) {
+            return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == "editBrush";
+        });
+    };
+    document->documentCanvasView()->setSelectedObjects(stars);
+    pump();
+    EXPECT_FALSE(brushButton()) << "no brush sheet yet: no dead button";
+
+    std::vector<SheetRequest> requests;
+    SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kSelectBrushSheet,
+                                             [&](const SheetRequest& request) -> std::shared_ptr<HVBaseSheet> {
+                                                 requests.push_back(request);
+                                                 return nullptr;
+                                             });
+    document->documentCanvasView()->setSelectedObjects({});
+    document->documentCanvasView()->setSelectedObjects(stars);
+    pump();
+    ButtonValueEditor* button = brushButton();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button->button(), Qt::LeftButton, {}, button->button()->rect().center());
+    pump();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().object, stars[0]);
+    EXPECT_EQ(requests.front().objects, MNBaseObjectList({stars[1], stars[2]}));
+}
+
+// Pictures a person looks at, written to the temporary folder as mondrel-inspector-*.png: the
+// window with a star selected (the test styles group on top of the star's groups), with nothing
+// selected (the colours strip), and the object menu over two overlapping shapes.
+TEST_F(InspectorPanel, PicturesOfTheWindowAndTheObjectMenu)
+{
+    BaseContainerContentView::registerContentViewClass(
+        InspectorContentView::kEmbeddedStylesContentViewClassName,
+        [](ContainerView& container) -> BaseContainerContentView* { return new TestPanel(container); });
+    platform::UserDefaults::standard().setObjectForKey(
+        platform::Value(std::int64_t(InspectorContentView::kPlacementInsideInspector)),
+        MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+    auto document = MyDocumentController::sharedDocumentController().newDocument();
+    MainWindow& window = *document->mainWindow();
+    window.resize(1200, 800);
+    window.show();
+    pump(0.2);
+    send(*document, "addEllipse:");
+    send(*document, "addStar:");
+    auto container = document->activeObjectsContainer();
+    for (int i = 0; i < 4; ++i) {
+        auto color = MNColor::create(container->colorsContainer());
+        color->setRAndGAndBAndA(0.25 * i, 0.4, 1 - 0.25 * i, 1);
+        container->colorsContainer()->addColor(color);
+    }
+    pump(0.3);
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->propertyEditorView()->isHidden());
+    const QString dir = QDir::temp().path();
+    EXPECT_TRUE(window.grab().save(dir + "/mondrel-inspector-star.png"));
+
+    document->documentCanvasView()->setSelectedObjects({});
+    pump(0.3);
+    EXPECT_TRUE(panel->objectsContainerColorsAdjustView());
+    EXPECT_TRUE(window.grab().save(dir + "/mondrel-inspector-nothing-selected.png"));
+
+    // The object menu over the star and the ellipse beneath it, its thumbnails in place.
+    const auto objects = canvas(*document).objects();
+    document->documentCanvasView()->setSelectedObjects({objects.back()});
+    auto builder = std::make_unique<ObjectsOptionsMenuBuilder>();
+    builder->initWithDocumentCanvasViewAndLayersContentViewAndWindowForSheet(
+        window.documentCanvasView()->canvasView(), nullptr, &window);
+    builder->setRendersThumbnailsBeforeReturning(true);
+    std::unique_ptr<QMenu> menu(builder->menuForSelectedObjectsAndOrderedObjectsUnderMouseAndContentsScale(
+        {objects.back()}, objects, window.devicePixelRatioF()));
+    ASSERT_TRUE(menu);
+    builder.release();
+    menu->popup(window.mapToGlobal(QPoint(500, 300)));
+    pump(0.3);
+    EXPECT_TRUE(menu->grab().save(dir + "/mondrel-inspector-object-menu.png"));
+    menu->close();
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+// Pictures of widgets for a person to look at: written only when MONDREL_WRITE_PICTURES names a
+// folder (run the tests under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts and windows).
+
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
+#include <string>
+
+namespace canvasqttest {
+
+inline void writePictureIfAsked(const QImage& picture, const std::string& name)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_PICTURES");
+    if (!folder || !*folder || picture.isNull())
+        return;
+    picture.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+} // namespace canvasqttest

@@ -1,0 +1,209 @@
+#pragma once
+
+// A reader of the layered PSD files the export writes, for checking their structure byte by
+// byte: header, layer records, PackBits channel data decoded, the pad byte and the merged
+// picture. It trusts nothing: every length is checked against the bytes that are there.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace psdtest {
+
+struct Layer {
+    std::uint32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<std::pair<std::int16_t, std::uint32_t>> channelInfo; // id, data length
+    std::string blendKey;
+    int opacity = 0;
+    std::string name;
+    std::uint32_t extraDataLength = 0;
+    // Decoded channels in record order, width x height bytes each, top row first.
+    std::vector<std::vector<std::uint8_t>> channels;
+};
+
+struct File {
+    std::uint16_t version = 0;
+    std::uint16_t channelCount = 0;
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t depth = 0, colorMode = 0;
+    std::uint32_t sectionLength = 0;
+    std::uint32_t layerInfoLength = 0;
+    // Whether the records and channel data had an odd length (and a pad byte followed).
+    bool padded = false;
+    std::vector<Layer> layers;
+    // Red, green, blue, transparency planes of the merged picture.
+    std::vector<std::vector<std::uint8_t>> merged;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+    bool ok() const { return m_ok; }
+    std::size_t at() const { return m_at; }
+    void seek(std::size_t at) { m_ok = m_ok && at <= m_bytes.size(); m_at = at; }
+    // Reads a 32-bit length and skips that many bytes.
+    void skipBlock()
+    {
+        const std::uint32_t length = u(4);
+        seek(m_at + length);
+    }
+    std::uint32_t u(int size)
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < size; ++i) {
+            if (m_at >= m_bytes.size()) {
+                m_ok = false;
+                return 0;
+            }
+            value = value << 8 | m_bytes[m_at++];
+        }
+        return value;
+    }
+    std::string text(std::size_t length)
+    {
+        if (m_at + length > m_bytes.size()) {
+            m_ok = false;
+            return {};
+        }
+        std::string out(m_bytes.begin() + std::ptrdiff_t(m_at), m_bytes.begin() + std::ptrdiff_t(m_at + length));
+        m_at += length;
+        return out;
+    }
+    const std::uint8_t* here(std::size_t length)
+    {
+        if (m_at + length > m_bytes.size()) {
+            m_ok = false;
+            return nullptr;
+        }
+        const std::uint8_t* p = m_bytes.data() + m_at;
+        m_at += length;
+        return p;
+    }
+
+private:
+    const std::vector<std::uint8_t>& m_bytes;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+// PackBits back to bytes; none when the data is broken.
+inline std::optional<std::vector<std::uint8_t>> unpackBits(const std::uint8_t* p, std::size_t n)
+{
+    std::vector<std::uint8_t> out;
+    std::size_t i = 0;
+    while (i < n) {
+        const auto header = std::int8_t(p[i++]);
+        if (header >= 0) {
+            const std::size_t count = std::size_t(header) + 1;
+            if (i + count > n)
+                return std::nullopt;
+            out.insert(out.end(), p + i, p + i + count);
+            i += count;
+        } else if (header != -128) {
+            if (i >= n)
+                return std::nullopt;
+            out.insert(out.end(), std::size_t(1 - header), p[i++]);
+        }
+    }
+    return out;
+}
+
+inline std::optional<File> read(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr)
+{
+    auto fail = [why](const char* reason) -> std::optional<File> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    File file;
+    Reader r(bytes);
+    if (r.text(4) != "8BPS")
+        return fail("no 8BPS signature");
+    file.version = std::uint16_t(r.u(2));
+    r.here(6);
+    file.channelCount = std::uint16_t(r.u(2));
+    file.height = r.u(4);
+    file.width = r.u(4);
+    file.depth = std::uint16_t(r.u(2));
+    file.colorMode = std::uint16_t(r.u(2));
+    r.skipBlock(); // colour mode data
+    r.skipBlock(); // image resources
+    file.sectionLength = r.u(4);
+    const std::size_t sectionEnd = r.at() + std::size_t(file.sectionLength);
+    file.layerInfoLength = r.u(4);
+    const std::size_t layerInfoStart = r.at();
+    const auto count = std::int16_t(r.u(2));
+    for (int i = 0; i < std::abs(count) && r.ok(); ++i) {
+        Layer layer;
+        layer.top = r.u(4);
+        layer.left = r.u(4);
+        layer.bottom = r.u(4);
+        layer.right = r.u(4);
+        const std::uint16_t channels = std::uint16_t(r.u(2));
+        for (int c = 0; c < channels && r.ok(); ++c) {
+            const auto id = std::int16_t(r.u(2));
+            layer.channelInfo.emplace_back(id, r.u(4));
+        }
+        if (r.text(4) != "8BIM")
+            return fail("no 8BIM in a layer record");
+        layer.blendKey = r.text(4);
+        layer.opacity = int(r.u(1));
+        r.here(3);
+        layer.extraDataLength = r.u(4);
+        const std::size_t extraEnd = r.at() + std::size_t(layer.extraDataLength);
+        r.skipBlock(); // mask
+        r.skipBlock(); // blending ranges
+        const std::uint32_t nameLength = r.u(1);
+        layer.name = r.text(nameLength);
+        r.seek(extraEnd);
+        file.layers.push_back(std::move(layer));
+    }
+    for (auto& layer : file.layers) {
+        const std::size_t w = layer.right - layer.left;
+        const std::size_t h = layer.bottom - layer.top;
+        for (const auto& [id, length] : layer.channelInfo) {
+            const std::size_t start = r.at();
+            if (r.u(2) != 1)
+                return fail("a channel that is not PackBits");
+            std::vector<std::uint32_t> rowLengths;
+            for (std::size_t y = 0; y < h; ++y)
+                rowLengths.push_back(r.u(2));
+            std::vector<std::uint8_t> channel;
+            for (std::size_t y = 0; y < h && r.ok(); ++y) {
+                const std::uint8_t* row = r.here(rowLengths[y]);
+                auto unpacked = row ? unpackBits(row, rowLengths[y]) : std::nullopt;
+                if (!unpacked || unpacked->size() != w)
+                    return fail("a row that does not unpack to the layer width");
+                channel.insert(channel.end(), unpacked->begin(), unpacked->end());
+            }
+            if (r.at() - start != length)
+                return fail("a channel length that is not its block");
+            layer.channels.push_back(std::move(channel));
+        }
+    }
+    const std::size_t used = r.at() - layerInfoStart;
+    file.padded = used % 2 == 1;
+    if (file.padded && r.u(1) != 0)
+        return fail("a pad byte that is not zero");
+    if (r.at() - layerInfoStart != file.layerInfoLength)
+        return fail("a layer info length that is not what it holds");
+    if (r.u(4) != 0) // global layer mask
+        return fail("a global layer mask");
+    if (r.at() != sectionEnd)
+        return fail("a section length that is not what it holds");
+    if (r.u(2) != 0)
+        return fail("a merged picture that is not raw");
+    const std::size_t planeSize = std::size_t(file.width) * file.height;
+    for (int c = 0; c < 4; ++c) {
+        const std::uint8_t* plane = r.here(planeSize);
+        if (!plane)
+            return fail("a merged picture too short");
+        file.merged.emplace_back(plane, plane + planeSize);
+    }
+    if (!r.ok() || r.at() != bytes.size())
+        return fail("bytes after the merged picture");
+    return file;
+}
+
+} // namespace psdtest
