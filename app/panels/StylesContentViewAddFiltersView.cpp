@@ -5,6 +5,11 @@
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
 #include "core/canvas/qt/MNQtColor.h"
+#include "core/filters/blurs/MNDistortMotionBlurFilter.h"
+#include "core/filters/blurs/MNDistortZoomBlurFilter.h"
+#include "core/filters/blurs/MNGaussianBlurFilter.h"
+#include "core/filters/blurs/MNMotionBlurFilter.h"
+#include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -44,6 +49,11 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNFillWithRadialGradientFilter::classInfo();
     MNColorBorderFilter::classInfo();
     MNGradientBorderFilter::classInfo();
+    MNGaussianBlurFilter::classInfo();
+    MNMotionBlurFilter::classInfo();
+    MNZoomBlurOverlayFilter::classInfo();
+    MNDistortMotionBlurFilter::classInfo();
+    MNDistortZoomBlurFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

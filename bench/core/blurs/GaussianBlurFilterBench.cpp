@@ -7,9 +7,9 @@
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // the effects scaling of the object they render, and the named image filters of their steps.
 
 #include "core/model/MNBaseObject.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Bundle.h"

@@ -1,10 +1,10 @@
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 
-#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/effects/MNFilterEffectPass.h"
 #include "core/filters/blurs/MNBlurFilterSupport.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -1,13 +1,13 @@
 #include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
 
 #include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/effects/MNFilterEffectPass.h"
 #include "core/filters/blurs/MNBlurFilterSupport.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColorHandle.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"

@@ -3,6 +3,7 @@
 // still down, a click on a cell adds that filter. The picker on its own: its layouts, its
 // previews and where the chosen filter goes.
 
+#include "app/inspector/SliderValueEditor.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ContainerView.h"
@@ -16,6 +17,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/filters/MNFilterCollection.h"
+#include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
@@ -189,6 +191,92 @@ TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
     const auto names = classNamesOf(rect->filterCollection()->filters());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNColorBorderFilter"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNFillWithColorFilter"), names.end());
+}
+
+// Pixels that differ by more than a shade between two grabs of the same size.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3 || std::abs(qBlue(p) - qBlue(q)) > 3)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAndUndoes)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage sharp = canvas->grab().toImage();
+
+    auto picker = pressCategoryButton(*panel, 4);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    for (const char* blur : {"MNGaussianBlurFilter", "MNMotionBlurFilter", "MNZoomBlurOverlayFilter",
+                             "MNDistortMotionBlurFilter", "MNDistortZoomBlurFilter"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), blur), cells.end()) << blur << " is offered";
+    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
+        pump(0.05);
+    pump(0.2);
+    if (picker->popover())
+        savePicture(picker->popover()->grab().toImage(), "filter-picker-effects.png");
+
+    const std::size_t before = rect->filterCollection()->filters().size();
+    clickCell(*picker, "MNGaussianBlurFilter");
+    const auto& filters = rect->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), before + 1);
+    std::shared_ptr<MNGaussianBlurFilter> blur;
+    for (const auto& filter : filters)
+        if (auto found = std::dynamic_pointer_cast<MNGaussianBlurFilter>(filter))
+            blur = found;
+    ASSERT_TRUE(blur);
+    EXPECT_GE(blur->radius(), 1.f) << "a radius suited to the new rectangle";
+    EXPECT_LE(blur->radius(), 30.f);
+    pump(0.3);
+    EXPECT_EQ(panel->subviews().size(), filters.size()) << "the panel shows the blur's row";
+    const QImage soft = canvas->grab().toImage();
+    savePicture(soft, "canvas-gaussian-blur-added.png");
+    const int softened = differingPixels(sharp, soft);
+    EXPECT_GT(softened, 200) << "the rectangle's edges blur on the canvas";
+
+    // The row's radius slider: typed 30, the blur reaches further.
+    SliderValueEditor* radius = nullptr;
+    for (auto* editor : panel->findChildren<SliderValueEditor*>())
+        if (editor->valueTargetKey() == "radius")
+            radius = editor;
+    ASSERT_TRUE(radius) << "the row edits the radius";
+    QWidget* field = radius->sliderValueTextField();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, "30");
+    QTest::keyClick(field, Qt::Key_Return);
+    pump(0.3);
+    EXPECT_FLOAT_EQ(blur->radius(), 30.f);
+    const QImage softer = canvas->grab().toImage();
+    savePicture(softer, "canvas-gaussian-blur-radius-30.png");
+    EXPECT_GT(differingPixels(sharp, softer), softened) << "a larger radius spreads further";
+
+    // Undo takes the radius back, then the blur itself: the canvas is sharp again.
+    auto& undo = *canvasView(window)->document()->undoManager();
+    undo.undo();
+    pump(0.2);
+    EXPECT_LT(blur->radius(), 30.f);
+    undo.undo();
+    pump(0.3);
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    EXPECT_LT(differingPixels(sharp, canvas->grab().toImage()), 20) << "no blur left behind";
 }
 
 TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)

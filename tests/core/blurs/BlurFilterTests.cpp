@@ -6,13 +6,13 @@
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
 
-#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/effects/MNFilterEffectPass.h"
 #include "core/filters/blurs/MNDistortMotionBlurFilter.h"
 #include "core/filters/blurs/MNDistortZoomBlurFilter.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/blurs/MNMotionBlurFilter.h"
 #include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
-#include "core/model/MNPropertyDescriptionKeys.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 

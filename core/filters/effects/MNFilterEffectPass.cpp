@@ -1,9 +1,9 @@
-#include "core/filters/MNFilterEffectPass.h"
+#include "core/filters/effects/MNFilterEffectPass.h"
 
 #include "core/filters/MNBaseFilter.h"
-#include "core/render/MNCompositor.h"
-#include "core/render/MNCompositorBaseObjectRepresentation.h"
-#include "core/render/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
