@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QListView>
+#include <QScrollBar>
 
 #include <cstdlib>
 
@@ -303,10 +304,19 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{0});
     pumpUntil([&] { return !chooser->isGeneratingImages(); }, 3);
+    pump(0.2);
     const char* pictures = std::getenv("MONDREL_SCREENSHOT_DIR");
     if (chooser->popover())
         EXPECT_TRUE(chooser->popover()->grab().save(
             QString::fromStdString((pictures && *pictures ? std::string(pictures) : folder()) + "/export-sheet-canvas-chooser.png")));
+    // Both canvases show whole, side by side, with their thumbnails: no scroll bar squeezing
+    // the grid into one column.
+    QListView* list = chooser->collectionView();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    const QRect first = list->visualRect(list->model()->index(0, 0)), second = list->visualRect(list->model()->index(1, 0));
+    EXPECT_EQ(first.size(), QSize(SelectObjectsContainerWidget::kItemWidth, SelectObjectsContainerWidget::kItemHeight));
+    EXPECT_EQ(second.top(), first.top());
+    EXPECT_TRUE(list->viewport()->rect().contains(second));
     clickChooserItem(*chooser, 1);
     EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{1});
     click(chooser->commitButton());
