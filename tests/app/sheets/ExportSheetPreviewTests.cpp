@@ -184,6 +184,9 @@ TEST_F(ExportSheetPreviewTest, AFolderOfLayerFilesShowsTheLastFileOnTop)
     EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("nothing")).isNull());
     writeBytes(pathInFolder("broken.png"), {0x89, 'P', 'N', 'G'});
     EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("broken.png")).isNull());
+    // A layered document cut short after its header shows no picture rather than garbage.
+    writeBytes(pathInFolder("broken.psd"), {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 9, 0, 8, 0, 3});
+    EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("broken.psd")).isNull());
 }
 
 TEST_F(ExportSheetPreviewTest, LayeredAndSVGResultsShowTheCanvasAsTheFileHoldsIt)
