@@ -57,7 +57,7 @@ def folded_page(px, py, left=6, top=2, right=26, bottom=30, size=6):
         if u > v:  # beyond the cut: nothing
             return False
         # The folded flap: the lower-left triangle of the square, kept apart by a gap.
-        return u < v - 1.4 or (u <= v and (u < 0.0))
+        return u < v - 1.4
     return True
 
 def label(text, top=16, bottom=25, left=3, right=29):
