@@ -3,6 +3,7 @@
 // still down, a click on a cell adds that filter. The picker on its own: its layouts, its
 // previews and where the chosen filter goes.
 
+#include "app/inspector/PropertyEditorViewTextField.h"
 #include "app/inspector/SliderValueEditor.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
@@ -252,8 +253,9 @@ TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAn
 
     // The row's radius slider: typed 30, the blur reaches further.
     SliderValueEditor* radius = nullptr;
-    for (auto* editor : panel->findChildren<SliderValueEditor*>())
-        if (editor->valueTargetKey() == "radius")
+    // The editors carry no meta-object of their own, so they are told apart by their C++ type.
+    for (auto* widget : panel->findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "radius")
             radius = editor;
     ASSERT_TRUE(radius) << "the row edits the radius";
     QWidget* field = radius->sliderValueTextField();
