@@ -77,6 +77,14 @@ void FilterSelectWidget::setQuestionPresenter(QuestionPresenter presenter)
     questionPresenter() = std::move(presenter);
 }
 
+void FilterSelectWidget::askQuestion(const Question& question, std::function<void(int)> completion)
+{
+    if (questionPresenter())
+        questionPresenter()(question, std::move(completion));
+    else
+        askWithMessageBox(question, std::move(completion));
+}
+
 FilterSelectWidget::FilterSelectWidget() = default;
 
 FilterSelectWidget::~FilterSelectWidget()
@@ -312,10 +320,7 @@ void FilterSelectWidget::doneAndApplyFilterToObjectsToApplyTo(const std::shared_
         platform::Dispatch::mainQueue().async(
             [self, filter, replace] { self->finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(filter, replace); });
     };
-    if (questionPresenter())
-        questionPresenter()(question, std::move(completion));
-    else
-        askWithMessageBox(question, std::move(completion));
+    askQuestion(question, std::move(completion));
 }
 
 void FilterSelectWidget::finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(

@@ -52,6 +52,8 @@ public:
     };
     using QuestionPresenter = std::function<void(const Question&, std::function<void(int)>)>;
     static void setQuestionPresenter(QuestionPresenter presenter);
+    // Asks through the installed presenter, else with a window-modal message box.
+    static void askQuestion(const Question& question, std::function<void(int)> completion);
 
     FilterSelectWidget();
     ~FilterSelectWidget() override;
