@@ -19,7 +19,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -189,27 +188,6 @@ private:
     SharedFilterCollectionsContentView& m_panel;
 };
 
-// A double click reaches the panel only when no rename is running (the field takes it then).
-class DoubleClickForwarder : public QObject {
-public:
-    DoubleClickForwarder(SharedFilterCollectionsContentView& panel, QListView& list) : QObject(&list), m_panel(panel), m_list(list) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QModelIndex index = m_list.indexAt(mouse->position().toPoint());
-            if (index.isValid())
-                m_panel.tableViewDoubleClicked(index.row());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    SharedFilterCollectionsContentView& m_panel;
-    QListView& m_list;
-};
-
 } // namespace
 
 // --- Registration and life -----------------------------------------------------------------------
@@ -219,11 +197,11 @@ void SharedFilterCollectionsContentView::registerClasses()
     registerContentViewClass(kClassName, [](ContainerView& container) -> BaseContainerContentView* {
         return new SharedFilterCollectionsContentView(container);
     });
-    // Only the shared styles panel hosts it; it is never offered as a panel of its own.
-    registerContentViewClass(
-        SharedFilterCollectionsStylesContentView::kClassName,
-        [](ContainerView& container) -> BaseContainerContentView* { return new SharedFilterCollectionsStylesContentView(container); },
-        false);
+    // Only the shared styles panel hosts it; the window never offers it as a panel of its own.
+    registerContentViewClass(SharedFilterCollectionsStylesContentView::kClassName,
+                             [](ContainerView& container) -> BaseContainerContentView* {
+                                 return new SharedFilterCollectionsStylesContentView(container);
+                             });
 }
 
 SharedFilterCollectionsContentView::SharedFilterCollectionsContentView(ContainerView& containerView)
@@ -286,7 +264,8 @@ void SharedFilterCollectionsContentView::createSubviews()
     m_model = new SharedFilterCollectionsListModel(*this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(new CellDelegate(*this));
-    m_tableView->viewport()->installEventFilter(new DoubleClickForwarder(*this, *m_tableView));
+    // While a rename runs its field takes the clicks, so a double click there renames nothing.
+    connect(m_tableView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { tableViewDoubleClicked(index.row()); });
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_updatingSelection)
             return;
@@ -422,6 +401,7 @@ void SharedFilterCollectionsContentView::updateSeparatorColors()
 void SharedFilterCollectionsContentView::showEvent(QShowEvent* event)
 {
     BaseContainerContentView::showEvent(event);
+    followActiveCanvas();
     // Previews that waited for a window are drawn now.
     for (auto& [style, cell] : m_cells)
         cell->viewDidMoveToWindow();
@@ -458,11 +438,26 @@ std::shared_ptr<MNObjectsContainer> SharedFilterCollectionsContentView::activeCa
     return view ? view->activeObjectsContainer() : nullptr;
 }
 
+void SharedFilterCollectionsContentView::followActiveCanvas()
+{
+    const auto canvas = activeCanvas();
+    setFilterCollectionsContainer(canvas ? canvas->sharedFilterCollectionsContainer() : nullptr);
+}
+
+void SharedFilterCollectionsContentView::documentInContainerDidChange()
+{
+    BaseContainerContentView::documentInContainerDidChange();
+    if (m_stylesContainerView && containerView()) {
+        m_stylesContainerView->setDocument(containerView()->document());
+        m_stylesContainerView->setDocumentCanvasView(containerView()->documentCanvasView());
+    }
+    followActiveCanvas();
+}
+
 void SharedFilterCollectionsContentView::selectedObjectsDidChange()
 {
     BaseContainerContentView::selectedObjectsDidChange();
-    const auto canvas = activeCanvas();
-    setFilterCollectionsContainer(canvas ? canvas->sharedFilterCollectionsContainer() : nullptr);
+    followActiveCanvas();
     if (auto* styles = stylesContentView())
         styles->selectedObjectsDidChange();
     updateButtonsInTableView();
@@ -475,8 +470,7 @@ void SharedFilterCollectionsContentView::didAddToContainerView()
         m_stylesContainerView->setDocument(containerView()->document());
         m_stylesContainerView->setDocumentCanvasView(containerView()->documentCanvasView());
     }
-    const auto canvas = activeCanvas();
-    setFilterCollectionsContainer(canvas ? canvas->sharedFilterCollectionsContainer() : nullptr);
+    followActiveCanvas();
 }
 
 void SharedFilterCollectionsContentView::setFilterCollectionsContainer(const std::shared_ptr<MNFilterCollectionsContainer>& container)
@@ -639,6 +633,7 @@ void SharedFilterCollectionsContentView::tableViewDoubleClicked(int row)
         return;
     m_tableView->setCurrentIndex(selected.front());
     m_tableView->edit(selected.front());
+
 }
 
 // --- Actions -------------------------------------------------------------------------------------

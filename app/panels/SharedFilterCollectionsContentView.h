@@ -55,6 +55,7 @@ public:
     std::string displayName() const override;
     void selectedObjectsDidChange() override;
     void didAddToContainerView() override;
+    void documentInContainerDidChange() override;
     void windowStateDidChange() override;
     std::optional<std::string> placeholderString() const override;
     QRect rectForPlaceholderString() const override;
@@ -108,6 +109,8 @@ protected:
 
 private:
     std::shared_ptr<MNObjectsContainer> activeCanvas() const;
+    // The shared styles of the canvas the window shows now.
+    void followActiveCanvas();
     static void rightAlignButtonsInRect(const std::vector<QWidget*>& row, const QRect& rect);
     void updateSeparatorColors();
 

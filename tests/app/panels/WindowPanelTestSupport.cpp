@@ -81,7 +81,11 @@ void WindowPanelTest::click(QWidget* widget, QPoint at)
 
 void WindowPanelTest::doubleClick(QWidget* widget, QPoint at)
 {
+    // As a window system delivers it: a click, then a press that is a double click, a release.
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
     pump(0.02);
 }
 
