@@ -6,6 +6,9 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/FilterMenuBuilder.h"
+#include "app/panels/FilterSelectWidget.h"
+#include "core/canvas/ImageBrowserItem.h"
+#include "core/canvas/qt/ImageBrowserView.h"
 #include "app/panels/MenuItemRepresentedObject.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -307,6 +310,33 @@ TEST_F(FilterMenus, EditingTheOriginalWhilePreviewsRenderTouchesNothingTheWorker
     for (QAction* item : colourFill->menu()->actions())
         EXPECT_FALSE(previewOf(item).isNull()) << item->text().toStdString();
     EXPECT_FALSE(previewOf(colourFill).isNull());
+}
+
+TEST_F(FilterMenus, ThePickerRendersItsOwnCopiesWhileTheOriginalIsEdited)
+{
+    const auto rect = place(platform::Rect(10, 10, 100, 60));
+    addPaletteColors(3);
+    auto picker = std::make_shared<FilterSelectWidget>();
+    picker->initWithFilterClassesToChoseFromAndObjectToPreviewAndObjectsToApplyToInObjectsContainerAndGroupByCategoryName(
+        {MNFilterClass::of<MNFillWithColorFilter>(), MNFilterClass::of<MNFillWithGradientFilter>()}, rect, {rect}, canvas,
+        false);
+    picker->showAttachedToViewWithSizeAndPreferredEdge(window, QSize(700, 500), BaseFloatingWidget::MaxYEdge);
+    ImageBrowserView* browser = picker->imageBrowserView();
+    browser->checkForMissingImages();
+    // The workers render while the main thread changes the original's style and opacity.
+    for (int i = 0; i < 40 && (!browser->itemsWithMissingImage().empty() || browser->isCurrentlyCheckingForMissingImages()); ++i) {
+        rect->setOpacity(i % 2 ? 0.3f : 0.9f);
+        FilterMenuBuilder::addFilterClassOrFilterToObjectsRemovingMaskReplaceFilter(MNFilterClass::of<MNFillWithColorFilter>(),
+                                                                                 nullptr, {rect}, true);
+        pump(0.02);
+    }
+    for (const auto& identifier : picker->cellIdentifiers()) {
+        const auto item = std::dynamic_pointer_cast<ImageBrowserItem>(browser->itemWithIdentifier(identifier));
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->imageRef().isNull()) << identifier;
+    }
+    EXPECT_TRUE(picker->objectToPreview() != rect) << "the picker previews a copy";
+    picker->close();
 }
 
 TEST_F(FilterMenus, SharedStyleItemsAreOnOrMixedAsTheObjectsUseThem)

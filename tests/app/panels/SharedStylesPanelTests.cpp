@@ -18,6 +18,7 @@
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
@@ -370,6 +371,25 @@ TEST_F(SharedStylesPanel, ApplyAndMakeSharedAreOfferedOnlyWhereTheyChangeSomethi
     ASSERT_EQ(styles->sharedFilterCollections().size(), 3u);
     EXPECT_TRUE(styles->sharedFilterCollections().back()->isSharedFilterCollection());
     EXPECT_EQ(panel()->selectedFilterCollection(), styles->sharedFilterCollections().back());
+
+    // Saved and reopened, the two users of the applied style still share one style.
+    const auto bytes = MNDocument::archiveDocument(document().document());
+    ASSERT_TRUE(bytes);
+    const auto read = MNDocument::readDocumentWithData(*bytes);
+    ASSERT_TRUE(read) << read.error().description();
+    const auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    ASSERT_TRUE(reopened);
+    const auto readCanvas = reopened->primaryObjectsContainer();
+    ASSERT_EQ(readCanvas->sharedFilterCollectionsContainer()->sharedFilterCollections().size(), 3u);
+    std::map<std::string, std::shared_ptr<MNFilterCollection>> byObject;
+    for (const auto& object : readCanvas->objects())
+        byObject[object->uniqueIdentifier()] = object->filterCollection();
+    ASSERT_TRUE(byObject.count(a->uniqueIdentifier()) && byObject.count(b->uniqueIdentifier()));
+    EXPECT_EQ(byObject[a->uniqueIdentifier()], byObject[b->uniqueIdentifier()]);
+    EXPECT_TRUE(byObject[a->uniqueIdentifier()]->isSharedFilterCollection());
+    EXPECT_EQ(byObject[a->uniqueIdentifier()]->name(), std::optional<std::string>("Gold"));
+    EXPECT_EQ(byObject[privateFilled->uniqueIdentifier()], readCanvas->sharedFilterCollectionsContainer()->sharedFilterCollections()[1]);
+    reopened->teardown();
 }
 
 TEST_F(SharedStylesPanel, AThousandStylesMakeCellsAndPreviewsOnlyForVisibleRows)
