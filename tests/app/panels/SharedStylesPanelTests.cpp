@@ -22,6 +22,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
+#include "support/QtTestApplication.h"
 #include "tests/app/panels/WindowPanelTestSupport.h"
 
 #include <QAction>
@@ -151,6 +152,7 @@ TEST(SharedStylesPanelButtons, FlowInRowsWithOverlappingBezelsAndRightAligned)
         // The third would pass the edge: a second row, right-aligned too.
         {"two rows", 130, {60, 60, 60}, {{16, 0}, {72, 0}, {72, 20}}, 40},
     };
+    mondreltest::ensureQtApplication();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget host;
