@@ -4,16 +4,13 @@
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/MenuItemRepresentedObject.h"
 #include "core/canvas/qt/MNQtColor.h"
-#include "core/compositor/MNCompositor.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/MNFilterCollectionsContainer.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/objects/MNBackgroundObject.h"
 #include "core/objects/MNBaseAffineTransformObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -37,15 +34,6 @@ std::string coreText(const char* key)
 {
     const auto bundle = platform::Bundle::named("core");
     return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
-}
-
-std::string suggestionTitle(std::int64_t number)
-{
-    std::string format = coreText("_FilterSelectWidget_FilterSuggestionNumber");
-    const auto at = format.find("%ld");
-    if (at == std::string::npos)
-        return format + " " + std::to_string(number);
-    return format.replace(at, 3, std::to_string(number));
 }
 
 QString menuTitle(const std::string& text)
@@ -234,7 +222,7 @@ QMenu* FilterMenuBuilder::suggestionsSubMenuForFilterClassForObjectsWithTargetAn
             continue;
         if (++number > kMaximumSuggestions)
             break;
-        QAction* item = addActionItem(*menu, suggestionTitle(number), action);
+        QAction* item = addActionItem(*menu, FilterSelectWidget::suggestionTitle(number), action);
         auto represented = representedDictionary(objects, imagesContentScale, colorSpace);
         represented["filter"] = platform::Value(std::static_pointer_cast<platform::Object>(suggestion));
         represented["previewImageWidth"] = platform::Value(std::int64_t(kSuggestionPreviewImageWidth));
@@ -343,33 +331,9 @@ QImage FilterMenuBuilder::PreviewRun::previewImageForFilter(const std::shared_pt
 {
     if (!m_object || !filter)
         return QImage();
-    const auto container = MNObjectsContainer::create();
-    const auto object = platform::copyAs<MNBaseObject>(std::static_pointer_cast<platform::Object>(m_object));
-    const auto candidate = platform::copyAs<MNBaseFilter>(std::static_pointer_cast<platform::Object>(filter));
-    if (!object || !candidate || !object->filterCollection()) {
-        container->teardown();
-        return QImage();
-    }
-    object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(candidate, object);
-    if (object->hasFiltersDependingOnCompositorImages()) {
-        // See-through filters show a pattern behind the object.
-        const auto background = MNBackgroundObject::create(container);
-        if (const auto pattern = MNFilterClass::named("MNFillWithPatternFilter"))
-            background->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(
-                pattern.newFilter(), background);
-        container->addObject(background);
-    }
-    container->addObject(object);
-    object->setEffectsScaling(2.0f);
-    container->sizeToFit();
-    platform::Image rendered;
-    if (const auto descriptor = MNCompositor::
-            imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
-                container, platform::Size(width(), height()), m_contentScale, false, true, m_colorSpace)) {
-        rendered = descriptor->createCGImageRef();
-        descriptor->teardown();
-    }
-    container->teardown();
+    // The picker's rendering, with effects scaled in every case.
+    const platform::Image rendered = FilterSelectWidget::previewImageForFilter(
+        m_object, filter, platform::Size(width(), height()), m_contentScale, m_colorSpace, true);
     return fittedPreview(rendered, width(), height(), m_contentScale);
 }
 
