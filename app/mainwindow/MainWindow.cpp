@@ -44,7 +44,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     StylesContentView::registerClasses();
     SharedFilterCollectionsContentView::registerClasses();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
-        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, {}},
+        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));
     });
     createContentViews();

@@ -50,6 +50,8 @@ public:
         std::string informativeText;
         std::vector<std::string> buttons;
         QWidget* window = nullptr;
+        // An image of our bundles in place of the warning sign; empty for the warning sign.
+        std::string iconName;
     };
     using QuestionPresenter = std::function<void(const Question&, std::function<void(int)>)>;
     static void setQuestionPresenter(QuestionPresenter presenter);

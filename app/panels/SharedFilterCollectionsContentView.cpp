@@ -663,6 +663,7 @@ void SharedFilterCollectionsContentView::deleteFilterCollection()
                         appText("_SharedFilterCollectionsContentView_JustDeleteSharedFilterCollection"),
                         coreText("_Common_Cancel")};
     question.window = window();
+    question.iconName = "StylesContentView_DetachSharedStyle";
     FilterSelectWidget::askQuestion(question, [style, container](int answer) {
         if (answer == 1000 || answer == 1001)
             container->removeSharedFilterCollectionAndCopySharedFilterCollectionToUsedObjects(style, answer == 1000);

@@ -250,6 +250,7 @@ TEST_F(SharedStylesPanel, DeletingAUsedStyleWithFiltersAsksAndEachAnswerDoesWhat
         pump(0.05);
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts().front().messageText, appText("_SharedFilterCollectionsContentView_DeleteCopyStylesTitle"));
+        EXPECT_EQ(alerts().front().iconName, "StylesContentView_DetachSharedStyle");
         const auto& list = styles->sharedFilterCollections();
         EXPECT_EQ(std::find(list.begin(), list.end(), style) == list.end(), c.removed);
         for (const auto& user : {a, b}) {
