@@ -1,6 +1,5 @@
 #include "app/panels/FilterMenuBuilder.h"
 
-#include "app/inspector/InspectorIcons.h"
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/MenuItemRepresentedObject.h"
 #include "core/canvas/qt/MNQtColor.h"
@@ -271,7 +270,10 @@ QMenu* FilterMenuBuilder::sharedFilterCollectionMenuForObjectsWithTargetAndActio
             none->setChecked(true);
         } else {
             none->setProperty("mixedState", true);
-            none->setIcon(InspectorIcons::mixedStateIcon(QIcon()));
+            QImage dash(32, 32, QImage::Format_ARGB32_Premultiplied);
+            dash.fill(Qt::transparent);
+            dash.setDevicePixelRatio(2);
+            none->setIcon(QIcon(QPixmap::fromImage(withMixedStateDash(dash))));
         }
     }
     menu->addSeparator();
