@@ -311,11 +311,15 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
     ASSERT_FALSE(styles->allContentViews().empty());
     auto* stylesPanel = styles->allContentViews().front();
     EXPECT_EQ(stylesPanel->className(), InspectorContentView::kEmbeddedStylesContentViewClassName);
+    QWidget* host = styles->parentWidget();
+    ASSERT_TRUE(host);
 
     view->setSelectedObjects({objects[1]});
     pump();
     EXPECT_EQ(panel->embeddedContainerViewForStylesContentView(), styles);
     EXPECT_EQ(styles->allContentViews().front(), stylesPanel) << "the same panel across selection changes";
+    EXPECT_EQ(styles->parentWidget(), host) << "left in place, not moved into a new editor";
+    EXPECT_TRUE(styles->isVisibleTo(document->mainWindow()));
     EXPECT_EQ(PropertyDescription::stringOrEmpty(panel->propertyEditorView()->valueEditors().front()->valueDescription(),
                                                  MNPropertyDescriptionKeys::kIdentifier),
               "StylesContentView");
