@@ -450,8 +450,8 @@ TEST_F(InspectorPanel, SaveImageAndEnhanceAreDisabledWhileThePictureIsInItsTools
 
 // The edit button of a linked document opens the linked file as a document of its own. A link
 // that has since come to lead elsewhere (the file replaced by a link to some other file) opens
-// nothing: the object notices and drops its edit button, and a click that comes first is refused
-// with an alert.
+// nothing: a click before the object notices is refused with an alert, and then the object drops
+// its edit button.
 TEST_F(InspectorPanel, EditingALinkedDocumentOpensItsFileOnlyWhenItIsOneOfOurDocuments)
 {
     auto& controller = MyDocumentController::sharedDocumentController();
@@ -485,25 +485,26 @@ TEST_F(InspectorPanel, EditingALinkedDocumentOpensItsFileOnlyWhenItIsOneOfOurDoc
     opened->close();
     pump();
 
+    // The file swapped for a link to a text file between showing the button and the click: the
+    // click is refused; once the object has noticed, the button is gone.
     const std::string moved = pathInFolder("Moved Logo.mondrel");
     writeDocument(moved);
     auto embedded = link(moved);
+    QWidget* late = editButton(embedded);
+    ASSERT_TRUE(late);
     const std::string elsewhere = pathInFolder("notes.txt");
     writeBytes(elsewhere, {'h', 'i'});
     std::filesystem::remove(moved);
     std::filesystem::create_symlink(elsewhere, moved);
-    pump(0.3);
     const std::size_t open = controller.documents().size();
     ApplicationAlert::resetShownAlerts();
-    if (QWidget* late = editButton(embedded)) {
-        QTest::mouseClick(late, Qt::LeftButton, {}, late->rect().center());
-        pump(0.1);
-        ASSERT_EQ(alerts().size(), 1u);
-        EXPECT_EQ(alerts().front().messageText, "The linked document cannot be opened.");
-    } else {
-        EXPECT_TRUE(embedded->documentFileLoadingError()) << "the object says why it shows no document";
-    }
+    QTest::mouseClick(late, Qt::LeftButton, {}, late->rect().center());
+    pump(0.3);
     EXPECT_EQ(controller.documents().size(), open);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().front().messageText, "The linked document cannot be opened.");
+    EXPECT_FALSE(editButton(embedded));
+    EXPECT_TRUE(embedded->documentFileLoadingError()) << "the object says why it shows no document";
 }
 
 TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
