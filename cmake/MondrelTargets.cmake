@@ -116,3 +116,29 @@ function(mondrel_core_floor name dir)
   mondrel_floor(${name} ${dir} DEPENDS ${ARG_DEPENDS} EXCEPTIONS ${ARG_EXCEPTIONS})
   set_property(GLOBAL APPEND PROPERTY MONDREL_CORE_FLOORS ${name})
 endfunction()
+
+# Fails the build on an include cycle between directories of core/, app/ and platform/ that is
+# not one of the KNOWN groups (each a space-separated list of directories); the targets named
+# BEFORE wait for the check.
+function(mondrel_include_cycles_check)
+  cmake_parse_arguments(ARG "" "" "KNOWN;BEFORE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/core/*.cpp
+    ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp
+    ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.c)
+  set(known)
+  foreach(group ${ARG_KNOWN})
+    list(APPEND known --known "${group}")
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/floors/cycles.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/floors
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_cycles.py ${PROJECT_SOURCE_DIR} ${stamp} ${known}
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_cycles.py
+    COMMENT "Checking for include cycles between directories"
+    VERBATIM)
+  add_custom_target(include_cycles_check DEPENDS ${stamp})
+  foreach(target ${ARG_BEFORE})
+    add_dependencies(${target} include_cycles_check)
+  endforeach()
+endfunction()

@@ -1,7 +1,7 @@
 #include "app/color/ColorPickerControlView.h"
 
 #include "app/color/ColorPickerWidget.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "core/paint/MNColorHandle.h"
 
 #include <QMouseEvent>

@@ -80,7 +80,7 @@ void InspectorContentView::selectNewFileForEmbeddedDocument()
                 return;
             if (!localDocumentFilePath(*path)) {
                 ApplicationAlert::runAlert({"The file cannot be linked.", "Only Mondrel documents on this computer can be linked.",
-                                            {"OK"}, nullptr});
+                                            {"OK"}, nullptr, {}});
                 return;
             }
             embedded->setFileURL(*path);
@@ -98,7 +98,7 @@ void InspectorContentView::editEmbeddedDocument()
         if (!path) {
             ApplicationAlert::runAlert({"The linked document cannot be opened.",
                                         "Only Mondrel documents on this computer can be opened from a link.", {"OK"},
-                                        windowForSheets()});
+                                        windowForSheets(), {}});
             return;
         }
         MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(*path, true);

@@ -1,6 +1,6 @@
 #include "app/mainwindow/MainWindowSplitView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "app/panels/BackgroundView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -5,7 +5,7 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/PlaceholderView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNBaseObject.h"
 #include "platform/foundation/Bundle.h"

@@ -1,7 +1,7 @@
 #include "app/panels/ButtonBar.h"
 
 #include "app/panels/ButtonBarItemView.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "app/panels/PanelGeometry.h"
 
 #include <QEvent>

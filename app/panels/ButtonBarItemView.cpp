@@ -1,6 +1,6 @@
 #include "app/panels/ButtonBarItemView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "app/panels/EmbeddedNonScrollingStylesContentView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 std::optional<QColor> EmbeddedNonScrollingStylesContentView::principalBackgroundColor() const
 {

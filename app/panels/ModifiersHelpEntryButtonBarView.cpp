@@ -1,6 +1,6 @@
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

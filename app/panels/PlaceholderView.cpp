@@ -1,6 +1,6 @@
 #include "app/panels/PlaceholderView.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "app/panels/ContainerView.h"
 #include "app/panels/FilterSelectWidget.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "app/panels/SharedFilterCollectionsContentViewSharedFilterCollectionCellView.h"
 #include "app/panels/SharedFilterCollectionsStylesContentView.h"
 #include "app/panels/StylesContentViewModelObserver.h"

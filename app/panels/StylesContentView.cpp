@@ -4,7 +4,7 @@
 #include "app/inspector/PropertyEditorAppearance.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/EmbeddedNonScrollingStylesContentView.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "app/panels/StylesContentViewBaseSubView.h"
 #include "app/panels/StylesContentViewModelObserver.h"
 #include "app/panels/StylesContentViewSharedFilterCollectionPopUpButton.h"

@@ -1,7 +1,7 @@
 #include "app/panels/StylesContentViewAddFiltersView.h"
 
 #include "app/panels/FilterSelectWidget.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
 #include "core/canvas/qt/MNQtColor.h"

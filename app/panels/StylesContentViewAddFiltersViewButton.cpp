@@ -1,6 +1,6 @@
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "core/render/MNAppearanceHelper.h"
 
 #include <QMouseEvent>

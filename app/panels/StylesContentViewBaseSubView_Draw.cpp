@@ -5,7 +5,7 @@
 
 #include "app/inspector/PropertyEditorAppearance.h"
 #include "app/inspector/PropertyEditorImages.h"
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
 #include "core/render/MNAppearanceHelper.h"

@@ -15,7 +15,7 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/filters/MNBaseFilter.h"
 #include "core/filters/MNFilterCollection.h"
-#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"

@@ -354,6 +354,17 @@ MNDocumentCanvasView::objectsContainerLayerForObjectsContainer(const std::shared
     return found == m_objectContainerIdentifierToObjectContainerLayers.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<MNObjectsContainerPresentation>
+MNDocumentCanvasView::presentationOfObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const
+{
+    return objectsContainerLayerForObjectsContainer(container);
+}
+
+bool MNDocumentCanvasView::isObjectsContainerLayer(const Layer& layer) const
+{
+    return std::dynamic_pointer_cast<MNDocumentCanvasViewObjectsContainerLayer>(layer) != nullptr;
+}
+
 std::vector<std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>> MNDocumentCanvasView::objectContainerLayers() const
 {
     std::vector<std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>> layers;

@@ -17,6 +17,7 @@
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/model/MNDocumentDelegate.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
@@ -39,6 +40,7 @@ class MNDocumentCanvasViewDelegate;
 class MNObjectsContainer;
 class MNDocumentCanvasViewObjectsContainerLayer;
 class MNDocumentCanvasViewHandle;
+class MNDocumentCanvasViewHandleLayer;
 class MNDocumentCanvasViewHandleProvider;
 class MNBaseSnappingDisplayGeometry;
 namespace platform {
@@ -61,11 +63,13 @@ class MNDocumentCanvasViewCanvasOverlayProvider;
 class MNObjectsContainerRulerGuide;
 class QMenu;
 
-using MNSnappingDisplayGeometryList = std::vector<std::shared_ptr<MNBaseSnappingDisplayGeometry>>;
+using MNSnappingDisplayGeometryList = MNDocumentCanvasViewServices::SnappingDisplayGeometryList;
 
 extern const char* const MNDocumentCanvasView_ShouldSelectObjectsNotification;
 
-class MNDocumentCanvasView : public MNAcceleratedContextView, public MNDocumentDelegate
+class MNDocumentCanvasView : public MNAcceleratedContextView,
+                             public MNDocumentDelegate,
+                             public MNDocumentCanvasViewServices
 {
 public:
     static constexpr double kBackgroundLayerZOrder = -100;
@@ -91,45 +95,52 @@ public:
     // The layer that shows the canvas, or none when the view does not show it.
     virtual std::shared_ptr<MNDocumentCanvasViewObjectsContainerLayer>
     objectsContainerLayerForObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const;
-    virtual bool isInFocusMode() const { return m_isInFocusMode; }
-    virtual MNBaseObjectList rootLevelObjectsForFocusMode() const;
-    virtual MNBaseObjectList selectedObjects() const { return m_selectedObjects; }
+    bool isInFocusMode() const override { return m_isInFocusMode; }
+    MNBaseObjectList rootLevelObjectsForFocusMode() const override;
+    MNBaseObjectList selectedObjects() const override { return m_selectedObjects; }
     // The pointer in view coordinates; (0, 0) when it is outside the view.
-    virtual platform::Point currentMousePositionOutsideOfEventStream() const { return m_currentMousePosition; }
+    platform::Point currentMousePositionOutsideOfEventStream() const override { return m_currentMousePosition; }
     // Screen points per canvas point.
-    virtual double zoomFactor() const { return m_zoomFactor; }
+    double zoomFactor() const override { return m_zoomFactor; }
     // While one object is edited with its own tools.
-    virtual bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
-    virtual std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const { return m_activeObjectsContainer; }
-    virtual MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const;
+    bool isInSingleObjectToolMode() const override { return m_isInSingleObjectToolMode; }
+    std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const override { return m_activeObjectsContainer; }
+    MNBaseObjectList presentedObjectsFromActiveObjectsContainer() const override;
     // Hands the display geometry of the current drag step to the layer of the canvas, which
     // draws it over the objects; none clears it.
-    virtual void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
-                                                          const std::shared_ptr<MNObjectsContainer>& container);
+    void displaySnappingGeometryInObjectsContainer(const std::optional<MNSnappingDisplayGeometryList>& geometry,
+                                                  const std::shared_ptr<MNObjectsContainer>& container) override;
+    // The canvas's layer, seen as the model's placement code needs it.
+    std::shared_ptr<MNObjectsContainerPresentation>
+    presentationOfObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) const override;
+    void needsRedisplay() override { MNAcceleratedContextView::needsRedisplay(); }
+    std::shared_ptr<MNDocumentCanvasViewServices> sharedServices() override
+    {
+        return std::static_pointer_cast<MNDocumentCanvasView>(weak_from_this().lock());
+    }
 
     // --- Handles
     // The handle with this identifier for this provider; made (identifier, provider and view
     // set) and registered when there is none. Fields set on it persist across calls.
-    virtual std::shared_ptr<MNDocumentCanvasViewHandle>
+    std::shared_ptr<MNDocumentCanvasViewHandle>
     handleForIdentifierForObject(const std::string& identifier,
-                                 const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object);
+                                 const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) override;
     // The existing handle or none; nothing is made.
-    virtual std::shared_ptr<MNDocumentCanvasViewHandle>
+    std::shared_ptr<MNDocumentCanvasViewHandle>
     findHandleForIdentifierForObject(const std::string& identifier,
-                                     const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const;
+                                     const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const override;
     // Every handle alive, in creation order.
-    const std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>& currentHandles() const { return m_currentHandles; }
-    using HandleList = std::vector<std::shared_ptr<MNDocumentCanvasViewHandle>>;
+    const HandleList& currentHandles() const override { return m_currentHandles; }
     // The first current handle of the provider whose user data equals the value.
     std::shared_ptr<MNDocumentCanvasViewHandle>
     findHandleForUserDataForObject(const platform::Value& userData,
                                    const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) const;
-    const HandleList& selectedHandles() const { return m_selectedHandles; }
-    const HandleList& previouslySelectedHandles() const { return m_previouslySelectedHandles; }
+    const HandleList& selectedHandles() const override { return m_selectedHandles; }
+    const HandleList& previouslySelectedHandles() const override { return m_previouslySelectedHandles; }
     const HandleList& dragHandles() const { return m_dragHandles; }
-    void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
-    void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle);
-    void setSelectedHandles(const HandleList& handles);
+    void addSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void removeSelectedHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+    void setSelectedHandles(const HandleList& handles) override;
     // Tells every provider of either list about the new selection, unless nothing changed.
     void notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(const HandleList& oldHandles, const HandleList& newHandles);
     // The handle whose layer is topmost under the point, or none.
@@ -145,7 +156,7 @@ public:
     void addHandleDragModifierHelp();
 
     // --- Document binding and view settings
-    const std::shared_ptr<MNDocument>& document() const { return m_document; }
+    const std::shared_ptr<MNDocument>& document() const override { return m_document; }
     void setDocument(const std::shared_ptr<MNDocument>& document);
     std::int32_t renderingMode() const { return m_renderingMode; }
     void setRenderingMode(std::int32_t mode);
@@ -203,7 +214,7 @@ public:
     platform::Point convertDeltaFromObjectSpace(platform::Point delta) const;
     platform::Point convertViewPointToObjectContainerLayersContainerSpace(platform::Point viewPoint) const;
     platform::Point convertObjectContainerSpacePointToViewBounds(platform::Point point,
-                                                                const std::shared_ptr<MNObjectsContainer>& container) const;
+                                                                const std::shared_ptr<MNObjectsContainer>& container) const override;
     // View point to container-layer space.
     platform::Point convertViewPointToObjectContainerLayersSpace(platform::Point viewPoint) const;
 
@@ -244,7 +255,13 @@ public:
     virtual void updateObjectHighlightLayers() { rebuildHighlights(); }
     // Asks every provider for its handles and lays out their layers; handles no provider
     // returned any more go, with their layers.
-    virtual void updateHandles();
+    void updateHandles() override;
+    std::shared_ptr<MNDocumentCanvasViewHandle> handleOfLayer(const Layer& layer) const override;
+    std::shared_ptr<MNDocumentCanvasViewHandlePresentation>
+    makePresentationForHandle(MNDocumentCanvasViewHandle& handle) override;
+    // The layer that shows the handle here, or none.
+    static std::shared_ptr<MNDocumentCanvasViewHandleLayer> layerOfHandle(const MNDocumentCanvasViewHandle& handle);
+    bool isObjectsContainerLayer(const Layer& layer) const override;
     virtual void updateCanvasOverlayLayer();
     virtual void layoutExternalCustomLayers();
     virtual void scrollObjectContainerToVisible(const std::shared_ptr<MNObjectsContainer>&) {}
@@ -279,10 +296,6 @@ public:
     void setCurrentMousePosition(platform::Point point) { m_currentMousePosition = point; }
 
     // --- Pointer input (view points, y up; the platform's modifier bits)
-    static constexpr std::uint64_t kShiftKeyMask = 1u << 17;
-    static constexpr std::uint64_t kControlKeyMask = 1u << 18;
-    static constexpr std::uint64_t kOptionKeyMask = 1u << 19;
-    static constexpr std::uint64_t kCommandKeyMask = 1u << 20;
     // Both coordinates of the pointer while it is not over the view.
     static constexpr double kPointerOutside = 3.4028234663852886e38;
     using EventInformation = std::shared_ptr<MNDocumentCanvasViewEventInformation>;
@@ -409,12 +422,12 @@ public:
     // Called with each key that should reach the text input client (the platform adaptor
     // connects it to the input method).
     void setInterpretKeyEventsHandler(std::function<void()> handler) { m_interpretKeyEvents = std::move(handler); }
-    virtual void exitSingleObjectToolMode();
+    void exitSingleObjectToolMode() override;
 
     // --- Single-object tools mode: one object edited with its own tools takes the input first
-    void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object);
-    const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& currentTool() const { return m_currentTool; }
-    void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& tool);
+    void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object) override;
+    const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& currentTool() const override { return m_currentTool; }
+    void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& tool) override;
     // The object's mode number; 0 (also path points) outside the mode: check the mode first.
     std::int32_t requestedSingleObjectToolsMode() const;
     bool normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode() const;

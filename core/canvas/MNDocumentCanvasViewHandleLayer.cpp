@@ -376,3 +376,21 @@ bool MNDocumentCanvasViewHandleLayer::hitTestForLocalPointInBounds(platform::Poi
     }
     return MNAcceleratedContextViewBaseLayer::hitTestForLocalPointInBounds(point);
 }
+
+void MNDocumentCanvasViewHandleLayer::layOutForHandle(const platform::AffineTransform& transform, bool positionIsValid,
+                                                      const platform::Rect& frame, bool drawsBeyondFrame)
+{
+    if (!(additionalTransform() == transform))
+        setAdditionalTransform(transform);
+    setPositionIsValid(positionIsValid);
+    if (positionIsValid)
+        setFrame(frame);
+    setDrawsContentBeyondBoundsOfLayer(drawsBeyondFrame);
+}
+
+void MNDocumentCanvasViewHandleLayer::detachFromHandle()
+{
+    m_handle = nullptr;
+    removeFromSuperLayer();
+    teardown();
+}

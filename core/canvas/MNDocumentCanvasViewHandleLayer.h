@@ -8,6 +8,7 @@
 // through the view's drawing-context provider.
 
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewHandlePresentation.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,8 @@ class MNDocumentCanvasViewHandle;
 class MNImageDescriptor;
 class MNPathDescriptor;
 
-class MNDocumentCanvasViewHandleLayer : public MNAcceleratedContextViewBaseLayer
+class MNDocumentCanvasViewHandleLayer : public MNAcceleratedContextViewBaseLayer,
+                                        public MNDocumentCanvasViewHandlePresentation
 {
 public:
     // The shapes are built this many times larger than their pixel size and drawn scaled back:
@@ -37,7 +39,12 @@ public:
     // A handle at a position that is not a number keeps its layer but neither draws nor hits.
     bool positionIsValid() const { return m_positionIsValid; }
     void setPositionIsValid(bool valid);
-    void handleDidChange() { requestRedisplay(); }
+    void handleDidChange() override { requestRedisplay(); }
+    bool isInView() const override { return view() != nullptr; }
+    void layOutForHandle(const platform::AffineTransform& transform, bool positionIsValid, const platform::Rect& frame,
+                         bool drawsBeyondFrame) override;
+    void forgetHandle() override { m_handle = nullptr; }
+    void detachFromHandle() override;
 
     void drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
                                               const platform::Rect& visibleRectInBounds) override;

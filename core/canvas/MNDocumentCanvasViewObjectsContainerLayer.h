@@ -17,6 +17,7 @@
 #include "core/modelbase/MNDocumentCanvasViewCanvasOverlayProvider.h"
 #include "core/model/MNBaseSnappingDisplayGeometry.h"
 #include "core/modelbase/MNObjectCollections.h"
+#include "core/modelbase/MNObjectsContainerPresentation.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/compositor/MNCompositorDelegate.h"
 
@@ -45,7 +46,8 @@ class MNPathDescriptor;
 
 class MNDocumentCanvasViewObjectsContainerLayer : public MNAcceleratedContextViewBaseLayer,
                                                   public MNCompositorDelegate,
-                                                  public MNObjectsContainerDelegate
+                                                  public MNObjectsContainerDelegate,
+                                                  public MNObjectsContainerPresentation
 {
 public:
     static constexpr std::int32_t kCanvasOptimizationMode = 1;
@@ -156,10 +158,10 @@ public:
     virtual bool drawCanvasLayerFaintBorder() const { return false; }
     virtual bool canClipToObjectsContainerBounds() const { return true; }
     // The visible part in canvas coordinates; the null rectangle when nothing is visible.
-    virtual platform::Rect visibleRectInObjectSpace() const;
+    platform::Rect visibleRectInObjectSpace() const override;
 
     // --- Conversions
-    virtual platform::Point convertViewPointToObjectContainerSpace(platform::Point viewPoint) const;
+    platform::Point convertViewPointToObjectContainerSpace(platform::Point viewPoint) const override;
     platform::Point convertViewPointToCanvasLayer(platform::Point viewPoint) const;
     platform::Point convertViewPointToSelf(platform::Point viewPoint) const;
     platform::Point convertRootLayerPointToSelf(platform::Point rootPoint) const;

@@ -53,7 +53,7 @@ std::shared_ptr<MNAcceleratedContextViewBaseLayer> MNDocumentCanvasView::findLay
     // External layers, handles, the move grip, rulers and guides come first once they exist;
     // then the canvas under the point.
     if (const auto handle = findHandleAtViewPoint(viewPoint))
-        return handle->layer();
+        return layerOfHandle(*handle);
     if (auto grip = findMoveObjectsContainerLayerForPointInView(viewPoint))
         return grip;
     if (auto decoration = findRulerOrRulerGuideLayerForPointInView(viewPoint))

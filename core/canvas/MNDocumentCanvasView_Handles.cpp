@@ -69,7 +69,8 @@ void MNDocumentCanvasView::updateHandles()
             if (!handle)
                 continue;
             live.insert(handle.get());
-            const auto layer = handle->handleLayerForCanvas(*this);
+            handle->handleLayerForCanvas(*this);
+            const auto layer = layerOfHandle(*handle);
             if (m_isCurrentlyLiveZooming)
                 continue;
             const auto container = provider->objectsContainerToAssociateHandlesWith();
@@ -222,4 +223,25 @@ void MNDocumentCanvasView::teardownHandles()
     m_dragHandlesWhereWillBeginHasBeenCalled.reset();
     m_mouseDownHandle.reset();
     m_didCallHandleDragStart = false;
+}
+
+std::shared_ptr<MNDocumentCanvasViewHandle> MNDocumentCanvasView::handleOfLayer(const Layer& layer) const
+{
+    auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(layer);
+    MNDocumentCanvasViewHandle* handle = handleLayer ? handleLayer->handle() : nullptr;
+    return handle ? std::static_pointer_cast<MNDocumentCanvasViewHandle>(handle->shared_from_this()) : nullptr;
+}
+
+std::shared_ptr<MNDocumentCanvasViewHandlePresentation>
+MNDocumentCanvasView::makePresentationForHandle(MNDocumentCanvasViewHandle& handle)
+{
+    auto layer = std::make_shared<MNDocumentCanvasViewHandleLayer>();
+    layer->initWithView(std::static_pointer_cast<MNAcceleratedContextView>(shared_from_this()));
+    layer->setHandle(&handle);
+    return layer;
+}
+
+std::shared_ptr<MNDocumentCanvasViewHandleLayer> MNDocumentCanvasView::layerOfHandle(const MNDocumentCanvasViewHandle& handle)
+{
+    return std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(handle.layer());
 }

@@ -1,6 +1,6 @@
 #include "core/compositor/MNCompositorEmbeddedDocumentObjectRepresentation.h"
 
-#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/MNColorFillDrawModifier.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 #include "core/paint/MNColor.h"
@@ -108,8 +108,8 @@ void MNCompositorEmbeddedDocumentObjectRepresentation::createUpdateAndRenderPlan
             addPlane(plane);
         }
         if (!m_backgroundColorFillFilter)
-            m_backgroundColorFillFilter = MNFillWithColorFilter::initForCopyOrDecoder();
-        const auto& handle = m_backgroundColorFillFilter->colorHandle();
+            m_backgroundColorFillFilter = MNColorFillDrawModifier::make();
+        const auto handle = m_backgroundColorFillFilter ? m_backgroundColorFillFilter->colorHandle() : nullptr;
         const auto rgb = background->toGenericRGB();
         if (handle && handle->color() && handle->color()->platformColor() != platform::Color::rgb(rgb.components[0], rgb.components[1], rgb.components[2], rgb.components[3])) {
             handle->color()->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2],
@@ -117,7 +117,8 @@ void MNCompositorEmbeddedDocumentObjectRepresentation::createUpdateAndRenderPlan
             recordContentsChangeOfPlane(plane);
         }
         plane->setSorting(1.0);
-        plane->addPathDrawModifierWithPathDrawModifierContextInfo(m_backgroundColorFillFilter, nullptr);
+        if (m_backgroundColorFillFilter)
+            plane->addPathDrawModifierWithPathDrawModifierContextInfo(m_backgroundColorFillFilter, nullptr);
         plane->setRect(planeRect);
         if (clipPath)
             plane->setPathDescriptor(copyOf(clipPath));

@@ -9,7 +9,7 @@
 
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 
-class MNFillWithColorFilter;
+class MNColorFillDrawModifier;
 
 class MNCompositorEmbeddedDocumentObjectRepresentation : public MNCompositorBaseObjectRepresentation
 {
@@ -28,11 +28,11 @@ public:
     RepresentationSet unfullfilledDependenciesToOtherObjectRepresentations() const override;
     void collectAllPlanesAndSubPlanesFromDependentObjectRepresentations(PlaneList& planes) const override;
 
-    const std::shared_ptr<MNFillWithColorFilter>& backgroundColorFillFilter() const { return m_backgroundColorFillFilter; }
+    const std::shared_ptr<MNColorFillDrawModifier>& backgroundColorFillFilter() const { return m_backgroundColorFillFilter; }
 
 private:
     // The representations of the shown objects, in the canvas's order (missing ones left out).
     RepresentationList embeddedRepresentations() const;
 
-    std::shared_ptr<MNFillWithColorFilter> m_backgroundColorFillFilter;
+    std::shared_ptr<MNColorFillDrawModifier> m_backgroundColorFillFilter;
 };

@@ -263,7 +263,7 @@ double MNBaseFilter::
 }
 
 std::shared_ptr<MNPathObject> MNBaseFilter::convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(
-    MNCompositor& compositor, const MNDocumentCanvasView* view, const std::shared_ptr<MNBaseObject>& object)
+    MNCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object)
 {
     auto self = std::static_pointer_cast<MNBaseFilter>(shared_from_this());
     auto pathObject = compositor.convertFilterToPathObjectOfObject(self, object);

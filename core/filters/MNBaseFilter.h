@@ -31,7 +31,7 @@
 
 class MNBaseObject;
 class MNColorHandle;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNFilterCollection;
 class MNCompositor;
 class MNCompositorBaseObjectRepresentation;
@@ -245,7 +245,7 @@ public:
     // The filter's planes for the object as a new path object added to the compositor's canvas;
     // null (and nothing added) when the compositor makes none.
     std::shared_ptr<MNPathObject> convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(
-        MNCompositor& compositor, const MNDocumentCanvasView* view, const std::shared_ptr<MNBaseObject>& object);
+        MNCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object);
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -593,7 +593,7 @@ void MNBaseObject::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasV
     markContentAsDirty();
 }
 
-bool MNBaseObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView&,
+bool MNBaseObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices&,
                                                                                bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)

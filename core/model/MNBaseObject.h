@@ -54,7 +54,7 @@ class MNPathDescriptor;
 class MNImageDescriptor;
 class MNColorHandle;
 class MNBaseSnappingGeometry;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
 class MNCompositor;
@@ -387,7 +387,7 @@ public:
     virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas() {}
     // The same with the canvas the click was made in (objects that start their own editing on
     // it need it); the canvas calls this one, which calls the one above unless overridden.
-    virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView&)
+    virtual void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasViewServices&)
     {
         selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas();
     }
@@ -407,7 +407,7 @@ public:
     // and `handle` is dragged; none here.
     virtual std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
     {
         return std::nullopt;
     }
@@ -441,7 +441,7 @@ public:
 
     // Handles: none here; a drag marks the object as moving a handle and, when it ends, as
     // changed.
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override { return {}; }
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override { return {}; }
     std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override
     {
         return objectsContainer();
@@ -460,7 +460,7 @@ public:
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override {}
     // Not while the object, an enclosing group or its canvas is locked; never with the
     // pointer outside the view.
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices& canvas,
                                                                      bool* evenIfCursorIsNotInCanvasView) override;
 
     // Class operations of the interface.

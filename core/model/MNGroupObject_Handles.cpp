@@ -5,7 +5,7 @@
 
 #include "core/model/MNGroupObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -64,7 +64,7 @@ constexpr std::array<ResizeRule, 8> kResizeRules{{
 }};
 } // namespace
 
-MNDocumentCanvasViewHandleProvider::HandleList MNGroupObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNDocumentCanvasViewHandleProvider::HandleList MNGroupObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     if (m_subObjects.empty() || canvas.isInSingleObjectToolMode())
         return {};
@@ -128,7 +128,7 @@ void MNGroupObject::handleHasBeenMovedWithDeltaWithProportionalModifierAndSecond
         const double wanted = HVGeometryHelper::angleOfRayXAndY(v.x, v.y) * -57.29577951308232 - 90.0;
         double correction = 0;
         std::optional<MNSnappingDisplayGeometryList> display;
-        MNDocumentCanvasView* canvas = handle->canvas();
+        MNDocumentCanvasViewServices* canvas = handle->canvas();
         auto container = objectsContainer();
         if (!snappingDisabledModifier && container) {
             if (m_cachedSnappingGeometryForCurrentRotate.empty()) {

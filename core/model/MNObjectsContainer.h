@@ -58,7 +58,7 @@ class MNObjectsContainerRulerGuide;
 class MNObjectsTimelineManager;
 class MNSnappingGeometryAxisIndex;
 class MNDocument;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 namespace platform {
 class Clipboard;
 class ClassInfo;
@@ -375,20 +375,20 @@ public:
     // --- Adding newly created objects (MNObjectsContainer_Placement.cpp) ---
     // Answers YES when the object was moved to the pointer or into the visible area.
     bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool scaleAccordingToCanvasZoom, bool centerInVisibleRect, bool slightlyOffsetIfNotCenterable,
         bool copyPropertiesFromRecentObject);
     void addNewlyCreatedObject(const std::shared_ptr<MNBaseObject>& object);
-    void addNewlyCreatedObjectWithDocumentCanvasView(const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view);
+    void addNewlyCreatedObjectWithDocumentCanvasView(const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view);
     void addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSize(const std::shared_ptr<MNBaseObject>& object,
-                                                                       const MNDocumentCanvasView* view, bool setStandardSize);
+                                                                       const MNDocumentCanvasViewServices* view, bool setStandardSize);
     bool addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSizeAndCenterInCanvasVisibleRect(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool setStandardSize, bool center);
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool setStandardSize, bool center);
     bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool center, bool copyProperties);
     bool addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool scaleAccordingToCanvasZoom, bool center, bool copyProperties);
 
     // --- Copy and paste (MNObjectsContainer_CopyPaste.cpp) ---
@@ -396,13 +396,13 @@ public:
     static std::optional<platform::ValueData> dataToWriteToPasteboardForCopyingObjects(const MNBaseObjectList& objects);
     // The inserted objects; none when the data is none or holds nothing readable.
     std::optional<MNBaseObjectList> insertObjectsFromPasteboardFromDataWithDocumentCanvasView(
-        const std::optional<platform::ValueData>& data, const MNDocumentCanvasView* view);
+        const std::optional<platform::ValueData>& data, const MNDocumentCanvasViewServices* view);
     // Old identifier -> new identifier, for every object at every depth.
     static std::map<std::string, std::string> reassignUniqueIDForPasteOrDuplicateInObjects(const MNBaseObjectList& objects);
     // The same through a clipboard, under MNBaseObjectsPasteboardType. Copying answers NO
     // (and leaves the clipboard alone) when there is nothing to copy.
     static bool copyObjectsToClipboard(const MNBaseObjectList& objects, platform::Clipboard& clipboard);
-    std::optional<MNBaseObjectList> pasteObjectsFromClipboard(platform::Clipboard& clipboard, const MNDocumentCanvasView* view);
+    std::optional<MNBaseObjectList> pasteObjectsFromClipboard(platform::Clipboard& clipboard, const MNDocumentCanvasViewServices* view);
 
     // --- Align and distribute (MNObjectsContainer_AlignDistribute.cpp). Background objects
     // take no part. Moves go through each object's moveByDelta; no undo group is opened.
@@ -481,7 +481,7 @@ public:
     // While one object is edited with its own tools: copies of the usual set at 0.75 of their
     // priority (when snapping to objects is on), then what the object adds for the handle.
     MNSnappingGeometryList staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-        const std::shared_ptr<platform::Object>& object, MNDocumentCanvasView* canvas,
+        const std::shared_ptr<platform::Object>& object, MNDocumentCanvasViewServices* canvas,
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
         const std::optional<MNBaseObjectList>& onlyAllowingObjectsAndSubObjects) const;
     // Mouse down and mouse up of an object or handle drag: between them the prioritised static

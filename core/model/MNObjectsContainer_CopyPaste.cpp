@@ -71,7 +71,7 @@ std::map<std::string, std::string> MNObjectsContainer::reassignUniqueIDForPasteO
 }
 
 std::optional<MNBaseObjectList> MNObjectsContainer::insertObjectsFromPasteboardFromDataWithDocumentCanvasView(
-    const std::optional<platform::ValueData>& data, const MNDocumentCanvasView* view)
+    const std::optional<platform::ValueData>& data, const MNDocumentCanvasViewServices* view)
 {
     if (!data)
         return std::nullopt;
@@ -163,7 +163,7 @@ bool MNObjectsContainer::copyObjectsToClipboard(const MNBaseObjectList& objects,
 }
 
 std::optional<MNBaseObjectList> MNObjectsContainer::pasteObjectsFromClipboard(platform::Clipboard& clipboard,
-                                                                              const MNDocumentCanvasView* view)
+                                                                              const MNDocumentCanvasViewServices* view)
 {
     return insertObjectsFromPasteboardFromDataWithDocumentCanvasView(clipboard.dataForType(MNBaseObjectsPasteboardType), view);
 }

@@ -4,8 +4,8 @@
 
 #include "core/model/MNObjectsContainer.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
+#include "core/modelbase/MNObjectsContainerPresentation.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsTimelineManager.h"
@@ -33,7 +33,7 @@ platform::Rect MNObjectsContainer::placementRectOfObject(const std::shared_ptr<M
 
 bool MNObjectsContainer::
     addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool scaleAccordingToCanvasZoom, bool centerInVisibleRect, bool slightlyOffsetIfNotCenterable,
         bool copyPropertiesFromRecentObject)
 {
@@ -41,7 +41,7 @@ bool MNObjectsContainer::
         return false;
     auto container = self();
     beginAlteringObjectStructure();
-    const auto layer = view ? view->objectsContainerLayerForObjectsContainer(container) : nullptr;
+    const auto layer = view ? view->presentationOfObjectsContainer(container) : nullptr;
     const bool isInstance = object->isKindOfClass(kInstanceClassName);
     const auto newGroup = std::dynamic_pointer_cast<MNGroupObject>(object);
 
@@ -191,20 +191,20 @@ void MNObjectsContainer::addNewlyCreatedObject(const std::shared_ptr<MNBaseObjec
 }
 
 void MNObjectsContainer::addNewlyCreatedObjectWithDocumentCanvasView(const std::shared_ptr<MNBaseObject>& object,
-                                                                     const MNDocumentCanvasView* view)
+                                                                     const MNDocumentCanvasViewServices* view)
 {
     addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSize(object, view, true);
 }
 
 void MNObjectsContainer::addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSize(const std::shared_ptr<MNBaseObject>& object,
-                                                                                       const MNDocumentCanvasView* view,
+                                                                                       const MNDocumentCanvasViewServices* view,
                                                                                        bool setStandardSize)
 {
     addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSizeAndCenterInCanvasVisibleRect(object, view, setStandardSize, true);
 }
 
 bool MNObjectsContainer::addNewlyCreatedObjectWithDocumentCanvasViewAndSetStandardSizeAndCenterInCanvasVisibleRect(
-    const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool setStandardSize, bool center)
+    const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool setStandardSize, bool center)
 {
     return addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
         object, view, true, setStandardSize, true, center, false, false);
@@ -212,7 +212,7 @@ bool MNObjectsContainer::addNewlyCreatedObjectWithDocumentCanvasViewAndSetStanda
 
 bool MNObjectsContainer::
     addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool center, bool copyProperties)
 {
     return addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
@@ -221,7 +221,7 @@ bool MNObjectsContainer::
 
 bool MNObjectsContainer::
     addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasView* view, bool addToSelectionsSuperObject,
+        const std::shared_ptr<MNBaseObject>& object, const MNDocumentCanvasViewServices* view, bool addToSelectionsSuperObject,
         bool setStandardSize, bool scaleAccordingToCanvasZoom, bool center, bool copyProperties)
 {
     return addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndScaleAccordingToCanvasZoomAndCenterInCanvasVisibleRectAndSlightlyOffsetIfNotCenterableInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(

@@ -6,7 +6,7 @@
 
 #include "core/model/MNObjectsContainer.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNBaseSmartGrid.h"
 #include "core/model/MNBaseSnappingGeometry.h"
@@ -207,7 +207,7 @@ MNSnappingGeometryList MNObjectsContainer::snappingGeometryForEverythingExceptFo
 
 MNSnappingGeometryList
 MNObjectsContainer::staticSnappingGeometryForSingleObjectsModeForObjectInCanvasForDraggingHandleOnlyAllowingObjectsAndSubObjects(
-    const std::shared_ptr<platform::Object>& object, MNDocumentCanvasView* canvas,
+    const std::shared_ptr<platform::Object>& object, MNDocumentCanvasViewServices* canvas,
     const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
     const std::optional<MNBaseObjectList>& onlyAllowingObjectsAndSubObjects) const
 {

@@ -12,7 +12,7 @@
 
 class MNBaseDrawingContext;
 class MNBaseObject;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNObjectsContainer;
 
 class MNDocumentCanvasViewCanvasOverlayProvider
@@ -20,10 +20,10 @@ class MNDocumentCanvasViewCanvasOverlayProvider
 public:
     virtual ~MNDocumentCanvasViewCanvasOverlayProvider() = default;
 
-    virtual bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& view) = 0;
-    virtual void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& view,
+    virtual bool needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices& view) = 0;
+    virtual void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& view,
                                                 const platform::Rect& contextBounds) = 0;
-    virtual void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& view) = 0;
+    virtual void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& view) = 0;
     virtual std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const = 0;
     // The object whose mask transform places the overlay; none draws in canvas space.
     virtual const MNBaseObject* canvasOverlayObject() const { return nullptr; }

@@ -1,8 +1,8 @@
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewHandlePresentation.h"
 #include "core/modelbase/MNDocumentCanvasViewHandleProvider.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <cmath>
@@ -23,7 +23,7 @@ const platform::ClassInfo& MNDocumentCanvasViewHandle::classInfo()
 
 std::shared_ptr<MNDocumentCanvasViewHandle>
 MNDocumentCanvasViewHandle::create(std::string identifier, const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object,
-                                   MNDocumentCanvasView* canvas)
+                                   MNDocumentCanvasViewServices* canvas)
 {
     auto handle = std::make_shared<MNDocumentCanvasViewHandle>();
     handle->m_identifier = std::move(identifier);
@@ -83,14 +83,13 @@ platform::Size MNDocumentCanvasViewHandle::baseSizeForType(std::int32_t type)
     }
 }
 
-std::shared_ptr<MNDocumentCanvasViewHandleLayer> MNDocumentCanvasViewHandle::handleLayerForCanvas(MNDocumentCanvasView& canvas)
+std::shared_ptr<MNDocumentCanvasViewHandlePresentation>
+MNDocumentCanvasViewHandle::handleLayerForCanvas(MNDocumentCanvasViewServices& canvas)
 {
-    if (!m_layer || !m_layer->view()) {
+    if (!m_layer || !m_layer->isInView()) {
         if (m_layer)
-            m_layer->setHandle(nullptr);
-        m_layer = std::make_shared<MNDocumentCanvasViewHandleLayer>();
-        m_layer->initWithView(std::static_pointer_cast<MNAcceleratedContextView>(canvas.shared_from_this()));
-        m_layer->setHandle(this);
+            m_layer->forgetHandle();
+        m_layer = canvas.makePresentationForHandle(*this);
     }
     const platform::Size base = baseSizeForType(m_type);
     double zoom = canvas.zoomFactor();
@@ -104,14 +103,11 @@ std::shared_ptr<MNDocumentCanvasViewHandleLayer> MNDocumentCanvasViewHandle::han
     platform::AffineTransform t = platform::transformMakeTranslation(-s.width / 2, -s.height / 2);
     t = platform::transformConcat(t, platform::transformMakeRotation(radians));
     t = platform::transformConcat(t, platform::transformMakeTranslation(s.width / 2, s.height / 2));
-    if (!(m_layer->additionalTransform() == t))
-        m_layer->setAdditionalTransform(t);
     // A handle at a position that is not a number is kept out of sight and out of reach.
     const bool finite = std::isfinite(m_position.x) && std::isfinite(m_position.y);
-    m_layer->setPositionIsValid(finite);
-    if (finite)
-        m_layer->setFrame(platform::Rect(m_position.x - s.width / 2, m_position.y - s.height / 2, s.width, s.height));
-    m_layer->setDrawsContentBeyondBoundsOfLayer(m_showRelatedPositionConnection);
+    m_layer->layOutForHandle(t, finite,
+                             platform::Rect(m_position.x - s.width / 2, m_position.y - s.height / 2, s.width, s.height),
+                             m_showRelatedPositionConnection);
     return m_layer;
 }
 
@@ -121,9 +117,7 @@ void MNDocumentCanvasViewHandle::removeAndForgetLayers()
         return;
     auto layer = std::move(m_layer);
     m_layer = nullptr;
-    layer->setHandle(nullptr);
-    layer->removeFromSuperLayer();
-    layer->teardown();
+    layer->detachFromHandle();
 }
 
 platform::Point MNDocumentCanvasViewHandle::currentPositionInViewCoordinates() const
@@ -141,7 +135,7 @@ void MNDocumentCanvasViewHandle::mouseDownInsideHandleWithModifiers(std::uint64_
     m_handleHasBeenDraggedAfterMouseDown = false;
     if (!m_canBeSelected || !m_canvas)
         return;
-    const bool shift = (modifiers & MNDocumentCanvasView::kShiftKeyMask) != 0;
+    const bool shift = (modifiers & MNDocumentCanvasViewServices::kShiftKeyMask) != 0;
     auto self = std::static_pointer_cast<MNDocumentCanvasViewHandle>(shared_from_this());
     if (m_isSelected) {
         if (shift)

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-class MNDocumentCanvasView;
-class MNDocumentCanvasViewHandleLayer;
+class MNDocumentCanvasViewHandlePresentation;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewHandleProvider;
 
 class MNDocumentCanvasViewHandle : public platform::Object {
@@ -49,11 +49,11 @@ public:
     // A handle with identifier, provider and view set, the other fields at their defaults.
     static std::shared_ptr<MNDocumentCanvasViewHandle> create(std::string identifier,
                                                               const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object,
-                                                              MNDocumentCanvasView* canvas);
+                                                              MNDocumentCanvasViewServices* canvas);
 
     // The view that made the handle. The view owns its handles and outlives them.
-    MNDocumentCanvasView* canvas() const { return m_canvas; }
-    void setCanvas(MNDocumentCanvasView* canvas) { m_canvas = canvas; }
+    MNDocumentCanvasViewServices* canvas() const { return m_canvas; }
+    void setCanvas(MNDocumentCanvasViewServices* canvas) { m_canvas = canvas; }
     // The provider; not owned.
     std::shared_ptr<MNDocumentCanvasViewHandleProvider> object() const { return m_object.lock(); }
     void setObject(const std::shared_ptr<MNDocumentCanvasViewHandleProvider>& object) { m_object = object; }
@@ -113,10 +113,11 @@ public:
     // The size of a kind in view pixels before `scaling`; kinds without a shape take the
     // corner's size.
     static platform::Size baseSizeForType(std::int32_t type);
-    // The layer, made on demand (a new one when the old one lost its view) and laid out for the
-    // view's zoom: sized in canvas units so it keeps its pixel size, turned about its centre.
-    const std::shared_ptr<MNDocumentCanvasViewHandleLayer>& layer() const { return m_layer; }
-    std::shared_ptr<MNDocumentCanvasViewHandleLayer> handleLayerForCanvas(MNDocumentCanvasView& canvas);
+    // The layer, made by the view on demand (a new one when the old one lost its view) and laid
+    // out for the view's zoom: sized in canvas units so it keeps its pixel size, turned about its
+    // centre.
+    const std::shared_ptr<MNDocumentCanvasViewHandlePresentation>& layer() const { return m_layer; }
+    std::shared_ptr<MNDocumentCanvasViewHandlePresentation> handleLayerForCanvas(MNDocumentCanvasViewServices& canvas);
     // Detaches and drops the layer.
     void removeAndForgetLayers();
     // `position` in view coordinates, for pickers placed next to the handle; (0, 0) when the
@@ -136,7 +137,7 @@ public:
     void teardown() override;
 
 private:
-    MNDocumentCanvasView* m_canvas = nullptr;
+    MNDocumentCanvasViewServices* m_canvas = nullptr;
     std::weak_ptr<MNDocumentCanvasViewHandleProvider> m_object;
     std::string m_identifier;
     platform::Point m_position;
@@ -157,5 +158,5 @@ private:
     platform::Point m_dragStartPosition;
     platform::Point m_lastDraggingDelta;
     bool m_handleHasBeenDraggedAfterMouseDown = false;
-    std::shared_ptr<MNDocumentCanvasViewHandleLayer> m_layer;
+    std::shared_ptr<MNDocumentCanvasViewHandlePresentation> m_layer;
 };

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewHandle;
 class MNObjectsContainer;
 
@@ -22,7 +22,7 @@ public:
 
     // Asked at every rebuild of the view's handles; the handles come from the view's
     // handleForIdentifierForObject() so that they live across rebuilds.
-    virtual HandleList handlesForCanvas(MNDocumentCanvasView& canvas) = 0;
+    virtual HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) = 0;
     // The canvas whose space the handle positions are in.
     virtual std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const = 0;
     // First drag step of a handle.
@@ -38,7 +38,7 @@ public:
     virtual void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) = 0;
     // Whether handles and selection outlines show; the out flag says whether they also show
     // while the pointer is outside the view.
-    virtual bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+    virtual bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices& canvas,
                                                                              bool* evenIfCursorIsNotInCanvasView) = 0;
     // Optional.
     virtual void handleHasBeenDoubleClicked(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) {}

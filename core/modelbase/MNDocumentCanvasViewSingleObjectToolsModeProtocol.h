@@ -21,7 +21,7 @@
 
 class MNAcceleratedContextViewBaseLayer;
 class MNBaseSnappingGeometry;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewEventInformation;
 class MNDocumentCanvasViewHandle;
 class MNDocumentCanvasViewHandleProvider;
@@ -58,18 +58,18 @@ public:
     virtual std::shared_ptr<MNObjectsContainer> objectsContainer() const = 0;
 
     // --- Entering, leaving, closing
-    virtual void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView&) {}
-    virtual void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&) {}
+    virtual void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&) {}
+    virtual void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&) {}
     virtual void willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(
-        MNDocumentCanvasView&)
+        MNDocumentCanvasViewServices&)
     {
     }
     virtual std::optional<bool>
-    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
+    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+    virtual std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
@@ -94,18 +94,18 @@ public:
     virtual void currentToolHasBeenChanged() {}
     virtual std::optional<platform::ValueArray> availableToolActions() const { return std::nullopt; }
     virtual std::optional<platform::ValueArray>
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
     virtual std::optional<platform::ValueArray>
-    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
     virtual std::optional<platform::ValueArray>
     alternateCustomPropertyEditDictionaryForSingleObjectEditSelectionForAdditionalValueTargetsForTargetInCanvas(
-        const platform::ValueArray&, const platform::Value&, MNDocumentCanvasView&)
+        const platform::ValueArray&, const platform::Value&, MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
@@ -113,68 +113,68 @@ public:
     // --- Pointer, wheel and keys (the canvas converts points to the object's canvas space)
     virtual std::optional<bool>
     mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, int, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, std::uint64_t, int, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool>
     mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+    virtual std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool>
-    scrollWheelChangedWithToolInCanvasWithDeltaWithModifiers(const Tool&, MNDocumentCanvasView&,
+    scrollWheelChangedWithToolInCanvasWithDeltaWithModifiers(const Tool&, MNDocumentCanvasViewServices&,
                                                              platform::Point, std::uint64_t)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> pencilSideTappedInCanvas(MNDocumentCanvasView&) { return std::nullopt; }
+    virtual std::optional<bool> pencilSideTappedInCanvas(MNDocumentCanvasViewServices&) { return std::nullopt; }
     virtual std::optional<bool>
     arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool&, platform::Point,
-                                                                        std::uint64_t, MNDocumentCanvasView&)
+                                                                        std::uint64_t, MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
     virtual std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string&, const Tool&,
-                                                                        std::uint64_t, MNDocumentCanvasView&)
+                                                                        std::uint64_t, MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+    virtual std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }
-    virtual std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView&) { return std::nullopt; }
+    virtual std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasViewServices&) { return std::nullopt; }
     virtual std::optional<bool> wantsMacTextInputClientMethodsCalled() const { return std::nullopt; }
 
     // --- Handles, snapping and display
     virtual std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasView&, const std::shared_ptr<MNDocumentCanvasViewHandle>&)
+        MNDocumentCanvasViewServices&, const std::shared_ptr<MNDocumentCanvasViewHandle>&)
     {
         return std::nullopt;
     }
     virtual std::optional<std::vector<std::shared_ptr<MNDocumentCanvasViewHandleProvider>>>
-    additionalObjectsToConsiderForHandlesForSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+    additionalObjectsToConsiderForHandlesForSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
     {
         return std::nullopt;
     }

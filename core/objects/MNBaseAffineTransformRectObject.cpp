@@ -1,6 +1,6 @@
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -98,7 +98,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseAffineTransformRectObject)
 
 // --- Handles ---------------------------------------------------------------------------------------
 
-MNBaseAffineTransformRectObject::HandleList MNBaseAffineTransformRectObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNBaseAffineTransformRectObject::HandleList MNBaseAffineTransformRectObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles = MNBaseAffineTransformRotateObject::handlesForCanvas(canvas);
     if (!showsFrameHandlesInCanvas(canvas))

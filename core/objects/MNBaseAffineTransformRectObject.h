@@ -22,7 +22,7 @@ public:
     // Side handles show only on sides at least this many screen points long.
     static constexpr double kMinimumSideLengthForSideHandles = 40.0;
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,

@@ -1,6 +1,6 @@
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -38,7 +38,7 @@ const platform::ClassInfo& MNBaseAffineTransformRotateObject::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNBaseAffineTransformRotateObject)
 
-bool MNBaseAffineTransformRotateObject::showsFrameHandlesInCanvas(const MNDocumentCanvasView& canvas) const
+bool MNBaseAffineTransformRotateObject::showsFrameHandlesInCanvas(const MNDocumentCanvasViewServices& canvas) const
 {
     if (canvas.isInSingleObjectToolMode())
         return false;
@@ -46,7 +46,7 @@ bool MNBaseAffineTransformRotateObject::showsFrameHandlesInCanvas(const MNDocume
     return local.size.width > 0 || local.size.height > 0;
 }
 
-MNBaseAffineTransformRotateObject::HandleList MNBaseAffineTransformRotateObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNBaseAffineTransformRotateObject::HandleList MNBaseAffineTransformRotateObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles = MNBaseAffineTransformObject::handlesForCanvas(canvas);
     if (!showsFrameHandlesInCanvas(canvas))
@@ -101,7 +101,7 @@ void MNBaseAffineTransformRotateObject::rotateWithHandle(const std::shared_ptr<M
 
     if (!snappingDisabled) {
         auto container = objectsContainer();
-        MNDocumentCanvasView* canvas = handle->canvas();
+        MNDocumentCanvasViewServices* canvas = handle->canvas();
         if (!m_cachedSnappingGeometryForCurrentRotate) {
             std::optional<MNBaseObjectList> allowed;
             if (canvas)

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kRotateHandleIdentifier = "Rotate";
     static constexpr const char* kMoveHandleUndoLabel = "Base Affine Move Handle";
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
@@ -32,7 +32,7 @@ public:
 protected:
     // Whether the object shows its frame handles at all: not in single-object tool mode, and
     // only with some extent.
-    bool showsFrameHandlesInCanvas(const MNDocumentCanvasView& canvas) const;
+    bool showsFrameHandlesInCanvas(const MNDocumentCanvasViewServices& canvas) const;
 
 private:
     void rotateWithHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, bool snappingDisabled);

@@ -1,6 +1,6 @@
 #include "core/objects/MNEndPointObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
@@ -85,7 +85,7 @@ void MNEndPointObject::moveByDelta(double dx, double dy)
 
 // --- Handles ------------------------------------------------------------------------------------
 
-MNEndPointObject::HandleList MNEndPointObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNEndPointObject::HandleList MNEndPointObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles;
     for (const auto& [identifier, position] : {std::pair<const char*, Point>{"FromPoint", m_fromPoint},

@@ -38,7 +38,7 @@ public:
     void transformUsingAffineTransform(const platform::AffineTransform& transform) override;
     void moveByDelta(double dx, double dy) override;
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void
     handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(

@@ -1,7 +1,7 @@
 #include "core/objects/MNLineObject.h"
 
 #include "core/objects/MNStrokeSettingSetters.h"
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
@@ -168,7 +168,7 @@ MNLineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
     return descriptor;
 }
 
-MNLineObject::HandleList MNLineObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNLineObject::HandleList MNLineObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     if (canvas.isInSingleObjectToolMode())
         return {};

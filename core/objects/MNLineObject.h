@@ -57,7 +57,7 @@ public:
         platform::Size maskSize, const OptionalTransform& transform) const override;
 
     // No handles while the canvas is in single-object tool mode.
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
 
     // The main line, the two stop lines across the ends (not for coincident ends, whose
     // direction is undefined) and the end and middle points.

@@ -13,6 +13,7 @@
 
 #include "core/render/MNColorModifier.h"
 #include "core/modelbase/MNTimelineAnimateableObject.h"
+#include "core/render/MNDrawableGradient.h"
 #include "core/render/MNGradientColorsStruct.h"
 
 #include "platform/graphics/BlendMode.h"
@@ -39,7 +40,7 @@ class MNColorsContainer;
 class MNGradientDelegate;
 class MNGradientStep;
 
-class MNGradient : public MNTimelineAnimateableObject {
+class MNGradient : public MNTimelineAnimateableObject, public MNDrawableGradient {
 public:
     using StepList = std::vector<std::shared_ptr<MNGradientStep>>;
 
@@ -113,12 +114,12 @@ public:
     // drawn through a bitmap of the rect.
     void drawInRectFromPointToPointInContextIsVectorWithBlendModeAndColorModifiers(
         const platform::Rect& rect, platform::Point start, platform::Point end, platform::GraphicsContext& context,
-        bool isVector, platform::BlendMode blendMode, const MNColorModifierList& modifiers);
+        bool isVector, platform::BlendMode blendMode, const MNColorModifierList& modifiers) override;
     // A start circle not inside the end circle (with a margin of 0.01) is moved inward.
     void drawRadialWithStartCenterToEndCenterWithStartRadiusAndEndRadiusInContextIsVectorWithBlendModeInRectAndColorModifiers(
         platform::Point startCenter, platform::Point endCenter, float startRadius, float endRadius,
         platform::GraphicsContext& context, bool isVector, platform::BlendMode blendMode, const platform::Rect& rect,
-        const MNColorModifierList& modifiers);
+        const MNColorModifierList& modifiers) override;
     // The angle in degrees; 180 runs from top to bottom, 270 from left to right.
     void drawInRectWithAngleInContextIsVectorWithBlendMode(const platform::Rect& rect, float angle,
                                                            platform::GraphicsContext& context, bool isVector,
@@ -131,7 +132,7 @@ public:
     // The record for the modifiers, shared until the gradient changes; holding it keeps it
     // valid on any thread. Always premultiplied.
     std::shared_ptr<const MNGradientColorsStruct>
-    gradientColorsStructPremultipliedWithColorModifiers(bool premultiplied, const MNColorModifierList& modifiers) const;
+    gradientColorsStructPremultipliedWithColorModifiers(bool premultiplied, const MNColorModifierList& modifiers) const override;
     // The SVG definition elements; the caller frees them with xmlFreeNode.
     _xmlNode* linearSVGGradientXMLDefsWithIDAndX1StringAndY1StringAndX2StringAndY2StringWithColorModifiers(
         const std::string& identifier, const std::string& x1, const std::string& y1, const std::string& x2,

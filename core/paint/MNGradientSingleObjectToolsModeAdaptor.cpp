@@ -1,6 +1,6 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/paint/MNGradient.h"
@@ -257,9 +257,9 @@ void MNGradientSingleObjectToolsModeAdaptor::setIsInSingleObjectToolMode(bool ye
         m_objectWithGradient->gradientAdaptorDidChangeIsInSingleObjectToolMode(yes);
 }
 
-void MNGradientSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas)
+void MNGradientSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas)
 {
-    m_documentCanvasView = std::static_pointer_cast<MNDocumentCanvasView>(canvas.shared_from_this());
+    m_documentCanvasView = canvas.sharedServices();
     if (m_objectWithGradient)
         if (auto object = m_objectWithGradient->associatedBaseObjectForGradientAdaptorWithSelectedObjects(
                 canvas.selectedObjects()))
@@ -271,12 +271,12 @@ void MNGradientSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCan
     }
 }
 
-void MNGradientSingleObjectToolsModeAdaptor::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+void MNGradientSingleObjectToolsModeAdaptor::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
 {
     m_documentCanvasView.reset();
 }
 
-std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
 {
     if (!m_objectWithGradient)
         return false;

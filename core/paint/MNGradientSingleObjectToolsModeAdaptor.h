@@ -76,22 +76,22 @@ public:
     // --- Tools mode
     std::int32_t singleObjectToolsMode() const override { return kModeGradientSteps; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const override;
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) override
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) override
     {
         return true;
     }
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
+        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     // Removes the selected step when the gradient keeps at least two.
-    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasViewServices& canvas) override;
 
     // --- Handles
     platform::Value userDataForHandleForStep(const std::shared_ptr<MNGradientStep>& step) const;
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override
     {
         return objectsContainer();
@@ -104,7 +104,7 @@ public:
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void selectedHandlesDidChange(const HandleList& selectedHandles) override;
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) override {}
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices& canvas,
                                                                      bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Direction conversions (degrees)
@@ -145,7 +145,7 @@ private:
     bool isRadial() const;
 
     std::shared_ptr<MNGradientSingleObjectToolsModeAdaptorDelegate> m_objectWithGradient;
-    std::weak_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    std::weak_ptr<MNDocumentCanvasViewServices> m_documentCanvasView;
     std::shared_ptr<MNBaseObject> m_associatedBaseObject;
     std::shared_ptr<MNGradientStep> m_selectedGradientStep;
     bool m_isInSingleObjectToolMode = false;

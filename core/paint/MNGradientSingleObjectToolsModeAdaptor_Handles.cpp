@@ -3,7 +3,7 @@
 
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNDocument.h"
@@ -75,7 +75,7 @@ void MNGradientSingleObjectToolsModeAdaptor::setSelectedGradientStep(const std::
         canvas->setSelectedHandles({handle});
 }
 
-MNDocumentCanvasViewHandleProvider::HandleList MNGradientSingleObjectToolsModeAdaptor::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNDocumentCanvasViewHandleProvider::HandleList MNGradientSingleObjectToolsModeAdaptor::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles;
     if (!m_isInSingleObjectToolMode || !m_objectWithGradient || !m_associatedBaseObject)
@@ -136,7 +136,7 @@ namespace {
 
 std::shared_ptr<platform::UndoManager> undoManagerOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
-    MNDocumentCanvasView* canvas = handle ? handle->canvas() : nullptr;
+    MNDocumentCanvasViewServices* canvas = handle ? handle->canvas() : nullptr;
     return canvas && canvas->document() ? canvas->document()->undoManager() : nullptr;
 }
 
@@ -210,14 +210,14 @@ void MNGradientSingleObjectToolsModeAdaptor::selectedHandlesDidChange(const Hand
 }
 
 bool MNGradientSingleObjectToolsModeAdaptor::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-    MNDocumentCanvasView&, bool* evenIfCursorIsNotInCanvasView)
+    MNDocumentCanvasViewServices&, bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)
         *evenIfCursorIsNotInCanvasView = true;
     return true;
 }
 
-std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices&)
 {
     const auto gradient = this->gradient();
     if (!gradient || gradient->gradientSteps().size() < 3 || !m_selectedGradientStep)
@@ -229,7 +229,7 @@ std::optional<bool> MNGradientSingleObjectToolsModeAdaptor::deleteKeyPressedWith
 
 std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
 MNGradientSingleObjectToolsModeAdaptor::snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-    MNDocumentCanvasView&, const std::shared_ptr<MNDocumentCanvasViewHandle>&)
+    MNDocumentCanvasViewServices&, const std::shared_ptr<MNDocumentCanvasViewHandle>&)
 {
     const platform::Rect r = gradientRect();
     const std::string prefix = std::to_string(m_serialNumber) + "-";

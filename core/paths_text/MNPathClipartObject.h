@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNLineDashDescriptor;
 class MNPathDescriptor;
 
@@ -105,7 +105,7 @@ public:
 
     // --- Clipart tools mode ---
     std::int32_t singleObjectToolsMode() const { return kClipartToolsMode; }
-    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) const { return true; }
+    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) const { return true; }
 
 private:
     // Loads under m_outlineLock (held by the caller).

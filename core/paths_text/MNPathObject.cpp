@@ -1,7 +1,7 @@
 #include "core/paths_text/MNPathObject.h"
 
 #include "core/objects/MNStrokeSettingSetters.h"
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
@@ -413,7 +413,7 @@ void MNPathObject::willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObj
     MNBaseAffineTransformRectObject::willBeRemovedFromObjectsContainer(container);
 }
 
-MNPathObject::HandleList MNPathObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNPathObject::HandleList MNPathObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     // Outside point editing the path is moved and resized by its frame like any object.
     if (!canvas.isInSingleObjectToolMode())

@@ -118,10 +118,10 @@ public:
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
+        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override
     {
         return std::as_const(*this).snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(canvas, handle);
     }
@@ -195,7 +195,7 @@ public:
     void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
     void willBeRemovedFromObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
         bool secondaryProportionalModifier, bool snappingDisabledModifier) override;
@@ -211,13 +211,13 @@ public:
     void didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void selectedHandlesDidChange(const HandleList& selectedHandles) override;
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices& canvas,
                                                                      bool* evenIfCursorIsNotInCanvasView) override;
     // The distinct elements of the canvas's selected handles of this path.
     std::optional<platform::ValueArray>
-    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::optional<platform::ValueArray>
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
 
     // --- Point-editing tools mode (mode 0)
     using Tool = MNDocumentCanvasViewSingleObjectToolsModeProtocol::Tool;
@@ -262,32 +262,32 @@ public:
     // The cached tool with that identifier, or none.
     Tool availableToolWithIdentifier(const std::string& identifier);
     std::optional<platform::ValueArray> availableToolActions() const override;
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
     bool findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(const Tool& tool, platform::Point point,
                                                                                 std::uint64_t modifiers,
                                                                                 const Layer& layer,
-                                                                                MNDocumentCanvasView& canvas);
+                                                                                MNDocumentCanvasViewServices& canvas);
     std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasViewServices& canvas,
         const EventInformation& info) override;
     std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
         const Tool& tool, platform::Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
-        MNDocumentCanvasView& canvas, const EventInformation& info) override;
+        MNDocumentCanvasViewServices& canvas, const EventInformation& info) override;
     std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const Tool& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers, const Layer& layer,
-        MNDocumentCanvasView& canvas, const EventInformation& info) override;
+        MNDocumentCanvasViewServices& canvas, const EventInformation& info) override;
     std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+        const Tool& tool, platform::Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasViewServices& canvas,
         const EventInformation& info) override;
-    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const Tool& tool, MNDocumentCanvasViewServices& canvas) override;
 
     // --- Keys
     std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const Tool& tool,
                                                                                            platform::Point direction,
                                                                                            std::uint64_t modifiers,
-                                                                                           MNDocumentCanvasView& canvas) override;
-    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasView& canvas) override;
+                                                                                           MNDocumentCanvasViewServices& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool& tool, MNDocumentCanvasViewServices& canvas) override;
 
     // --- Element searches
     // Elements whose anchor lies within radius / (larger scale factor) of the local point, in
@@ -312,7 +312,7 @@ public:
 
     // --- Freehand drawing
     void addPointToCurrentFreehandPoints(platform::Point point);
-    void doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate, MNDocumentCanvasView& canvas);
+    void doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate, MNDocumentCanvasViewServices& canvas);
     static ElementList pathElementsFromCurveFittingPathsHelperFunction(const std::vector<platform::Point>& curves);
     void appendPathElementsForPointsFromCurveFittingPathsHelperFunctionCombineFirstAndLastPointCombineWithFirstOrLastPointsOfOtherRunsWithMaximumDistance(
         const std::vector<platform::Point>& curves, bool combineFirstAndLastPoint, bool combineWithOtherRuns,
@@ -320,12 +320,12 @@ public:
     static ElementList reversePointsFromCurveFittingPathHelperFunction(const ElementList& elements);
 
     // --- Canvas overlay
-    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas) override;
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices& canvas) override;
     // Drawn in canvas space: the overlay maps the path's points itself.
     std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
-    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& canvas) override;
     void drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
-                                                                      MNDocumentCanvasView& canvas,
+                                                                      MNDocumentCanvasViewServices& canvas,
                                                                       const platform::Rect& bounds) override;
 
     // --- Tool state of the point-editing tools (read and written by those tools)
@@ -342,7 +342,7 @@ public:
     std::weak_ptr<MNPathObjectPathElement> bezierPointsCorrectionElement;
     std::vector<platform::Point> currentFreehandPointsToAddToPathElements;
     std::optional<ToolList> cachedAvailableTools;
-    std::weak_ptr<MNDocumentCanvasView> canvasViewForSingleToolsMode;
+    std::weak_ptr<MNDocumentCanvasViewServices> canvasViewForSingleToolsMode;
 
 private:
     void registerUndoOfElementList();

@@ -1,7 +1,7 @@
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPreferenceController.h"
@@ -58,13 +58,13 @@ MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::objectsContainer() cons
 }
 
 void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willEnterSingleObjectToolModeForCanvas(
-    MNDocumentCanvasView& canvas)
+    MNDocumentCanvasViewServices& canvas)
 {
-    m_canvasView = std::static_pointer_cast<MNDocumentCanvasView>(canvas.shared_from_this());
+    m_canvasView = canvas.sharedServices();
 }
 
 void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::willExitSingleObjectToolModeForCanvas(
-    MNDocumentCanvasView&)
+    MNDocumentCanvasViewServices&)
 {
     m_canvasView.reset();
 }
@@ -118,7 +118,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::setConnectWithMirr
 // --- Inspector --------------------------------------------------------------------------------------
 
 std::optional<platform::ValueArray> MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
 {
     const platform::Value self(std::static_pointer_cast<platform::Object>(shared_from_this()));
     auto row = [&self](const char* editorClass, const char* key, const char* textKey) {
@@ -141,7 +141,7 @@ std::optional<platform::ValueArray> MNPathObjectMakeSymmetricalSingleObjectTools
 // --- Handles ----------------------------------------------------------------------------------------
 
 MNDocumentCanvasViewHandleProvider::HandleList
-MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     auto self =
         std::static_pointer_cast<MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor>(shared_from_this());
@@ -165,7 +165,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
 }
 
 bool MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::
-    showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView&,
+    showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices&,
                                                                  bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)
@@ -193,7 +193,7 @@ MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::outlineOf(const Element
 }
 
 void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgroundInContext(
-    MNBaseDrawingContext& context, MNDocumentCanvasView&, const platform::Rect& bounds)
+    MNBaseDrawingContext& context, MNDocumentCanvasViewServices&, const platform::Rect& bounds)
 {
     if (!MNPreferenceController::userDefaults().boolForKey(
             MondrelCorePreference_FadeOutBackgroundWhenEditingPaths))
@@ -203,7 +203,7 @@ void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayBackgro
 }
 
 void MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor::drawOverlayInContext(
-    MNBaseDrawingContext& context, MNDocumentCanvasView&)
+    MNBaseDrawingContext& context, MNDocumentCanvasViewServices&)
 {
     const auto appearance = MNAppearanceHelper::sharedAppearanceHelper();
     const platform::Color artwork = appearance->lineArtworkColor();

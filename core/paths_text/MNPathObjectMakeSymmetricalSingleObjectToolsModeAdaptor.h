@@ -36,10 +36,10 @@ public:
     std::int32_t singleObjectToolsMode() const override { return 1; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const override;
     const std::shared_ptr<MNPathObject>& pathObject() const { return m_pathObject; }
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::optional<platform::ValueArray>
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
 
     // --- Properties (the inspector sets them by key)
     std::int64_t selectedRunIndexToMirror() const { return m_selectedRunIndexToMirror; }
@@ -66,7 +66,7 @@ public:
     bool incorporateMirroredPathElements();
 
     // --- Handles
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override
     {
         return objectsContainer();
@@ -81,17 +81,17 @@ public:
     void selectedHandlesDidChange(const HandleList&) override {}
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&) override {}
     bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-        MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView) override;
+        MNDocumentCanvasViewServices& canvas, bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Overlay
-    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices&) override { return true; }
     // Drawn in canvas space: the overlay maps the path's points itself.
     std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override
     {
         return objectsContainer();
     }
-    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
-    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas,
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& canvas,
                                         const platform::Rect& bounds) override;
 
     void teardown() override;
@@ -100,7 +100,7 @@ private:
     std::shared_ptr<MNPathDescriptor> outlineOf(const ElementList& elements) const;
     void requestRedisplay() const;
 
-    std::weak_ptr<MNDocumentCanvasView> m_canvasView;
+    std::weak_ptr<MNDocumentCanvasViewServices> m_canvasView;
     std::shared_ptr<MNPathObject> m_pathObject;
     std::int64_t m_selectedRunIndexToMirror = -1;
     platform::Point m_mirrorRayPoint1;

@@ -1,7 +1,7 @@
 // The geometry of the make-symmetrical mode: reflecting points across the ray, the mirror
 // image of the chosen run, the first guess of the ray, and adding the image to the path.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"

@@ -20,7 +20,7 @@
 
 class MNPathObject;
 class MNBaseSnappingGeometry;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewHandle;
 
 class MNPathObjectPathElement : public MNTimelineAnimateableObject {
@@ -108,8 +108,8 @@ public:
                                              const std::shared_ptr<MNPathObject>& pathObject);
     void calculateControlPointsIfNecessary();
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas);
-    std::shared_ptr<MNDocumentCanvasViewHandle> handleForSelectionInCanvas(MNDocumentCanvasView& canvas);
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas);
+    std::shared_ptr<MNDocumentCanvasViewHandle> handleForSelectionInCanvas(MNDocumentCanvasViewServices& canvas);
     void handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
         const std::shared_ptr<MNDocumentCanvasViewHandle>& handle, platform::Point delta, bool proportionalModifier,
         bool secondaryProportionalModifier, bool snappingDisabledModifier);

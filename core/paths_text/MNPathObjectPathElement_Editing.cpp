@@ -1,6 +1,6 @@
 // Reversal, automatic control points, handles and their drags, snapping geometry.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/model/MNLineSnappingGeometry.h"
 #include "core/model/MNPointSnappingGeometry.h"
@@ -162,7 +162,7 @@ void MNPathObjectPathElement::calculateControlPointsIfNecessary()
 
 // --- Handles ----------------------------------------------------------------------------------------
 
-std::shared_ptr<MNDocumentCanvasViewHandle> MNPathObjectPathElement::handleForSelectionInCanvas(MNDocumentCanvasView& canvas)
+std::shared_ptr<MNDocumentCanvasViewHandle> MNPathObjectPathElement::handleForSelectionInCanvas(MNDocumentCanvasViewServices& canvas)
 {
     auto path = pathObject();
     if (!path)
@@ -170,7 +170,7 @@ std::shared_ptr<MNDocumentCanvasViewHandle> MNPathObjectPathElement::handleForSe
     return canvas.handleForIdentifierForObject(fmt::format("{}-relativepoint", m_elementNumber), path);
 }
 
-MNPathObjectPathElement::HandleList MNPathObjectPathElement::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNPathObjectPathElement::HandleList MNPathObjectPathElement::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles;
     auto path = pathObject();

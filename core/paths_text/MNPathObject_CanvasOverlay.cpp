@@ -3,7 +3,7 @@
 // trace). Widths divided by the zoom factor look the same at every zoom.
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNPreferenceController.h"
@@ -40,7 +40,7 @@ bool hasPendingPoint(Point p)
 }
 } // namespace
 
-bool MNPathObject::needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas)
+bool MNPathObject::needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices& canvas)
 {
     if (!isInSingleObjectToolMode())
         return false;
@@ -48,7 +48,7 @@ bool MNPathObject::needsCanvasOverlayInCanvasView(MNDocumentCanvasView& canvas)
     return std::any_of(selected.begin(), selected.end(), [this](const auto& o) { return o.get() == this; });
 }
 
-void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasView&,
+void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices&,
                                                   const platform::Rect& bounds)
 {
     if (!MNPreferenceController::userDefaults().boolForKey(
@@ -58,7 +58,7 @@ void MNPathObject::drawOverlayBackgroundInContext(MNBaseDrawingContext& context,
         bounds, MNAppearanceHelper::sharedAppearanceHelper()->opaqueBackgroundColor(), 0.6, 0);
 }
 
-void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas)
+void MNPathObject::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& canvas)
 {
     const double z = canvas.zoomFactor();
     if (!(z > 0))

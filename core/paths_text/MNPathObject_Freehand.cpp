@@ -1,7 +1,7 @@
 // Freehand strokes: the points of a stroke are fitted with cubic curves when the button goes
 // up, and the new run closes on itself or joins the open ends of runs its ends come close to.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/helpers/FitCurves.h"
 #include "core/paths_text/MNPathObject.h"
 
@@ -24,7 +24,7 @@ void MNPathObject::addPointToCurrentFreehandPoints(platform::Point point)
 }
 
 void MNPathObject::doneDrawingFreehandCurveAndGeneratePathElementsInCanvas(bool generate,
-                                                                           MNDocumentCanvasView& canvas)
+                                                                           MNDocumentCanvasViewServices& canvas)
 {
     const double z = canvas.zoomFactor();
     if (generate && z > 0) {

@@ -1,7 +1,7 @@
 // Run navigation, the platform path built from the elements, the local rectangle and mask,
 // snapping, and the conversion of platform paths into elements.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
@@ -293,7 +293,7 @@ std::vector<std::shared_ptr<MNBaseSnappingGeometry>> MNPathObject::snappingGeome
 
 std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
 MNPathObject::snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-    MNDocumentCanvasView& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
+    MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const
 {
     if (!canvas.isInSingleObjectToolMode())
         return std::nullopt;

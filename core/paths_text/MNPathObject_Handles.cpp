@@ -1,7 +1,7 @@
 // Handles while the points are edited: one undo step per drag, closing a run by clicking its
 // start, and the inspector rows for the selected points.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -54,7 +54,7 @@ void MNPathObject::mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasVie
 {
     if (!handle)
         return;
-    MNDocumentCanvasView* canvas = handle->canvas();
+    MNDocumentCanvasViewServices* canvas = handle->canvas();
     if (!canvas)
         return;
     const auto tool = canvas->currentTool();
@@ -87,7 +87,7 @@ void MNPathObject::selectedHandlesDidChange(const HandleList& selectedHandles)
 }
 
 bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-    MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView)
+    MNDocumentCanvasViewServices& canvas, bool* evenIfCursorIsNotInCanvasView)
 {
     if (lockedOrAnyEnclosingGroupObjectLocked()) {
         if (evenIfCursorIsNotInCanvasView)
@@ -105,7 +105,7 @@ bool MNPathObject::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
 
 std::optional<platform::ValueArray>
 MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(
-    MNDocumentCanvasView& canvas)
+    MNDocumentCanvasViewServices& canvas)
 {
     std::vector<std::shared_ptr<platform::Object>> elements;
     const MNDocumentCanvasViewHandleProvider* self = this;
@@ -123,7 +123,7 @@ MNPathObject::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelection
 }
 
 std::optional<platform::ValueArray>
-MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas)
+MNPathObject::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas)
 {
     auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
     std::vector<std::shared_ptr<MNPathObjectPathElement>> selected;

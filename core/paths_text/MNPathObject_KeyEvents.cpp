@@ -1,6 +1,6 @@
 // Arrow and delete keys on the selected points.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/paths_text/MNPathObject.h"
@@ -17,7 +17,7 @@ bool endsWith(std::string_view text, std::string_view suffix)
 } // namespace
 
 std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
-    const Tool&, platform::Point direction, std::uint64_t modifiers, MNDocumentCanvasView& canvas)
+    const Tool&, platform::Point direction, std::uint64_t modifiers, MNDocumentCanvasViewServices& canvas)
 {
     const auto handles = canvas.selectedHandles(); // a copy: removing elements changes the selection
     if (handles.empty())
@@ -26,7 +26,7 @@ std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirection
     if (!(z > 0))
         return true;
     platform::Point step(direction.x / z, direction.y / z);
-    if (modifiers & MNDocumentCanvasView::kShiftKeyMask)
+    if (modifiers & MNDocumentCanvasViewServices::kShiftKeyMask)
         step = platform::Point(step.x * 30, step.y * 30);
     HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kKeyUndoLabel);
     for (const auto& handle : handles) {
@@ -44,7 +44,7 @@ std::optional<bool> MNPathObject::arrowKeyPressedWithToolWithNormalizedDirection
     return true;
 }
 
-std::optional<bool> MNPathObject::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView& canvas)
+std::optional<bool> MNPathObject::deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices& canvas)
 {
     const auto handles = canvas.selectedHandles(); // a copy: removing elements changes the selection
     if (handles.empty())

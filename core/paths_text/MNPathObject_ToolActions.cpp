@@ -1,7 +1,7 @@
 // The tool actions of point editing: make symmetrical, simplify, flips and rotations. Each
 // action is one undo step, however many points it changes.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/helpers/FitCurves.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"

@@ -2,9 +2,8 @@
 // would perform at the pointer (recomputed on every move so the overlay can preview it), and
 // what press, drag and release do for each tool. A whole press-drag-release is one undo step.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
-#include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -88,14 +87,6 @@ bool isOneOf(const std::string& id, std::initializer_list<const char*> names)
     return false;
 }
 
-std::shared_ptr<MNDocumentCanvasViewHandle> handleOfLayer(const MNPathObject::Layer& layer)
-{
-    auto handleLayer = std::dynamic_pointer_cast<MNDocumentCanvasViewHandleLayer>(layer);
-    MNDocumentCanvasViewHandle* handle = handleLayer ? handleLayer->handle() : nullptr;
-    return handle ? std::static_pointer_cast<MNDocumentCanvasViewHandle>(handle->shared_from_this())
-                  : nullptr;
-}
-
 bool isPointHandleType(std::int32_t type)
 {
     return type == MNDocumentCanvasViewHandle::TypePathPoint ||
@@ -115,9 +106,9 @@ Point lerp(Point a, Point b, double t)
     return Point(s * a.x + t * b.x, s * a.y + t * b.y);
 }
 
-constexpr std::uint64_t kShift = MNDocumentCanvasView::kShiftKeyMask;
-constexpr std::uint64_t kControl = MNDocumentCanvasView::kControlKeyMask;
-constexpr std::uint64_t kCommand = MNDocumentCanvasView::kCommandKeyMask;
+constexpr std::uint64_t kShift = MNDocumentCanvasViewServices::kShiftKeyMask;
+constexpr std::uint64_t kControl = MNDocumentCanvasViewServices::kControlKeyMask;
+constexpr std::uint64_t kCommand = MNDocumentCanvasViewServices::kCommandKeyMask;
 } // namespace
 
 // --- Protocol basics --------------------------------------------------------------------------------
@@ -177,13 +168,13 @@ std::optional<platform::ValueArray> MNPathObject::availableToolActions() const
     return actions;
 }
 
-void MNPathObject::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas)
+void MNPathObject::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     appendPointForNewElement = Point(kNoPendingPoint, kNoPendingPoint);
-    canvasViewForSingleToolsMode = std::static_pointer_cast<MNDocumentCanvasView>(canvas.shared_from_this());
+    canvasViewForSingleToolsMode = canvas.sharedServices();
 }
 
-void MNPathObject::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+void MNPathObject::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
 {
     canvasViewForSingleToolsMode.reset();
     cachedAvailableTools.reset();
@@ -192,7 +183,7 @@ void MNPathObject::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
 // --- The proposal -----------------------------------------------------------------------------------
 
 bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(
-    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas)
+    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasViewServices& canvas)
 {
     if (isCurrentlyApplyingTools)
         return true;
@@ -208,7 +199,7 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
     const std::string id = identifierOf(tool);
     const auto activeContainer = canvas.activeObjectsContainer();
 
-    if (!isOneOf(id, {"Select", "Deselect", "Remove", "Freehand"}) && handleOfLayer(layer)) {
+    if (!isOneOf(id, {"Select", "Deselect", "Remove", "Freehand"}) && canvas.handleOfLayer(layer)) {
         canvas.displaySnappingGeometryInObjectsContainer(std::nullopt, activeContainer);
         if (old != ActionNone)
             canvas.needsRedisplay();
@@ -324,14 +315,14 @@ bool MNPathObject::findProposedMouseDownActionWithToolToPointWithModifiersOnLaye
 }
 
 std::optional<bool> MNPathObject::mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasView& canvas,
+    const Tool& tool, Point point, std::uint64_t modifiers, const Layer& layer, MNDocumentCanvasViewServices& canvas,
     const EventInformation&)
 {
     return findProposedMouseDownActionWithToolToPointWithModifiersOnLayerInCanvas(tool, point, modifiers,
                                                                                   layer, canvas);
 }
 
-std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasView&)
+std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices&)
 {
     if (!isCurrentlyApplyingTools)
         proposedMouseDownAction = ActionNone;
@@ -343,14 +334,14 @@ std::optional<bool> MNPathObject::mouseExitedCanvasWithToolInCanvas(const Tool&,
 std::optional<bool>
 MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
     const Tool& tool, Point point, std::uint64_t modifiers, int clickCount, const Layer& layer,
-    MNDocumentCanvasView& canvas, const EventInformation&)
+    MNDocumentCanvasViewServices& canvas, const EventInformation&)
 {
     if (!isFinite(point))
         return false;
     const std::string id = identifierOf(tool);
     const double z = canvas.zoomFactor();
     const bool controlAndCommand = (modifiers & kControl) && (modifiers & kCommand);
-    const auto handle = handleOfLayer(layer);
+    const auto handle = canvas.handleOfLayer(layer);
     const MNDocumentCanvasViewHandleProvider* provider = this;
     const auto handleElement = handle && handle->object().get() == provider
                                    ? handle->userData().objectAs<MNPathObjectPathElement>()
@@ -496,7 +487,7 @@ MNPathObject::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvas
 std::optional<bool>
 MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
     const Tool& tool, Point, Point toPoint, std::uint64_t modifiers, const Layer&,
-    MNDocumentCanvasView& canvas, const EventInformation&)
+    MNDocumentCanvasViewServices& canvas, const EventInformation&)
 {
     const std::string id = identifierOf(tool);
     const double z = canvas.zoomFactor();
@@ -624,7 +615,7 @@ MNPathObject::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAn
 // --- Release ----------------------------------------------------------------------------------------
 
 std::optional<bool> MNPathObject::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const Tool&, Point point, std::uint64_t, const Layer&, MNDocumentCanvasView& canvas,
+    const Tool&, Point point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices& canvas,
     const EventInformation&)
 {
     if (proposedMouseDownAction == ActionNewSubPath) {

@@ -28,7 +28,7 @@
 
 class MNTextContainerLetter;
 class MNTextContainerDelegateProtocol;
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNDocumentCanvasViewSingleObjectTool;
 class MNDocumentCanvasViewEventInformation;
 class MNAcceleratedContextViewBaseLayer;
@@ -156,7 +156,7 @@ public:
     }
 
     // --- Letter handles (text tool mode)
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::shared_ptr<MNObjectsContainer> objectsContainerToAssociateHandlesWith() const override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void
@@ -168,7 +168,7 @@ public:
     void selectedHandlesDidChange(const HandleList& selectedHandles) override;
     void mouseUpInsideHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override {}
     bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-        MNDocumentCanvasView& canvas, bool* evenIfCursorIsNotInCanvasView) override;
+        MNDocumentCanvasViewServices& canvas, bool* evenIfCursorIsNotInCanvasView) override;
 
     // --- Tool-mode state (the text tool and typing on the canvas read and write these)
     bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
@@ -183,7 +183,7 @@ public:
     }
     platform::Point letterDraggingStartOffset() const { return m_letterDraggingStartOffset; }
     // The canvas that runs the text editing mode; none outside it.
-    std::shared_ptr<MNDocumentCanvasView> documentCanvasViewInSingleObjectToolMode() const
+    std::shared_ptr<MNDocumentCanvasViewServices> documentCanvasViewInSingleObjectToolMode() const
     {
         return m_documentCanvasView.lock();
     }
@@ -216,39 +216,39 @@ public:
     }
     std::optional<std::vector<Tool>> availableTools() override;
     std::optional<platform::ValueArray> availableToolActions() const override;
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas) override;
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView& canvas) override;
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, int clickCount,
-        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
+        const LayerPointer& layer, MNDocumentCanvasViewServices& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point fromPoint, platform::Point toPoint, std::uint64_t modifiers,
-        const LayerPointer& layer, MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
+        const LayerPointer& layer, MNDocumentCanvasViewServices& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
-        MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
+        MNDocumentCanvasViewServices& canvas, const EventInformationPointer& information) override;
     std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
         const ToolPointer& tool, platform::Point point, std::uint64_t modifiers, const LayerPointer& layer,
-        MNDocumentCanvasView& canvas, const EventInformationPointer& information) override;
-    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas) override;
+        MNDocumentCanvasViewServices& canvas, const EventInformationPointer& information) override;
+    std::optional<bool> mouseExitedCanvasWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasViewServices& canvas) override;
     std::optional<bool> arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(const ToolPointer& tool,
                                                                                             platform::Point direction,
                                                                                             std::uint64_t modifiers,
-                                                                                            MNDocumentCanvasView& canvas) override;
+                                                                                            MNDocumentCanvasViewServices& canvas) override;
     std::optional<bool> keyPressedWithToolWithModifiersInCanvas(const std::string& characters, const ToolPointer& tool,
-                                                                std::uint64_t modifiers, MNDocumentCanvasView& canvas) override;
-    std::optional<bool> deleteKeyPressedWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasView& canvas) override;
-    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView& canvas) override;
+                                                                std::uint64_t modifiers, MNDocumentCanvasViewServices& canvas) override;
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const ToolPointer& tool, MNDocumentCanvasViewServices& canvas) override;
+    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasViewServices& canvas) override;
     // The overlay is drawn in canvas space (the letters transform places it).
-    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
-    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView& canvas) override;
-    void drawOverlayBackgroundInContext(MNBaseDrawingContext&, MNDocumentCanvasView&, const platform::Rect&) override {}
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices&) override { return true; }
+    void drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices& canvas) override;
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext&, MNDocumentCanvasViewServices&, const platform::Rect&) override {}
     std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return objectsContainer(); }
     std::optional<platform::ValueArray>
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
     std::optional<platform::ValueArray>
-    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) override;
+    objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
     // Caret blinking on the main run loop.
     void startBlinkTimer();
     void stopBlinkTimer();
@@ -280,7 +280,7 @@ private:
     platform::ValueArray boxedLetters(const LetterList& letters) const;
     void storeLetters(LetterList letters);
     // Text editing mode helpers.
-    bool isObjectsContainerLayer(const LayerPointer& layer) const;
+    bool isObjectsContainerLayer(const LayerPointer& layer, const MNDocumentCanvasViewServices& canvas) const;
     void closeLetterDragUndoGroupIfOpen();
     // The canvas's handle selection becomes the picked letter's offset handle, or none.
     void selectLetterHandleInCanvas();
@@ -304,7 +304,7 @@ private:
     bool m_isInSingleObjectToolMode = false;
     platform::Point m_letterDraggingStartOffset;
     // Text editing mode
-    std::weak_ptr<MNDocumentCanvasView> m_documentCanvasView;
+    std::weak_ptr<MNDocumentCanvasViewServices> m_documentCanvasView;
     platform::Point m_letterOffsetAtDragStart;
     bool m_letterDragUndoGroupOpen = false;
     MNTextContainerTextInputState m_textInput;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNObjectsContainer;
 class MNTextContainer;
 
@@ -31,7 +31,7 @@ public:
     static constexpr std::int32_t kFontToolsMode = 6;
     std::int32_t singleObjectToolsMode() const { return kFontToolsMode; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&)
     {
         return true;
     }

@@ -1,7 +1,7 @@
 // Letter handles in the text tool mode: one offset handle per letter, and for the selected
 // letter a rotation handle and two scale handles. A drag is one undo group.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -81,7 +81,7 @@ letterOfHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 }
 } // namespace
 
-MNTextContainer::HandleList MNTextContainer::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNTextContainer::HandleList MNTextContainer::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles;
     if (!m_isInSingleObjectToolMode)
@@ -193,7 +193,7 @@ void MNTextContainer::
         const float angle = static_cast<float>(handleAngleInRadians(v) * 180.0 / std::numbers::pi + 90.0);
         double delta = 0;
         if (auto container = objectsContainerToAssociateHandlesWith()) {
-            MNDocumentCanvasView* canvas = handle->canvas();
+            MNDocumentCanvasViewServices* canvas = handle->canvas();
             std::optional<MNBaseObjectList> allowed;
             if (canvas)
                 allowed = canvas->presentedObjectsFromActiveObjectsContainer();
@@ -257,7 +257,7 @@ void MNTextContainer::selectedHandlesDidChange(const HandleList& selectedHandles
 }
 
 bool MNTextContainer::showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(
-    MNDocumentCanvasView&, bool* evenIfCursorIsNotInCanvasView)
+    MNDocumentCanvasViewServices&, bool* evenIfCursorIsNotInCanvasView)
 {
     if (evenIfCursorIsNotInCanvasView)
         *evenIfCursorIsNotInCanvasView = true;

@@ -4,8 +4,7 @@
 // the arrows and edited in the inspector. Escape or a click beside the text goes back to
 // typing.
 
-#include "core/canvas/MNDocumentCanvasView.h"
-#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/helpers/HVTextDrawingHelper.h"
 #include "core/helpers/HVUndoManagerHelper.h"
@@ -108,14 +107,14 @@ std::size_t MNTextContainer::textPositionAfterLastLetter() const
 
 // --- Entering and leaving -----------------------------------------------------------------------
 
-void MNTextContainer::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas)
+void MNTextContainer::willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas)
 {
-    m_documentCanvasView = std::dynamic_pointer_cast<MNDocumentCanvasView>(canvas.weak_from_this().lock());
+    m_documentCanvasView = canvas.sharedServices();
     m_textInput.enterWithLettersEnd(textPositionAfterLastLetter());
     startBlinkTimer();
 }
 
-void MNTextContainer::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&)
+void MNTextContainer::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&)
 {
     stopBlinkTimer();
     setSelectedLetterInSingleObjectsToolMode(nullptr);
@@ -124,7 +123,7 @@ void MNTextContainer::willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView
     m_documentCanvasView.reset();
 }
 
-std::optional<bool> MNTextContainer::shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&)
+std::optional<bool> MNTextContainer::shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&)
 {
     // A click beside the text first drops the picked letter; the next one leaves the mode.
     const bool hadPickedLetter = m_selectedLetter != nullptr;
@@ -132,9 +131,9 @@ std::optional<bool> MNTextContainer::shouldExitSingleObjectsToolModeIfNotClicked
     return !hadPickedLetter;
 }
 
-bool MNTextContainer::isObjectsContainerLayer(const LayerPointer& layer) const
+bool MNTextContainer::isObjectsContainerLayer(const LayerPointer& layer, const MNDocumentCanvasViewServices& canvas) const
 {
-    return std::dynamic_pointer_cast<MNDocumentCanvasViewObjectsContainerLayer>(layer) != nullptr;
+    return canvas.isObjectsContainerLayer(layer);
 }
 
 void MNTextContainer::closeLetterDragUndoGroupIfOpen()
@@ -154,11 +153,11 @@ void MNTextContainer::redisplayCanvas() const
 // --- Pointer ------------------------------------------------------------------------------------
 
 std::optional<bool> MNTextContainer::mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const ToolPointer&, Point point, std::uint64_t, const LayerPointer& layer, MNDocumentCanvasView& canvas,
+    const ToolPointer&, Point point, std::uint64_t, const LayerPointer& layer, MNDocumentCanvasViewServices& canvas,
     const EventInformationPointer&)
 {
     LetterPointer hovered;
-    if (isObjectsContainerLayer(layer)) {
+    if (isObjectsContainerLayer(layer, canvas)) {
         const Point inLetters = platform::pointApplyTransform(point, invertedOrIdentity(lettersTransform()));
         if (const auto index = MNTextContainerEditingOverlay::letterIndexAtPoint(overlayLetters(m_letters), inLetters))
             hovered = m_letters[*index];
@@ -171,10 +170,10 @@ std::optional<bool> MNTextContainer::mouseMovedWithToolToPointWithModifiersOnLay
 }
 
 std::optional<bool> MNTextContainer::mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-    const ToolPointer&, Point, std::uint64_t, int, const LayerPointer& layer, MNDocumentCanvasView&,
+    const ToolPointer&, Point, std::uint64_t, int, const LayerPointer& layer, MNDocumentCanvasViewServices& canvas,
     const EventInformationPointer&)
 {
-    if (m_letterUnderMouse && isObjectsContainerLayer(layer)) {
+    if (m_letterUnderMouse && isObjectsContainerLayer(layer, canvas)) {
         setSelectedLetterInSingleObjectsToolMode(m_letterUnderMouse);
         return true;
     }
@@ -183,10 +182,10 @@ std::optional<bool> MNTextContainer::mouseDownWithToolAtPointWithModifiersWithCl
 }
 
 std::optional<bool> MNTextContainer::mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const ToolPointer&, Point fromPoint, Point toPoint, std::uint64_t, const LayerPointer& layer, MNDocumentCanvasView&,
+    const ToolPointer&, Point fromPoint, Point toPoint, std::uint64_t, const LayerPointer& layer, MNDocumentCanvasViewServices& canvas,
     const EventInformationPointer&)
 {
-    if (!m_selectedLetter || m_letterUnderMouse != m_selectedLetter || !isObjectsContainerLayer(layer))
+    if (!m_selectedLetter || m_letterUnderMouse != m_selectedLetter || !isObjectsContainerLayer(layer, canvas))
         return false;
     if (!m_letterDragUndoGroupOpen) {
         HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager(), kLetterDragUndoLabel);
@@ -200,14 +199,14 @@ std::optional<bool> MNTextContainer::mouseDraggedWithToolFromPointToPointWithMod
 }
 
 std::optional<bool> MNTextContainer::mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-    const ToolPointer&, Point, std::uint64_t, const LayerPointer&, MNDocumentCanvasView&, const EventInformationPointer&)
+    const ToolPointer&, Point, std::uint64_t, const LayerPointer&, MNDocumentCanvasViewServices&, const EventInformationPointer&)
 {
     m_letterOffsetAtDragStart = Point();
     closeLetterDragUndoGroupIfOpen();
     return false;
 }
 
-std::optional<bool> MNTextContainer::mouseExitedCanvasWithToolInCanvas(const ToolPointer&, MNDocumentCanvasView&)
+std::optional<bool> MNTextContainer::mouseExitedCanvasWithToolInCanvas(const ToolPointer&, MNDocumentCanvasViewServices&)
 {
     return false;
 }
@@ -215,7 +214,7 @@ std::optional<bool> MNTextContainer::mouseExitedCanvasWithToolInCanvas(const Too
 // --- Keys ---------------------------------------------------------------------------------------
 
 std::optional<bool> MNTextContainer::arrowKeyPressedWithToolWithNormalizedDirectionWithModifiersInCanvas(
-    const ToolPointer&, Point direction, std::uint64_t modifiers, MNDocumentCanvasView& canvas)
+    const ToolPointer&, Point direction, std::uint64_t modifiers, MNDocumentCanvasViewServices& canvas)
 {
     if (m_selectedLetter) {
         const double zoom = canvas.zoomFactor();
@@ -240,7 +239,7 @@ std::optional<bool> MNTextContainer::arrowKeyPressedWithToolWithNormalizedDirect
 }
 
 std::optional<bool> MNTextContainer::keyPressedWithToolWithModifiersInCanvas(const std::string& characters, const ToolPointer&,
-                                                                            std::uint64_t, MNDocumentCanvasView&)
+                                                                            std::uint64_t, MNDocumentCanvasViewServices&)
 {
     if (m_selectedLetter || !supportsTextInputOnCanvas())
         return false;
@@ -254,7 +253,7 @@ std::optional<bool> MNTextContainer::keyPressedWithToolWithModifiersInCanvas(con
     return true;
 }
 
-std::optional<bool> MNTextContainer::deleteKeyPressedWithToolInCanvas(const ToolPointer&, MNDocumentCanvasView&)
+std::optional<bool> MNTextContainer::deleteKeyPressedWithToolInCanvas(const ToolPointer&, MNDocumentCanvasViewServices&)
 {
     if (m_selectedLetter || !supportsTextInputOnCanvas())
         return false;
@@ -262,7 +261,7 @@ std::optional<bool> MNTextContainer::deleteKeyPressedWithToolInCanvas(const Tool
     return true;
 }
 
-std::optional<bool> MNTextContainer::escKeyPressedInCanvas(MNDocumentCanvasView&)
+std::optional<bool> MNTextContainer::escKeyPressedInCanvas(MNDocumentCanvasViewServices&)
 {
     if (!m_selectedLetter)
         return false;
@@ -315,7 +314,7 @@ void MNTextContainer::textCursorBlink()
 
 // --- Overlay ------------------------------------------------------------------------------------
 
-void MNTextContainer::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasView&)
+void MNTextContainer::drawOverlayInContext(MNBaseDrawingContext& context, MNDocumentCanvasViewServices&)
 {
     const auto letters = overlayLetters(m_letters);
     std::optional<std::size_t> hovered, picked, caret;
@@ -340,7 +339,7 @@ void MNTextContainer::drawOverlayInContext(MNBaseDrawingContext& context, MNDocu
 // --- Inspector of the picked letter --------------------------------------------------------------
 
 std::optional<platform::ValueArray>
-MNTextContainer::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+MNTextContainer::customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
 {
     if (!m_selectedLetter)
         return platform::ValueArray();
@@ -374,7 +373,7 @@ MNTextContainer::customPropertyEditDictionaryForSingleObjectEditSelectionInCanva
 }
 
 std::optional<platform::ValueArray>
-MNTextContainer::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView&)
+MNTextContainer::objectsForCustomPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices&)
 {
     if (!m_selectedLetter)
         return platform::ValueArray();

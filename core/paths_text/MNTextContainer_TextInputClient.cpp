@@ -2,7 +2,7 @@
 // the text of a range, and where the candidate window goes. Positions are UTF-16 units of the
 // text; the caret state keeps them on character boundaries.
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerEditingOverlay.h"
 #include "core/paths_text/MNTextContainerLetter.h"

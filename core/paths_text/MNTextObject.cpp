@@ -1,6 +1,6 @@
 #include "core/paths_text/MNTextObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/HVTextDrawingHelper.h"
@@ -307,7 +307,7 @@ double MNTextObject::textSizeHandleLocalX(double zoom) const
     return u.origin.x + (s + u.size.width) / 2 + kTextSizeHandleGap / zoom;
 }
 
-MNTextObject::HandleList MNTextObject::handlesForCanvas(MNDocumentCanvasView& canvas)
+MNTextObject::HandleList MNTextObject::handlesForCanvas(MNDocumentCanvasViewServices& canvas)
 {
     HandleList handles = MNBaseAffineTransformRotateObject::handlesForCanvas(canvas);
     if (!m_textContainer || !m_textContainer->font() || canvas.isInSingleObjectToolMode())

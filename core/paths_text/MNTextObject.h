@@ -88,7 +88,7 @@ public:
     bool classSupportsEffectScaling() const override { return supportsEffectScaling(); }
 
     // --- Canvas
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override;
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override;
     void willBeginMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override;
     void
     handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(

@@ -1,6 +1,6 @@
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
@@ -145,7 +145,7 @@ MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::objectsContainer() const
 }
 
 void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willEnterSingleObjectToolModeForCanvas(
-    MNDocumentCanvasView& canvas)
+    MNDocumentCanvasViewServices& canvas)
 {
     m_canvasView = &canvas;
     if (!m_objectToAlignToUniqueIdentifierAfterInitWithCoder || m_objectToAlignTo)
@@ -161,7 +161,7 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willEnterSingleObje
 }
 
 void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::willExitSingleObjectToolModeForCanvas(
-    MNDocumentCanvasView&)
+    MNDocumentCanvasViewServices&)
 {
     if (auto delegate = m_delegate.lock())
         delegate->alignLettersToObjectSingleObjectsToolsModeWillExitSingleToolsMode(*this);
@@ -432,7 +432,7 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
 // --- Inspector ----------------------------------------------------------------------------------------
 
 platform::ValueArray MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) const
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) const
 {
     namespace Keys = MNPropertyDescriptionKeys;
     namespace Editors = MNPropertyEditorClassNames;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNObjectsContainer;
 class MNPathDescriptor;
 class MNTextObject;
@@ -50,12 +50,12 @@ public:
 
     std::int32_t singleObjectToolsMode() const { return kSingleObjectToolsMode; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) const
+    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) const
     {
         return true;
     }
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView& canvas);
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas);
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas);
 
     // --- Settings (not undoable; the letter changes they cause are)
     const std::shared_ptr<platform::Object>& objectToAlignTo() const { return m_objectToAlignTo; }
@@ -92,11 +92,11 @@ public:
 
     // The object group (only with an active canvas) and the alignment group.
     platform::ValueArray
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasView& canvas) const;
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) const;
 
 private:
     std::shared_ptr<MNTextObject> m_textObject;
-    MNDocumentCanvasView* m_canvasView = nullptr;
+    MNDocumentCanvasViewServices* m_canvasView = nullptr;
     std::shared_ptr<platform::Object> m_objectToAlignTo;
     std::optional<std::string> m_objectToAlignToUniqueIdentifierAfterInitWithCoder;
     double m_startLengthOffset = 0;

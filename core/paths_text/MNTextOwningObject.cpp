@@ -1,6 +1,6 @@
 #include "core/paths_text/MNTextOwningObject.h"
 
-#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/objects/MNBaseAffineTransformRectObject.h"
 #include "core/objects/MNBaseAffineTransformRotateObject.h"
 #include "core/helpers/MNLineDashDescriptor.h"
@@ -86,7 +86,7 @@ template <class Base> void MNTextOwningObject<Base>::setFont(const std::optional
 
 template <class Base>
 void MNTextOwningObject<Base>::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(
-    MNDocumentCanvasView& canvas)
+    MNDocumentCanvasViewServices& canvas)
 {
     if (m_textContainer)
         canvas.enterSingleObjectToolModeForObject(m_textContainer);

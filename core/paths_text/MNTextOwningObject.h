@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-class MNDocumentCanvasView;
+class MNDocumentCanvasViewServices;
 class MNLineDashDescriptor;
 class MNTextContainer;
 
@@ -54,7 +54,7 @@ public:
     // A click on the selected text starts typing on the canvas: the text editing mode of its
     // container.
     using Base::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
-    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
+    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasViewServices& canvas) override;
 
     bool supportsPathDescriptor() const override { return true; }
 

@@ -2,7 +2,7 @@
 
 #include "core/helpers/HelperLog.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paint/MNGradient.h"
+#include "core/render/MNDrawableGradient.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ClassBuilder.h"
@@ -189,7 +189,7 @@ void MNBaseCoreGraphicsDrawingContext::gradientFill(
 
 void MNBaseCoreGraphicsDrawingContext::
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint,
         double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers)
 {
@@ -203,7 +203,7 @@ void MNBaseCoreGraphicsDrawingContext::
 
 void MNBaseCoreGraphicsDrawingContext::
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter,
         double startRadius, double endRadius, double alpha, std::int32_t blendMode,
         const MNColorModifierList& colorModifiers)

@@ -73,12 +73,12 @@ public:
         std::int32_t blendMode) override;
     void
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint,
         double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers) override;
     void
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter,
         double startRadius, double endRadius, double alpha, std::int32_t blendMode,
         const MNColorModifierList& colorModifiers) override;

@@ -92,14 +92,14 @@ void MNBaseDrawingContext::fillRectWithPlatformColorWithAdditionalMultipliedAlph
 
 void MNBaseDrawingContext::
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>&, const std::shared_ptr<MNGradient>&, const platform::Rect&,
+        const std::shared_ptr<MNPathDescriptor>&, const std::shared_ptr<MNDrawableGradient>&, const platform::Rect&,
         platform::Point, platform::Point, double, std::int32_t, const MNColorModifierList&)
 {
 }
 
 void MNBaseDrawingContext::
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>&, const std::shared_ptr<MNGradient>&, const platform::Rect&,
+        const std::shared_ptr<MNPathDescriptor>&, const std::shared_ptr<MNDrawableGradient>&, const platform::Rect&,
         platform::Point, platform::Point, double, double, double, std::int32_t, const MNColorModifierList&)
 {
 }

@@ -30,7 +30,7 @@
 #include <memory>
 
 class MNDrawingContextProvider;
-class MNGradient;
+class MNDrawableGradient;
 class MNImageDescriptor;
 class MNPathDescriptor;
 
@@ -78,13 +78,13 @@ public:
     // 6.
     virtual void
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint,
         double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers);
     // 7.
     virtual void
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter,
         double startRadius, double endRadius, double alpha, std::int32_t blendMode,
         const MNColorModifierList& colorModifiers);

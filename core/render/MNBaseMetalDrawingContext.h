@@ -143,12 +143,12 @@ public:
         std::int32_t blendMode) override;
     void
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startPoint, platform::Point endPoint, double alpha,
         std::int32_t blendMode, const MNColorModifierList& colorModifiers) override;
     void
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient,
         const platform::Rect& gradientRect, platform::Point startCenter, platform::Point endCenter,
         double startRadius, double endRadius, double alpha, std::int32_t blendMode,
         const MNColorModifierList& colorModifiers) override;
@@ -263,7 +263,7 @@ private:
                              const std::optional<platform::Path>& combinedPath, bool anyPath);
     platform::gpu::PixelFormat maskPixelFormatForArea(double area, std::int64_t sampleCount) const;
     void fillGradient(std::uint32_t kind, const std::shared_ptr<MNPathDescriptor>& path,
-                      const std::shared_ptr<MNGradient>& gradient, std::int32_t blendMode,
+                      const std::shared_ptr<MNDrawableGradient>& gradient, std::int32_t blendMode,
                       const MNColorModifierList& colorModifiers, double alpha,
                       const std::function<void(platform::gpu::RenderCommandEncoder&)>& bindInputs);
 

@@ -4,7 +4,7 @@
 #include "core/render/MNBaseMetalDrawingContext.h"
 
 #include "core/helpers/HelperLog.h"
-#include "core/paint/MNFreeformGradient.h"
+#include "core/render/MNFreeformGradient.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
 #include "core/render/MNDrawingContextProvider.h"
 

@@ -5,7 +5,7 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paint/MNGradient.h"
+#include "core/render/MNDrawableGradient.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
 #include "core/render/MNDrawingContextProvider.h"
 
@@ -82,7 +82,7 @@ void MNBaseMetalDrawingContext::fillPathWithPlatformColorWithAdditionalMultiplie
 }
 
 void MNBaseMetalDrawingContext::fillGradient(std::uint32_t kind, const std::shared_ptr<MNPathDescriptor>& path,
-                                             const std::shared_ptr<MNGradient>& gradient, std::int32_t blendMode,
+                                             const std::shared_ptr<MNDrawableGradient>& gradient, std::int32_t blendMode,
                                              const MNColorModifierList& colorModifiers, double alpha,
                                              const std::function<void(platform::gpu::RenderCommandEncoder&)>& bindInputs)
 {
@@ -117,7 +117,7 @@ void MNBaseMetalDrawingContext::fillGradient(std::uint32_t kind, const std::shar
 
 void MNBaseMetalDrawingContext::
     fillPathWithLinearGradientWithGradientRectFromGradientStartPointToGradientEndPointWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient, const Rect&,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient, const Rect&,
         Point startPoint, Point endPoint, double alpha, std::int32_t blendMode, const MNColorModifierList& colorModifiers)
 {
     float start[2] = {static_cast<float>(startPoint.x), static_cast<float>(startPoint.y)};
@@ -166,7 +166,7 @@ MNBaseMetalDrawingContext::RadialInputs MNBaseMetalDrawingContext::radialGradien
 
 void MNBaseMetalDrawingContext::
     fillPathWithRadialGradientWithGradientRectWithStartCenterToEndCenterWithStartRadiusAndEndRadiusWithAdditionalMultipliedAlphaWithBlendModeAndColorModifiers(
-        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNGradient>& gradient, const Rect&,
+        const std::shared_ptr<MNPathDescriptor>& path, const std::shared_ptr<MNDrawableGradient>& gradient, const Rect&,
         Point startCenter, Point endCenter, double startRadius, double endRadius, double alpha, std::int32_t blendMode,
         const MNColorModifierList& colorModifiers)
 {

@@ -40,6 +40,13 @@ const platform::ClassInfo& MNFillWithColorFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithColorFilter)
 
+// Representations that draw a coloured background make their fill through the draw-modifier
+// contract, which sits below the compositor; this is the fill they get.
+namespace {
+[[maybe_unused]] const bool colorFillMakerRegistered =
+    (MNColorFillDrawModifier::setMaker([] { return MNFillWithColorFilter::initForCopyOrDecoder(); }), true);
+}
+
 namespace {
 
 std::string localized(std::string_view key)

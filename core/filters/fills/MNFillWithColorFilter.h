@@ -9,10 +9,10 @@
 // Threads: the colour lives in the handle (main thread); what renders and draws read is a copy
 // of its components, swapped whole whenever the handle or its colour changes.
 
+#include "core/filters/MNColorFillDrawModifier.h"
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/filters/fills/MNFilterColorSlot.h"
 #include "core/paint/MNColorHandleDelegate.h"
-#include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ class MNColorHandle;
 class MNImageDescriptor;
 
 class MNFillWithColorFilter : public MNBaseFillFilter,
-                              public MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol,
+                              public MNColorFillDrawModifier,
                               public MNColorHandleDelegate {
 public:
     static const platform::ClassInfo& classInfo();
@@ -41,7 +41,7 @@ public:
     std::string displayNameKey() const override { return "_FillWithColor"; }
 
     // --- The colour
-    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_color.handle(); }
+    const std::shared_ptr<MNColorHandle>& colorHandle() const override { return m_color.handle(); }
     // Undoable by swapping the handle back; not reported to the change manager. The previous
     // handle leaves its colour but keeps pointing at it, so that undo brings it back whole.
     void setColorHandle(const std::shared_ptr<MNColorHandle>& handle);

@@ -2,7 +2,7 @@
 // that uses every editor kind (groups two deep), and over a rectangle's own descriptions.
 // They are written to the temporary folder as mondrel-property-editor-*.png.
 
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/model/MNObjectsContainer.h"

@@ -13,7 +13,7 @@
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/filters/MNFilterCollection.h"
-#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"

@@ -75,7 +75,7 @@ public:
     std::int32_t singleObjectToolsMode() const override { return kModeDoodle; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return container; }
     void willCloseDocumentAndApplyAnyOutstandingEditsAndExitSingleObjectsToolsModeIfNecessary(
-        MNDocumentCanvasView& view) override
+        MNDocumentCanvasViewServices& view) override
     {
         ++commits;
         document->addNewObjectsContainer();

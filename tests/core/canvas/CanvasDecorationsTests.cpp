@@ -460,9 +460,9 @@ class TestOverlay : public MNDocumentCanvasViewCanvasOverlayProvider
 public:
     std::shared_ptr<MNObjectsContainer> container;
     int draws = 0;
-    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasView&) override { return true; }
-    void drawOverlayBackgroundInContext(MNBaseDrawingContext&, MNDocumentCanvasView&, const platform::Rect&) override {}
-    void drawOverlayInContext(MNBaseDrawingContext&, MNDocumentCanvasView&) override { ++draws; }
+    bool needsCanvasOverlayInCanvasView(MNDocumentCanvasViewServices&) override { return true; }
+    void drawOverlayBackgroundInContext(MNBaseDrawingContext&, MNDocumentCanvasViewServices&, const platform::Rect&) override {}
+    void drawOverlayInContext(MNBaseDrawingContext&, MNDocumentCanvasViewServices&) override { ++draws; }
     std::shared_ptr<MNObjectsContainer> canvasOverlayObjectsContainer() const override { return container; }
 };
 

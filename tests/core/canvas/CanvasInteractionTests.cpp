@@ -255,7 +255,8 @@ TEST_F(Interaction, HoverOutlinesSkipLockedObjectsAndHandles)
     auto handle = v().handleForIdentifierForObject("corner", top);
     handle->setPosition(Point(240, 240));
     // The pointer meets a handle through its layer in the canvas's handles container.
-    fixture.layer()->handleContainerLayer()->addSubLayer(handle->handleLayerForCanvas(v()));
+    handle->handleLayerForCanvas(v());
+    fixture.layer()->handleContainerLayer()->addSubLayer(MNDocumentCanvasView::layerOfHandle(*handle));
     EXPECT_TRUE(v().objectHighlightRequests().empty());
 }
 

@@ -39,7 +39,7 @@ public:
     std::vector<bool> movedSnappingDisabled;
     int selectionNotices = 0;
 
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override
     {
         if (!ownHandles)
             return MNRectObject::handlesForCanvas(canvas);
@@ -96,7 +96,7 @@ public:
         calls.push_back("doubleClicked " + handle->identifier());
     }
     void selectedHandlesDidChange(const HandleList&) override { ++selectionNotices; }
-    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasView& canvas,
+    bool showHandlesAndSelectionInCanvasEvenIfCursorIsNotInCanvasView(MNDocumentCanvasViewServices& canvas,
                                                                       bool* even) override
     {
         const bool shown =

@@ -28,7 +28,7 @@ namespace {
 
 std::shared_ptr<MNDocumentCanvasViewHandleLayer> layerOf(const std::shared_ptr<Handle>& handle)
 {
-    return handle ? handle->layer() : nullptr;
+    return handle ? MNDocumentCanvasView::layerOfHandle(*handle) : nullptr;
 }
 
 bool near(const platform::Color& a, double r, double g, double b)
@@ -317,7 +317,8 @@ TEST(Handles, AControlPointDrawsItsConnectionLineToTheAnchorUnderItsSquare)
         handle->setShowRelatedPositionConnection(true);
         handle->setRelatedPosition(Point(280, 250));
         handle->setRotation(c.rotation);
-        const auto layer = handle->handleLayerForCanvas(v);
+        handle->handleLayerForCanvas(v);
+        const auto layer = MNDocumentCanvasView::layerOfHandle(*handle);
         EXPECT_TRUE(layer->drawsContentBeyondBoundsOfLayer());
         RecordingContext context;
         layer->drawInContextWithVisibleRectInBounds(&context, Rect({0, 0}, layer->frame().size));

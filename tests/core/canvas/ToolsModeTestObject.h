@@ -61,8 +61,8 @@ public:
     {
         return MNRectObject::objectsContainer();
     }
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override { ++entered; }
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override { ++exited; }
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&) override { ++entered; }
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&) override { ++exited; }
     bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
     void setIsInSingleObjectToolMode(bool yes) override
     {
@@ -81,52 +81,53 @@ public:
     std::optional<bool> shouldAutomaticallyEnterSingleObjectToolMode() const override { return automatic; }
     void currentToolHasBeenChanged() override { ++toolChanges; }
     std::optional<bool>
-    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasView&) override
+    shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) override
     {
         return exitOnPressElsewhere;
     }
-    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasView&) override { return escAnswer; }
-    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasView&) override
+    std::optional<bool> escKeyPressedInCanvas(MNDocumentCanvasViewServices&) override { return escAnswer; }
+    std::optional<bool> deleteKeyPressedWithToolInCanvas(const Tool&, MNDocumentCanvasViewServices&) override
     {
         ++deletes;
         return deleteAnswer;
     }
-    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasView&) override
+    std::optional<bool> isStillValidForSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices&) override
     {
         return stillValid;
     }
     std::optional<bool> mouseDownWithToolAtPointWithModifiersWithClickCountOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point p, std::uint64_t, int, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point p, std::uint64_t, int, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&) override
     {
         downs.push_back(p);
         return takesPresses;
     }
     std::optional<bool> mouseDraggedWithToolFromPointToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&) override
     {
         drags.push_back(p);
         return true;
     }
     std::optional<bool> mouseUpWithToolAtPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point p, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&) override
     {
         ups.push_back(p);
         return true;
     }
     std::optional<bool> mouseMovedWithToolToPointWithModifiersOnLayerInCanvasAndEventInformation(
-        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasView&,
+        const Tool&, platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices&,
         const EventInformation&) override
     {
         ++hovers;
         return true;
     }
     // While it is edited, a handle on each corner instead of the transform handles.
-    HandleList handlesForCanvas(MNDocumentCanvasView& canvas) override
+    HandleList handlesForCanvas(MNDocumentCanvasViewServices& canvas) override
     {
-        if (!canvas.isInSingleObjectToolMode() || canvas.objectForSingleObjectToolMode().get() != this)
+        if (!canvas.isInSingleObjectToolMode() ||
+            dynamic_cast<MNDocumentCanvasView&>(canvas).objectForSingleObjectToolMode().get() != this)
             return MNRectObject::handlesForCanvas(canvas);
         const platform::Rect r = transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
         HandleList handles;

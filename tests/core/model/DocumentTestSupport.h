@@ -109,7 +109,7 @@ public:
 
 class View : public MNDocumentCanvasView {
 public:
-    std::shared_ptr<Layer> layer = std::make_shared<Layer>();
+    std::shared_ptr<doctest::Layer> layer = std::make_shared<doctest::Layer>();
     bool focusMode = false;
     MNBaseObjectList focusRoots;
     MNBaseObjectList selection;

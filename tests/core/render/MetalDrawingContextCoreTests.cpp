@@ -1,5 +1,5 @@
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/paint/MNFreeformGradient.h"
+#include "core/render/MNFreeformGradient.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
 #include "core/render/MNTextureMetalDrawingContextRenderPass.h"
 

@@ -3,7 +3,7 @@
 // A paint of coloured elements laid over a rectangle, spread across it by the accelerated
 // drawing context. Only what drawing needs is here: the ordered elements.
 
-#include "core/paint/MNFreeformGradientBaseElement.h"
+#include "core/render/MNFreeformGradientBaseElement.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/panels/PanelAppearance.h"
+#include "app/color/PanelAppearance.h"
 
 #include "core/render/MNAppearanceHelper.h"
 

@@ -1,4 +1,4 @@
-#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
