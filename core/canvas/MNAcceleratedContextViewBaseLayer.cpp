@@ -242,7 +242,9 @@ void MNAcceleratedContextViewBaseLayer::addSubLayer(const LayerPointer& layer)
         return;
     if (!m_subLayers)
         m_subLayers.emplace();
-    if (std::find(m_subLayers->begin(), m_subLayers->end(), layer) != m_subLayers->end())
+    // A layer is in its parent's list exactly while it names that parent: asking it spares a
+    // search of the list, which made opening a canvas of many objects quadratic.
+    if (layer->superLayer().get() == this)
         return;
     // A layer has one parent: moving it leaves its old parent first.
     if (layer->superLayer())

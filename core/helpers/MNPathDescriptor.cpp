@@ -4,6 +4,7 @@
 #include "core/helpers/MNLineDashDescriptor.h"
 #include "core/helpers/MNGPUDeviceSource.h"
 #include "core/helpers/MNPathFillLock.h"
+#include "core/helpers/MNTessellationCache.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -359,8 +360,11 @@ FloatDataPointer MNPathDescriptor::trianglesDataWithTypeFloatWithFlatness(double
     const std::optional<Path> outline = createPathRefWithStrockedElementsAsPath();
     m_cachedTrianglesData.reset();
     FloatDataPointer result;
+    // Rebuilds make new descriptors of outlines that did not change: they share one list.
     if (outline && !outline->isEmpty() && hasOnlyFiniteCoordinates(*outline))
-        result = HVPathsHelper::trianglesDataFromPathWithTypeFloatWithFlatness(*outline, flatness);
+        result = MNTessellationCache::trianglesForOutline(*outline, flatness, [&] {
+            return HVPathsHelper::trianglesDataFromPathWithTypeFloatWithFlatness(*outline, flatness);
+        });
     m_cachedTrianglesData = result;
     m_flatnessOfCachedTrianglesData = flatness;
     return result;

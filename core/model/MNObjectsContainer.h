@@ -582,6 +582,20 @@ private:
     };
     // The noted run, if it still describes the pending sets; it is no longer noted afterwards.
     std::optional<ArrivalsPostProcessing> takeArrivalsPostProcessingIfItHolds();
+    // Notes an object reported added or changed, when the pending sets also hold objects of
+    // edits already post-processed (edits made without a delivery between them).
+    void noteReportedSinceLastStructureEdit(const MNBaseObject* object)
+    {
+        if (!m_pendingSetsHoldOnlyObjectsOfTheNextStructureEdit)
+            noteReportedSinceLastStructureEditSlow(object);
+    }
+    void noteReportedSinceLastStructureEditSlow(const MNBaseObject* object);
+    // The noted objects still pending, as entries that do not own them, in the order
+    // objectsOfChangedAndAddedSetsBorrowed lists them.
+    MNBaseObjectList objectsReportedSinceLastStructureEditBorrowed() const;
+    // Forgets the noted objects; `setsHoldOnlyThose` says whether the pending sets hold nothing
+    // an edit has post-processed (right after a delivery) or do (right after an edit's end).
+    void restartNotingReportedObjects(bool setsHoldOnlyThose);
     void endOfArrivingObjects() { m_arrivingObjectsLeftOutOfChangedSet = false; }
     // Calls every live delegate of a snapshot of the list, in list order.
     void forEachDelegate(const std::function<void(MNObjectsContainerDelegate&)>& call);
@@ -673,6 +687,14 @@ private:
     std::vector<MNBaseObjectList*> m_listsBorrowingFromPendingSets;
     bool m_arrivingObjectsLeftOutOfChangedSet = false;
     ArrivalsPostProcessing m_arrivalsPostProcessing;
+    // While true, every object of the pending changed and added sets came after the last
+    // structure edit's post-processing (or the last delivery), so the next edit post-processes
+    // the sets whole. After an edit ends without a delivery the objects reported since are noted
+    // (once each, in order met), and the next edit post-processes only those: adding objects one
+    // edit each without a run-loop turn would otherwise post-process every earlier one again.
+    bool m_pendingSetsHoldOnlyObjectsOfTheNextStructureEdit = true;
+    std::vector<const MNBaseObject*> m_reportedSinceLastStructureEdit;
+    std::unordered_set<const MNBaseObject*> m_reportedSinceLastStructureEditSeen;
     std::shared_ptr<platform::Timer> m_delayedNotifyDelegatesTimer;
     platform::RunLoopObserverSlot m_changedObjectsRunLoopObserver;
     std::int64_t m_delayedNotifyDelegatesRecursionDepth = 0;

@@ -155,6 +155,8 @@ void MNObjectsContainer::recordReportOfObject(const std::shared_ptr<MNBaseObject
         if (!set.empty())
             set.erase(object);
     };
+    if (kind != ReportKind::Removed)
+        noteReportedSinceLastStructureEdit(object.get());
     switch (kind) {
     case ReportKind::Added:
         m_addedObjectsForDelegates.insert(object);
@@ -242,6 +244,7 @@ void MNObjectsContainer::markArrivingObjectsAsDirtyAndReportThemAdded(MNBaseObje
         MNBaseObject* object = entry.get();
         if (!object)
             continue;
+        noteReportedSinceLastStructureEdit(object);
         if (m_changedObjectsInBeginEndAlteringBlock)
             m_changedObjectsInBeginEndAlteringBlock->insert(entry);
         if (!m_removedObjectsForDelegates.empty())
@@ -290,6 +293,48 @@ std::optional<MNObjectsContainer::ArrivalsPostProcessing> MNObjectsContainer::ta
         m_addedObjectsForDelegates.size() != noted.firstPlace + noted.count)
         return std::nullopt;
     return std::move(noted);
+}
+
+void MNObjectsContainer::noteReportedSinceLastStructureEditSlow(const MNBaseObject* object)
+{
+    if (object && m_reportedSinceLastStructureEditSeen.insert(object).second)
+        m_reportedSinceLastStructureEdit.push_back(object);
+}
+
+void MNObjectsContainer::restartNotingReportedObjects(bool setsHoldOnlyThose)
+{
+    m_pendingSetsHoldOnlyObjectsOfTheNextStructureEdit = setsHoldOnlyThose;
+    m_reportedSinceLastStructureEdit.clear();
+    m_reportedSinceLastStructureEditSeen.clear();
+}
+
+MNBaseObjectList MNObjectsContainer::objectsReportedSinceLastStructureEditBorrowed() const
+{
+    // Ordered as a pass over the sets would meet them: the changed set first, each set by place.
+    // The addresses only find members: one no set holds any more (a removed object) is skipped,
+    // and an address a set holds is of a live object, which the set keeps alive.
+    struct Placed {
+        bool inAddedSet;
+        std::size_t place;
+        MNBaseObject* object;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(m_reportedSinceLastStructureEdit.size());
+    for (const MNBaseObject* address : m_reportedSinceLastStructureEdit) {
+        const std::shared_ptr<MNBaseObject> key(std::shared_ptr<MNBaseObject>(), const_cast<MNBaseObject*>(address));
+        if (auto at = m_changedObjectsForDelegates.find(key); at != m_changedObjectsForDelegates.end())
+            placed.push_back({false, static_cast<std::size_t>(at - m_changedObjectsForDelegates.begin()), at->get()});
+        else if (auto added = m_addedObjectsForDelegates.find(key); added != m_addedObjectsForDelegates.end())
+            placed.push_back({true, static_cast<std::size_t>(added - m_addedObjectsForDelegates.begin()), added->get()});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.inAddedSet != b.inAddedSet ? b.inAddedSet : a.place < b.place;
+    });
+    MNBaseObjectList out;
+    out.reserve(placed.size());
+    for (const Placed& p : placed)
+        out.push_back(std::shared_ptr<MNBaseObject>(std::shared_ptr<MNBaseObject>(), p.object));
+    return out;
 }
 
 void MNObjectsContainer::borrowFromPendingSets(MNBaseObjectList& list)
@@ -472,6 +517,7 @@ void MNObjectsContainer::delayedNotifyDelegates()
     changed.swap(m_changedObjectsForDelegates);
     added.swap(m_addedObjectsForDelegates);
     removed.swap(m_removedObjectsForDelegates);
+    restartNotingReportedObjects(true);
     // Everything changed, added or removed, each once: collected as a list with a flat set of
     // addresses, since merging the sets node by node cost an allocation per object (and a
     // copy of the merged set for the first pass below).

@@ -119,8 +119,14 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         // Its entries borrow the sets' references: counting every object in and out again cost
         // two more loads of each object, the second long after post-processing had read it.
         const auto keepAlive = weak_from_this().lock();
-        const auto arrivals = takeArrivalsPostProcessingIfItHolds();
-        MNBaseObjectList concerned = objectsOfChangedAndAddedSetsBorrowed();
+        // Objects an earlier edit post-processed and no delivery has taken out of the sets yet
+        // are left out: post-processing stays proportional to what this edit touched.
+        const bool whole = m_pendingSetsHoldOnlyObjectsOfTheNextStructureEdit;
+        auto arrivals = takeArrivalsPostProcessingIfItHolds();
+        if (!whole)
+            arrivals.reset();
+        MNBaseObjectList concerned =
+            whole ? objectsOfChangedAndAddedSetsBorrowed() : objectsReportedSinceLastStructureEditBorrowed();
         const PendingSetBorrowingScope borrowing(*this, concerned);
         borrowFromPendingSets(concerned);
         const auto postProcess = [&](const std::shared_ptr<MNBaseObject>& object) {
@@ -142,6 +148,10 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
         stopBorrowingFromPendingSets(concerned);
         releaseObjectList(concerned);
     }
+    // Until a delivery empties the sets, the next edit post-processes only what is reported
+    // from here on (what post-processing itself reported included: a delivery would have taken
+    // that too).
+    restartNotingReportedObjects(m_changedObjectsForDelegates.empty() && m_addedObjectsForDelegates.empty());
     refreshObjectsToNotifyAfterStructureEdit();
     if (m_colorsContainer)
         m_colorsContainer->resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(true);

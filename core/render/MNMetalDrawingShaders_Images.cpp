@@ -130,13 +130,58 @@ float hardLight(float b, float s)
     return s <= 0.5f ? b * 2.f * s : 1.f - (1.f - b) * (1.f - (2.f * s - 1.f));
 }
 
-enum class Mode { Multiply, Overlay, SoftLight, HardLight, Hue, Saturation, Color, Luminosity };
+float colorDodge(float b, float s)
+{
+    if (b <= 0.f)
+        return 0.f;
+    if (s >= 1.f)
+        return 1.f;
+    return std::min(1.f, b / (1.f - s));
+}
+
+float colorBurn(float b, float s)
+{
+    if (b >= 1.f)
+        return 1.f;
+    if (s <= 0.f)
+        return 0.f;
+    return 1.f - std::min(1.f, (1.f - b) / s);
+}
+
+enum class Mode {
+    Multiply,
+    Overlay,
+    Darken,
+    Lighten,
+    ColorDodge,
+    ColorBurn,
+    SoftLight,
+    HardLight,
+    Difference,
+    Exclusion,
+    Hue,
+    Saturation,
+    Color,
+    Luminosity
+};
+
+template <typename F>
+Blend3 perChannel(const Blend3& b, const Blend3& s, F f)
+{
+    return {f(b[0], s[0]), f(b[1], s[1]), f(b[2], s[2])};
+}
 
 Blend3 blendColors(Mode mode, const Blend3& b, const Blend3& s)
 {
     switch (mode) {
     case Mode::Multiply: return {b[0] * s[0], b[1] * s[1], b[2] * s[2]};
     case Mode::Overlay: return {hardLight(s[0], b[0]), hardLight(s[1], b[1]), hardLight(s[2], b[2])};
+    case Mode::Darken: return perChannel(b, s, [](float x, float y) { return std::min(x, y); });
+    case Mode::Lighten: return perChannel(b, s, [](float x, float y) { return std::max(x, y); });
+    case Mode::ColorDodge: return perChannel(b, s, colorDodge);
+    case Mode::ColorBurn: return perChannel(b, s, colorBurn);
+    case Mode::Difference: return perChannel(b, s, [](float x, float y) { return std::fabs(x - y); });
+    case Mode::Exclusion: return perChannel(b, s, [](float x, float y) { return x + y - 2.f * x * y; });
     case Mode::SoftLight: return {softLight(b[0], s[0]), softLight(b[1], s[1]), softLight(b[2], s[2])};
     case Mode::HardLight: return {hardLight(b[0], s[0]), hardLight(b[1], s[1]), hardLight(b[2], s[2])};
     case Mode::Hue: return setLum(setSat(s, sat(b)), lum(b));
@@ -285,8 +330,14 @@ void MNMetalDrawingShaders::registerBlendLayerFunctions(platform::gpu::Library& 
 {
     addFragmentPair(library, "multiply_fragment_for_blend_layer", blendLayerFragment<Mode::Multiply>, false);
     addFragmentPair(library, "overlay_fragment_for_blend_layer", blendLayerFragment<Mode::Overlay>, false);
+    addFragmentPair(library, "darken_fragment_for_blend_layer", blendLayerFragment<Mode::Darken>, false);
+    addFragmentPair(library, "lighten_fragment_for_blend_layer", blendLayerFragment<Mode::Lighten>, false);
+    addFragmentPair(library, "colordodge_fragment_for_blend_layer", blendLayerFragment<Mode::ColorDodge>, false);
+    addFragmentPair(library, "colorburn_fragment_for_blend_layer", blendLayerFragment<Mode::ColorBurn>, false);
     addFragmentPair(library, "softlight_fragment_for_blend_layer", blendLayerFragment<Mode::SoftLight>, false);
     addFragmentPair(library, "hardlight_fragment_for_blend_layer", blendLayerFragment<Mode::HardLight>, false);
+    addFragmentPair(library, "difference_fragment_for_blend_layer", blendLayerFragment<Mode::Difference>, false);
+    addFragmentPair(library, "exclusion_fragment_for_blend_layer", blendLayerFragment<Mode::Exclusion>, false);
     addFragmentPair(library, "hue_fragment_for_blend_layer", blendLayerFragment<Mode::Hue>, false);
     addFragmentPair(library, "saturation_fragment_for_blend_layer", blendLayerFragment<Mode::Saturation>, false);
     addFragmentPair(library, "color_fragment_for_blend_layer", blendLayerFragment<Mode::Color>, false);

@@ -68,7 +68,10 @@ bool applyBlendModeToColorAttachment(int32_t blendMode, RenderPipelineColorAttac
 
 bool blendModeNeedsCustomBlending(int32_t blendMode)
 {
-    return blendMode >= 1 && blendMode <= 15 && ((0x67A >> (blendMode - 1)) & 1) == 0;
+    // Screen is the only one of the modes 1...15 that fixed-function blending expresses exactly
+    // on premultiplied colours; darken, lighten, the dodges, difference and exclusion depend on
+    // both alphas in ways no blend factor can.
+    return blendMode >= 1 && blendMode <= 15 && blendMode != 2;
 }
 
 } // namespace platform::gpu

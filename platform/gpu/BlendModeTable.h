@@ -15,8 +15,8 @@ namespace platform::gpu {
 // the table does not hold (blending is then off).
 bool applyBlendModeToColorAttachment(int32_t blendMode, RenderPipelineColorAttachment& attachment);
 
-// Modes 1...15 that fixed-function blending cannot express (multiply, overlay, soft light,
-// hard light, hue, saturation, colour, luminosity): they need a custom blending layer.
+// Modes 1...15 that fixed-function blending cannot express (every one but screen): they need a
+// custom blending layer.
 bool blendModeNeedsCustomBlending(int32_t blendMode);
 
 } // namespace platform::gpu

@@ -23,6 +23,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +85,9 @@ void openToFirstFrame(benchmark::State& state, int objects)
         state.ResumeTiming();
     }
     state.counters["canvases"] = double(canvases);
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0)
+        state.counters["file_MB"] = double(file.st_size) / (1024.0 * 1024.0);
     ::unlink(path.c_str());
 }
 
@@ -97,6 +102,17 @@ void BM_Open10000ObjectDocumentToFirstFrame(benchmark::State& state)
     openToFirstFrame(state, 10000);
 }
 BENCHMARK(BM_Open10000ObjectDocumentToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A large document: one iteration, with the process's peak resident memory beside the file's
+// size (run this row alone for a peak of its own).
+void BM_Open100000ObjectDocumentToFirstFrame(benchmark::State& state)
+{
+    openToFirstFrame(state, 100000);
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Open100000ObjectDocumentToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same kind of window with a widget that only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <limits>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -241,7 +242,7 @@ void BM_ReopenFromBytes(benchmark::State& state)
 // One structural edit per object, as drawing them one by one does, with the delivery the
 // application's run loop makes after every 100 edits: each shape into a group of 100 made as
 // it fills, or (`grouped` false) at the top of the canvas, as loose shapes are.
-void measureAddingOneEditEach(benchmark::State& state, bool grouped)
+void measureAddingOneEditEach(benchmark::State& state, bool grouped, int editsPerRunLoopPass = kEditsPerRunLoopPass)
 {
     const int objects = static_cast<int>(state.range(0));
     registerClasses();
@@ -257,7 +258,7 @@ void measureAddingOneEditEach(benchmark::State& state, bool grouped)
             if (grouped && n % kGroupSize == 0) {
                 group = MNGroupObject::create(canvas);
                 canvas->addObject(group);
-                if (++edits % kEditsPerRunLoopPass == 0)
+                if (++edits % editsPerRunLoopPass == 0)
                     runLoopPass();
             }
             auto shape = doctest::StyledShape::make(canvas, n);
@@ -265,7 +266,7 @@ void measureAddingOneEditEach(benchmark::State& state, bool grouped)
                 group->addSubObject(shape);
             else
                 canvas->addObject(shape);
-            if (++edits % kEditsPerRunLoopPass == 0)
+            if (++edits % editsPerRunLoopPass == 0)
                 runLoopPass();
         }
         runLoopPass();
@@ -291,6 +292,15 @@ void BM_AddObjectsOneEditEach(benchmark::State& state)
 void BM_AddObjectsOneEditEachUngrouped(benchmark::State& state)
 {
     measureAddingOneEditEach(state, false);
+}
+
+// The same loose shapes with no run-loop turn until the last is added, as a script or a test
+// function adds them: every edit must still cost the same at any size, not grow with the objects
+// earlier edits left waiting for delivery. The model state is checked as above (every shape in
+// the canvas) before a time is reported; the pending reports are delivered inside the timing.
+void BM_AddObjectsOneEditEachWithoutRunLoopTurn(benchmark::State& state)
+{
+    measureAddingOneEditEach(state, false, std::numeric_limits<int>::max());
 }
 
 // Where the time of one delete and undo goes: the deletion, the delivery after it, the undo and
@@ -558,6 +568,7 @@ BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(kSaveAndRe
 BENCHMARK(BM_ReopenFromBytes)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->MinTime(kSaveAndReopenMinimumSeconds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEach)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddObjectsOneEditEachUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddObjectsOneEditEachWithoutRunLoopTurn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllAndUndoUngrouped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneHookWalkOverEveryObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

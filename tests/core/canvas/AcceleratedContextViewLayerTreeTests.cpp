@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace canvastest;
@@ -61,6 +62,37 @@ TEST_F(LayerTree, ChildrenDrawInAscendingZOrderAndHiddenOnesNotAtAll)
     c->setHidden(true);
     root->drawLayerAndSubLayersInContext(nullptr);
     EXPECT_EQ(journal, (std::vector<std::string>{"draw b", "draw a"}));
+}
+
+// A layer has one parent and is listed there once, however it is added again or moved: the
+// parent's list and the layer's own parent must never disagree.
+TEST_F(LayerTree, ALayerIsListedOnceUnderItsOneParent)
+{
+    auto root = view->rootLayer();
+    root->setFrame(Rect(0, 0, 400, 300));
+    auto left = add(root, "left", Rect(0, 0, 100, 100));
+    auto right = add(root, "right", Rect(100, 0, 100, 100));
+    auto child = add(left, "child", Rect(0, 0, 10, 10));
+    left->addSubLayer(child);
+    EXPECT_EQ(left->subLayerCount(), 1u);
+    right->addSubLayer(child);
+    EXPECT_EQ(left->subLayerCount(), 0u);
+    EXPECT_EQ(right->subLayerCount(), 1u);
+    EXPECT_EQ(child->superLayer(), right);
+    // Back under the first parent after leaving it, and out again.
+    child->removeFromSuperLayer();
+    EXPECT_EQ(child->superLayer(), nullptr);
+    EXPECT_EQ(right->subLayerCount(), 0u);
+    left->addSubLayer(child);
+    left->addSubLayer(child);
+    EXPECT_EQ(left->subLayerCount(), 1u);
+    EXPECT_EQ(child->superLayer(), left);
+    // A layer is never its own child.
+    child->addSubLayer(child);
+    EXPECT_EQ(child->subLayerCount(), 0u);
+    journal.clear();
+    root->drawLayerAndSubLayersInContext(nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw child"), 1);
 }
 
 TEST_F(LayerTree, LayersOutsideTheViewAreCulledUnlessTheyExpectChildrenInside)

@@ -5,6 +5,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
 #include "core/helpers/MNLineDashDescriptor.h"
+#include "core/helpers/MNTessellationCache.h"
 #include "core/render/MNDrawingContextProvider.h"
 
 #include "platform/gpu/Buffer.h"
@@ -195,9 +196,8 @@ TEST(PathDescriptor, TrianglesAreCachedPerFlatnessAndTheBufferHoldsTheSameBytes)
     ASSERT_TRUE(coarse);
     EXPECT_LT(coarse->size(), fine->size());
     EXPECT_EQ(d->flatnessOfCachedTrianglesData(), 2.0);
-    auto again = d->trianglesDataWithTypeFloatWithFlatness(0.1);
-    EXPECT_NE(again, fine); // computed again
-    EXPECT_EQ(*again, *fine);
+    // Back at the first flatness the descriptor finds the list the outline was given before.
+    EXPECT_EQ(d->trianglesDataWithTypeFloatWithFlatness(0.1), fine);
     EXPECT_EQ(fine->size() % 12, 0u);
 
     auto buffer = d->metalBufferWithTrianglesWithFlatness(0.1);
@@ -213,6 +213,49 @@ TEST(PathDescriptor, TrianglesAreCachedPerFlatnessAndTheBufferHoldsTheSameBytes)
     auto other = MNPathDescriptor::create(square(0, 0, 5));
     EXPECT_EQ(other->metalBufferWithTrianglesWithFlatness(0.5), nullptr);
     MNDrawingContextProvider::setMetalDevice(device);
+}
+
+// A rebuild makes new descriptors of outlines that did not change: they must find the triangles
+// made before rather than tessellate again, and any change of a point or of the flatness must not.
+TEST(PathDescriptor, DescriptorsOfEqualOutlinesShareOneTriangleList)
+{
+    auto ring = [](double dx) {
+        MutablePath p;
+        p.addEllipseInRect({{dx, 0}, {80, 60}});
+        p.addEllipseInRect({{dx + 20, 15}, {40, 30}});
+        return p.path();
+    };
+    const auto before = MNTessellationCache::statistics();
+    auto first = MNPathDescriptor::create(ring(0));
+    auto triangles = first->trianglesDataWithTypeFloatWithFlatness(0.3);
+    ASSERT_TRUE(triangles);
+    // Built anew, element by element, in another descriptor.
+    auto rebuilt = MNPathDescriptor::create(ring(0));
+    EXPECT_EQ(rebuilt->trianglesDataWithTypeFloatWithFlatness(0.3), triangles);
+    const auto after = MNTessellationCache::statistics();
+    EXPECT_GE(after.hits - before.hits, 1u);
+
+    struct Case {
+        const char* name;
+        Path path;
+        double flatness;
+    };
+    const Case different[] = {
+        {"shifted by a hundredth", ring(0.01), 0.3},
+        {"another flatness", ring(0), 0.31},
+        {"a stroke of the outline", ring(0).copyByStroking(2, platform::LineCap::Butt, platform::LineJoin::Miter, 10), 0.3},
+    };
+    for (const auto& c : different) {
+        SCOPED_TRACE(c.name);
+        auto other = MNPathDescriptor::create(c.path)->trianglesDataWithTypeFloatWithFlatness(c.flatness);
+        ASSERT_TRUE(other);
+        EXPECT_NE(other, triangles);
+        // What the cache hands out is what tessellating the outline gives.
+        EXPECT_EQ(*other, *HVPathsHelper::trianglesDataFromPathWithTypeFloatWithFlatness(c.path, c.flatness));
+    }
+    EXPECT_EQ(*triangles, *HVPathsHelper::trianglesDataFromPathWithTypeFloatWithFlatness(ring(0), 0.3));
+    // The cache stays within its budget.
+    EXPECT_LE(MNTessellationCache::statistics().bytes, MNTessellationCache::kByteBudget);
 }
 
 TEST(PathDescriptor, AutomaticClosingClosesOnlyTheLastSubpath)

@@ -183,20 +183,20 @@ TEST(MetalDrawingContextCore, VertexMatrixComposesTransformScaleAndClipSpace)
     target.finish();
 }
 
-TEST(MetalDrawingContextCore, DarkenDrawsLikeCopyAndOverlayUsesABalancedCustomLayer)
+TEST(MetalDrawingContextCore, DarkenAndOverlayEachUseABalancedCustomLayer)
 {
     TextureTarget target(40, 40);
     auto& c = *target.context;
     c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 40, 40), Color::rgb(1, 0, 0), 1, 0);
     c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 20, 40), Color::rgb(0, 0, 1, 0.5), 1, 4);
-    EXPECT_EQ(c.drawStatistics().customBlendingLayers, 0u);
-    c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(20, 0, 20, 40), Color::rgb(0, 0, 1), 1, 3);
     EXPECT_EQ(c.drawStatistics().customBlendingLayers, 1u);
+    c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(20, 0, 20, 40), Color::rgb(0, 0, 1), 1, 3);
+    EXPECT_EQ(c.drawStatistics().customBlendingLayers, 2u);
     EXPECT_EQ(c.renderPassStack().size(), 1u);
     EXPECT_FALSE(c.clipCommandsStack().has_value());
     target.finish();
-    // Darken without blending: the half-transparent blue replaces the red.
-    EXPECT_THAT(target.at(5, 5), BGRANear(128, 0, 0, 128));
+    // Darken of a half-transparent blue over red: half the red stays, the blue darkens to black.
+    EXPECT_THAT(target.at(5, 5), BGRANear(0, 0, 128, 255));
     // Overlay of blue over a red backdrop keeps the red: a full backdrop channel stays full.
     const auto overlay = target.at(30, 5);
     EXPECT_EQ(overlay[3], 255);

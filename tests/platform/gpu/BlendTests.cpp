@@ -131,5 +131,5 @@ TEST(BlendStates, CustomBlendingModes)
     for (int32_t mode = -1; mode <= 30; ++mode)
         if (blendModeNeedsCustomBlending(mode))
             custom.push_back(mode);
-    EXPECT_EQ(custom, (std::vector<int32_t>{1, 3, 8, 9, 12, 13, 14, 15}));
+    EXPECT_EQ(custom, (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+// Triangle lists of filled outlines, kept by the outline's content and the flatness they were
+// made for. A rebuild of the canvas makes new path descriptors for shapes whose outline did not
+// change; they find their triangles here instead of tessellating again. Entries are immutable
+// shared lists: a reader keeps one alive while it draws even when the cache lets go of it.
+//
+// Threads: any thread may ask; the table is guarded by one lock, the tessellation itself runs
+// outside it (two threads asking for the same new outline may both compute it; either result is
+// the same list).
+
+#include "core/helpers/HVPathsHelper.h"
+
+#include "platform/graphics/Path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class MNTessellationCache {
+public:
+    // The triangles of `outline` at `flatness`: the cached list when one is kept for an equal
+    // outline (every element's type and points exact) and flatness, else `make()`, kept for
+    // later when it is not null.
+    static FloatDataPointer trianglesForOutline(const platform::Path& outline, double flatness,
+                                                const std::function<FloatDataPointer()>& make);
+
+    // The most bytes of outlines and triangles kept; past it the least recently asked go first.
+    static constexpr std::size_t kByteBudget = std::size_t(96) << 20;
+
+    // Introspection for tests and benchmarks.
+    struct Statistics {
+        std::uint64_t hits = 0;
+        std::uint64_t misses = 0;
+        std::size_t entries = 0;
+        std::size_t bytes = 0;
+    };
+    static Statistics statistics();
+    static void removeAll();
+};
