@@ -50,7 +50,10 @@ TEST(ModifiersHelp, AShortClickIsSilentUntilTheRelease)
 
     fixture.view->addObjectDragModifiersHelp();
     EXPECT_EQ(display->notices, 0);
-    platform::RunLoop::main().runFor(0.1);
+    // A pass of the loop, well before the help is due: a fixed wait here could outlast the
+    // delay on a loaded machine and let the notice fire legitimately.
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(display->notices, 0);
     fixture.view->popModifiersHelpStack();
     EXPECT_EQ(display->notices, 1);
     EXPECT_EQ(display->shown, nullptr);
