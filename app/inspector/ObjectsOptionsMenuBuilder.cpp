@@ -322,9 +322,13 @@ void ObjectsOptionsMenuBuilder::addFilterItems(QMenu& menu)
     // Only when the presets lab exists: an item that opens nothing would be a dead end.
     if (SheetFactoryRegistry::isSheetClassRegistered(SheetFactoryRegistry::kPresetsLabSheet))
         addItem(menu, "_CanvasView_ContextualMenu_EffectPresets", "applyEffectPreset");
+    auto assignStyle = [self](QAction& item) {
+        if (self)
+            self->addFilterCollection(&item);
+    };
     if (QMenu* shared =
             FilterMenuBuilder::sharedFilterCollectionMenuForObjectsWithTargetAndActionAndImagesContentScaleAndColorSpace(
-                m_selectedObjects, perform, scale, std::nullopt)) {
+                m_selectedObjects, assignStyle, scale, std::nullopt)) {
         if (shared->actions().isEmpty()) {
             delete shared;
         } else {
@@ -575,9 +579,9 @@ void ObjectsOptionsMenuBuilder::addFilterWithoutAssigningNewDefaultValues(QActio
     }
     if (!filterClass && !filter)
         return;
-    for (const auto& object : liveSelection())
-        FilterMenuBuilder::applyFilterWithClassOrFilterToObjectsWithDidAddDelegateAndModalSheetWindow(
-            filterClass, filter, {object}, {}, m_windowForSheet);
+    // One question for the whole selection, and every object its own filter.
+    FilterMenuBuilder::applyFilterWithClassOrFilterToObjectsWithDidAddDelegateAndModalSheetWindow(
+        filterClass, filter, liveSelection(), {}, m_windowForSheet);
 }
 
 void ObjectsOptionsMenuBuilder::applyEffectPreset()

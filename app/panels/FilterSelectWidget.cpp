@@ -29,7 +29,9 @@ std::string coreText(const char* key)
     return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-std::string suggestionTitle(std::int64_t number)
+} // namespace
+
+std::string FilterSelectWidget::suggestionTitle(std::int64_t number)
 {
     std::string format = coreText("_FilterSelectWidget_FilterSuggestionNumber");
     const auto at = format.find("%ld");
@@ -37,6 +39,8 @@ std::string suggestionTitle(std::int64_t number)
         return format + " " + std::to_string(number);
     return format.replace(at, 3, std::to_string(number));
 }
+
+namespace {
 
 std::shared_ptr<MNFilterCollection> styleOfTarget(const std::shared_ptr<platform::Object>& target)
 {
@@ -75,6 +79,14 @@ void askWithMessageBox(const FilterSelectWidget::Question& question, std::functi
 void FilterSelectWidget::setQuestionPresenter(QuestionPresenter presenter)
 {
     questionPresenter() = std::move(presenter);
+}
+
+void FilterSelectWidget::askQuestion(const Question& question, std::function<void(int)> completion)
+{
+    if (questionPresenter())
+        questionPresenter()(question, std::move(completion));
+    else
+        askWithMessageBox(question, std::move(completion));
 }
 
 FilterSelectWidget::FilterSelectWidget() = default;
@@ -240,7 +252,9 @@ platform::Image FilterSelectWidget::imageBrowserViewRequestsImageForItemWithBack
 
 platform::Image FilterSelectWidget::previewImageForFilter(const std::shared_ptr<MNBaseObject>& objectToPreview,
                                                           const std::shared_ptr<MNBaseFilter>& filter,
-                                                          platform::Size maximumSize, double contentsScale)
+                                                          platform::Size maximumSize, double contentsScale,
+                                                          const std::optional<std::string>& colorSpace,
+                                                          bool alwaysScaleEffects)
 {
     // Copies only: the preview object and the candidate are read by several requests at once.
     const auto filterCopy = platform::copyAs<MNBaseFilter>(*filter);
@@ -258,7 +272,7 @@ platform::Image FilterSelectWidget::previewImageForFilter(const std::shared_ptr<
                 pattern.newFilter(), background);
         container->addObject(background);
     }
-    if (object->shouldUseEffectsScalingForPreviews())
+    if (alwaysScaleEffects || object->shouldUseEffectsScalingForPreviews())
         object->setEffectsScaling(2.0f);
     if (object->opacity() < 1)
         object->setOpacity(1);
@@ -267,7 +281,7 @@ platform::Image FilterSelectWidget::previewImageForFilter(const std::shared_ptr<
     platform::Image image;
     if (const auto descriptor = MNCompositor::
             imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
-                container, maximumSize, contentsScale, false, true, std::nullopt)) {
+                container, maximumSize, contentsScale, false, true, colorSpace)) {
         image = descriptor->createCGImageRef();
         descriptor->teardown();
     }
@@ -312,10 +326,7 @@ void FilterSelectWidget::doneAndApplyFilterToObjectsToApplyTo(const std::shared_
         platform::Dispatch::mainQueue().async(
             [self, filter, replace] { self->finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(filter, replace); });
     };
-    if (questionPresenter())
-        questionPresenter()(question, std::move(completion));
-    else
-        askWithMessageBox(question, std::move(completion));
+    askQuestion(question, std::move(completion));
 }
 
 void FilterSelectWidget::finallyCloseAndAddFilterAndRemoveExistingFiltersOfMaskReplaceType(

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,13 @@ public:
         std::string informativeText;
         std::vector<std::string> buttons;
         QWidget* window = nullptr;
+        // An image of our bundles in place of the warning sign; empty for the warning sign.
+        std::string iconName;
     };
     using QuestionPresenter = std::function<void(const Question&, std::function<void(int)>)>;
     static void setQuestionPresenter(QuestionPresenter presenter);
+    // Asks through the installed presenter, else with a window-modal message box.
+    static void askQuestion(const Question& question, std::function<void(int)> completion);
 
     FilterSelectWidget();
     ~FilterSelectWidget() override;
@@ -82,10 +87,16 @@ public:
                                                 ImageBrowserItemView& itemView) override;
     platform::Image imageBrowserViewRequestsImageForItemWithBackingScaleFactor(
         const ImageBrowserView& view, const std::shared_ptr<ImageBrowserItem>& item, double backingScaleFactor) override;
-    // The preview of one candidate as a request renders it (any thread).
+    // The preview of one candidate as a request renders it (any thread): copies of the object
+    // and the candidate in a throwaway canvas. Effects are scaled by 2 where the object asks for
+    // it, or always when `alwaysScaleEffects`.
     static platform::Image previewImageForFilter(const std::shared_ptr<MNBaseObject>& objectToPreview,
                                                  const std::shared_ptr<MNBaseFilter>& filter, platform::Size maximumSize,
-                                                 double contentsScale);
+                                                 double contentsScale,
+                                                 const std::optional<std::string>& colorSpace = std::nullopt,
+                                                 bool alwaysScaleEffects = false);
+    // The title of the n-th suggestion (from 1).
+    static std::string suggestionTitle(std::int64_t number);
 
     // --- For the opener, tests and scenarios
     ImageBrowserView* imageBrowserView() const { return m_imageBrowserView; }

@@ -346,9 +346,9 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
-    // The inspector moves to the left column, so the right one stays empty.
-    platform::UserDefaults::standard().setIntegerForKey(
-        0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView"));
+    // The inspector and the shared styles move to the left column, so the right one stays empty.
+    for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView"})
+        platform::UserDefaults::standard().setIntegerForKey(0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
     ContainerView& container = *window.leftToolsContainerView();
