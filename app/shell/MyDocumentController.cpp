@@ -118,6 +118,9 @@ void MyDocumentController::applicationWillTerminate()
         return;
     m_terminated = true;
     platform::RunLoop::main().cancelPerformRequestsWithTarget(this);
+    // Quitting with the start-up window open: its thumbnail workers finish before anything
+    // they draw with goes away.
+    StartupWindowController::sharedStartupWindowController().hide();
     MNDrawingContextProvider::preventAnybodyFromExecutingDrawingCallsFromThisPointForward();
     // Bounded: a drawing call stuck on the main thread must not keep the process alive.
     MNDrawingContextProvider::blockUntilAllDrawingCallsAreDoneExecuting();

@@ -180,6 +180,8 @@ void StartupWindowController::windowWillClose()
         m_refreshRecentDocumentsSectionTimer->invalidate();
         m_refreshRecentDocumentsSectionTimer.reset();
     }
+    if (m_sectionsContainer)
+        m_sectionsContainer->stopQueryingImages();
 }
 
 void StartupWindowController::hide()

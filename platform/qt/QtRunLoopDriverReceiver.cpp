@@ -10,6 +10,19 @@
 #include <chrono>
 #include <climits>
 
+#if defined(__SANITIZE_THREAD__)
+#define MONDREL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MONDREL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef MONDREL_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace platform {
 
 namespace {
@@ -69,20 +82,35 @@ void QtRunLoopDriverReceiver::connectDispatcher()
     m_dispatcherConnected = true;
 }
 
+// Events are posted from any thread. Qt's queue hands them over under its own lock, which a
+// thread checker cannot see in an uninstrumented Qt: tell it about that hand-over, so the event
+// made on one thread and read and freed on the main thread is not taken for a race.
+void QtRunLoopDriverReceiver::postFromAnyThread(QEvent::Type type)
+{
+    auto* event = new QEvent(type);
+#ifdef MONDREL_THREAD_SANITIZER
+    __tsan_release(event);
+#endif
+    QCoreApplication::postEvent(this, event);
+}
+
 void QtRunLoopDriverReceiver::requestWakeUp()
 {
     if (!m_wakeUpPending.exchange(true))
-        QCoreApplication::postEvent(this, new QEvent(kWakeUpEvent));
+        postFromAnyThread(kWakeUpEvent);
 }
 
 void QtRunLoopDriverReceiver::requestScheduleUpdate()
 {
     if (!m_scheduleUpdatePending.exchange(true))
-        QCoreApplication::postEvent(this, new QEvent(kScheduleEvent));
+        postFromAnyThread(kScheduleEvent);
 }
 
 bool QtRunLoopDriverReceiver::event(QEvent* event)
 {
+#ifdef MONDREL_THREAD_SANITIZER
+    __tsan_acquire(event);
+#endif
     if (event->type() == kWakeUpEvent) {
         // Cleared before the work runs, so work posted meanwhile asks for another event.
         m_wakeUpPending.store(false);

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -32,6 +33,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void postFromAnyThread(QEvent::Type type);
     void connectDispatcher();
     // Posted work and due timers, unless an explicit pass at this nesting level runs them.
     void runHeadOfPass();

@@ -20,6 +20,19 @@ bool StartupWindowControllerSection::hasDocuments() const
                        [](const auto& subSection) { return !subSection->documents().empty(); });
 }
 
+StartupWindowControllerSection::~StartupWindowControllerSection()
+{
+    cancelQueryingImagesAndWait();
+}
+
+void StartupWindowControllerSection::cancelQueryingImagesAndWait()
+{
+    m_thumbnailsCancelled->store(true);
+    m_thumbnailTasks.wait();
+    // A pass of its own for whatever comes next: the skipped entries are rendered then.
+    m_thumbnailsCancelled = std::make_shared<std::atomic<bool>>(false);
+}
+
 void StartupWindowControllerSection::startQueryingImages(std::function<void()> onEachThumbnail)
 {
     if (m_isQueryingThumbnails->load()) {
@@ -45,10 +58,14 @@ void StartupWindowControllerSection::startQueryingImages(std::function<void()> o
     const auto start = std::chrono::steady_clock::now();
     const int count = int(missing.size());
     for (auto& document : missing) {
-        platform::DispatchQueue::global(platform::QualityOfService::UserInteractive)
-            .async([document, scale, remaining, flag = m_isQueryingThumbnails, onEachThumbnail, start, count] {
-                document->generateThumbnailWithSizeAndContentsScale(sizeToRequestThumbnail(), scale);
-                platform::DispatchQueue::main().async(onEachThumbnail);
+        m_thumbnailTasks.async(
+            platform::DispatchQueue::global(platform::QualityOfService::UserInteractive),
+            [document, scale, remaining, flag = m_isQueryingThumbnails, cancelled = m_thumbnailsCancelled, onEachThumbnail,
+             start, count] {
+                if (!cancelled->load()) {
+                    document->generateThumbnailWithSizeAndContentsScale(sizeToRequestThumbnail(), scale);
+                    platform::DispatchQueue::main().async(onEachThumbnail);
+                }
                 if (remaining->fetch_sub(1) == 1) {
                     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                     qDebug("Took %.2f to render %d sampled documents", seconds, count);

@@ -5,6 +5,8 @@
 
 #include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
 
+#include "platform/foundation/DispatchGroup.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -45,6 +47,9 @@ private:
 class StartupWindowControllerSection : public StartupWindowControllerBaseSection {
 public:
     using StartupWindowControllerBaseSection::StartupWindowControllerBaseSection;
+    // Waits for the thumbnail being rendered: a worker must not draw for a section that is
+    // gone, nor into an application that is shutting down.
+    ~StartupWindowControllerSection() override;
     ViewKind viewClass() const override { return ViewKind::Documents; }
     const std::vector<std::shared_ptr<StartupWindowControllerSubSection>>& subSections() const { return m_subSections; }
     void addSubSection(std::shared_ptr<StartupWindowControllerSubSection> subSection) { m_subSections.push_back(std::move(subSection)); }
@@ -56,12 +61,17 @@ public:
     // onEachThumbnail runs on the main thread after each entry.
     void startQueryingImages(std::function<void()> onEachThumbnail);
     bool isQueryingThumbnails() const { return m_isQueryingThumbnails->load(); }
+    // Entries not yet started are skipped (they stay without a thumbnail, so the next pass
+    // renders them); returns once no worker renders for this section.
+    void cancelQueryingImagesAndWait();
     static QSize sizeToRequestThumbnail() { return {154, 114}; }
 
 private:
     std::vector<std::shared_ptr<StartupWindowControllerSubSection>> m_subSections;
     QString m_placeholder;
     std::shared_ptr<std::atomic<bool>> m_isQueryingThumbnails = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_thumbnailsCancelled = std::make_shared<std::atomic<bool>>(false);
+    platform::DispatchGroup m_thumbnailTasks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

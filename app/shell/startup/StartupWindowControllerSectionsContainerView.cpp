@@ -224,6 +224,14 @@ void StartupWindowControllerSectionsContainerView::startQueryingImagesIfNecessar
     });
 }
 
+void StartupWindowControllerSectionsContainerView::stopQueryingImages()
+{
+    ++m_queryGeneration;
+    for (const auto& section : {m_newDocumentsSection, m_samplesSection, m_recentDocumentsSection})
+        if (section)
+            section->cancelQueryingImagesAndWait();
+}
+
 void StartupWindowControllerSectionsContainerView::delayedStartQueryingImagesIfNecessary()
 {
     if (window() && window()->isVisible() && m_frontSectionView)

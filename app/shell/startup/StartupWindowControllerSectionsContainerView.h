@@ -37,6 +37,8 @@ public:
 
     void startQueryingImagesIfNecessary();
     void delayedStartQueryingImagesIfNecessary();
+    // Drops a pending request and waits for the thumbnails being rendered (the window closes).
+    void stopQueryingImages();
     void updateNewDocumentsSection();
     void updateRecentDocumentsSection();
     // The folder the samples are read from (the application's resources unless a test sets one).

@@ -24,7 +24,11 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace apptest;
 
@@ -478,4 +482,106 @@ TEST_F(StartupWindow, HoveringTheThumbnailGrowsItAndTheMarginDoesNothing)
     EXPECT_FALSE(tile->mouseIsInsideImageRect());
     pump(0.5);
     EXPECT_NEAR(tile->contentScale(), 1.0, 0.001);
+}
+
+namespace {
+
+// An entry whose thumbnail takes a while, telling when a worker is inside it.
+class SlowThumbnailEntry : public StartupWindowControllerSectionBaseDocument {
+public:
+    explicit SlowThumbnailEntry(std::shared_ptr<std::atomic<int>> rendering) : m_rendering(std::move(rendering)) {}
+    void generateThumbnailWithSizeAndContentsScale(QSize size, double) override
+    {
+        m_started = true;
+        ++*m_rendering;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        setThumbnail(image);
+        --*m_rendering;
+    }
+    void openWithCompletionHandler(std::function<void()> completion) override
+    {
+        if (completion)
+            completion();
+    }
+    bool started() const { return m_started; }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_rendering;
+    std::atomic<bool> m_started{false};
+};
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
+
+} // namespace
+
+// A worker still drawing a thumbnail while the application exits dies with it: whoever ends a
+// section's life (dropping it, or closing the window) waits for the entry being rendered.
+TEST_F(StartupWindow, NoThumbnailIsStillRenderingOnceItsSectionOrWindowIsGone)
+{
+    enum class Ending { SectionDropped, WindowClosed };
+    for (const Ending ending : {Ending::SectionDropped, Ending::WindowClosed}) {
+        SCOPED_TRACE(ending == Ending::SectionDropped ? "section dropped" : "window closed");
+        auto rendering = std::make_shared<std::atomic<int>>(0);
+        auto entry = std::make_shared<SlowThumbnailEntry>(rendering);
+        if (ending == Ending::SectionDropped) {
+            auto subSection = std::make_shared<StartupWindowControllerSubSection>();
+            subSection->addDocument(entry);
+            auto section = std::make_shared<StartupWindowControllerSection>(QString("Slow"), QIcon());
+            section->addSubSection(subSection);
+            section->startQueryingImages([] {});
+            ASSERT_TRUE(waitUntil([&] { return entry->started(); }));
+            section.reset();
+        } else {
+            startup().show();
+            auto& recent = *sections().recentDocumentsSection();
+            ASSERT_FALSE(recent.subSections().empty());
+            recent.subSections().front()->addDocument(entry);
+            recent.startQueryingImages([] {});
+            const bool started = waitUntil([&] { return entry->started(); });
+            startup().hide();
+            EXPECT_FALSE(recent.isQueryingThumbnails());
+            recent.subSections().front()->removeDocument(entry);
+            ASSERT_TRUE(started);
+        }
+        EXPECT_EQ(rendering->load(), 0);
+        EXPECT_TRUE(entry->hasThumbnailImage());
+        pump(0.05);
+    }
+}
+
+// Entries a closing window never started are left without a thumbnail, and the next pass
+// renders them.
+TEST_F(StartupWindow, ThumbnailsSkippedByAClosingWindowAreRenderedByTheNextPass)
+{
+    auto rendering = std::make_shared<std::atomic<int>>(0);
+    auto subSection = std::make_shared<StartupWindowControllerSubSection>();
+    // More entries than the pool has workers, so some are still waiting when the window closes.
+    const int count = int(std::max(2u, std::thread::hardware_concurrency())) + 2;
+    std::vector<std::shared_ptr<SlowThumbnailEntry>> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.push_back(std::make_shared<SlowThumbnailEntry>(rendering));
+        subSection->addDocument(entries.back());
+    }
+    StartupWindowControllerSection section(QString("Slow"), QIcon());
+    section.addSubSection(subSection);
+    section.startQueryingImages([] {});
+    ASSERT_TRUE(waitUntil([&] { return entries.front()->started(); }));
+    section.cancelQueryingImagesAndWait();
+    EXPECT_EQ(rendering->load(), 0);
+    EXPECT_FALSE(section.isQueryingThumbnails());
+    const auto missing = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e->hasThumbnailImage(); });
+    EXPECT_GT(missing, 0);
+
+    section.startQueryingImages([] {});
+    EXPECT_TRUE(waitUntil([&] { return !section.isQueryingThumbnails(); }));
+    for (const auto& entry : entries)
+        EXPECT_TRUE(entry->hasThumbnailImage());
+    pump(0.05);
 }

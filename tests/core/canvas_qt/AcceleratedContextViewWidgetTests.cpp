@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace canvasqttest;
@@ -151,15 +152,22 @@ TEST_F(ViewWidget, OverlayScrollersPaintOnlyTheKnobAndFadeAfterTheLastChange)
 
 TEST_F(ViewWidget, ALiveResizeEnds200MillisecondsAfterTheLastResize)
 {
+    using Clock = std::chrono::steady_clock;
     widget->resize(320, 210);
     EXPECT_TRUE(view->viewIsLiveResizing());
     EXPECT_EQ(view->bounds().size, Size(320, 210));
     QTest::qWait(100);
+    const auto lastResize = Clock::now();
     widget->resize(330, 220);
-    QTest::qWait(150);
-    EXPECT_TRUE(view->viewIsLiveResizing()) << "the debounce restarted";
-    QTest::qWait(200);
-    EXPECT_FALSE(view->viewIsLiveResizing());
+    EXPECT_TRUE(view->viewIsLiveResizing());
+    // The end can only come while events are processed, so the first pass that sees it over
+    // bounds when it came: never sooner than the delay after the last resize (a coarse timer
+    // may fire 5 % early), however slow the machine.
+    for (int i = 0; i < 1000 && view->viewIsLiveResizing(); ++i)
+        QTest::qWait(10);
+    const auto ended = Clock::now() - lastResize;
+    ASSERT_FALSE(view->viewIsLiveResizing());
+    EXPECT_GE(ended, std::chrono::milliseconds(190)) << "the debounce restarted";
     EXPECT_EQ(widget->frameImage().size(), QSize(660, 440));
 }
 

@@ -29,7 +29,8 @@ TEST(RunLoop, TimerAndEndOfPassObserverFireInPassOrder)
     });
     ASSERT_TRUE(loop.addEndOfPassObserver(slot, [&] { events.push_back("end of the first pass"); }));
 
-    loop.runFor(0.06);
+    // However loaded the machine, the order is the same; only the wait may be longer.
+    EXPECT_TRUE(loop.runUntil([&] { return events.size() >= 3; }, 30.0));
 
     EXPECT_EQ(events, (Strings {"end of the first pass", "timer", "end of the timer's pass"}));
     EXPECT_GE(firedAt - start, std::chrono::milliseconds(10)); // never early
