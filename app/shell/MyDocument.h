@@ -145,6 +145,7 @@ public:
     bool performMenuAction(const std::string& selector) override;
     bool performMenuActionWithSender(const std::string& selector, QObject* sender) override;
     ApplicationResponder* nextResponder() const override;
+    std::shared_ptr<platform::UndoManager> undoManagerForActions() const override { return windowWillReturnUndoManager(); }
 
     // --- Document commands (MyDocument_Actions.cpp, MyDocument_AddObjects.cpp) ---
     // One command that adds a shape: its selector and the class it makes. The class is asked
