@@ -381,8 +381,13 @@ void MyDocument::makeWindowControllers()
 void MyDocument::windowControllerDidLoadNib()
 {
     m_mainWindow->setDocument(m_document);
+    auto* area = m_mainWindow->documentCanvasView();
+    area->canvasView()->canvasZoomSizeToFit();
     StartupWindowController::sharedStartupWindowController().hide();
     m_mainWindow->restorePositionsWithFileName(m_fileURL ? platform::FileSystem::lastPathComponent(*m_fileURL) : "");
+    if (platform::UserDefaults::standard().boolForKey("AutoAdjustZoomLevelIsDefault"))
+        area->setAutoAdjustZoomSizeToFitIfViewIsResized(true);
+    area->canvasView()->canvasCenter();
     m_mainWindow->documentIsDoneLoadingMainWindow();
     // An imported SVG becomes an untitled native document: a save asks for a new place.
     if (m_fileType == kSVGTypeIdentifier) {
