@@ -8,6 +8,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/WindowCascade.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
@@ -443,10 +444,27 @@ void MyDocument::windowControllerDidLoadNib()
 void MyDocument::showWindows()
 {
     makeWindowControllers();
+    const bool firstShow = !m_mainWindow->isVisible() && !m_windowWasShown;
+    if (firstShow) {
+        // A new window steps off the document windows already open instead of covering them.
+        std::vector<const QWidget*> open;
+        for (const auto& other : MyDocumentController::sharedDocumentController().documents())
+            if (other.get() != this && other->mainWindow())
+                open.push_back(other->mainWindow());
+        WindowCascade::placeAmongOpenWindows(*m_mainWindow, open);
+    }
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
     m_mainWindow->documentCanvasView()->setFocus();
+    if (firstShow) {
+        m_windowWasShown = true;
+        // The fit made while loading measured a window not laid out yet: fit again at the size
+        // the window shows (an automatic fit follows every resize by itself).
+        auto* area = m_mainWindow->documentCanvasView();
+        if (!area->autoAdjustZoomSizeToFitIfViewIsResized())
+            area->canvasView()->canvasZoomSizeToFit();
+    }
 }
 
 void MyDocument::updateWindowTitle()

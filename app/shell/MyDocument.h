@@ -277,6 +277,7 @@ private:
     std::vector<std::string> m_linkedPathsAwaitingPermission;
     std::optional<bool> m_followsLinksOutsideItsFolder;
     bool m_closed = false;
+    bool m_windowWasShown = false;
     bool m_viewingMode = false;
     std::weak_ptr<ExportSheet> m_exportSheet;
 
