@@ -7,6 +7,7 @@
 #include "core/model/MNLabel.h"
 #include "core/model/MNLabelIcons.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -31,13 +32,24 @@ QString plainMenuTitle(const std::string& text)
     return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The no-label icon is the same drawing every time, per appearance; drawing it for every menu
+// was a third of the time a context menu took to build.
+const QIcon& noLabelIcon()
+{
+    static QIcon icons[2];
+    QIcon& icon = icons[MNAppearanceHelper::sharedAppearanceHelper()->isDarkAppearance() ? 1 : 0];
+    if (icon.isNull())
+        icon = InspectorIcons::iconFittingInto(MNLabelIcons::noLabelIconPlatformImage());
+    return icon;
+}
+
 } // namespace
 
 QMenu* AssignedLabelValueEditor::labelsMenuInObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
     auto* menu = new QMenu;
     QAction* none = menu->addAction(plainMenuTitle(coreString("_Labels_NoLabelOption")));
-    none->setIcon(InspectorIcons::iconFittingInto(MNLabelIcons::noLabelIconPlatformImage()));
+    none->setIcon(noLabelIcon());
     if (!container || container->availableLabels().empty())
         return menu;
     menu->addSeparator();

@@ -12,6 +12,21 @@ namespace Keys = MNPropertyDescriptionKeys;
 void EmbeddedSubViewValueEditor::buildContent()
 {
     BaseValueEditor::buildContent();
+    attachEmbeddedView();
+}
+
+void EmbeddedSubViewValueEditor::updateWithNewValueDescription(const platform::ValueDictionary& description)
+{
+    const auto next = PropertyDescription::value(description, Keys::kEmbeddedView).objectAs<PropertyEditorEmbeddedView>();
+    if (next != m_embeddedView)
+        detachEmbeddedView();
+    BaseValueEditor::updateWithNewValueDescription(description);
+    if (!m_embeddedView && !isTornDown())
+        attachEmbeddedView();
+}
+
+void EmbeddedSubViewValueEditor::attachEmbeddedView()
+{
     m_embeddedView = PropertyDescription::value(valueDescription(), Keys::kEmbeddedView).objectAs<PropertyEditorEmbeddedView>();
     if (!m_embeddedView || !m_embeddedView->view())
         return;
@@ -46,7 +61,7 @@ std::int64_t EmbeddedSubViewValueEditor::requiredHeightForWidth(double width) co
     return m_embeddedView ? static_cast<std::int64_t>(m_embeddedView->requiredHeightForWidth(width)) : 0;
 }
 
-void EmbeddedSubViewValueEditor::teardown()
+void EmbeddedSubViewValueEditor::detachEmbeddedView()
 {
     if (m_embeddedView) {
         m_embeddedView->removeObserver(std::weak_ptr<void>(m_observationOwner));
@@ -58,5 +73,10 @@ void EmbeddedSubViewValueEditor::teardown()
     }
     m_observationOwner.reset();
     m_embeddedView.reset();
+}
+
+void EmbeddedSubViewValueEditor::teardown()
+{
+    detachEmbeddedView();
     BaseValueEditor::teardown();
 }

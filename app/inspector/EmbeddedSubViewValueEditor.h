@@ -13,6 +13,9 @@ class PropertyEditorEmbeddedView;
 class EmbeddedSubViewValueEditor : public BaseValueEditor {
 public:
     void buildContent() override;
+    // Kept across rebuilds (an entry with an identifier): the view is moved only when the new
+    // description names another one.
+    void updateWithNewValueDescription(const platform::ValueDictionary& description) override;
     void layoutContent() override;
     void teardown() override;
     std::string type() const override { return "EmbeddedView"; }
@@ -21,6 +24,9 @@ public:
     const std::shared_ptr<PropertyEditorEmbeddedView>& embeddedView() const { return m_embeddedView; }
 
 private:
+    void attachEmbeddedView();
+    void detachEmbeddedView();
+
     std::shared_ptr<PropertyEditorEmbeddedView> m_embeddedView;
     std::shared_ptr<int> m_observationOwner;
 };

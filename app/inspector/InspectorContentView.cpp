@@ -176,8 +176,10 @@ void InspectorContentView::createSubviews()
     m_propertyEditorScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_propertyEditorScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_propertyEditorScrollView->setWidgetResizable(false);
+    // Transparent without a style sheet: a sheet here would restyle every editor each time one
+    // is made or moved, which is most of the cost of a selection change.
+    m_propertyEditorScrollView->setAutoFillBackground(false);
     m_propertyEditorScrollView->viewport()->setAutoFillBackground(false);
-    m_propertyEditorScrollView->setStyleSheet("QScrollArea { background: transparent; }");
     m_propertyEditorScrollView->setGeometry(viewForSubviews()->rect());
 
     m_propertyEditorView = PropertyEditorView::create(nullptr, nullptr, {}, std::nullopt, measurementUnitManager());
@@ -436,6 +438,7 @@ platform::ValueArray InspectorContentView::modifyValueEditorsForEmbeddedStylesCo
     ValueDictionary embedded{
         {Keys::kPropertyEditorClassName, Value(Editors::kEmbeddedSubViewValueEditor)},
         {Keys::kEmbeddedView, Value(std::static_pointer_cast<platform::Object>(m_embeddedStylesView))},
+        {Keys::kIdentifier, Value(kEmbeddedStylesViewIdentifier)},
     };
     ValueDictionary group{
         {Keys::kPropertyEditorClassName, Value(Editors::kGroupValueEditor)},

@@ -38,6 +38,9 @@ public:
     static constexpr const char* kClassName = "InspectorContentView";
     static constexpr const char* kEmbeddedStylesContentViewClassName = "EmbeddedNonScrollingStylesContentView";
     static constexpr const char* kEmbeddedStylesGroupIdentifier = "StylesContentView";
+    // The entry inside that group: with an identifier of its own the editor, and with it the
+    // styles panel's place in the widget tree, stays put when the selection moves.
+    static constexpr const char* kEmbeddedStylesViewIdentifier = "EmbeddedStylesView";
     static constexpr std::int64_t kEmbeddedStylesGroupOrder = 10000;
     // The styles panel's placement that puts it inside the inspector.
     static constexpr std::int64_t kPlacementInsideInspector = 6;

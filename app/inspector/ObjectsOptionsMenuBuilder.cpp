@@ -670,22 +670,28 @@ QImage renderThumbnail(const std::shared_ptr<MNBaseObject>& object, double size,
 
 void ObjectsOptionsMenuBuilder::startThumbnailJob(QMenu& menu, double contentsScale)
 {
-    // Collected here on the main thread: the items and a copy of each object, so the worker
-    // touches neither the menu nor anything the document may change meanwhile.
-    auto job = std::make_shared<ThumbnailJob>();
+    // The items and their objects are collected here; the worker only ever sees copies, made
+    // on the main thread, so it touches neither the menu nor anything the document may change.
+    std::vector<std::pair<QPointer<QAction>, std::shared_ptr<MNBaseObject>>> collected;
     for (QAction* item : menu.actions()) {
         if (item->objectName() != "contextualMenuDidSelectObject:")
             continue;
-        const auto object = representedBaseObject(item);
-        auto copy = object ? platform::copyAs<MNBaseObject>(std::static_pointer_cast<platform::Object>(object)) : nullptr;
-        if (copy)
-            job->entries.push_back({QPointer<QAction>(item), copy});
+        if (auto object = representedBaseObject(item))
+            collected.emplace_back(QPointer<QAction>(item), std::move(object));
     }
-    if (job->entries.empty()) {
+    if (collected.empty()) {
         m_thumbnailJobFinished = true;
         return;
     }
+    const auto copiesOf = [](const auto& pairs) {
+        auto job = std::make_shared<ThumbnailJob>();
+        for (const auto& [item, object] : pairs)
+            if (auto copy = platform::copyAs<MNBaseObject>(std::static_pointer_cast<platform::Object>(object)))
+                job->entries.push_back({item, std::move(copy)});
+        return job;
+    };
     if (m_rendersThumbnailsBeforeReturning) {
+        const auto job = copiesOf(collected);
         for (const auto& entry : job->entries)
             applyThumbnail(entry.item, renderThumbnail(entry.copy, kThumbnailSize, contentsScale), contentsScale);
         m_thumbnailJobFinished = true;
@@ -694,24 +700,35 @@ void ObjectsOptionsMenuBuilder::startThumbnailJob(QMenu& menu, double contentsSc
     auto cancelled = m_thumbnailJobCancelled;
     QObject::connect(&menu, &QMenu::aboutToHide, this, [cancelled] { cancelled->store(true); });
     QPointer<ObjectsOptionsMenuBuilder> self(this);
-    platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
-        .async([job, cancelled, self, contentsScale] {
-            for (const auto& entry : job->entries) {
-                if (cancelled->load())
-                    break;
-                QImage thumbnail = renderThumbnail(entry.copy, kThumbnailSize, contentsScale);
-                if (thumbnail.isNull())
-                    continue;
-                platform::Dispatch::mainQueue().async([self, item = entry.item, thumbnail, contentsScale] {
+    // Copying waits for the next main-loop pass: the menu is on screen first, and a menu closed
+    // at once copies nothing.
+    platform::Dispatch::mainQueue().async([self, cancelled, collected = std::move(collected), copiesOf, contentsScale] {
+        if (!self)
+            return;
+        if (cancelled->load()) {
+            self->m_thumbnailJobFinished = true;
+            return;
+        }
+        auto job = copiesOf(collected);
+        platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
+            .async([job, cancelled, self, contentsScale] {
+                for (const auto& entry : job->entries) {
+                    if (cancelled->load())
+                        break;
+                    QImage thumbnail = renderThumbnail(entry.copy, kThumbnailSize, contentsScale);
+                    if (thumbnail.isNull())
+                        continue;
+                    platform::Dispatch::mainQueue().async([self, item = entry.item, thumbnail, contentsScale] {
+                        if (self)
+                            self->applyThumbnail(item, thumbnail, contentsScale);
+                    });
+                }
+                platform::Dispatch::mainQueue().async([self] {
                     if (self)
-                        self->applyThumbnail(item, thumbnail, contentsScale);
+                        self->m_thumbnailJobFinished = true;
                 });
-            }
-            platform::Dispatch::mainQueue().async([self] {
-                if (self)
-                    self->m_thumbnailJobFinished = true;
             });
-        });
+    });
 }
 
 void ObjectsOptionsMenuBuilder::applyThumbnail(QAction* item, const QImage& image, double scale)

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -135,8 +136,13 @@ QWidget* SelectObjectsContainerWidget::createContentView(QWidget* parent)
     content->setObjectName("SelectObjectsContainerWidget");
     const int columns = std::clamp(int(m_objectsContainers.size()), 1, 3);
     const int rows = std::clamp(int((m_objectsContainers.size() + std::size_t(columns) - 1) / std::size_t(columns)), 1, 3);
-    content->resize(columns * (kItemWidth + 8) + 4, rows * (kItemHeight + 8) + 4);
     m_collectionView = new QListView(content);
+    // Up to three rows show whole without a scroll bar; a bar that came and went would take
+    // the width of a column and wrap the grid into one.
+    const bool allRowsShow = m_objectsContainers.size() <= std::size_t(columns * rows);
+    m_collectionView->setVerticalScrollBarPolicy(allRowsShow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    const int scrollBarWidth = allRowsShow ? 0 : m_collectionView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    content->resize(columns * (kItemWidth + 8) + 4 + scrollBarWidth, rows * (kItemHeight + 8) + 4);
     m_collectionView->setObjectName("CollectionView");
     m_collectionView->setViewMode(QListView::IconMode);
     m_collectionView->setMovement(QListView::Static);
@@ -185,6 +191,9 @@ void SelectObjectsContainerWidget::nibDidLoad()
             item->setIcon(noneItemIcon());
         }
         item->setToolTip(item->text());
+        // The whole cell from the start: with uniform sizes the view measures the first item
+        // once, before any thumbnail has arrived.
+        item->setSizeHint(QSize(kItemWidth, kItemHeight));
         m_model->appendRow(item);
     }
     // Thumbnails already rendered (by an earlier showing) go to their items.

@@ -7,8 +7,10 @@
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/io/MNExportController.h"
 #include "core/io/MNPNGExportControllerJob.h"
+#include "platform/imageio/PsdDecoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -21,8 +23,31 @@ constexpr const char* kBitmapJobClasses[] = {"MNPNGExportControllerJob", "MNJPGE
                                              "MNHEIFExportControllerJob", "MNPNGLayersExportControllerJob",
                                              "MNEPSExportControllerJob"};
 
+// A layered document shows its merged picture, decoded by our own reader.
+QImage mergedImageOfPsdFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const auto decoded = platform::PsdDecoder::decode(data, std::size_t(bytes.size()));
+    return decoded ? MNQtColor::qImage(decoded->image) : QImage();
+}
+
+bool startsLikePsd(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(6);
+    return platform::PsdDecoder::looksLikePsd(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()));
+}
+
 QImage imageForFile(const QString& path)
 {
+    if (startsLikePsd(path))
+        return mergedImageOfPsdFile(path);
     QImageReader reader(path);
     QImage image = reader.read();
     if (!image.isNull())

@@ -3,7 +3,8 @@
 // - the inspector's update when the selection moves from one rectangle to another (groups kept,
 //   the styles group embedded) against its first build for a rectangle (from nothing selected);
 // - the object menu for one selected object with 20 objects under the pointer, thumbnails left
-//   to the worker, against the same build rendering the thumbnails before it returns.
+//   to the worker (the objects are copied for it on the next main-loop pass, after the menu is
+//   returned), against the same build copying and rendering the thumbnails before it returns.
 // Both inspector paths must end in the same editors; both menus must hold the same items.
 
 #include "app/inspector/InspectorContentView.h"

@@ -228,6 +228,39 @@ TEST_F(PropertyEditorViewLayout, FrameRequestsReachTheHostAlsoFromInsideAGroup)
     delete content;
 }
 
+// An embedded view under an identifier stays where it is across rebuilds (moving a big panel
+// into a new editor restyles all of it); a rebuild naming another view swaps them and hands
+// the first back to its host.
+TEST_F(PropertyEditorViewLayout, AnEmbeddedViewWithAnIdentifierStaysInPlaceUntilAnotherIsNamed)
+{
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    auto firstView = PropertyEditorEmbeddedView::create(first, [](double) { return 40.0; });
+    auto secondView = PropertyEditorEmbeddedView::create(second, [](double) { return 60.0; });
+    const auto rowFor = [](const std::shared_ptr<PropertyEditorEmbeddedView>& embedded) {
+        return ValueDictionary{{Keys::kPropertyEditorClassName, "EmbeddedSubViewValueEditor"},
+                               {Keys::kEmbeddedView, Value(embedded)},
+                               {Keys::kIdentifier, "Embedded"}};
+    };
+    makeView(list({group("Outer", "Outer", list({rowFor(firstView)}))}));
+    QWidget* host = first->parentWidget();
+    ASSERT_TRUE(host);
+
+    view->rebuildForValueDescriptionPropertiesAndValuesTargetAnimated(list({group("Outer", "Outer", list({rowFor(firstView)}))}),
+                                                                     thing, false);
+    EXPECT_EQ(first->parentWidget(), host) << "the same editor keeps it";
+
+    view->rebuildForValueDescriptionPropertiesAndValuesTargetAnimated(
+        list({group("Outer", "Outer", list({rowFor(secondView)}))}), thing, false);
+    EXPECT_EQ(first->parentWidget(), nullptr) << "handed back";
+    EXPECT_EQ(second->parentWidget(), host);
+    EXPECT_EQ(second->height(), 60);
+    view->teardown();
+    EXPECT_EQ(second->parentWidget(), nullptr);
+    delete first;
+    delete second;
+}
+
 TEST_F(PropertyEditorViewLayout, TabMovesThroughTheFieldsInListOrderAndTheTextViewTakesTheFocus)
 {
     makeView(list({row("StringValueEditor", "name", "Name"), row("NumberValueEditor", "amount", "Amount"),

@@ -3,12 +3,19 @@
 
 #include "ExportSheetTestSupport.h"
 
+#include "app/inspector/SelectObjectsContainerWidget.h"
 #include "app/sheets/ExportSheetJobConfigurationViewBackgroundView.h"
+#include "app/sheets/ExportSheetJobConfigurationViewObjectContainersView.h"
 #include "app/sheets/ExportSheetJobConfigurationViewScalingView.h"
 #include "core/io/MNEPSExportControllerJob.h"
+#include "core/io/MNLayeredExportControllerJob.h"
 #include "core/io/MNPDFExportControllerJob.h"
 
 #include <QCheckBox>
+#include <QListView>
+#include <QScrollBar>
+
+#include <cstdlib>
 
 class ExportSheetConfigurationTest : public ExportSheetTest {
 protected:
@@ -20,6 +27,21 @@ protected:
     static QLineEdit* field(ExportSheet& sheet, const char* name)
     {
         return findIn<QLineEdit>(sheet.jobConfigurationView(), name);
+    }
+    // A click on the block's button opens the canvas chooser.
+    static std::shared_ptr<SelectObjectsContainerWidget> openChooser(ExportSheetJobConfigurationViewObjectContainersView& block)
+    {
+        click(block.manageCanvasToExportButton());
+        auto chooser = block.selectObjectsContainerWidget();
+        return chooser && chooser->isOpen() ? chooser : nullptr;
+    }
+    static void clickChooserItem(SelectObjectsContainerWidget& chooser, int row)
+    {
+        QListView* list = chooser.collectionView();
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        ASSERT_TRUE(item.isValid()) << "item " << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        pump();
     }
     static std::shared_ptr<MNPNGExportControllerJob> selectedPNG(ExportSheet& sheet)
     {
@@ -94,6 +116,9 @@ TEST_F(ExportSheetConfigurationTest, EachFormatShowsItsOwnStack)
         {"exportAsJPG:", "ExportSheetJobConfigurationViewJPGView", true, true, true, false, true},
         {"exportAsPDF:", "ExportSheetJobConfigurationViewPDFView", false, false, false, true, true},
         {"exportAsEPS:", "ExportSheetJobConfigurationViewEPSView", false, false, false, true, false},
+        {"exportAsSVG:", "ExportSheetJobConfigurationViewSVGView", false, false, false, true, true},
+        {"exportAsPhotoshop:", "ExportSheetJobConfigurationViewPSDView", false, true, false, false, true},
+        {"exportAsLayers:", "ExportSheetJobConfigurationViewPNGLayersView", false, true, false, false, true},
     };
     if (HVImageHelper::supportsHEIFImageEncode())
         cases.push_back({"exportAsHEIF:", "ExportSheetJobConfigurationViewHEIFView", false, true, true, false, true});
@@ -141,6 +166,26 @@ TEST_F(ExportSheetConfigurationTest, SlidersAndTheImageResolutionWriteIntoTheJob
     EXPECT_DOUBLE_EQ(job->antiAliasingFactor(), 4);
     click(sheet->exportCancelButton());
 
+    // The layered formats scale their content with the same slider.
+    for (const char* selector : {"exportAsPhotoshop:", "exportAsLayers:"}) {
+        sheet = openSheet(*document, selector);
+        ASSERT_TRUE(sheet);
+        auto layered = std::dynamic_pointer_cast<MNLayeredExportControllerJob>(sheet->jobListView()->currentSelectedJob());
+        ASSERT_TRUE(layered) << selector;
+        QSlider* contentScale = sheet->jobConfigurationView()->currentView()->antiAliasingSlider();
+        ASSERT_TRUE(contentScale) << selector;
+        // The slider counts hundredths.
+        EXPECT_EQ(contentScale->value(), int(layered->additionalContentScaleFactor() * 100)) << selector;
+        contentScale->setFocus();
+        QTest::keyClick(contentScale, Qt::Key_End);
+        pump();
+        EXPECT_DOUBLE_EQ(layered->additionalContentScaleFactor(), 4) << selector;
+        QTest::keyClick(contentScale, Qt::Key_Home);
+        pump();
+        EXPECT_DOUBLE_EQ(layered->additionalContentScaleFactor(), 1) << selector;
+        click(sheet->exportCancelButton());
+    }
+
     sheet = openSheet(*document, "exportAsPDF:");
     ASSERT_TRUE(sheet);
     auto pdf = std::dynamic_pointer_cast<MNVectorExportControllerJob>(sheet->jobListView()->currentSelectedJob());
@@ -153,6 +198,19 @@ TEST_F(ExportSheetConfigurationTest, SlidersAndTheImageResolutionWriteIntoTheJob
         typeInto(imageDPI, typed);
         EXPECT_DOUBLE_EQ(pdf->imageScaleFactor(), expected) << typed;
     }
+    click(sheet->exportCancelButton());
+
+    // An SVG job embeds its images at the resolution of the same field.
+    sheet = openSheet(*document, "exportAsSVG:");
+    ASSERT_TRUE(sheet);
+    auto svg = std::dynamic_pointer_cast<MNVectorExportControllerJob>(sheet->jobListView()->currentSelectedJob());
+    ASSERT_TRUE(svg);
+    imageDPI = sheet->jobConfigurationView()->currentView()->imageDPIScalingTextField();
+    ASSERT_TRUE(imageDPI);
+    typeInto(imageDPI, "216");
+    EXPECT_DOUBLE_EQ(svg->imageScaleFactor(), 3);
+    typeInto(imageDPI, "0");
+    EXPECT_DOUBLE_EQ(svg->imageScaleFactor(), 3);
 }
 
 TEST_F(ExportSheetConfigurationTest, TheBackgroundBlockEditsModeColourAndBackgroundObjects)
@@ -188,44 +246,84 @@ TEST_F(ExportSheetConfigurationTest, TheBackgroundBlockEditsModeColourAndBackgro
     EXPECT_EQ(eps->backgroundColorMode(), 1);
 }
 
-TEST_F(ExportSheetConfigurationTest, SeveralCanvasesShowTheCanvasesBlockAndLabelsOnlyForOne)
+TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserAndLabelsShowOnlyForOne)
 {
     auto document = newDocument();
+    addColouredShapes(*document);
     document->document()->addNewObjectsContainer();
     pump();
+    const auto& canvases = document->document()->objectsContainers();
     auto sheet = openSheet(*document, "exportAsPDF:");
     ASSERT_TRUE(sheet);
-    auto* view = sheet->jobConfigurationView()->currentView();
-    auto* canvases = findIn<QListWidget>(view, "canvasListView");
-    ASSERT_TRUE(canvases);
-    ASSERT_EQ(canvases->count(), 2);
-    auto* labels = findIn<QListWidget>(view, "labelsSelectionListView");
+    auto* block = findIn<ExportSheetJobConfigurationViewObjectContainersView>(sheet->jobConfigurationView()->currentView(),
+                                                                              "ExportSheetJobConfigurationViewObjectContainersView");
+    ASSERT_TRUE(block);
+    auto* labels = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
     ASSERT_TRUE(labels);
     auto job = sheet->jobListView()->currentSelectedJob();
     // A PDF without chosen canvases exports them all: labels need exactly one.
     EXPECT_FALSE(labels->isEnabled());
-    canvases->item(1)->setCheckState(Qt::Unchecked);
-    pump();
+    EXPECT_EQ(block->canvasNamesLabel()->text().count(','), 1) << "both canvases are named";
+
+    // The chooser offers every canvas with the exported ones selected; a click on the second
+    // deselects it (several may be chosen), the commit writes the choice.
+    auto chooser = openChooser(*block);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->objectsContainers().size(), 2u);
+    EXPECT_EQ(chooser->selectedIndexes(), (std::vector<int>{0, 1}));
+    clickChooserItem(*chooser, 1);
+    click(chooser->commitButton());
+    EXPECT_FALSE(chooser->isOpen());
     ASSERT_TRUE(job->objectContainerIdentifiersToExport());
-    EXPECT_EQ(job->objectContainerIdentifiersToExport()->size(), 1u);
+    EXPECT_EQ(*job->objectContainerIdentifiersToExport(), std::vector<std::string>{canvases[0]->uniqueIdentifier()});
+    EXPECT_EQ(block->canvasNamesLabel()->text().count(','), 0);
     EXPECT_TRUE(labels->isEnabled());
-    canvases->item(1)->setCheckState(Qt::Checked);
-    pump();
+
+    // Cancelling changes nothing.
+    chooser = openChooser(*block);
+    ASSERT_TRUE(chooser);
+    clickChooserItem(*chooser, 1);
+    click(chooser->cancelButton());
+    EXPECT_EQ(job->objectContainerIdentifiersToExport()->size(), 1u);
+
+    chooser = openChooser(*block);
+    ASSERT_TRUE(chooser);
+    clickChooserItem(*chooser, 1);
+    click(chooser->commitButton());
     EXPECT_EQ(job->objectContainerIdentifiersToExport()->size(), 2u);
     EXPECT_FALSE(labels->isEnabled());
     click(sheet->exportCancelButton());
 
-    // A PNG exports one canvas: checking another replaces the first.
+    // A PNG exports one canvas: choosing another replaces the first.
     sheet = openSheet(*document, "exportAsPNG:");
     ASSERT_TRUE(sheet);
-    canvases = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "canvasListView");
-    ASSERT_TRUE(canvases);
-    canvases->item(1)->setCheckState(Qt::Checked);
-    pump();
-    EXPECT_EQ(canvases->item(0)->checkState(), Qt::Unchecked);
+    block = findIn<ExportSheetJobConfigurationViewObjectContainersView>(sheet->jobConfigurationView()->currentView(),
+                                                                         "ExportSheetJobConfigurationViewObjectContainersView");
+    ASSERT_TRUE(block);
+    chooser = openChooser(*block);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{0});
+    pumpUntil([&] { return !chooser->isGeneratingImages(); }, 3);
+    pump(0.2);
+    const char* pictures = std::getenv("MONDREL_SCREENSHOT_DIR");
+    if (chooser->popover())
+        EXPECT_TRUE(chooser->popover()->grab().save(
+            QString::fromStdString((pictures && *pictures ? std::string(pictures) : folder()) + "/export-sheet-canvas-chooser.png")));
+    // Both canvases show whole, side by side, with their thumbnails: no scroll bar squeezing
+    // the grid into one column.
+    QListView* list = chooser->collectionView();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    const QRect first = list->visualRect(list->model()->index(0, 0)), second = list->visualRect(list->model()->index(1, 0));
+    EXPECT_EQ(first.size(), QSize(SelectObjectsContainerWidget::kItemWidth, SelectObjectsContainerWidget::kItemHeight));
+    EXPECT_EQ(second.top(), first.top());
+    EXPECT_TRUE(list->viewport()->rect().contains(second));
+    clickChooserItem(*chooser, 1);
+    EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{1});
+    click(chooser->commitButton());
     const auto chosen = sheet->jobListView()->currentSelectedJob()->objectContainerIdentifiersToExport();
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(*chosen, std::vector<std::string>{document->document()->objectsContainers()[1]->uniqueIdentifier()});
+    EXPECT_EQ(*chosen, std::vector<std::string>{canvases[1]->uniqueIdentifier()});
+    EXPECT_EQ(block->canvasNamesLabel()->text().toStdString(), canvases[1]->userReadableTitleOrPlaceholderInDocument(document->document().get()));
     labels = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
     EXPECT_TRUE(labels->isEnabled());
     // Unchecking labels narrows the job to the checked ones; checking all returns to every object.
@@ -236,6 +334,12 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesShowTheCanvasesBlockAndLabel
     labels->item(0)->setCheckState(Qt::Checked);
     pump();
     EXPECT_FALSE(sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers());
+
+    // A chooser left open when the job screen goes away writes nothing afterwards.
+    chooser = openChooser(*block);
+    ASSERT_TRUE(chooser);
+    click(sheet->exportCancelButton());
+    EXPECT_FALSE(chooser->isOpen());
 }
 
 TEST_F(ExportSheetConfigurationTest, AJobOfAClassWithoutSettingsLeavesTheAreaEmpty)

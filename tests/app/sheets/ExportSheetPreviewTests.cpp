@@ -6,6 +6,7 @@
 
 #include "app/sheets/ExportSheetPreviewViewBitmapImageTypeView.h"
 #include "app/sheets/ExportSheetPreviewViewPDFImageTypeView.h"
+#include "app/sheets/ExportSheetPreviewViewSVGImageTypeView.h"
 #include "platform/imageio/PdfDocument.h"
 
 #include <QImage>
@@ -183,4 +184,53 @@ TEST_F(ExportSheetPreviewTest, AFolderOfLayerFilesShowsTheLastFileOnTop)
     EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("nothing")).isNull());
     writeBytes(pathInFolder("broken.png"), {0x89, 'P', 'N', 'G'});
     EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("broken.png")).isNull());
+    // A layered document cut short after its header shows no picture rather than garbage.
+    writeBytes(pathInFolder("broken.psd"), {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 9, 0, 8, 0, 3});
+    EXPECT_TRUE(ExportSheetPreviewViewBitmapImageTypeView::imageForResultAtPath(pathInFolder("broken.psd")).isNull());
+}
+
+TEST_F(ExportSheetPreviewTest, LayeredAndSVGResultsShowTheCanvasAsTheFileHoldsIt)
+{
+    // A red square (canvas 40...200) under a blue one (200...360 across, 100...260 up) on a
+    // 400 x 300 canvas: in the picture, y down, red alone at (60, 240), blue alone at (340, 60),
+    // nothing at (380, 290).
+    struct Case {
+        const char* selector;
+        const char* picture;
+    };
+    auto document = newDocument();
+    addColouredShapes(*document);
+    for (const Case& c : {Case{"exportAsPhotoshop:", "export-sheet-psd-job.png"}, Case{"exportAsLayers:", nullptr},
+                          Case{"exportAsSVG:", nullptr}}) {
+        SCOPED_TRACE(c.selector);
+        auto sheet = openSheet(*document, c.selector);
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(pumpUntil([&] { return renderingDone(*sheet); }));
+        chooseInPopup(sheet->previewView()->zoomPopupButton(), sheet->previewView()->zoomPopupButton()->findData(100));
+        chooseInPopup(sheet->previewView()->backgroundModePopupButton(), ExportSheetPreviewView::BackgroundWhite);
+        pump(0.1);
+        auto* view = typeView(*sheet);
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(sheet->previewView()->fileSizeLabel()->isVisible()) << "the result has a size";
+        QImage picture;
+        if (auto* bitmap = dynamic_cast<ExportSheetPreviewViewBitmapImageTypeView*>(view)) {
+            picture = bitmap->loadedImage();
+        } else {
+            auto* svg = dynamic_cast<ExportSheetPreviewViewSVGImageTypeView*>(view);
+            ASSERT_TRUE(svg) << "an SVG result is drawn by the SVG view";
+            EXPECT_TRUE(svg->hasRenderableSVG());
+            EXPECT_TRUE(svg->lastUsedSvgString().startsWith("<?xml") || svg->lastUsedSvgString().contains("<svg"));
+            picture = svg->grab(svg->contentRect().toAlignedRect()).toImage();
+        }
+        ASSERT_EQ(picture.size(), QSize(400, 300));
+        const QColor red = picture.pixelColor(60, 240), blue = picture.pixelColor(340, 60), empty = picture.pixelColor(380, 290);
+        EXPECT_GT(red.red(), 200);
+        EXPECT_LT(red.blue(), 60);
+        EXPECT_GT(blue.blue(), 200);
+        EXPECT_LT(blue.red(), 60);
+        EXPECT_TRUE(empty.alpha() == 0 || empty == QColor(Qt::white)) << empty.name(QColor::HexArgb).toStdString();
+        if (c.picture)
+            EXPECT_TRUE(sheet->sheet()->grab().toImage().save(QString::fromStdString(screenshotPath(c.picture))));
+        click(sheet->exportCancelButton());
+    }
 }

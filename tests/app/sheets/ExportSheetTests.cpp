@@ -94,6 +94,16 @@ TEST_F(ExportSheetTest, ATileEntersItsModeAndBackLetsTheSameTileBeChosenAgain)
     EXPECT_EQ(sheet->modeItems().size(), MNExportController::allAvailableExportControllerModeEnumNumbers().size());
     const char* shots = std::getenv("MONDREL_SCREENSHOT_DIR");
     sheet->sheet()->grab().save(QString::fromStdString((shots && *shots ? std::string(shots) : folder()) + "/export-sheet-tiles.png"));
+    // Every mode has its own icon: no two tiles show the same picture.
+    std::vector<QImage> icons;
+    for (auto* item : sheet->modeItems()) {
+        const QPixmap icon = item->modeImageView()->pixmap();
+        ASSERT_FALSE(icon.isNull()) << "mode " << item->mode();
+        icons.push_back(icon.toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            EXPECT_NE(icons[i], icons[j]) << "tiles " << i << " and " << j << " show the same icon";
     auto tileOf = [&](std::int32_t mode) -> QWidget* {
         for (auto* item : sheet->modeItems())
             if (item->mode() == mode)

@@ -1,41 +1,53 @@
-// The first logo, made in the window as a person makes it: a rectangle from the tools palette,
-// its colour, a typed text with its own colour, exported through the export sheet as PNG and
-// read back.
-//
-// Colours reach objects in the window today through Object > Copy Style and Paste Style (from a
-// document that already holds the colours); the styles panel's add-filter bar and the colour
-// border are not part of this build, so the border step is not made here.
+// The first logo, made in the window as a person makes it, by real clicks and keys only: a new
+// document from the File menu, a rectangle from the tools palette, a colour fill from the styles
+// panel's add-filter bar with its colour typed into the picker of the fill's row, a colour border
+// added and coloured the same way, a typed text given its own colour fill, then exported through
+// the export sheet as PNG and read back pixel by pixel.
 
 #include "ExportSheetTestSupport.h"
 
+#include "app/color/ColorPickerWidget.h"
+#include "app/inspector/ColorHandleValueEditor.h"
+#include "app/inspector/GroupValueEditor.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/panels/FilterSelectWidget.h"
+#include "app/panels/StylesContentView.h"
+#include "app/panels/StylesContentViewAddFiltersViewButton.h"
+#include "app/panels/StylesContentViewFilterSubView.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 
+#include <QColorDialog>
 #include <QImage>
+#include <QScrollArea>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-std::shared_ptr<MNRectObject> colouredSquare(const std::shared_ptr<MNObjectsContainer>& canvas, const platform::Rect& frame,
-                                             const platform::Color& colour)
+bool near(const QColor& pixel, const QColor& colour, int tolerance = 40)
 {
-    auto rect = std::make_shared<MNRectObject>();
-    rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    rect->setMaskTransform(platform::transformConcat(platform::transformMakeScale(frame.size.width, frame.size.height),
-                                                     platform::transformMakeTranslation(frame.origin.x, frame.origin.y)));
-    canvas->addObject(rect);
-    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
-    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
-    fill->setColor(colour);
-    return rect;
+    return std::abs(pixel.red() - colour.red()) <= tolerance && std::abs(pixel.green() - colour.green()) <= tolerance &&
+           std::abs(pixel.blue() - colour.blue()) <= tolerance && pixel.alpha() > 200;
 }
 
-bool near(const QColor& pixel, const platform::Color& colour, int tolerance = 40)
+std::string describe(const QColor& colour)
 {
-    return std::abs(pixel.red() - int(colour.red() * 255)) <= tolerance &&
-           std::abs(pixel.green() - int(colour.green() * 255)) <= tolerance &&
-           std::abs(pixel.blue() - int(colour.blue() * 255)) <= tolerance && pixel.alpha() > 200;
+    return colour.name(QColor::HexArgb).toStdString();
+}
+
+template <class Filter>
+std::shared_ptr<Filter> filterOf(const MNBaseObject& object)
+{
+    for (const auto& filter : object.filterCollection()->filters())
+        if (auto typed = std::dynamic_pointer_cast<Filter>(filter))
+            return typed;
+    return nullptr;
 }
 
 } // namespace
@@ -47,19 +59,6 @@ protected:
         const char* dir = std::getenv("MONDREL_SCREENSHOT_DIR");
         return (dir && *dir ? std::string(dir) : folder()) + "/" + name;
     }
-    std::shared_ptr<MyDocument> open(const std::string& path)
-    {
-        std::shared_ptr<MyDocument> opened;
-        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-            path, true, [&](std::shared_ptr<MyDocument> document, bool, const auto&) { opened = document; });
-        pumpUntil([&] { return opened != nullptr; });
-        if (opened) {
-            opened->mainWindow()->resize(1200, 800);
-            pump(0.2);
-        }
-        return opened;
-    }
-    // A click on the canvas at a point of the active canvas.
     static void clickCanvas(MyDocument& document, platform::Point point)
     {
         sendCanvasMouse(document, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
@@ -74,46 +73,142 @@ protected:
         const platform::Rect frame = frameOf(object);
         return platform::Point(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
     }
+    // The visible widget of the class (and name) under the root; the panel classes carry no
+    // meta-object of their own, so they are told apart by their C++ type.
+    template <class T>
+    static T* visibleChild(QWidget* root, const QString& name = {})
+    {
+        for (QWidget* child : root->findChildren<QWidget*>(name))
+            if (auto* typed = dynamic_cast<T*>(child); typed && child->isVisible())
+                return typed;
+        return nullptr;
+    }
+    // The styles panel the window shows (in the standard layout it sits inside the inspector).
+    static StylesContentView* stylesPanel(MyDocument& document)
+    {
+        return visibleChild<StylesContentView>(document.mainWindow());
+    }
+    // Scrolls the widget into view in the scroll areas around it, as a person scrolls to it.
+    static void bringIntoView(QWidget* widget)
+    {
+        for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(parent))
+                area->ensureWidgetVisible(widget);
+        pump(0.05);
+    }
+    // A press on the category's button opens the picker; a click on the cell adds that filter.
+    static void addFromBar(MyDocument& document, int category, const std::string& cellIdentifier)
+    {
+        StylesContentView* panel = stylesPanel(document);
+        ASSERT_TRUE(panel) << "the styles panel is in the window";
+        ASSERT_TRUE(pumpUntil([&] { return panel->addFilterViewIsVisible(); }, 2)) << "the add-filter bar shows";
+        auto* button = visibleChild<StylesContentViewAddFiltersViewButton>(panel, QString("AddFilterButton_%1").arg(category));
+        ASSERT_TRUE(button) << "a button for category " << category;
+        bringIntoView(button);
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        pump(0.05);
+        ASSERT_TRUE(picker) << "the picker opens on the press";
+        QWidget* cell = picker->cellWithIdentifier(cellIdentifier);
+        ASSERT_TRUE(cell) << cellIdentifier;
+        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        pump(0.1);
+    }
+    // The colour well in the panel's row of the filter.
+    static ColorHandleValueEditor* colourEditorOfRow(MyDocument& document, const std::shared_ptr<MNBaseFilter>& filter)
+    {
+        StylesContentView* panel = stylesPanel(document);
+        if (!panel)
+            return nullptr;
+        for (auto* row : panel->subviews()) {
+            auto* filterRow = dynamic_cast<StylesContentViewFilterSubView*>(row);
+            if (!filterRow || filterRow->filter() != filter || !filterRow->propertyEditorView())
+                continue;
+            ColorHandleValueEditor* found = nullptr;
+            std::function<void(const PropertyEditorView*)> walk = [&](const PropertyEditorView* view) {
+                for (BaseValueEditor* editor : view->valueEditors()) {
+                    if (auto* colour = dynamic_cast<ColorHandleValueEditor*>(editor); colour && !found)
+                        found = colour;
+                    if (auto* group = dynamic_cast<GroupValueEditor*>(editor); group && group->subPropertyEditorView())
+                        walk(group->subPropertyEditorView());
+                }
+            };
+            walk(filterRow->propertyEditorView());
+            return found;
+        }
+        return nullptr;
+    }
+    // A click on the row's colour well opens the picker; the colour is typed into its "#" field.
+    static void typeColourIntoRow(MyDocument& document, const std::shared_ptr<MNBaseFilter>& filter, const QColor& colour)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return colourEditorOfRow(document, filter) != nullptr; }, 2))
+            << "the new filter's row shows its colour";
+        ColorPickerControlView* well = colourEditorOfRow(document, filter)->colorPickerControlView();
+        ASSERT_TRUE(well);
+        bringIntoView(well);
+        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, well->rect().center());
+        pump(0.05);
+        ColorPickerWidget* picker = well->colorPickerWidget().get();
+        ASSERT_TRUE(picker && picker->isOpen()) << "a click on the well opens the picker";
+        QLineEdit* html = nullptr;
+        for (QLineEdit* field : picker->colorDialog()->findChildren<QLineEdit*>())
+            if (field->text().startsWith('#'))
+                html = field;
+        ASSERT_TRUE(html) << "the picker's colour name field";
+        html->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(html, Qt::Key_Delete);
+        QTest::keyClicks(html, colour.name());
+        QTest::keyClick(html, Qt::Key_Return);
+        pump(0.05);
+        picker->close();
+        pump(0.1);
+    }
+    static QColor colourOf(const std::shared_ptr<MNColorHandle>& handle)
+    {
+        if (!handle || !handle->color())
+            return {};
+        const auto& c = handle->color();
+        return QColor::fromRgbF(float(c->r()), float(c->g()), float(c->b()), float(c->a()));
+    }
 };
 
 TEST_F(FirstLogo, IsMadeInTheWindowAndExportedAsPNG)
 {
-    const platform::Color red = platform::Color::rgb(0.85, 0.1, 0.1), blue = platform::Color::rgb(0.1, 0.25, 0.9);
-    // A document holding the two colours, as a person keeps one (a sample, an earlier logo).
-    const std::string coloursPath = pathInFolder("Colours.mondrel");
-    {
-        auto colours = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-        colours->primaryObjectsContainer()->setSize(platform::Size(400, 200));
-        colouredSquare(colours->primaryObjectsContainer(), platform::Rect(20, 20, 160, 160), red);
-        colouredSquare(colours->primaryObjectsContainer(), platform::Rect(220, 20, 160, 160), blue);
-        ASSERT_TRUE(MNDocument::writeDocumentToPath(colours, coloursPath));
-        colours->teardown();
-    }
-    // The standard window layout: the tools palette in its column.
-    MainWindow::setStandardSubViewPlacementValuesInPreferences();
-    auto colours = open(coloursPath);
-    ASSERT_TRUE(colours);
-
-    // A new document from the File menu; a rectangle from the tools palette.
-    clickMenuEntry(menu(*colours, "File"), "newDocument:");
+    const QColor red(0xd9, 0x1a, 0x1a), green(0x1a, 0x8c, 0x33), blue(0x1a, 0x40, 0xe6);
+    // The window the application opens at launch; the logo gets its own from File > New.
+    auto launch = newDocument();
+    ASSERT_TRUE(launch);
+    clickMenuEntry(menu(*launch, "File"), "newDocument:");
     auto logo = MyDocumentController::sharedDocumentController().documents().back();
-    ASSERT_NE(logo, colours);
+    ASSERT_NE(logo, launch);
     logo->mainWindow()->resize(1200, 800);
     pump(0.2);
+    ASSERT_TRUE(canvas(*logo).objects().empty());
+
+    // A rectangle from the tools palette, then a colour fill and a colour border from the bar.
     choose(*logo, "AddShape", "addRect:");
     ASSERT_EQ(canvas(*logo).objects().size(), 1u);
     auto rect = canvas(*logo).objects().back();
     ASSERT_TRUE(rect->isKindOfClass("MNRectObject"));
-
-    // Its colour: the red square's style copied and pasted onto it.
-    clickCanvas(*colours, platform::Point(100, 100));
-    clickMenuEntry(menu(*colours, "Object"), "copyFilters:");
-    clickCanvas(*logo, centreOf(*rect));
     ASSERT_EQ(logo->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
-    clickMenuEntry(menu(*logo, "Object"), "pasteFilters:");
-    ASSERT_FALSE(rect->filterCollection()->filters().empty());
+    // Asked whether the colour fill replaces a fill the new rectangle already has: it does.
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    addFromBar(*logo, 0, "MNFillWithColorFilter");
+    auto fill = filterOf<MNFillWithColorFilter>(*rect);
+    ASSERT_TRUE(fill) << "the rectangle has a colour fill";
+    typeColourIntoRow(*logo, fill, red);
+    EXPECT_EQ(colourOf(fill->colorHandle()).name(), red.name());
 
-    // A text from the palette, typed into, coloured blue the same way.
+    addFromBar(*logo, 1, "MNColorBorderFilter");
+    auto border = filterOf<MNColorBorderFilter>(*rect);
+    ASSERT_TRUE(border) << "the rectangle has a colour border";
+    typeColourIntoRow(*logo, border, green);
+    EXPECT_EQ(colourOf(border->colorHandle()).name(), green.name());
+
+    // A text from the palette, typed into, and filled blue the same way.
     choose(*logo, "AddText", "addText:");
     auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*logo).objects().back());
     ASSERT_TRUE(text);
@@ -126,10 +221,16 @@ TEST_F(FirstLogo, IsMadeInTheWindowAndExportedAsPNG)
     pump();
     // The caret starts after the placeholder's letters.
     EXPECT_EQ(text->textContainer()->text(), u"TextLOGO");
-    clickCanvas(*colours, platform::Point(300, 100));
-    clickMenuEntry(menu(*colours, "Object"), "copyFilters:");
-    logo->documentCanvasView()->setSelectedObjects({text});
-    clickMenuEntry(menu(*logo, "Object"), "pasteFilters:");
+    if (logo->documentCanvasView()->selectedObjects() != MNBaseObjectList{text})
+        clickCanvas(*logo, centreOf(*text));
+    ASSERT_EQ(logo->documentCanvasView()->selectedObjects(), MNBaseObjectList{text});
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    addFromBar(*logo, 0, "MNFillWithColorFilter");
+    auto textFill = filterOf<MNFillWithColorFilter>(*text);
+    ASSERT_TRUE(textFill) << "the text has a colour fill";
+    typeColourIntoRow(*logo, textFill, blue);
+    EXPECT_EQ(colourOf(textFill->colorHandle()).name(), blue.name());
+    EXPECT_EQ(colourOf(fill->colorHandle()).name(), red.name()) << "the rectangle keeps its colour";
     pump(0.3);
     logo->mainWindow()->grab().save(QString::fromStdString(picturePath("first-logo-window.png")));
 
@@ -146,16 +247,23 @@ TEST_F(FirstLogo, IsMadeInTheWindowAndExportedAsPNG)
     const platform::Size canvasSize = canvas(*logo).size();
     ASSERT_EQ(png.size(), QSize(int(canvasSize.width), int(canvasSize.height)));
 
-    auto pixelAt = [&](platform::Point point) {
-        return png.pixelColor(int(point.x), int(canvasSize.height - point.y - 1));
-    };
-    const platform::Rect rectFrame = frameOf(*rect);
-    EXPECT_TRUE(near(pixelAt(platform::Point(rectFrame.origin.x + 6, rectFrame.origin.y + 6)), red))
-        << "the rectangle's corner is red";
-    const platform::Rect textFrame = frameOf(*text);
+    auto pixelAt = [&](double x, double y) { return png.pixelColor(int(x), int(canvasSize.height - y - 1)); };
+    // The rectangle's inside near a corner the text does not reach, and its outer border just
+    // beyond each side, a quarter of the way along (the text crosses the middle).
+    const platform::Rect r = frameOf(*rect);
+    const double band = border->radius();
+    ASSERT_GE(band, 3) << "a border wide enough to find";
+    EXPECT_TRUE(near(pixelAt(r.origin.x + 4, r.origin.y + 4), red)) << describe(pixelAt(r.origin.x + 4, r.origin.y + 4));
+    const std::pair<double, double> outside[] = {{r.origin.x - band / 2, r.origin.y + r.size.height / 4},
+                                                 {r.origin.x + r.size.width + band / 2, r.origin.y + r.size.height / 4},
+                                                 {r.origin.x + r.size.width / 4, r.origin.y - band / 2},
+                                                 {r.origin.x + r.size.width / 4, r.origin.y + r.size.height + band / 2}};
+    for (const auto& [x, y] : outside)
+        EXPECT_TRUE(near(pixelAt(x, y), green)) << "border at " << x << ", " << y << ": " << describe(pixelAt(x, y));
+    const platform::Rect t = frameOf(*text);
     int bluePixels = 0;
-    for (int y = int(textFrame.origin.y); y < int(textFrame.origin.y + textFrame.size.height); ++y)
-        for (int x = int(textFrame.origin.x); x < int(textFrame.origin.x + textFrame.size.width); ++x)
-            bluePixels += near(pixelAt(platform::Point(x, y)), blue) ? 1 : 0;
+    for (int y = int(t.origin.y); y < int(t.origin.y + t.size.height); ++y)
+        for (int x = int(t.origin.x); x < int(t.origin.x + t.size.width); ++x)
+            bluePixels += near(pixelAt(x, y), blue) ? 1 : 0;
     EXPECT_GT(bluePixels, 20) << "the text is blue";
 }

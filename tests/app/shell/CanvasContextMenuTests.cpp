@@ -8,10 +8,18 @@
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNLabel.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/objects/MNBackgroundObject.h"
+#include "core/objects/MNImageObject.h"
+#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
+
+#include <deque>
+#include <filesystem>
 
 namespace {
 
@@ -103,6 +111,37 @@ protected:
     static std::shared_ptr<MNBaseObject> represented(QAction* action)
     {
         return std::dynamic_pointer_cast<MNBaseObject>(MenuItemRepresentedObject::get(*action).asObject());
+    }
+    // A real right click on the canvas over the object's centre, choosing the item with this
+    // action in the menu it shows; the names of the items the menu held, or empty without one.
+    QStringList rightClickAndChoose(const MNBaseObject& object, const QString& action)
+    {
+        QStringList shown;
+        MNDocumentCanvasViewWidget::setMenuPresenterForTesting([&](QMenu& menu, const QPoint&) {
+            shown = actionNames(menu);
+            if (QAction* chosen = item(menu, action); chosen && chosen->isEnabled())
+                chosen->trigger();
+        });
+        const auto frame = frameOf(object);
+        QWidget* widget = canvasWidget(*document);
+        const QPoint at = widgetPointOf(*document, platform::Point(frame.origin.x + frame.size.width / 2,
+                                                                   frame.origin.y + frame.size.height / 2))
+                              .toPoint();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &request);
+        pump();
+        MNDocumentCanvasViewWidget::setMenuPresenterForTesting({});
+        return shown;
+    }
+    static std::shared_ptr<MNFillWithColorFilter> fillOf(const MNBaseObject& object)
+    {
+        const auto& style = object.filterCollection();
+        if (!style)
+            return nullptr;
+        for (const auto& filter : style->filters())
+            if (auto fill = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter))
+                return fill;
+        return nullptr;
     }
     void undoAll()
     {
@@ -397,6 +436,93 @@ TEST_F(CanvasContextMenu, ThumbnailsOfTheObjectsUnderThePointerArriveFromTheWork
     again.release();
     delete closed;
     pump(0.2);
+}
+
+TEST_F(CanvasContextMenu, StylesAreCopiedPastedAndSavedAsPresetsFromTheMenu)
+{
+    auto red = addRect(platform::Rect(40, 40, 120, 90));
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    red->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, red);
+    fill->setColor(platform::Color::rgb(1, 0, 0, 1));
+    auto plain = addRect(platform::Rect(300, 300, 120, 90));
+    auto other = addRect(platform::Rect(300, 40, 120, 90));
+    ASSERT_FALSE(fillOf(*plain));
+
+    // Copy from the red one: the menu of a plain object has nothing to copy.
+    view->setSelectedObjects({plain});
+    EXPECT_FALSE(rightClickAndChoose(*plain, "copyFilters:").contains("copyFilters:")) << "no style to copy";
+    view->setSelectedObjects({red});
+    EXPECT_TRUE(rightClickAndChoose(*red, "copyFilters:").contains("copyFilters:"));
+    ASSERT_TRUE(MNStylePreset::canApplyFiltersFromPasteboard());
+
+    // Pasted on two selected objects through the menu of one of them: both get the style, as
+    // copies of their own, and one undo takes it from both.
+    view->setSelectedObjects({plain, other});
+    const QStringList items = rightClickAndChoose(*plain, "pasteFilters:");
+    EXPECT_TRUE(items.contains("pasteFilters:"));
+    EXPECT_FALSE(items.contains("saveFiltersAsPreset:")) << "a preset is made from one object only";
+    for (const auto& target : {plain, other}) {
+        const auto pasted = fillOf(*target);
+        ASSERT_TRUE(pasted);
+        EXPECT_NE(pasted, fill);
+        EXPECT_EQ(pasted->colorAfterModifiers({}), platform::Color::rgb(1, 0, 0, 1));
+    }
+    send(*document, "undo:");
+    EXPECT_FALSE(fillOf(*plain));
+    EXPECT_FALSE(fillOf(*other));
+    send(*document, "redo:");
+    EXPECT_TRUE(fillOf(*plain) && fillOf(*other));
+
+    // Saved as a preset: one more file among the user's own presets.
+    namespace fs = std::filesystem;
+    const fs::path presets = MNStylePreset::urlForUserSavedFilterPresets();
+    const auto count = [&] {
+        std::error_code error;
+        return fs::exists(presets, error) ? std::distance(fs::directory_iterator(presets), fs::directory_iterator()) : 0;
+    };
+    const auto before = count();
+    view->setSelectedObjects({red});
+    EXPECT_TRUE(rightClickAndChoose(*red, "saveFiltersAsPreset:").contains("saveFiltersAsPreset:"));
+    EXPECT_EQ(count(), before + 1);
+}
+
+// The export item of a picture offers a save panel for its own file type, proposes the
+// picture's name, and writes the picture there; a cancelled panel writes nothing.
+TEST_F(CanvasContextMenu, ExportingAPictureWritesItsContentsUnderTheProposedName)
+{
+    std::vector<std::uint8_t> bgra;
+    for (int i = 0; i < 6 * 4; ++i)
+        bgra.insert(bgra.end(), {255, 0, 0, 255});
+    auto image = std::make_shared<MNImageObject>();
+    place(image, platform::Rect(60, 60, 150, 100));
+    image->setImageRef(platform::Image::createBGRAFromBytes(bgra.data(), 6, 4));
+    image->setUserName("Sky/Blue\x01");
+    auto rect = addRect(platform::Rect(300, 300, 100, 80));
+
+    view->setSelectedObjects({rect});
+    EXPECT_FALSE(rightClickAndChoose(*rect, "exportContents:").contains("exportContents:")) << "a rectangle has no contents";
+
+    const std::string target = pathInFolder("exported.png");
+    std::vector<std::pair<DocumentFileDialogs::Kind, std::string>> panels;
+    std::deque<std::vector<std::string>> answers{{}, {target}};
+    DocumentFileDialogs::setChooserForTesting([&](DocumentFileDialogs::Kind kind, const std::string& name) {
+        panels.emplace_back(kind, name);
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    view->setSelectedObjects({image});
+    EXPECT_TRUE(rightClickAndChoose(*image, "exportContents:").contains("exportContents:"));
+    EXPECT_FALSE(std::filesystem::exists(target)) << "cancelled";
+    rightClickAndChoose(*image, "exportContents:");
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels.front().first, DocumentFileDialogs::Kind::Export);
+    EXPECT_EQ(std::filesystem::path(panels.front().second).filename(), "Sky_Blue_.png");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    const QImage written(QString::fromStdString(target));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), QSize(6, 4));
+    EXPECT_EQ(written.pixelColor(2, 2), QColor(0, 0, 255)) << "the picture's own pixels";
 }
 
 TEST_F(CanvasContextMenu, ExportNamesFromObjectsLoseSlashesAndControlCharacters)

@@ -19,7 +19,12 @@
 #include "app/sheets/SheetFactoryRegistry.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/model/MNDocument.h"
 #include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNEmbeddedDocumentObject.h"
+#include "core/objects/MNImageObject.h"
 #include "core/objects/MNStrokedRectObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorsContainer.h"
@@ -33,6 +38,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -44,6 +50,24 @@ public:
     std::int32_t singleObjectToolsMode() const override { return mode; }
     std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNPathClipartObject::objectsContainer(); }
 };
+
+// A picture with a tools mode of its own, as a picture being masked is.
+class ToolsModeImage : public MNImageObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+public:
+    std::int32_t singleObjectToolsMode() const override { return 2; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNImageObject::objectsContainer(); }
+    bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
+    void setIsInSingleObjectToolMode(bool yes) override { MNImageObject::setIsInSingleObjectToolMode(yes); }
+};
+
+// A 4 x 4 picture of one opaque colour.
+platform::Image plainImage(std::uint8_t b, std::uint8_t g, std::uint8_t r)
+{
+    std::vector<std::uint8_t> bgra;
+    for (int i = 0; i < 16; ++i)
+        bgra.insert(bgra.end(), {b, g, r, 255});
+    return platform::Image::createBGRAFromBytes(bgra.data(), 4, 4);
+}
 
 class TestPanel : public BaseContainerContentView {
 public:
@@ -65,6 +89,7 @@ protected:
                                  InspectorContentView::kEmbeddedStylesContentViewClassName})
             BaseContainerContentView::unregisterContentViewClass(name);
         SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
+        SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kImageEnhanceSheet);
         platform::UserDefaults::standard().removeObjectForKey(
             MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
         DocumentCommands::TearDown();
@@ -125,6 +150,28 @@ protected:
         return slider->style()
             ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
             .center();
+    }
+    static ButtonValueEditor* buttonWithAction(InspectorContentView& panel, const std::string& action)
+    {
+        return firstEditor<ButtonValueEditor>(panel, [&](ButtonValueEditor& e) {
+            return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == action;
+        });
+    }
+    // Four rectangles, each filled with its own colour as a person would colour them: the
+    // canvas's colours are then the four fill colours.
+    static std::vector<platform::Color> fourColouredRectangles(MyDocument& document)
+    {
+        const std::vector<platform::Color> colours{platform::Color::rgb(0.9, 0.1, 0.1, 1), platform::Color::rgb(0.1, 0.7, 0.2, 1),
+                                                   platform::Color::rgb(0.1, 0.2, 0.9, 1), platform::Color::rgb(0.95, 0.8, 0.1, 1)};
+        for (const auto& colour : colours) {
+            send(document, "addRect:");
+            auto rect = document.activeObjectsContainer()->objects().back();
+            auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+            rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+            fill->setColor(colour);
+        }
+        pump();
+        return colours;
     }
     static void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
     {
@@ -264,11 +311,15 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
     ASSERT_FALSE(styles->allContentViews().empty());
     auto* stylesPanel = styles->allContentViews().front();
     EXPECT_EQ(stylesPanel->className(), InspectorContentView::kEmbeddedStylesContentViewClassName);
+    QWidget* host = styles->parentWidget();
+    ASSERT_TRUE(host);
 
     view->setSelectedObjects({objects[1]});
     pump();
     EXPECT_EQ(panel->embeddedContainerViewForStylesContentView(), styles);
     EXPECT_EQ(styles->allContentViews().front(), stylesPanel) << "the same panel across selection changes";
+    EXPECT_EQ(styles->parentWidget(), host) << "left in place, not moved into a new editor";
+    EXPECT_TRUE(styles->isVisibleTo(document->mainWindow()));
     EXPECT_EQ(PropertyDescription::stringOrEmpty(panel->propertyEditorView()->valueEditors().front()->valueDescription(),
                                                  MNPropertyDescriptionKeys::kIdentifier),
               "StylesContentView");
@@ -277,21 +328,16 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
 TEST_F(InspectorPanel, NothingSelectedShowsTheCanvasColoursAtTheBottom)
 {
     auto document = newDocument();
-    send(*document, "addRect:");
+    fourColouredRectangles(*document);
     auto container = document->activeObjectsContainer();
-    ASSERT_TRUE(container->colorsContainer());
-    for (int i = 0; i < 4; ++i) {
-        auto color = MNColor::create(container->colorsContainer());
-        color->setRAndGAndBAndA(0.2 * i, 0.5, 1 - 0.2 * i, 1);
-        container->colorsContainer()->addColor(color);
-    }
+    ASSERT_EQ(container->colorsContainer()->colors().size(), 4u);
     document->documentCanvasView()->setSelectedObjects({});
     pump();
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
     ObjectsContainerColorsAdjustView* colors = panel->objectsContainerColorsAdjustView();
     ASSERT_TRUE(colors);
-    EXPECT_EQ(colors->shownColors().size(), container->colorsContainer()->colors().size());
+    EXPECT_EQ(colors->shownColors().size(), 4u);
     const QRect content = panel->viewForSubviews()->rect();
     EXPECT_EQ(colors->geometry().bottom(), content.bottom()) << "along the bottom";
     EXPECT_LE(colors->height(), content.height() / 2);
@@ -303,6 +349,162 @@ TEST_F(InspectorPanel, NothingSelectedShowsTheCanvasColoursAtTheBottom)
     document->documentCanvasView()->setSelectedObjects({canvas(*document).objects().front()});
     pump();
     EXPECT_FALSE(panel->objectsContainerColorsAdjustView()) << "editors shown: no colours";
+}
+
+// The strip once showed a single swatch for a canvas of four colours: colours added to the
+// palette with nothing using them are tidied away at the next colour change, so only the last
+// one stayed. Coloured shapes keep theirs, and every swatch is painted in its own colour.
+TEST_F(InspectorPanel, TheColoursStripPaintsASwatchForEveryColourOfTheCanvas)
+{
+    auto document = newDocument();
+    MainWindow& window = *document->mainWindow();
+    window.show();
+    pump(0.1);
+    const auto colours = fourColouredRectangles(*document);
+    // A click on the empty canvas clears the selection, as a person does it.
+    sendCanvasMouse(*document, QEvent::MouseButtonPress, platform::Point(-300, -300), Qt::LeftButton, Qt::LeftButton);
+    sendCanvasMouse(*document, QEvent::MouseButtonRelease, platform::Point(-300, -300), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(document->documentCanvasView()->selectedObjects().empty());
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    ObjectsContainerColorsAdjustView* strip = panel->objectsContainerColorsAdjustView();
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->shownColors().size(), colours.size());
+
+    const QImage picture = strip->grab().toImage();
+    EXPECT_TRUE(picture.save(QDir::temp().path() + "/mondrel-inspector-colours-strip.png"));
+    const double ratio = picture.devicePixelRatio();
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect swatch = strip->swatchRectAtIndex(i);
+        ASSERT_TRUE(strip->rect().contains(swatch)) << "the whole swatch is inside the strip";
+        const QColor painted = picture.pixelColor((QPointF(swatch.center()) * ratio).toPoint());
+        EXPECT_NEAR(painted.redF(), colours[i].components[0], 0.02);
+        EXPECT_NEAR(painted.greenF(), colours[i].components[1], 0.02);
+        EXPECT_NEAR(painted.blueF(), colours[i].components[2], 0.02);
+    }
+    // Side by side on one row, never stacked on one spot.
+    EXPECT_EQ(strip->swatchRectAtIndex(1).top(), strip->swatchRectAtIndex(0).top());
+    EXPECT_GE(strip->swatchRectAtIndex(1).left(), strip->swatchRectAtIndex(0).right());
+
+    // A fifth colour in use while the strip is shown gets its swatch at once.
+    send(*document, "addRect:");
+    auto rect = canvas(*document).objects().back();
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    fill->setColor(platform::Color::rgb(0.5, 0.2, 0.6, 1));
+    document->documentCanvasView()->setSelectedObjects({});
+    pump();
+    ASSERT_TRUE(panel->objectsContainerColorsAdjustView());
+    EXPECT_EQ(panel->objectsContainerColorsAdjustView()->shownColors().size(), 5u);
+}
+
+TEST_F(InspectorPanel, SaveImageAndEnhanceAreDisabledWhileThePictureIsInItsToolsMode)
+{
+    std::vector<SheetRequest> requests;
+    SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kImageEnhanceSheet,
+                                             [&](const SheetRequest& request) -> std::shared_ptr<HVBaseSheet> {
+                                                 requests.push_back(request);
+                                                 return nullptr;
+                                             });
+    auto document = newDocument();
+    auto image = std::make_shared<ToolsModeImage>();
+    add(*document, image);
+    image->setImageRef(plainImage(0, 0, 255));
+    auto* view = document->documentCanvasView();
+    view->setSelectedObjects({image});
+    pump();
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    const auto buttonsEnabled = [&]() {
+        std::vector<bool> enabled;
+        for (const char* action : {"saveImage", "enhanceImage"}) {
+            ButtonValueEditor* editor = buttonWithAction(*panel, action);
+            EXPECT_TRUE(editor && editor->button()) << action;
+            enabled.push_back(editor && editor->button() && editor->button()->isEnabled());
+        }
+        return enabled;
+    };
+    EXPECT_EQ(buttonsEnabled(), std::vector<bool>({true, true}));
+
+    view->enterSingleObjectToolModeForObject(image);
+    pump();
+    ASSERT_TRUE(view->isInSingleObjectToolMode());
+    EXPECT_EQ(buttonsEnabled(), std::vector<bool>({false, false}));
+    // A click on the disabled button opens nothing.
+    ButtonValueEditor* enhance = buttonWithAction(*panel, "enhanceImage");
+    ASSERT_TRUE(enhance);
+    QTest::mouseClick(enhance->button(), Qt::LeftButton, {}, enhance->button()->rect().center());
+    pump();
+    EXPECT_TRUE(requests.empty());
+
+    view->exitSingleObjectToolMode();
+    pump();
+    EXPECT_EQ(buttonsEnabled(), std::vector<bool>({true, true}));
+    enhance = buttonWithAction(*panel, "enhanceImage");
+    QTest::mouseClick(enhance->button(), Qt::LeftButton, {}, enhance->button()->rect().center());
+    pump();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().object, image);
+}
+
+// The edit button of a linked document opens the linked file as a document of its own. A link
+// that has since come to lead elsewhere (the file replaced by a link to some other file) opens
+// nothing: a click before the object notices is refused with an alert, and then the object drops
+// its edit button.
+TEST_F(InspectorPanel, EditingALinkedDocumentOpensItsFileOnlyWhenItIsOneOfOurDocuments)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    auto document = newDocument();
+    const auto editButton = [&](const std::shared_ptr<MNEmbeddedDocumentObject>& embedded) -> QWidget* {
+        document->documentCanvasView()->setSelectedObjects({embedded});
+        pump();
+        InspectorContentView* panel = inspector(*document);
+        ButtonValueEditor* edit = panel ? buttonWithAction(*panel, "editEmbeddedDocument") : nullptr;
+        return edit ? edit->button() : nullptr;
+    };
+    const auto link = [&](const std::string& path) {
+        auto embedded = std::make_shared<MNEmbeddedDocumentObject>();
+        add(*document, embedded);
+        embedded->setFileURL(path);
+        return embedded;
+    };
+
+    const std::string linked = pathInFolder("Linked Logo.mondrel");
+    writeDocument(linked);
+    const std::size_t before = controller.documents().size();
+    QWidget* edit = editButton(link(linked));
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    pump(0.1);
+    ASSERT_EQ(controller.documents().size(), before + 1);
+    const auto opened = controller.documents().back();
+    ASSERT_TRUE(opened->fileURL());
+    EXPECT_EQ(std::filesystem::canonical(*opened->fileURL()), std::filesystem::canonical(linked));
+    EXPECT_TRUE(alerts().empty());
+    opened->close();
+    pump();
+
+    // The file swapped for a link to a text file between showing the button and the click: the
+    // click is refused; once the object has noticed, the button is gone.
+    const std::string moved = pathInFolder("Moved Logo.mondrel");
+    writeDocument(moved);
+    auto embedded = link(moved);
+    QWidget* late = editButton(embedded);
+    ASSERT_TRUE(late);
+    const std::string elsewhere = pathInFolder("notes.txt");
+    writeBytes(elsewhere, {'h', 'i'});
+    std::filesystem::remove(moved);
+    std::filesystem::create_symlink(elsewhere, moved);
+    const std::size_t open = controller.documents().size();
+    ApplicationAlert::resetShownAlerts();
+    QTest::mouseClick(late, Qt::LeftButton, {}, late->rect().center());
+    pump(0.3);
+    EXPECT_EQ(controller.documents().size(), open);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().front().messageText, "The linked document cannot be opened.");
+    EXPECT_FALSE(editButton(embedded));
+    EXPECT_TRUE(embedded->documentFileLoadingError()) << "the object says why it shows no document";
 }
 
 TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
@@ -418,7 +620,9 @@ TEST_F(InspectorPanel, PicturesOfTheWindowAndTheObjectMenu)
     send(*document, "addStar:");
     auto container = document->activeObjectsContainer();
     for (int i = 0; i < 4; ++i) {
+        // Made by a person: kept though nothing uses them yet.
         auto color = MNColor::create(container->colorsContainer());
+        color->setIsUserCreated(true);
         color->setRAndGAndBAndA(0.25 * i, 0.4, 1 - 0.25 * i, 1);
         container->colorsContainer()->addColor(color);
     }
@@ -431,7 +635,8 @@ TEST_F(InspectorPanel, PicturesOfTheWindowAndTheObjectMenu)
 
     document->documentCanvasView()->setSelectedObjects({});
     pump(0.3);
-    EXPECT_TRUE(panel->objectsContainerColorsAdjustView());
+    ASSERT_TRUE(panel->objectsContainerColorsAdjustView());
+    EXPECT_EQ(panel->objectsContainerColorsAdjustView()->shownColors().size(), 4u);
     EXPECT_TRUE(window.grab().save(dir + "/mondrel-inspector-nothing-selected.png"));
 
     // The object menu over the star and the ellipse beneath it, its thumbnails in place.

@@ -53,18 +53,6 @@ std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height)
     return out;
 }
 
-std::vector<std::string> filesUnder(const std::string& folder)
-{
-    std::vector<std::string> out;
-    if (!fs::exists(folder))
-        return out;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
-            out.push_back(entry.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 TEST(ImageDecoderSniffing, FormatComesFromTheBytes)

@@ -95,6 +95,19 @@ inline std::vector<std::uint8_t> readBytes(const std::string& path)
     return out;
 }
 
+// The regular files under the folder (hidden ones left out), sorted; none for a missing folder.
+inline std::vector<std::string> filesUnder(const std::string& folder)
+{
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(folder))
+        return out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 inline std::string fixturesDir()
 {
     return std::string(MONDREL_FIXTURES_DIR) + "/imageio";
