@@ -7,6 +7,7 @@
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
@@ -112,6 +113,14 @@ TEST_F(FittedZoom, PercentagesFollowTheLocaleAndEntriesFitTheirButtons)
         window.canvasViewDidChangeZoomFactor();
         EXPECT_EQ(zoom->currentText(), c.locale.toString(265.5, 'f', 1) + " %");
 
+        if (c.locale.language() == QLocale::German) {
+            // The open pop-up as a person sees it (looked at by hand).
+            zoom->showPopup();
+            pump(0.05);
+            zoom->view()->window()->grab().save(QDir::tempPath() + "/mondrel-zoom-popup.png");
+            zoom->hidePopup();
+            pump();
+        }
         for (QComboBox* box : {zoom, window.mainWindowRenderModePopupButton()}) {
             SCOPED_TRACE(box->objectName().toStdString());
             const QFontMetrics metrics(box->font());

@@ -5,6 +5,7 @@
 
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 
+#include <QDir>
 #include <QKeyEvent>
 
 namespace {
@@ -110,6 +111,15 @@ TEST_F(UndoStepNames, CanvasDragsHandleEditsAndNudgesNameTheirSteps)
     drag(*document, centre, platform::Point(centre.x + 17, centre.y + 9));
     ASSERT_NE(frameOf(*rect), start);
     EXPECT_EQ(undoTitle(*document), "Undo Move");
+    {
+        // The Edit menu as a person sees it now (looked at by hand).
+        QMenu* menu = ApplicationMenu::findMenu(*document->mainWindow()->menuBar(), "Edit");
+        menu->popup(document->mainWindow()->mapToGlobal(QPoint(20, 20)));
+        pump(0.05);
+        menu->grab().save(QDir::tempPath() + "/mondrel-edit-menu-after-drag.png");
+        menu->hide();
+        pump();
+    }
     send(*document, "undo:");
     EXPECT_EQ(frameOf(*rect), start);
     EXPECT_EQ(redoTitle(*document), "Redo Move");
