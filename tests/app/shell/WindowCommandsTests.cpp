@@ -340,6 +340,21 @@ TEST_F(WindowCommands, TheVectorCheckFromTheMenuOpensNearTheTopRightAndRevealsOb
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
     list->revealObject(nullptr);
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
+
+    // With the window against the screen's right edge the list still opens wholly on the screen.
+    list->close();
+    pump();
+    const QRect available = window.screen()->availableGeometry();
+    window.move(available.right() + 1 - window.frameGeometry().width(), window.y());
+    pump();
+    ASSERT_TRUE(ApplicationMenu::sendAction("checkForVectorExport:", window.firstResponder()));
+    pump();
+    ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
+    const QFrame* popover = BaseFloatingWidget::currentlyOpenWidgets().front()->popover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(available.contains(popover->frameGeometry()))
+        << popover->frameGeometry().x() << "+" << popover->frameGeometry().width() << " on a screen ending at "
+        << available.right();
 }
 
 TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRightEdge)
