@@ -64,17 +64,16 @@ bool looksLikeOurArchive(const platform::ValueData& data)
 // The error of a read of bytes, told again with the file it concerns and what a person can do.
 platform::Error errorNamingFile(const platform::Error& error, const std::string& path, std::size_t size)
 {
-    if (error.domain != kMyDocumentErrorDomain)
+    // Other errors (a newer version, a file that cannot be read) already say what they concern.
+    if (error.domain != kMyDocumentErrorDomain || (error.code != kNotADocumentCode && error.code != kDamagedDocumentCode))
         return error;
     const std::string name = "\u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D";
     if (error.code == kDamagedDocumentCode)
         return {error.domain, error.code, "The document " + name + " is damaged and could not be opened.",
                 "Parts of it cannot be read" + (error.recoverySuggestion.empty() ? "" : " (" + error.recoverySuggestion + ")") +
                     ". The file has not been changed; a recovery copy or a backup may still hold the work."};
-    if (error.code == kNotADocumentCode)
-        return {error.domain, error.code, "The file " + name + " is not a Mondrel document.",
-                size == 0 ? "The file is empty." : "It holds data of another kind and could not be opened."};
-    return {error.domain, error.code, "The document " + name + " could not be opened.", error.localizedDescription};
+    return {error.domain, error.code, "The file " + name + " is not a Mondrel document.",
+            size == 0 ? "The file is empty." : "It holds data of another kind and could not be opened."};
 }
 
 bool beginsWith(const std::string& text, const std::string& prefix)

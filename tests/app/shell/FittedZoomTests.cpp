@@ -47,6 +47,8 @@ protected:
 
 TEST_F(FittedZoom, ATallDocumentOpensWhollyInViewAndCtrlWheelShowsTheZoomReached)
 {
+    // As on a fresh profile: earlier zooms of this process chose a zoom of their own.
+    platform::UserDefaults::standard().removeObjectForKey("AutoAdjustZoomLevelIsDefault");
     for (const auto& [name, size] : {std::pair{"Tall.mondrel", platform::Size(600, 850)},
                                      std::pair{"Large.mondrel", platform::Size(2000, 2000)}}) {
         SCOPED_TRACE(name);
