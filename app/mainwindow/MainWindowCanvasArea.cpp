@@ -74,6 +74,16 @@ void MainWindowCanvasArea::setDocument(std::shared_ptr<MNDocument> document)
     m_canvasView->needsRedisplay();
 }
 
+bool MainWindowCanvasArea::autoAdjustZoomSizeToFitIfViewIsResized() const
+{
+    return m_canvasView->autoAdjustZoomSizeToFitIfViewIsResized();
+}
+
+void MainWindowCanvasArea::setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust)
+{
+    m_canvasView->setAutoAdjustZoomSizeToFitIfViewIsResized(adjust);
+}
+
 void MainWindowCanvasArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

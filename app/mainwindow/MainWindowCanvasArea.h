@@ -36,8 +36,10 @@ public:
     // The canvas view's own zoom, which its zoom commands change too.
     double zoomFactor() const override;
     void setZoomFactor(double factor) override;
-    bool autoAdjustZoomSizeToFitIfViewIsResized() const override { return m_autoAdjust; }
-    void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust) override { m_autoAdjust = adjust; }
+    // The canvas view's own flag: its zoom commands and Ctrl+wheel turn it off, and the zoom
+    // pop-up shows "Fit" only while it is on.
+    bool autoAdjustZoomSizeToFitIfViewIsResized() const override;
+    void setAutoAdjustZoomSizeToFitIfViewIsResized(bool adjust) override;
     void willBeginLiveZoom() override { ++m_liveZoomDepth; }
     void didEndLiveZoom() override { --m_liveZoomDepth; }
     int liveZoomDepth() const { return m_liveZoomDepth; }
@@ -66,7 +68,6 @@ private:
     MNAcceleratedContextViewWidget* m_canvasWidget = nullptr;
     std::function<void()> m_firstFrameHandler;
     int m_paintCount = 0;
-    bool m_autoAdjust = true;
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;
     std::function<void()> m_changeHandler;

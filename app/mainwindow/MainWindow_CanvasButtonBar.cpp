@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -43,10 +44,14 @@ QPixmap appIcon(const char* name)
 }
 
 // "%@ %" with at most one fraction digit, in the user's number format.
+// Every percentage of the zoom controls in the user's locale ("12,5 %" or "12.5 %" alike), whole
+// ones without decimals and without a group separator.
 QString percentTitle(double percent)
 {
-    QString text = QLocale().toString(percent, 'f', 1);
-    const QString zero = QString(QLocale().decimalPoint()) + "0";
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(percent, 'f', 1);
+    const QString zero = QString(locale.decimalPoint()) + "0";
     if (text.endsWith(zero))
         text.chop(zero.size());
     return text + " %";
@@ -61,14 +66,13 @@ void fillZoomMenu(QComboBox& box)
     };
     add(QString::fromStdString(platform::Bundle::named("app")->localizedStringForKey("_MainWindow_AutoZoomFactor", "")), -1);
     box.insertSeparator(box.count());
-    for (auto [title, factor] : {std::pair{"12,5 %", 0.125f}, {"25 %", 0.25f}, {"50 %", 0.5f}, {"75 %", 0.75f}})
-        add(title, double(factor));
+    for (float factor : {0.125f, 0.25f, 0.5f, 0.75f})
+        add(percentTitle(double(factor) * 100), double(factor));
     box.insertSeparator(box.count());
-    add("100 %", 1.0);
+    add(percentTitle(100), 1.0);
     box.insertSeparator(box.count());
-    for (auto [title, factor] : {std::pair{"150 %", 1.5f}, {"200 %", 2.0f}, {"250 %", 2.5f}, {"300 %", 3.0f}, {"350 %", 3.5f},
-                                 {"400 %", 4.0f}, {"600 %", 6.0f}, {"800 %", 8.0f}, {"1000 %", 10.0f}})
-        add(title, double(factor));
+    for (float factor : {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 6.0f, 8.0f, 10.0f})
+        add(percentTitle(double(factor) * 100), double(factor));
 }
 
 } // namespace
@@ -203,8 +207,8 @@ QComboBox* MainWindow::zoomPopupButton()
         QFont font;
         font.setPixelSize(11);
         m_zoomPopupButton->setFont(font);
-        m_zoomPopupButton->resize(80, 24);
         fillZoomMenu(*m_zoomPopupButton);
+        m_zoomPopupButton->resize(std::max(80, m_zoomPopupButton->sizeHint().width()), 24);
         QObject::connect(m_zoomPopupButton, &QComboBox::activated, this, [this](int index) { zoomPopUpButtonChanged(index); });
         updateZoomPopUpMenu();
     }
@@ -329,6 +333,8 @@ QComboBox* MainWindow::mainWindowRenderModePopupButton()
             m_renderModePopupButton->setItemData(mode, mode, kTagRole);
             m_renderModePopupButton->setItemData(mode, mode, kRepresentedObjectRole);
         }
+        // Wide enough for its longest entry in the font and language it is shown in.
+        m_renderModePopupButton->resize(std::max(84, m_renderModePopupButton->sizeHint().width()), 24);
         QObject::connect(m_renderModePopupButton, &QComboBox::activated, this, [this](int index) {
             setRenderMode(m_renderModePopupButton->itemData(index, kRepresentedObjectRole).toInt());
         });

@@ -3,9 +3,11 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/shell/ApplicationResponder.h"
 #include "app/shell/MyDocumentController.h"
+#include "app/shell/UndoStepNames.h"
 
 #include "core/helpers/HVImageHelper.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -271,7 +273,20 @@ bool ApplicationMenu::sendAction(const std::string& selector, ApplicationRespond
         if (auto enabled = responder->validateMenuAction(selector, probe)) {
             if (!*enabled)
                 return false;
-            return responder->performMenuActionWithSender(selector, sender);
+            // Undo and Redo name the step an action records after the command a person chose.
+            std::shared_ptr<platform::UndoManager> undoManager;
+            for (ApplicationResponder* r = &first; r && !undoManager; r = r->nextResponder())
+                undoManager = r->undoManagerForActions();
+            const auto serial = undoManager ? undoManager->registrationSerial() : 0;
+            const bool performed = responder->performMenuActionWithSender(selector, sender);
+            if (undoManager && undoManager->registrationSerial() != serial) {
+                const auto* item = qobject_cast<const QAction*>(sender);
+                const std::string name =
+                    UndoStepNames::nameForAction(selector, item ? item->text().toStdString() : std::string());
+                if (!name.empty())
+                    undoManager->setActionName(name);
+            }
+            return performed;
         }
     }
     return false;

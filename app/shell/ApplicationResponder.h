@@ -4,11 +4,16 @@
 // document, the document controller. Actions are named by selector ("saveDocument:"); the
 // first responder that knows an action performs it and decides whether its item is enabled.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class QAction;
 class QObject;
+
+namespace platform {
+class UndoManager;
+}
 
 class ApplicationResponder {
 public:
@@ -27,4 +32,7 @@ public:
         return performMenuAction(selector);
     }
     virtual ApplicationResponder* nextResponder() const = 0;
+    // The undo manager that records what this responder's actions change (the document's);
+    // none by default, so the chain is asked further along.
+    virtual std::shared_ptr<platform::UndoManager> undoManagerForActions() const { return nullptr; }
 };

@@ -8,6 +8,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/WindowCascade.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -35,9 +37,43 @@ namespace {
 // Refused before reading: no document is anywhere near this size.
 constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
 
+constexpr std::int64_t kNotADocumentCode = 200;
+constexpr std::int64_t kDamagedDocumentCode = 201;
+
 platform::Error notADocumentError()
 {
-    return {kMyDocumentErrorDomain, 200, "This is not a Mondrel document", ""};
+    return {kMyDocumentErrorDomain, kNotADocumentCode, "This is not a Mondrel document", ""};
+}
+
+// A keyed archive of ours that fails to read part-way, told apart from bytes of another kind.
+platform::Error damagedDocumentError(const std::string& reason)
+{
+    return {kMyDocumentErrorDomain, kDamagedDocumentCode, "This Mondrel document is damaged", reason};
+}
+
+// A binary archive naming our document class: a document of ours whose archive no longer parses
+// (cut short, overwritten in part), not a file of another kind.
+bool looksLikeOurArchive(const platform::ValueData& data)
+{
+    static const std::string magic = "bplist00";
+    static const std::string documentClass = "MNDocument";
+    return data.size() > magic.size() && std::equal(magic.begin(), magic.end(), data.begin()) &&
+           std::search(data.begin(), data.end(), documentClass.begin(), documentClass.end()) != data.end();
+}
+
+// The error of a read of bytes, told again with the file it concerns and what a person can do.
+platform::Error errorNamingFile(const platform::Error& error, const std::string& path, std::size_t size)
+{
+    // Other errors (a newer version, a file that cannot be read) already say what they concern.
+    if (error.domain != kMyDocumentErrorDomain || (error.code != kNotADocumentCode && error.code != kDamagedDocumentCode))
+        return error;
+    const std::string name = "\u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D";
+    if (error.code == kDamagedDocumentCode)
+        return {error.domain, error.code, "The document " + name + " is damaged and could not be opened.",
+                "Parts of it cannot be read" + (error.recoverySuggestion.empty() ? "" : " (" + error.recoverySuggestion + ")") +
+                    ". The file has not been changed; a recovery copy or a backup may still hold the work."};
+    return {error.domain, error.code, "The file " + name + " is not a Mondrel document.",
+            size == 0 ? "The file is empty." : "It holds data of another kind and could not be opened."};
 }
 
 bool beginsWith(const std::string& text, const std::string& prefix)
@@ -233,10 +269,10 @@ platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, co
         return bytes.error();
     MNLinkedDocumentPolicy::Scope links(linksRelativeTo.empty() ? path : linksRelativeTo);
     auto read = readFromDataOfType(*bytes, type);
-    if (read) {
-        m_linksAwaitingPermission = links.objectsWithLinksAwaitingPermission();
-        m_linkedPathsAwaitingPermission = links.pathsAwaitingPermission();
-    }
+    if (!read)
+        return errorNamingFile(read.error(), path, bytes->size());
+    m_linksAwaitingPermission = links.objectsWithLinksAwaitingPermission();
+    m_linkedPathsAwaitingPermission = links.pathsAwaitingPermission();
     return read;
 }
 
@@ -299,8 +335,15 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
         // A document that decoded only part-way is refused like one that did not decode: opening
         // it would invite saving the loss over the file.
         if (!model || model->isDamaged()) {
-            if (model)
+            if (model) {
                 model->teardown();
+                return damagedDocumentError("");
+            }
+            if (!decoded && decoded.error().domain == platform::kKeyedArchiveErrorDomain &&
+                decoded.error().code != static_cast<std::int64_t>(platform::KeyedArchiveError::NotAnArchive))
+                return damagedDocumentError(decoded.error().localizedDescription);
+            if (!decoded && looksLikeOurArchive(data))
+                return damagedDocumentError("it ends early or its structure is broken");
             return notADocumentError();
         }
         releaseModel();
@@ -381,8 +424,13 @@ void MyDocument::makeWindowControllers()
 void MyDocument::windowControllerDidLoadNib()
 {
     m_mainWindow->setDocument(m_document);
+    auto* area = m_mainWindow->documentCanvasView();
+    area->canvasView()->canvasZoomSizeToFit();
     StartupWindowController::sharedStartupWindowController().hide();
     m_mainWindow->restorePositionsWithFileName(m_fileURL ? platform::FileSystem::lastPathComponent(*m_fileURL) : "");
+    if (platform::UserDefaults::standard().boolForKey("AutoAdjustZoomLevelIsDefault"))
+        area->setAutoAdjustZoomSizeToFitIfViewIsResized(true);
+    area->canvasView()->canvasCenter();
     m_mainWindow->documentIsDoneLoadingMainWindow();
     // An imported SVG becomes an untitled native document: a save asks for a new place.
     if (m_fileType == kSVGTypeIdentifier) {
@@ -395,10 +443,27 @@ void MyDocument::windowControllerDidLoadNib()
 void MyDocument::showWindows()
 {
     makeWindowControllers();
+    const bool firstShow = !m_mainWindow->isVisible() && !m_windowWasShown;
+    if (firstShow) {
+        // A new window steps off the document windows already open instead of covering them.
+        std::vector<const QWidget*> open;
+        for (const auto& other : MyDocumentController::sharedDocumentController().documents())
+            if (other.get() != this && other->mainWindow())
+                open.push_back(other->mainWindow());
+        WindowCascade::placeAmongOpenWindows(*m_mainWindow, open);
+    }
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
     m_mainWindow->documentCanvasView()->setFocus();
+    if (firstShow) {
+        m_windowWasShown = true;
+        // The fit made while loading measured a window not laid out yet: fit again at the size
+        // the window shows (an automatic fit follows every resize by itself).
+        auto* area = m_mainWindow->documentCanvasView();
+        if (!area->autoAdjustZoomSizeToFitIfViewIsResized())
+            area->canvasView()->canvasZoomSizeToFit();
+    }
 }
 
 void MyDocument::updateWindowTitle()

@@ -145,6 +145,7 @@ public:
     bool performMenuAction(const std::string& selector) override;
     bool performMenuActionWithSender(const std::string& selector, QObject* sender) override;
     ApplicationResponder* nextResponder() const override;
+    std::shared_ptr<platform::UndoManager> undoManagerForActions() const override { return windowWillReturnUndoManager(); }
 
     // --- Document commands (MyDocument_Actions.cpp, MyDocument_AddObjects.cpp) ---
     // One command that adds a shape: its selector and the class it makes. The class is asked
@@ -276,6 +277,7 @@ private:
     std::vector<std::string> m_linkedPathsAwaitingPermission;
     std::optional<bool> m_followsLinksOutsideItsFolder;
     bool m_closed = false;
+    bool m_windowWasShown = false;
     bool m_viewingMode = false;
     std::weak_ptr<ExportSheet> m_exportSheet;
 

@@ -70,6 +70,9 @@ void MyDocumentController::registerApplicationDefaults()
     platform::ValueDictionary settings;
     settings[kSupportPageURLKey] = platform::Value(std::string());
     settings[kSocialMediaPageURLKey] = platform::Value(std::string());
+    // Documents open fitted to their window and stay fitted while it is resized, until the
+    // person picks a zoom of their own.
+    settings["AutoAdjustZoomLevelIsDefault"] = platform::Value(true);
     defaults.registerDefaults(settings);
 }
 

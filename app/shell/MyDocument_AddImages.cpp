@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <set>
 
 namespace {
@@ -118,9 +120,20 @@ std::shared_ptr<MNBaseObject> MyDocument::addImageFromFile(const std::string& pa
         return nullptr; // no PDF object in this build; the panel does not offer PDF files
     const platform::Image image =
         HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
-    // A file that is no image, or a damaged one, adds nothing.
-    if (image.isNull())
+    // A file that is no image, or a damaged one, adds nothing and says which file and why.
+    if (image.isNull()) {
+        std::string reason = "It is damaged or not a picture in a format Mondrel reads (PNG, JPEG, GIF, TIFF, WebP, HEIF).";
+        if (!platform::FileSystem::fileExists(path))
+            reason = "The file no longer exists.";
+        else if (std::error_code failed; std::filesystem::file_size(path, failed) == 0 && !failed)
+            reason = "The file is empty.";
+        ApplicationAlert::runErrorAlert({kMyDocumentErrorDomain, 300,
+                                         "The picture \u201C" + platform::FileSystem::lastPathComponent(path) +
+                                             "\u201D could not be added.",
+                                         reason},
+                                        m_mainWindow.get());
         return nullptr;
+    }
     auto object = std::make_shared<MNImageObject>();
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
     object->setImageRef(image);
@@ -176,8 +189,14 @@ std::shared_ptr<MNBaseObject> MyDocument::addClipart()
         return nullptr;
     const auto category =
         MNPreferenceController::userDefaults().stringForKey(MondrelPreference_LastSelectedClipartCategory);
-    // An empty category, or a name no category has, gives no clipart: nothing is added.
     auto clipart = category ? randomClipartObjectInCategoryWithNameKey(*category) : nullptr;
+    // Before any category was chosen (a fresh profile), or when the chosen one is gone, the
+    // first category that holds clipart gives it.
+    for (const auto& folder : MNClipartManager::allClipartPresetCategoryPaths()) {
+        if (clipart)
+            break;
+        clipart = randomClipartObjectInCategoryWithNameKey(platform::FileSystem::lastPathComponent(folder));
+    }
     if (!clipart)
         return nullptr;
     placeClipart(clipart);

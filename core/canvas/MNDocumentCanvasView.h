@@ -609,6 +609,7 @@ private:
     bool m_mouseDownCalled = false;
     bool m_mouseDraggedAfterDown = false;
     bool m_mouseDownDidChangeSelection = false;
+    bool m_mouseDownDefersDeselection = false;
     std::int64_t m_currentlyModifyingObjectsCallCount = 0;
     std::function<void(bool)> m_modifyingObserver;
     EventInformation m_lastEventInformation;

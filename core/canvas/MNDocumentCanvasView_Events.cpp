@@ -116,6 +116,7 @@ void MNDocumentCanvasView::mouseDownAtPoint(platform::Point point, std::uint64_t
     if (!document() || !rootLayer())
         return;
     m_mouseDownDidChangeSelection = false;
+    m_mouseDownDefersDeselection = false;
     m_mouseDraggedAfterDown = false;
     m_mouseDownCalled = true;
     m_mouseDownPointInView = m_lastDragPointInView = point;
@@ -269,6 +270,7 @@ void MNDocumentCanvasView::mouseUpAtPoint(platform::Point point, std::uint64_t m
     m_mouseDownLayer = nullptr;
     m_mouseDownCalled = false;
     m_mouseDownDidChangeSelection = false;
+    m_mouseDownDefersDeselection = false;
     m_dragHandles.clear();
     m_lastEventInformation = info;
     const auto& b = bounds();

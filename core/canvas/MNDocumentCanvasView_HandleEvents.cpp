@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -47,6 +48,18 @@ bool isObjectFrameHandle(std::string_view identifier)
 bool isGroupFrameHandle(std::string_view identifier)
 {
     return startsWith(identifier, "GroupRect-") || startsWith(identifier, "GroupRect_");
+}
+
+// What Undo and Redo call a handle drag: the frame resizes, the arrow rotates, any other handle
+// (a path's point, a gradient's stop, a letter) is moved.
+std::string undoStepNameForHandle(const MNDocumentCanvasViewHandle* handle)
+{
+    const std::string identifier = handle ? handle->identifier() : std::string();
+    if (identifier == "Rotate")
+        return "Rotate";
+    if (isObjectFrameHandle(identifier) || isGroupFrameHandle(identifier) || identifier == "TextSize")
+        return "Resize";
+    return "Move Handle";
 }
 
 } // namespace
@@ -233,13 +246,16 @@ void MNDocumentCanvasView::handleMouseUpOnHandleWithPointWithClickCountWithModif
     {
         bool close;
         MNDocumentCanvasView& view;
+        std::string stepName;
         ~GroupCloser()
         {
-            if (close)
-                HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
-                    view.document() ? view.document()->undoManager() : nullptr, kHandleDragUndoLabel);
+            if (!close)
+                return;
+            const auto undoManager = view.document() ? view.document()->undoManager() : nullptr;
+            HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, stepName);
+            HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kHandleDragUndoLabel);
         }
-    } closer{closeGroup, *this};
+    } closer{closeGroup, *this, undoStepNameForHandle(layer ? layer->handle() : nullptr)};
     if (clickCount == 2) {
         if (layer && layer->handle())
             layer->handle()->mouseDoubleClickedWithModifiers(modifiers);

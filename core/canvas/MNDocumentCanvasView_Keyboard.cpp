@@ -5,7 +5,9 @@
 
 #include "core/modelbase/MNCanvasTextInputClient.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
+#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <algorithm>
@@ -33,6 +35,13 @@ bool MNDocumentCanvasView::keyDown(int keyCode, const std::string& characters, s
         break;
     }
     const bool deleteKey = keyCode == kKeyDelete || keyCode == kKeyForwardDelete;
+    // What a key types into the object being edited undoes as typing.
+    struct TypingNamer
+    {
+        std::shared_ptr<platform::UndoManager> undoManager;
+        std::uint64_t serial = HVUndoManagerHelper::registrationSerialOf(undoManager);
+        ~TypingNamer() { HVUndoManagerHelper::nameUndoStepRecordedSince(undoManager, serial, "Typing"); }
+    } typingNamer{isInSingleObjectToolMode() && document() ? document()->undoManager() : nullptr};
     if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode) {
         const std::string typed = (keyCode == kKeyReturn || keyCode == kKeyEnter) ? std::string("\r") : characters;
         if (!typed.empty() && m_objectForSingleObjectToolMode
@@ -98,11 +107,14 @@ void MNDocumentCanvasView::arrowKeyEventWithNormalizedDirection(platform::Point 
         return;
     const double z = zoomFactor();
     const double step = (modifiers & kShiftKeyMask) ? 30 : 1;
+    const auto undoManager = document() ? document()->undoManager() : nullptr;
+    const auto serial = HVUndoManagerHelper::registrationSerialOf(undoManager);
     const auto objects = allSelectedRootObjects();
     for (const auto& object : objects) {
         if (!object->lockedOrAnyEnclosingGroupObjectLocked())
             object->moveByDelta(direction.x / z * step, direction.y / z * step);
     }
+    HVUndoManagerHelper::nameUndoStepRecordedSince(undoManager, serial, "Move");
 }
 
 bool MNDocumentCanvasView::handleESCKeyEvent()

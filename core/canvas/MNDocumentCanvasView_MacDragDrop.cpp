@@ -10,6 +10,7 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
+#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNImageObject.h"
@@ -148,7 +149,13 @@ bool MNDocumentCanvasView::prepareForDragOperation() const
 
 bool MNDocumentCanvasView::performDragOperation(const platform::Clipboard& pasteboard)
 {
-    return prepareForDragOperation() && addObjectsFromPasteboard(pasteboard);
+    if (!prepareForDragOperation())
+        return false;
+    const auto undoManager = document() ? document()->undoManager() : nullptr;
+    const auto serial = HVUndoManagerHelper::registrationSerialOf(undoManager);
+    const bool added = addObjectsFromPasteboard(pasteboard);
+    HVUndoManagerHelper::nameUndoStepRecordedSince(undoManager, serial, "Drop");
+    return added;
 }
 
 bool MNDocumentCanvasView::canAddObjectsFromPasteboard(const platform::Clipboard& pasteboard) const

@@ -68,6 +68,7 @@ void MNDocumentCanvasView::handleMouseUpOnMoveObjectsContainerLayerWithPoint(pla
     if (doc && container)
         doc->makeSureThatNoObjectsContainerAreOverlappingKeepingObjectsContainerAtTheSamePlaceWithSpacing(
             container, kObjectsContainerSeparationSpacing);
+    HVUndoManagerHelper::nameOpenUndoStepInUndoManager(doc ? doc->undoManager() : nullptr, "Move Canvas");
     HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(doc ? doc->undoManager() : nullptr,
                                                                    kObjectsContainerMoveUndoLabel);
     m_didCallDragStart = false;

@@ -37,8 +37,9 @@ void MNDocumentCanvasView::handleMouseDownOnObjectLayerWithModifier(std::uint64_
             setSelectedObjects({m_mouseDownObject});
             m_mouseDownDidChangeSelection = true;
         } else if (toggle) {
-            removeObjectsFromSelectedObjects({m_mouseDownObject});
-            m_mouseDownDidChangeSelection = true;
+            // Taken out of the selection only by a click: the same modifier held for a drag
+            // moves the selection (Ctrl: without snapping), it does not drop what is grabbed.
+            m_mouseDownDefersDeselection = true;
         }
     }
     if (auto active = activeObjectsContainer(); active && !active->beginCalledBeforeCalculatingDeltaForSnappingGeometry())
@@ -170,10 +171,14 @@ void MNDocumentCanvasView::handleMouseUpOnObjectWithPoint(platform::Point point,
     }
     if (m_objectDragGroupOpen) {
         m_objectDragGroupOpen = false;
+        HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, "Move");
         HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kObjectDragUndoLabel);
     }
 
-    if (!hasBeenForceEnded && !migrated) {
+    if (!hasBeenForceEnded && !migrated && m_mouseDownDefersDeselection) {
+        if (!wasDragged && m_mouseDownObject)
+            removeObjectsFromSelectedObjects({m_mouseDownObject});
+    } else if (!hasBeenForceEnded && !migrated) {
         const bool toggle = (modifiers & (kShiftKeyMask | kCommandKeyMask)) != 0;
         if (wasDragged || m_realMouseDownObject == m_mouseDownObject || m_mouseDownDidChangeSelection) {
             if (!isInSingleObjectToolMode() && !wasDragged && !m_mouseDownDidChangeSelection && m_mouseDownObject)

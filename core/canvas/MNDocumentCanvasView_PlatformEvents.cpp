@@ -168,6 +168,7 @@ void MNDocumentCanvasView::rotateGesture(int state, double rotationInDegrees)
         m_didRotateInThisGestureEvent = false;
         if (m_rotateUndoGroupOpen) {
             m_rotateUndoGroupOpen = false;
+            HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, "Rotate");
             HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kRotateUndoLabel);
         }
         break;

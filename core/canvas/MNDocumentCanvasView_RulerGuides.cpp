@@ -183,6 +183,7 @@ void MNDocumentCanvasView::handleMouseUpOnRulerLayerToPoint(platform::Point, std
     }
     if (showsRulerGuides(container)) {
         if (m_didCallDragStart) {
+            HVUndoManagerHelper::nameOpenUndoStepInUndoManager(document() ? document()->undoManager() : nullptr, "Add Guide");
             HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(document() ? document()->undoManager() : nullptr,
                                                                            kCreateUndoLabel);
             m_didCallDragStart = false;
@@ -228,6 +229,7 @@ void MNDocumentCanvasView::handleMouseUpOnRulerGuideLayerWithPoint(platform::Poi
         guideContainer->removeAllGuidesOutsideOfCanvas();
     }
     if (showsRulerGuides(active)) {
+        HVUndoManagerHelper::nameOpenUndoStepInUndoManager(active->undoManager(), "Move Guide");
         HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(active->undoManager(), kMoveUndoLabel);
         popModifiersHelpStack();
     }

@@ -27,3 +27,22 @@ void HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(
     }
     undoManager->endUndoGrouping();
 }
+
+void HVUndoManagerHelper::nameOpenUndoStepInUndoManager(const std::shared_ptr<platform::UndoManager>& undoManager,
+                                                        std::string_view name)
+{
+    if (undoManager && undoManager->groupingLevel() > 0 && !undoManager->isUndoing() && !undoManager->isRedoing())
+        undoManager->setActionName(std::string(name));
+}
+
+void HVUndoManagerHelper::nameUndoStepRecordedSince(const std::shared_ptr<platform::UndoManager>& undoManager,
+                                                    std::uint64_t serialBefore, std::string_view name)
+{
+    if (undoManager && undoManager->registrationSerial() != serialBefore)
+        undoManager->setActionName(std::string(name));
+}
+
+std::uint64_t HVUndoManagerHelper::registrationSerialOf(const std::shared_ptr<platform::UndoManager>& undoManager)
+{
+    return undoManager ? undoManager->registrationSerial() : 0;
+}

@@ -251,6 +251,9 @@ public:
         return MNBaseAffineTransformRectObject::objectsContainer();
     }
     std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override;
+    // A click on the selected path, without a drag, edits its points again.
+    using MNBaseAffineTransformRectObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
+    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
     bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
     void setIsInSingleObjectToolMode(bool yes) override { MNBaseAffineTransformRectObject::setIsInSingleObjectToolMode(yes); }
     std::optional<MNBaseObjectSet> objectsToDisplayTransparentDuringSingleObjectsToolsMode() const override;

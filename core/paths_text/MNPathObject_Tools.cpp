@@ -119,6 +119,12 @@ std::shared_ptr<MNBaseObject> MNPathObject::objectToSelectWhenEnteringSingleObje
         std::static_pointer_cast<const MNBaseObject>(shared_from_this()));
 }
 
+void MNPathObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
+{
+    canvas.enterSingleObjectToolModeForObject(
+        std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(sharedBaseObject()));
+}
+
 std::optional<MNBaseObjectSet> MNPathObject::objectsToDisplayTransparentDuringSingleObjectsToolsMode() const
 {
     if (!MNPreferenceController::userDefaults().boolForKey(MondrelCorePreference_FadeOutPathWhenEditingPaths))

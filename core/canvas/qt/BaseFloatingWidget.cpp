@@ -340,6 +340,9 @@ bool BaseFloatingWidget::showWithRectOfViewAndPreferredEdge(const QRect& rect, Q
     popoverWillShow();
     placePopover();
     m_popover->show();
+    // Showing lays the content out, which may widen the frame past the screen's edge: placed
+    // again at its shown size, it stays inside the screen's free area.
+    placePopover();
     m_popover->raise();
     if (m_closingBehaviour != ApplicationDefined)
         qApp->installEventFilter(m_eventWatcher);

@@ -4,6 +4,8 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/canvas/qt/MNQtGeometry.h"
+#include "core/helpers/HVUndoManagerHelper.h"
+#include "core/model/MNDocument.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -397,6 +399,8 @@ void MNDocumentCanvasViewWidget::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
+    const auto undoManager = canvas->document()->undoManager();
+    const auto serial = HVUndoManagerHelper::registrationSerialOf(undoManager);
     const auto marked = client->hasMarkedText();
     const MNTextRange selection = marked ? client->markedRange() : client->selectedRange();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
@@ -423,6 +427,7 @@ void MNDocumentCanvasViewWidget::inputMethodEvent(QInputMethodEvent* event)
     } else if (client->hasMarkedText() && event->commitString().isEmpty()) {
         client->unmarkText();
     }
+    HVUndoManagerHelper::nameUndoStepRecordedSince(undoManager, serial, "Typing");
     event->accept();
 }
 

@@ -305,10 +305,9 @@ TEST_F(MainWindowTest, ZoomPopUpShowsAnEntryForAnUnlistedFactor)
     EXPECT_EQ(popup->count(), listed);
     EXPECT_EQ(popup->currentText(), "100 %");
 
-    // The automatic entry switches the automatic fit on and keeps the factor.
+    // The automatic entry switches the automatic fit on, which fits at once.
     window.zoomPopUpButtonChanged(0);
     EXPECT_TRUE(canvas.autoAdjustZoomSizeToFitIfViewIsResized());
-    EXPECT_EQ(canvas.zoomFactor(), 1.0);
     EXPECT_EQ(popup->currentIndex(), 0);
     window.zoomPopUpButtonChanged(popup->findText("250 %"));
     EXPECT_EQ(canvas.zoomFactor(), 2.5);

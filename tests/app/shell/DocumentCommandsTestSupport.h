@@ -38,7 +38,9 @@ protected:
     void TearDown() override
     {
         ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
-        for (const auto& document : MyDocumentController::sharedDocumentController().documents())
+        // A copy: each close takes its document out of the controller's list.
+        const auto open = MyDocumentController::sharedDocumentController().documents();
+        for (const auto& document : open)
             document->close();
         pump();
         apptest::AppShellTest::TearDown();

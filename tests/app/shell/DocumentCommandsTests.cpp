@@ -566,6 +566,9 @@ TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)
     ASSERT_TRUE(window.canvasViewProgressIndicator());
     auto* busy = window.canvasViewProgressIndicator()->findChild<QProgressBar*>();
     ASSERT_TRUE(busy);
+    pump(1.0); // the rebuild at the zoom the new window fitted to ends first
+    window.updateCanvasViewProgressIndicator();
+    pump(0.2);
     EXPECT_TRUE(busy->isHidden());
     // A rebuild that starts and ends within the delay reports twice; by the time the delayed
     // update runs nothing is rebuilding and the indicator never showed.

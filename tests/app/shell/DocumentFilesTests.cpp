@@ -6,6 +6,7 @@
 #include "AppShellTestSupport.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocument.h"
@@ -345,6 +346,10 @@ TEST_F(DocumentFiles, AVeryLongCanvasOpensWithRulerLabelsForTheShownPartOnly)
     EXPECT_LT(fs::file_size(pathInFolder("Banner.mondrel")), 64u * 1024);
     auto document = open(pathInFolder("Banner.mondrel"));
     ASSERT_TRUE(document);
+    pump(0.2);
+    // It opens fitted, far too small for labels; at 1:1 they show.
+    document->mainWindow()->documentCanvasView()->setAutoAdjustZoomSizeToFitIfViewIsResized(false);
+    document->mainWindow()->documentCanvasView()->setZoomFactor(1);
     pump(0.2);
     auto* view = document->documentCanvasView();
     ASSERT_TRUE(view);

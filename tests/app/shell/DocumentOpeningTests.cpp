@@ -187,7 +187,44 @@ TEST_F(Opening, ADocumentReadOnlyPartWayIsRefusedLikeAnUnreadableOne)
     auto outcome = open(pathInFolder("damaged.mondrel"));
     EXPECT_FALSE(outcome.document);
     ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0].messageText, "This is not a Mondrel document");
+    EXPECT_EQ(alerts()[0].messageText, "The document \u201Cdamaged.mondrel\u201D is damaged and could not be opened.");
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, ErrorsNameTheFileAndTellADamagedDocumentFromAFileOfAnotherKind)
+{
+    writeDocument(pathInFolder("whole.mondrel"), 2);
+    const auto whole = readBytes(pathInFolder("whole.mondrel"));
+    std::vector<std::uint8_t> overwritten = whole;
+    for (std::size_t i = overwritten.size() / 2; i < overwritten.size(); ++i)
+        overwritten[i] = 0xFF;
+    const std::string notes = "Shopping list: paper, ink";
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+        const char* informativeStart;
+    };
+    const Case cases[] = {
+        {"empty.mondrel", {}, "The file \u201Cempty.mondrel\u201D is not a Mondrel document.", "The file is empty."},
+        {"notes.mondrel", std::vector<std::uint8_t>(notes.begin(), notes.end()),
+         "The file \u201Cnotes.mondrel\u201D is not a Mondrel document.", "It holds data of another kind"},
+        {"cut short.mondrel", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)),
+         "The document \u201Ccut short.mondrel\u201D is damaged and could not be opened.", "Parts of it cannot be read"},
+        {"overwritten.mondrel", overwritten,
+         "The document \u201Coverwritten.mondrel\u201D is damaged and could not be opened.", "Parts of it cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeBytes(pathInFolder(c.file), c.bytes);
+        ApplicationAlert::resetShownAlerts();
+        const auto outcome = open(pathInFolder(c.file));
+        EXPECT_FALSE(outcome.document);
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].messageText, c.message);
+        EXPECT_EQ(alerts()[0].informativeText.rfind(c.informativeStart, 0), 0u) << alerts()[0].informativeText;
+        EXPECT_EQ(readBytes(pathInFolder(c.file)), c.bytes) << "the file is left as it was";
+    }
     EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
 }
 

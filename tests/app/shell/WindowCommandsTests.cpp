@@ -340,6 +340,21 @@ TEST_F(WindowCommands, TheVectorCheckFromTheMenuOpensNearTheTopRightAndRevealsOb
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
     list->revealObject(nullptr);
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{rect});
+
+    // With the window against the screen's right edge the list still opens wholly on the screen.
+    list->close();
+    pump();
+    const QRect available = window.screen()->availableGeometry();
+    window.move(available.right() + 1 - window.frameGeometry().width(), window.y());
+    pump();
+    ASSERT_TRUE(ApplicationMenu::sendAction("checkForVectorExport:", window.firstResponder()));
+    pump();
+    ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
+    const QFrame* popover = BaseFloatingWidget::currentlyOpenWidgets().front()->popover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(available.contains(popover->frameGeometry()))
+        << popover->frameGeometry().x() << "+" << popover->frameGeometry().width() << " on a screen ending at "
+        << available.right();
 }
 
 TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRightEdge)
@@ -457,14 +472,20 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 
     EXPECT_EQ(validate(*document, "addImage:"), std::optional<bool>(true));
     EXPECT_TRUE(paletteButton(*document, "AddImage")->enabled());
-    // A damaged file, a PDF (no PDF object here, whatever the case of its extension) and a
-    // cancelled panel add nothing and ask nothing.
-    chooseFiles({{pathInFolder("broken.png")}, {pathInFolder("Scan.PDF")}, {}});
-    for (int i = 0; i < 3; ++i)
+    // A damaged file and an empty one add nothing and say which file and why; a PDF (no PDF
+    // object here, whatever the case of its extension) and a cancelled panel add nothing.
+    writeBytes(pathInFolder("empty.jpg"), {});
+    chooseFiles({{pathInFolder("broken.png")}, {pathInFolder("empty.jpg")}, {pathInFolder("Scan.PDF")}, {}});
+    for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(send(*document, "addImage:"));
     EXPECT_TRUE(canvas(*document).objects().empty());
-    EXPECT_TRUE(alerts().empty());
-    ASSERT_EQ(m_panels.size(), 3u);
+    EXPECT_FALSE(document->undoManager()->canUndo()) << "no half-added object left to undo";
+    ASSERT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(alerts()[0].messageText, "The picture \u201Cbroken.png\u201D could not be added.");
+    EXPECT_EQ(alerts()[0].informativeText.rfind("It is damaged or not a picture", 0), 0u);
+    EXPECT_EQ(alerts()[1].messageText, "The picture \u201Cempty.jpg\u201D could not be added.");
+    EXPECT_EQ(alerts()[1].informativeText, "The file is empty.");
+    ASSERT_EQ(m_panels.size(), 4u);
     EXPECT_EQ(m_panels.front(), DocumentFileDialogs::Kind::AddImage);
 
     // The palette's Image button runs the same command.
@@ -626,12 +647,12 @@ TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
-TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryOrNotAtAll)
+TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHoldsClipart)
 {
     auto document = newDocument();
     EXPECT_EQ(validate(*document, "addClipart:"), std::optional<bool>(true));
     EXPECT_TRUE(paletteButton(*document, "AddClipart")->enabled());
-    // No category chosen yet, and a category that does not exist: nothing is added.
+    // No category holds clipart yet: nothing is added, whatever was chosen.
     EXPECT_TRUE(send(*document, "addClipart:"));
     MNPreferenceController::userDefaults().setStringForKey("Nowhere", MondrelPreference_LastSelectedClipartCategory);
     EXPECT_TRUE(send(*document, "addClipart:"));
@@ -659,6 +680,20 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryOrNotAtAll)
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{clipart});
     send(*document, "undo:");
     EXPECT_TRUE(canvas(*document).objects().empty());
+
+    // On a fresh profile no category has been chosen, and a chosen one may be gone: the first
+    // category that holds clipart gives it.
+    for (const char* chosen : {"", "Nowhere"}) {
+        if (*chosen)
+            MNPreferenceController::userDefaults().setStringForKey(chosen, MondrelPreference_LastSelectedClipartCategory);
+        else
+            MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        pump();
+        ASSERT_EQ(canvas(*document).objects().size(), 1u) << "chosen: " << chosen;
+        EXPECT_TRUE(canvas(*document).objects().front()->isKindOfClass("MNPathClipartObject"));
+        send(*document, "undo:");
+    }
 }
 
 TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)

@@ -95,7 +95,7 @@ TEST(ObjectDrag, SnappingPullsTheDragOntoTheOtherShapeUnlessCtrlIsHeld)
     }
 }
 
-TEST(ObjectDrag, ShiftPressOnASelectedObjectDeselectsItAndTheRestIsDragged)
+TEST(ObjectDrag, ShiftOnASelectedObjectDragsTheSelectionAndOnlyAClickDeselectsIt)
 {
     ObjectDragScene scene;
     auto& v = *scene.fixture.view;
@@ -103,12 +103,19 @@ TEST(ObjectDrag, ShiftPressOnASelectedObjectDeselectsItAndTheRestIsDragged)
     auto& right = scene.right;
     v.setSelectedObjects({left, right});
     const Point start = scene.view(Point(100, 100));
+    // Held for a drag, the modifier keeps what is grabbed: the whole selection moves.
     v.mouseDownAtPoint(start, MNDocumentCanvasView::kShiftKeyMask, 1, nullptr);
-    EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{right});
+    EXPECT_EQ(v.selectedObjects(), (MNBaseObjectList{left, right}));
     v.mouseDraggedToPoint(Point(start.x, start.y + 40), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
     v.mouseUpAtPoint(Point(start.x, start.y + 40), MNDocumentCanvasView::kCommandKeyMask, 1, nullptr, false);
-    EXPECT_EQ(originOf(*left), Point(50, 50));
+    EXPECT_NEAR(originOf(*left).y, 90, 1e-6);
     EXPECT_NEAR(originOf(*right).y, 93, 1e-6);
+    EXPECT_EQ(v.selectedObjects(), (MNBaseObjectList{left, right}));
+    // Clicked without a drag, it takes the object out of the selection.
+    const Point onLeft = scene.view(Point(100, 140));
+    v.mouseDownAtPoint(onLeft, MNDocumentCanvasView::kShiftKeyMask, 1, nullptr);
+    v.mouseUpAtPoint(onLeft, MNDocumentCanvasView::kShiftKeyMask, 1, nullptr, false);
+    EXPECT_EQ(v.selectedObjects(), MNBaseObjectList{right});
 }
 
 TEST(ObjectDragAcrossCanvases, ADropOnAnotherCanvasKeepsTheScreenPlaceSelectsAndUndoes)
