@@ -253,7 +253,7 @@ public:
     std::shared_ptr<MNBaseObject> objectToSelectWhenEnteringSingleObjectToolsMode() const override;
     // A click on the selected path, without a drag, edits its points again.
     using MNBaseAffineTransformRectObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas;
-    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas) override;
+    void selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasViewServices& canvas) override;
     bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
     void setIsInSingleObjectToolMode(bool yes) override { MNBaseAffineTransformRectObject::setIsInSingleObjectToolMode(yes); }
     std::optional<MNBaseObjectSet> objectsToDisplayTransparentDuringSingleObjectsToolsMode() const override;

@@ -119,7 +119,7 @@ std::shared_ptr<MNBaseObject> MNPathObject::objectToSelectWhenEnteringSingleObje
         std::static_pointer_cast<const MNBaseObject>(shared_from_this()));
 }
 
-void MNPathObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasView& canvas)
+void MNPathObject::selectedObjectHasBeenClickedInCanvasButNotMovedInCanvas(MNDocumentCanvasViewServices& canvas)
 {
     canvas.enterSingleObjectToolModeForObject(
         std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(sharedBaseObject()));

@@ -73,12 +73,16 @@ struct Rendered {
     }
     ~Rendered() { compositor->teardown(); }
 
-    // The filter's content pass: the representation is out of date and rendered again.
+    // The filter's content pass, caused the way a person causes it: the radius changes between
+    // two values that cost the same, so every pass redoes the blur (marking the representation
+    // dirty by hand no longer makes the rebuild redo anything).
     void contentPass()
     {
-        representation->forceMarkContentAndGeometryAsDirty();
+        m_wider = !m_wider;
+        scene().blur->setRadius(m_wider ? 10.25 : 10.0);
         compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     }
+    bool m_wider = false;
     // The same planes composited over the same rectangle at the same scale, blurred by hand.
     std::shared_ptr<MNImageDescriptor> byHand() const
     {
