@@ -49,6 +49,15 @@ protected:
         ExportSheet::setRevealHandlerForTesting(nullptr);
         // A copy: closing a document takes it out of the controller's list.
         const auto documents = MyDocumentController::sharedDocumentController().documents();
+        // A preview render left running finishes on a worker after its sheet is gone; one still
+        // running when the test process exits crashed it during static destruction.
+        for (const auto& document : documents)
+            if (auto sheet = document->exportSheet())
+                pumpUntil([&] {
+                    auto* preview = sheet->previewView();
+                    auto* view = preview ? preview->currentTypeView() : nullptr;
+                    return !view || !view->isRendering();
+                });
         for (const auto& document : documents)
             if (auto sheet = document->exportSheet())
                 sheet->close();
