@@ -143,15 +143,15 @@ std::optional<platform::Error> MNSVGImporter::importData(const platform::ValueDa
     container->beginAlteringObjectStructure();
     std::vector<std::shared_ptr<MNBaseObject>> objects;
     std::optional<platform::Error> error = recursivelyImportSubElementsOfElement(root, 0, 1, objects);
-    auto [fill, stroke] = MNBaseObject::parseFillsAndStrokesFromSVGElementWithSVGImporter(root, *this);
+    auto [fill, stroke] = parseFillsAndStrokesFromSVGElement(root);
     if (fill || stroke) {
         for (const auto& object : objects)
-            object->proposeSVGFillAndStrokeFromOriginatingObjectWithSVGImporter(fill, stroke, nullptr, *this);
+            proposeSVGFillAndStrokeToObject(fill, stroke, object);
     }
     for (const auto& object : objects)
         container->addObject(object);
     for (const auto& object : container->allObjectsIncludingSubObjects())
-        object->postprocessAfterSVGImportWithSVGImporter(*this);
+        postprocessAfterSVGImportForObject(object);
     container->endAlteringObjectStructure();
     return error;
 }
@@ -225,7 +225,7 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
         if (name == "g") {
             auto group = makeObject<MNGroupObject>(container);
             ++m_createdObjectCount;
-            group->importPropertiesFromSVGElementWithSVGImporter(element, *this);
+            importObjectPropertiesFromSVGElement(group, element);
             std::vector<std::shared_ptr<MNBaseObject>> members;
             if (auto error = recursivelyImportSubElementsOfElement(element, groupingLevel + 1, depth + 1, members))
                 return error;
@@ -248,7 +248,7 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
             else
                 object = makeObject<MNPathObject>(container);
             ++m_createdObjectCount;
-            object->importPropertiesFromSVGElementWithSVGImporter(element, *this);
+            importObjectPropertiesFromSVGElement(object, element);
             std::optional<std::string> failure;
             if (auto path = std::dynamic_pointer_cast<MNPathObject>(object))
                 failure = failureOfImportedPath(*path, name);
@@ -262,8 +262,8 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
         }
     }
     informationForObjectCreatingIt(object).onUseMaskRect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
-    object->evaluateTransformsFromSVGElementWithSVGImporter(element, *this);
-    object->importFillsAndStrokesFromSVGElementWithSVGImporter(element, *this);
+    evaluateTransformsFromSVGElementForObject(*object, element);
+    importFillsAndStrokesFromSVGElementForObject(object, element);
     std::string identifier = element.attributeForName("id").value_or("");
     if (identifier.empty())
         identifier = element.attributeForName("xml:id").value_or("");
@@ -325,7 +325,7 @@ platform::AffineTransform MNSVGImporter::finalTransformToApplyToResultGroup() co
 void MNSVGImporter::accomodateFinalScaleForCreatedObject(double scale, const std::shared_ptr<MNBaseObject>& object)
 {
     MNBaseImporter::accomodateFinalScaleForCreatedObject(scale, object);
-    object->accomodateFinalSVGScaleWithSVGImporter(scale, *this);
+    accomodateFinalSVGScaleForObject(scale, object);
 }
 
 std::optional<std::string> MNSVGImporter::outerGroupName() const

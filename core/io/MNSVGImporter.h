@@ -29,11 +29,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MNBaseObject;
+class MNEllipseObject;
+class MNImageObject;
+class MNLineObject;
 class MNObjectsContainer;
 class MNPathObject;
+class MNRectObject;
 class MNTextObject;
 namespace platform {
 class XMLElement;
@@ -125,6 +130,34 @@ public:
     // Any colour text: "#rgb" and its longer forms, "rgb(...)", keywords; "none" and
     // "transparent" give the clear colour; none for a text that is no colour.
     static std::optional<platform::Color> platformColorFromSVGColorProperty(const std::string& text);
+
+    // --- Objects
+    // What an object reads of its element: the properties every object reads, then those of its kind.
+    void importObjectPropertiesFromSVGElement(const std::shared_ptr<MNBaseObject>& object, const platform::XMLElement& element);
+    void importRectObjectPropertiesFromSVGElement(MNRectObject& rect, const platform::XMLElement& element);
+    void importEllipseObjectPropertiesFromSVGElement(MNEllipseObject& ellipse, const platform::XMLElement& element);
+    void importLineObjectPropertiesFromSVGElement(MNLineObject& line, const platform::XMLElement& element);
+    void importImageObjectPropertiesFromSVGElement(MNImageObject& image, const platform::XMLElement& element);
+    // Applies the element's "transform" attribute.
+    void evaluateTransformsFromSVGElementForObject(MNBaseObject& object, const platform::XMLElement& element);
+    // The fill and the stroke an element asks for (attribute, else style), each none when not given.
+    std::pair<std::shared_ptr<MNSVGPaintDescription>, std::shared_ptr<MNSVGPaintDescription>>
+    parseFillsAndStrokesFromSVGElement(const platform::XMLElement& element);
+    // Reads the element's fill and stroke and offers them to its object.
+    void importFillsAndStrokesFromSVGElementForObject(const std::shared_ptr<MNBaseObject>& object,
+                                                     const platform::XMLElement& element);
+    // An object keeps an offered fill or stroke only when it has none yet, so the nearest
+    // element wins; a group passes the offer on to its members.
+    void proposeSVGFillAndStrokeToObject(const std::shared_ptr<MNSVGPaintDescription>& fill,
+                                         const std::shared_ptr<MNSVGPaintDescription>& stroke,
+                                         const std::shared_ptr<MNBaseObject>& object);
+    // Once the whole drawing is read: the kept fill and stroke become filters (none on groups).
+    void postprocessAfterSVGImportForObject(const std::shared_ptr<MNBaseObject>& object);
+    void applyFilterAndStrokeFromFurtherInformationStoreForObject(const std::shared_ptr<MNBaseObject>& object);
+    // Once the drawing is placed: borders, corners and widths follow the final scale; dashes do not.
+    void accomodateFinalSVGScaleForObject(double scale, const std::shared_ptr<MNBaseObject>& object);
+    // An opacity text as a fraction within 0 ... 1 ("50%" is 0.5).
+    static double opacityFromText(std::string_view text);
 
     // --- Images
     // The pixels still allowed for decoded images in this import.

@@ -291,5 +291,9 @@ platform::AffineTransform MNSVGImporter::transformFromSVGTransformString(std::st
         if (t)
             combined = platform::transformConcat(combined, *t);
     }
+    // skewX(90) and the like: no geometry survives a transform that is not finite.
+    for (double v : {combined.a, combined.b, combined.c, combined.d, combined.tx, combined.ty})
+        if (!std::isfinite(v))
+            return platform::AffineTransform::identity();
     return combined;
 }

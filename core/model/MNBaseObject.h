@@ -32,7 +32,6 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,7 +59,6 @@ class MNDocumentCanvasViewHandle;
 class MNBaseCompositor;
 class MNCompositor;
 class MNSVGImporter;
-struct MNSVGPaintDescription;
 
 class MNBaseObject : public MNTimelineAnimateableObject, public MNDocumentCanvasViewHandleProvider {
 public:
@@ -423,27 +421,12 @@ public:
     }
     virtual void applyObjectPropertiesDictionaryFromStylePreset(const platform::ValueDictionary& properties) {}
     virtual void globalTimeDidChange() {}
-    // --- SVG import (core/io, *_SVGImport.cpp)
-    // The user name from a non-empty "id", the opacity from "opacity" (attribute, else style; a
-    // number or a percentage), disabled when the style's "display" is "none".
+    // SVG import: the user name from a non-empty "id", the opacity from "opacity" (attribute,
+    // else style; a number or a percentage), disabled when the style's "display" is "none".
     virtual void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
                                                                MNSVGImporter& importer);
-    // Applies the element's "transform" attribute.
-    void evaluateTransformsFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter& importer);
-    // Reads the element's fill and stroke and offers them to the object itself.
-    void importFillsAndStrokesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter& importer);
-    // The fill and the stroke an element asks for (attribute, else style), each none when not given.
-    static std::pair<std::shared_ptr<MNSVGPaintDescription>, std::shared_ptr<MNSVGPaintDescription>>
-    parseFillsAndStrokesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter& importer);
-    // Keeps an offered fill or stroke only when the object has none yet: the nearest element wins.
-    virtual void proposeSVGFillAndStrokeFromOriginatingObjectWithSVGImporter(
-        const std::shared_ptr<MNSVGPaintDescription>& fill, const std::shared_ptr<MNSVGPaintDescription>& stroke,
-        const std::shared_ptr<MNBaseObject>& originatingObject, MNSVGImporter& importer);
-    // Once the whole drawing is read: the kept fill and stroke become filters.
-    virtual void postprocessAfterSVGImportWithSVGImporter(MNSVGImporter& importer);
-    virtual void applyFilterAndStrokeFromFurtherInformationStoreWithSVGImporter(MNSVGImporter& importer);
-    // Once the import knows the drawing's final scale: border radii grow with it.
-    virtual void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer);
+    // Once the import knows the drawing's final scale; nothing here yet (no border filters).
+    virtual void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer) {}
 
     // After reading and after structure edits.
     virtual void postProcessAfterLoadingFromFile();

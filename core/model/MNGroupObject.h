@@ -108,12 +108,6 @@ public:
     static std::optional<platform::Error> errorForGroupingObjects(const ObjectList& objects);
     static platform::Error nestedTooDeeplyError();
 
-    // --- SVG import (core/io): offers pass to the members; a group itself gets no filters.
-    void proposeSVGFillAndStrokeFromOriginatingObjectWithSVGImporter(
-        const std::shared_ptr<MNSVGPaintDescription>& fill, const std::shared_ptr<MNSVGPaintDescription>& stroke,
-        const std::shared_ptr<MNBaseObject>& originatingObject, MNSVGImporter& importer) override;
-    void applyFilterAndStrokeFromFurtherInformationStoreWithSVGImporter(MNSVGImporter& importer) override {}
-
     // --- Recursive queries ---
     bool checkIfObjectIsSubObjectRecursively(const std::shared_ptr<MNBaseObject>& object) const;
     // Depth first, each sub-object followed by its own sub-objects.

@@ -19,7 +19,4 @@ public:
     // The full list with the "Path" group added (the ellipse has no rows of its own).
     platform::ValueArray propertyEditDictionaries() const override;
     std::string displayName() const override;
-    // SVG import (core/io): "circle" and "ellipse" elements.
-    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                       MNSVGImporter& importer) override;
 };

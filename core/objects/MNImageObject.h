@@ -83,9 +83,6 @@ public:
     // when the placement and corner style need none.
     std::optional<platform::Path> clipPathForObjectSize(platform::Size objectSize) const;
 
-    // --- SVG import (core/io): place and size, the picture only from an embedded PNG or JPEG.
-    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                       MNSVGImporter& importer) override;
     // --- Compositor
     platform::Size transformedSizeToRequestMaskWithAdditionalSuperTransformForContentsScaleForCompositor(
         const OptionalTransform& transform, double contentsScale, MNBaseCompositor* compositor) const override;

@@ -49,10 +49,6 @@ public:
     void copySuiteablePropertiesAfterAddFromRecentlyInsertedOtherObject(
         const std::shared_ptr<MNBaseObject>& other) override;
     std::string displayName() const override;
-    // SVG import (core/io): end points, width and cap; the width grows with the final scale.
-    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                       MNSVGImporter& importer) override;
-    void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer) override;
 
     bool supportsPathDescriptor() const override { return true; }
     platform::Rect

@@ -49,10 +49,6 @@ public:
                                                                       const OptionalTransform& transform) const override;
     platform::ValueArray customPropertyEditDictionaries() const override;
     std::string displayName() const override;
-    // SVG import (core/io): position, size and corner radii; corners grow with the final scale.
-    void importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                       MNSVGImporter& importer) override;
-    void accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter& importer) override;
 
 private:
     // Sets the three radii other than `except` to `radius` through their setters.

@@ -140,6 +140,9 @@ TEST(SVGImportValues, TransformListsApplyRightToLeft)
         {"scale(2))", {1, 1}, {1, 1}},
         {"scale(2", {1, 1}, {1, 1}},
         {"", {3, 4}, {3, 4}},
+        // Numbers beyond reason read as 0 and leave the transform finite.
+        {"translate(1e300 2)", {0, 0}, {0, 2}},
+        {"scale(1e20) translate(1)", {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
         const platform::Point p = platform::pointApplyTransform(c.in, importer.transformFromSVGTransformString(c.text));

@@ -13,6 +13,7 @@
 #include "core/io/MNSVGImportDescriptions.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNGroupObject.h"
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 #include "core/objects/MNLineObject.h"
 #include "core/paint/MNColor.h"
@@ -24,6 +25,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 namespace {
 using Type = MNSVGDefinition::Type;
@@ -197,29 +199,38 @@ OutlineAccess outlineOf(MNBaseObject& object)
 }
 } // namespace
 
-void MNBaseObject::applyFilterAndStrokeFromFurtherInformationStoreWithSVGImporter(MNSVGImporter& importer)
+void MNSVGImporter::postprocessAfterSVGImportForObject(const std::shared_ptr<MNBaseObject>& object)
 {
-    const auto* information = importer.informationForObject(*this);
-    if (!information || !filterCollection())
+    // Groups never get fills or borders of their own.
+    if (std::dynamic_pointer_cast<MNGroupObject>(object))
+        return;
+    applyFilterAndStrokeFromFurtherInformationStoreForObject(object);
+}
+
+void MNSVGImporter::applyFilterAndStrokeFromFurtherInformationStoreForObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    MNSVGImporter& importer = *this;
+    const auto* information = informationForObject(*object);
+    if (!information || !object->filterCollection())
         return;
     const std::shared_ptr<const MNSVGPaintDescription> fill = information->fill;
     const std::shared_ptr<const MNSVGPaintDescription> stroke = information->stroke;
-    const auto self = sharedBaseObject();
-    const auto& filters = filterCollection();
+    const auto& self = object;
+    const auto& filters = object->filterCollection();
     auto add = [&](const std::shared_ptr<MNBaseFilter>& filter) {
         filters->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, self);
     };
     auto addGradientFill = [&](const MNSVGPaintDescription& paint) {
         if (paint.definition->type == Type::LinearGradient) {
             if (auto filter = makeFillWithGradientFilterFromFillDictionaryWithSVGImporterWithFilterClass<MNFillWithGradientFilter>(
-                    paint, *this, importer))
+                    paint, *object, importer))
                 add(filter);
         } else if (paint.definition->type == Type::RadialGradient) {
-            if (auto filter = makeFillWithRadialGradientFilterFromFillDictionaryWithSVGImporter(paint, *this, importer))
+            if (auto filter = makeFillWithRadialGradientFilterFromFillDictionaryWithSVGImporter(paint, *object, importer))
                 add(filter);
         }
     };
-    const OutlineAccess outline = outlineOf(*this);
+    const OutlineAccess outline = outlineOf(*object);
 
     if (!fill || fill->none) {
         if (!stroke || stroke->none || (!stroke->color && !stroke->definition))
@@ -262,7 +273,7 @@ void MNBaseObject::applyFilterAndStrokeFromFurtherInformationStoreWithSVGImporte
         filter->setRadius(static_cast<float>(stroke->strokeWidth));
     } else if (stroke->definition && stroke->definition->type == Type::LinearGradient) {
         if (auto filter = makeFillWithGradientFilterFromFillDictionaryWithSVGImporterWithFilterClass<MNGradientBorderFilter>(
-                *stroke, *this, importer)) {
+                *stroke, *object, importer)) {
             add(filter);
             filter->setRadius(static_cast<float>(stroke->strokeWidth));
         }

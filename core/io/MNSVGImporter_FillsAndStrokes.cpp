@@ -1,11 +1,16 @@
-// The SVG import every object shares: name, opacity and visibility, the element's transform,
-// and the fill and stroke the element asks for, kept until the whole drawing is read.
+// The fill and stroke an element asks for, the element's transform, and how fills and strokes
+// travel through groups: the nearest element wins. Once the whole drawing is read the kept
+// descriptions become filters (MNSVGImporter_ApplyFillsAndStrokes.cpp); once it is placed,
+// widths and radii follow the final scale.
 
 #include "core/filters/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseBorderFilter.h"
 #include "core/io/MNSVGImportDescriptions.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNGroupObject.h"
+#include "core/objects/MNLineObject.h"
+#include "core/objects/MNRectObject.h"
 #include "platform/xml/XMLElement.h"
 
 #include <algorithm>
@@ -29,13 +34,6 @@ std::string trimmed(std::string_view text)
     return std::string(text);
 }
 
-// Opacities are fractions: "50%" is 0.5, and whatever is written stays within 0 ... 1.
-double opacityFromText(std::string_view text)
-{
-    const double value = MNSVGImporter::relativeFloatFromPercentage(text);
-    return std::clamp(std::isfinite(value) ? value : 1.0, 0.0, 1.0);
-}
-
 // A property from the attribute, else from the inline style.
 struct ElementProperties {
     const platform::XMLElement& element;
@@ -51,31 +49,27 @@ struct ElementProperties {
 };
 } // namespace
 
-void MNBaseObject::importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter&)
+double MNSVGImporter::opacityFromText(std::string_view text)
 {
-    const ElementProperties property{element, MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""))};
-    if (auto identifier = element.attributeForName("id"); identifier && !identifier->empty())
-        setUserName(*identifier);
-    if (auto opacity = property("opacity"); opacity && !opacity->empty())
-        setOpacity(static_cast<float>(opacityFromText(*opacity)));
-    const auto display = property.style.find("display");
-    setEnabled(!(display != property.style.end() && lowercase(display->second) == "none"));
+    // Opacities are fractions: "50%" is 0.5, and whatever is written stays within 0 ... 1.
+    const double value = relativeFloatFromPercentage(text);
+    return std::clamp(std::isfinite(value) ? value : 1.0, 0.0, 1.0);
 }
 
-void MNBaseObject::evaluateTransformsFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                                   MNSVGImporter& importer)
+void MNSVGImporter::evaluateTransformsFromSVGElementForObject(MNBaseObject& object, const platform::XMLElement& element)
 {
     const std::string text = element.attributeForName("transform").value_or("");
     if (text.empty())
         return;
-    const platform::AffineTransform transform = importer.transformFromSVGTransformString(text);
+    const platform::AffineTransform transform = transformFromSVGTransformString(text);
     if (!platform::transformIsIdentity(transform))
-        transformUsingAffineTransform(transform);
+        object.transformUsingAffineTransform(transform);
 }
 
 std::pair<std::shared_ptr<MNSVGPaintDescription>, std::shared_ptr<MNSVGPaintDescription>>
-MNBaseObject::parseFillsAndStrokesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter& importer)
+MNSVGImporter::parseFillsAndStrokesFromSVGElement(const platform::XMLElement& element)
 {
+    MNSVGImporter& importer = *this;
     const ElementProperties property{element, MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""))};
     auto paintText = [&](const char* key) {
         if (auto attribute = element.attributeForName(key))
@@ -143,41 +137,55 @@ MNBaseObject::parseFillsAndStrokesFromSVGElementWithSVGImporter(const platform::
     return {fill, stroke};
 }
 
-void MNBaseObject::importFillsAndStrokesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                                      MNSVGImporter& importer)
+void MNSVGImporter::importFillsAndStrokesFromSVGElementForObject(const std::shared_ptr<MNBaseObject>& object,
+                                                                 const platform::XMLElement& element)
 {
-    auto [fill, stroke] = parseFillsAndStrokesFromSVGElementWithSVGImporter(element, importer);
+    auto [fill, stroke] = parseFillsAndStrokesFromSVGElement(element);
     if (!fill && !stroke)
         return;
-    proposeSVGFillAndStrokeFromOriginatingObjectWithSVGImporter(fill, stroke, nullptr, importer);
+    proposeSVGFillAndStrokeToObject(fill, stroke, object);
 }
 
-void MNBaseObject::proposeSVGFillAndStrokeFromOriginatingObjectWithSVGImporter(
-    const std::shared_ptr<MNSVGPaintDescription>& fill, const std::shared_ptr<MNSVGPaintDescription>& stroke,
-    const std::shared_ptr<MNBaseObject>&, MNSVGImporter& importer)
+void MNSVGImporter::proposeSVGFillAndStrokeToObject(const std::shared_ptr<MNSVGPaintDescription>& fill,
+                                                    const std::shared_ptr<MNSVGPaintDescription>& stroke,
+                                                    const std::shared_ptr<MNBaseObject>& object)
 {
     if (!fill && !stroke)
         return;
-    auto& information = importer.informationForObjectCreatingIt(sharedBaseObject());
+    // A group keeps nothing itself and passes the offer on to its members.
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object)) {
+        for (const auto& member : group->subObjects())
+            proposeSVGFillAndStrokeToObject(fill, stroke, member);
+        return;
+    }
+    auto& information = informationForObjectCreatingIt(object);
     if (fill && !information.fill)
         information.fill = fill;
     if (stroke && !information.stroke)
         information.stroke = stroke;
 }
 
-void MNBaseObject::postprocessAfterSVGImportWithSVGImporter(MNSVGImporter& importer)
+void MNSVGImporter::accomodateFinalSVGScaleForObject(double scale, const std::shared_ptr<MNBaseObject>& object)
 {
-    applyFilterAndStrokeFromFurtherInformationStoreWithSVGImporter(importer);
-}
-
-void MNBaseObject::accomodateFinalSVGScaleWithSVGImporter(double scale, MNSVGImporter&)
-{
-    if (!filterCollection())
-        return;
-    for (const auto& filter : filterCollection()->filters()) {
-        if (auto border = std::dynamic_pointer_cast<MNBaseBorderFilter>(filter)) {
-            border->setRadius(static_cast<float>(border->radius() * scale));
-            border->setInnerRadius(static_cast<float>(border->innerRadius() * scale));
+    if (const auto& filters = object->filterCollection()) {
+        for (const auto& filter : filters->filters()) {
+            if (auto border = std::dynamic_pointer_cast<MNBaseBorderFilter>(filter)) {
+                border->setRadius(static_cast<float>(border->radius() * scale));
+                border->setInnerRadius(static_cast<float>(border->innerRadius() * scale));
+            }
         }
     }
+    if (auto rect = std::dynamic_pointer_cast<MNRectObject>(object)) {
+        // Read all four first: with the corners locked together, setting one sets them all.
+        const double leftTop = rect->edgeRadius_leftTop() * scale, leftBottom = rect->edgeRadius_leftBottom() * scale;
+        const double rightTop = rect->edgeRadius_rightTop() * scale, rightBottom = rect->edgeRadius_rightBottom() * scale;
+        rect->setEdgeRadius_leftTop(leftTop);
+        rect->setEdgeRadius_leftBottom(leftBottom);
+        rect->setEdgeRadius_rightTop(rightTop);
+        rect->setEdgeRadius_rightBottom(rightBottom);
+    } else if (auto line = std::dynamic_pointer_cast<MNLineObject>(object)) {
+        line->setWidth(std::clamp(static_cast<float>(line->width() * scale), 0.0f, MNLineObject::kMaximumDecodedWidth));
+    }
+    // Paths and texts adapt their own stroke widths.
+    object->accomodateFinalSVGScaleWithSVGImporter(scale, *this);
 }
