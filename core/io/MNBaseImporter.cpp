@@ -7,6 +7,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 MNBaseImporter::~MNBaseImporter() = default;
 
@@ -88,11 +89,15 @@ std::optional<platform::Error> MNBaseImporter::import()
     target->beginAlteringObjectStructure();
     auto group = MNGroupObject::create(target);
     target->addObject(group);
+    // The whole list at once: appending one by one reports the growing list each time, which
+    // is quadratic for a drawing of many top-level elements.
+    MNGroupObject::ObjectList members;
+    members.reserve(made.size());
     for (const auto& object : made) {
-        auto copied = std::dynamic_pointer_cast<MNBaseObject>(object->copy());
-        if (copied)
-            group->addSubObject(copied);
+        if (auto copied = std::dynamic_pointer_cast<MNBaseObject>(object->copy()))
+            members.push_back(copied);
     }
+    group->setSubObjects(members);
     group->setUserName(outerGroupName());
     group->transformUsingAffineTransform(finalTransformToApplyToResultGroup());
     double scale = 1.0;
