@@ -64,6 +64,8 @@ TEST(DropShadow, Radius0OnAShapeIsTheExactOutlineMovedAsAPathPlane)
         auto plane = std::dynamic_pointer_cast<PathPlane>(planeOf(*compositor, rect, *shadow));
         ASSERT_TRUE(plane) << "a path plane, no image";
         EXPECT_EQ(plane->typeFlags(), 0x8000u);
+        EXPECT_EQ(plane->identifier(),
+                  Representation::planeIdentifierForFilter(shadow.get(), 0, PathPlane::classInfo()));
         EXPECT_EQ(plane->rect(), Rect(14, 2, 102, 52)) << "moved by (x offset, -y offset)";
         EXPECT_DOUBLE_EQ(plane->opacity(), double(0.8f)) << "the colour's alpha is in the fill";
         ASSERT_TRUE(plane->pathDescriptor());
@@ -185,6 +187,25 @@ TEST(DropShadow, OffsetsMoveThePlaneAndAPositiveYOffsetMovesItDown)
         auto plane = planeOf(*compositor, rect, *shadow);
         ASSERT_TRUE(plane);
         EXPECT_EQ(plane->rect(), expected) << x << ", " << y << ": snapped outward to whole pixels";
+        compositor->teardown();
+    }
+}
+
+TEST(DropShadow, PixelAlignedModeSnapsToWholePointsWhateverTheScale)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({1.3, 1.3, 50, 50});
+    auto shadow = added<MNShadowFilter>(rect);
+    shadow->setRadius(1.1f);
+    shadow->setXOffset(2.2f);
+    shadow->setYOffset(0);
+    for (const auto& [mode, expected] : {std::pair{0, Rect(-1.5, -3.5, 60, 59.5)}, std::pair{1, Rect(-2, -4, 61, 60)}}) {
+        auto compositor = canvas.compositor(0, mode);
+        compositor->setContentsScale(2);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        auto plane = planeOf(*compositor, rect, *shadow);
+        ASSERT_TRUE(plane) << mode;
+        EXPECT_EQ(plane->rect(), expected) << "rendering mode " << mode;
         compositor->teardown();
     }
 }
@@ -578,6 +599,27 @@ TEST(BottomShadow, WithoutAStoredColourItDrawsNothing)
     auto compositor = canvas.compositor();
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     EXPECT_FALSE(planeOf(*compositor, rect, *bottom));
+    compositor->teardown();
+}
+
+TEST(BottomShadow, RadiiOf0FromAnOldFileMakeNoBandImageAndNoFault)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({50, 80, 80, 60});
+    auto bottom = added<MNBottomShadowFilter>(rect);
+    bottom->setXBlurRadius(0);
+    bottom->setYBlurRadius(0);
+    auto compositor = canvas.compositor();
+    compositor->setContentsScale(2);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    auto plane = std::dynamic_pointer_cast<BitmapPlane>(planeOf(*compositor, rect, *bottom));
+    ASSERT_TRUE(plane);
+    // The band still has its four pixels' height; the device refuses blur radii of 0.
+    EXPECT_DOUBLE_EQ(plane->rect().size.height, 2);
+    const platform::Image image = imageOf(plane);
+    if (!image.isNull()) {
+        EXPECT_EQ(image.height(), 4);
+    }
     compositor->teardown();
 }
 
