@@ -108,29 +108,14 @@ void MNBottomShadowFilter::setBlendMode(std::int32_t blendMode)
 
 // --- The colour ------------------------------------------------------------------------------------
 
-std::shared_ptr<MNColorHandleDelegate> MNBottomShadowFilter::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void MNBottomShadowFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_color.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_color.handle()](MNBottomShadowFilter& f) { f.setColorHandle(old); });
-    m_color.replaceHandle(handle, selfAsHandleDelegate());
-    // A swapped handle (undo of a new colour, a pasted one) shows at once.
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.setHandleOfFilter(*this, handle);
 }
 
 void MNBottomShadowFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
 {
-    m_color.refresh();
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.colorDidChangeForFilter(*this);
 }
 
 // --- Filter answers ----------------------------------------------------------------------------------
@@ -156,8 +141,7 @@ void MNBottomShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(con
     setHeightFactor(double(0.3f));
     setOpacity(double(0.7f));
     if (!m_color.handle())
-        setColorHandle(MNFilterColorHandleHolder::newHandleWithColor(filterObjectsContainer(), selfAsHandleDelegate(),
-                                                                     {0.f, 0.f, 0.f, 1.f}));
+        setColorHandle(MNShadowFilterColor::newHandleForFilter(*this, {0.f, 0.f, 0.f, 1.f}));
 }
 
 void MNBottomShadowFilter::
@@ -195,9 +179,7 @@ void MNBottomShadowFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObj
 
 std::vector<std::shared_ptr<MNColorHandle>> MNBottomShadowFilter::collectAllUsedColorHandles() const
 {
-    if (!m_color.handle())
-        return {};
-    return {m_color.handle()};
+    return m_color.usedHandles();
 }
 
 void MNBottomShadowFilter::postProcessAfterLoadingFromFile()
@@ -369,7 +351,7 @@ void MNBottomShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     });
     // Without a colour the filter has no handle and draws nothing.
     if (coder.containsValueForKey("color"))
-        m_color.decode(coder, "color", selfAsHandleDelegate());
+        m_color.decodeForFilter(coder, "color", *this);
 }
 
 std::shared_ptr<platform::Object> MNBottomShadowFilter::copy() const

@@ -110,7 +110,6 @@ protected:
                             void (MNBottomShadowFilter::*setter)(double), bool report);
 
 private:
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
 
     MNFilterParameterSnapshot<Parameters> m_parameters;
     MNShadowFilterColor m_color;

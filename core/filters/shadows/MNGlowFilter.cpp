@@ -1,6 +1,5 @@
 #include "core/filters/shadows/MNGlowFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
 #include "core/objects/MNBackgroundObject.h"
@@ -14,7 +13,6 @@
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/UndoManager.h"
 
 using namespace MNShadowFilterSupport;
 
@@ -68,28 +66,14 @@ void MNGlowFilter::setBlendMode(std::int32_t blendMode)
 
 // --- The colour ------------------------------------------------------------------------------------
 
-std::shared_ptr<MNColorHandleDelegate> MNGlowFilter::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void MNGlowFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_color.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_color.handle()](MNGlowFilter& f) { f.setColorHandle(old); });
-    m_color.replaceHandle(handle, selfAsHandleDelegate());
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.setHandleOfFilter(*this, handle);
 }
 
 void MNGlowFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
 {
-    m_color.refresh();
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.colorDidChangeForFilter(*this);
 }
 
 // --- Filter answers ----------------------------------------------------------------------------------
@@ -110,8 +94,7 @@ void MNGlowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::
     setOpacity(1);
     setBlendMode(0);
     if (!m_color.handle())
-        setColorHandle(
-            MNFilterColorHandleHolder::newHandleWithColor(filterObjectsContainer(), selfAsHandleDelegate(), kDefaultColor));
+        setColorHandle(MNShadowFilterColor::newHandleForFilter(*this, kDefaultColor));
 }
 
 void MNGlowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
@@ -140,9 +123,7 @@ void MNGlowFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsCont
 
 std::vector<std::shared_ptr<MNColorHandle>> MNGlowFilter::collectAllUsedColorHandles() const
 {
-    if (!m_color.handle())
-        return {};
-    return {m_color.handle()};
+    return m_color.usedHandles();
 }
 
 void MNGlowFilter::postProcessAfterLoadingFromFile()
@@ -205,7 +186,7 @@ void MNGlowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     read.opacity = decodedFloat(coder, "opacity");
     read.blendMode = coder.decodeInt32("blendMode");
     m_parameters.edit([&](Parameters& p) { p = read; });
-    m_color.decode(coder, "color", selfAsHandleDelegate());
+    m_color.decodeForFilter(coder, "color", *this);
 }
 
 std::shared_ptr<platform::Object> MNGlowFilter::copy() const

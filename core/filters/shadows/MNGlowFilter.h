@@ -80,7 +80,6 @@ private:
         std::int32_t blendMode = 0;
     };
     void setFloatParameter(std::string_view key, float Parameters::*field, float value, void (MNGlowFilter::*setter)(float));
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
 
     MNFilterParameterSnapshot<Parameters> m_parameters;
     MNShadowFilterColor m_color;

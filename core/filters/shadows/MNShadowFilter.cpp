@@ -1,6 +1,5 @@
 #include "core/filters/shadows/MNShadowFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
 #include "core/objects/MNBackgroundObject.h"
@@ -14,7 +13,6 @@
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/UndoManager.h"
 
 using namespace MNShadowFilterSupport;
 
@@ -81,29 +79,14 @@ void MNShadowFilter::setBlendMode(std::int32_t blendMode)
 
 // --- The colour ------------------------------------------------------------------------------------
 
-std::shared_ptr<MNColorHandleDelegate> MNShadowFilter::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void MNShadowFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_color.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_color.handle()](MNShadowFilter& f) { f.setColorHandle(old); });
-    m_color.replaceHandle(handle, selfAsHandleDelegate());
-    // A swapped handle (undo of a new colour, a pasted one) shows at once.
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.setHandleOfFilter(*this, handle);
 }
 
 void MNShadowFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
 {
-    m_color.refresh();
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
+    m_color.colorDidChangeForFilter(*this);
 }
 
 // --- Filter answers ----------------------------------------------------------------------------------
@@ -135,8 +118,7 @@ void MNShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std
     setYOffset(scaled(20, 0.5, 30));
     setOpacity(0.6f);
     if (!m_color.handle())
-        setColorHandle(MNFilterColorHandleHolder::newHandleWithColor(filterObjectsContainer(), selfAsHandleDelegate(),
-                                                                     {0.f, 0.f, 0.f, 1.f}));
+        setColorHandle(MNShadowFilterColor::newHandleForFilter(*this, {0.f, 0.f, 0.f, 1.f}));
 }
 
 void MNShadowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
@@ -172,9 +154,7 @@ void MNShadowFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsCo
 
 std::vector<std::shared_ptr<MNColorHandle>> MNShadowFilter::collectAllUsedColorHandles() const
 {
-    if (!m_color.handle())
-        return {};
-    return {m_color.handle()};
+    return m_color.usedHandles();
 }
 
 void MNShadowFilter::postProcessAfterLoadingFromFile()
@@ -262,7 +242,7 @@ void MNShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
         read.seeThroughFactor = p.seeThroughFactor;
         p = read;
     });
-    m_color.decode(coder, "color", selfAsHandleDelegate());
+    m_color.decodeForFilter(coder, "color", *this);
 }
 
 std::shared_ptr<platform::Object> MNShadowFilter::copy() const

@@ -100,7 +100,6 @@ protected:
     void setFloatParameter(std::string_view key, float Parameters::*field, float value, void (MNShadowFilter::*setter)(float));
     template <class Edit> void editParameters(Edit&& edit) { m_parameters.edit(std::forward<Edit>(edit)); }
     std::shared_ptr<const Parameters> parameters() const { return m_parameters.current(); }
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
 
 private:
     MNFilterParameterSnapshot<Parameters> m_parameters;

@@ -1,5 +1,8 @@
 #include "core/filters/shadows/MNShadowFilterColor.h"
 
+#include "core/filters/MNFilterCollection.h"
+#include "core/paint/MNColorHandle.h"
+
 void MNShadowFilterColor::replaceHandle(const std::shared_ptr<MNColorHandle>& handle,
                                         const std::shared_ptr<MNColorHandleDelegate>& delegate)
 {
@@ -28,10 +31,9 @@ void MNShadowFilterColor::moveToObjectsContainer(const std::shared_ptr<MNObjects
     refresh();
 }
 
-void MNShadowFilterColor::decode(platform::KeyedUnarchiver& coder, std::string_view key,
-                                 const std::shared_ptr<MNColorHandleDelegate>& delegate)
+void MNShadowFilterColor::decodeForFilter(platform::KeyedUnarchiver& coder, std::string_view key, MNBaseFilter& filter)
 {
-    m_holder.decode(coder, key, delegate);
+    m_holder.decode(coder, key, delegateOf(filter));
     m_components.edit([](std::optional<Components>& c) { c.reset(); });
     m_stale.store(m_holder.handle() != nullptr, std::memory_order_release);
 }
@@ -41,4 +43,34 @@ void MNShadowFilterColor::teardown()
     m_holder.teardown();
     m_components.edit([](std::optional<Components>& c) { c.reset(); });
     m_stale.store(false, std::memory_order_release);
+}
+
+std::shared_ptr<MNColorHandleDelegate> MNShadowFilterColor::delegateOf(MNBaseFilter& filter)
+{
+    auto self = filter.weak_from_this().lock();
+    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
+}
+
+void MNShadowFilterColor::markUsersOfFilterDirty(const MNBaseFilter& filter)
+{
+    if (auto collection = filter.filterCollection())
+        collection->filterWantsObjectsMarkedAsDirty();
+}
+
+void MNShadowFilterColor::colorDidChangeForFilter(const MNBaseFilter& filter)
+{
+    refresh();
+    markUsersOfFilterDirty(filter);
+}
+
+std::shared_ptr<MNColorHandle> MNShadowFilterColor::newHandleForFilter(MNBaseFilter& filter, const Components& rgba)
+{
+    return MNFilterColorHandleHolder::newHandleWithColor(filter.filterObjectsContainer(), delegateOf(filter), rgba);
+}
+
+std::vector<std::shared_ptr<MNColorHandle>> MNShadowFilterColor::usedHandles() const
+{
+    if (!handle())
+        return {};
+    return {handle()};
 }

@@ -112,9 +112,10 @@ TEST(ShadowFilters, OnlyADropShadowOfRadius0CanBeAPath)
     EXPECT_TRUE(shadow->supportsPathPlaneWhenRadiusIsZero());
     EXPECT_FALSE(seeThrough->supportsPathPlaneWhenRadiusIsZero());
     for (const auto& [name, make] : allSix())
-        if (std::string(name).find("Glow") != std::string::npos || std::string(name).find("Bottom") != std::string::npos)
+        if (std::string(name).find("Glow") != std::string::npos || std::string(name).find("Bottom") != std::string::npos) {
             EXPECT_TRUE(make()->canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject({}, *rect))
                 << name;
+        }
 }
 
 TEST(ShadowFilters, DefaultsOfANewFilterSuitTheObject)
@@ -239,8 +240,10 @@ TEST(ShadowFilters, EditorRowsResolveThroughKeyValueCodingInTheirOrder)
             EXPECT_EQ(stringOf(value(Keys::kValueTargetKey)), editor.key);
             EXPECT_EQ(stringOf(value(Keys::kTextDescription)), editor.text) << editor.key;
             EXPECT_TRUE(filter->respondsToKey(editor.key)) << editor.key;
-            const auto order = value(Keys::kOrder).asInt64();
-            EXPECT_EQ(order ? std::optional<std::int64_t>(*order) : std::nullopt, editor.order) << editor.key;
+            const platform::Value orderValue = value(Keys::kOrder);
+            const std::optional<std::int64_t> order =
+                orderValue.asInt64() ? std::optional<std::int64_t>(*orderValue.asInt64()) : std::nullopt;
+            EXPECT_EQ(order, editor.order) << editor.key;
         }
     }
 }

@@ -79,9 +79,11 @@ TEST(DropShadow, Radius0OnAShapeIsTheExactOutlineMovedAsAPathPlane)
         ASSERT_TRUE(fill);
         EXPECT_EQ(fill->colorAfterModifiers({}), platform::Color::rgb(0, 0, 1, 0.5));
         // Behind the shape.
-        for (const auto& other : representationOf(*compositor, rect)->planes())
-            if (other != plane)
+        for (const auto& other : representationOf(*compositor, rect)->planes()) {
+            if (other != plane) {
                 EXPECT_LT(plane->zOrder(), other->zOrder());
+            }
+        }
 
         // The next pass finds the same plane and keeps one fill.
         rect->markContentAsDirty();
@@ -285,10 +287,12 @@ TEST(DropShadow, AGeometryOnlyPassMovesThePlaneAndMakesNoImage)
         compositor->rebuildAndRenderObjectRepresentationsSynchronously();
         ASSERT_EQ(planeOf(*compositor, rect, *shadow), plane);
         EXPECT_EQ(plane->rect(), Rect(before.origin.x + 30, before.origin.y - 10, before.size.width, before.size.height));
-        if (bitmap)
+        if (bitmap) {
             EXPECT_EQ(bitmap->imageDescriptor(), image) << "the image is kept";
-        if (path)
+        }
+        if (path) {
             EXPECT_EQ(path->pathDescriptor(), outline) << "the outline is kept";
+        }
         compositor->teardown();
     }
 }
