@@ -366,6 +366,7 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     ASSERT_TRUE(shadow);
     EXPECT_GT(shadow->xOffset(), 0.f) << "offsets suited to the new rectangle";
     pump(0.3);
+    EXPECT_EQ(panel->subviews().size(), rect->filterCollection()->filters().size()) << "the panel shows the shadow's row";
     const QImage shadowed = canvas->grab().toImage();
     savePicture(shadowed, "canvas-drop-shadow-added.png");
     EXPECT_GT(differingPixels(plain, shadowed), 200) << "the shadow shows on the canvas";

@@ -346,6 +346,31 @@ TEST(ShadowFilters, EverySetterUndoesRerendersAndReportsAsTheTimelineNeeds)
     }
 }
 
+TEST(ShadowFilters, BlendModesUndoAndAreReported)
+{
+    for (const auto& [name, make] : allSix()) {
+        SCOPED_TRACE(name);
+        Canvas canvas;
+        auto reports = std::make_shared<ChangeReports>();
+        canvas.container->changeManager()->addDelegate(reports);
+        auto rect = canvas.place<MNRectObject>({10, 10, 80, 80});
+        auto filter = make();
+        rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, rect);
+        canvas.undo->removeAllActions();
+        reports->keys.clear();
+        const auto magic = rect->contentIsDirtyMagicNumber();
+        step(canvas, [&] { filter->setValueForKey(platform::Value(std::int32_t(27)), "blendMode"); });
+        EXPECT_EQ(*filter->valueForKey("blendMode").asInt32(), 27);
+        EXPECT_NE(rect->contentIsDirtyMagicNumber(), magic);
+        EXPECT_EQ(reports->keys, (std::vector<std::string>{"blendMode", "blendMode"}));
+        ASSERT_TRUE(canvas.undo->undo());
+        EXPECT_EQ(*filter->valueForKey("blendMode").asInt32(), 0);
+        ASSERT_TRUE(canvas.undo->redo());
+        EXPECT_EQ(*filter->valueForKey("blendMode").asInt32(), 27);
+        canvas.container->changeManager()->removeDelegate(reports);
+    }
+}
+
 TEST(ShadowFilters, TheColourHandleSwapsWithUndoAndItsColourRerenders)
 {
     for (const auto& [name, make] : allSix()) {
