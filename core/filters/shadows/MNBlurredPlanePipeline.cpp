@@ -62,9 +62,10 @@ MNBlurredPlanePipeline::PlaneList pathPlanePass(const std::shared_ptr<MNBaseFilt
     std::shared_ptr<MNFillWithColorFilter> fill;
     if (!plane->pathDrawModifiers().empty())
         fill = std::dynamic_pointer_cast<MNFillWithColorFilter>(plane->pathDrawModifiers().front());
-    if (!fill)
+    const bool newFill = !fill;
+    if (newFill)
         fill = MNFillWithColorFilter::initForCopyOrDecoder();
-    if (dirtyContent) {
+    if (dirtyContent || newFill) {
         const auto& rgba = hooks.pathFillColor;
         const platform::Color color = platform::Color::rgb(rgba[0], rgba[1], rgba[2], rgba[3]);
         if (fill->colorAfterModifiers({}) != color)
