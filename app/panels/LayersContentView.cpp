@@ -164,12 +164,14 @@ void LayersContentView::showEvent(QShowEvent* event)
 {
     BaseContainerContentView::showEvent(event);
     checkBackingScale();
-    if (window() && window()->windowHandle()) {
+    QWindow* handle = window() ? window()->windowHandle() : nullptr;
+    if (handle && handle != m_observedWindow) {
+        m_observedWindow = handle;
         QPointer<LayersContentView> self(this);
-        QObject::connect(window()->windowHandle(), &QWindow::screenChanged, this, [self] {
+        QObject::connect(handle, &QWindow::screenChanged, this, [self] {
             if (self)
                 self->checkBackingScale();
-        }, Qt::UniqueConnection);
+        });
     }
 }
 

@@ -37,6 +37,7 @@ class LayersContentViewDragTargetMarkerView;
 class LayersContentViewRowsContainerView;
 class QScrollArea;
 class QTimer;
+class QWindow;
 namespace platform {
 class Object;
 class Timer;
@@ -170,6 +171,7 @@ private:
     LayersContentViewRowsContainerView* m_rowsContainerView = nullptr;
     LayersContentViewBaseRowView* m_lastClickedRowForShiftSelection = nullptr;
     QPointer<QWidget> m_viewToMakeKey;
+    QPointer<QWindow> m_observedWindow;
     LayersContentViewBaseRowView* m_draggingRow = nullptr;
     std::vector<LayersContentViewBaseRowView*> m_furtherDraggingRows;
     LayersContentViewDragTargetMarkerView* m_dragTargetMarkerView = nullptr;
