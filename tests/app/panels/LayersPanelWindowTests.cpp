@@ -652,3 +652,73 @@ TEST_F(LayersPanel, TheObjectChooserListsOnlyItsObjectsWithoutButtonsAndCommitsO
     EXPECT_EQ(picked, member);
     EXPECT_FALSE(widget->isOpen());
 }
+
+TEST_F(LayersPanel, PicturesOfTheTreeAndOfADragInProgress)
+{
+    canvas()->setTitle(std::string("Front"));
+    canvas()->addStandardLabelsIfNoneAvailable();
+    auto badge = addRectangle(window());
+    badge->setUserName(std::string("Badge"));
+    auto outer = group(canvas(), "Outer");
+    auto ring = rect(canvas(), "Ring", outer);
+    auto inner = group(canvas(), "Inner", outer);
+    rect(canvas(), "Dot", inner);
+    auto star = rect(canvas(), "Star", inner);
+    star->setEnclosingGroupObjectCombineMode(1);
+    rect(canvas(), "Spark", outer)->setEnclosingGroupObjectCombineMode(3);
+    auto hidden = rect(canvas(), "Hidden");
+    hidden->setEnabled(false);
+    auto labelled = rect(canvas(), "Labelled");
+    if (!canvas()->availableLabels().empty())
+        canvas()->availableLabels().front()->assignLabelToObject(labelled);
+    auto hiddenLabelled = rect(canvas(), "Hidden labelled");
+    hiddenLabelled->setEnabled(false);
+    if (canvas()->availableLabels().size() > 1)
+        canvas()->availableLabels()[1]->assignLabelToObject(hiddenLabelled);
+    rect(canvas(), "Locked")->setLocked(true);
+    auto back = model()->addNewObjectsContainer();
+    back->setTitle(std::string("Back"));
+    rect(back, "Card");
+    view()->setSelectedObjects({ring});
+    pump(0.3);
+    for (int i = 0; i < 200 && (layers()->previewQueue().queuedCount() > 0 || layers()->isCalculatingPreviews()); ++i)
+        pump(0.05);
+    pump(0.4);
+    EXPECT_FALSE(row("Ring")->previewImage().isNull());
+    savePicture(window().grab().toImage(), "layers-panel-window.png");
+    // The whole rows, also what lies under the horizontal scroller's right end (the stripes).
+    savePicture(layers()->rowsContainerView()->grab().toImage(), "layers-panel-rows.png");
+
+    const QRect target = row("Hidden")->frameFromLastAlign();
+    dragRowTo(row("Badge"), target.y() + 8, false);
+    ASSERT_TRUE(layers()->dragTargetMarkerView());
+    savePicture(layers()->grab().toImage(), "layers-panel-drag.png");
+    layers()->cancelRowDragging();
+}
+
+TEST_F(LayersPanel, AnObjectEditedWhileItsPreviewRendersKeepsItsEditsAndGetsAFreshPreview)
+{
+    auto shape = addRectangle(window());
+    shape->setUserName(std::string("shape"));
+    pump(0.1);
+    for (int i = 0; i < 200 && (layers()->previewQueue().queuedCount() > 0 || layers()->isCalculatingPreviews()); ++i)
+        pump(0.02);
+    // Start a render of the shape, then edit the original while the worker draws its copy: the
+    // copy shares nothing the edits touch.
+    layers()->invalidatePreviewCacheForObject(*shape);
+    layers()->addObjectToCalculatePreview(shape);
+    layers()->rebuildNextPreview();
+    ASSERT_TRUE(layers()->isCalculatingPreviews());
+    for (int i = 0; i < 50; ++i) {
+        shape->setOpacity(float(i % 10) / 10.0f);
+        shape->moveByDelta(1, 0);
+        shape->setUserName("shape " + std::to_string(i));
+    }
+    for (int i = 0; i < 200 && (layers()->previewQueue().queuedCount() > 0 || layers()->isCalculatingPreviews()); ++i)
+        pump(0.02);
+    pump(0.2);
+    EXPECT_EQ(shape->userName().value_or(""), "shape 49");
+    const auto* entry = layers()->previewQueue().cachedEntry(*shape);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->contentMagicNumber, shape->contentIsDirtyMagicNumber());
+}
