@@ -111,22 +111,31 @@ void LayersContentView::rebuildNextPreview()
     }
     const platform::Size size = row->previewImageSizeToRequest();
     std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<platform::Object> weakObject = object;
     QPointer<LayersContentView> self(this);
-    platform::Dispatch::globalQueue(platform::QualityOfService::Background).async([copy, size, scale, object, alive, self] {
-        platform::Image image = renderPreview(copy, size, scale);
-        platform::Dispatch::mainQueue().async([image, size, object, alive, self, copy] {
-            // A render that ends after the panel went away is dropped.
-            if (!self || alive.expired())
-                return;
-            self->m_isCalculatingPreviews = false;
-            ++self->m_previewsRendered;
-            if (!image.isNull())
-                self->m_previews.store(*object, image, size);
-            if (auto* target = self->findRowForObject(object.get()))
-                target->setPreviewImage(image.isNull() ? QImage() : PanelImages::qImage(image));
-            self->beginRebuildPreviewsTimerIfNecessary();
+    // The worker holds only the copy and hands it back, so it is released here, on the main
+    // thread, like everything else of the model.
+    platform::Dispatch::globalQueue(platform::QualityOfService::Background).async(
+        [copy = std::move(copy), size, scale, weakObject, alive, self]() mutable {
+            platform::Image image = renderPreview(copy, size, scale);
+            platform::Dispatch::mainQueue().async([copy = std::move(copy), image, size, weakObject, alive, self]() mutable {
+                if (auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(copy))
+                    canvas->teardown();
+                copy.reset();
+                // A render that ends after the panel went away is dropped.
+                if (!self || alive.expired())
+                    return;
+                self->m_isCalculatingPreviews = false;
+                ++self->m_previewsRendered;
+                if (auto object = weakObject.lock()) {
+                    if (!image.isNull())
+                        self->m_previews.store(*object, image, size);
+                    if (auto* target = self->findRowForObject(object.get()))
+                        target->setPreviewImage(image.isNull() ? QImage() : PanelImages::qImage(image));
+                }
+                self->beginRebuildPreviewsTimerIfNecessary();
+            });
         });
-    });
 }
 
 void LayersContentView::backingStoreScaleDidChangeToForObjectPreviews(double scale)

@@ -9,6 +9,7 @@
 #include "app/panels/LayersContentViewBaseCollectionRowView.h"
 #include "app/panels/LayersContentViewBaseRowView.h"
 #include "app/panels/LayersContentViewDragTargetMarkerView.h"
+#include "app/panels/LayersRowMetrics.h"
 #include "app/panels/PlaceholderView.h"
 #include "app/panels/SelectObjectWidgetLayersContentView.h"
 #include "app/shell/MyDocument.h"
@@ -17,6 +18,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -31,7 +33,24 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <set>
+
 namespace {
+
+// A tools-mode object asking for the doodle mode or another one.
+class ModeTool : public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+public:
+    std::shared_ptr<MNObjectsContainer> container;
+    std::int32_t mode = kModeDoodle;
+    std::int32_t singleObjectToolsMode() const override { return mode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return container; }
+};
+
+// Stands in for the doodle mode's own layers panel until that panel exists.
+class DoodleLayersStandIn : public BaseContainerContentView {
+public:
+    using BaseContainerContentView::BaseContainerContentView;
+};
 
 class LayersPanel : public paneltest::WindowPanelTest {
 protected:
@@ -429,6 +448,9 @@ TEST_F(LayersPanel, DraggingShowsAMarkerOnlyWhereADropWouldLandAndAnUndoCancelsT
     for (const char* name : {"a", "b", "c"})
         rect(canvas(), name);
     pump(0.3);
+    model()->undoManager()->removeAllActions();
+    row("b")->representedBaseObject()->setUserName(std::string("B"));
+    pump(0.2);
     auto* c = row("c");
     const QRect own = c->frameFromLastAlign();
     dragRowTo(c, own.y() + own.height() / 2 + 5, false);
@@ -439,14 +461,14 @@ TEST_F(LayersPanel, DraggingShowsAMarkerOnlyWhereADropWouldLandAndAnUndoCancelsT
     ASSERT_TRUE(layers()->dragTargetMarkerView());
     EXPECT_EQ(layers()->dragTargetMarkerView()->dropTargetMode(), 0);
 
-    // A change of the model under the drag ends it without a drop.
-    row("b")->representedBaseObject()->setUserName(std::string("B"));
+    // An undo under the drag changes the model and ends the drag without a drop.
+    ASSERT_TRUE(model()->undoManager()->undo());
     pump(0.2);
     EXPECT_FALSE(layers()->isDraggingRows());
     EXPECT_FALSE(layers()->dragTargetMarkerView());
     send(c, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
     pump(0.3);
-    EXPECT_EQ(order(canvas()), "aBc");
+    EXPECT_EQ(order(canvas()), "abc");
 }
 
 TEST_F(LayersPanel, ARowDroppedOnAnotherCanvasMovesThereAsACopyAndTheDropUndoes)
@@ -721,4 +743,198 @@ TEST_F(LayersPanel, AnObjectEditedWhileItsPreviewRendersKeepsItsEditsAndGetsAFre
     const auto* entry = layers()->previewQueue().cachedEntry(*shape);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->contentMagicNumber, shape->contentIsDirtyMagicNumber());
+}
+
+TEST_F(LayersPanel, DoodleModeShowsTheDoodleLayersPanelAsRolloverAndOtherModesDoNot)
+{
+    BaseContainerContentView::registerContentViewClass(LayersContentView::kDoodleContentViewClassName,
+                                                       [](ContainerView& c) -> BaseContainerContentView* {
+                                                           auto* panel = new DoodleLayersStandIn(c);
+                                                           panel->setClassName(LayersContentView::kDoodleContentViewClassName);
+                                                           return panel;
+                                                       });
+    auto shape = addRectangle(window());
+    ASSERT_TRUE(shape);
+    for (const std::int32_t mode : {ModeTool::kModeDoodle, std::int32_t(3)}) {
+        SCOPED_TRACE(mode);
+        auto tool = std::make_shared<ModeTool>();
+        tool->container = canvas();
+        tool->mode = mode;
+        view()->setSelectedObjects({shape});
+        view()->enterSingleObjectToolModeForObject(tool);
+        pump(0.1);
+        auto* rollover = layers()->containerView()->currentRolloverContentView();
+        EXPECT_EQ(rollover != nullptr && rollover->className() == LayersContentView::kDoodleContentViewClassName,
+                  mode == ModeTool::kModeDoodle);
+        view()->exitSingleObjectToolMode();
+        pump(0.6);
+        EXPECT_FALSE(layers()->containerView()->currentRolloverContentView());
+    }
+    BaseContainerContentView::unregisterContentViewClass(LayersContentView::kDoodleContentViewClassName);
+}
+
+TEST_F(LayersPanel, DeepTreesIndentWithAHorizontalScrollerAndLongNamesAreCutAtTheTail)
+{
+    rect(canvas(), "shallow");
+    pump(0.2);
+    EXPECT_EQ(layers()->rowsScrollView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // As deep as the model nests, with a name of 10,000 characters at the bottom.
+    std::shared_ptr<MNGroupObject> parent;
+    for (int level = 0; level < 110; ++level)
+        parent = group(canvas(), "g" + std::to_string(level), parent);
+    rect(canvas(), std::string(10000, 'W'), parent);
+    pump(0.5);
+    EXPECT_EQ(layers()->currentRows().size(), 113u);
+    EXPECT_EQ(layers()->rowsScrollView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    auto* deepest = layers()->currentRows().back();
+    EXPECT_EQ(deepest->rowLevel(), 111);
+    EXPECT_GE(layers()->rowsContainerView()->width(), deepest->rowLevelInsetForLevel(111) + 150);
+    EXPECT_EQ(layers()->requiredMinimumWidth(), LayersRowMetrics::rowLevelInset(111, false, 0) + 200);
+    // The long name paints, cut to the row.
+    layers()->rowsScrollView()->ensureWidgetVisible(deepest);
+    pump(0.05);
+    const QImage picture = deepest->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(LayersPanel, ADocumentOf100000ObjectsOpensWithRowsOnlyNearTheVisibleArea)
+{
+    auto bigCanvas = canvas();
+    MNBaseObjectList objects;
+    for (int i = 0; i < 100000; ++i) {
+        auto object = std::make_shared<MNRectObject>();
+        object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(bigCanvas, std::nullopt);
+        objects.push_back(object);
+    }
+    bigCanvas->addObjects(objects);
+    pump(0.5);
+    EXPECT_EQ(layers()->currentRows().size(), 100001u);
+    int inTree = 0;
+    for (auto* candidate : layers()->currentRows())
+        inTree += candidate->parentWidget() ? 1 : 0;
+    EXPECT_LT(inTree, 100);
+    EXPECT_GT(inTree, 5);
+}
+
+TEST_F(LayersPanel, RowsDrawStripesTreeLinesDotsAndFadingBars)
+{
+    canvas()->addStandardLabelsIfNoneAvailable();
+    ASSERT_GE(canvas()->availableLabels().size(), 2u);
+    const auto label = canvas()->availableLabels()[0];
+    auto labelled = rect(canvas(), "labelled");
+    label->assignLabelToObject(labelled);
+    auto hidden = rect(canvas(), "hidden");
+    hidden->setEnabled(false);
+    auto labelledGroup = group(canvas(), "labelled group");
+    canvas()->availableLabels()[1]->assignLabelToObject(labelledGroup);
+    auto hiddenInside = rect(canvas(), "hidden inside", labelledGroup);
+    hiddenInside->setEnabled(false);
+    auto g = group(canvas(), "G");
+    rect(canvas(), "bottom", g);
+    rect(canvas(), "top", g);
+    pump(0.4);
+    const auto rowImage = [&](const char* name) { return row(name)->grab().toImage(); };
+    const auto at = [](const QImage& image, double x, double y) {
+        const double r = image.devicePixelRatio();
+        return image.pixelColor(int(x * r), int(y * r));
+    };
+    const double w = row("labelled")->width();
+    {
+        const QImage image = rowImage("labelled");
+        const QColor stripe = at(image, w - 2, 10);
+        EXPECT_EQ(stripe.rgb(), at(image, w - 2, 30).rgb()) << "a solid stripe";
+        EXPECT_NE(stripe.rgb(), at(image, w - 8, 10).rgb()) << "the stripe stands out of the row";
+    }
+    {
+        const QImage image = rowImage("hidden");
+        std::set<QRgb> colours;
+        for (int y = 2; y < 40; ++y)
+            colours.insert(at(image, w - 2, y).rgb());
+        EXPECT_GE(colours.size(), 2u) << "a hidden object's stripe is hatched";
+    }
+    {
+        const QImage image = rowImage("hidden inside");
+        EXPECT_EQ(at(image, w - 2, 10).rgb(), at(image, w - 20, 10).rgb()) << "no stripe inside a labelled group";
+    }
+    // Tree lines: the parent's column is at inset20(1) + S(1)/2 + 2 = 35 + 24 + 2.
+    const int column = 35 + 24 + 3;
+    {
+        const QImage bottom = rowImage("bottom");
+        const QImage top = rowImage("top");
+        const QColor background = at(top, 8, 8);
+        EXPECT_NE(at(top, column, 2).rgb(), background.rgb()) << "a full line above";
+        EXPECT_NE(at(top, column, 32).rgb(), background.rgb()) << "and below";
+        EXPECT_NE(at(bottom, column, 17).rgb(), background.rgb()) << "the dot at mid-height";
+        EXPECT_EQ(at(bottom, column, 31).rgb(), at(bottom, 8, 31).rgb()) << "the line ends at the dot";
+        const QImage groupRow = rowImage("G");
+        EXPECT_NE(at(groupRow, column, 53).rgb(), at(groupRow, 8, 53).rgb()) << "the fading bar of an open group";
+    }
+    g->setIsCollapsed(true);
+    layers()->rebuildRowsAnimated(false);
+    pump(0.1);
+    const QImage collapsed = rowImage("G");
+    EXPECT_EQ(at(collapsed, column, 53).rgb(), at(collapsed, 8, 53).rgb()) << "no bar for a closed group";
+}
+
+TEST_F(LayersPanel, HoveringOneObjectRowHighlightsItOnTheCanvas)
+{
+    auto shape = rect(canvas(), "a");
+    pump(0.3);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(row("a")->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(row("a"), &enter);
+    pump(0.2);
+    ASSERT_EQ(view()->objectsToHighlightIfNoneIsUnderMouse().size(), 1u);
+    EXPECT_EQ(view()->objectsToHighlightIfNoneIsUnderMouse().front(), shape);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row("a"), &leave);
+    pump(0.2);
+    EXPECT_TRUE(view()->objectsToHighlightIfNoneIsUnderMouse().empty());
+}
+
+TEST_F(LayersPanel, TheObjectRowMenuSelectsItsObjectAndOffersTheObjectCommands)
+{
+    rect(canvas(), "a");
+    rect(canvas(), "b");
+    pump(0.3);
+    clickRow(row("a"));
+    std::unique_ptr<QMenu> menu(row("b")->menuForContextEvent());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(selection(), "b");
+    EXPECT_FALSE(menu->actions().isEmpty());
+}
+
+TEST_F(LayersPanel, FocusModeListsTheFocusedObjectsLargeAndADropOutOfAGroupKeepsTheObjectInView)
+{
+    auto g = group(canvas(), "G");
+    rect(canvas(), "inside", g);
+    rect(canvas(), "member", g);
+    rect(canvas(), "outside");
+    pump(0.3);
+    view()->enterFocusModeForObjects({g});
+    pump(0.3);
+    ASSERT_TRUE(view()->isInFocusMode());
+    EXPECT_EQ(titles(), "G member inside");
+    EXPECT_EQ(row("G")->height(), 54);
+    EXPECT_EQ(row("member")->height(), 34);
+    // A reveal of an object outside the focused ones does nothing.
+    layers()->revealObject(std::dynamic_pointer_cast<MNBaseObject>(canvas()->objects().back()));
+    pump(0.1);
+    EXPECT_EQ(titles(), "G member inside");
+    view()->exitFocusMode();
+    pump(0.3);
+    EXPECT_EQ(titles(), "Canvas 1 outside G member inside");
+}
+
+TEST_F(LayersPanel, ALevelChangeThatChangesTheIconSizeQueuesANewPreview)
+{
+    auto shape = rect(canvas(), "a");
+    pump(0.2);
+    for (int i = 0; i < 100 && (layers()->previewQueue().queuedCount() > 0 || layers()->isCalculatingPreviews()); ++i)
+        pump(0.05);
+    auto* target = row("a");
+    target->setRowLevel(1); // same level: nothing
+    EXPECT_FALSE(layers()->previewQueue().isQueued(*shape));
+    target->setRowLevel(2); // 48 to 28 points
+    EXPECT_TRUE(layers()->previewQueue().isQueued(*shape));
+    layers()->rebuildRowsAnimated(false);
 }
