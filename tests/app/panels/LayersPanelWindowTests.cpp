@@ -786,8 +786,12 @@ TEST_F(LayersPanel, DeepTreesIndentWithAHorizontalScrollerAndLongNamesAreCutAtTh
     pump(0.5);
     EXPECT_EQ(layers()->currentRows().size(), 113u);
     EXPECT_EQ(layers()->rowsScrollView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    auto* deepest = layers()->currentRows().back();
+    auto* deepest = layers()->currentRows().front();
+    for (auto* candidate : layers()->currentRows())
+        if (candidate->rowLevel() > deepest->rowLevel())
+            deepest = candidate;
     EXPECT_EQ(deepest->rowLevel(), 111);
+    EXPECT_EQ(deepest->title().size(), 10000u);
     EXPECT_GE(layers()->rowsContainerView()->width(), deepest->rowLevelInsetForLevel(111) + 150);
     EXPECT_EQ(layers()->requiredMinimumWidth(), LayersRowMetrics::rowLevelInset(111, false, 0) + 200);
     // The long name paints, cut to the row.
