@@ -907,7 +907,7 @@ TEST_F(LayersPanel, TheObjectRowMenuSelectsItsObjectAndOffersTheObjectCommands)
     EXPECT_FALSE(menu->actions().isEmpty());
 }
 
-TEST_F(LayersPanel, FocusModeListsTheFocusedObjectsLargeAndADropOutOfAGroupKeepsTheObjectInView)
+TEST_F(LayersPanel, FocusModeListsTheFocusedObjectsLargeAndIgnoresRevealsOutsideThem)
 {
     auto g = group(canvas(), "G");
     rect(canvas(), "inside", g);
