@@ -569,8 +569,15 @@ TEST_F(LayersPanel, TheCanvasRowMenuDuplicatesAndOffersDeleteOnlyWithASecondCanv
     duplicate->trigger();
     pump(0.3);
     EXPECT_EQ(model()->objectsContainers().size(), 2u);
-    std::unique_ptr<QMenu> again(row("One")->menuForContextEvent());
-    EXPECT_TRUE(again->findChild<QAction*>("deleteCanvas:")->isEnabled());
+    const auto original = canvas();
+    std::unique_ptr<QMenu> again(layers()->findRowForObject(original.get())->menuForContextEvent());
+    QAction* removeNow = again->findChild<QAction*>("deleteCanvas:");
+    ASSERT_TRUE(removeNow->isEnabled());
+    removeNow->trigger();
+    pump(0.3);
+    ASSERT_EQ(model()->objectsContainers().size(), 1u);
+    EXPECT_NE(model()->objectsContainers().front(), original);
+    EXPECT_EQ(layers()->currentRows().size(), 1u);
 }
 
 TEST_F(LayersPanel, PreviewsAreMadeForHiddenAndTransparentObjectsButNotForEmptyGroupsOrCanvases)
