@@ -33,10 +33,13 @@ std::string localizedCore(const char* key)
 
 void LayersContentView::registerClasses()
 {
+    SelectObjectWidgetLayersContentView::registerClass();
+    // A class registered earlier (a test's stand-in) is kept.
+    if (isContentViewClassRegistered(kClassName))
+        return;
     registerContentViewClass(kClassName, [](ContainerView& container) -> BaseContainerContentView* {
         return new LayersContentView(container);
     });
-    SelectObjectWidgetLayersContentView::registerClass();
 }
 
 LayersContentView::LayersContentView(ContainerView& containerView) : BaseContainerContentView(containerView)
@@ -80,6 +83,8 @@ void LayersContentView::teardown()
     m_previewRebuildTimer.reset();
     m_previews.clearQueue();
     m_previews.invalidateAll();
+    // A render under way finishes first; its result is dropped (the panel is gone by then).
+    m_previewRenders.waitFor(5.0);
     m_lastClickedRowForShiftSelection = nullptr;
     m_draggingRow = nullptr;
     m_furtherDraggingRows.clear();

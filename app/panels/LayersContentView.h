@@ -20,6 +20,7 @@
 #include "app/panels/LayersDropTargetRules.h"
 #include "app/panels/LayersPreviewQueue.h"
 
+#include "platform/foundation/DispatchGroup.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QPointer>
@@ -181,6 +182,8 @@ private:
     LayersPreviewQueue m_previews;
     std::shared_ptr<platform::Timer> m_previewRebuildTimer;
     bool m_isCalculatingPreviews = false;
+    // The render on the worker, waited for at teardown so none outlives the panel's process.
+    platform::DispatchGroup m_previewRenders;
     int m_previewsRendered = 0;
     bool m_isFirstRebuildAndAlign = true;
     bool m_isCurrentlyRebuilding = false;

@@ -115,7 +115,7 @@ void LayersContentView::rebuildNextPreview()
     QPointer<LayersContentView> self(this);
     // The worker holds only the copy and hands it back, so it is released here, on the main
     // thread, like everything else of the model.
-    platform::Dispatch::globalQueue(platform::QualityOfService::Background).async(
+    m_previewRenders.async(platform::Dispatch::globalQueue(platform::QualityOfService::Background),
         [copy = std::move(copy), size, scale, weakObject, alive, self]() mutable {
             platform::Image image = renderPreview(copy, size, scale);
             platform::Dispatch::mainQueue().async([copy = std::move(copy), image, size, weakObject, alive, self]() mutable {

@@ -7,9 +7,10 @@
 
 void SelectObjectWidgetLayersContentView::registerClass()
 {
-    registerContentViewClass(kClassName, [](ContainerView& container) -> BaseContainerContentView* {
-        return new SelectObjectWidgetLayersContentView(container);
-    });
+    if (!isContentViewClassRegistered(kClassName))
+        registerContentViewClass(kClassName, [](ContainerView& container) -> BaseContainerContentView* {
+            return new SelectObjectWidgetLayersContentView(container);
+        });
     SelectObjectWidget::setLayersViewFactory([](SelectObjectWidget& widget, QWidget* parent) -> QWidget* {
         auto* container = new ContainerView(parent);
         container->setObjectName("SelectObjectWidgetContainerView");
