@@ -84,7 +84,7 @@ void LayersContentView::teardown()
     m_previews.clearQueue();
     m_previews.invalidateAll();
     // A render under way finishes first; its result is dropped (the panel is gone by then).
-    m_previewRenders.waitFor(5.0);
+    m_previewRenders.wait();
     m_lastClickedRowForShiftSelection = nullptr;
     m_draggingRow = nullptr;
     m_furtherDraggingRows.clear();

@@ -157,6 +157,8 @@ private:
     LayersContentViewBaseRowView* createRowForObject(const std::shared_ptr<platform::Object>& object);
     LayersContentViewBaseRowView* rowForObject(const std::shared_ptr<platform::Object>& object, bool& created);
     void removeRow(LayersContentViewBaseRowView* row);
+    // Drops a row already taken out of the current rows.
+    void forgetRemovedRow(LayersContentViewBaseRowView* row);
     void handleChange(const std::optional<MNBaseObjectList>& objects, const std::shared_ptr<MNObjectsContainer>& container);
     std::int64_t alignRows(std::int64_t startY, bool animated, std::int64_t& minimumWidth);
     void scheduleFinalFrames();

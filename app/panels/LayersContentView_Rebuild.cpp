@@ -159,9 +159,16 @@ void LayersContentView::removeRow(LayersContentViewBaseRowView* row)
         m_lastClickedRowForShiftSelection = nullptr;
     if (it == m_currentRows.end())
         return;
+    m_currentRows.erase(it);
+    forgetRemovedRow(row);
+}
+
+void LayersContentView::forgetRemovedRow(LayersContentViewBaseRowView* row)
+{
+    if (m_lastClickedRowForShiftSelection == row)
+        m_lastClickedRowForShiftSelection = nullptr;
     m_representedObjectToCurrentRowMap.erase(row->representedObject().get());
     m_hoveredRows.erase(row);
-    m_currentRows.erase(it);
     row->removeFromRowsContainerViewAnimated(true);
 }
 
@@ -226,9 +233,17 @@ void LayersContentView::rebuildRowsAnimated(bool animated)
     }
     std::stable_sort(m_currentRows.begin(), m_currentRows.end(),
                      [](const auto* a, const auto* b) { return a->rowIndex() < b->rowIndex(); });
-    for (auto* row : std::vector<LayersContentViewBaseRowView*>(m_currentRows))
-        if (!used.count(row))
-            removeRow(row);
+    // Rows whose objects left the tree go, in one pass (a canvas emptied of 100,000 objects).
+    std::vector<LayersContentViewBaseRowView*> kept;
+    std::vector<LayersContentViewBaseRowView*> gone;
+    kept.reserve(m_currentRows.size());
+    for (auto* row : m_currentRows)
+        (used.count(row) ? kept : gone).push_back(row);
+    if (!gone.empty()) {
+        m_currentRows = std::move(kept);
+        for (auto* row : gone)
+            forgetRemovedRow(row);
+    }
     alignRowsAnimated(animated);
     didChangeValueForKey("placeholderString");
     m_isCurrentlyRebuilding = false;
