@@ -26,6 +26,13 @@ if(MONDREL_ASSERTS)
   string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 endif()
 
+# Instrumented builds are for their findings, not their speed: -O1 keeps the inlining that makes
+# the sanitizers' reports readable and builds in less than half the time -O3 takes with them.
+if(MONDREL_SANITIZE OR MONDREL_TSAN)
+  foreach(language C CXX)
+    string(REGEX REPLACE "-O[23]" "-O1" CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
+  endforeach()
+endif()
 if(MONDREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
