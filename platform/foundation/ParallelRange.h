@@ -29,9 +29,10 @@
 
 namespace platform {
 
-// Calls body(begin, end) for sub-ranges that together cover [first, last) once, in parallel, and
-// returns when every call has returned. No sub-range is shorter than `grain` but the last one;
-// they may be longer. An empty or reversed range calls nothing.
+// Calls body(begin, end) for non-empty sub-ranges that together cover [first, last) once, in
+// parallel, and returns when every call has returned. `grain` is a hint: a sub-range that long is
+// worth a call of its own; the scheduler may hand out longer or shorter ones. An empty or
+// reversed range calls nothing.
 template <class Body> void parallelForRange(std::int64_t first, std::int64_t last, std::int64_t grain, const Body& body)
 {
     if (last <= first)

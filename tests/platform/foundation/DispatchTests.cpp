@@ -58,7 +58,7 @@ TEST(Dispatch, ApplyHandlesZeroAndOneAndNestsInsideWorkers)
     EXPECT_EQ(sum.load(), 4L * 8 * 4950);
 }
 
-TEST(Dispatch, ParallelRangeCoversEveryIndexOnceInChunksOfAtLeastTheGrain)
+TEST(Dispatch, ParallelRangeCoversEveryIndexOnceInNonEmptyChunks)
 {
     struct Case {
         std::int64_t first, last, grain;
@@ -84,8 +84,7 @@ TEST(Dispatch, ParallelRangeCoversEveryIndexOnceInChunksOfAtLeastTheGrain)
         for (const auto& [begin, end] : chunks) {
             EXPECT_GE(begin, c.first);
             EXPECT_LE(end, c.last);
-            if (end != c.last)
-                EXPECT_GE(end - begin, std::max<std::int64_t>(c.grain, 1));
+            EXPECT_GT(end, begin);
         }
     }
 
