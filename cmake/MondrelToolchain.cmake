@@ -26,8 +26,9 @@ if(MONDREL_ASSERTS)
   string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 endif()
 
-# Instrumented builds are for their findings, not their speed: -O1 keeps the inlining that makes
-# the sanitizers' reports readable and builds in less than half the time -O3 takes with them.
+# Instrumented builds are for their findings, not their speed: at -O1 less is inlined, so the
+# sanitizers' reports name the functions involved, and a file builds in less than half the time
+# it takes at -O3 with the sanitizers on.
 if(MONDREL_SANITIZE OR MONDREL_TSAN)
   foreach(language C CXX)
     string(REGEX REPLACE "-O[23]" "-O1" CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
