@@ -124,9 +124,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     m_rightVerticalRulerLayer->setToPixel(heightPixels);
     m_rightVerticalRulerLayer->setIsFlipped(true);
     const auto& document = m_canvasView->document();
-    // The marks sit on all four sides: moved with every drag step they would make each frame's
-    // redrawn area the whole canvas. They follow the selection again when the drag ends.
-    const bool marksWait = m_canvasView->userIsCurrentlyModifyingObjects();
+    // The marks follow every step of a drag, so a person reads where the selection is now.
     for (auto* ruler : rulers) {
         auto& layer = **ruler;
         layer.setFromPixel(0);
@@ -134,8 +132,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
         if (document && (!layer.measurementUnitManager() || layer.measurementUnitManager()->document() != document))
             layer.setMeasurementUnitManager(MNMeasurementUnitManager::create(document));
         layer.updateLabels();
-        if (!marksWait)
-            layer.highlightObjects(highlights);
+        layer.highlightObjects(highlights);
     }
 }
 

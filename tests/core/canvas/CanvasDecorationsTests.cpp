@@ -275,9 +275,8 @@ TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
     EXPECT_EQ(top->selectionMarkCount(), 1u);
 }
 
-TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
+TEST(Rulers, SelectionMarksFollowEveryStepOfADrag)
 {
-    // Marks on all four sides moved with every step would make each frame redraw the canvas.
     CanvasFixture f(Size(400, 300));
     auto shape = f.addShape<MNRectObject>(Rect(100, 50, 80, 40));
     f.view->setSelectedObjects({shape});
@@ -286,13 +285,15 @@ TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
     const auto mark = f.layer()->topHorizontalRulerLayer()->selectionMarkForObject(shape);
     ASSERT_TRUE(mark);
     f.view->userIsBeginningToModifyingObjects();
-    compositortest::place(shape, Rect(150, 50, 80, 40));
-    ASSERT_TRUE(waitForRebuilds(*f.view));
-    platform::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(mark->frame().origin.x, 100);
+    for (const double x : {150.0, 210.0}) {
+        compositortest::place(shape, Rect(x, 50, 80, 40));
+        ASSERT_TRUE(waitForRebuilds(*f.view));
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(mark->frame().origin.x, x) << "during the drag";
+    }
     f.view->userDidEndModifyingObjects();
     platform::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(mark->frame().origin.x, 150);
+    EXPECT_EQ(mark->frame().origin.x, 210);
 }
 
 TEST(Rulers, HiddenRulersAndInactiveCanvasesHaveNone)
