@@ -4,15 +4,21 @@
 #include "DocumentCommandsTestSupport.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/canvas/MNDocumentCanvasViewHandleLayer.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewRulerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewRulerLayerObjectSelectionHighlightLayer.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
+#include "core/filters/MNBaseFilter.h"
+#include "core/filters/MNFilterCollection.h"
+#include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/model/MNLabel.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
 #include <QTimer>
 
@@ -134,3 +140,89 @@ TEST_F(CanvasDisplay, RulerMarksFollowEveryStepOfADrag)
 }
 
 } // namespace
+
+namespace {
+
+} // namespace
+
+// Pixels of about this colour in a rectangle of the grabbed canvas.
+int pixelsOf(const QImage& image, const QRect& area, QColor colour)
+{
+    int found = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            found += std::abs(c.red() - colour.red()) < 50 && std::abs(c.green() - colour.green()) < 50 &&
+                             std::abs(c.blue() - colour.blue()) < 50
+                         ? 1
+                         : 0;
+        }
+    return found;
+}
+
+// The outline of the shape under the pointer, over a blue colour border: red, or the colour of
+// the shape's label where the canvas tints by labels; drawn only while the pointer is over the
+// shape (the window's outline, which an export never has). The outline is measured once and
+// drawn again from its cache until the shape changes.
+TEST_F(CanvasDisplay, ThePointersOutlineTakesTheLabelColourAndIsMeasuredOnlyWhenTheShapeChanges)
+{
+    struct Case {
+        const char* name;
+        bool labelled;
+        bool tint;
+        QColor expected;
+    };
+    for (const Case& c : {Case{"no label", false, true, QColor(255, 0, 0)}, Case{"green label", true, true, QColor(0, 255, 0)},
+                          Case{"label, tint off", true, false, QColor(255, 0, 0)}}) {
+        SCOPED_TRACE(c.name);
+        auto document = newDocument();
+        send(*document, "addEllipse:");
+        auto* view = document->documentCanvasView();
+        const auto shape = canvas(*document).objects().back();
+        auto border = MNBaseFilter::createNewFilter<MNColorBorderFilter>();
+        shape->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(border, shape);
+        border->setColor(platform::Color::rgb(0.1, 0.2, 0.8, 1));
+        if (c.labelled) {
+            auto label = MNLabel::create("Green", platform::Color::rgb(0.2, 0.8, 0.2, 1));
+            canvas(*document).addLabel(label);
+            label->assignLabelToObject(shape);
+        }
+        canvas(*document).setTintSelectionAndHighlightColorsAccordingToAssignedLabels(c.tint);
+        view->setSelectedObjects({});
+        pump(0.3);
+        QWidget* widget = canvasWidget(*document);
+        const auto frame = frameOf(*shape);
+        const QPointF a = widgetPointOf(*document, frame.origin);
+        const QPointF b =
+            widgetPointOf(*document, platform::Point(frame.origin.x + frame.size.width, frame.origin.y + frame.size.height));
+        const QRect around = QRectF(a, b).normalized().toAlignedRect().adjusted(-20, -20, 20, 20);
+        auto count = [&](QColor colour) {
+            pump(0.2);
+            return pixelsOf(widget->grab().toImage(), around, colour);
+        };
+        const QColor wrong = c.expected == QColor(255, 0, 0) ? QColor(0, 255, 0) : QColor(255, 0, 0);
+        EXPECT_EQ(count(c.expected), 0) << "no outline before the pointer comes";
+
+        sendCanvasMouse(*document, QEvent::MouseMove, centreOf(*shape), Qt::NoButton, Qt::NoButton);
+        EXPECT_GT(count(c.expected), 20);
+        EXPECT_EQ(count(wrong), 0);
+        ASSERT_EQ(view->objectHighlightLayers().size(), 1u);
+        const auto layer = view->objectHighlightLayers().front();
+        EXPECT_EQ(layer->outlineMeasurements(), 1);
+        sendCanvasMouse(*document, QEvent::MouseMove, platform::Point(centreOf(*shape).x + 3, centreOf(*shape).y), Qt::NoButton,
+                        Qt::NoButton);
+        view->forceSynchronousRedisplay();
+        count(c.expected);
+        EXPECT_EQ(layer->outlineMeasurements(), 1) << "redrawn from the cache";
+        border->setRadius(border->radius() * 2);
+        EXPECT_GT(count(c.expected), 20);
+        EXPECT_EQ(layer->outlineMeasurements(), 2) << "a wider border is a new outline";
+
+        QCursor::setPos(widget->mapToGlobal(QPoint(-40, -40)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        EXPECT_EQ(count(c.expected), 0) << "gone with the pointer";
+        document->close();
+        pump();
+    }
+}
