@@ -77,7 +77,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::teardownDecorations()
 
 double MNDocumentCanvasViewObjectsContainerLayer::currentRulerHeight() const
 {
-    return 32 * scalingForDecorations();
+    return 32 * scalingForRulers();
 }
 
 void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
@@ -102,7 +102,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     const auto c = canvasFrameOf(*this);
     const double x = c.origin.x, y = c.origin.y, w = c.size.width, h = c.size.height;
     const double m = std::trunc(currentRulerHeight());
-    const double s = scalingForDecorations();
+    const double s = scalingForRulers();
     const auto selected = m_canvasView->selectedObjects();
     std::optional<MNBaseObjectList> highlights;
     if (selected.size() <= kMaximumObjectsForRulerHighlights)

@@ -3,6 +3,8 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "app/mainwindow/MainWindow.h"
+
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectHighlightLayer.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
@@ -16,7 +18,11 @@
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/model/MNLabel.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QLocale>
 #include <QCursor>
 #include <QImage>
 #include <QMenu>
@@ -224,5 +230,38 @@ TEST_F(CanvasDisplay, ThePointersOutlineTakesTheLabelColourAndIsMeasuredOnlyWhen
         EXPECT_EQ(count(c.expected), 0) << "gone with the pointer";
         document->close();
         pump();
+    }
+}
+
+// Zoomed out to 50 % and below with the zoom pop-up, the rulers still carry readable numbers:
+// they shrink only to half their size, and the numbers fit inside them.
+TEST_F(CanvasDisplay, RulersKeepReadableNumbersWhenZoomedOut)
+{
+    auto document = newDocument();
+    send(*document, "addRect:");
+    MainWindow& window = *document->mainWindow();
+    QComboBox* zoom = window.zoomPopupButton();
+    auto layer = [&] {
+        return document->documentCanvasView()->objectsContainerLayerForObjectsContainer(document->activeObjectsContainer());
+    };
+    for (const double percent : {50.0, 25.0, 12.5}) {
+        SCOPED_TRACE(percent);
+        const int index = zoom->findText(QLocale().toString(percent) + " %");
+        ASSERT_GE(index, 0);
+        zoom->setFocus();
+        zoom->showPopup();
+        pump();
+        // The entry under the pointer in the open list, taken with Return.
+        zoom->view()->setCurrentIndex(zoom->model()->index(index, 0));
+        QTest::keyClick(zoom->view(), Qt::Key_Return);
+        pump(0.2);
+        ASSERT_NEAR(document->documentCanvasView()->zoomFactor(), percent / 100, 1e-3);
+        ASSERT_TRUE(layer() && layer()->topHorizontalRulerLayer());
+        const auto& ruler = *layer()->topHorizontalRulerLayer();
+        ASSERT_FALSE(ruler.labelLayers().empty()) << "numbers on the ruler";
+        EXPECT_LE(ruler.usedHeight(), ruler.frame().size.height) << "the numbers fit inside the ruler";
+        EXPECT_GE(ruler.frame().size.height, 16);
+        if (percent == 25.0)
+            window.grab().save(QDir::tempPath() + "/mondrel-rulers-at-25-percent.png");
     }
 }
