@@ -784,3 +784,26 @@ TEST_F(WindowCommands, DeletingWhatAnInstanceShowsAsksFirst)
 }
 
 } // namespace
+
+// Every item of the tools palette draws a glyph of its own: no two look alike, so a person can
+// tell Clipart from Lens Flare without reading the titles.
+TEST_F(DocumentCommands, EveryPaletteItemDrawsItsOwnGlyph)
+{
+    auto document = newDocument();
+    const std::vector<std::string> items = {"AddText",        "AddShape",         "AddLine",       "AddPath",
+                                            "StartMLContentGeneration", "StartDoodle", "AddClipart", "AddLenseFlare",
+                                            "AddObjectTemplates", "AddImage", "AddBackground", "AddGroup",
+                                            "AddInstance", "AddEmbed"};
+    std::vector<QImage> glyphs;
+    for (const auto& identifier : items) {
+        SCOPED_TRACE(identifier);
+        auto* item = paletteButton(*document, identifier);
+        ASSERT_TRUE(item);
+        // Only the picture above the title: titles differ anyway.
+        const QRect picture = item->spaceForImage();
+        glyphs.push_back(item->grab(picture).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    for (std::size_t a = 0; a < glyphs.size(); ++a)
+        for (std::size_t b = a + 1; b < glyphs.size(); ++b)
+            EXPECT_NE(glyphs[a], glyphs[b]) << items[a] << " and " << items[b] << " draw the same glyph";
+}
