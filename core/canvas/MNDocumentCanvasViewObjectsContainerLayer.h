@@ -152,6 +152,10 @@ public:
                                                                                platform::AffineTransform* returnTransform);
     int innerMarginsToObjectContainerRectIncludingZoom(bool zoomed) const;
     double scalingForDecorations() const;
+    // The rulers shrink with the zoom only down to half their size, so their numbers stay
+    // readable when the canvas is zoomed out.
+    static constexpr double kSmallestRulerScaling = 0.5;
+    double scalingForRulers() const;
     double zoomFactorAdjustedForPixelRounding() const;
     void updateClippingOfCompositorPlaneFromObjectsContainer();
     virtual bool drawCanvasLayerBackground() const;
