@@ -62,6 +62,27 @@ public:
         MNBaseFilter::teardown();
     }
 
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override
+    {
+        MNBaseFilter::encodeWithCoder(coder);
+        encodeColor(coder);
+        this->encodeParameters(coder);
+    }
+    void initWithCoder(platform::KeyedUnarchiver& coder) override
+    {
+        MNBaseFilter::initWithCoder(coder);
+        decodeColor(coder);
+        this->decodeParameters(coder);
+    }
+    // The copy gets a copy of the handle.
+    std::shared_ptr<platform::Object> copy() const override
+    {
+        auto made = std::static_pointer_cast<Filter>(MNBaseBlurFilter<Filter, Values>::copy());
+        if (made)
+            made->setColorHandle(m_color.handle() ? platform::copyAs<MNColorHandle>(m_color.handle()) : nullptr);
+        return made;
+    }
+
 protected:
     // Straight red, green, blue and alpha, a value that is not a number read as 0; none without
     // a colour.
@@ -84,6 +105,7 @@ protected:
         setColorHandle(MNFilterColorSlot::newHandleWithColor(container ? container->colorsContainer() : nullptr,
                                                              selfAsHandleDelegate(), rgba));
     }
+private:
     // Under "color"; nothing without a handle.
     void encodeColor(platform::KeyedArchiver& coder) const
     {
@@ -91,13 +113,6 @@ protected:
             m_color.encode(coder, "color");
     }
     void decodeColor(platform::KeyedUnarchiver& coder) { m_color.decode(coder, "color", selfAsHandleDelegate()); }
-    // The copy gets a copy of the handle.
-    void copyColorTo(Filter& made) const
-    {
-        made.setColorHandle(m_color.handle() ? platform::copyAs<MNColorHandle>(m_color.handle()) : nullptr);
-    }
-
-private:
     std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate()
     {
         auto self = this->weak_from_this().lock();

@@ -24,11 +24,6 @@ const platform::ClassInfo& MNDistortMotionBlurFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDistortMotionBlurFilter)
 
-std::string MNDistortMotionBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
 void MNDistortMotionBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(
     const std::shared_ptr<MNBaseObject>& object)
 {
@@ -74,29 +69,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     const auto step = [length, direction](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor&) {
         motionBlurImage(*image, double(length) * k, direction);
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-void MNDistortMotionBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    encodeParameters(coder);
-}
-
-void MNDistortMotionBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    decodeParameters(coder);
-}
-
-std::shared_ptr<platform::Object> MNDistortMotionBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNDistortMotionBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    copyParametersTo(*made);
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

@@ -25,11 +25,6 @@ const platform::ClassInfo& MNDistortZoomBlurFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDistortZoomBlurFilter)
 
-std::string MNDistortZoomBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
 void MNDistortZoomBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(
     const std::shared_ptr<MNBaseObject>& object)
 {
@@ -75,29 +70,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     const auto step = [amount, centerX, centerY](const std::shared_ptr<MNImageDescriptor>& image, double, MNCompositor&) {
         image->useCIFilterToZoomBlurImageWithAmountAndCenterXAndCenterY(amount, centerX, centerY);
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-void MNDistortZoomBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    encodeParameters(coder);
-}
-
-void MNDistortZoomBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    decodeParameters(coder);
-}
-
-std::shared_ptr<platform::Object> MNDistortZoomBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNDistortZoomBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    copyParametersTo(*made);
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

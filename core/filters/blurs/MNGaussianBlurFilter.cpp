@@ -23,11 +23,6 @@ const platform::ClassInfo& MNGaussianBlurFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNGaussianBlurFilter)
 
-std::string MNGaussianBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
 void MNGaussianBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
 {
     MNBaseFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
@@ -72,29 +67,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
     const auto blur = [reach](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor& compositor) {
         image->useMetalToBlurWithRadiusWithCommandBuffer(double(reach) * k, compositor.commandBufferForRebuildRender());
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, blur);
-}
-
-void MNGaussianBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    encodeParameters(coder);
-}
-
-void MNGaussianBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    decodeParameters(coder);
-}
-
-std::shared_ptr<platform::Object> MNGaussianBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNGaussianBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    copyParametersTo(*made);
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         blur);
 }

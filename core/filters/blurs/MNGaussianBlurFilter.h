@@ -29,17 +29,9 @@ public:
 
     // --- Class answers
     std::int32_t filterType() const override { return 4; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_GaussianBlur"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // The radius suits the object's size: 10 at 200 points of its smaller side, 1 ... 30.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The union of the mask and the current filter rectangle grown by three radii.
@@ -56,8 +48,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
 };

@@ -27,11 +27,6 @@ const platform::ClassInfo& MNMotionBlurFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNMotionBlurFilter)
 
-std::string MNMotionBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
 // --- Filter answers ----------------------------------------------------------------------------------
 
 void MNMotionBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -91,34 +86,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNMotion
         motionBlurImage(*image, double(length) * k, finiteOrZero(p->direction));
         image->useCIFilterToSetAlphaValue(finiteOrZero(p->opacity));
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-// --- Archive, copy, teardown ---------------------------------------------------------------------------
-
-void MNMotionBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    encodeColor(coder);
-    encodeParameters(coder);
-}
-
-void MNMotionBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    decodeColor(coder);
-    decodeParameters(coder);
-}
-
-std::shared_ptr<platform::Object> MNMotionBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNMotionBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    copyColorTo(*made);
-    copyParametersTo(*made);
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

@@ -42,17 +42,9 @@ public:
 
     // --- Class answers
     std::int32_t filterType() const override { return 0; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_MotionBlur"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // Size 20 at 200 points of width (1 ... 100), opacity 1, the default colour on a new colour of
     // the canvas's palette.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
@@ -68,8 +60,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
 };

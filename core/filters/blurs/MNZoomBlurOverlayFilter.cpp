@@ -28,11 +28,6 @@ const platform::ClassInfo& MNZoomBlurOverlayFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNZoomBlurOverlayFilter)
 
-std::string MNZoomBlurOverlayFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
 // --- Filter answers ----------------------------------------------------------------------------------
 
 void MNZoomBlurOverlayFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -97,34 +92,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNZoomBl
         image->useCIFilterToZoomBlurImageWithAmountAndCenterXAndCenterY(amount, centerX, centerY);
         image->useCIFilterToSetAlphaValue(finiteOrZero(p->opacity));
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-// --- Archive, copy, teardown ---------------------------------------------------------------------------
-
-void MNZoomBlurOverlayFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    encodeColor(coder);
-    encodeParameters(coder);
-}
-
-void MNZoomBlurOverlayFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    decodeColor(coder);
-    decodeParameters(coder);
-}
-
-std::shared_ptr<platform::Object> MNZoomBlurOverlayFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNZoomBlurOverlayFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    copyColorTo(*made);
-    copyParametersTo(*made);
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

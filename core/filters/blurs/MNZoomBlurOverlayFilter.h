@@ -48,17 +48,9 @@ public:
 
     // --- Class answers
     std::int32_t filterType() const override { return 3; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_ZoomBlurOverlay"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // Strength 10, opacity 0.7, the default colour on a new colour of the canvas's palette.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The extent of the zoom blur of the current filter rectangle.
@@ -73,8 +65,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
 };
