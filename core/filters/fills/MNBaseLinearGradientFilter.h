@@ -18,6 +18,7 @@
 #include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/Value.h"
 
@@ -131,6 +132,52 @@ public:
         return std::string("gradientRelativeEndPoint");
     }
     void gradientAdaptorDidChangeIsInSingleObjectToolMode(bool yes) override { m_isInSingleObjectToolMode = yes; }
+    // Aligned: the object's local mask rect and its alignment transform; otherwise its canvas
+    // mask rect and the identity. A zero rect and zero transform without an object.
+    std::optional<platform::Rect>
+    gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override
+    {
+        return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
+    }
+    std::optional<platform::AffineTransform>
+    gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override
+    {
+        return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
+    }
+    std::shared_ptr<MNBaseObject>
+    associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const override
+    {
+        return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
+    }
+    std::optional<bool> isStillValidForGradientAdaptor() const override { return MNFilterPaintSupport::isStillInItsStyle(*this); }
+
+    // --- Archive (decoding differs: older documents stored a direction), copy, teardown
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override
+    {
+        Base::encodeWithCoder(coder);
+        coder.encodePoint(m_gradientRelativeStartPoint, "gradientRelativeStartPoint");
+        coder.encodePoint(m_gradientRelativeEndPoint, "gradientRelativeEndPoint");
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gradient)), "gradient");
+    }
+    std::shared_ptr<platform::Object> copy() const override
+    {
+        auto made = std::static_pointer_cast<Filter>(Base::copy());
+        if (!made)
+            return nullptr;
+        MNBaseLinearGradientFilter& copied = *made;
+        copied.attachGradient(m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr);
+        copied.setGradientRelativeStartPoint(m_gradientRelativeStartPoint);
+        copied.setGradientRelativeEndPoint(m_gradientRelativeEndPoint);
+        copied.refreshSnapshot();
+        return made;
+    }
+    void teardown() override
+    {
+        detachGradient();
+        m_gradient.reset();
+        dropSnapshot();
+        Base::teardown();
+    }
 
 protected:
     struct Snapshot {

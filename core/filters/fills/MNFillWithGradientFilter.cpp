@@ -287,40 +287,7 @@ std::optional<_xmlNode*> MNFillWithGradientFilter::
     return node;
 }
 
-// --- Owner of the gradient editor ------------------------------------------------------------------
-
-std::optional<platform::Rect>
-MNFillWithGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
-}
-
-std::optional<platform::AffineTransform>
-MNFillWithGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
-}
-
-std::shared_ptr<MNBaseObject>
-MNFillWithGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
-{
-    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
-}
-
-std::optional<bool> MNFillWithGradientFilter::isStillValidForGradientAdaptor() const
-{
-    return MNFilterPaintSupport::isStillInItsStyle(*this);
-}
-
-// --- Archive, copy, teardown -----------------------------------------------------------------------
-
-void MNFillWithGradientFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFillFilter::encodeWithCoder(coder);
-    coder.encodePoint(m_gradientRelativeStartPoint, "gradientRelativeStartPoint");
-    coder.encodePoint(m_gradientRelativeEndPoint, "gradientRelativeEndPoint");
-    coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gradient)), "gradient");
-}
+// --- Decoding -----------------------------------------------------------------------------------------
 
 void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
@@ -337,24 +304,4 @@ void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
         m_gradientRelativeEndPoint = finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
     }
     markSnapshotStale();
-}
-
-std::shared_ptr<platform::Object> MNFillWithGradientFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNFillWithGradientFilter>(MNBaseFillFilter::copy());
-    if (!made)
-        return nullptr;
-    made->attachGradient(m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr);
-    made->setGradientRelativeStartPoint(m_gradientRelativeStartPoint);
-    made->setGradientRelativeEndPoint(m_gradientRelativeEndPoint);
-    made->refreshSnapshot();
-    return made;
-}
-
-void MNFillWithGradientFilter::teardown()
-{
-    detachGradient();
-    m_gradient.reset();
-    dropSnapshot();
-    MNBaseFillFilter::teardown();
 }

@@ -69,20 +69,7 @@ public:
     std::string svgGradientIdentifierForPathPlane(const MNCompositorObjectRepresentationPathPlane& plane) const;
 
     // --- Owner of the gradient editor
-    // Aligned: the object's local mask rect and its alignment transform; otherwise its canvas
-    // mask rect and the identity. A zero rect and zero transform without an object.
-    std::optional<platform::Rect>
-    gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::optional<platform::AffineTransform>
-    gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::shared_ptr<MNBaseObject>
-    associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const override;
-    std::optional<bool> isStillValidForGradientAdaptor() const override;
     std::uint64_t gradientAdaptorIdentityNumber() const override { return serialNumber(); }
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
-
 };

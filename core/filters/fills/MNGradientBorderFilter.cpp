@@ -242,40 +242,7 @@ void MNGradientBorderFilter::
     context->restoreGState();
 }
 
-// --- Owner of the gradient editor ------------------------------------------------------------------
-
-std::optional<platform::Rect>
-MNGradientBorderFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
-}
-
-std::optional<platform::AffineTransform>
-MNGradientBorderFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
-}
-
-std::shared_ptr<MNBaseObject>
-MNGradientBorderFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
-{
-    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
-}
-
-std::optional<bool> MNGradientBorderFilter::isStillValidForGradientAdaptor() const
-{
-    return MNFilterPaintSupport::isStillInItsStyle(*this);
-}
-
-// --- Archive, copy, teardown -----------------------------------------------------------------------
-
-void MNGradientBorderFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseBorderFilter::encodeWithCoder(coder);
-    coder.encodePoint(m_gradientRelativeStartPoint, "gradientRelativeStartPoint");
-    coder.encodePoint(m_gradientRelativeEndPoint, "gradientRelativeEndPoint");
-    coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gradient)), "gradient");
-}
+// --- Decoding -----------------------------------------------------------------------------------------
 
 void MNGradientBorderFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
@@ -291,24 +258,4 @@ void MNGradientBorderFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     // The archive holds the gradient's palette already; the style may still be being read.
     attachGradient(coder.decodeObjectOfClass<MNGradient>("gradient"), false);
     markSnapshotStale();
-}
-
-std::shared_ptr<platform::Object> MNGradientBorderFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNGradientBorderFilter>(MNBaseBorderFilter::copy());
-    if (!made)
-        return nullptr;
-    made->attachGradient(m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr);
-    made->setGradientRelativeStartPoint(m_gradientRelativeStartPoint);
-    made->setGradientRelativeEndPoint(m_gradientRelativeEndPoint);
-    made->refreshSnapshot();
-    return made;
-}
-
-void MNGradientBorderFilter::teardown()
-{
-    detachGradient();
-    m_gradient.reset();
-    dropSnapshot();
-    MNBaseBorderFilter::teardown();
 }

@@ -66,19 +66,9 @@ public:
         MNCompositor& compositor, const std::shared_ptr<MNBaseObject>& object) override;
 
     // --- Owner of the gradient editor
-    std::optional<platform::Rect>
-    gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::optional<platform::AffineTransform>
-    gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::shared_ptr<MNBaseObject>
-    associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const override;
-    std::optional<bool> isStillValidForGradientAdaptor() const override;
     std::uint64_t gradientAdaptorIdentityNumber() const override { return m_serialNumber; }
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
 
 private:
     std::uint64_t m_serialNumber;
