@@ -15,7 +15,7 @@
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/SharedFilterCollectionsContentView.h"
 #include "app/panels/StylesContentView.h"
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"

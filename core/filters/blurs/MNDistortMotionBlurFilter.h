@@ -7,7 +7,7 @@
 // Threads: parameters are edited on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 
 class MNDistortMotionBlurFilter : public MNBaseFilter {

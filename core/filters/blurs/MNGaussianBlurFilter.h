@@ -7,7 +7,7 @@
 // Threads: the radius is edited on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 
 class MNGaussianBlurFilter : public MNBaseFilter {

@@ -1,6 +1,6 @@
 #include "core/filters/blurs/MNMotionBlurFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/effects/MNFilterEffectPass.h"
 #include "core/filters/blurs/MNBlurFilterSupport.h"
 #include "core/model/MNObjectsContainer.h"

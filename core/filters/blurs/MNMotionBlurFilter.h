@@ -9,7 +9,7 @@
 // snapshot it takes at its start, which carries a copy of the colour's components. A filter
 // whose colour could not be read draws nothing.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterColorHandleHolder.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/paint/MNColorHandleDelegate.h"

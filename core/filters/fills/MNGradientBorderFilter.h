@@ -12,7 +12,7 @@
 
 #include "core/filters/fills/MNBaseBorderFilter.h"
 #include "core/paint/MNGradientDelegate.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 
 #include <cstdint>
 #include <memory>
