@@ -8,6 +8,8 @@
 #include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/FileSystem.h"
