@@ -12,6 +12,7 @@
 #include "app/inspector/ApplicationAlert.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/compositor/MNCompositor.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterCollection.h"
