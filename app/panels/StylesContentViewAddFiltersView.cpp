@@ -15,6 +15,12 @@
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"
+#include "core/filters/shadows/MNBlurGlowFilter.h"
+#include "core/filters/shadows/MNBottomShadowFilter.h"
+#include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
+#include "core/filters/shadows/MNSeeThroughShadowFilter.h"
+#include "core/filters/shadows/MNShadowFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -54,6 +60,12 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNZoomBlurOverlayFilter::classInfo();
     MNDistortMotionBlurFilter::classInfo();
     MNDistortZoomBlurFilter::classInfo();
+    MNShadowFilter::classInfo();
+    MNSeeThroughShadowFilter::classInfo();
+    MNGlowFilter::classInfo();
+    MNBlurGlowFilter::classInfo();
+    MNBottomShadowFilter::classInfo();
+    MNSeeThroughBottomShadowFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -21,6 +21,12 @@
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNShadowFilter.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
@@ -30,6 +36,7 @@
 #include "tests/core/render/CompositorTestSupport.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cstdlib>
@@ -279,6 +286,143 @@ TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAn
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
     EXPECT_LT(differingPixels(sharp, canvas->grab().toImage()), 20) << "no blur left behind";
+}
+
+namespace {
+
+// The canvas's screen compositor, its pending rebuild done.
+std::shared_ptr<MNCompositor> screenCompositor(MyDocument& document)
+{
+    auto* area = document.mainWindow()->documentCanvasView();
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
+    if (!layer)
+        return nullptr;
+    layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
+    return layer->compositor();
+}
+
+// The plane the filter made for the object on the screen, or null.
+std::shared_ptr<MNCompositorObjectRepresentationBasePlane> screenPlaneOf(MyDocument& document,
+                                                                          const std::shared_ptr<MNBaseObject>& object,
+                                                                          const MNBaseFilter& filter)
+{
+    auto compositor = screenCompositor(document);
+    if (!compositor)
+        return nullptr;
+    for (const auto& representation : compositor->objectRepresentations())
+        if (representation->object() == object)
+            for (const auto& plane : representation->planes())
+                if (plane->responsibleCreator().get() == &filter)
+                    return plane;
+    return nullptr;
+}
+
+// A real mouse event on the canvas widget at a point of the active canvas.
+void sendCanvasMouse(MyDocument& document, QEvent::Type type, platform::Point canvasPoint, Qt::MouseButton button,
+                     Qt::MouseButtons held)
+{
+    auto* area = document.mainWindow()->documentCanvasView();
+    QWidget* widget = area->canvasWidget();
+    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
+    ASSERT_TRUE(layer);
+    const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+    const QPointF at(p.x, widget->height() - p.y);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithoutANewShadowImage)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage plain = canvas->grab().toImage();
+
+    // The Shadows button offers the four shadows; a click adds a drop shadow.
+    auto picker = pressCategoryButton(*panel, 2);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    for (const char* shadow : {"MNShadowFilter", "MNSeeThroughShadowFilter", "MNBottomShadowFilter",
+                               "MNSeeThroughBottomShadowFilter"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), shadow), cells.end()) << shadow << " is offered";
+    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
+        pump(0.05);
+    pump(0.2);
+    if (picker->popover())
+        savePicture(picker->popover()->grab().toImage(), "filter-picker-shadows.png");
+    const std::size_t before = rect->filterCollection()->filters().size();
+    clickCell(*picker, "MNShadowFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
+    std::shared_ptr<MNShadowFilter> shadow;
+    for (const auto& filter : rect->filterCollection()->filters())
+        if (auto found = std::dynamic_pointer_cast<MNShadowFilter>(filter))
+            shadow = found;
+    ASSERT_TRUE(shadow);
+    EXPECT_GT(shadow->xOffset(), 0.f) << "offsets suited to the new rectangle";
+    pump(0.3);
+    EXPECT_EQ(panel->subviews().size(), rect->filterCollection()->filters().size()) << "the panel shows the shadow's row";
+    const QImage shadowed = canvas->grab().toImage();
+    savePicture(shadowed, "canvas-drop-shadow-added.png");
+    EXPECT_GT(differingPixels(plain, shadowed), 200) << "the shadow shows on the canvas";
+
+    // Dragging the rectangle moves its shadow; the shadow's image is not made again.
+    auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(
+        screenPlaneOf(document(), rect, *shadow));
+    ASSERT_TRUE(plane);
+    const auto image = plane->imageDescriptor();
+    ASSERT_TRUE(image);
+    const platform::Rect from = plane->rect();
+    const platform::Rect frame = rect->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const platform::Point grab(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+    sendCanvasMouse(document(), QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    pump(0.02);
+    for (int i = 1; i <= 4; ++i) {
+        sendCanvasMouse(document(), QEvent::MouseMove, platform::Point(grab.x + 10 * i, grab.y - 5 * i), Qt::NoButton,
+                        Qt::LeftButton);
+        pump(0.02);
+    }
+    sendCanvasMouse(document(), QEvent::MouseButtonRelease, platform::Point(grab.x + 40, grab.y - 20), Qt::LeftButton,
+                    Qt::NoButton);
+    pump(0.3);
+    const platform::Rect moved = rect->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    ASSERT_NE(moved.origin.x, frame.origin.x) << "the drag moved the rectangle";
+    ASSERT_EQ(screenPlaneOf(document(), rect, *shadow), plane) << "the same plane";
+    EXPECT_EQ(plane->imageDescriptor(), image) << "no new shadow image";
+    EXPECT_NEAR(plane->rect().origin.x - from.origin.x, moved.origin.x - frame.origin.x, 1);
+    EXPECT_NEAR(plane->rect().origin.y - from.origin.y, moved.origin.y - frame.origin.y, 1);
+
+    // The Glows button adds an orange glow.
+    auto glows = pressCategoryButton(*panel, 3);
+    ASSERT_TRUE(glows);
+    const auto glowCells = glows->cellIdentifiers();
+    for (const char* glow : {"MNGlowFilter", "MNBlurGlowFilter"})
+        EXPECT_NE(std::find(glowCells.begin(), glowCells.end(), glow), glowCells.end()) << glow << " is offered";
+    const QImage beforeGlow = canvas->grab().toImage();
+    clickCell(*glows, "MNGlowFilter");
+    pump(0.3);
+    const QImage glowing = canvas->grab().toImage();
+    savePicture(glowing, "canvas-drop-shadow-and-glow.png");
+    EXPECT_GT(differingPixels(beforeGlow, glowing), 200) << "the glow shows";
+
+    // Undo takes the glow, the drag and the shadow back.
+    auto& undo = *canvasView(window)->document()->undoManager();
+    for (int i = 0; i < 3 && rect->filterCollection()->filters().size() > before; ++i) {
+        undo.undo();
+        pump(0.2);
+    }
+    while (rect->filterCollection()->filters().size() > before && undo.canUndo()) {
+        undo.undo();
+        pump(0.2);
+    }
+    pump(0.3);
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    EXPECT_FALSE(screenPlaneOf(document(), rect, *shadow)) << "no shadow plane left behind";
 }
 
 TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)
