@@ -358,7 +358,7 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
         return {};
     }
     if (type == kSVGTypeIdentifier) {
-        auto importer = MNSVGImporter::initWithDataAndObjectsContainerToImportInto(data, m_document->primaryObjectsContainer());
+        auto importer = MNSVGImporter::importerWithDataAndObjectsContainer(data, m_document->primaryObjectsContainer());
         auto error = importer->import();
         importer->teardown();
         m_undoManager->removeAllActions();

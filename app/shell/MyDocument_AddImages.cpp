@@ -149,12 +149,12 @@ void MyDocument::importAndPlaceSVGFromURL(const std::string& path)
     auto container = activeObjectsContainer();
     if (!container)
         return;
-    auto data = platform::FileSystem::readFile(path);
+    auto data = platform::FileSystem::readFile(path, MNBaseImporter::kMaximumFileSize);
     std::optional<platform::Error> error;
     if (!data) {
         error = data.error();
     } else {
-        auto importer = MNSVGImporter::initWithDataAndObjectsContainerToImportInto(std::move(*data), container);
+        auto importer = MNSVGImporter::importerWithDataAndObjectsContainer(std::move(*data), container, path);
         error = importer->import();
         importer->teardown();
     }

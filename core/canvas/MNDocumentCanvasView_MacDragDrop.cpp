@@ -332,11 +332,10 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
             }
             addNewObjectOfClassFromPasteboard(embedded);
         } else if (extension == "svg") {
-            auto bytes = platform::FileSystem::readFile(path, kMaximumPasteboardPayloadSize);
+            auto bytes = platform::FileSystem::readFile(path, MNBaseImporter::kMaximumFileSize);
             if (!bytes)
                 return failPasteboard(bytes.error(), true);
-            auto importer =
-                MNSVGImporter::initWithDataAndObjectsContainerToImportInto(std::move(*bytes), container);
+            auto importer = MNSVGImporter::importerWithDataAndObjectsContainer(std::move(*bytes), container, path);
             const auto error = importer->import();
             importer->teardown();
             if (error)

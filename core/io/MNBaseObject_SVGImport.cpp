@@ -1,4 +1,4 @@
-// The SVG import every object shares: name, opacity and visibility of the element.
+// The SVG import every object shares: name, opacity and visibility.
 
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 std::string lowercase(std::string text)
@@ -14,25 +15,30 @@ std::string lowercase(std::string text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+
+// A property from the attribute, else from the inline style.
+struct ElementProperties {
+    const platform::XMLElement& element;
+    std::map<std::string, std::string> style;
+
+    std::optional<std::string> operator()(const char* key) const
+    {
+        if (auto attribute = element.attributeForName(key))
+            return attribute;
+        auto found = style.find(key);
+        return found == style.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+};
 } // namespace
 
-void MNBaseObject::importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element,
-                                                                 MNSVGImporter& importer)
+void MNBaseObject::importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter&)
 {
-    const auto style = MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""));
+    const ElementProperties property{element, MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""))};
     if (auto identifier = element.attributeForName("id"); identifier && !identifier->empty())
         setUserName(*identifier);
-    std::optional<std::string> opacity = element.attributeForName("opacity");
-    if (!opacity) {
-        if (auto found = style.find("opacity"); found != style.end())
-            opacity = found->second;
-    }
-    if (opacity) {
-        float value = importer.canvasFloatValueFromString(*opacity);
-        if (opacity->find('%') != std::string::npos)
-            value /= 100.0f;
-        setOpacity(std::clamp(value, 0.0f, 1.0f));
-    }
-    const auto display = style.find("display");
-    setEnabled(!(display != style.end() && lowercase(display->second) == "none"));
+    if (auto opacity = property("opacity"); opacity && !opacity->empty())
+        setOpacity(static_cast<float>(MNSVGImporter::opacityFromText(*opacity)));
+    const auto display = property.style.find("display");
+    setEnabled(!(display != property.style.end() && lowercase(display->second) == "none"));
 }
+

@@ -1,162 +1,341 @@
 #include "core/io/MNSVGImporter.h"
 
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNGroupObject.h"
+#include "core/model/MNLogging.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNEllipseObject.h"
+#include "core/objects/MNImageObject.h"
+#include "core/objects/MNLineObject.h"
+#include "core/objects/MNRectObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/xml/XMLElement.h"
 
 #include <algorithm>
-#include <cctype>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
-#include <cmath>
-#include <limits>
+#include <fmt/format.h>
+
+namespace {
+constexpr const char* kLogOrigin = "MNSVGImporter";
+
+template <class Object> std::shared_ptr<Object> makeObject(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    auto object = std::make_shared<Object>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
+    return object;
+}
+} // namespace
 
 MNSVGImporter::MNSVGImporter(platform::ValueData data, std::shared_ptr<MNObjectsContainer> objectsContainerToImportInto)
-    : m_data(std::move(data)), m_objectsContainer(std::move(objectsContainerToImportInto))
 {
+    initWithDataAndObjectsContainerToImportInto(std::move(data), std::move(objectsContainerToImportInto));
 }
 
-std::unique_ptr<MNSVGImporter> MNSVGImporter::initWithDataAndObjectsContainerToImportInto(
-    platform::ValueData data, std::shared_ptr<MNObjectsContainer> objectsContainerToImportInto)
+std::unique_ptr<MNSVGImporter> MNSVGImporter::importerWithDataAndObjectsContainer(platform::ValueData data,
+                                                                                  std::shared_ptr<MNObjectsContainer> container,
+                                                                                  std::optional<std::string> fileURL)
 {
-    return std::make_unique<MNSVGImporter>(std::move(data), std::move(objectsContainerToImportInto));
+    auto importer = std::make_unique<MNSVGImporter>(std::move(data), std::move(container));
+    importer->setFileURL(std::move(fileURL));
+    return importer;
 }
 
-std::optional<platform::Error> MNSVGImporter::import()
+std::unique_ptr<MNSVGImporter> MNSVGImporter::importerWithFileURLAndObjectsContainer(const std::string& path,
+                                                                                     std::shared_ptr<MNObjectsContainer> container)
 {
-    return platform::Error{kErrorDomain, 1, "SVG files cannot be opened yet.",
-                           "This version of Mondrel does not import SVG images yet."};
+    auto importer = std::make_unique<MNSVGImporter>();
+    importer->initWithFileURLAndObjectsContainerToImportInto(path, std::move(container));
+    return importer;
+}
+
+void MNSVGImporter::initWithDataAndObjectsContainerToImportInto(platform::ValueData data,
+                                                                std::shared_ptr<MNObjectsContainer> container)
+{
+    MNBaseImporter::initWithDataAndObjectsContainerToImportInto(std::move(data), std::move(container));
+    m_definitions.clear();
+    m_objectsByID.clear();
+    m_objectInformation.clear();
 }
 
 void MNSVGImporter::teardown()
 {
-    m_data.clear();
-    m_objectsContainer.reset();
-}
-
-// --- Numbers and style -----------------------------------------------------------------------------
-
-namespace {
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Length of the leading number of `text`: sign, digits, fraction, exponent with digits.
-std::size_t leadingNumberLength(std::string_view text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++digits;
+    for (auto& [identifier, definition] : m_definitions) {
+        if (definition->object)
+            definition->object->teardown();
     }
-    if (digits == 0)
-        return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j]))
-                ++j;
-            i = j;
+    m_definitions.clear();
+    m_objectsByID.clear();
+    m_objectInformation.clear();
+    m_outerGroupNameFromSVG.clear();
+    MNBaseImporter::teardown();
+}
+
+// --- The information store ---------------------------------------------------------------------
+
+std::shared_ptr<MNSVGDefinition> MNSVGImporter::defInformationForID(const std::string& identifier) const
+{
+    auto found = m_definitions.find(identifier);
+    return found == m_definitions.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<MNBaseObject> MNSVGImporter::objectForID(const std::string& identifier) const
+{
+    auto found = m_objectsByID.find(identifier);
+    return found == m_objectsByID.end() ? nullptr : found->second;
+}
+
+const MNSVGImporter::ObjectInformation* MNSVGImporter::informationForObject(const MNBaseObject& object) const
+{
+    auto found = m_objectInformation.find(&object);
+    return found == m_objectInformation.end() ? nullptr : &found->second;
+}
+
+MNSVGImporter::ObjectInformation& MNSVGImporter::informationForObjectCreatingIt(const std::shared_ptr<MNBaseObject>& object)
+{
+    ObjectInformation& information = m_objectInformation[object.get()];
+    information.object = object;
+    return information;
+}
+
+// --- Reading a document ------------------------------------------------------------------------
+
+std::optional<platform::Error> MNSVGImporter::importData(const platform::ValueData& data)
+{
+    m_createdObjectCount = 0;
+    m_loggedObjectLimit = false;
+    m_decodedImagePixels = 0;
+    auto parsed = platform::XMLElement::rootElementOfDocumentWithBytes(data.data(), data.size());
+    if (!parsed)
+        return parsed.error();
+    const platform::XMLElement& root = *parsed;
+    // Names count as written: a prefixed root is no drawing of ours.
+    if (root.name() != "svg")
+        return std::nullopt;
+
+    // Gradients and colours first, so that everything below can refer to them.
+    std::vector<platform::XMLElement> readFirst;
+    for (const auto& defs : root.childElements()) {
+        if (defs.name() != "defs")
+            continue;
+        for (const auto& child : defs.childElements()) {
+            const std::string name = child.name();
+            if (name == "linearGradient" || name == "radialGradient" || name == "solidColor") {
+                importDefNode(child);
+                readFirst.push_back(child);
+            }
         }
     }
-    return i;
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-} // namespace
-
-float MNSVGImporter::canvasFloatValueFromString(std::string_view input)
-{
-    std::string text(trim(input));
-    if (text.size() > 1 && text[0] == '.')
-        text.insert(0, "0");
-    else if (text.size() > 2 && text[0] == '-' && text[1] == '.')
-        text.replace(0, 1, "-0");
-    std::string_view number(text);
-    if (!number.empty() && number[0] == '+')
-        number.remove_prefix(1);
-    const std::size_t length = leadingNumberLength(number);
-    if (length == 0)
-        return 0.0f;
-    // strtod in the C locale: the application's locale must not change what a "." means.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string digits(number.substr(0, length));
-    const double value = strtod_l(digits.c_str(), nullptr, cLocale);
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        failCurrentElement("A number is too large: " + std::string(number.substr(0, std::min<std::size_t>(length, 40))) +
-                           (length > 40 ? "..." : ""));
-        return 0.0f;
-    }
-    return static_cast<float>(value);
-}
-
-std::map<std::string, std::string> MNSVGImporter::cssStringToKeyValues(std::string_view style)
-{
-    std::map<std::string, std::string> pairs;
-    std::size_t start = 0;
-    while (start <= style.size()) {
-        std::size_t end = style.find(';', start);
-        if (end == std::string_view::npos)
-            end = style.size();
-        const std::string_view declaration = style.substr(start, end - start);
-        const std::size_t colon = declaration.find(':');
-        if (colon != std::string_view::npos) {
-            const std::string_view name = trim(declaration.substr(0, colon));
-            const std::string_view value = trim(declaration.substr(colon + 1));
-            if (!name.empty())
-                pairs[std::string(name)] = std::string(value);
+    for (const auto& defs : root.descendantElementsNamed("defs")) {
+        for (const auto& child : defs.childElements()) {
+            const bool alreadyRead = std::any_of(readFirst.begin(), readFirst.end(),
+                                                 [&](const platform::XMLElement& e) { return e.isSameElement(child); });
+            if (alreadyRead)
+                continue;
+            if (importDefNode(child))
+                break;
         }
-        start = end + 1;
     }
-    return pairs;
+    m_outerGroupNameFromSVG = root.attributeForName("id").value_or("");
+    resolveXLinksInDefNodes();
+
+    const auto& container = objectContainerToImportInto();
+    container->beginAlteringObjectStructure();
+    std::vector<std::shared_ptr<MNBaseObject>> objects;
+    std::optional<platform::Error> error = recursivelyImportSubElementsOfElement(root, 0, 1, objects);
+    auto [fill, stroke] = parseFillsAndStrokesFromSVGElement(root);
+    if (fill || stroke) {
+        for (const auto& object : objects)
+            proposeSVGFillAndStrokeToObject(fill, stroke, object);
+    }
+    for (const auto& object : objects)
+        container->addObject(object);
+    for (const auto& object : container->allObjectsIncludingSubObjects())
+        postprocessAfterSVGImportForObject(object);
+    container->endAlteringObjectStructure();
+    return error;
 }
 
-std::vector<float> MNSVGImporter::parseNumberComponentsString(std::string_view text)
+std::optional<platform::Error> MNSVGImporter::recursivelyImportSubElementsOfElement(
+    const platform::XMLElement& element, int groupingLevel, int depth, std::vector<std::shared_ptr<MNBaseObject>>& objects)
 {
-    std::string spaced;
-    spaced.reserve(text.size() * 2);
-    for (char c : text) {
-        if (c == '-')
-            spaced += " -";
-        else if (c == ',' || std::isspace(static_cast<unsigned char>(c)))
-            spaced += ' ';
-        else
-            spaced += c;
+    for (const auto& child : element.childElements()) {
+        if (depth > kMaximumElementDepth) {
+            MNLogging::logFromObjectTypeMessage(
+                kLogOrigin, 1, fmt::format("SVG elements nested deeper than {} are skipped", kMaximumElementDepth));
+            return std::nullopt;
+        }
+        if (child.name() == "switch") {
+            if (auto error = recursivelyImportSubElementsOfElement(child, groupingLevel, depth + 1, objects))
+                return error;
+            continue;
+        }
+        std::shared_ptr<MNBaseObject> object;
+        if (auto error = importObjectFromSVGElement(child, groupingLevel, depth, object))
+            return error;
+        if (object)
+            objects.push_back(object);
     }
-    std::vector<float> numbers;
-    std::size_t i = 0;
-    while (i < spaced.size() && numbers.size() < kMaximumPathNumbers) {
-        while (i < spaced.size() && spaced[i] == ' ')
-            ++i;
-        std::size_t j = i;
-        while (j < spaced.size() && spaced[j] != ' ')
-            ++j;
-        if (j > i)
-            numbers.push_back(canvasFloatValueFromString(std::string_view(spaced).substr(i, j - i)));
-        i = j;
-    }
-    return numbers;
+    return std::nullopt;
 }
 
-// --- One element -----------------------------------------------------------------------------------
+bool MNSVGImporter::mayCreateObjects(std::size_t count)
+{
+    if (m_createdObjectCount <= kMaximumCreatedObjects && count <= kMaximumCreatedObjects - m_createdObjectCount)
+        return true;
+    if (!m_loggedObjectLimit) {
+        m_loggedObjectLimit = true;
+        MNLogging::logFromObjectTypeMessage(
+            kLogOrigin, 1, fmt::format("SVG import stops making objects at {}", kMaximumCreatedObjects));
+    }
+    return false;
+}
+
+void MNSVGImporter::resetCurrentElement()
+{
+    m_report.clear();
+    m_currentElementFailure.reset();
+}
+
+std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const platform::XMLElement& element,
+                                                                         int groupingLevel, int depth,
+                                                                         std::shared_ptr<MNBaseObject>& result)
+{
+    result.reset();
+    const std::string name = element.name();
+    if (name == "defs")
+        return std::nullopt;
+    const auto& container = objectContainerToImportInto();
+    std::shared_ptr<MNBaseObject> object;
+    if (name == "use") {
+        object = importUseObjectFromSVGElement(element);
+        if (!object)
+            return std::nullopt;
+    } else {
+        const bool known = name == "g" || name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
+                           name == "path" || name == "polyline" || name == "polygon" || name == "text" ||
+                           name == "image";
+        if (!known) {
+            MNLogging::logFromObjectTypeMessage(kLogOrigin, 1, fmt::format("Unknown SVG Tag: {}", name));
+            return std::nullopt;
+        }
+        if (!mayCreateObjects(1))
+            return std::nullopt;
+        resetCurrentElement();
+        if (name == "g") {
+            auto group = makeObject<MNGroupObject>(container);
+            ++m_createdObjectCount;
+            importObjectPropertiesFromSVGElement(group, element);
+            std::vector<std::shared_ptr<MNBaseObject>> members;
+            if (auto error = recursivelyImportSubElementsOfElement(element, groupingLevel + 1, depth + 1, members))
+                return error;
+            for (const auto& member : members)
+                group->addSubObject(member);
+            if (groupingLevel > 0)
+                group->setIsCollapsed(true);
+            object = group;
+        } else {
+            if (name == "rect")
+                object = makeObject<MNRectObject>(container);
+            else if (name == "circle" || name == "ellipse")
+                object = makeObject<MNEllipseObject>(container);
+            else if (name == "line")
+                object = makeObject<MNLineObject>(container);
+            else if (name == "image")
+                object = makeObject<MNImageObject>(container);
+            else if (name == "text")
+                object = makeObject<MNTextObject>(container);
+            else
+                object = makeObject<MNPathObject>(container);
+            ++m_createdObjectCount;
+            importObjectPropertiesFromSVGElement(object, element);
+            std::optional<std::string> failure;
+            if (auto path = std::dynamic_pointer_cast<MNPathObject>(object))
+                failure = failureOfImportedPath(*path, name);
+            else if (auto text = std::dynamic_pointer_cast<MNTextObject>(object))
+                failure = failureOfImportedText(*text);
+            if (failure) {
+                MNLogging::logFromObjectTypeMessage(kLogOrigin, 1, fmt::format("SVG {} skipped: {}", name, *failure));
+                object->teardown();
+                return std::nullopt;
+            }
+        }
+    }
+    informationForObjectCreatingIt(object).onUseMaskRect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    evaluateTransformsFromSVGElementForObject(*object, element);
+    importFillsAndStrokesFromSVGElementForObject(object, element);
+    std::string identifier = element.attributeForName("id").value_or("");
+    if (identifier.empty())
+        identifier = element.attributeForName("xml:id").value_or("");
+    if (!identifier.empty())
+        m_objectsByID[identifier] = object;
+    result = object;
+    return std::nullopt;
+}
+
+std::shared_ptr<MNBaseObject> MNSVGImporter::importUseObjectFromSVGElement(const platform::XMLElement& element)
+{
+    std::string reference = element.attributeForName("xlink:href").value_or("");
+    if (reference.empty())
+        reference = element.attributeForName("href").value_or("");
+    if (reference.empty())
+        return nullptr;
+    const std::string identifier = parseContentFromURLStatement(reference).value_or("");
+    if (identifier.empty())
+        return nullptr;
+    std::shared_ptr<MNBaseObject> referenced = objectForID(identifier);
+    if (!referenced) {
+        if (auto definition = defInformationForID(identifier))
+            referenced = definition->object;
+    }
+    if (!referenced) {
+        MNLogging::logFromObjectTypeMessage(kLogOrigin, 1, fmt::format("Use Object reference not found: {}", identifier));
+        return nullptr;
+    }
+    std::size_t count = 1;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(referenced))
+        count += static_cast<std::size_t>(std::max<std::int64_t>(0, group->recursiveCountOfAllSubObjects()));
+    if (!mayCreateObjects(count))
+        return nullptr;
+    auto copied = std::dynamic_pointer_cast<MNBaseObject>(referenced->copy());
+    if (!copied)
+        return nullptr;
+    m_createdObjectCount += count;
+    const float x = canvasFloatValueFromString(element.attributeForName("x").value_or(""));
+    const float y = canvasFloatValueFromString(element.attributeForName("y").value_or(""));
+    copied->moveByDelta(x, y);
+    if (const ObjectInformation* information = informationForObject(*referenced)) {
+        if (information->fill || information->stroke) {
+            ObjectInformation& copiedInformation = informationForObjectCreatingIt(copied);
+            copiedInformation.fill = information->fill;
+            copiedInformation.stroke = information->stroke;
+        }
+    }
+    return copied;
+}
+
+// --- Placing the result ---------------------------------------------------------------------------
+
+platform::AffineTransform MNSVGImporter::finalTransformToApplyToResultGroup() const
+{
+    // SVG's y axis runs down, the canvas's up.
+    return platform::AffineTransform(1, 0, 0, -1, 0, 0);
+}
+
+void MNSVGImporter::accomodateFinalScaleForCreatedObject(double scale, const std::shared_ptr<MNBaseObject>& object)
+{
+    MNBaseImporter::accomodateFinalScaleForCreatedObject(scale, object);
+    accomodateFinalSVGScaleForObject(scale, object);
+}
+
+std::optional<std::string> MNSVGImporter::outerGroupName() const
+{
+    if (!m_outerGroupNameFromSVG.empty())
+        return m_outerGroupNameFromSVG;
+    return MNBaseImporter::outerGroupName();
+}
+
+// --- One path or text element ----------------------------------------------------------------------
 
 void MNSVGImporter::failCurrentElement(std::string reason)
 {
@@ -164,27 +343,46 @@ void MNSVGImporter::failCurrentElement(std::string reason)
         m_currentElementFailure = std::move(reason);
 }
 
+std::optional<std::string> MNSVGImporter::failureOfImportedPath(const MNPathObject& path, const std::string& name)
+{
+    if (!m_currentElementFailure) {
+        bool drawable = false;
+        for (const auto& e : path.pathElements())
+            drawable = drawable || !MNPathObjectPathElement::isRunStartType(e->type());
+        if (!drawable)
+            failCurrentElement("The " + name + " has nothing to draw.");
+    }
+    if (m_currentElementFailure)
+        m_report.push_back(*m_currentElementFailure);
+    return m_currentElementFailure;
+}
+
+std::optional<std::string> MNSVGImporter::failureOfImportedText(const MNTextObject& text)
+{
+    const std::u16string& content = text.textContainer()->text();
+    const bool onlyBlanks = std::all_of(content.begin(), content.end(), [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0;
+    });
+    // Editors indent their tspan elements: the whitespace between them is no text either.
+    if (!m_currentElementFailure && onlyBlanks)
+        failCurrentElement("The text element has no text of its own (text inside tspan elements is not read).");
+    if (m_currentElementFailure)
+        m_report.push_back(*m_currentElementFailure);
+    return m_currentElementFailure;
+}
+
 platform::Result<std::shared_ptr<MNPathObject>> MNSVGImporter::importPathObjectFromSVGElement(const platform::XMLElement& element,
                                                                                               double finalScale)
 {
-    m_report.clear();
-    m_currentElementFailure.reset();
+    resetCurrentElement();
     const std::string name = element.localName();
     if (name != "path" && name != "polyline" && name != "polygon")
         return platform::Error{kErrorDomain, 2, "Only path, polyline and polygon elements become paths.", ""};
     auto path = MNPathObject::create(nullptr);
     path->importPropertiesFromSVGElementWithSVGImporter(element, *this);
-    if (!m_currentElementFailure) {
-        bool drawable = false;
-        for (const auto& e : path->pathElements())
-            drawable = drawable || !MNPathObjectPathElement::isRunStartType(e->type());
-        if (!drawable)
-            failCurrentElement("The " + name + " has nothing to draw.");
-    }
-    if (m_currentElementFailure) {
-        m_report.push_back(*m_currentElementFailure);
+    if (auto failure = failureOfImportedPath(*path, name)) {
         path->teardown();
-        return platform::Error{kErrorDomain, 3, *m_currentElementFailure, ""};
+        return platform::Error{kErrorDomain, 3, *failure, ""};
     }
     path->accomodateFinalSVGScaleWithSVGImporter(finalScale, *this);
     return path;
@@ -193,23 +391,14 @@ platform::Result<std::shared_ptr<MNPathObject>> MNSVGImporter::importPathObjectF
 platform::Result<std::shared_ptr<MNTextObject>> MNSVGImporter::importTextObjectFromSVGElement(const platform::XMLElement& element,
                                                                                               double finalScale)
 {
-    m_report.clear();
-    m_currentElementFailure.reset();
+    resetCurrentElement();
     if (element.localName() != "text")
         return platform::Error{kErrorDomain, 2, "Only text elements become texts.", ""};
     auto text = MNTextObject::create(nullptr);
     text->importPropertiesFromSVGElementWithSVGImporter(element, *this);
-    const std::u16string& content = text->textContainer()->text();
-    const bool onlyBlanks = std::all_of(content.begin(), content.end(), [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0;
-    });
-    // Editors indent their tspan elements: the whitespace between them is no text either.
-    if (!m_currentElementFailure && onlyBlanks)
-        failCurrentElement("The text element has no text of its own (text inside tspan elements is not read).");
-    if (m_currentElementFailure) {
-        m_report.push_back(*m_currentElementFailure);
+    if (auto failure = failureOfImportedText(*text)) {
         text->teardown();
-        return platform::Error{kErrorDomain, 3, *m_currentElementFailure, ""};
+        return platform::Error{kErrorDomain, 3, *failure, ""};
     }
     text->accomodateFinalSVGScaleWithSVGImporter(finalScale, *this);
     return text;

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,5 +17,10 @@ inline std::string base64EncodedString(const std::vector<std::uint8_t>& bytes)
 {
     return base64EncodedString(bytes.data(), bytes.size());
 }
+
+// The bytes of a strict Base64 text: only the standard alphabet, a length that is a multiple of
+// four, "=" only as the last one or two characters, and unused bits zero. White space, line
+// breaks or any other character give none, so a damaged text is never half read.
+std::optional<std::vector<std::uint8_t>> base64DecodedBytes(std::string_view text);
 
 } // namespace platform

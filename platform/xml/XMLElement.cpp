@@ -142,6 +142,27 @@ std::vector<XMLElement> XMLElement::childElements() const
     return children;
 }
 
+std::vector<XMLElement> XMLElement::descendantElementsNamed(std::string_view name) const
+{
+    // Walked without recursion: the depth of a document is not ours to choose.
+    std::vector<XMLElement> found;
+    xmlNodePtr node = m_node;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE && XMLElement(m_document, node).name() == name)
+            found.push_back(XMLElement(m_document, node));
+        if (node->children && node->type == XML_ELEMENT_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node && node != m_node && !node->next)
+            node = node->parent;
+        if (!node || node == m_node)
+            break;
+        node = node->next;
+    }
+    return found;
+}
+
 std::string XMLElement::textContent() const
 {
     xmlChar* text = xmlNodeGetContent(m_node);

@@ -45,6 +45,10 @@ public:
     bool hasAttribute(std::string_view name) const { return attributeForName(name).has_value(); }
     // Child elements in document order (text and comments left out).
     std::vector<XMLElement> childElements() const;
+    // This element and every element below it whose name() is `name`, in document order.
+    std::vector<XMLElement> descendantElementsNamed(std::string_view name) const;
+    // Whether two views show the same element.
+    bool isSameElement(const XMLElement& other) const { return m_node == other.m_node; }
     // The text of the element and all its descendants.
     std::string textContent() const;
     // The text of the element's own text nodes, joined in document order; child elements and

@@ -7,6 +7,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/model/MNGroupObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -113,14 +114,33 @@ TEST_F(Opening, AnImageShowsTheImageAlertAndCompletesAtOnceWithoutADocument)
     EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
 }
 
-TEST_F(Opening, AnSVGFileReportsTheImportersErrorAndOpensNothing)
+TEST_F(Opening, AnSVGFileOpensAsAnUntitledDocumentWithTheDrawingAndNoUndo)
 {
-    writeBytes(pathInFolder("drawing.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    const std::string svg = "<svg id='Sign'><rect width='40' height='20' fill='red' stroke='black'/>"
+                            "<ellipse cx='20' cy='10' rx='8' ry='4' fill='white'/></svg>";
+    writeBytes(pathInFolder("drawing.svg"), std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    auto outcome = open(pathInFolder("drawing.svg"));
+    ASSERT_TRUE(outcome.document);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(alerts().empty());
+    auto canvas = outcome.document->document()->primaryObjectsContainer();
+    ASSERT_EQ(canvas->objects().size(), 1u);
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(canvas->objects().front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->userName(), "Sign");
+    EXPECT_EQ(group->subObjects().size(), 2u);
+    EXPECT_FALSE(outcome.document->undoManager()->canUndo());
+    // Untitled: a save asks for a new place instead of writing over the SVG.
+    EXPECT_FALSE(outcome.document->fileURL());
+}
+
+TEST_F(Opening, ABrokenSVGFileReportsTheParsersErrorAndOpensNothing)
+{
+    writeBytes(pathInFolder("drawing.svg"), {'<', 's', 'v', 'g', '>'});
     auto outcome = open(pathInFolder("drawing.svg"));
     EXPECT_FALSE(outcome.document);
     EXPECT_TRUE(outcome.error);
     ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0].messageText, "SVG files cannot be opened yet.");
     EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
 }
 

@@ -299,6 +299,9 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
     const auto objects = canvas(*document).objects();
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
+    // The inspector shares its column with the layers panel here: bring its tab to the front.
+    panel->containerView()->setCurrentFrontContentView(panel);
+    pump();
     auto* view = document->documentCanvasView();
     view->setSelectedObjects({objects[0]});
     pump();

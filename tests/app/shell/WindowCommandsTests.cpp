@@ -10,6 +10,7 @@
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
+#include "core/model/MNGroupObject.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNBaseFilter.h"
@@ -529,7 +530,7 @@ TEST_F(WindowCommands, NewClipartWithToolsOpensInThemAndPlainClipartDoesNot)
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 {
     auto document = newDocument();
-    for (const char* selector : {"importSVG:", "addMovie:"}) {
+    for (const char* selector : {"addMovie:"}) {
         SCOPED_TRACE(selector);
         EXPECT_EQ(validate(*document, selector), std::optional<bool>(false));
         EXPECT_FALSE(send(*document, selector));
@@ -549,7 +550,7 @@ TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)
 
     // An SVG file chosen in the image panel goes to the SVG import, whose error is shown and
     // leaves the canvas as it was.
-    writeBytes(pathInFolder("logo.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    writeBytes(pathInFolder("logo.svg"), {'<', 's', 'v', 'g', '>'});
     answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
     EXPECT_EQ(document->addImageFromFile(pathInFolder("logo.svg")), nullptr);
     EXPECT_EQ(alerts().size(), 1u);
@@ -784,3 +785,38 @@ TEST_F(WindowCommands, DeletingWhatAnInstanceShowsAsksFirst)
 }
 
 } // namespace
+
+TEST_F(WindowCommands, InsertSVGFileImportsTheDrawingAsOneGroupThatOneUndoRemoves)
+{
+    auto document = newDocument();
+    const std::string svg = "<svg><rect width='20' height='10' fill='red'/><circle cx='10' cy='5' r='4' fill='blue'/></svg>";
+    writeBytes(pathInFolder("Emblem.svg"), std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    EXPECT_EQ(validate(*document, "importSVG:"), std::optional<bool>(true));
+    QAction* item = ApplicationMenu::findItem(*document->mainWindow()->menuBar(), "importSVG:");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    chooseFiles({{pathInFolder("Emblem.svg")}});
+    item->trigger();
+    pump();
+    ASSERT_EQ(m_panels.size(), 1u);
+    EXPECT_EQ(m_panels.front(), DocumentFileDialogs::Kind::ImportSVG);
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(canvas(*document).objects().front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->userName(), "Emblem");
+    EXPECT_EQ(group->subObjects().size(), 2u);
+    EXPECT_TRUE(alerts().empty());
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+    send(*document, "redo:");
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+
+    // A broken file is explained on the window and adds nothing.
+    writeBytes(pathInFolder("Broken.svg"), {'<', 's', 'v', 'g', '>', '<'});
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    chooseFiles({{pathInFolder("Broken.svg")}});
+    item->trigger();
+    pump();
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}

@@ -7,6 +7,7 @@
 #include "../canvas/ToolsModeTestObject.h"
 #include "../render/CompositorTestSupport.h"
 
+#include "core/model/MNGroupObject.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewPointOfInterestExternalCustomLayer.h"
@@ -266,21 +267,36 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
     platform::Clipboard::setGeneral(nullptr);
 }
 
-TEST_F(CanvasEditing, ADroppedFileThatCannotBeImportedIsExplainedOnTheWindow)
+TEST_F(CanvasEditing, ADroppedSVGFileArrivesAsOneGroupAndABrokenOneIsExplained)
 {
-    const QString path = files.filePath("Logo.SVG");
-    {
+    auto writeFile = [&](const QString& name, const char* text) {
+        const QString path = files.filePath(name);
         QFile svg(path);
-        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-        svg.write("<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0L10 10'/></svg>");
-    }
+        EXPECT_TRUE(svg.open(QIODevice::WriteOnly));
+        svg.write(text);
+        return path;
+    };
+    const QString good = writeFile("Logo.SVG", "<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0L10 10' "
+                                               "stroke='red' fill='none'/><rect width='10' height='5' fill='blue'/></svg>");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    EXPECT_FALSE(drop(data, at(Point(200, 150))));
+    data.setUrls({QUrl::fromLocalFile(good)});
+    EXPECT_TRUE(drop(data, at(Point(200, 150))));
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->objects().size(), 1u);
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(canvas->objects().front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->userName(), "Logo");
+    EXPECT_EQ(group->subObjects().size(), 2u);
+    EXPECT_FALSE(widget->window()->findChild<QMessageBox*>("dropError"));
+
+    const QString broken = writeFile("Broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0L10 10'>");
+    QMimeData bad;
+    bad.setUrls({QUrl::fromLocalFile(broken)});
+    EXPECT_FALSE(drop(bad, at(Point(200, 150))));
     QApplication::processEvents();
     auto* box = widget->window()->findChild<QMessageBox*>("dropError");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text().toStdString(), view->lastPasteboardError()->localizedDescription);
-    EXPECT_TRUE(canvas->objects().empty());
+    EXPECT_EQ(canvas->objects().size(), 1u);
     box->close();
 }

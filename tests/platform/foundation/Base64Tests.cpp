@@ -26,3 +26,28 @@ TEST(Base64, EncodesTheStandardVectorsWithPaddingAndNoLineBreaks)
     EXPECT_EQ(text.substr(text.size() - 8), "/P3+/w==");
     EXPECT_EQ(platform::base64EncodedString(nullptr, 5), "");
 }
+
+TEST(Base64, DecodingReversesTheEncoderAndRefusesAnythingNotStrictlyBase64)
+{
+    std::vector<std::uint8_t> all(256);
+    for (int i = 0; i < 256; ++i)
+        all[i] = std::uint8_t(i);
+    for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 255u, 256u}) {
+        const std::vector<std::uint8_t> bytes(all.begin(), all.begin() + length);
+        EXPECT_EQ(platform::base64DecodedBytes(platform::base64EncodedString(bytes)), bytes) << length;
+    }
+    EXPECT_EQ(platform::base64DecodedBytes("Zm9vYg=="), (std::vector<std::uint8_t>{'f', 'o', 'o', 'b'}));
+    const std::vector<std::pair<const char*, const char*>> refused = {
+        {"a line break", "Zm9v\nYmFy"},
+        {"a space", "Zm9v YmFy"},
+        {"a length not a multiple of four", "Zm9vY"},
+        {"a character outside the alphabet", "Zm9*"},
+        {"padding inside the text", "Zg==Zm9v"},
+        {"a character after the padding", "Zm=v"},
+        {"three padding characters", "Z==="},
+        {"unused bits set", "Zh=="},
+        {"the URL-safe alphabet", "-_-_"},
+    };
+    for (const auto& [why, text] : refused)
+        EXPECT_FALSE(platform::base64DecodedBytes(text)) << why;
+}

@@ -34,6 +34,24 @@ TEST(XMLElement, ElementsAttributesAndChildrenInDocumentOrder)
     EXPECT_NE(XMLElement::rootElementOfDocumentWithString("<a>x<b>y</b></a>")->textContent().find("xy"), std::string::npos);
 }
 
+TEST(XMLElement, DescendantsByNameComeInDocumentOrderAtAnyDepth)
+{
+    auto root = XMLElement::rootElementOfDocumentWithString(
+        "<svg><defs id='1'/><g><g><defs id='2'><defs id='3'/></defs></g></g>text<x:defs xmlns:x='urn:x' id='no'/>"
+        "<defs id='4'/></svg>");
+    ASSERT_TRUE(root);
+    std::string order;
+    for (const auto& found : root->descendantElementsNamed("defs"))
+        order += found.attributeForName("id").value_or("?");
+    EXPECT_EQ(order, "1234");
+    // The element itself counts; a leaf has nothing below it.
+    const auto defs = root->childElements().front();
+    EXPECT_EQ(defs.descendantElementsNamed("defs").size(), 1u);
+    EXPECT_TRUE(defs.isSameElement(root->descendantElementsNamed("defs").front()));
+    EXPECT_FALSE(defs.isSameElement(*root));
+    EXPECT_TRUE(root->descendantElementsNamed("nothing").empty());
+}
+
 struct BrokenCase {
     const char* name;
     std::string text;
