@@ -1,5 +1,13 @@
 # Helpers that keep the per-directory CMake files to one line each.
 
+# Precompiled headers (MONDREL_PRECOMPILED_HEADERS): every core floor precompiles the object
+# header and the standard headers it pulls in, every test program GoogleTest. Off by default:
+# the shared compiler cache does not reuse a compile that reads a precompiled header unless it
+# is told to be sloppy about it, and with the cache the plain compile lines win (docs/FLOORS.md).
+set(MONDREL_CORE_PRECOMPILED_HEADERS <atomic> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
+  <string_view> <variant> <vector> "${PROJECT_SOURCE_DIR}/platform/foundation/Object.h")
+set(MONDREL_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
 # A library made of every source file of one directory (searched again when files appear).
 # With no sources yet it is an interface library, so dependants link to it all the same. Its
 # files include only its own headers and those of the libraries it links (see the floors below).
@@ -36,6 +44,9 @@ function(mondrel_test_directory name dir)
     MONDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MONDREL_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(MONDREL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${MONDREL_TEST_PRECOMPILED_HEADERS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MONDREL_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
@@ -113,6 +124,9 @@ function(mondrel_core_floor name dir)
   target_compile_definitions(${name} PRIVATE MondrelCore_EXPORTS)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  if(MONDREL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${MONDREL_CORE_PRECOMPILED_HEADERS})
+  endif()
   mondrel_floor(${name} ${dir} DEPENDS ${ARG_DEPENDS} EXCEPTIONS ${ARG_EXCEPTIONS})
   set_property(GLOBAL APPEND PROPERTY MONDREL_CORE_FLOORS ${name})
 endfunction()

@@ -3,7 +3,7 @@
 #include "app/inspector/InspectorIcons.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorViewPopUpButton.h"
-#include "app/panels/MenuItemRepresentedObject.h"
+#include "app/inspector/MenuItemRepresentedObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNLabelIcons.h"
 #include "core/model/MNObjectsContainer.h"

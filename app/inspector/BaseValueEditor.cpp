@@ -2,7 +2,7 @@
 
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 #include "core/helpers/HelperLog.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Object.h"

@@ -3,7 +3,7 @@
 #include "app/inspector/GroupViewDelegate.h"
 #include "app/inspector/GroupViewHeaderView.h"
 #include "app/inspector/PropertyEditorAppearance.h"
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/NotificationCenter.h"
 

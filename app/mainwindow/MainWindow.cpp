@@ -16,7 +16,7 @@
 #include "app/panels/LayersContentView.h"
 #include "app/panels/SharedFilterCollectionsContentView.h"
 #include "app/panels/StylesContentView.h"
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNLabel.h"

@@ -11,7 +11,7 @@
 
 #include "app/panels/ButtonBarItem.h"
 #include "app/panels/ContainerViewRolloverTargetProvider.h"
-#include "app/shell/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponder.h"
 #include "core/helpers/SliderValueMapper.h"
 #include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/ObserverToken.h"

@@ -5,7 +5,7 @@
 // window's questions about zoom, rendering mode and the active canvas from that view.
 
 #include "app/mainwindow/MainWindowCanvasViewServices.h"
-#include "app/shell/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponder.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/FloatingWindowContainerView.h"
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 #include "app/shell/MyDocument.h"
 #include "platform/foundation/UserDefaults.h"
 

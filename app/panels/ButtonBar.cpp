@@ -2,7 +2,7 @@
 
 #include "app/panels/ButtonBarItemView.h"
 #include "app/color/PanelAppearance.h"
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 
 #include <QEvent>
 #include <QLinearGradient>

@@ -17,7 +17,7 @@
 // "object" (the preview object), "contentScale", "previewImageWidth" (suggestions only) and
 // "colorSpace" (when one was given). The chosen item goes to the caller's action with it.
 
-#include "core/filters/MNFilterClass.h"
+#include "core/model/MNFilterClass.h"
 #include "core/modelbase/MNObjectCollections.h"
 #include "platform/foundation/Value.h"
 

@@ -5,7 +5,7 @@
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/compositor/MNCompositor.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNBackgroundObject.h"

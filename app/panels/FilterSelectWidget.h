@@ -14,8 +14,8 @@
 
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterClass.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterClass.h"
 
 #include <functional>
 #include <memory>

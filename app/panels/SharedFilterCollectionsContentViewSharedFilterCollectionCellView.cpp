@@ -2,7 +2,7 @@
 
 #include "app/panels/StylesContentViewModelObserver.h"
 #include "core/canvas/qt/MNQtColor.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "app/panels/SharedFilterCollectionsStylesContentView.h"
 
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/model/MNBaseObject.h"
 #include "platform/foundation/Bundle.h"
 

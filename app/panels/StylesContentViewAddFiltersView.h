@@ -6,7 +6,7 @@
 // to the button. Hidden when nothing can be added.
 // Main thread only; top-down coordinates.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "platform/foundation/ObserverToken.h"
 
 #include <QRect>

@@ -7,8 +7,8 @@
 #include "app/panels/StylesContentViewBaseSubViewTitleButton.h"
 #include "app/panels/StylesContentViewFilterSubViewActionTarget.h"
 #include "app/panels/StylesContentViewModelObserver.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 
 #include <QImage>

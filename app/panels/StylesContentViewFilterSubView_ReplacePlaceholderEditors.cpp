@@ -8,7 +8,7 @@
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/StylesContentViewFilterSubViewActionTarget.h"
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
 

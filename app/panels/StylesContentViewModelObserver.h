@@ -5,8 +5,8 @@
 // owns it, the model holds it weakly, and it forwards to whatever handlers the widget installed.
 // The widget clears the handlers when it goes, so a late call reaches nothing.
 
-#include "core/filters/MNFilterCollectionDelegate.h"
-#include "core/filters/MNFilterCollectionsContainerDelegate.h"
+#include "core/model/MNFilterCollectionDelegate.h"
+#include "core/model/MNFilterCollectionsContainerDelegate.h"
 
 #include <functional>
 #include <memory>

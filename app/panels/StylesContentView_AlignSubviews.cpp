@@ -6,8 +6,8 @@
 #include "app/inspector/PropertyEditorView.h"
 #include "app/panels/StylesContentViewFilterSubView.h"
 #include "app/panels/StylesContentViewSubViewsContainerView.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>

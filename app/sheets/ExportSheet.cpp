@@ -1,6 +1,6 @@
 #include "app/sheets/ExportSheet.h"
 
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/sheets/ExportSheetJobConfigurationView.h"
 #include "app/sheets/ExportSheetJobListView.h"
 #include "app/sheets/ExportSheetPreviewView.h"

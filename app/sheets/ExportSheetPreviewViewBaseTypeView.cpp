@@ -1,6 +1,6 @@
 #include "app/sheets/ExportSheetPreviewViewBaseTypeView.h"
 
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/sheets/ExportSheet.h"
 #include "app/sheets/ExportSheetJobDelegateRelay.h"
 #include "app/sheets/ExportSheetPreviewView.h"

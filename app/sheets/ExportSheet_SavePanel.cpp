@@ -3,7 +3,7 @@
 
 #include "app/sheets/ExportSheet.h"
 
-#include "app/shell/DocumentFileDialogs.h"
+#include "app/inspector/DocumentFileDialogs.h"
 #include "app/sheets/ExportSheetJobListView.h"
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/io/MNExportController.h"

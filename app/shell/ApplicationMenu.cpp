@@ -1,7 +1,7 @@
 #include "app/shell/ApplicationMenu.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/shell/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponder.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/UndoStepNames.h"
 

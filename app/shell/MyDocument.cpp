@@ -2,8 +2,8 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
-#include "app/shell/ApplicationAlert.h"
-#include "app/shell/DocumentFileDialogs.h"
+#include "app/inspector/ApplicationAlert.h"
+#include "app/inspector/DocumentFileDialogs.h"
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/OpenDocumentLocks.h"

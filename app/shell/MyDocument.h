@@ -10,7 +10,7 @@
 // document does not archive) never replaces the last good one. While it shows a file, the
 // document holds that file's lock among the open documents (OpenDocumentLocks).
 
-#include "app/shell/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponder.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/FileLock.h"

@@ -9,7 +9,7 @@
 // recovery copy) goes through openDocumentWithContentsOfURL, so each is read and checked the
 // same way: one alert for a bad file, and the open documents stay as they were.
 
-#include "app/shell/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponder.h"
 
 #include <functional>
 #include <memory>

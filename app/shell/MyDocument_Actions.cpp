@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "platform/foundation/Bundle.h"
 #include "core/model/MNDocument.h"

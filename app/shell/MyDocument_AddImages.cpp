@@ -1,8 +1,8 @@
 #include "app/shell/MyDocument.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/shell/ApplicationAlert.h"
-#include "app/shell/DocumentFileDialogs.h"
+#include "app/inspector/ApplicationAlert.h"
+#include "app/inspector/DocumentFileDialogs.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/helpers/HVImageHelper.h"

@@ -3,10 +3,10 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
 #include <QAction>
 

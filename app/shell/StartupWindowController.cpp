@@ -1,6 +1,6 @@
 #include "app/shell/StartupWindowController.h"
 
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/startup/StartupWindowControllerLeftBarView.h"

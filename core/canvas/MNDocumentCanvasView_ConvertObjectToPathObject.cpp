@@ -4,8 +4,8 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"

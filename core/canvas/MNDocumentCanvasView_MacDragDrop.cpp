@@ -14,7 +14,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNImageObject.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Clipboard.h"

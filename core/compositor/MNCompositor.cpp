@@ -350,21 +350,11 @@ MNCompositor::newDrawingContextWithWidthAndHeightAndContentsScaleForContextProvi
     return context;
 }
 
-void MNCompositor::beginDrawingToDrawingContext(const std::shared_ptr<MNBaseDrawingContext>& context)
+std::shared_ptr<MNBaseDrawingContext>
+MNCompositor::newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(std::int64_t width,
+                                                                                std::int64_t height,
+                                                                                std::int32_t contextType)
 {
-    if (auto target = std::dynamic_pointer_cast<MNDrawingContextMNImageDescriptorProvider>(context))
-        target->beginDrawingToImageDescriptor();
-}
-
-std::shared_ptr<MNImageDescriptor>
-MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(
-    const std::shared_ptr<MNBaseDrawingContext>& context)
-{
-    if (!context)
-        return nullptr;
-    std::shared_ptr<MNImageDescriptor> image;
-    if (auto target = std::dynamic_pointer_cast<MNDrawingContextMNImageDescriptorProvider>(context))
-        image = target->endDrawingToImageDescriptor();
-    context->teardown();
-    return image;
+    return newDrawingContextWithWidthAndHeightAndContentsScaleForContextProviderOnlyForTemporaryUseWithContextType(
+        width, height, 1.0, m_provider, false, contextType);
 }

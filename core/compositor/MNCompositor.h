@@ -12,6 +12,8 @@
 // plane.
 
 #include "core/modelbase/MNObjectCollections.h"
+#include "core/model/MNBaseCompositor.h"
+#include "core/model/MNLoggingSubject.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/ObserverToken.h"
@@ -52,7 +54,8 @@ class CommandBuffer;
 }
 } // namespace platform
 
-class MNCompositor : public platform::Object, public MNObjectsContainerDelegate
+class MNCompositor : public platform::Object, public MNObjectsContainerDelegate, public MNBaseCompositor,
+                     public MNLoggingSubject
 {
 public:
     using PlanePointer = std::shared_ptr<MNCompositorObjectRepresentationBasePlane>;
@@ -140,6 +143,8 @@ public:
     }
     bool loggingEnabled() const { return m_loggingEnabled; }
     void setLoggingEnabled(bool enabled) { m_loggingEnabled = enabled; }
+    bool loggingShouldBeActive() const override { return m_loggingEnabled; }
+    std::string logDescription() const override { return "<Compositor>"; }
     bool presumeObjectsContainerIsEmptyToSaveMemory() const { return m_presumeEmpty; }
     void setPresumeObjectsContainerIsEmptyToSaveMemory(bool presume);
 
@@ -170,9 +175,9 @@ public:
         std::int64_t width, std::int64_t height, double contentsScale,
         const std::shared_ptr<MNDrawingContextProvider>& provider, bool onlyForTemporaryUse,
         std::int32_t contextType);
-    static void beginDrawingToDrawingContext(const std::shared_ptr<MNBaseDrawingContext>& context);
-    static std::shared_ptr<MNImageDescriptor>
-    endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(const std::shared_ptr<MNBaseDrawingContext>& context);
+    std::shared_ptr<MNBaseDrawingContext>
+    newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(std::int64_t width, std::int64_t height,
+                                                                      std::int32_t contextType) override;
 
     // --- Recorded plane changes, guarded by changesRecordingLock.
     std::mutex& changesRecordingLock() const { return m_changesRecordingLock; }
@@ -281,6 +286,10 @@ public:
     // The path planes one filter made for the object, as a path object named after the filter.
     std::shared_ptr<MNPathObject> convertFilterToPathObjectOfObject(const std::shared_ptr<MNBaseFilter>& filter,
                                                                    const std::shared_ptr<MNBaseObject>& object) const;
+    std::shared_ptr<MNPathObject>
+    addPathObjectConvertedFromFilterOfObjectInDocumentCanvasView(const std::shared_ptr<MNBaseFilter>& filter,
+                                                                 const std::shared_ptr<MNBaseObject>& object,
+                                                                 const MNDocumentCanvasViewServices* view) override;
     // The union of the planes' outlines (polygon sets merged ten at a time in parallel).
     static std::shared_ptr<MNPathDescriptor>
     combinePlanesInPathDescriptorAndReturnRectFromAllPlanesAndSubstituteCombinePlanesWithApproximateOutlineAndSubstituteOtherPlanesWithOutlineOnlyUseFullyOpaquePlanesWithFlatnessIfRequired(

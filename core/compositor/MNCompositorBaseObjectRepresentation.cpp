@@ -1,9 +1,10 @@
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNLogging.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
@@ -516,4 +517,16 @@ void MNCompositorBaseObjectRepresentation::optimizeForOptimizationMode(std::int3
         return;
     for (const auto& plane : planesToOptimizeInNormalRenderModes())
         plane->optimizeForOptimizationMode(mode);
+}
+
+bool MNCompositorBaseObjectRepresentation::loggingShouldBeActive() const
+{
+    return MNLogging::checkIfLoggingShouldBeActiveForObject(object().get());
+}
+
+std::string MNCompositorBaseObjectRepresentation::logDescription() const
+{
+    const auto& shown = object();
+    return "<OBJECT REP " + MNLogging::addressText(this) + " " + (shown ? shown->displayName() : std::string("(null)")) +
+           ">";
 }

@@ -12,6 +12,7 @@
 // is held; only the recorded plane changes are shared, under the compositor's
 // changesRecordingLock.
 
+#include "core/model/MNLoggingSubject.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
 
@@ -29,7 +30,7 @@ class MNCompositor;
 class MNCompositorObjectRepresentationBasePlane;
 class MNPathDescriptor;
 
-class MNCompositorBaseObjectRepresentation : public platform::Object
+class MNCompositorBaseObjectRepresentation : public platform::Object, public MNLoggingSubject
 {
 public:
     using PlanePointer = std::shared_ptr<MNCompositorObjectRepresentationBasePlane>;
@@ -49,6 +50,10 @@ public:
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // Logged as "<OBJECT REP address name>", while the canvas of its object logs.
+    bool loggingShouldBeActive() const override;
+    std::string logDescription() const override;
 
     // make_shared + initWithObjectAndCompositor.
     static RepresentationPointer create(const std::shared_ptr<MNCompositor>& compositor,

@@ -4,6 +4,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNLogging.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
@@ -454,4 +455,16 @@ MNCompositorObjectRepresentationBasePlane::PlanePointer MNCompositorObjectRepres
             notRepresented || (compositor && compositor->renderingMode() == kRenderingModeWireframe);
     }
     return copy;
+}
+
+bool MNCompositorObjectRepresentationBasePlane::loggingShouldBeActive() const
+{
+    return MNLogging::checkIfLoggingShouldBeActiveForObject(objectRepresentation().get());
+}
+
+std::string MNCompositorObjectRepresentationBasePlane::logDescription() const
+{
+    const auto& representation = objectRepresentation();
+    const auto& shown = representation ? representation->object() : nullptr;
+    return "<PLANE " + identifier() + " of " + (shown ? shown->description() : std::string("(null)")) + ">";
 }

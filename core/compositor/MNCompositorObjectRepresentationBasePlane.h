@@ -20,6 +20,7 @@
 // copies are read by the delegates. The links are guarded by `representingPlanesAccessLock`,
 // which is never held while another plane's link operations run.
 
+#include "core/model/MNLoggingSubject.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -39,7 +40,7 @@ class MNCompositorBaseObjectRepresentation;
 class MNImageDescriptor;
 class MNPathDescriptor;
 
-class MNCompositorObjectRepresentationBasePlane : public platform::Object
+class MNCompositorObjectRepresentationBasePlane : public platform::Object, public MNLoggingSubject
 {
 public:
     using PlanePointer = std::shared_ptr<MNCompositorObjectRepresentationBasePlane>;
@@ -73,6 +74,10 @@ public:
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // Logged as "<PLANE identifier of object>", while the canvas of its object logs.
+    bool loggingShouldBeActive() const override;
+    std::string logDescription() const override;
 
     // A new plane of the class, initialised with a new UUID string as unique identifier.
     template <class Plane>

@@ -3,14 +3,14 @@
 
 #include "core/compositor/MNCompositor.h"
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paths_text/MNPathObject.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 #include "core/render/MNBaseCoreGraphicsDrawingContext.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
@@ -448,6 +448,21 @@ std::shared_ptr<MNPathObject> MNCompositor::convertFilterToPathObjectOfObject(co
     auto pathObject = convertPlanesToPathObject(planes);
     if (pathObject)
         pathObject->setUserName(filter->displayNameInTimeline());
+    return pathObject;
+}
+
+std::shared_ptr<MNPathObject> MNCompositor::addPathObjectConvertedFromFilterOfObjectInDocumentCanvasView(
+    const std::shared_ptr<MNBaseFilter>& filter, const std::shared_ptr<MNBaseObject>& object,
+    const MNDocumentCanvasViewServices* view)
+{
+    auto pathObject = convertFilterToPathObjectOfObject(filter, object);
+    if (!pathObject)
+        return nullptr;
+    filter->postProcessFromFilterConvertedPathObject(pathObject);
+    if (const auto& container = objectsContainer())
+        container
+            ->addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
+                pathObject, view, true, false, false, false);
     return pathObject;
 }
 

@@ -4,8 +4,8 @@
 #include "core/compositor/MNCompositor.h"
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNLogging.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"

@@ -3,7 +3,7 @@
 // Minimal form until the vector path filters work lands.
 // The base of the filters that distort an object's path; callers only test for the kind.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 
 class MNBasePathDistorterFilter : public MNBaseFilter {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/io/MNExportController.h"
+#include "core/model/MNDocumentExportJobs.h"
 #include "core/model/MNLogging.h"
 
 #include "platform/foundation/ClassBuilder.h"
@@ -27,6 +28,36 @@ std::shared_ptr<MNExportControllerJobContainer> MNExportControllerJobContainer::
 {
     return std::make_shared<MNExportControllerJobContainer>();
 }
+
+// Documents keep a job list each, and stand below the export engine: this is how they make one.
+namespace {
+class DocumentExportJobs final : public MNDocumentExportJobs {
+public:
+    std::shared_ptr<MNExportControllerJobContainer> makeEmptyJobList() const override
+    {
+        return MNExportControllerJobContainer::create();
+    }
+    std::shared_ptr<MNExportControllerJobContainer> copyOfJobList(const MNExportControllerJobContainer& jobs) const override
+    {
+        return platform::copyAs<MNExportControllerJobContainer>(jobs);
+    }
+    std::shared_ptr<platform::Object> jobListAsObject(const std::shared_ptr<MNExportControllerJobContainer>& jobs) const override
+    {
+        return jobs;
+    }
+    std::shared_ptr<MNExportControllerJobContainer> jobListFromObject(const std::shared_ptr<platform::Object>& object) const override
+    {
+        return std::dynamic_pointer_cast<MNExportControllerJobContainer>(object);
+    }
+};
+
+[[maybe_unused]] const bool documentExportJobsRegistered = [] {
+    // Never destroyed: documents still held at exit let go of their lists through it.
+    static const auto* const jobs = new DocumentExportJobs;
+    MNDocumentExportJobs::setRegistered(jobs);
+    return true;
+}();
+} // namespace
 
 std::string MNExportControllerJobContainer::keyForMode(std::int32_t mode)
 {

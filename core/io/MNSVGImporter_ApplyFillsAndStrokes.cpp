@@ -2,8 +2,8 @@
 // fill paints the object and a stroke borders it; a stroke without fill paints the outline
 // (stroke path mode) where the object has one, else the object itself.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"

@@ -3,7 +3,7 @@
 // descriptions become filters (MNSVGImporter_ApplyFillsAndStrokes.cpp); once it is placed,
 // widths and radii follow the final scale.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseBorderFilter.h"
 #include "core/io/MNSVGImportDescriptions.h"
 #include "core/io/MNSVGImporter.h"

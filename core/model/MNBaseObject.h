@@ -269,6 +269,7 @@ public:
     // --- Timeline ---
     std::string displayNameInTimeline() const override { return displayName(); }
     std::shared_ptr<MNTimelineAnimateableObject> objectToGroupByInTimeline() override;
+    std::shared_ptr<MNBaseObject> asBaseObject() override { return sharedBaseObject(); }
     std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     // Reports that the style's filters were replaced by none (the timeline drops them).
     void objectHasBeenRemovedFromObject(const std::shared_ptr<MNChangeManagerAwareObject>& formerOwner) override;
@@ -296,7 +297,7 @@ public:
     virtual std::shared_ptr<MNImageDescriptor>
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
         platform::Size maskSize, const OptionalTransform& transform, const std::string& colorSpace,
-        MNCompositor* compositor, std::shared_ptr<MNPathDescriptor>* invertedImageClipPath) const
+        MNBaseCompositor* compositor, std::shared_ptr<MNPathDescriptor>* invertedImageClipPath) const
     {
         return nullptr;
     }

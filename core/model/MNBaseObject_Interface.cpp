@@ -2,9 +2,9 @@
 
 #include "core/model/MNBaseObject.h"
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"

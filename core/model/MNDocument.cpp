@@ -1,8 +1,8 @@
 #include "core/model/MNDocument.h"
 
-#include "core/io/MNExportControllerJobContainer.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocumentDelegate.h"
+#include "core/model/MNDocumentExportJobs.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -54,7 +54,8 @@ void MNDocument::init()
 {
     m_objectsContainers.clear();
     m_documentVersion = currentDocumentVersion;
-    m_exportControllerJobContainer = MNExportControllerJobContainer::create();
+    const auto* jobs = MNDocumentExportJobs::registered();
+    m_exportControllerJobContainer = jobs ? jobs->makeEmptyJobList() : nullptr;
     m_delegates.clear();
     m_delegates.reserve(5);
     m_measurementUnit = 0;
@@ -85,7 +86,9 @@ void MNDocument::teardown()
     for (const auto& container : containers)
         container->teardown();
     if (m_exportControllerJobContainer) {
-        m_exportControllerJobContainer->teardown();
+        if (const auto* jobs = MNDocumentExportJobs::registered())
+            if (const auto object = jobs->jobListAsObject(m_exportControllerJobContainer))
+                object->teardown();
         m_exportControllerJobContainer.reset();
     }
     m_printInfoData.reset();
@@ -360,8 +363,8 @@ std::shared_ptr<platform::Object> MNDocument::copy() const
     auto copy = create();
     for (const auto& container : m_objectsContainers)
         copy->addObjectsContainerAndFindFreeSpaceForObjectContainer(platform::copyAs<MNObjectsContainer>(container), false);
-    if (m_exportControllerJobContainer)
-        copy->setExportControllerJobContainer(platform::copyAs<MNExportControllerJobContainer>(m_exportControllerJobContainer));
+    if (const auto* jobs = MNDocumentExportJobs::registered(); jobs && m_exportControllerJobContainer)
+        copy->setExportControllerJobContainer(jobs->copyOfJobList(*m_exportControllerJobContainer));
     copy->setMeasurementUnit(m_measurementUnit);
     copy->setDocumentVersion(m_documentVersion);
     copy->setPrintInfoData(m_printInfoData);
@@ -384,7 +387,8 @@ std::shared_ptr<MNDocument> MNDocument::copyWithZoneKeepingObjectsContainerUniqu
 void MNDocument::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     coder.encodeObjects(m_objectsContainers, "objectsContainers");
-    coder.encodeObject(platform::Value(std::shared_ptr<platform::Object>(m_exportControllerJobContainer)),
+    const auto* jobs = MNDocumentExportJobs::registered();
+    coder.encodeObject(platform::Value(jobs ? jobs->jobListAsObject(m_exportControllerJobContainer) : nullptr),
                        "exportControllerJobContainer");
     coder.encodeInt32(m_measurementUnit, "measurementUnit");
     coder.encodeInt64(m_documentVersion, "documentVersion");
@@ -413,9 +417,13 @@ void MNDocument::initWithCoder(platform::KeyedUnarchiver& coder)
     // Versions count up from 0 (a file without the key); a negative one is damage and reads as
     // the oldest. Versions above ours are kept, so that the reader can refuse the file.
     m_documentVersion = std::max<std::int64_t>(coder.decodeInt64("documentVersion"), 0);
-    if (coder.containsValueForKey("exportControllerJobContainer"))
-        if (auto jobs = coder.decodeObjectOfClass<MNExportControllerJobContainer>("exportControllerJobContainer"))
-            m_exportControllerJobContainer = jobs;
+    if (const auto* jobs = MNDocumentExportJobs::registered();
+        jobs && coder.containsValueForKey("exportControllerJobContainer")) {
+        static const platform::KeyedUnarchiver::ClassList allowed{"MNExportControllerJobContainer"};
+        if (auto list = jobs->jobListFromObject(
+                coder.decodeObjectOfClasses(allowed, "exportControllerJobContainer").asObject()))
+            m_exportControllerJobContainer = list;
+    }
     // The decoded values are held here: a pointer into a temporary would outlive it.
     const platform::Value printInfo = coder.decodeObjectOfClasses({C::Data}, "printInfoData");
     if (const platform::ValueData* data = printInfo.asData())

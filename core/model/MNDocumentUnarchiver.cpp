@@ -2,10 +2,10 @@
 
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNDocumentFileRoot.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLogging.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/presets/MNStylePreset.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -227,7 +227,7 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
 
     std::shared_ptr<platform::Object> root;
     try {
-        auto decoded = decodeRoot(bytes, {MNStylePreset::classInfo().name(), MNDocument::classInfo().name(),
+        auto decoded = decodeRoot(bytes, {"MNStylePreset", MNDocument::classInfo().name(),
                                           MNObjectsContainer::classInfo().name()});
         if (!decoded) {
             logError(decoded.error());
@@ -270,8 +270,8 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
         if (document) {
             for (const auto& container : MNDocument::ObjectsContainerList(document->objectsContainers()))
                 container->postProcessAfterLoadingFromFile();
-        } else if (auto preset = std::dynamic_pointer_cast<MNStylePreset>(root)) {
-            preset->postProcessAfterLoadingFromFile();
+        } else if (auto other = std::dynamic_pointer_cast<MNDocumentFileRoot>(root)) {
+            other->postProcessAfterLoadingFromFile();
         }
     } catch (const std::exception& exception) {
         // The root is complete; what it holds may not be. The caller gets it, marked.

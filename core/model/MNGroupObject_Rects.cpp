@@ -3,8 +3,8 @@
 
 #include "core/model/MNGroupObject.h"
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HVGeometryHelper.h"
 
 #include <algorithm>

@@ -2,21 +2,17 @@
 
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNLoggingSubject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/compositor/MNCompositor.h"
-#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
-#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 
 #include <cstdio>
 
-namespace {
-std::string hexAddress(const void* address)
+std::string MNLogging::addressText(const void* address)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%x", unsigned(reinterpret_cast<std::uintptr_t>(address)));
     return buffer;
 }
-} // namespace
 
 void MNLogging::logFromObjectTypeMessage(std::string_view origin, std::int64_t type, std::string_view message)
 {
@@ -32,18 +28,14 @@ void MNLogging::logFromObjectTypeMessage(const platform::Object* object, std::in
 
 bool MNLogging::checkIfLoggingShouldBeActiveForObject(const platform::Object* object)
 {
-    if (auto plane = dynamic_cast<const MNCompositorObjectRepresentationBasePlane*>(object))
-        return checkIfLoggingShouldBeActiveForObject(plane->objectRepresentation().get());
-    if (auto representation = dynamic_cast<const MNCompositorBaseObjectRepresentation*>(object))
-        return checkIfLoggingShouldBeActiveForObject(representation->object().get());
+    if (auto subject = dynamic_cast<const MNLoggingSubject*>(object))
+        return subject->loggingShouldBeActive();
     if (auto baseObject = dynamic_cast<const MNBaseObject*>(object)) {
         auto container = baseObject->objectsContainer();
         return container ? container->loggingEnabled() : true;
     }
     if (auto container = dynamic_cast<const MNObjectsContainer*>(object))
         return container->loggingEnabled();
-    if (auto compositor = dynamic_cast<const MNCompositor*>(object))
-        return compositor->loggingEnabled();
     return true;
 }
 
@@ -52,18 +44,9 @@ std::string MNLogging::logFromObjectStringForObject(const platform::Object* obje
     if (!object)
         return "(null)";
     if (auto baseObject = dynamic_cast<const MNBaseObject*>(object))
-        return "<OBJECT " + hexAddress(object) + " " + baseObject->displayName() + ">";
-    if (auto representation = dynamic_cast<const MNCompositorBaseObjectRepresentation*>(object)) {
-        const auto& shown = representation->object();
-        return "<OBJECT REP " + hexAddress(object) + " " + (shown ? shown->displayName() : std::string("(null)")) + ">";
-    }
-    if (auto plane = dynamic_cast<const MNCompositorObjectRepresentationBasePlane*>(object)) {
-        const auto& representation = plane->objectRepresentation();
-        const auto& shown = representation ? representation->object() : nullptr;
-        return "<PLANE " + plane->identifier() + " of " + (shown ? shown->description() : std::string("(null)")) + ">";
-    }
-    if (dynamic_cast<const MNCompositor*>(object))
-        return "<Compositor>";
+        return "<OBJECT " + addressText(object) + " " + baseObject->displayName() + ">";
+    if (auto subject = dynamic_cast<const MNLoggingSubject*>(object))
+        return subject->logDescription();
     if (dynamic_cast<const MNObjectsContainer*>(object))
         return "<Container>";
     return object->objectClass().name();

@@ -27,4 +27,6 @@ public:
     // "<OBJECT %x %@>" for a canvas object, "<OBJECT REP %x %@>" for a representation,
     // "<PLANE %@ of %@>" for a plane, "<Compositor>", "<Container>", or the class name.
     static std::string logFromObjectStringForObject(const platform::Object* object);
+    // An address as the log lines write it (lower-case hexadecimal, no prefix).
+    static std::string addressText(const void* address);
 };

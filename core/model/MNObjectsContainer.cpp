@@ -1,7 +1,7 @@
 #include "core/model/MNObjectsContainer.h"
 
 
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNBaseSmartGrid.h"

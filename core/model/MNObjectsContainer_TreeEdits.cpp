@@ -1,7 +1,7 @@
 #include "core/model/MNObjectsContainer.h"
 
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNBaseEmbeddedDocumentFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectAddressSet.h"

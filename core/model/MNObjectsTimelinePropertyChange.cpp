@@ -4,7 +4,6 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsTimelineManager.h"
 #include "core/model/MNObjectsTimelineProperty.h"
-#include "core/paint/MNColorHandle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -175,7 +174,8 @@ bool MNObjectsTimelinePropertyChange::isAllowedValue(const platform::Value& valu
     case K::Object: {
         auto object = value.asObject();
         return object && (object->objectClass().isSubclassOf(HVVectorValue::classInfo().name()) ||
-                          object->objectClass().isSubclassOf(MNColorHandle::classInfo().name()));
+                          // Colour handles are named: their class stands above the timeline.
+                          object->objectClass().isSubclassOf("MNColorHandle"));
     }
     default:
         return false;

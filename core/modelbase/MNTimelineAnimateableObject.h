@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class MNBaseObject;
+
 class MNTimelineAnimateableObject : public MNChangeManagerAwareObject {
 public:
     static const platform::ClassInfo& classInfo();
@@ -29,6 +31,9 @@ public:
     // The canvas object under which this object's properties are grouped; the base logs and
     // answers none.
     virtual std::shared_ptr<MNTimelineAnimateableObject> objectToGroupByInTimeline();
+    // This object as a canvas object, none for any other kind: colours below the model follow
+    // their owner to its canvas object without knowing the class.
+    virtual std::shared_ptr<MNBaseObject> asBaseObject() { return nullptr; }
     // Property descriptions (dictionaries).
     virtual platform::ValueArray propertyEditDictionaries() const;
     virtual std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const;

@@ -1,7 +1,7 @@
 #include "core/objects/MNEmbeddedDocumentObject.h"
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentUnarchiver.h"

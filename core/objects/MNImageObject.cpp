@@ -410,7 +410,7 @@ std::optional<platform::Path> MNImageObject::clipPathForObjectSize(platform::Siz
 
 std::shared_ptr<MNImageDescriptor> MNImageObject::
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
-        platform::Size maskSize, const OptionalTransform& transform, const std::string&, MNCompositor*,
+        platform::Size maskSize, const OptionalTransform& transform, const std::string&, MNBaseCompositor*,
         std::shared_ptr<MNPathDescriptor>* clipPath) const
 {
     if (!(maskSize.width > 0 && maskSize.height > 0))

@@ -1,10 +1,10 @@
 #include "core/objects/MNInstanceObject.h"
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "platform/graphics/Path.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"

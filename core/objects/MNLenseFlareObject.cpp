@@ -8,7 +8,7 @@
 #include "core/render/MNBaseMetalDrawingContextBaseClipCommand.h"
 #include "core/render/MNBaseMetalDrawingContextClearClipCommand.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
-#include "core/compositor/MNCompositor.h"
+#include "core/model/MNBaseCompositor.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/objects/MNLenseFlareShaders.h"
 #include "core/render/MNMetalShaderRecords.h"
@@ -281,7 +281,7 @@ platform::AffineTransform MNLenseFlareObject::
 
 std::shared_ptr<MNImageDescriptor> MNLenseFlareObject::
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
-        platform::Size maskSize, const OptionalTransform&, const std::string&, MNCompositor* compositor,
+        platform::Size maskSize, const OptionalTransform&, const std::string&, MNBaseCompositor* compositor,
         std::shared_ptr<MNPathDescriptor>*) const
 {
     using namespace MNMetalShaderRecords;
@@ -290,12 +290,11 @@ std::shared_ptr<MNImageDescriptor> MNLenseFlareObject::
     if (!compositor || width < 1 || height < 1)
         return nullptr;
     MNLenseFlareShaders::registerInDefaultLibrary();
-    auto base = compositor->newDrawingContextWithWidthAndHeightAndContentsScaleForContextProviderOnlyForTemporaryUseWithContextType(
-        width, height, 1.0, compositor->drawingContextProvider(), false, 1);
+    auto base = compositor->newDrawingContextForObjectPictureWithWidthAndHeightAndContextType(width, height, 1);
     auto context = std::dynamic_pointer_cast<MNBaseMetalDrawingContext>(base);
     if (!context)
         return nullptr;
-    MNCompositor::beginDrawingToDrawingContext(context);
+    MNBaseCompositor::beginDrawingToDrawingContext(context);
     const ShaderParameters parameters = shaderParameters(maskSize);
     auto* pass = context->currentRenderPass();
     auto* encoder = pass ? pass->metalRenderEncoder().get() : nullptr;
@@ -339,7 +338,7 @@ std::shared_ptr<MNImageDescriptor> MNLenseFlareObject::
             encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
         }
     }
-    return MNCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
+    return MNBaseCompositor::endDrawingToDrawingContextAndReleaseAndReturnImageDescriptor(context);
 }
 
 // --- Behaviour ---------------------------------------------------------------------------------

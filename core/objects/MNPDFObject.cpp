@@ -115,7 +115,7 @@ platform::AffineTransform MNPDFObject::
 
 std::shared_ptr<MNImageDescriptor> MNPDFObject::
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
-        platform::Size maskSize, const OptionalTransform&, const std::string&, MNCompositor*,
+        platform::Size maskSize, const OptionalTransform&, const std::string&, MNBaseCompositor*,
         std::shared_ptr<MNPathDescriptor>*) const
 {
     const double width = std::ceil(float(maskSize.width));

@@ -55,7 +55,7 @@ public:
     std::shared_ptr<MNImageDescriptor>
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
         platform::Size maskSize, const OptionalTransform& transform, const std::string& colorSpace,
-        MNCompositor* compositor, std::shared_ptr<MNPathDescriptor>* invertedImageClipPath) const override;
+        MNBaseCompositor* compositor, std::shared_ptr<MNPathDescriptor>* invertedImageClipPath) const override;
 
     // --- Behaviour
     float proposedAspectRatio() const override;

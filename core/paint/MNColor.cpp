@@ -2,7 +2,6 @@
 
 #include "core/helpers/HVColorHelper.h"
 #include "core/helpers/ProcessRandom.h"
-#include "core/model/MNBaseObject.h"
 #include "core/paint/MNColorConversions.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"

@@ -1,7 +1,6 @@
 #include "core/paint/MNColorHandle.h"
 
 #include "core/helpers/HVColorHelper.h"
-#include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorsContainer.h"
@@ -235,7 +234,8 @@ std::shared_ptr<MNBaseObject> MNColorHandle::findReferencingBaseObject() const
     auto owner = std::dynamic_pointer_cast<MNTimelineAnimateableObject>(m_delegate.lock());
     if (!owner)
         return nullptr;
-    return std::dynamic_pointer_cast<MNBaseObject>(owner->objectToGroupByInTimeline());
+    const auto grouping = owner->objectToGroupByInTimeline();
+    return grouping ? grouping->asBaseObject() : nullptr;
 }
 
 std::shared_ptr<MNColorHandle> MNColorHandle::colorHandleWithCoderForPlatformColorWithColorKeyAndColorsContainerAndDelegate(

@@ -4,11 +4,11 @@
 #include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNClipartLibraryFolders.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/helpers/MNLineDashDescriptor.h"
-#include "core/presets/MNClipartManager.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -108,7 +108,7 @@ void MNPathClipartObject::loadOutlineIfNeededLocked() const
     // The path may come from a document or a pasteboard: only files of the clipart library
     // are read, never whatever file a stored path names.
     platform::Path outline;
-    if (MNClipartManager::isFileInsideClipartLibrary(*m_tempFilePath)) {
+    if (MNClipartLibraryFolders::isFileInsideClipartLibrary(*m_tempFilePath)) {
         if (auto bytes = platform::FileSystem::readFile(*m_tempFilePath, kMaximumClipartFileSize))
             outline = outlineFromClipartFileData(*bytes);
     }

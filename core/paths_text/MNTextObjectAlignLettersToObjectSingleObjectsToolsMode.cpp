@@ -5,6 +5,7 @@
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/helpers/MNPathDescriptorStructuredIterator.h"
 #include "core/helpers/MNPathDescriptorStructuredIteratorRun.h"
+#include "core/model/MNBaseCompositor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -13,8 +14,6 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "core/paths_text/MNTextObject.h"
-#include "core/compositor/MNCompositor.h"
-#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -248,19 +247,9 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
     copy->setEnabled(true);
     auto container = MNObjectsContainer::create();
     container->addObject(copy);
-    auto compositor = MNCompositor::create(container, nullptr, 2);
-    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
-    if (auto representation =
-            compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(copy, {})) {
-        const auto planes =
-            representation
-                ->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-                    kOutlinePlaneTypeFlags, true, false);
-        m_outlineToAlignTo = MNCompositorBaseObjectRepresentation::
-            outlineDescriptorToBeUsedForFiltersFromPlanesSubstitutePlanesWithoutPathSubstitutePlanesWithoutPathByTraversingRepresentedPlanesOnlyUseFullyOpaquePlanesWithFlatnessAndReturnRectOfAllPlanes(
-                planes, true, false, false, compositor->flatnessToUseWhenFlatteningPaths(), nullptr);
-    }
-    compositor->teardown();
+    if (const auto* services = MNBaseCompositor::loneObjectServices())
+        m_outlineToAlignTo =
+            services->outlineOfObjectDrawnAloneInObjectsContainerWithPlaneTypeFlags(copy, container, kOutlinePlaneTypeFlags);
     container->teardown();
 }
 

@@ -6,7 +6,7 @@
 #include "core/helpers/MNLineDashDescriptor.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextStrokeSettings.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
 template <class Base> MNTextOwningObject<Base>::MNTextOwningObject() = default;
 template <class Base> MNTextOwningObject<Base>::~MNTextOwningObject() = default;

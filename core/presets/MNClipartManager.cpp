@@ -1,27 +1,13 @@
 #include "core/presets/MNClipartManager.h"
 
-#include "core/model/MNPreferenceController.h"
+#include "core/model/MNClipartLibraryFolders.h"
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/paths_text/MNPathClipartObject.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-std::optional<std::string> resolved(const std::string& path)
-{
-    if (path.empty())
-        return std::nullopt;
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
-    if (error)
-        return std::nullopt;
-    return canonical.string();
-}
 
 bool hasSuffix(const std::string& text, const std::string& suffix)
 {
@@ -45,42 +31,22 @@ std::vector<std::string> sortedEntries(const std::string& folder)
 
 std::string MNClipartManager::clipartPresetsPath()
 {
-    auto bundle = platform::Bundle::named("core");
-    if (!bundle)
-        return {};
-    const std::string path = platform::FileSystem::appendingPathComponent(bundle->bundlePath(), "ClipartPresets");
-    return platform::FileSystem::isDirectory(path) ? path : std::string();
+    return MNClipartLibraryFolders::clipartPresetsPath();
 }
 
 std::string MNClipartManager::userClipartPresetsPath()
 {
-    return platform::FileSystem::appendingPathComponent(
-        platform::FileSystem::applicationSupportFolder(MNPreferenceController::applicationBundleName()), "Clipart");
+    return MNClipartLibraryFolders::userClipartPresetsPath();
 }
 
 std::vector<std::string> MNClipartManager::clipartLibraryFolders()
 {
-    std::vector<std::string> folders;
-    for (const std::string& folder : {clipartPresetsPath(), userClipartPresetsPath()})
-        if (auto path = resolved(folder); path && platform::FileSystem::isDirectory(*path))
-            folders.push_back(*path);
-    return folders;
+    return MNClipartLibraryFolders::clipartLibraryFolders();
 }
 
 bool MNClipartManager::isFileInsideClipartLibrary(const std::string& path)
 {
-    const auto file = resolved(path);
-    if (!file)
-        return false;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error) || error)
-        return false;
-    for (const std::string& folder : clipartLibraryFolders()) {
-        const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-        if (file->compare(0, prefix.size(), prefix) == 0)
-            return true;
-    }
-    return false;
+    return MNClipartLibraryFolders::isFileInsideClipartLibrary(path);
 }
 
 std::vector<std::string> MNClipartManager::allClipartPresetCategoryPaths()

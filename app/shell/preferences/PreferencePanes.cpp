@@ -1,7 +1,7 @@
 #include "app/shell/preferences/PreferencePanes.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"

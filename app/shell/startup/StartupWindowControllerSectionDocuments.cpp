@@ -1,6 +1,6 @@
 #include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
 
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"

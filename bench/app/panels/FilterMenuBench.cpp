@@ -20,8 +20,8 @@
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -30,6 +30,7 @@
 #include "core/paint/MNColorsContainer.h"
 #include "app/panels/StylesContentViewAddFiltersView.h"
 
+#include "bench/support/ImageBrowserBenchWindow.h"
 #include "bench/support/QtBenchApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -66,18 +67,14 @@ public:
     }
 };
 
-class Browser : public ImageBrowserView {
-protected:
-    double backingScaleFactor() const override { return 2; }
-};
-
 struct Setup {
     std::shared_ptr<MNDocument> document;
     std::shared_ptr<MNObjectsContainer> canvas;
     std::shared_ptr<MNRectObject> rect;
     PickerDelegate delegate;
-    std::unique_ptr<QScrollArea> area;
-    Browser* browser = nullptr;
+    // Six columns and four rows of 150-point cells: all 24 in view.
+    benchsupport::ImageBrowserBenchWindow window{6 * 156 + 12, 4 * 156 + 12, platform::Size(150, 150)};
+    ImageBrowserView* browser = window.browser;
     ImageBrowserView::ItemList items;
     std::vector<std::shared_ptr<ImageBrowserItem>> cells;
     std::vector<platform::Image> reference;
@@ -121,50 +118,23 @@ struct Setup {
         if (cells.size() != kCells)
             throw std::runtime_error("the fill picker offers fewer than 24 cells");
 
-        area = std::make_unique<QScrollArea>();
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Six columns and four rows of 150-point cells: all 24 in view.
-        area->resize(6 * 156 + 12, 4 * 156 + 12);
-        browser = new Browser();
-        browser->setCellSize(platform::Size(150, 150));
         browser->setCellSpacing(6);
         browser->setInnerCellPadding(6);
-        area->setWidget(browser);
-        area->show();
+        window.area->show();
         browser->setItems(items);
         QApplication::processEvents();
         for (const auto& cell : cells)
             reference.push_back(delegate.imageBrowserViewRequestsImageForItemWithBackingScaleFactor(*browser, cell, 2));
     }
-    void waitUntilIdle()
-    {
-        while (browser->isCurrentlyCheckingForMissingImages())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    void waitUntilIdle() const { window.waitUntilIdle(); }
     void clearImages()
     {
         waitUntilIdle();
         for (const auto& cell : cells)
             cell->setImageRef(platform::Image());
     }
-    bool allHaveImages() const
-    {
-        for (const auto& cell : cells)
-            if (cell->imageRef().isNull())
-                return false;
-        return true;
-    }
-    void checkPixels() const
-    {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const platform::Image& got = cells[i]->imageRef();
-            const platform::Image& want = reference[i];
-            if (got.isNull() || got.dataSize() != want.dataSize() || std::memcmp(got.data(), want.data(), got.dataSize()) != 0)
-                throw std::runtime_error("the two ways gave different previews");
-        }
-    }
+    bool allHaveImages() const { return benchsupport::allHaveImages(cells); }
+    void checkPixels() const { benchsupport::requireSamePixels(cells, reference, "the two ways gave different previews"); }
 };
 
 Setup& setup()
@@ -173,16 +143,10 @@ Setup& setup()
     return shared;
 }
 
-int threadsFor(const benchmark::State& state)
-{
-    const int asked = int(state.range(0));
-    return asked > 0 ? asked : int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void BM_PickerPreviews_BrowserBatchesInParallel(benchmark::State& state)
 {
     Setup& s = setup();
-    const int threads = threadsFor(state);
+    const int threads = benchsupport::threadsFor(state);
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
     s.browser->setDelegate(&s.delegate);
     for (auto _ : state) {

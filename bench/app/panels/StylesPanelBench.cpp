@@ -11,7 +11,7 @@
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewBaseSubView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNDocument.h"

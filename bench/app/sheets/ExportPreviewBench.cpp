@@ -15,7 +15,7 @@
 #include "app/sheets/ExportSheetPreviewViewBitmapImageTypeView.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/io/MNExportController.h"
 #include "core/io/MNExportControllerJobContainer.h"

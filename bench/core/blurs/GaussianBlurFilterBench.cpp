@@ -3,7 +3,7 @@
 // planes over the same rectangle and blurring the image by hand, in both context families. The
 // two must give the same pixels first. The CPU column is the whole process's processor time.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"

@@ -15,6 +15,7 @@
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"
 #include "platform/foundation/Dispatch.h"
 
+#include "bench/support/ImageBrowserBenchWindow.h"
 #include "bench/support/QtBenchApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -75,17 +76,10 @@ public:
     }
 };
 
-// A browser at scale 2 whatever the offscreen screen says.
-class Browser : public ImageBrowserView
-{
-protected:
-    double backingScaleFactor() const override { return 2; }
-};
-
 struct Setup {
     GradientDelegate delegate;
-    std::unique_ptr<QScrollArea> area;
-    Browser* browser = nullptr;
+    benchsupport::ImageBrowserBenchWindow window{800, 600, platform::Size(150, 150)};
+    ImageBrowserView* browser = window.browser;
     ImageBrowserView::ItemList items;
     std::vector<std::shared_ptr<ImageBrowserItem>> firstScreen;
     std::vector<platform::Image> reference;
@@ -93,15 +87,7 @@ struct Setup {
     Setup()
     {
         benchsupport::qtApplication();
-        area = std::make_unique<QScrollArea>();
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->resize(800, 600);
-        browser = new Browser();
-        browser->setCellSize(platform::Size(150, 150));
-        area->setWidget(browser);
-        area->show();
+        window.area->show();
         QApplication::processEvents();
         items = makeItems();
     }
@@ -125,33 +111,15 @@ struct Setup {
                 reference.push_back(GradientDelegate::render(item->serialNumber(), 300, 300));
         }
     }
-    void waitUntilIdle()
-    {
-        while (browser->isCurrentlyCheckingForMissingImages())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    void waitUntilIdle() const { window.waitUntilIdle(); }
     void clearImages()
     {
         waitUntilIdle();
         for (const auto& item : items)
             std::static_pointer_cast<ImageBrowserItem>(item)->setImageRef(platform::Image());
     }
-    bool firstScreenHasImages() const
-    {
-        for (const auto& item : firstScreen)
-            if (item->imageRef().isNull())
-                return false;
-        return true;
-    }
-    void checkPixels() const
-    {
-        for (std::size_t i = 0; i < firstScreen.size(); ++i) {
-            const platform::Image& got = firstScreen[i]->imageRef();
-            const platform::Image& want = reference[i];
-            if (got.isNull() || got.dataSize() != want.dataSize() || std::memcmp(got.data(), want.data(), got.dataSize()) != 0)
-                throw std::runtime_error("the two ways gave different pixels");
-        }
-    }
+    bool firstScreenHasImages() const { return benchsupport::allHaveImages(firstScreen); }
+    void checkPixels() const { benchsupport::requireSamePixels(firstScreen, reference, "the two ways gave different pixels"); }
 };
 
 Setup& setup()
@@ -160,16 +128,10 @@ Setup& setup()
     return shared;
 }
 
-int threadsFor(const benchmark::State& state)
-{
-    const int asked = int(state.range(0));
-    return asked > 0 ? asked : int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void BM_FirstScreenImages_BatchesOfFiveInParallel(benchmark::State& state)
 {
     Setup& s = setup();
-    const int threads = threadsFor(state);
+    const int threads = benchsupport::threadsFor(state);
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
     s.showItemsWithoutImages();
     s.browser->setDelegate(&s.delegate);
@@ -211,7 +173,7 @@ void BM_FirstScreenImages_OneAtATime(benchmark::State& state)
 // browser uses, without the hand-offs between the main thread and the worker.
 void BM_FiveRenders_Parallel(benchmark::State& state)
 {
-    const int threads = threadsFor(state);
+    const int threads = benchsupport::threadsFor(state);
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
     std::vector<platform::Image> images(5);
     for (auto _ : state)

@@ -10,7 +10,7 @@
 //   the same move on the canvas without borders.
 // The CPU column of the whole-process timings counts every worker thread.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"

@@ -11,7 +11,7 @@
 // through the same mask (the two must agree). For the whole-process timings the CPU column is
 // the whole process's processor time, worker threads included.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"

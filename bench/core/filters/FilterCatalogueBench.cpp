@@ -10,7 +10,7 @@
 // shapes take every filter.
 
 #include "bench/support/BenchShapes.h"
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/ClassBuilder.h"

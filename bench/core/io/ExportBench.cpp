@@ -13,7 +13,7 @@
 #include "bench/support/PictureAgreement.h"
 #include "bench/support/PrivateBenchHome.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNExportController.h"

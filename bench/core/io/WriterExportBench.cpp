@@ -13,7 +13,7 @@
 
 #include "bench/support/PrivateBenchHome.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/helpers/HVPathsHelper.h"

@@ -8,7 +8,7 @@
 // per shape and pictures within a small mean difference. Wall time and the whole process's CPU
 // time are reported (the device's kernels run on its worker threads).
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"

@@ -9,7 +9,7 @@
 //
 // A setter: `void setSize(float v) { setParameter("size", &Values::size, v); }`.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/filters/blurs/MNBlurFilterSupport.h"
 #include "core/filters/effects/MNFilterEffectPass.h"

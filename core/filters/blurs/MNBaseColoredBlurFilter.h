@@ -8,7 +8,7 @@
 // start, a copy taken under the slot's lock. A filter whose colour could not be read draws
 // nothing.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/MNFilterColorSlot.h"
 #include "core/filters/blurs/MNBaseBlurFilter.h"
 #include "core/model/MNObjectsContainer.h"

@@ -1,6 +1,6 @@
 #include "core/filters/effects/MNFilterEffectPass.h"
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"

@@ -14,7 +14,7 @@
 // Threads: the render hook runs on the compositor's thread and reads the parameters through a
 // snapshot that the main thread swaps whole on every change.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 
 #include "platform/graphics/Image.h"
 

@@ -1,6 +1,6 @@
 #include "core/filters/fills/MNBaseFillFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/filters/fills/MNFilterPaintSupport.h"
 #include "core/model/MNBaseObject.h"

@@ -13,7 +13,7 @@
 // Threads: renders, draw-modifier calls and SVG output run on the compositor's thread; the
 // parameters they read are immutable snapshots that the main thread swaps whole.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/graphics/BlendMode.h"

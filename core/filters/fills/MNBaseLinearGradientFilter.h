@@ -14,8 +14,8 @@
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientDelegate.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/KeyedArchiver.h"

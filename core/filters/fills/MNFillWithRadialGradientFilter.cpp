@@ -2,7 +2,7 @@
 
 #include "core/filters/fills/MNFilterPaintSupport.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -13,7 +13,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/compositor/MNCompositor.h"

@@ -9,7 +9,7 @@
 
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/paint/MNGradientDelegate.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 #include "core/render/MNCompositorObjectRepresentationPathPlaneDrawModifierProtocol.h"
 
 #include <memory>

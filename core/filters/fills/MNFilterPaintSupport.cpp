@@ -1,6 +1,6 @@
 #include "core/filters/fills/MNFilterPaintSupport.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"

@@ -5,7 +5,7 @@
 // filter and the palette, suggestions made from the palette, and the answers the on-canvas
 // gradient editor asks of the filter that owns a gradient.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/graphics/Geometry.h"

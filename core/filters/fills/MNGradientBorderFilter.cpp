@@ -1,6 +1,6 @@
 #include "core/filters/fills/MNGradientBorderFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
@@ -11,7 +11,7 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"

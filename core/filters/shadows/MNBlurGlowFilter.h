@@ -7,7 +7,7 @@
 // Threads: parameters live on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"

@@ -1,6 +1,6 @@
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
 #include "core/objects/MNBackgroundObject.h"

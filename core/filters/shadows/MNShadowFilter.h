@@ -8,7 +8,7 @@
 // Threads: parameters and the colour handle live on the main thread; a render reads the
 // snapshot it takes at its start, which carries a copy of the colour's components.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/filters/shadows/MNShadowFilterColor.h"
 #include "core/paint/MNColorHandleDelegate.h"

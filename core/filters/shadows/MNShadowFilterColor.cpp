@@ -1,6 +1,6 @@
 #include "core/filters/shadows/MNShadowFilterColor.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/paint/MNColorHandle.h"
 
 void MNShadowFilterColor::replaceHandle(const std::shared_ptr<MNColorHandle>& handle,

@@ -4,7 +4,7 @@
 // a copy of its straight components that renders read, swapped whole whenever the handle or its
 // colour changes. A filter whose colour could not be read has no components and draws nothing.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/filters/MNFilterColorHandleHolder.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/paint/MNColorHandleDelegate.h"

@@ -12,10 +12,10 @@
 #include "app/inspector/SelectObjectsContainerPopUpValueEditor.h"
 #include "app/inspector/SelectObjectsContainerValueEditor.h"
 #include "app/inspector/SelectObjectsContainerWidget.h"
+#include "app/inspector/MenuItemRepresentedObject.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/LayersContentView.h"
 #include "app/panels/LayersContentViewBaseRowView.h"
-#include "app/panels/MenuItemRepresentedObject.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
@@ -439,8 +439,9 @@ TEST_F(ChooserEditors, FiveCanvasesGetFiveThumbnailsInOrder)
         const auto& images = chooser->objectContainerImages();
         const std::size_t offset = none ? 1 : 0;
         ASSERT_EQ(images.size(), 5 + offset);
-        if (none)
+        if (none) {
             EXPECT_TRUE(images[0].isNull()) << "the none item has no thumbnail";
+        }
         double lastAspect = 0;
         for (std::size_t i = 0; i < 5; ++i) {
             const QImage& image = images[i + offset];

@@ -5,7 +5,7 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/ColorHandleValueEditor.h"
 #include "app/inspector/ColorValueEditor.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"

@@ -5,7 +5,7 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/ContainerViewContentViewSelectionView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 #include "app/panels/PlaceholderView.h"
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/UserDefaults.h"

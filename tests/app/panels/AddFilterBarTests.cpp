@@ -17,7 +17,7 @@
 #include "core/canvas/ImageBrowserItem.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"

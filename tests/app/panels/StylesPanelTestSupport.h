@@ -7,7 +7,7 @@
 
 #include "app/inspector/BaseValueEditor.h"
 #include "app/panels/StylesContentView.h"
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/helpers/HelperLog.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/foundation/Value.h"

@@ -306,9 +306,10 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     pumpUntil([&] { return !chooser->isGeneratingImages(); }, 3);
     pump(0.2);
     const char* pictures = std::getenv("MONDREL_SCREENSHOT_DIR");
-    if (chooser->popover())
+    if (chooser->popover()) {
         EXPECT_TRUE(chooser->popover()->grab().save(
             QString::fromStdString((pictures && *pictures ? std::string(pictures) : folder()) + "/export-sheet-canvas-chooser.png")));
+    }
     // Both canvases show whole, side by side, with their thumbnails: no scroll bar squeezing
     // the grid into one column.
     QListView* list = chooser->collectionView();

@@ -283,8 +283,9 @@ TEST_F(ExportSheetPreviewTest, LayeredAndSVGResultsShowTheCanvasAsTheFileHoldsIt
         EXPECT_GT(blue.blue(), 200);
         EXPECT_LT(blue.red(), 60);
         EXPECT_TRUE(empty.alpha() == 0 || empty == QColor(Qt::white)) << empty.name(QColor::HexArgb).toStdString();
-        if (c.picture)
+        if (c.picture) {
             EXPECT_TRUE(sheet->sheet()->grab().toImage().save(QString::fromStdString(screenshotPath(c.picture))));
+        }
         click(sheet->exportCancelButton());
     }
 }

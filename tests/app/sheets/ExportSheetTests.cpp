@@ -303,8 +303,9 @@ TEST_F(ExportSheetTest, BatchLocationsAreCheckedBeforeAnythingIsWritten)
             EXPECT_EQ(alerts()[0].messageText, c.alert);
             EXPECT_EQ(sheet->currentFrontSubView(), sheet->exportContentView());
             for (const auto& location : c.locations)
-                if (location)
+                if (location) {
                     EXPECT_FALSE(std::filesystem::exists(*location)) << "nothing is written";
+                }
         } else {
             ASSERT_TRUE(pumpUntil([&] { return !sheet->isOpen(); }));
             EXPECT_TRUE(std::filesystem::exists(pathInFolder("c.png")));

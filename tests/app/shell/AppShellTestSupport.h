@@ -4,8 +4,8 @@
 // Qt dispatcher, a private home folder per process, and alerts and file panels answered by the
 // test instead of a person.
 
-#include "app/shell/ApplicationAlert.h"
-#include "app/shell/DocumentFileDialogs.h"
+#include "app/inspector/ApplicationAlert.h"
+#include "app/inspector/DocumentFileDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "DocumentCommandsTestSupport.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/paint/MNColor.h"
@@ -65,8 +65,9 @@ TEST_F(DocumentCommands, ABackgroundWithoutASuitableColourIsAWhiteSheet)
     auto background = canvas(*document).objects().front();
     ASSERT_EQ(background->filterCollection()->filters().size(), 1u);
     const auto& filter = background->filterCollection()->filters()[0];
-    if (auto colour = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter))
+    if (auto colour = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter)) {
         EXPECT_EQ(colour->colorAfterModifiers({}), platform::Color::rgb(1, 1, 1, 1));
-    else
+    } else {
         EXPECT_TRUE(std::dynamic_pointer_cast<MNFillWithGradientFilter>(filter)) << "a palette colour suited after all";
+    }
 }

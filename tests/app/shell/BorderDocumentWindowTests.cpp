@@ -8,7 +8,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseBorderFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"

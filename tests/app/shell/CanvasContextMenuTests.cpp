@@ -4,15 +4,15 @@
 #include "DocumentCommandsTestSupport.h"
 
 #include "app/inspector/ObjectsOptionsMenuBuilder.h"
-#include "app/panels/MenuItemRepresentedObject.h"
+#include "app/inspector/MenuItemRepresentedObject.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 #include "core/model/MNLabel.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/objects/MNBackgroundObject.h"
 #include "core/objects/MNImageObject.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 #include "platform/foundation/ClassBuilder.h"
 
 #include <QContextMenuEvent>

@@ -13,8 +13,8 @@
 #include "core/canvas/MNDocumentCanvasViewRulerLayer.h"
 #include "core/canvas/MNDocumentCanvasViewRulerLayerObjectSelectionHighlightLayer.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/model/MNLabel.h"
 

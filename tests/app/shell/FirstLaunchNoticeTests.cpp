@@ -2,7 +2,7 @@
 
 #include "AppShellTestSupport.h"
 
-#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPRequest.h"
 

@@ -21,7 +21,7 @@
 #include "app/sheets/SheetFactoryRegistry.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/objects/MNEllipseObject.h"

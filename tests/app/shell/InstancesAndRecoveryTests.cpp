@@ -95,8 +95,9 @@ TEST_F(Instances, AKilledInstanceLeavesNothingThatStopsTheNextOne)
     EXPECT_TRUE(fs::is_directory(itsFolder));
     running->kill();
     EXPECT_FALSE(platform::FileLock::isHeld(SingleInstanceChannel::lockPath()));
-    if (SingleInstanceChannel::serverName().front() == '/')
+    if (SingleInstanceChannel::serverName().front() == '/') {
         EXPECT_TRUE(fs::exists(SingleInstanceChannel::serverName())); // the socket stays behind a kill
+    }
 
     // The next start takes over the name and removes the dead process's temporary folder.
     MNDocument::teardownTempPath();

@@ -8,7 +8,7 @@
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/QNAds.h"
 #include "app/shell/QNHelp.h"
-#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "app/shell/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"

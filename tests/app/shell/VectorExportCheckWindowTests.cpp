@@ -5,8 +5,8 @@
 
 #include "app/sheets/VectorExportComplaintsWidget.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/objects/MNStarObject.h"
 
 #include <QLabel>
@@ -64,8 +64,9 @@ protected:
         EXPECT_EQ(open.size(), 1u);
         auto* widget = open.empty() ? nullptr : dynamic_cast<VectorExportComplaintsWidget*>(open.front().get());
         EXPECT_TRUE(widget);
-        if (widget)
+        if (widget) {
             EXPECT_EQ(widget->attachedToView(), button) << "it points at the Export button";
+        }
         return widget;
     }
 };

@@ -506,8 +506,9 @@ TEST(BlurEffectPass, TheMotionTrailHasTheFilterColourAndLiesBehindTheObject)
     EXPECT_TRUE(plane->representingPlanes().empty());
     const auto representation = representationOf(*compositor, rect);
     for (const auto& other : representation->planes())
-        if (other != plane)
+        if (other != plane) {
             EXPECT_LT(plane->zOrder(), other->zOrder()) << "behind the shape";
+        }
     const platform::Image once = imageOf(plane);
     ASSERT_FALSE(once.isNull());
     std::size_t coloured = 0;

@@ -7,7 +7,7 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNRectObject.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/FileSystem.h"
@@ -295,8 +295,9 @@ TEST_F(Drops, ADroppedDocumentNestedAsDeepAsAFileMayBeIsRefusedWithAMessage)
     std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     const std::string shallower = folder() + "/Shallower.mondrel";
     for (std::size_t level = 0; level < MNDocument::kMaximumInlineNesting; ++level) {
-        if (level + 1 == MNDocument::kMaximumInlineNesting)
+        if (level + 1 == MNDocument::kMaximumInlineNesting) {
             ASSERT_TRUE(MNDocument::writeDocumentToPath(document, shallower));
+        }
         auto host = MNDocument::configuredDocumentWithEmptyObjectsContainer();
         auto object = std::dynamic_pointer_cast<MNBaseObject>(platform::ClassRegistry::shared().createObject("MNEmbeddedDocumentObject"));
         ASSERT_TRUE(object);

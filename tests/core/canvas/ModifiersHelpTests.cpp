@@ -55,8 +55,9 @@ TEST(ModifiersHelp, AShortClickIsSilentUntilTheRelease)
     // A slow machine may take longer than the help's delay to get here; then the click was not
     // short and the help may have shown. Either way the release gives exactly one more notice.
     const bool shortClick = platform::Date::now().timeIntervalSinceReferenceDate() - pushed < 0.25;
-    if (shortClick)
+    if (shortClick) {
         EXPECT_EQ(display->notices, 0);
+    }
     const int beforeRelease = display->notices;
     fixture.view->popModifiersHelpStack();
     EXPECT_EQ(display->notices, beforeRelease + 1);

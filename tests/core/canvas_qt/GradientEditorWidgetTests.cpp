@@ -5,11 +5,11 @@
 #include "CanvasWidgetTestSupport.h"
 
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/objects/MNRectObject.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 
 #include "platform/foundation/UndoManager.h"
 

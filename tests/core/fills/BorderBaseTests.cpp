@@ -157,8 +157,9 @@ TEST(BorderBase, ClassAnswersAndInspectorEntries)
             EXPECT_EQ(titles[0].stringValue(), "Centered");
             EXPECT_EQ(d.at(Keys::kTextDescription).stringValue(), "Border");
         }
-        if (!keys.back().empty())
+        if (!keys.back().empty()) {
             EXPECT_TRUE(border->respondsToKey(keys.back())) << keys.back();
+        }
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "type", "radius", "innerRadius", "opacity", "colorHandle"}));
     auto plain = MNBaseFilter::createNewFilter<TestBorder>();

@@ -7,7 +7,7 @@
 
 #include "tests/core/fills/FillTestSupport.h"
 
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"

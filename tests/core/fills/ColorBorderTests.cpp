@@ -5,7 +5,7 @@
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
 
-#include "core/filters/MNFilterClass.h"
+#include "core/model/MNFilterClass.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/objects/MNBackgroundObject.h"

@@ -120,6 +120,9 @@ TEST(ColorFill, TheHandleSwapsWithUndoAndItsColourRerendersTheUsers)
     EXPECT_TRUE(canvas.undo->redo());
     EXPECT_EQ(fill->colorHandle(), replacement);
     EXPECT_EQ(fill->colorAfterModifiers({}), platform::Color::rgb(1, 0, 0, 1));
+    // The colour finds the shape whose fill holds it; a handle no filter holds finds none.
+    EXPECT_EQ(replacement->findReferencingBaseObject(), rect);
+    EXPECT_EQ(elsewhere->findReferencingBaseObject(), nullptr);
 
     // Editing the colour behind the handle re-renders the shape.
     const auto beforeEdit = rect->contentIsDirtyMagicNumber();

@@ -6,7 +6,7 @@
 
 #include "tests/core/fills/FillTestSupport.h"
 
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"

@@ -3,7 +3,7 @@
 // A canvas for the fill tests: shapes, images and groups placed by canvas rect, a compositor of
 // either family that renders them, and lookups of the planes a filter made.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"

@@ -5,7 +5,7 @@
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
 
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"

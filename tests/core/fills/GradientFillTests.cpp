@@ -13,7 +13,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 #include "core/paint/MNGradientStep.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 
 #include "tests/core/filters/FilterTestSupport.h"
 
-#include "core/filters/MNFilterCollectionDelegate.h"
+#include "core/model/MNFilterCollectionDelegate.h"
 
 #include <gtest/gtest.h>
 

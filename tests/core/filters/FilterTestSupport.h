@@ -4,9 +4,9 @@
 // can only leave bitmap planes, whether they support alignment), a canvas with an undo manager
 // that groups by hand, and archive round trips.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/ClassBuilder.h"

@@ -3,7 +3,7 @@
 
 #include "tests/core/filters/FilterTestSupport.h"
 
-#include "core/filters/MNFilterCollectionsContainerDelegate.h"
+#include "core/model/MNFilterCollectionsContainerDelegate.h"
 #include "core/model/MNDocument.h"
 #include "platform/foundation/FileSystem.h"
 #include "tests/core/model/StyledTestShape.h"

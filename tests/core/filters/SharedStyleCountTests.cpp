@@ -4,7 +4,7 @@
 
 #include "tests/core/filters/FilterTestSupport.h"
 
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -266,8 +266,9 @@ TEST(Heightmap, BevelProfilesRoundAndFlat)
          }) {
         const auto factor = bevelProfileFactor(c.type, c.radius, c.height);
         ASSERT_EQ(factor.has_value(), c.factor.has_value()) << c.type << " " << c.height;
-        if (factor)
+        if (factor) {
             EXPECT_NEAR(*factor, *c.factor, 1e-6) << c.type << " " << c.radius << " " << c.height;
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 // run loop turns, and reading files back with programs we did not write (ImageMagick's
 // identify, poppler's pdfinfo, Ghostscript).
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/io/MNExportController.h"

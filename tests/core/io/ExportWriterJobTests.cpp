@@ -151,8 +151,9 @@ TEST(ExportWriterJob, NamesExtensionsDescriptionsAndEditors)
         const auto& second = *editors[1].asDictionary();
         // Every editor's key resolves on the job.
         for (const auto& editor : editors)
-            if (auto key = editor.asDictionary()->find(Keys::kValueTargetKey); key != editor.asDictionary()->end())
+            if (auto key = editor.asDictionary()->find(Keys::kValueTargetKey); key != editor.asDictionary()->end()) {
                 EXPECT_TRUE(job->respondsToKey(key->second.stringValue())) << key->second.stringValue();
+            }
         if (i == 0) {
             EXPECT_EQ(second.at(Keys::kValueTargetKey).stringValue(), "dpi");
             EXPECT_EQ(info.at("Image Resolution").stringValue(), "100%");

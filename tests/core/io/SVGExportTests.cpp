@@ -69,8 +69,9 @@ void expectUniqueIds(const XMLElement& root)
     collectAll(root, all);
     std::set<std::string> ids;
     for (const auto& element : all)
-        if (auto id = element.attributeForName("id"))
+        if (auto id = element.attributeForName("id")) {
             EXPECT_TRUE(ids.insert(*id).second) << "id " << *id << " twice";
+        }
 }
 
 // The flipping group: the last child of the root.

@@ -4,7 +4,7 @@
 // placement (SVG coordinates, y down, no fitting), importing into a canvas, and reading back
 // the filters an object got.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"

@@ -151,10 +151,11 @@ TEST_F(VectorExport, BackgroundObjectsAreLeftOutAlsoInsideGroups)
         const Pixel outside = pixelAt(page, 50, 5);
         const Pixel rect = pixelAt(page, 10, 30);
         EXPECT_TRUE(near(rect, 255, 0, 0));
-        if (include)
+        if (include) {
             EXPECT_TRUE(outside.a == 255 && near(outside, 0, 128, 0)) << outside.g;
-        else
+        } else {
             EXPECT_EQ(outside.a, 0);
+        }
     }
     document->teardown();
 }

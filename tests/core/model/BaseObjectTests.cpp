@@ -1,8 +1,8 @@
 // The base object: defaults, the change path of its setters, dirty marking, copy, archive,
 // labels, the interface's base answers and teardown.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"

@@ -9,7 +9,7 @@
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNObjectsContainerRulerGuide.h"
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 #include "platform/foundation/KeyedArchiver.h"

@@ -4,7 +4,7 @@
 // a path descriptor, whose transform is undoable and which records what it is handed, and a
 // filter with configurable rect growth and hit-test offset.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
 #include "platform/foundation/UndoManager.h"

@@ -3,7 +3,7 @@
 
 #include "GeometryTestShapes.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNPathBrush.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 

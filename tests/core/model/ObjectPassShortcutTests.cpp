@@ -3,8 +3,8 @@
 // style. Each must give what the plain way gives, and must notice every change of what it
 // depends on.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"

@@ -77,10 +77,11 @@ const std::vector<Step>& steps()
              const bool inserted = set.insert(std::move(moved)).second;
              ASSERT_EQ(inserted, oracle.insert(object).second);
              // What the set does not insert it does not take.
-             if (inserted)
+             if (inserted) {
                  ASSERT_EQ(moved, nullptr);
-             else
+             } else {
                  ASSERT_TRUE(moved == object && sameOwner(moved, object));
+             }
          }},
         {"erase", 25,
          [](MNObjectSet& set, Oracle& oracle, const Object& object, std::mt19937_64&) {

@@ -4,7 +4,7 @@
 // and a name besides its rectangle. The large-document benchmarks and the saved-bytes test use
 // it, so both see the key mix a document of real shapes writes.
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HVColorHelper.h"
 #include "tests/core/model/DocumentTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNBaseEmbeddedDocumentFilter.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/NotificationCenter.h"

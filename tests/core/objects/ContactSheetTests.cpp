@@ -5,7 +5,7 @@
 
 #include "ObjectsTestSupport.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"

@@ -8,6 +8,8 @@
 #include "core/objects/MNInstanceObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/compositor/MNCompositor.h"
+#include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/FileSystem.h"
@@ -145,6 +147,23 @@ TEST_F(ObjectServices, LogLinesDescribeTheirObjectAndFollowTheCanvasFlag)
     EXPECT_FALSE(MNLogging::checkIfLoggingShouldBeActiveForObject(canvas.get()));
     EXPECT_EQ(MNLogging::checkIfLoggingShouldBeActiveForObject(compositor.get()), compositor->loggingEnabled());
     EXPECT_TRUE(MNLogging::checkIfLoggingShouldBeActiveForObject(nullptr));
+
+    // A representation and its planes log in their object's name while its canvas logs.
+    canvas->setLoggingEnabled(true);
+    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+    const auto representation = compositor->findObjectRepresentationForObjectFromInstanceObjectRepresentations(object, {});
+    ASSERT_TRUE(representation);
+    const std::string repLine = MNLogging::logFromObjectStringForObject(representation.get());
+    EXPECT_EQ(repLine.rfind("<OBJECT REP ", 0), 0u) << repLine;
+    EXPECT_NE(repLine.find(object->displayName() + ">"), std::string::npos) << repLine;
+    ASSERT_FALSE(representation->planes().empty());
+    const auto& plane = representation->planes().front();
+    EXPECT_EQ(MNLogging::logFromObjectStringForObject(plane.get()),
+              "<PLANE " + plane->identifier() + " of " + object->description() + ">");
+    EXPECT_TRUE(MNLogging::checkIfLoggingShouldBeActiveForObject(plane.get()));
+    canvas->setLoggingEnabled(false);
+    EXPECT_FALSE(MNLogging::checkIfLoggingShouldBeActiveForObject(representation.get()));
+    EXPECT_FALSE(MNLogging::checkIfLoggingShouldBeActiveForObject(plane.get()));
     // Writing nothing: the entry point only has to accept any object.
     MNLogging::logFromObjectTypeMessage(object.get(), 0, "message");
     MNLogging::logFromObjectTypeMessage(static_cast<const platform::Object*>(nullptr), 1, "message");

@@ -175,10 +175,11 @@ TEST_F(AlignLettersTest, SkipHolesLeavesTheHoleOfARingEmpty)
                 EXPECT_NEAR(r, 100, 1);
             }
         }
-        if (skip)
+        if (skip) {
             EXPECT_EQ(onHole, 0u);
-        else
+        } else {
             EXPECT_GT(onHole, 0u);
+        }
     }
 }
 

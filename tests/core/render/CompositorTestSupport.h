@@ -4,8 +4,8 @@
 // filters of the tests' own (a colour fill drawn as a path draw modifier, a shadow that adds
 // planes behind the mask, planes over the content) and a delegate that records what it hears.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"

@@ -648,7 +648,7 @@ public:
     bool supportsPathDescriptor() const override { return false; }
     std::shared_ptr<MNImageDescriptor>
     untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
-        platform::Size size, const OptionalTransform&, const std::string&, MNCompositor*,
+        platform::Size size, const OptionalTransform&, const std::string&, MNBaseCompositor*,
         std::shared_ptr<MNPathDescriptor>* clip) const override
     {
         requested.push_back(size);

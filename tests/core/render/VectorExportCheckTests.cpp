@@ -1,8 +1,8 @@
 // The check before a vector export: objects without an outline, filters that only make
 // pictures, such filters inside groups; messages, what each complaint selects, and their order.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"

@@ -3,7 +3,7 @@
 // Minimal form until the embedded-document filters work lands.
 // A filter that draws copies of an embedded document; the canvas only asks which document.
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 
 #include <memory>
 

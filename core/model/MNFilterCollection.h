@@ -10,7 +10,7 @@
 // filtersSnapshot(), an immutable list swapped whole under a lock, so an edit never frees a
 // list a render is walking.
 
-#include "core/filters/MNSharedFilterCollectionFlag.h"
+#include "core/model/MNSharedFilterCollectionFlag.h"
 #include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"

@@ -1,20 +1,20 @@
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollectionDelegate.h"
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollectionDelegate.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/helpers/HVCountString.h"
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/objects/MNRectObject.h"
-#include "core/compositor/MNCompositor.h"
+#include "core/model/MNBaseCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
@@ -649,9 +649,13 @@ platform::Image MNFilterCollection::thumbnailWithObjectWithContentsScaleAndMaxim
     if (!copy)
         return {};
     copy->setFilterCollection(platform::copyAs<MNFilterCollection>(*this));
+    const auto* services = MNBaseCompositor::loneObjectServices();
     auto descriptor =
-        MNCompositor::imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
-            copy, maximumSize, contentsScale, false, true, colorSpace);
+        services
+            ? services
+                  ->imageFromObjectWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+                      copy, maximumSize, contentsScale, false, true, colorSpace)
+            : nullptr;
     platform::Image image;
     if (descriptor) {
         image = descriptor->createCGImageRef();
@@ -664,9 +668,13 @@ platform::Image MNFilterCollection::thumbnailWithObjectWithContentsScaleAndMaxim
 platform::Image MNFilterCollection::rectThumbnailWithContentsScaleAndMaximumSizeAndColorSpace(
     float contentsScale, platform::Size maximumSize, const std::optional<std::string>& colorSpace) const
 {
-    auto rect = std::make_shared<MNRectObject>();
+    // The rectangle's class lives above the styles: made by name and sized by key.
+    const platform::ClassInfo* rectClass = platform::ClassRegistry::shared().classNamed("MNRectObject");
+    auto rect = rectClass ? std::dynamic_pointer_cast<MNBaseObject>(rectClass->create()) : nullptr;
+    if (!rect)
+        return {};
     rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
-    rect->setScale(platform::Size{100, 100});
+    rect->setValueForKey(platform::Value(platform::Size{100, 100}), "scale");
     auto image = thumbnailWithObjectWithContentsScaleAndMaximumSizeAndColorSpace(rect, contentsScale, maximumSize, colorSpace);
     rect->teardown();
     return image;

@@ -1,6 +1,6 @@
-#include "core/filters/MNFilterClass.h"
+#include "core/model/MNFilterClass.h"
 
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "platform/foundation/ClassInfo.h"
 #include "platform/foundation/ClassRegistry.h"
 

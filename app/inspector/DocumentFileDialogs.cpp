@@ -1,4 +1,4 @@
-#include "app/shell/DocumentFileDialogs.h"
+#include "app/inspector/DocumentFileDialogs.h"
 
 #include <QFileDialog>
 

@@ -4,6 +4,7 @@
 // A style preset as a document reader meets it: a root class of preset files, with the map
 // from object class names to the object properties the preset stores.
 
+#include "core/model/MNDocumentFileRoot.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -18,7 +19,7 @@ class MNBaseObject;
 
 extern const char* const MNStylePreset_UserFilterPresetsChangedNotification;
 
-class MNStylePreset : public platform::Object {
+class MNStylePreset : public platform::Object, public MNDocumentFileRoot {
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -65,7 +66,7 @@ public:
     static std::optional<std::string> saveFilterPresetToUserPresets(const MNStylePreset& preset);
 
     // Run by the document reader once the preset is read.
-    virtual void postProcessAfterLoadingFromFile() { m_hasBeenPostProcessed = true; }
+    void postProcessAfterLoadingFromFile() override { m_hasBeenPostProcessed = true; }
     bool hasBeenPostProcessed() const { return m_hasBeenPostProcessed; }
 
 private:

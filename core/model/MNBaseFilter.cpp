@@ -1,14 +1,13 @@
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
-#include "core/paths_text/MNPathObject.h"
-#include "core/compositor/MNCompositor.h"
+#include "core/model/MNBaseCompositor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
@@ -263,18 +262,10 @@ double MNBaseFilter::
 }
 
 std::shared_ptr<MNPathObject> MNBaseFilter::convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(
-    MNCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object)
+    MNBaseCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object)
 {
-    auto self = std::static_pointer_cast<MNBaseFilter>(shared_from_this());
-    auto pathObject = compositor.convertFilterToPathObjectOfObject(self, object);
-    if (!pathObject)
-        return nullptr;
-    postProcessFromFilterConvertedPathObject(pathObject);
-    if (const auto& container = compositor.objectsContainer())
-        container
-            ->addNewlyCreatedObjectWithDocumentCanvasViewAndAddToCurrentSelectionsSuperObjectAndSetStandardSizeAndCenterInCanvasVisibleRectAndCopyPropertiesFromRecentlyCreatedSimilarObject(
-                pathObject, view, true, false, false, false);
-    return pathObject;
+    return compositor.addPathObjectConvertedFromFilterOfObjectInDocumentCanvasView(
+        std::static_pointer_cast<MNBaseFilter>(shared_from_this()), object, view);
 }
 
 // --- Copy and archive ----------------------------------------------------------------------------

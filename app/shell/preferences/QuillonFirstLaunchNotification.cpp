@@ -1,4 +1,4 @@
-#include "app/shell/QuillonFirstLaunchNotification.h"
+#include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"

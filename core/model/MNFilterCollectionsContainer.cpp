@@ -1,7 +1,7 @@
-#include "core/filters/MNFilterCollectionsContainer.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 
-#include "core/filters/MNFilterCollection.h"
-#include "core/filters/MNFilterCollectionsContainerDelegate.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNFilterCollectionsContainerDelegate.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/ClassBuilder.h"

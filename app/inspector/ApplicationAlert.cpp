@@ -1,4 +1,4 @@
-#include "app/shell/ApplicationAlert.h"
+#include "app/inspector/ApplicationAlert.h"
 
 #include "app/inspector/PropertyEditorImages.h"
 #include "platform/foundation/Bundle.h"

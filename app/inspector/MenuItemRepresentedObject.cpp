@@ -1,4 +1,4 @@
-#include "app/panels/MenuItemRepresentedObject.h"
+#include "app/inspector/MenuItemRepresentedObject.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 
 #include "platform/foundation/ClassBuilder.h"

@@ -1,10 +1,10 @@
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 
 #include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 #include "core/paint/MNGradientStep.h"
 
 #include "platform/foundation/ClassBuilder.h"

@@ -1,4 +1,4 @@
-#include "core/filters/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNBaseEmbeddedDocumentFilter.h"
 
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/ClassBuilder.h"

@@ -1,4 +1,4 @@
-#include "app/panels/PanelGeometry.h"
+#include "app/color/PanelGeometry.h"
 
 #include <cmath>
 

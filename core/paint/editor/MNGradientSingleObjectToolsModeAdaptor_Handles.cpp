@@ -1,7 +1,7 @@
 // The gradient editor's handles on the canvas: where they stand, what a drag of each does,
 // the step selection, the Delete key and the snapping lines of the gradient rectangle.
 
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptor.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 
 #include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
@@ -11,7 +11,7 @@
 #include "core/model/MNPointSnappingGeometry.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradient.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 #include "core/paint/MNGradientStep.h"
 
 #include <algorithm>

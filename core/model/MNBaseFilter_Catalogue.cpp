@@ -1,4 +1,4 @@
-#include "core/filters/MNBaseFilter.h"
+#include "core/model/MNBaseFilter.h"
 
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"

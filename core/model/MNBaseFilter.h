@@ -13,7 +13,7 @@
 // validity questions run on the compositor's thread, so the flags the render pass reads are
 // atomic and concrete filters keep their parameters in snapshots swapped whole.
 
-#include "core/filters/MNFilterClass.h"
+#include "core/model/MNFilterClass.h"
 #include "core/modelbase/MNTimelineAnimateableObject.h"
 #include "core/helpers/PlatformImage.h"
 #include "platform/foundation/UndoManager.h"
@@ -33,6 +33,7 @@ class MNBaseObject;
 class MNColorHandle;
 class MNDocumentCanvasViewServices;
 class MNFilterCollection;
+class MNBaseCompositor;
 class MNCompositor;
 class MNCompositorBaseObjectRepresentation;
 class MNCompositorObjectRepresentationBasePlane;
@@ -245,7 +246,7 @@ public:
     // The filter's planes for the object as a new path object added to the compositor's canvas;
     // null (and nothing added) when the compositor makes none.
     std::shared_ptr<MNPathObject> convertToPathObjectUsingCompositorInDocumentCanvasViewOfObject(
-        MNCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object);
+        MNBaseCompositor& compositor, const MNDocumentCanvasViewServices* view, const std::shared_ptr<MNBaseObject>& object);
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

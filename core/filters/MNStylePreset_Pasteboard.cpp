@@ -1,6 +1,6 @@
-#include "core/presets/MNStylePreset.h"
+#include "core/filters/MNStylePreset.h"
 
-#include "core/filters/MNFilterCollection.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNPreferenceController.h"
