@@ -26,6 +26,14 @@ if(MONDREL_ASSERTS)
   string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 endif()
 
+# Instrumented builds are for their findings, not their speed: at -O1 less is inlined, so the
+# sanitizers' reports name the functions involved, and a file builds in less than half the time
+# it takes at -O3 with the sanitizers on.
+if(MONDREL_SANITIZE OR MONDREL_TSAN)
+  foreach(language C CXX)
+    string(REGEX REPLACE "-O[23]" "-O1" CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
+  endforeach()
+endif()
 if(MONDREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

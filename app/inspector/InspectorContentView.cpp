@@ -4,6 +4,7 @@
 #include "app/inspector/AssignedLabelValueEditor.h"
 #include "app/inspector/ObjectRelationValueEditor.h"
 #include "app/inspector/SelectObjectsContainerPopUpValueEditor.h"
+#include "app/inspector/SelectObjectValueEditor.h"
 #include "app/inspector/SelectObjectsContainerValueEditor.h"
 #include "app/inspector/GroupView.h"
 #include "app/inspector/InspectorContentViewActions.h"
@@ -133,6 +134,7 @@ void InspectorContentView::registerClass()
     // The editors of references to labels, objects and canvases come with the inspector.
     BaseValueEditor::registerValueEditorClass("AssignedLabelValueEditor", [] { return new AssignedLabelValueEditor(); });
     BaseValueEditor::registerValueEditorClass("ObjectRelationValueEditor", [] { return new ObjectRelationValueEditor(); });
+    BaseValueEditor::registerValueEditorClass("SelectObjectValueEditor", [] { return new SelectObjectValueEditor(); });
     BaseValueEditor::registerValueEditorClass("SelectObjectsContainerValueEditor",
                                               [] { return new SelectObjectsContainerValueEditor(); });
     BaseValueEditor::registerValueEditorClass("SelectObjectsContainerPopUpValueEditor",

@@ -13,6 +13,7 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/FloatingWindowContainerView.h"
+#include "app/panels/LayersContentView.h"
 #include "app/panels/SharedFilterCollectionsContentView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/shell/ApplicationAlert.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
     InspectorContentView::registerClass();
     StylesContentView::registerClasses();
     SharedFilterCollectionsContentView::registerClasses();
+    LayersContentView::registerClasses();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));

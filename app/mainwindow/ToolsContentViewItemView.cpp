@@ -159,6 +159,69 @@ void ToolsContentViewButtonItemView::drawGlyph(QPainter& painter, const QRectF& 
         painter.drawRect(square);
         painter.drawLine(square.bottomLeft(), square.center());
         painter.drawLine(square.center(), square.bottomRight());
+    } else if (id == "StartMLContentGeneration") {
+        // Two sparkles: something made for the person.
+        auto sparkle = [&](QPointF centre, double radius) {
+            QPainterPath path(QPointF(centre.x(), centre.y() - radius));
+            path.quadTo(centre, QPointF(centre.x() + radius, centre.y()));
+            path.quadTo(centre, QPointF(centre.x(), centre.y() + radius));
+            path.quadTo(centre, QPointF(centre.x() - radius, centre.y()));
+            path.quadTo(centre, QPointF(centre.x(), centre.y() - radius));
+            painter.drawPath(path);
+        };
+        sparkle(QPointF(square.left() + side * 0.4, square.top() + side * 0.6), side * 0.4);
+        sparkle(QPointF(square.right() - side * 0.15, square.top() + side * 0.15), side * 0.15);
+    } else if (id == "StartDoodle") {
+        // A free scribble.
+        QPainterPath path(QPointF(square.left(), square.bottom() - side * 0.2));
+        path.cubicTo(QPointF(square.left() + side * 0.2, square.top()), QPointF(square.center().x(), square.top()),
+                     QPointF(square.center().x(), square.center().y()));
+        path.cubicTo(QPointF(square.center().x(), square.bottom()), QPointF(square.right() - side * 0.1, square.bottom()),
+                     QPointF(square.right(), square.top() + side * 0.2));
+        painter.drawPath(path);
+    } else if (id == "AddClipart") {
+        // A five-pointed star: ready-made artwork.
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = (i % 2 ? 0.22 : 0.5) * side;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(square.center().x() + radius * std::cos(angle), square.center().y() + radius * std::sin(angle));
+        }
+        painter.drawPolygon(star);
+    } else if (id == "AddLenseFlare") {
+        // A bright centre with rays and a smaller ring further along.
+        const QPointF centre(square.left() + side * 0.35, square.top() + side * 0.35);
+        painter.drawEllipse(centre, side * 0.12, side * 0.12);
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * M_PI / 4;
+            painter.drawLine(QPointF(centre.x() + side * 0.2 * std::cos(angle), centre.y() + side * 0.2 * std::sin(angle)),
+                             QPointF(centre.x() + side * 0.32 * std::cos(angle), centre.y() + side * 0.32 * std::sin(angle)));
+        }
+        painter.drawEllipse(QPointF(square.right() - side * 0.12, square.bottom() - side * 0.12), side * 0.1, side * 0.1);
+    } else if (id == "AddObjectTemplates") {
+        // A sheet of four ready layouts.
+        const double half = side / 2;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                painter.drawRoundedRect(QRectF(square.left() + column * half, square.top() + row * half, half * 0.8, half * 0.8), 1,
+                                        1);
+    } else if (id == "AddInstance") {
+        // A shape and its linked copy.
+        painter.drawRect(square.adjusted(0, 0, -side * 0.45, -side * 0.45));
+        QPen dashed = painter.pen();
+        dashed.setStyle(Qt::DashLine);
+        painter.save();
+        painter.setPen(dashed);
+        painter.drawRect(square.adjusted(side * 0.45, side * 0.45, 0, 0));
+        painter.restore();
+        painter.drawLine(QPointF(square.left() + side * 0.55, square.top() + side * 0.3),
+                         QPointF(square.left() + side * 0.7, square.top() + side * 0.45));
+    } else if (id == "AddEmbed") {
+        // A document inside a frame.
+        painter.drawRect(square);
+        const QRectF page = square.adjusted(side * 0.25, side * 0.2, -side * 0.25, -side * 0.2);
+        painter.drawRect(page);
+        painter.drawLine(QPointF(page.left() + side * 0.1, page.center().y()), QPointF(page.right() - side * 0.1, page.center().y()));
     } else {
         painter.drawEllipse(square.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1));
     }

@@ -5,6 +5,7 @@
 #include "app/sheets/ExportSheetPreviewViewPDFImageTypeView.h"
 #include "app/sheets/ExportSheetPreviewViewSVGImageTypeView.h"
 #include "core/io/MNBaseExportControllerJob.h"
+#include "core/io/MNExportController.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -117,6 +118,9 @@ void ExportSheetPreviewView::updateTypeView()
         m_currentTypeView = new ExportSheetPreviewViewSVGImageTypeView(frame, m_jobToPreview, this);
     if (!m_currentTypeView)
         return;
+    std::erase_if(m_previewControllers, [](const auto& controller) { return !controller->hasJobStillRunning(); });
+    if (const auto& controller = m_currentTypeView->exportControllerForPreview())
+        m_previewControllers.push_back(controller);
     m_scrollView->setWidget(m_currentTypeView);
     m_currentTypeView->reload();
 }
@@ -175,6 +179,11 @@ void ExportSheetPreviewView::resizeEvent(QResizeEvent* event)
 
 void ExportSheetPreviewView::teardown()
 {
+    // A rendering must not outlive its sheet: quitting right after closing would let it run on
+    // while the process winds down.
+    for (const auto& controller : m_previewControllers)
+        controller->waitUntilRunningJobsHaveEnded();
+    m_previewControllers.clear();
     if (m_currentTypeView) {
         m_currentTypeView->teardown();
         m_currentTypeView = nullptr;

@@ -15,6 +15,7 @@
 class ExportSheet;
 class ExportSheetPreviewViewBaseTypeView;
 class MNBaseExportControllerJob;
+class MNExportController;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -61,6 +62,9 @@ private:
     ExportSheet* m_exportSheet; // not owned; cleared at teardown
     std::shared_ptr<MNBaseExportControllerJob> m_jobToPreview;
     ExportSheetPreviewViewBaseTypeView* m_currentTypeView = nullptr;
+    // The controllers of every type view shown so far: a rendering of a view replaced meanwhile
+    // may still run, and the sheet waits for all of them when it closes.
+    std::vector<std::shared_ptr<MNExportController>> m_previewControllers;
     QScrollArea* m_scrollView = nullptr;
     QComboBox* m_zoomPopupButton = nullptr;
     QComboBox* m_backgroundModePopupButton = nullptr;

@@ -9,6 +9,7 @@
 #include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
 #include "app/shell/WindowCascade.h"
+#include "app/sheets/ExportSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
@@ -527,6 +528,9 @@ void MyDocument::close()
                                                MyDocumentController::kStartupWindowDelayAfterClose,
                                                [&controller] { controller.showStartupWindowIfNoDocumentsAreOpen(); });
     m_autosaveTimer.reset();
+    // An export sheet goes with its window; closing it waits for its preview rendering.
+    if (auto sheet = m_exportSheet.lock(); sheet && sheet->isOpen())
+        sheet->close();
     // The file is free for other windows and processes from now on.
     m_openLock.release();
     if (m_mainWindow) {

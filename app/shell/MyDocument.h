@@ -201,8 +201,10 @@ public:
     static bool isPlacementCommandAvailable(const std::string& selector);
     bool performPlacementCommand(const std::string& selector);
     // The image of the file as a new object named after the file, selected and revealed; none
-    // (and nothing changed) for a file that is no readable image.
+    // (and nothing changed) for a file that is no readable image. A PDF file becomes an object
+    // showing its first page.
     std::shared_ptr<MNBaseObject> addImageFromFile(const std::string& path);
+    std::shared_ptr<MNBaseObject> addPDFFromFile(const std::string& path);
     // A random clipart of the last chosen category, added and selected;
     // none (and nothing added) when the category holds no clipart.
     std::shared_ptr<MNBaseObject> addClipart();

@@ -16,6 +16,7 @@
 #include "core/helpers/CrashChecker.h"
 #include "core/helpers/HVFilesHelper.h"
 #include "core/helpers/HVRandomHelper.h"
+#include "core/io/MNExportController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -125,6 +126,9 @@ void MyDocumentController::applicationWillTerminate()
     // they draw with goes away.
     StartupWindowController::sharedStartupWindowController().hide();
     MNDrawingContextProvider::preventAnybodyFromExecutingDrawingCallsFromThisPointForward();
+    // An export or a preview rendering still running on a worker ends before the process winds
+    // down (with drawing stopped it has little left to do); its result is never delivered.
+    MNExportController::waitUntilAllRunningJobsHaveEnded();
     // Bounded: a drawing call stuck on the main thread must not keep the process alive.
     MNDrawingContextProvider::blockUntilAllDrawingCallsAreDoneExecuting();
     CrashChecker::sharedCrashChecker().appIsAboutToGracefullyExit();

@@ -78,7 +78,12 @@ public:
     // A file that is already open (under any name of it) brings its window to the front; one
     // open in another running Mondrel is reported and not opened.
     void openDocumentWithContentsOfURL(const std::string& path, bool display, OpenCompletion completion = {});
+    // A picture file: offers a new document holding it (or Cancel); a file that is no picture
+    // Mondrel reads is reported by name and opens nothing.
     void openImageAtURL(const std::string& path);
+    // A new, edited, untitled document whose canvas is the picture's size and holds it; none
+    // (with the reason shown) when the file cannot be read as a picture.
+    std::shared_ptr<MyDocument> newDocumentWithImageAtURL(const std::string& path);
 
     // --- Recent documents ---
     std::vector<std::string> recentDocumentURLs() const;

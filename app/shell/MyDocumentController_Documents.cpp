@@ -9,7 +9,10 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNImageObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,6 +22,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -163,18 +168,77 @@ void MyDocumentController::openDocumentWithContentsOfURL(const std::string& give
     complete(document, false, std::nullopt);
 }
 
-void MyDocumentController::openImageAtURL(const std::string&)
+namespace {
+
+// The picture in the file, or the reason it cannot be read, naming the file.
+platform::Image readPicture(const std::string& path, std::optional<platform::Error>& error)
+{
+    platform::Image image = HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
+    if (!image.isNull())
+        return image;
+    std::string reason = "It is damaged or not a picture in a format Mondrel reads (PNG, JPEG, GIF, TIFF, WebP, HEIF).";
+    if (!platform::FileSystem::fileExists(path))
+        reason = "The file no longer exists.";
+    else if (std::error_code failed; std::filesystem::file_size(path, failed) == 0 && !failed)
+        reason = "The file is empty.";
+    error = platform::Error{kMyDocumentErrorDomain, 300,
+                            "The file \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D could not be opened.",
+                            reason};
+    return image;
+}
+
+} // namespace
+
+void MyDocumentController::openImageAtURL(const std::string& path)
 {
     StartupWindowController::sharedStartupWindowController().show();
+    QWidget* window = StartupWindowController::sharedStartupWindowController().window();
+    std::optional<platform::Error> error;
+    if (readPicture(path, error).isNull()) {
+        ApplicationAlert::runErrorAlert(*error, window);
+        return;
+    }
     const auto app = platform::Bundle::named("app");
     AlertRequest request;
     request.messageText = app->localizedStringForKey("_MyDocumentController_ImageOpenMessage");
     request.informativeText = app->localizedStringForKey("_MyDocumentController_ImageOpenInformative");
-    // Vectorizing and a new document around the image are offered once the vectorizer and the
-    // image object exist; until then the only answer is Cancel.
-    request.buttons = {platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
-    request.window = StartupWindowController::sharedStartupWindowController().window();
-    ApplicationAlert::runAlert(request);
+    // Vectorizing is not offered: this build has no vectorizer.
+    request.buttons = {app->localizedStringForKey("_MyDocumentController_NewDocumentWithImageButton"),
+                       platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.window = window;
+    ApplicationAlert::runAlert(request, [this, path](int answer) {
+        if (answer == ApplicationAlert::kFirstButtonReturn)
+            platform::RunLoop::main().post([this, path] { newDocumentWithImageAtURL(path); });
+    });
+}
+
+std::shared_ptr<MyDocument> MyDocumentController::newDocumentWithImageAtURL(const std::string& path)
+{
+    std::optional<platform::Error> error;
+    const platform::Image image = readPicture(path, error);
+    if (image.isNull()) {
+        ApplicationAlert::runErrorAlert(*error, windowForAlerts());
+        return nullptr;
+    }
+    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto canvas = model->primaryObjectsContainer();
+    auto object = std::make_shared<MNImageObject>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    object->setImageRef(image);
+    object->setScaleToImageSize();
+    object->setUserName(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+    canvas->addNewlyCreatedObject(object);
+    // On whole units, so the canvas the picture is fitted to is exactly the picture's size.
+    const platform::Rect placed = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    object->moveByDelta(std::round(placed.origin.x) - placed.origin.x, std::round(placed.origin.y) - placed.origin.y);
+    canvas->sizeToFit();
+    auto document = MyDocument::initWithDocument(model);
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    // A document nobody saved yet: closing it asks.
+    document->updateChangeCount(MyDocument::ChangeType::Done);
+    return document;
 }
 
 void MyDocumentController::offerRecoveryCopies()

@@ -2,6 +2,8 @@
 
 #include "app/shell/MyDocumentController.h"
 
+#include "app/shell/QNHelp.h"
+
 #include "app/shell/ApplicationMenu.h"
 
 #include <QAction>
@@ -24,9 +26,11 @@ std::optional<bool> MyDocumentController::validateMenuAction(const std::string& 
     if (selector == "clearRecentDocuments:")
         return !recentDocumentURLs().empty();
     if (selector == "newDocument:" || selector == "openDocument:" || selector == "newDocumentFromTemplate:" ||
-        selector == "showStartupWindow:" || selector == "openPreferenceWindow:" || selector == "openUserGuide:" ||
-        selector == "contactSupport:" || selector == "terminate:")
+        selector == "showStartupWindow:" || selector == "openPreferenceWindow:" || selector == "contactSupport:" ||
+        selector == "terminate:")
         return true;
+    if (selector == "openUserGuide:")
+        return QNHelp::sharedHelp().canOpenManual();
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "core/helpers/ProcessRandom.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/objects/MNImageObject.h"
+#include "core/objects/MNPDFObject.h"
 #include "core/paths_text/MNPathClipartObject.h"
 #include "core/presets/MNClipartManager.h"
 #include "platform/foundation/Bundle.h"
@@ -25,6 +26,9 @@
 #include <set>
 
 namespace {
+
+// A placed PDF is kept whole in the document; larger files are refused before reading.
+constexpr std::uint64_t kMaximumPlacedFileSize = std::uint64_t(1) << 30;
 
 std::string lowercaseExtension(const std::string& path)
 {
@@ -117,7 +121,7 @@ std::shared_ptr<MNBaseObject> MyDocument::addImageFromFile(const std::string& pa
         return nullptr;
     }
     if (extension == "pdf")
-        return nullptr; // no PDF object in this build; the panel does not offer PDF files
+        return addPDFFromFile(path);
     const platform::Image image =
         HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
     // A file that is no image, or a damaged one, adds nothing and says which file and why.
@@ -137,6 +141,41 @@ std::shared_ptr<MNBaseObject> MyDocument::addImageFromFile(const std::string& pa
     auto object = std::make_shared<MNImageObject>();
     object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
     object->setImageRef(image);
+    container->addNewlyCreatedObjectWithDocumentCanvasView(object, view);
+    view->setSelectedObjects({object});
+    revealObject(object);
+    object->setUserName(nameWithoutExtension(path));
+    return object;
+}
+
+std::shared_ptr<MNBaseObject> MyDocument::addPDFFromFile(const std::string& path)
+{
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container)
+        return nullptr;
+    auto object = std::make_shared<MNPDFObject>();
+    std::string reason;
+    if (auto bytes = platform::FileSystem::readFile(path, kMaximumPlacedFileSize); !bytes) {
+        reason = platform::FileSystem::fileExists(path) ? bytes.error().description() : "The file no longer exists.";
+    } else if (bytes->empty()) {
+        reason = "The file is empty.";
+    } else {
+        object->setPdfData(std::move(*bytes));
+        if (object->pdfLoadingError())
+            reason = "It is damaged or not a PDF document with a page Mondrel can show.";
+    }
+    // A file that cannot be shown adds nothing and says which file and why.
+    if (!reason.empty()) {
+        object->teardown();
+        ApplicationAlert::runErrorAlert({kMyDocumentErrorDomain, 300,
+                                         "The picture \u201C" + platform::FileSystem::lastPathComponent(path) +
+                                             "\u201D could not be added.",
+                                         reason},
+                                        m_mainWindow.get());
+        return nullptr;
+    }
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
     container->addNewlyCreatedObjectWithDocumentCanvasView(object, view);
     view->setSelectedObjects({object});
     revealObject(object);

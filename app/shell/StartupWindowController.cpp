@@ -11,6 +11,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -96,6 +97,14 @@ void StartupWindowController::buildContent()
     m_sectionsContainer = new StartupWindowControllerSectionsContainerView(content);
     m_leftView = new StartupWindowControllerLeftBarView(
         m_sectionsContainer, [this] { mlContentGeneration(); }, [this] { vectorize(); }, content);
+    // Commands this build cannot carry out are shown disabled, as the palette shows them.
+    auto available = [](const char* selector) {
+        QAction probe;
+        return MyDocumentController::sharedDocumentController().validateMenuAction(selector, probe).value_or(false);
+    };
+    const char* assistants[] = {"mlContentGeneration:", "vectorize:"};
+    for (std::size_t i = 0; i < m_leftView->otherButtons().size() && i < std::size(assistants); ++i)
+        m_leftView->otherButtons()[i]->setEnabled(available(assistants[i]));
 
     m_bottomBar = new QWidget(content);
     m_bottomBar->setObjectName("bottomBar");
@@ -108,7 +117,7 @@ void StartupWindowController::buildContent()
         layout->addWidget(button);
         return button;
     };
-    addButton("openUserGuide", "User Guide", &StartupWindowController::openUserGuide);
+    addButton("openUserGuide", "User Guide", &StartupWindowController::openUserGuide)->setEnabled(available("openUserGuide:"));
     layout->addStretch(1);
     addButton("quit", QString::fromStdString(appText("_Common_Quit")), &StartupWindowController::quit);
     addButton("openDocument", "Open...", &StartupWindowController::open);

@@ -30,6 +30,8 @@ public:
     bool drawCanvasLayerFaintBorder() const override { return true; }
     bool canClipToObjectsContainerBounds() const override { return false; }
     MNBaseObjectList objectsToBeUsedForHitTest() const override;
+    // The focused objects follow the view, not the canvas's tree edits.
+    bool usesHitTestIndex() const override { return false; }
     platform::Rect rectOfObjectsContainerToUseForRequiredRectOnCanvas(bool includingOverlappingObjects,
                                                                        platform::AffineTransform* returnTransform) override;
     std::optional<MNBaseObjectList> compositorRequestsTopLevelObjectsForRebuildForObjectsContainer(MNCompositor& compositor,

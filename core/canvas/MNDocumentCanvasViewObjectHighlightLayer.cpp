@@ -3,7 +3,9 @@
 #include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/render/MNBaseDrawingContext.h"
 
@@ -19,6 +21,7 @@ void MNDocumentCanvasViewObjectHighlightLayer::initWithObjectToHighlight(
 
 void MNDocumentCanvasViewObjectHighlightLayer::teardown()
 {
+    forgetCachedOutline();
     m_object = nullptr;
     m_containerLayer = nullptr;
     MNAcceleratedContextViewBaseLayer::teardown();
@@ -44,28 +47,71 @@ void MNDocumentCanvasViewObjectHighlightLayer::updatePlacement(bool userIsModify
     }
 }
 
+void MNDocumentCanvasViewObjectHighlightLayer::forgetCachedOutline()
+{
+    if (m_cachedOuterPathDescriptor)
+        m_cachedOuterPathDescriptor->teardown();
+    m_cachedOuterPathDescriptor = nullptr;
+    m_hasCache = false;
+}
+
+bool MNDocumentCanvasViewObjectHighlightLayer::cacheIsCurrent() const
+{
+    const auto* canvasLayer = m_containerLayer.get();
+    const double zoom = canvasLayer && canvasLayer->canvasView() ? canvasLayer->canvasView()->zoomFactor() : 1;
+    return m_hasCache && m_cachedIsContentDirtyMagicNumber == m_object->contentIsDirtyMagicNumber() &&
+           m_cachedIsGeometryDirtyMagicNumber == m_object->geometryIsDirtyMagicNumber() && m_cachedHighlightLayerType == m_type &&
+           m_cachedZoomFactor == zoom && m_cachedFrame == frame();
+}
+
+platform::Color MNDocumentCanvasViewObjectHighlightLayer::strokeColor() const
+{
+    if (m_type == 3)
+        return platform::Color::rgb(0.4f, 0.7f, 0.7f, 0.75f);
+    if (m_object) {
+        const auto canvas = m_object->objectsContainer();
+        if (canvas && canvas->tintSelectionAndHighlightColorsAccordingToAssignedLabels())
+            if (const auto label = m_object->assignedLabelOrNearestLabelFromSuperObject())
+                if (const auto tint = label->highlightColorToUseForLabel())
+                    return m_type == 2 ? tint->withAlpha(0.75) : *tint;
+    }
+    if (m_type == 2)
+        return MNAppearanceHelper::sharedAppearanceHelper()->defaultSelectionColor();
+    return platform::Color::rgb(1, 0, 0, 1);
+}
+
 void MNDocumentCanvasViewObjectHighlightLayer::drawInContextWithVisibleRectInBounds(MNBaseDrawingContext* context,
                                                                                    const platform::Rect&)
 {
     if (!context || !m_object || !m_containerLayer)
         return;
     constexpr double o = kRequiredFrameOutset;
+    if (!cacheIsCurrent()) {
+        forgetCachedOutline();
+        m_hasCache = true;
+        m_cachedIsContentDirtyMagicNumber = m_object->contentIsDirtyMagicNumber();
+        m_cachedIsGeometryDirtyMagicNumber = m_object->geometryIsDirtyMagicNumber();
+        m_cachedHighlightLayerType = m_type;
+        m_cachedZoomFactor = m_containerLayer->canvasView() ? m_containerLayer->canvasView()->zoomFactor() : 1;
+        m_cachedFrame = frame();
+    }
+    const platform::Color color = strokeColor();
     if (m_type == 2) {
-        const auto color = MNAppearanceHelper::sharedAppearanceHelper()->defaultSelectionColor();
         context->strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
             platform::Rect(o, o, frame().size.width - 2 * o, frame().size.height - 2 * o), 2, color, 1, 0);
         return;
     }
-    auto outline = m_containerLayer->pathDescriptorToBeUsedForOutlineForObject(*m_object);
-    if (!outline)
-        return;
-    auto path = std::dynamic_pointer_cast<MNPathDescriptor>(outline->copy());
-    if (!path)
-        return;
-    if (frame().origin.x != 0 || frame().origin.y != 0)
-        path->transformPathWithAffineTransform(platform::transformMakeTranslation(-frame().origin.x, -frame().origin.y));
-    path->setPathMode(0);
-    const auto color = m_type == 3 ? platform::Color::rgb(0.4, 0.7, 0.7, 0.75) : platform::Color::rgb(1, 0, 0, 1);
-    context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(path, m_type == 0 ? 2 : 1,
-                                                                                                  color, 1, 0);
+    if (!m_cachedOuterPathDescriptor) {
+        ++m_outlineMeasurements;
+        auto outline = m_containerLayer->pathDescriptorToBeUsedForOutlineForObject(*m_object);
+        auto path = outline ? std::dynamic_pointer_cast<MNPathDescriptor>(outline->copy()) : nullptr;
+        if (!path)
+            return;
+        if (frame().origin.x != 0 || frame().origin.y != 0)
+            path->transformPathWithAffineTransform(platform::transformMakeTranslation(-frame().origin.x, -frame().origin.y));
+        path->setPathMode(0);
+        m_cachedOuterPathDescriptor = path;
+    }
+    context->strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        m_cachedOuterPathDescriptor, m_type == 0 ? 2 : 1, color, 1, 0);
 }

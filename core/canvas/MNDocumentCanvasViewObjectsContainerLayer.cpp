@@ -124,6 +124,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::teardown()
             outline->teardown();
     }
     m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.clear();
+    invalidateHitTestIndex();
     m_planeIdentifierToPlaneLayerMap.clear();
     m_planeIdentifierToPlaneMap.clear();
     m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.clear();
@@ -391,6 +392,8 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateOutlineTrackingForPlane(co
 {
     if (!plane)
         return;
+    // Hit-test rectangles are unions of these planes.
+    invalidateHitTestIndex();
     const auto& key = plane->globalUniqueIdentifier();
     std::set<std::string> newSet;
     if (!isCompleteRemove && plane->shouldBeUsedInOutlineForObjectIdentifiers())

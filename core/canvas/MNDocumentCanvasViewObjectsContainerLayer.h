@@ -152,6 +152,10 @@ public:
                                                                                platform::AffineTransform* returnTransform);
     int innerMarginsToObjectContainerRectIncludingZoom(bool zoomed) const;
     double scalingForDecorations() const;
+    // The rulers shrink with the zoom only down to half their size, so their numbers stay
+    // readable when the canvas is zoomed out.
+    static constexpr double kSmallestRulerScaling = 0.5;
+    double scalingForRulers() const;
     double zoomFactorAdjustedForPixelRounding() const;
     void updateClippingOfCompositorPlaneFromObjectsContainer();
     virtual bool drawCanvasLayerBackground() const;
@@ -173,6 +177,14 @@ public:
 
     // --- Hit testing
     virtual MNBaseObjectList objectsToBeUsedForHitTest() const;
+    // Whether hit-tests go through the spatial index of the objects' hit-test rectangles (kept
+    // until a plane report or an edit of the canvas's object tree); a layer whose hit-test
+    // objects follow something else walks them all.
+    virtual bool usesHitTestIndex() const { return true; }
+    // The objects whose hit-test rectangle may contain the point, in hit-test order.
+    MNBaseObjectList hitTestCandidatesAtObjectSpacePoint(platform::Point point);
+    // How many times the index was built (for tests: a pointer move must not rebuild it).
+    std::size_t hitTestIndexBuildCount() const { return m_hitTestIndexBuildCount; }
     MNBaseObjectList orderedObjectsAtObjectSpacePoint(platform::Point point, bool includeLockedObjects,
                                                       const MNBaseObjectList& includeSelectionBorderForObjects);
     MNBaseObjectList allObjectsInRect(const platform::Rect& rect, bool includeLockedObjects, bool includeBackgroundObjects,
@@ -233,6 +245,10 @@ public:
     }
 
 private:
+    struct HitTestSnapshot;
+    const HitTestSnapshot& currentHitTestSnapshot();
+    void invalidateHitTestIndex() { m_hitTestSnapshot.reset(); }
+
     void initCompositor();
     void teardownCompositor();
     void removePlaneLayer(const std::string& identifier);
@@ -254,6 +270,8 @@ private:
     std::map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
     std::map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
         m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails;
+    std::shared_ptr<const HitTestSnapshot> m_hitTestSnapshot;
+    std::size_t m_hitTestIndexBuildCount = 0;
     LayerPointer m_compositorPlanesContainerLayer;
     LayerPointer m_handleContainerLayer;
     LayerPointer m_canvasLayer;

@@ -77,7 +77,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::teardownDecorations()
 
 double MNDocumentCanvasViewObjectsContainerLayer::currentRulerHeight() const
 {
-    return 32 * scalingForDecorations();
+    return 32 * scalingForRulers();
 }
 
 void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
@@ -102,7 +102,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     const auto c = canvasFrameOf(*this);
     const double x = c.origin.x, y = c.origin.y, w = c.size.width, h = c.size.height;
     const double m = std::trunc(currentRulerHeight());
-    const double s = scalingForDecorations();
+    const double s = scalingForRulers();
     const auto selected = m_canvasView->selectedObjects();
     std::optional<MNBaseObjectList> highlights;
     if (selected.size() <= kMaximumObjectsForRulerHighlights)
@@ -124,9 +124,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
     m_rightVerticalRulerLayer->setToPixel(heightPixels);
     m_rightVerticalRulerLayer->setIsFlipped(true);
     const auto& document = m_canvasView->document();
-    // The marks sit on all four sides: moved with every drag step they would make each frame's
-    // redrawn area the whole canvas. They follow the selection again when the drag ends.
-    const bool marksWait = m_canvasView->userIsCurrentlyModifyingObjects();
+    // The marks follow every step of a drag, so a person reads where the selection is now.
     for (auto* ruler : rulers) {
         auto& layer = **ruler;
         layer.setFromPixel(0);
@@ -134,8 +132,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateRulers()
         if (document && (!layer.measurementUnitManager() || layer.measurementUnitManager()->document() != document))
             layer.setMeasurementUnitManager(MNMeasurementUnitManager::create(document));
         layer.updateLabels();
-        if (!marksWait)
-            layer.highlightObjects(highlights);
+        layer.highlightObjects(highlights);
     }
 }
 

@@ -54,10 +54,16 @@ double MNDocumentCanvasViewObjectsContainerLayer::scalingForDecorations() const
     return std::min(zoomFactorAdjustedForPixelRounding(), 1.0);
 }
 
+double MNDocumentCanvasViewObjectsContainerLayer::scalingForRulers() const
+{
+    return std::max(scalingForDecorations(), kSmallestRulerScaling);
+}
+
 int MNDocumentCanvasViewObjectsContainerLayer::innerMarginsToObjectContainerRectIncludingZoom(bool zoomed) const
 {
     const bool rulers = m_objectsContainer && m_objectsContainer->showRulers();
-    const double margin = (zoomed ? scalingForDecorations() : 1.0) * (rulers ? kInnerMarginWithRulers : kInnerMarginWithoutRulers);
+    const double scaling = rulers ? scalingForRulers() : scalingForDecorations();
+    const double margin = (zoomed ? scaling : 1.0) * (rulers ? kInnerMarginWithRulers : kInnerMarginWithoutRulers);
     return std::isfinite(margin) ? static_cast<int>(margin) : 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/canvas/MNDocumentCanvasViewHitTestIndex.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -77,6 +79,66 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::objectsToBeUsedForHi
     return m_objectsContainer ? m_objectsContainer->allObjectsIncludingSubObjects() : MNBaseObjectList{};
 }
 
+// The hit-test objects and their rectangles as of one state of the tree and the planes. Objects
+// are held weakly: a snapshot must not keep a deleted object alive until the next pointer move.
+struct MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot {
+    std::vector<std::weak_ptr<MNBaseObject>> objects;
+    // Embedded documents without planes are hit by their mask rectangle, which can change
+    // without a plane report: they are tested on every query.
+    std::vector<std::size_t> alwaysTested;
+    MNDocumentCanvasViewHitTestIndex index;
+    std::uint64_t treeEditCount = 0;
+};
+
+const MNDocumentCanvasViewObjectsContainerLayer::HitTestSnapshot&
+MNDocumentCanvasViewObjectsContainerLayer::currentHitTestSnapshot()
+{
+    const std::uint64_t edits = m_objectsContainer ? m_objectsContainer->objectTreeEditCount() : 0;
+    if (m_hitTestSnapshot && m_hitTestSnapshot->treeEditCount == edits)
+        return *m_hitTestSnapshot;
+    auto snapshot = std::make_shared<HitTestSnapshot>();
+    snapshot->treeEditCount = edits;
+    const auto objects = objectsToBeUsedForHitTest();
+    std::vector<platform::Rect> rects;
+    rects.reserve(objects.size());
+    snapshot->objects.reserve(objects.size());
+    for (const auto& object : objects) {
+        platform::Rect rect;
+        if (object) {
+            rect = rectToBeUsedForHitTestForObject(*object);
+            if (rect == platform::Rect() && isEmbeddedDocument(*object))
+                snapshot->alwaysTested.push_back(snapshot->objects.size());
+        }
+        snapshot->objects.push_back(object);
+        rects.push_back(rect);
+    }
+    snapshot->index = MNDocumentCanvasViewHitTestIndex(rects);
+    m_hitTestSnapshot = std::move(snapshot);
+    ++m_hitTestIndexBuildCount;
+    return *m_hitTestSnapshot;
+}
+
+MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::hitTestCandidatesAtObjectSpacePoint(platform::Point point)
+{
+    if (!usesHitTestIndex())
+        return objectsToBeUsedForHitTest();
+    const HitTestSnapshot& snapshot = currentHitTestSnapshot();
+    std::vector<std::size_t> places = snapshot.index.candidatesAtPoint(point);
+    if (!snapshot.alwaysTested.empty()) {
+        std::vector<std::size_t> merged;
+        merged.reserve(places.size() + snapshot.alwaysTested.size());
+        std::set_union(places.begin(), places.end(), snapshot.alwaysTested.begin(), snapshot.alwaysTested.end(),
+                       std::back_inserter(merged));
+        places = std::move(merged);
+    }
+    MNBaseObjectList candidates;
+    candidates.reserve(places.size());
+    for (const std::size_t place : places)
+        if (auto object = snapshot.objects[place].lock())
+            candidates.push_back(std::move(object));
+    return candidates;
+}
+
 MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObjectSpacePoint(
     platform::Point point, bool includeLockedObjects, const MNBaseObjectList& includeSelectionBorderForObjects)
 {
@@ -84,7 +146,8 @@ MNBaseObjectList MNDocumentCanvasViewObjectsContainerLayer::orderedObjectsAtObje
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return hits;
     const double zoom = m_canvasView ? m_canvasView->zoomFactor() : 1.0;
-    for (const auto& object : objectsToBeUsedForHitTest()) {
+    // The index only narrows the walk: every candidate still takes the full test below.
+    for (const auto& object : hitTestCandidatesAtObjectSpacePoint(point)) {
         if (!object)
             continue;
         if (!includeLockedObjects && object->lockedOrAnyEnclosingGroupObjectLocked())

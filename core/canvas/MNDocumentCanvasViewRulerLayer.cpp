@@ -170,11 +170,17 @@ double MNDocumentCanvasViewRulerLayer::heightOfFullMarks() const
     return (m_isHorizontal ? frame().size.height : frame().size.width) / 3;
 }
 
+double MNDocumentCanvasViewRulerLayer::labelFontScaling() const
+{
+    // Numbers below 8 points cannot be read; a half-size ruler still has room for 8.
+    return std::max(m_labelScaling, kSmallestLabelFontScaling);
+}
+
 double MNDocumentCanvasViewRulerLayer::usedHeight() const
 {
     double used = heightOfFullMarks();
-    if (m_labelScaling > 0.5)
-        used += std::ceil(kLabelFontSize * m_labelScaling);
+    if (m_labelScaling >= kSmallestLabelScaling)
+        used += std::ceil(kLabelFontSize * labelFontScaling());
     return used;
 }
 
@@ -339,10 +345,10 @@ void MNDocumentCanvasViewRulerLayer::updateLabels()
     const double extent = length();
     const Span span = spanToCover();
     m_labelledSpan = span;
-    if (m_labelScaling > 0.5 && step && std::isfinite(extent) && extent >= 0 &&
+    if (m_labelScaling >= kSmallestLabelScaling && step && std::isfinite(extent) && extent >= 0 &&
         (span.to - span.from) / (*step * z) <= kMaximumMarkCount) {
-        const auto font = HVFontsHelper::defaultPlattformFontOfSize(std::floor(kLabelFontSize * m_labelScaling));
-        const double e = std::ceil(kLabelFontSize * m_labelScaling);
+        const auto font = HVFontsHelper::defaultPlattformFontOfSize(std::floor(kLabelFontSize * labelFontScaling()));
+        const double e = std::ceil(kLabelFontSize * labelFontScaling());
         const auto color = rulerColorWithOpacity(m_objectsContainerLayer);
         const double full = heightOfFullMarks();
         const double w = frame().size.width, h = frame().size.height;

@@ -39,6 +39,9 @@ class MNDocumentCanvasViewRulerLayer : public MNAcceleratedContextViewBaseLayer,
 {
 public:
     static constexpr double kLabelFontSize = 12;
+    // Numbers show from a half-size ruler up, never smaller than 8 points.
+    static constexpr double kSmallestLabelScaling = 0.5;
+    static constexpr double kSmallestLabelFontScaling = 8.0 / 12.0;
     static constexpr double kLabelWidth = 50;
     // Beyond this many marks in the span a ruler draws none (a view far too large to read).
     static constexpr std::int64_t kMaximumMarkCount = 200000;
@@ -77,6 +80,7 @@ public:
     double heightOfFullMarks() const;
     // The full marks plus the label height while labels are shown.
     double usedHeight() const;
+    double labelFontScaling() const;
     void updateLabels();
     // Updates the labels when the shown part of the ruler has left the span they were made for.
     void updateLabelsIfVisibleSpanMoved();

@@ -16,6 +16,19 @@
 
 namespace {
 
+// Never destroyed, like the group of running jobs: a worker may read them at exit.
+std::mutex& jobWillExecuteHandlerMutex()
+{
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::function<void()>& jobWillExecuteHandlerStorage()
+{
+    static auto* handler = new std::function<void()>();
+    return *handler;
+}
+
 struct ModeEntry {
     std::int32_t mode;
     const char* nameKey;
@@ -170,11 +183,62 @@ void MNExportController::startNextJob()
         platform::Dispatch::mainQueue().async([controller, run, job, error] { controller->jobDidComplete(run, job, error); });
     };
     std::shared_ptr<MNDocument> document = m_document;
+    platform::DispatchGroup groups[] = {m_runningJobs, allRunningJobs()};
+    for (auto& group : groups)
+        group.enter();
     platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
-        .async([job, document, progressRelay, completionRelay]() mutable {
+        .async([job, document, progressRelay, completionRelay, groups]() mutable {
+            if (const auto handler = jobWillExecuteHandler())
+                handler();
             job->executeWithDocumentWithProgressBlockWithCompletionBlock(document, std::move(progressRelay),
                                                                         std::move(completionRelay));
+            // Let go of the job and the document before a waiter may go on tearing things down
+            // (the relays were handed to the job).
+            job.reset();
+            document.reset();
+            for (auto& group : groups)
+                group.leave();
         });
+}
+
+platform::DispatchGroup& MNExportController::allRunningJobs()
+{
+    // Never destroyed: workers may still leave it while the process winds down.
+    static auto* group = new platform::DispatchGroup();
+    return *group;
+}
+
+std::function<void()> MNExportController::jobWillExecuteHandler()
+{
+    std::lock_guard lock(jobWillExecuteHandlerMutex());
+    return jobWillExecuteHandlerStorage();
+}
+
+void MNExportController::setJobWillExecuteHandlerForTesting(std::function<void()> handler)
+{
+    std::lock_guard lock(jobWillExecuteHandlerMutex());
+    jobWillExecuteHandlerStorage() = std::move(handler);
+}
+
+void MNExportController::waitUntilRunningJobsHaveEnded()
+{
+    m_runningJobs.wait();
+}
+
+bool MNExportController::hasJobStillRunning() const
+{
+    auto group = m_runningJobs;
+    return !group.waitFor(0);
+}
+
+void MNExportController::waitUntilAllRunningJobsHaveEnded()
+{
+    allRunningJobs().wait();
+}
+
+bool MNExportController::hasRunningJobs()
+{
+    return !allRunningJobs().waitFor(0);
 }
 
 void MNExportController::jobDidReportProgress(std::uint64_t run, double fraction, const std::optional<std::string>& text)

@@ -16,6 +16,7 @@
 
 #include "core/helpers/PlatformImage.h"
 
+#include "platform/foundation/DispatchGroup.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 
@@ -91,6 +92,17 @@ public:
     // Releases the handlers and the document copy. A run still going on ends without a report;
     // its job finishes on its own and what it reports later is ignored.
     void teardown() override;
+    // Main thread. Blocks until no job this controller started is still working on a worker
+    // (also after teardown). Jobs have no point to stop at, so this waits for the current one;
+    // what it reports afterwards is ignored once the controller is torn down.
+    void waitUntilRunningJobsHaveEnded();
+    bool hasJobStillRunning() const;
+    // Main thread, at quit: blocks until no job of any controller is still working, so none
+    // outlives the objects it draws with while the process winds down.
+    static void waitUntilAllRunningJobsHaveEnded();
+    static bool hasRunningJobs();
+    // Runs on the worker just before each job; tests use it to hold a job running.
+    static void setJobWillExecuteHandlerForTesting(std::function<void()> handler);
 
     // --- The catalogue
     // 0, 10, 11, 12 (when HEIF can be written), 20, 21, 30, 40, 50.
@@ -116,6 +128,8 @@ public:
     static std::uint64_t currentModifierFlags();
 
 private:
+    static platform::DispatchGroup& allRunningJobs();
+    static std::function<void()> jobWillExecuteHandler();
     std::shared_ptr<MNExportController> self();
     void startNextJob();
     void jobDidReportProgress(std::uint64_t run, double fraction, const std::optional<std::string>& text);
@@ -134,4 +148,6 @@ private:
     // Counts runs; every relay carries the number of its run.
     std::uint64_t m_run = 0;
     std::uint64_t m_modifierFlagsOfRun = 0;
+    // The jobs of this controller still working on a worker.
+    platform::DispatchGroup m_runningJobs;
 };

@@ -546,6 +546,7 @@ void MNObjectsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
 void MNObjectsContainer::postProcessAfterLoadingFromFile()
 {
     m_changeTrackingIsActive = false;
+    ++m_objectTreeEditCount;
     m_roots.eraseIf([](const std::shared_ptr<MNBaseObject>& object) { return object->enclosingGroupObject() != nullptr; });
     for (const auto& object : allObjectsIncludingSubObjects())
         object->postProcessAfterLoadingFromFile();

@@ -225,6 +225,9 @@ public:
     platform::Rect rectOfAllObjectsIncludingControlPoints();
     platform::Rect rectOfAllObjects();
     void invalidateRectOfAllObjectsCaches();
+    // Grows with every edit of the object tree and every report of a changed object: a cache
+    // built from the tree keeps the count it was built at and is current while the two agree.
+    std::uint64_t objectTreeEditCount() const { return m_objectTreeEditCount; }
     void sizeToFitWithBorderSpacingUseIntegralRectOfObjects(float spacing, bool integral);
     void sizeToFit();
 
@@ -631,6 +634,7 @@ private:
     platform::Color m_backgroundColor = platform::Color::rgb(1, 1, 1, 0);
     platform::Rect m_cachedObjectsContainerSizeIncludingControlPoints{};
     platform::Rect m_cachedObjectsContainerSizeExcludingControlPoints{};
+    std::uint64_t m_objectTreeEditCount = 0;
     std::int64_t m_contentIsDirtyMagicNumber = 0;
     std::shared_ptr<MNFilterCollectionsContainer> m_sharedFilterCollectionsContainer;
     std::shared_ptr<MNColorsContainer> m_colorsContainer;

@@ -141,6 +141,7 @@ platform::Rect MNObjectsContainer::rectOfAllObjects()
 
 void MNObjectsContainer::invalidateRectOfAllObjectsCaches()
 {
+    ++m_objectTreeEditCount;
     m_cachedObjectsContainerSizeIncludingControlPoints = kZeroRect;
     m_cachedObjectsContainerSizeExcludingControlPoints = kZeroRect;
 }

@@ -1,15 +1,24 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
 
+// A canvas owns its identifiers, shared styles and labels, so an object crosses canvases the
+// way a person would carry it: copied out of its canvas, pasted here (new identifiers, styles
+// and labels resolved against this canvas) and removed from where it was.
 std::shared_ptr<MNBaseObject> MNObjectsContainer::migrateObjectFromDifferentContainer(const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object)
         return nullptr;
     const auto source = object->objectsContainer();
-    // Objects inside a group move with their group; an object already here has nowhere to go.
-    if (!source || source.get() == this || object->enclosingGroupObject())
+    // An object of no canvas, or of this one, has nowhere to come from.
+    if (!source || source.get() == this)
         return nullptr;
-    source->removeObject(object);
-    addObject(object);
-    return object;
+    const auto data = dataToWriteToPasteboardForCopyingObjects({object});
+    if (!data)
+        return nullptr;
+    const auto inserted = insertObjectsFromPasteboardFromDataWithDocumentCanvasView(data, nullptr);
+    // Nothing pasted: the original stays where it was.
+    if (!inserted || inserted->empty())
+        return nullptr;
+    source->removeObjects({object});
+    return inserted->back();
 }

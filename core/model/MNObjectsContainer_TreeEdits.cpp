@@ -93,6 +93,7 @@ MNBaseObjectList withoutDuplicates(const MNBaseObjectList& list)
 
 void MNObjectsContainer::beginAlteringObjectStructure()
 {
+    ++m_objectTreeEditCount;
     if (m_beginEndAlteringObjectStructureCount++ != 0)
         return;
     // Objects leaving in this edit are dropped from the identifier table without compacting it
@@ -108,6 +109,7 @@ std::optional<MNIdentifierReplacementMap> MNObjectsContainer::endAlteringObjectS
     // then never close, and colour clean-up would stay suspended for good.
     if (m_beginEndAlteringObjectStructureCount <= 0)
         return std::nullopt;
+    ++m_objectTreeEditCount;
     if (--m_beginEndAlteringObjectStructureCount != 0)
         return std::nullopt;
     m_uniqueIdentifierToObjectMap.endDeferringCompaction();

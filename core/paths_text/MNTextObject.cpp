@@ -279,6 +279,22 @@ platform::Rect MNTextObject::untransformedMaskRectWithAdditionalSuperTransform(c
     return f;
 }
 
+platform::Size MNTextObject::scaleFactorsForUserPresentation() const
+{
+    const platform::Rect bounds = untransformedMaskRectWithAdditionalSuperTransform(std::nullopt);
+    if (bounds.size.width > 0 && bounds.size.height > 0)
+        return bounds.size;
+    return MNTextOwningObject::scaleFactorsForUserPresentation();
+}
+
+void MNTextObject::textContainerDidChange(MNTextContainer& container)
+{
+    MNTextOwningObject::textContainerDidChange(container);
+    // New letters are a new size on the canvas.
+    willChangeValueForKey("scaleForUserPresentation");
+    didChangeValueForKey("scaleForUserPresentation");
+}
+
 platform::Size
 MNTextObject::sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const
 {

@@ -83,7 +83,10 @@ public:
     platform::Size
     sizeInCanvasForSelectionMarkerWithReturnTransform(platform::AffineTransform* transform) const override;
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
-    bool scaleShouldBeConvertedToMeasurementUnit() const override { return false; }
+    // The size shown to a person is the size of the letters on the canvas, a length like any
+    // other object's size; the scale itself stays a factor on the letters' own size.
+    platform::Size scaleFactorsForUserPresentation() const override;
+    void textContainerDidChange(MNTextContainer& container) override;
     static bool supportsEffectScaling() { return true; }
     bool classSupportsEffectScaling() const override { return supportsEffectScaling(); }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace MNImageKernelSupport;
@@ -71,14 +72,74 @@ std::uint32_t word(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t 
     return w;
 }
 
-// `table` is a plain pointer taken once per group: a thread's own table reached through its
-// thread-local storage would be looked up again for every pixel.
-void writePixelsByAlpha(const std::uint32_t* table, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+// The row writers take their tables as plain pointers and are never inlined: inlined into the
+// kernel, the compiler sees that a table lives in the thread's own storage and looks that
+// storage up again for every pixel (a library call each time), which cost more than the pixel.
+[[gnu::noinline]] void writePixelsByAlpha(const std::uint32_t* table, const std::uint8_t* in, std::uint8_t* out,
+                                          std::uint32_t count)
 {
     for (std::uint32_t x = 0; x < count; ++x) {
         const std::uint32_t w = table[in[x * 4 + 3]];
         std::memcpy(out + x * 4, &w, 4);
     }
+}
+
+// Output bytes for kernels where each colour byte follows from the source pixel's alpha and that
+// channel's own byte, and the alpha byte from the source alpha alone: per source alpha one row
+// of 256 blue, 256 green and 256 red bytes and the alpha byte. A row is worked out the first time
+// a pixel of its alpha comes by, with the same expression the pixel would use, so the bytes are
+// those of evaluating every pixel; a picture shows few distinct alphas, and most pixels then cost
+// four loads. Kept per thread and emptied when the scalars change.
+template <std::size_t Scalars>
+struct ChannelTablesByAlpha
+{
+    static constexpr std::size_t kAlphaByte = 3 * 256;
+    using Row = std::array<std::uint8_t, 4 * 256>;
+
+    std::array<float, Scalars> key{};
+    bool keyed = false;
+    std::array<bool, 256> rowMade{};
+    std::array<Row, 256> rows{};
+
+    // The tables for the scalars, emptied when they differ from the last call's.
+    static ChannelTablesByAlpha& forScalars(std::unique_ptr<ChannelTablesByAlpha>& own, const std::array<float, Scalars>& scalars)
+    {
+        if (!own)
+            own = std::make_unique<ChannelTablesByAlpha>();
+        ChannelTablesByAlpha& t = *own;
+        if (!t.keyed || std::memcmp(t.key.data(), scalars.data(), sizeof(float) * Scalars) != 0) {
+            t.key = scalars;
+            t.keyed = true;
+            t.rowMade.fill(false);
+        }
+        return t;
+    }
+};
+
+// `makeRow(alpha, row)` fills the row of a source alpha (see ChannelTablesByAlpha).
+template <std::size_t Scalars, class MakeRow>
+[[gnu::noinline]] void writePixelsByChannelTables(ChannelTablesByAlpha<Scalars>* tables, const MakeRow& makeRow,
+                                                  const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    bool* made = tables->rowMade.data();
+    for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
+        const std::uint8_t a = in[3];
+        std::uint8_t* row = tables->rows[a].data();
+        if (!made[a]) {
+            makeRow(a, row);
+            made[a] = true;
+        }
+        out[0] = row[in[0]];
+        out[1] = row[256 + in[1]];
+        out[2] = row[512 + in[2]];
+        out[3] = row[ChannelTablesByAlpha<Scalars>::kAlphaByte];
+    }
+}
+
+[[gnu::noinline]] void mapBytes(const std::uint8_t* table, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+        out[i] = table[in[i]];
 }
 
 // A multiplying factor: 1 when not bound; not a number, or below 0, counts as 0.
@@ -109,25 +170,16 @@ void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bin
     // B, G, R order of the bytes.
     const float lo[3] = {scalars[2], scalars[1], scalars[0]};
     const float hi[3] = {scalars[6], scalars[5], scalars[4]};
-    // The resulting alpha (0 ... 255) by the source alpha.
-    struct Alphas {
-        std::array<float, 256> resulting;
-        std::array<float, 256> inverse;
+    // The resulting alpha (0 ... 255) for a source alpha.
+    const auto resultingFor = [&](int i) {
+        return std::min(255.f, std::clamp(float(i), scalars[3] * 255.f, scalars[7] * 255.f) * scalars[8]);
     };
-    thread_local CachedTable<9, Alphas> alphas;
-    const Alphas* a = &alphas.forScalars(scalars, [&](Alphas& t) {
-        for (int i = 0; i < 256; ++i) {
-            t.resulting[std::size_t(i)] =
-                std::min(255.f, std::clamp(float(i), scalars[3] * 255.f, scalars[7] * 255.f) * scalars[8]);
-            t.inverse[std::size_t(i)] = i ? 1.f / float(i) : 0.f;
-        }
-    });
     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
         // One colour for every pixel: the whole pixel follows from its alpha.
         thread_local CachedTable<9, PixelByAlpha> pixels;
         const std::uint32_t* table = pixels.forScalars(scalars, [&](PixelByAlpha& t) {
             for (std::size_t i = 0; i < 256; ++i) {
-                const float r = a->resulting[i];
+                const float r = resultingFor(int(i));
                 t[i] = word(byteFrom255(clamp01(lo[0]) * r), byteFrom255(clamp01(lo[1]) * r), byteFrom255(clamp01(lo[2]) * r),
                             byteFrom255(r));
             }
@@ -137,16 +189,18 @@ void clampAndMultiply(const ThreadgroupContext& group, const ShaderBindings& bin
         });
         return;
     }
-    const float* resultingByAlpha = a->resulting.data();
-    const float* inverseByAlpha = a->inverse.data();
+    thread_local std::unique_ptr<ChannelTablesByAlpha<9>> own;
+    auto* tables = &ChannelTablesByAlpha<9>::forScalars(own, scalars);
+    const auto makeRow = [&](int alpha, std::uint8_t* row) {
+        const float resulting = resultingFor(alpha);
+        const float inverse = alpha ? 1.f / float(alpha) : 0.f;
+        for (int c = 0; c < 3; ++c)
+            for (int v = 0; v < 256; ++v)
+                row[c * 256 + v] = byteFrom255(clamp01(std::clamp(float(v) * inverse, lo[c], hi[c])) * resulting);
+        row[ChannelTablesByAlpha<9>::kAlphaByte] = byteFrom255(resulting);
+    };
     forEachRowOfGroup(group, bindings, [&](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
-            const float resulting = resultingByAlpha[in[3]];
-            const float inverse = inverseByAlpha[in[3]];
-            for (int c = 0; c < 3; ++c)
-                out[c] = byteFrom255(clamp01(std::clamp(float(in[c]) * inverse, lo[c], hi[c])) * resulting);
-            out[3] = byteFrom255(resulting);
-        }
+        writePixelsByChannelTables(tables, makeRow, in, out, count);
     });
 }
 
@@ -200,23 +254,21 @@ void sourceAtopCompositeColor(const ThreadgroupContext& group, const ShaderBindi
 {
     const SlotColor color = colorAt(bindings);
     const float keep = 1.f - color.alpha;
-    // The colour's share by the source alpha, per channel.
-    using Shares = std::array<std::array<float, 4>, 256>;
-    thread_local CachedTable<4, Shares> shares;
-    const std::array<float, 4>* add =
-        shares.forScalars({color.bgr[0], color.bgr[1], color.bgr[2], color.alpha}, [&](Shares& t) {
-            for (std::size_t i = 0; i < 256; ++i)
-                for (int c = 0; c < 3; ++c)
-                    t[i][std::size_t(c)] = color.bgr[c] * color.alpha * float(i) + 0.5f;
-        }).data();
-    forEachRowOfGroup(group, bindings, [add, keep](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        for (std::uint32_t x = 0; x < count; ++x, in += 4, out += 4) {
-            const auto& share = add[in[3]];
-            const float limit = float(in[3]) + 0.5f;
-            for (int c = 0; c < 3; ++c)
-                out[c] = std::uint8_t(std::min(limit, share[std::size_t(c)] + float(in[c]) * keep));
-            out[3] = in[3];
+    thread_local std::unique_ptr<ChannelTablesByAlpha<4>> own;
+    auto* tables =
+        &ChannelTablesByAlpha<4>::forScalars(own, {color.bgr[0], color.bgr[1], color.bgr[2], color.alpha});
+    const auto makeRow = [&](int alpha, std::uint8_t* row) {
+        const float limit = float(alpha) + 0.5f;
+        for (int c = 0; c < 3; ++c) {
+            // The colour's share at this alpha.
+            const float share = color.bgr[c] * color.alpha * float(alpha) + 0.5f;
+            for (int v = 0; v < 256; ++v)
+                row[c * 256 + v] = std::uint8_t(std::min(limit, share + float(v) * keep));
         }
+        row[ChannelTablesByAlpha<4>::kAlphaByte] = std::uint8_t(alpha);
+    };
+    forEachRowOfGroup(group, bindings, [&](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+        writePixelsByChannelTables(tables, makeRow, in, out, count);
     });
 }
 
@@ -232,8 +284,7 @@ void multiplyAlpha(const ThreadgroupContext& group, const ShaderBindings& bindin
             t[i] = byteFrom255(float(i) * factor);
     }).data();
     forEachRowOfGroup(group, bindings, [table](const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
-        for (std::uint32_t i = 0, n = count * 4; i < n; ++i)
-            out[i] = table[in[i]];
+        mapBytes(table, in, out, count * 4);
     });
 }
 

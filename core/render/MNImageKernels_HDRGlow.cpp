@@ -60,15 +60,50 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 // sum over i = 1 ... n - 1 of w(i) (c[j - i stride] + c[j + i stride]), for j < count. Eight
 // values at a time stay in one vector over all taps; built for wide vectors where the processor
 // has them. Every element is summed in the same order, so the result does not depend on the
-// width.
+// width. Four vectors go through the taps side by side: each tap's sum waits for the one before
+// it, and a single vector would leave the adder idle for most of that wait. Multiplies and adds
+// are never fused (processors with 512-bit vectors could), so every processor gives the same
+// bytes.
 using Floats8 = float __attribute__((vector_size(32)));
+using Floats16 = float __attribute__((vector_size(64)));
 
-__attribute__((target_clones("avx2", "default"))) void sumSymmetric(float* acc, const float* centre, std::size_t count,
-                                                                      std::size_t stride, const float* weights,
-                                                                      int taps)
+__attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off"))) void
+sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t stride, const float* weights, int taps)
 {
     const float w0 = weights[0];
     std::size_t j = 0;
+    for (; j + 64 <= count; j += 64) {
+        Floats16 sum[4], before, after;
+        std::memcpy(sum, centre + j, sizeof sum);
+        for (auto& s : sum)
+            s *= w0;
+        for (int i = 1; i < taps; ++i) {
+            const std::size_t offset = std::size_t(i) * stride;
+            const float w = weights[i];
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::memcpy(&before, centre + j + 16 * k - offset, sizeof before);
+                std::memcpy(&after, centre + j + 16 * k + offset, sizeof after);
+                sum[k] += w * (before + after);
+            }
+        }
+        std::memcpy(acc + j, sum, sizeof sum);
+    }
+    for (; j + 32 <= count; j += 32) {
+        Floats8 sum[4], before, after;
+        std::memcpy(sum, centre + j, sizeof sum);
+        for (auto& s : sum)
+            s *= w0;
+        for (int i = 1; i < taps; ++i) {
+            const std::size_t offset = std::size_t(i) * stride;
+            const float w = weights[i];
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::memcpy(&before, centre + j + 8 * k - offset, sizeof before);
+                std::memcpy(&after, centre + j + 8 * k + offset, sizeof after);
+                sum[k] += w * (before + after);
+            }
+        }
+        std::memcpy(acc + j, sum, sizeof sum);
+    }
     for (; j + 8 <= count; j += 8) {
         Floats8 sum, before, after;
         std::memcpy(&sum, centre + j, sizeof sum);

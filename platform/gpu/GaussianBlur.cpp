@@ -2,8 +2,7 @@
 
 #include "platform/gpu/GaussianBlurKernels.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
+#include "platform/foundation/ParallelRange.h"
 
 #include <algorithm>
 #include <atomic>
@@ -132,11 +131,9 @@ void runBlur(void* pixels, bool bytes, int width, int height, std::size_t stride
     }
     const GaussianBlurKernelSet& set = kernels();
     const int groups = (height - 1) / kGaussianBlurRowGroup + 1;
-    tbb::parallel_for(tbb::blocked_range<int>(0, groups),
-                      [&](const tbb::blocked_range<int>& range) { set.rows(job, range.begin(), range.end()); });
+    parallelForRange(0, groups, 1, [&](std::int64_t begin, std::int64_t end) { set.rows(job, int(begin), int(end)); });
     const int strips = (width - 1) / set.stripPixels + 1;
-    tbb::parallel_for(tbb::blocked_range<int>(0, strips),
-                      [&](const tbb::blocked_range<int>& range) { set.strips(job, range.begin(), range.end()); });
+    parallelForRange(0, strips, 1, [&](std::int64_t begin, std::int64_t end) { set.strips(job, int(begin), int(end)); });
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Texture.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
+#include "platform/foundation/ParallelRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +30,16 @@ void ImageSobel::apply(const unsigned char* source, std::size_t sourceStride, un
     const int gw = width + 2;
     std::vector<float> grey(size_t(gw) * (height + 2), 0.0f);
     const float wr = colorTransform_[0] / 255.0f, wg = colorTransform_[1] / 255.0f, wb = colorTransform_[2] / 255.0f;
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& r) {
-        for (int y = r.begin(); y != r.end(); ++y) {
+    parallelForRange(0, height, 1, [&](std::int64_t begin, std::int64_t end) {
+        for (int y = int(begin); y != int(end); ++y) {
             const unsigned char* p = source + size_t(y) * sourceStride;
             float* g = grey.data() + size_t(y + 1) * gw + 1;
             for (int x = 0; x < width; ++x, p += 4)
                 g[x] = wb * p[0] + wg * p[1] + wr * p[2];
         }
     });
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& r) {
-        for (int y = r.begin(); y != r.end(); ++y) {
+    parallelForRange(0, height, 1, [&](std::int64_t begin, std::int64_t end) {
+        for (int y = int(begin); y != int(end); ++y) {
             const float* up = grey.data() + size_t(y) * gw + 1;
             const float* mid = up + gw;
             const float* down = mid + gw;

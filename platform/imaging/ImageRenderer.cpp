@@ -2,8 +2,7 @@
 
 #include "platform/gpu/Texture.h"
 
-#include <oneapi/tbb/blocked_range2d.h>
-#include <oneapi/tbb/parallel_for.h>
+#include "platform/foundation/ParallelRange.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,31 +35,32 @@ bool renderRows(const FilterImage& image, const PixelRect& r, RowAt rowAt)
     std::atomic<bool> failed{false};
     const std::int64_t tilesX = (r.width + kTileWidth - 1) / kTileWidth, tilesY = (r.height + kTileHeight - 1) / kTileHeight;
     const RecipePointer recipe = image.recipe();
-    tbb::parallel_for(tbb::blocked_range2d<std::int64_t>(0, tilesY, 1, 0, tilesX, 1), [&](const auto& range) {
-        for (std::int64_t ty = range.rows().begin(); ty != range.rows().end(); ++ty)
-            for (std::int64_t tx = range.cols().begin(); tx != range.cols().end(); ++tx) {
-                if (failed)
-                    return;
-                const PixelRect tile = PixelRect{r.x + tx * kTileWidth, r.y + ty * kTileHeight, kTileWidth, kTileHeight}.intersection(r);
-                try {
-                    const PixelBuffer b = recipe->evaluate(tile);
-                    for (std::int64_t y = tile.y; y < tile.maxY(); ++y) {
-                        std::uint8_t* row = rowAt(r.maxY() - 1 - y) + (tile.x - r.x) * 4;
-                        const float* p = b.pixel(tile.x, y);
-                        for (std::int64_t x = 0; x < tile.width; ++x, p += 4, row += 4) {
-                            const float a = std::clamp(p[3], 0.0f, 1.0f);
-                            row[3] = std::uint8_t(a * 255.0f + 0.5f);
-                            row[2] = std::uint8_t(std::clamp(p[0], 0.0f, a) * 255.0f + 0.5f);
-                            row[1] = std::uint8_t(std::clamp(p[1], 0.0f, a) * 255.0f + 0.5f);
-                            row[0] = std::uint8_t(std::clamp(p[2], 0.0f, a) * 255.0f + 0.5f);
-                        }
+    // Tiles numbered row by row, so that a chunk of neighbouring numbers shares source rows.
+    parallelForRange(0, tilesY * tilesX, 1, [&](std::int64_t begin, std::int64_t end) {
+        for (std::int64_t t = begin; t != end; ++t) {
+            const std::int64_t ty = t / tilesX, tx = t % tilesX;
+            if (failed)
+                return;
+            const PixelRect tile = PixelRect{r.x + tx * kTileWidth, r.y + ty * kTileHeight, kTileWidth, kTileHeight}.intersection(r);
+            try {
+                const PixelBuffer b = recipe->evaluate(tile);
+                for (std::int64_t y = tile.y; y < tile.maxY(); ++y) {
+                    std::uint8_t* row = rowAt(r.maxY() - 1 - y) + (tile.x - r.x) * 4;
+                    const float* p = b.pixel(tile.x, y);
+                    for (std::int64_t x = 0; x < tile.width; ++x, p += 4, row += 4) {
+                        const float a = std::clamp(p[3], 0.0f, 1.0f);
+                        row[3] = std::uint8_t(a * 255.0f + 0.5f);
+                        row[2] = std::uint8_t(std::clamp(p[0], 0.0f, a) * 255.0f + 0.5f);
+                        row[1] = std::uint8_t(std::clamp(p[1], 0.0f, a) * 255.0f + 0.5f);
+                        row[0] = std::uint8_t(std::clamp(p[2], 0.0f, a) * 255.0f + 0.5f);
                     }
-                } catch (const std::length_error&) {
-                    failed = true;
-                } catch (const std::bad_alloc&) {
-                    failed = true;
                 }
+            } catch (const std::length_error&) {
+                failed = true;
+            } catch (const std::bad_alloc&) {
+                failed = true;
             }
+        }
     });
     return !failed;
 }

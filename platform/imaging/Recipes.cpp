@@ -1,7 +1,6 @@
 #include "platform/imaging/Recipes.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
+#include "platform/foundation/ParallelRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +14,8 @@ namespace {
 template <class Body>
 void forEachRow(const PixelRect& r, Body body)
 {
-    tbb::parallel_for(tbb::blocked_range<std::int64_t>(r.y, r.maxY(), 16), [&](const tbb::blocked_range<std::int64_t>& range) {
-        for (std::int64_t y = range.begin(); y != range.end(); ++y)
+    parallelForRange(r.y, r.maxY(), 16, [&](std::int64_t begin, std::int64_t end) {
+        for (std::int64_t y = begin; y != end; ++y)
             body(y);
     });
 }

@@ -1,17 +1,24 @@
-// From opening a document file to the first frame of its window, for an empty document and one
-// of 10,000 objects, against a bare QMainWindow's first paint in the same run. Offscreen.
+// From opening a document file to the first frame of its window, for an empty document and
+// documents of 10,000 and 100,000 rectangles, against a comparable Qt window in the same run: a
+// QMainWindow of the same size whose one widget paints the same rectangles (anti-aliased QPainter,
+// filled and outlined as the shape's default style draws them) on its first paint. The bare
+// window (a widget that paints nothing) is kept as the floor of any window's first frame. The
+// document side reads, decodes and lays out its file; the baseline starts from rectangles in
+// memory. Offscreen; the document's drawing uses every thread, QPainter one.
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/qt/QtRunLoopDriver.h"
-#include "tests/core/model/DocumentTestSupport.h"
+#include "core/objects/MNRectObject.h"
 
 #include "bench/support/QtBenchApplication.h"
 
@@ -20,7 +27,9 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPaintEvent>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -37,16 +46,23 @@ QApplication& application()
     });
 }
 
+// Rectangles of 4 x 4 points, 100 to a group, the groups in rows down the canvas.
 std::string writeDocument(int objects)
 {
-    doctest::Rect::classInfo();
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     auto canvas = document->primaryObjectsContainer();
+    if (objects > 0)
+        canvas->setSize(platform::Size(500, std::max(500.0, objects / 100 * 5.0)));
     for (int g = 0; g < objects / 100; ++g) {
         auto group = MNGroupObject::create(canvas);
         canvas->addObject(group);
-        for (int i = 0; i < 100; ++i)
-            group->addSubObject(doctest::Rect::make(canvas, platform::Rect(i * 5.0, g * 5.0, 4, 4)));
+        for (int i = 0; i < 100; ++i) {
+            auto rect = std::make_shared<MNRectObject>();
+            rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+            rect->setMaskTransform(platform::transformConcat(platform::transformMakeScale(4, 4),
+                                                             platform::transformMakeTranslation(i * 5.0, g * 5.0)));
+            group->addSubObject(rect);
+        }
     }
     const std::string path =
         "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
@@ -61,6 +77,8 @@ void openToFirstFrame(benchmark::State& state, int objects)
     const std::string path = writeDocument(objects);
     auto& controller = MyDocumentController::sharedDocumentController();
     std::size_t canvases = 0;
+    bool fitted = false;
+    double zoom = 0;
     for (auto _ : state) {
         std::shared_ptr<MyDocument> document;
         controller.openDocumentWithContentsOfURL(
@@ -76,6 +94,16 @@ void openToFirstFrame(benchmark::State& state, int objects)
         benchsupport::pumpUntil([&] { return painted; });
         canvases = document->document()->objectsContainers().size();
         state.PauseTiming();
+        // The document is shown fitted: the whole canvas inside the view.
+        if (auto* area = document->mainWindow()->documentCanvasView(); area && area->canvasView()) {
+            const auto& view = area->canvasView();
+            const auto canvas = document->document()->primaryObjectsContainer();
+            const auto layer = view->objectsContainerLayerForObjectsContainer(canvas);
+            const platform::Rect whole({0, 0}, canvas->size());
+            fitted = view->autoAdjustZoomSizeToFitIfViewIsResized() && layer &&
+                     platform::rectContainsRect(layer->visibleRectInObjectSpace(), whole);
+            zoom = view->zoomFactor();
+        }
         document->close();
         document.reset();
         platform::RunLoop::main().runUntilIdle();
@@ -85,6 +113,8 @@ void openToFirstFrame(benchmark::State& state, int objects)
         state.ResumeTiming();
     }
     state.counters["canvases"] = double(canvases);
+    state.counters["fitted"] = fitted ? 1 : 0;
+    state.counters["zoom%"] = zoom * 100;
     struct stat file {};
     if (::stat(path.c_str(), &file) == 0)
         state.counters["file_MB"] = double(file.st_size) / (1024.0 * 1024.0);
@@ -95,13 +125,13 @@ void BM_OpenEmptyDocumentToFirstFrame(benchmark::State& state)
 {
     openToFirstFrame(state, 0);
 }
-BENCHMARK(BM_OpenEmptyDocumentToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEmptyDocumentToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_Open10000ObjectDocumentToFirstFrame(benchmark::State& state)
 {
     openToFirstFrame(state, 10000);
 }
-BENCHMARK(BM_Open10000ObjectDocumentToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open10000ObjectDocumentToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A large document: one iteration, with the process's peak resident memory beside the file's
 // size (run this row alone for a peak of its own).
@@ -112,14 +142,64 @@ void BM_Open100000ObjectDocumentToFirstFrame(benchmark::State& state)
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_Open100000ObjectDocumentToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open100000ObjectDocumentToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// The baseline: the same kind of window with a widget that only notes its first paint.
+// The floor: the same kind of window with a widget that only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)
 {
     application();
     benchsupport::bareMainWindowFirstPaint(state, 960, 680);
 }
-BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The comparable scene: the document's rectangles, fitted into the widget as the document
+// window fits its canvas, painted by QPainter.
+class RectanglesWidget : public QWidget
+{
+public:
+    explicit RectanglesWidget(int objects) : objects_(objects) {}
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Qt::white);
+        const int groups = std::max(1, objects_ / 100);
+        const double extent = std::max(100 * 5.0, groups * 5.0);
+        const double scale = std::min(width(), height()) / extent;
+        painter.scale(scale, scale);
+        painter.setPen(QPen(Qt::black, 1.0 / scale));
+        painter.setBrush(QColor(200, 200, 200));
+        for (int g = 0; g < objects_ / 100; ++g)
+            for (int i = 0; i < 100; ++i)
+                painter.drawRect(QRectF(i * 5.0, g * 5.0, 4, 4));
+        painted = true;
+    }
+
+private:
+    int objects_;
+};
+
+void BM_QtWindowPaintingTheSameRectangles(benchmark::State& state)
+{
+    application();
+    const int objects = int(state.range(0));
+    for (auto _ : state) {
+        auto* window = new QMainWindow;
+        auto* widget = new RectanglesWidget(objects);
+        window->setCentralWidget(widget);
+        window->resize(960, 680);
+        window->show();
+        benchsupport::pumpUntil([&] { return widget->painted; });
+        state.PauseTiming();
+        delete window;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_QtWindowPaintingTheSameRectangles)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -55,6 +55,8 @@ struct Rendered {
 
     explicit Rendered(std::int32_t family)
     {
+        // A run before this one may have left the radius at the other value of its passes.
+        scene().blur->setRadius(10);
         compositor = MNCompositor::create(scene().canvas, nullptr, family);
         compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
         compositor->setContentsScale(2);
@@ -83,9 +85,11 @@ struct Rendered {
         compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     }
     bool m_wider = false;
-    // The same planes composited over the same rectangle at the same scale, blurred by hand.
+    // The same planes composited over the same rectangle at the same scale, blurred by hand at
+    // the filter's radius in pixels.
     std::shared_ptr<MNImageDescriptor> byHand() const
     {
+        const double radius = double(scene().blur->radius()) * double(scene().shape->effectsScaling());
         const auto planes = plane->representingPlanes();
         const double k = plane->contentsScale();
         const std::int32_t type = compositor->optimizationMode() == 1 ? 1 : 0;
@@ -94,7 +98,7 @@ struct Rendered {
                 ->compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
                     planes, plane->rect(), std::nullopt, k, type);
         if (image)
-            image->useMetalToBlurWithRadiusWithCommandBuffer(10.0 * k, nullptr);
+            image->useMetalToBlurWithRadiusWithCommandBuffer(radius * k, nullptr);
         return image;
     }
 };

@@ -4,6 +4,10 @@
 // also timed through the accelerated drawing contexts (4 samples, as the canvas draws), which
 // must first draw the canvas like the cairo contexts within a small mean difference. For the two
 // full renders the CPU column is the whole process's processor time, worker threads included.
+// Both the full and the incremental case end with the composited image read back, as a frame
+// presents it: the incremental case is timed rebuilding, compositing and presenting, not
+// rebuilding alone. Every row reports wall and the whole process's processor time and states
+// the threads the process may use (cairo draws each representation on one).
 
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEllipseObject.h"
@@ -18,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include <oneapi/tbb/task_arena.h>
 
 namespace {
 
@@ -107,8 +113,9 @@ void BM_FullRebuildAndRender(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas));
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, new compositor");
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
-BENCHMARK(BM_FullRebuildAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRebuildAndRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The two families must draw the canvas alike (anti-aliased edges aside) before either is timed.
 void checkFamiliesAgree()
@@ -146,6 +153,7 @@ void BM_FullRebuildAndRenderThroughCairo(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kCairo));
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, cairo contexts");
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_FullRebuildAndRenderThroughCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -156,6 +164,7 @@ void BM_FullRebuildAndRenderThroughAcceleratedContexts(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kAccelerated));
     state.SetLabel("1,000 shapes, 2,000 x 2,000 px, accelerated contexts, 4 samples");
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -169,10 +178,17 @@ void BM_IncrementalRebuildAfterMovingOne(benchmark::State& state)
         scene.shapes[500]->moveByDelta(dx, 0);
         dx = -dx;
         compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        auto image = compositor->compositeImageFromObjectRepresentationsOnlyIncludingObjectsWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScale(
+            std::nullopt, platform::Rect(0, 0, 0, 0), false, std::nullopt, 1);
+        if (image) {
+            benchmark::DoNotOptimize(image->createCGImageRef());
+            image->teardown();
+        }
     }
     compositor->teardown();
-    state.SetLabel("1,000 shapes, one moved, kept compositor");
+    state.SetLabel("1,000 shapes, one moved, kept compositor, composited and read back");
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
-BENCHMARK(BM_IncrementalRebuildAfterMovingOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalRebuildAfterMovingOne)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

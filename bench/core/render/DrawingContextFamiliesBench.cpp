@@ -2,9 +2,10 @@
 // ellipses, stroked outlines, a few translucent) drawn through the accelerated texture context
 // (4 and 1 samples per pixel) and through the cairo bitmap context. Path descriptors are made
 // once, as the canvas keeps them between frames, so the accelerated family tessellates once.
-// Before timing, the two families' frames are compared: they must agree within a small mean
-// difference per channel. The CPU column is the whole process's processor time (every worker
-// thread's included), beside the frame's wall time.
+// Before timing, the two families' frames are compared at 1 and at 4 samples per pixel: each must
+// agree with cairo's within a small mean difference per channel. The CPU column is the whole
+// process's processor time (every worker thread's included), beside the frame's wall time; each
+// row states how many threads its family draws with (cairo: one).
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paint/MNGradient.h"
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+
+#include <oneapi/tbb/task_arena.h>
 
 namespace {
 
@@ -144,11 +147,12 @@ platform::Image cairoFrame(const std::shared_ptr<MNDrawingContextProvider>& prov
 }
 
 // Mean absolute difference per channel between the two families' frames.
-double meanDifference()
+double meanDifference(std::int64_t samples)
 {
     auto provider = MNDrawingContextProvider::create();
     auto context = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(
         provider->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(kSide, kSide, 1));
+    context->setSampleCount(samples);
     context->beginDrawingToImageDescriptor();
     drawScene(*context);
     auto image = context->endDrawingToImageDescriptor();
@@ -169,11 +173,14 @@ double meanDifference()
 void checkSameResult()
 {
     static const bool checked = [] {
-        const double difference = meanDifference();
-        std::fprintf(stderr, "mean difference per channel between the families: %.3f\n", difference);
-        if (difference > 2.0) {
-            std::fprintf(stderr, "the two families disagree\n");
-            std::abort();
+        for (const std::int64_t samples : {1, 4}) {
+            const double difference = meanDifference(samples);
+            std::fprintf(stderr, "mean difference per channel between the families at %lld sample(s): %.3f\n",
+                         static_cast<long long>(samples), difference);
+            if (difference > 2.0) {
+                std::fprintf(stderr, "the two families disagree\n");
+                std::abort();
+            }
         }
         return true;
     }();
@@ -186,6 +193,7 @@ void BM_AcceleratedFrame4Samples(benchmark::State& state)
     auto provider = MNDrawingContextProvider::create();
     for (auto _ : state)
         acceleratedFrame(provider, 4);
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_AcceleratedFrame4Samples)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -195,6 +203,7 @@ void BM_AcceleratedFrame1Sample(benchmark::State& state)
     auto provider = MNDrawingContextProvider::create();
     for (auto _ : state)
         acceleratedFrame(provider, 1);
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_AcceleratedFrame1Sample)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -215,6 +224,7 @@ void viewFrames(benchmark::State& state, std::uint32_t samples, bool postProcess
         context->endDrawingToMTKViewWithCompletionHandlerWaitUntilCommandBufferIsDone(nullptr, true);
     }
     context->teardown();
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 
 void BM_ViewFrame4Samples(benchmark::State& state)
@@ -235,6 +245,7 @@ void BM_CairoFrame(benchmark::State& state)
     auto provider = MNDrawingContextProvider::create();
     for (auto _ : state)
         cairoFrame(provider, false);
+    state.counters["threads"] = 1;
 }
 BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

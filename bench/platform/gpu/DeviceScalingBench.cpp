@@ -2,7 +2,9 @@
 // them are free: on a shared machine the wall time of an all-thread frame says more about the
 // other jobs than about the device.
 //
-// Each round draws the 2,000-triangle mesh at 2,048 x 2,048 three ways, one after another: the
+// Each round draws the 2,000-triangle mesh at 2,048 x 2,048 (one colour that tiles the target, or
+// with every other triangle again in a second colour so every shared edge lies between two colours
+// and the picture check sees the anti-aliasing) three ways, one after another: the
 // device on one thread, the device on every thread (or as many as the case says), and cairo on
 // one thread at the budgets the device's sample count is matched with. Per frame it reads the
 // process's processor clock (every thread summed), the calling thread's own, and the device
@@ -127,15 +129,16 @@ double cairoFrame(CairoScene& scene)
 }
 
 // Arguments: samples per pixel, opaque (1) or translucent (0), threads of the many-thread frame
-// (0: all).
+// (0: all), scene (0: the one-colour mesh, 2: the mesh in two colours).
 void DeviceScaling(benchmark::State& state)
 {
     const uint32_t samples = uint32_t(state.range(0));
     const double alpha = alphaFor(state.range(1));
     const int allThreads = threadsFor(state.range(2));
-    DeviceScene one(samples, alpha), all(samples, alpha);
-    CairoScene cairo(cairoBudgetFor(samples), alpha);
-    CairoScene cairo2(samples == 1 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_FAST, alpha);
+    const int64_t sceneKind = state.range(3);
+    DeviceScene one(samples, alpha, sceneKind), all(samples, alpha, sceneKind);
+    CairoScene cairo(cairoBudgetFor(samples), alpha, sceneKind);
+    CairoScene cairo2(samples == 1 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_FAST, alpha, sceneKind);
     auto oneThread = [] { return tbb::global_control(tbb::global_control::max_allowed_parallelism, 1); };
     {
         const auto limit = oneThread();
@@ -156,7 +159,7 @@ void DeviceScaling(benchmark::State& state)
         return;
     // For looking at, and for comparing builds byte for byte.
     writePNG(all.pixels(), kSize * 4,
-             "/tmp/mondrel-bench-mesh-" + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
+             std::string(sceneKind == 2 ? "/tmp/mondrel-bench-two-colour-mesh-" : "/tmp/mondrel-bench-mesh-") + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
                  "-threads-" + std::to_string(allThreads) + ".png");
 
     DeviceWorkers::shared().setTimed(true);
@@ -260,12 +263,15 @@ BENCHMARK(IndependentFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(DeviceScaling)
-    ->Args({4, 1, 0})
-    ->Args({4, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({4, 1, 2})
-    ->Args({4, 1, 4})
-    ->ArgNames({"samples", "opaque", "threads"})
+    ->Args({4, 1, 0, 0})
+    ->Args({4, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({4, 1, 2, 0})
+    ->Args({4, 1, 4, 0})
+    ->Args({4, 1, 0, 2})
+    ->Args({4, 0, 0, 2})
+    ->Args({1, 1, 0, 2})
+    ->ArgNames({"samples", "opaque", "threads", "scene"})
     ->Iterations(25)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -4,8 +4,9 @@
 // users export, so a faster setting that bloats flat artwork shows up in the MB counter.
 //
 // The baselines: libpng with its default compression level and row filters, fed straight-alpha
-// RGBA rows; libjpeg-turbo with jpeg_set_defaults at the same quality (80), fed the same rows
-// ours writes (colour over white). Those conversions are made once outside the timing, which
+// RGBA rows; libjpeg-turbo with jpeg_set_defaults at the same quality (80) and the settings ours
+// adds (optimized Huffman tables, a JFIF header with the same density), fed the same rows ours
+// writes (colour over white). Those conversions are made once outside the timing, which
 // favours the baselines slightly: ours converts inside its time. Decoding: libpng to BGRA with
 // straight alpha, libjpeg-turbo to BGRX with its default (slow integer) transform.
 //
@@ -239,6 +240,11 @@ std::vector<std::uint8_t> plainJpegEncode(const std::vector<std::uint8_t>& bgrx,
     cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    cinfo.optimize_coding = TRUE;
+    cinfo.write_JFIF_header = TRUE;
+    cinfo.density_unit = 1;
+    cinfo.X_density = 300;
+    cinfo.Y_density = 300;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(bgrx.data() + std::size_t(cinfo.next_scanline) * std::size_t(width) * 4);

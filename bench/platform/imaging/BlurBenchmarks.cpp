@@ -1,5 +1,8 @@
 // The device's Gaussian blur against a plain copy of the same image: the blur's goal is to stay
-// within 10x of the copy at sigma 20 on a 2,048 x 2,048 BGRA8 image.
+// within 3x of the copy at sigma 20 on a 2,048 x 2,048 BGRA8 image. Both sides run in pairs of
+// equal thread counts: one thread (the cost of the method itself) and every thread the process
+// may use (the copy split into bands the same way); each row states its thread count and
+// reports wall and the whole process's processor time.
 
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/GaussianBlur.h"
@@ -9,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +48,11 @@ std::vector<std::uint8_t> makeImage()
     return pixels;
 }
 
+int threadsNow()
+{
+    return tbb::this_task_arena::max_concurrency();
+}
+
 void BM_CopyBGRA8(benchmark::State& state)
 {
     std::vector<std::uint8_t> source = makeImage();
@@ -53,8 +63,30 @@ void BM_CopyBGRA8(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+    state.counters["threads"] = 1;
 }
-BENCHMARK(BM_CopyBGRA8)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+BENCHMARK(BM_CopyBGRA8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->ComputeStatistics("min", fastest);
+
+// The copy on every thread, in bands of rows as the blur divides its passes.
+void BM_CopyBGRA8AllThreads(benchmark::State& state)
+{
+    std::vector<std::uint8_t> source = makeImage();
+    std::vector<std::uint8_t> destination(source.size());
+    const size_t row = size_t(kSide) * 4;
+    for (auto _ : state) {
+        tbb::parallel_for(tbb::blocked_range<int>(0, kSide, 32), [&](const tbb::blocked_range<int>& rows) {
+            std::memcpy(destination.data() + size_t(rows.begin()) * row, source.data() + size_t(rows.begin()) * row,
+                        size_t(rows.size()) * row);
+        });
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    if (destination != source)
+        state.SkipWithError("the banded copy differs from its source");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+    state.counters["threads"] = threadsNow();
+}
+BENCHMARK(BM_CopyBGRA8AllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->ComputeStatistics("min", fastest);
 
 void BM_GaussianBlurBGRA8(benchmark::State& state)
 {
@@ -65,12 +97,14 @@ void BM_GaussianBlurBGRA8(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_GaussianBlurBGRA8)
     ->Arg(20)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 
 // The same on one core: the cost of the method itself, free of how busy the machine is.
@@ -78,11 +112,13 @@ void BM_GaussianBlurBGRA8OneCore(benchmark::State& state)
 {
     tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
     BM_GaussianBlurBGRA8(state);
+    state.counters["threads"] = 1;
 }
 BENCHMARK(BM_GaussianBlurBGRA8OneCore)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 
 // One core, sigma 20, with the vector width capped (16: AVX-512, 8: AVX2 + FMA, 4: any
@@ -99,6 +135,7 @@ void BM_GaussianBlurBGRA8OneCoreLanes(benchmark::State& state)
     }
     platform::gpu::GaussianBlur::limitVectorLanes(0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+    state.counters["threads"] = 1;
 }
 BENCHMARK(BM_GaussianBlurBGRA8OneCoreLanes)
     ->Arg(16)
@@ -106,6 +143,7 @@ BENCHMARK(BM_GaussianBlurBGRA8OneCoreLanes)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 
 // The float form the blur filters use (premultiplied RGBA, 16 bytes a pixel), sigma 20.
@@ -120,7 +158,8 @@ void BM_GaussianBlurRGBAFloat(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size() * sizeof(float)));
+    state.counters["threads"] = threadsNow();
 }
-BENCHMARK(BM_GaussianBlurRGBAFloat)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+BENCHMARK(BM_GaussianBlurRGBAFloat)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->ComputeStatistics("min", fastest);
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -49,6 +50,13 @@ MNDocumentCanvasViewWidget::MNDocumentCanvasViewWidget(std::shared_ptr<MNDocumen
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setAttribute(Qt::WA_TabletTracking, true);
     setAcceptDrops(true);
+    m_pointerWatch.setInterval(100);
+    m_pointerWatch.callOnTimeout(this, [this] {
+        if (underMouse() && !QApplication::activePopupWidget())
+            m_pointerWatch.stop(); // the canvas has the pointer again, with its events
+        else if (!pointerIsOverCanvas())
+            reportPointerExit();
+    });
     if (view) {
         // A dropped file that cannot be imported is explained on the window, without blocking.
         view->setErrorPresenter([this](const std::string& message) { showDropError(QString::fromStdString(message)); });
@@ -463,6 +471,7 @@ void MNDocumentCanvasViewWidget::updateInputMethodEnabled()
 
 void MNDocumentCanvasViewWidget::enterEvent(QEnterEvent* event)
 {
+    m_pointerWatch.stop();
     if (auto* canvas = canvasView(); canvas && canvas->document())
         canvas->mouseEnteredAtPoint(viewPointForWidgetPoint(event->position()), MNDocumentCanvasViewEventInformation::neutral());
     MNAcceleratedContextViewWidget::enterEvent(event);
@@ -470,9 +479,29 @@ void MNDocumentCanvasViewWidget::enterEvent(QEnterEvent* event)
 
 void MNDocumentCanvasViewWidget::leaveEvent(QEvent* event)
 {
+    if (pointerIsOverCanvas())
+        watchPointerUntilItLeaves();
+    else
+        reportPointerExit();
+    MNAcceleratedContextViewWidget::leaveEvent(event);
+}
+
+bool MNDocumentCanvasViewWidget::pointerIsOverCanvas() const
+{
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void MNDocumentCanvasViewWidget::reportPointerExit()
+{
+    m_pointerWatch.stop();
     if (auto* canvas = canvasView(); canvas && canvas->document())
         canvas->mouseExited();
-    MNAcceleratedContextViewWidget::leaveEvent(event);
+}
+
+void MNDocumentCanvasViewWidget::watchPointerUntilItLeaves()
+{
+    if (!m_pointerWatch.isActive())
+        m_pointerWatch.start();
 }
 
 void MNDocumentCanvasViewWidget::focusOutEvent(QFocusEvent* event)

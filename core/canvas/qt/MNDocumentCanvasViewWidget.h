@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPointF>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,14 @@ private:
     void press(QMouseEvent* event);
     std::shared_ptr<MNDocumentCanvasViewEventInformation> takeEventInformation();
     void updateInputMethodEnabled();
+    // A leave while the pointer is still over the canvas (a pop-up menu or a window over the
+    // canvas took it) is no exit: the platform may never report its return. The pointer is
+    // watched instead, and the exit reported once it is really outside.
+    bool pointerIsOverCanvas() const;
+    void reportPointerExit();
+    void watchPointerUntilItLeaves();
+
+    QTimer m_pointerWatch;
 
     std::shared_ptr<MNDocumentCanvasViewEventInformation> m_pendingTabletInformation;
     QElapsedTimer m_lastPressTime;

@@ -8,8 +8,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 using namespace MNBlurFilterSupport;
 
@@ -25,33 +23,6 @@ const platform::ClassInfo& MNDistortMotionBlurFilter::classInfo()
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDistortMotionBlurFilter)
-
-std::string MNDistortMotionBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
-void MNDistortMotionBlurFilter::setParameter(std::string_view key, float Parameters::*field, float value,
-                                             void (MNDistortMotionBlurFilter::*setter)(float))
-{
-    const float old = m_parameters.current().get()->*field;
-    if (sameFloat(old, value))
-        return;
-    changeParameter<MNDistortMotionBlurFilter>(
-        key, platform::Value(old), platform::Value(value),
-        [old, setter](MNDistortMotionBlurFilter& f) { (f.*setter)(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.*field = value; }); });
-}
-
-void MNDistortMotionBlurFilter::setSize(float size)
-{
-    setParameter("size", &Parameters::size, size, &MNDistortMotionBlurFilter::setSize);
-}
-
-void MNDistortMotionBlurFilter::setDirection(float direction)
-{
-    setParameter("direction", &Parameters::direction, direction, &MNDistortMotionBlurFilter::setDirection);
-}
 
 void MNDistortMotionBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(
     const std::shared_ptr<MNBaseObject>& object)
@@ -86,7 +57,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
 {
     if (!representation)
         return {};
-    const auto p = m_parameters.current();
+    const auto p = parameterSnapshot();
     const float length = p->size * effectsScalingOf(representation->object().get());
     MNFilterEffectPass::Variation variation;
     variation.guard = p->size;
@@ -98,36 +69,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     const auto step = [length, direction](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor&) {
         motionBlurImage(*image, double(length) * k, direction);
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-void MNDistortMotionBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    coder.encodeFloat(size(), "size");
-    coder.encodeFloat(direction(), "direction");
-}
-
-void MNDistortMotionBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    const float size = decodedFloat(coder, "size");
-    const float direction = decodedFloat(coder, "direction");
-    m_parameters.edit([&](Parameters& p) {
-        p.size = size;
-        p.direction = direction;
-    });
-}
-
-std::shared_ptr<platform::Object> MNDistortMotionBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNDistortMotionBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    made->setSize(size());
-    made->setDirection(direction());
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

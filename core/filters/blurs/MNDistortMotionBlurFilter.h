@@ -7,33 +7,36 @@
 // Threads: parameters are edited on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/blurs/MNBaseBlurFilter.h"
 
-class MNDistortMotionBlurFilter : public MNBaseFilter {
+#include <array>
+
+struct MNDistortMotionBlurFilterValues {
+    float size = 0;
+    float direction = 0;
+};
+
+class MNDistortMotionBlurFilter : public MNBaseBlurFilter<MNDistortMotionBlurFilter, MNDistortMotionBlurFilterValues> {
 public:
+    using Values = MNDistortMotionBlurFilterValues;
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
+    // In archive order.
+    static constexpr std::array<FloatParameter, 2> kFloatParameters{
+        {{"size", &Values::size}, {"direction", &Values::direction}}};
+
     // Undoable setters reported under their keys; users of the style are marked dirty.
-    float size() const { return m_parameters.current()->size; }
-    void setSize(float size);
-    float direction() const { return m_parameters.current()->direction; }
-    void setDirection(float direction);
+    float size() const { return parameterValue(&Values::size); }
+    void setSize(float size) { setParameter("size", &Values::size, size); }
+    float direction() const { return parameterValue(&Values::direction); }
+    void setDirection(float direction) { setParameter("direction", &Values::direction, direction); }
 
     // --- Class answers
     std::int32_t filterType() const override { return 4; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_DistortMotionBlur"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // Size 20 at 200 points of width (1 ... 100).
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The current filter rectangle grown by three lengths.
@@ -48,18 +51,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-
-private:
-    struct Parameters {
-        float size = 0;
-        float direction = 0;
-    };
-    void setParameter(std::string_view key, float Parameters::*field, float value,
-                      void (MNDistortMotionBlurFilter::*setter)(float));
-
-    MNFilterParameterSnapshot<Parameters> m_parameters;
 };

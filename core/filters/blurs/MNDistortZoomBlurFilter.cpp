@@ -8,8 +8,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 using namespace MNBlurFilterSupport;
 
@@ -27,38 +25,6 @@ const platform::ClassInfo& MNDistortZoomBlurFilter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNDistortZoomBlurFilter)
 
-std::string MNDistortZoomBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
-void MNDistortZoomBlurFilter::setParameter(std::string_view key, float Parameters::*field, float value,
-                                             void (MNDistortZoomBlurFilter::*setter)(float))
-{
-    const float old = m_parameters.current().get()->*field;
-    if (sameFloat(old, value))
-        return;
-    changeParameter<MNDistortZoomBlurFilter>(
-        key, platform::Value(old), platform::Value(value),
-        [old, setter](MNDistortZoomBlurFilter& f) { (f.*setter)(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.*field = value; }); });
-}
-
-void MNDistortZoomBlurFilter::setAmount(float amount)
-{
-    setParameter("amount", &Parameters::amount, amount, &MNDistortZoomBlurFilter::setAmount);
-}
-
-void MNDistortZoomBlurFilter::setCenterX(float centerX)
-{
-    setParameter("centerX", &Parameters::centerX, centerX, &MNDistortZoomBlurFilter::setCenterX);
-}
-
-void MNDistortZoomBlurFilter::setCenterY(float centerY)
-{
-    setParameter("centerY", &Parameters::centerY, centerY, &MNDistortZoomBlurFilter::setCenterY);
-}
-
 void MNDistortZoomBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(
     const std::shared_ptr<MNBaseObject>& object)
 {
@@ -71,7 +37,7 @@ void MNDistortZoomBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject&) const
 {
-    const auto p = m_parameters.current();
+    const auto p = parameterSnapshot();
     newFilterRect = MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(
         currentFilterRect, p->amount, p->centerX, p->centerY);
 }
@@ -92,7 +58,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
 {
     if (!representation)
         return {};
-    const auto p = m_parameters.current();
+    const auto p = parameterSnapshot();
     const float amount = finiteOrZero(p->amount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
     MNFilterEffectPass::Variation variation;
     variation.guard = p->amount;
@@ -104,40 +70,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     const auto step = [amount, centerX, centerY](const std::shared_ptr<MNImageDescriptor>& image, double, MNCompositor&) {
         image->useCIFilterToZoomBlurImageWithAmountAndCenterXAndCenterY(amount, centerX, centerY);
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, step);
-}
-
-void MNDistortZoomBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    coder.encodeFloat(amount(), "amount");
-    coder.encodeFloat(centerX(), "centerX");
-    coder.encodeFloat(centerY(), "centerY");
-}
-
-void MNDistortZoomBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    const float amount = decodedFloat(coder, "amount");
-    const float centerX = decodedFloat(coder, "centerX");
-    const float centerY = decodedFloat(coder, "centerY");
-    m_parameters.edit([&](Parameters& p) {
-        p.amount = amount;
-        p.centerX = centerX;
-        p.centerY = centerY;
-    });
-}
-
-std::shared_ptr<platform::Object> MNDistortZoomBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNDistortZoomBlurFilter>(MNBaseFilter::copy());
-    if (!made)
-        return nullptr;
-    made->setAmount(amount());
-    made->setCenterX(centerX());
-    made->setCenterY(centerY());
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         step);
 }

@@ -8,35 +8,39 @@
 // Threads: parameters are edited on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/blurs/MNBaseBlurFilter.h"
 
-class MNDistortZoomBlurFilter : public MNBaseFilter {
+#include <array>
+
+struct MNDistortZoomBlurFilterValues {
+    float amount = 0;
+    float centerX = 0;
+    float centerY = 0;
+};
+
+class MNDistortZoomBlurFilter : public MNBaseBlurFilter<MNDistortZoomBlurFilter, MNDistortZoomBlurFilterValues> {
 public:
+    using Values = MNDistortZoomBlurFilterValues;
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
+    // In archive order.
+    static constexpr std::array<FloatParameter, 3> kFloatParameters{
+        {{"amount", &Values::amount}, {"centerX", &Values::centerX}, {"centerY", &Values::centerY}}};
+
     // Undoable setters reported under their keys; users of the style are marked dirty.
-    float amount() const { return m_parameters.current()->amount; }
-    void setAmount(float amount);
-    float centerX() const { return m_parameters.current()->centerX; }
-    void setCenterX(float centerX);
-    float centerY() const { return m_parameters.current()->centerY; }
-    void setCenterY(float centerY);
+    float amount() const { return parameterValue(&Values::amount); }
+    void setAmount(float amount) { setParameter("amount", &Values::amount, amount); }
+    float centerX() const { return parameterValue(&Values::centerX); }
+    void setCenterX(float centerX) { setParameter("centerX", &Values::centerX, centerX); }
+    float centerY() const { return parameterValue(&Values::centerY); }
+    void setCenterY(float centerY) { setParameter("centerY", &Values::centerY, centerY); }
 
     // --- Class answers
     std::int32_t filterType() const override { return 4; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_ZoomBlur"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // Strength 10.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The extent of the zoom blur of the current filter rectangle.
@@ -51,19 +55,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-
-private:
-    struct Parameters {
-        float amount = 0;
-        float centerX = 0;
-        float centerY = 0;
-    };
-    void setParameter(std::string_view key, float Parameters::*field, float value,
-                      void (MNDistortZoomBlurFilter::*setter)(float));
-
-    MNFilterParameterSnapshot<Parameters> m_parameters;
 };

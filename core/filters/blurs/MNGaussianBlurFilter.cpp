@@ -8,8 +8,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 
 using namespace MNBlurFilterSupport;
 
@@ -24,21 +22,6 @@ const platform::ClassInfo& MNGaussianBlurFilter::classInfo()
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNGaussianBlurFilter)
-
-std::string MNGaussianBlurFilter::categoryNameKey() const
-{
-    return kCategoryNameKey;
-}
-
-void MNGaussianBlurFilter::setRadius(float radius)
-{
-    const float old = this->radius();
-    if (sameFloat(old, radius))
-        return;
-    changeParameter<MNGaussianBlurFilter>(
-        "radius", platform::Value(old), platform::Value(radius), [old](MNGaussianBlurFilter& f) { f.setRadius(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.radius = radius; }); });
-}
 
 void MNGaussianBlurFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
 {
@@ -71,7 +54,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
 {
     if (!representation)
         return {};
-    const float radius = m_parameters.current()->radius;
+    const float radius = parameterSnapshot()->radius;
     const float e = effectsScalingOf(representation->object().get());
     const float reach = radius * e;
     MNFilterEffectPass::Variation variation;
@@ -84,29 +67,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
     const auto blur = [reach](const std::shared_ptr<MNImageDescriptor>& image, double k, MNCompositor& compositor) {
         image->useMetalToBlurWithRadiusWithCommandBuffer(double(reach) * k, compositor.commandBufferForRebuildRender());
     };
-    return MNFilterEffectPass::
-        runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-            std::static_pointer_cast<MNBaseFilter>(shared_from_this()), representation, contentsScale, compositor,
-            dirtyContent, dirtyGeometry, renderingMode, variation, blur);
-}
-
-void MNGaussianBlurFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFilter::encodeWithCoder(coder);
-    coder.encodeFloat(radius(), "radius");
-}
-
-void MNGaussianBlurFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseFilter::initWithCoder(coder);
-    const float radius = decodedFloat(coder, "radius");
-    m_parameters.edit([&](Parameters& p) { p.radius = radius; });
-}
-
-std::shared_ptr<platform::Object> MNGaussianBlurFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNGaussianBlurFilter>(MNBaseFilter::copy());
-    if (made)
-        made->setRadius(radius());
-    return made;
+    return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
+                         blur);
 }

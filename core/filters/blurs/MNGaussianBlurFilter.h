@@ -7,31 +7,31 @@
 // Threads: the radius is edited on the main thread; a render reads the snapshot it takes at its
 // start.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/blurs/MNBaseBlurFilter.h"
 
-class MNGaussianBlurFilter : public MNBaseFilter {
+#include <array>
+
+struct MNGaussianBlurFilterValues {
+    float radius = 0;
+};
+
+class MNGaussianBlurFilter : public MNBaseBlurFilter<MNGaussianBlurFilter, MNGaussianBlurFilterValues> {
 public:
+    using Values = MNGaussianBlurFilterValues;
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    float radius() const { return m_parameters.current()->radius; }
+    static constexpr std::array<FloatParameter, 1> kFloatParameters{{{"radius", &Values::radius}}};
+
+    float radius() const { return parameterValue(&Values::radius); }
     // Undoable, reported under "radius"; users of the style are marked dirty.
-    void setRadius(float radius);
+    void setRadius(float radius) { setParameter("radius", &Values::radius, radius); }
 
     // --- Class answers
     std::int32_t filterType() const override { return 4; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_GaussianBlur"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // The radius suits the object's size: 10 at 200 points of its smaller side, 1 ... 30.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The union of the mask and the current filter rectangle grown by three radii.
@@ -48,14 +48,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-
-private:
-    struct Parameters {
-        float radius = 0;
-    };
-    MNFilterParameterSnapshot<Parameters> m_parameters;
 };

@@ -7,52 +7,50 @@
 // above 1 strengthen the glow).
 //
 // Threads: parameters and the colour handle live on the main thread; a render reads the
-// snapshot it takes at its start, which carries a copy of the colour's components. A filter
+// snapshot of the numbers and a copy of the colour's components, both taken at its start. A filter
 // whose colour could not be read draws nothing.
 
-#include "core/filters/MNBaseFilter.h"
-#include "core/filters/MNFilterColorHandleHolder.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
-#include "core/paint/MNColorHandleDelegate.h"
+#include "core/filters/blurs/MNBaseColoredBlurFilter.h"
 
-#include <atomic>
-#include <optional>
+#include <array>
 
-class MNZoomBlurOverlayFilter : public MNBaseFilter, public MNColorHandleDelegate {
+struct MNZoomBlurOverlayFilterValues {
+    float amount = 0;
+    float centerX = 0;
+    float centerY = 0;
+    float opacity = 0;
+};
+
+class MNZoomBlurOverlayFilter
+    : public MNBaseColoredBlurFilter<MNZoomBlurOverlayFilter, MNZoomBlurOverlayFilterValues> {
 public:
+    using Values = MNZoomBlurOverlayFilterValues;
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
     // The default glow colour: light blue.
-    static constexpr MNFilterColorHandleHolder::Components kDefaultColor{0.3f, 0.8f, 1.f, 1.f};
+    static constexpr MNFilterColorSlot::Components kDefaultColor{0.3f, 0.8f, 1.f, 1.f};
+    // In archive order.
+    static constexpr std::array<FloatParameter, 4> kFloatParameters{{{"opacity", &Values::opacity},
+                                                                     {"amount", &Values::amount},
+                                                                     {"centerX", &Values::centerX},
+                                                                     {"centerY", &Values::centerY}}};
 
     // Undoable setters reported under their keys; users of the style are marked dirty.
-    float amount() const { return m_parameters.current()->amount; }
-    void setAmount(float amount);
-    float centerX() const { return m_parameters.current()->centerX; }
-    void setCenterX(float centerX);
-    float centerY() const { return m_parameters.current()->centerY; }
-    void setCenterY(float centerY);
-    float opacity() const { return m_parameters.current()->opacity; }
-    void setOpacity(float opacity);
-    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_color.handle(); }
-    // Undoable by swapping the handle back; not reported to the change manager.
-    void setColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
+    float amount() const { return parameterValue(&Values::amount); }
+    void setAmount(float amount) { setParameter("amount", &Values::amount, amount); }
+    float centerX() const { return parameterValue(&Values::centerX); }
+    void setCenterX(float centerX) { setParameter("centerX", &Values::centerX, centerX); }
+    float centerY() const { return parameterValue(&Values::centerY); }
+    void setCenterY(float centerY) { setParameter("centerY", &Values::centerY, centerY); }
+    float opacity() const { return parameterValue(&Values::opacity); }
+    void setOpacity(float opacity) { setParameter("opacity", &Values::opacity, opacity); }
 
     // --- Class answers
     std::int32_t filterType() const override { return 3; }
-    std::int32_t principalCategory() const override { return 4; }
-    std::string categoryNameKey() const override;
     std::string displayNameKey() const override { return "_ZoomBlurOverlay"; }
 
     // --- Instance answers
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList&, const MNBaseObject&) const override
-    {
-        return true;
-    }
-    bool resultsInPlanesStillSuitableForObjectOutline() const override { return false; }
     // Strength 10, opacity 0.7, the default colour on a new colour of the canvas's palette.
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     // The extent of the zoom blur of the current filter rectangle.
@@ -60,9 +58,6 @@ public:
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
     platform::ValueArray propertyEditDictionaries() const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     // The effect pass: always a plane (also for strength 0: the colourised image), except without
     // a colour; the image covers the extent of the zoom blur of the planes.
@@ -70,28 +65,4 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
-
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
-
-private:
-    struct Parameters {
-        float amount = 0;
-        float centerX = 0;
-        float centerY = 0;
-        float opacity = 0;
-        std::optional<MNFilterColorHandleHolder::Components> color;
-    };
-    std::shared_ptr<const Parameters> parameters() const;
-    void refreshColor();
-    void setParameter(std::string_view key, float Parameters::*field, float value, void (MNZoomBlurOverlayFilter::*setter)(float));
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
-
-    MNFilterParameterSnapshot<Parameters> m_parameters;
-    MNFilterColorHandleHolder m_color;
-    // Set by the decoder: the colour read may still be incomplete, so its copy is made after
-    // loading or on first use.
-    std::atomic<bool> m_colorStale{false};
 };

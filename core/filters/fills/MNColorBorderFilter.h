@@ -9,7 +9,7 @@
 // its colour changes.
 
 #include "core/filters/fills/MNBaseBorderFilter.h"
-#include "core/filters/fills/MNFilterColorSlot.h"
+#include "core/filters/MNFilterColorSlot.h"
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include <memory>

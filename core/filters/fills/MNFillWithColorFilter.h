@@ -11,7 +11,7 @@
 
 #include "core/filters/MNColorFillDrawModifier.h"
 #include "core/filters/fills/MNBaseFillFilter.h"
-#include "core/filters/fills/MNFilterColorSlot.h"
+#include "core/filters/MNFilterColorSlot.h"
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include <memory>

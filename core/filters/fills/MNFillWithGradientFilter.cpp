@@ -63,14 +63,6 @@ std::string localized(std::string_view key)
     return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-bool samePoint(platform::Point a, platform::Point b)
-{
-    // A comparison with a value that is not a number counts as equal: nothing is stored.
-    if (a.x != a.x || a.y != a.y || b.x != b.x || b.y != b.y)
-        return true;
-    return a.x == b.x && a.y == b.y;
-}
-
 platform::Point finitePoint(platform::Point p)
 {
     return platform::Point(std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0);
@@ -91,125 +83,9 @@ void MNFillWithGradientFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
     MNBaseFillFilter::initForCopyOrDecoder(forCopyOrDecoder);
     if (forCopyOrDecoder)
         return;
-    attachGradient(MNGradient::create());
-    m_gradientRelativeStartPoint = platform::Point(0.5, 1.0);
-    m_gradientRelativeEndPoint = platform::Point(0.5, 0.0);
-    refreshSnapshot();
+    installNewGradient(platform::Point(0.5, 1.0), platform::Point(0.5, 0.0));
 }
 
-std::shared_ptr<MNGradientDelegate> MNFillWithGradientFilter::selfAsGradientDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNGradientDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
-void MNFillWithGradientFilter::attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette)
-{
-    m_gradient = gradient;
-    MNFilterPaintSupport::adoptGradient(*this, gradient, selfAsGradientDelegate(), joinPalette);
-}
-
-void MNFillWithGradientFilter::detachGradient()
-{
-    MNFilterPaintSupport::releaseGradient(m_gradient, selfAsGradientDelegate());
-}
-
-// --- Parameters ------------------------------------------------------------------------------------
-
-void MNFillWithGradientFilter::setGradient(const std::shared_ptr<MNGradient>& gradient)
-{
-    if (gradient == m_gradient)
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_gradient](MNFillWithGradientFilter& f) { f.setGradient(old); });
-    MNFilterPaintSupport::replacePaintObjectForKeyWithReports(
-        *this, "gradient", m_gradient, gradient,
-        [this] {
-            detachGradient();
-            m_gradient.reset();
-        },
-        [&] { attachGradient(gradient); });
-    refreshSnapshot();
-    markUsersDirty();
-}
-
-void MNFillWithGradientFilter::setGradientRelativeStartPoint(platform::Point point)
-{
-    const platform::Point old = m_gradientRelativeStartPoint;
-    if (samePoint(point, old))
-        return;
-    platform::ChangeAnnouncement direction(this, "direction");
-    changeParameter<MNFillWithGradientFilter>(
-        "gradientRelativeStartPoint", platform::Value(old), platform::Value(point),
-        [old](MNFillWithGradientFilter& f) { f.setGradientRelativeStartPoint(old); },
-        [&] {
-            m_gradientRelativeStartPoint = point;
-            refreshSnapshot();
-        });
-}
-
-void MNFillWithGradientFilter::setGradientRelativeEndPoint(platform::Point point)
-{
-    const platform::Point old = m_gradientRelativeEndPoint;
-    if (samePoint(point, old))
-        return;
-    platform::ChangeAnnouncement direction(this, "direction");
-    changeParameter<MNFillWithGradientFilter>(
-        "gradientRelativeEndPoint", platform::Value(old), platform::Value(point),
-        [old](MNFillWithGradientFilter& f) { f.setGradientRelativeEndPoint(old); },
-        [&] {
-            m_gradientRelativeEndPoint = point;
-            refreshSnapshot();
-        });
-}
-
-float MNFillWithGradientFilter::direction() const
-{
-    return float(MNGradientSingleObjectToolsModeAdaptor::directionOfStartPointAndEndPoint(m_gradientRelativeStartPoint,
-                                                                                         m_gradientRelativeEndPoint));
-}
-
-void MNFillWithGradientFilter::setDirection(float direction)
-{
-    // The direction is a single-precision property: the value it reads back is no change.
-    if (direction == this->direction() || direction != direction)
-        return;
-    platform::Point start = m_gradientRelativeStartPoint;
-    platform::Point end = m_gradientRelativeEndPoint;
-    MNGradientSingleObjectToolsModeAdaptor::applyNewDirectionToStartPointAndEndPoint(direction, start, end);
-    setGradientRelativeStartPoint(start);
-    setGradientRelativeEndPoint(end);
-}
-
-void MNFillWithGradientFilter::gradientDidChange(const std::shared_ptr<MNGradient>&)
-{
-    refreshSnapshot();
-    markUsersDirty();
-}
-
-void MNFillWithGradientFilter::refreshSnapshot()
-{
-    auto made = std::make_shared<Snapshot>();
-    made->gradient = m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr;
-    made->start = m_gradientRelativeStartPoint;
-    made->end = m_gradientRelativeEndPoint;
-    std::lock_guard lock(m_snapshotLock);
-    m_snapshot = std::move(made);
-    m_snapshotStale = false;
-}
-
-std::shared_ptr<const MNFillWithGradientFilter::Snapshot> MNFillWithGradientFilter::snapshot() const
-{
-    {
-        std::lock_guard lock(m_snapshotLock);
-        if (m_snapshot && !m_snapshotStale)
-            return m_snapshot;
-    }
-    // Only right after decoding, before anything else touched the parameters.
-    const_cast<MNFillWithGradientFilter*>(this)->refreshSnapshot();
-    std::lock_guard lock(m_snapshotLock);
-    return m_snapshot;
-}
 
 void MNFillWithGradientFilter::startAndEndPointForContextInfo(const MNFillWithGradientFilterContextInfo* info,
                                                               platform::Point& start, platform::Point& end) const
@@ -234,28 +110,6 @@ void MNFillWithGradientFilter::startAndEndPointForContextInfo(const MNFillWithGr
 }
 
 // --- Filter answers --------------------------------------------------------------------------------
-
-void MNFillWithGradientFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseFillFilter::didMoveToObjectsContainer(container);
-    if (m_gradient && container && container->colorsContainer()) {
-        m_gradient->setColorsContainer(container->colorsContainer());
-        refreshSnapshot();
-    }
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> MNFillWithGradientFilter::collectAllUsedColorHandles() const
-{
-    return m_gradient ? m_gradient->collectAllUsedColorHandles() : std::vector<std::shared_ptr<MNColorHandle>>{};
-}
-
-std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNFillWithGradientFilter::animateableSubObjects() const
-{
-    auto objects = MNBaseFillFilter::animateableSubObjects();
-    if (m_gradient)
-        objects.push_back(m_gradient);
-    return objects;
-}
 
 platform::ValueArray MNFillWithGradientFilter::propertyEditDictionaries() const
 {
@@ -433,40 +287,7 @@ std::optional<_xmlNode*> MNFillWithGradientFilter::
     return node;
 }
 
-// --- Owner of the gradient editor ------------------------------------------------------------------
-
-std::optional<platform::Rect>
-MNFillWithGradientFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
-}
-
-std::optional<platform::AffineTransform>
-MNFillWithGradientFilter::gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
-{
-    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
-}
-
-std::shared_ptr<MNBaseObject>
-MNFillWithGradientFilter::associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const
-{
-    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
-}
-
-std::optional<bool> MNFillWithGradientFilter::isStillValidForGradientAdaptor() const
-{
-    return MNFilterPaintSupport::isStillInItsStyle(*this);
-}
-
-// --- Archive, copy, teardown -----------------------------------------------------------------------
-
-void MNFillWithGradientFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseFillFilter::encodeWithCoder(coder);
-    coder.encodePoint(m_gradientRelativeStartPoint, "gradientRelativeStartPoint");
-    coder.encodePoint(m_gradientRelativeEndPoint, "gradientRelativeEndPoint");
-    coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gradient)), "gradient");
-}
+// --- Decoding -----------------------------------------------------------------------------------------
 
 void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
@@ -482,30 +303,5 @@ void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
         m_gradientRelativeStartPoint = finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
         m_gradientRelativeEndPoint = finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
     }
-    std::lock_guard lock(m_snapshotLock);
-    m_snapshotStale = true;
-}
-
-std::shared_ptr<platform::Object> MNFillWithGradientFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNFillWithGradientFilter>(MNBaseFillFilter::copy());
-    if (!made)
-        return nullptr;
-    made->attachGradient(m_gradient ? platform::copyAs<MNGradient>(m_gradient) : nullptr);
-    made->setGradientRelativeStartPoint(m_gradientRelativeStartPoint);
-    made->setGradientRelativeEndPoint(m_gradientRelativeEndPoint);
-    made->refreshSnapshot();
-    return made;
-}
-
-void MNFillWithGradientFilter::teardown()
-{
-    detachGradient();
-    m_gradient.reset();
-    {
-        std::lock_guard lock(m_snapshotLock);
-        m_snapshot.reset();
-        m_snapshotStale = false;
-    }
-    MNBaseFillFilter::teardown();
+    markSnapshotStale();
 }

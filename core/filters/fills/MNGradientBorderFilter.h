@@ -11,8 +11,7 @@
 // main thread swaps whole after every change.
 
 #include "core/filters/fills/MNBaseBorderFilter.h"
-#include "core/paint/MNGradientDelegate.h"
-#include "core/paint/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
+#include "core/filters/fills/MNBaseLinearGradientFilter.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,9 +20,7 @@
 class MNFillWithGradientFilterContextInfo;
 class MNGradient;
 
-class MNGradientBorderFilter : public MNBaseBorderFilter,
-                               public MNGradientDelegate,
-                               public MNGradientSingleObjectToolsModeAdaptorDelegate {
+class MNGradientBorderFilter : public MNBaseLinearGradientFilter<MNGradientBorderFilter, MNBaseBorderFilter> {
 public:
     MNGradientBorderFilter();
 
@@ -36,21 +33,7 @@ public:
     std::string displayNameKey() const override { return "_GradientBorder"; }
     bool supportsAlignToObjectTransform() const override { return true; }
 
-    // --- Parameters
-    const std::shared_ptr<MNGradient>& gradient() const { return m_gradient; }
-    // Undoable; reported as a collection change under "gradient".
-    void setGradient(const std::shared_ptr<MNGradient>& gradient);
-    platform::Point gradientRelativeStartPoint() const { return m_gradientRelativeStartPoint; }
-    platform::Point gradientRelativeEndPoint() const { return m_gradientRelativeEndPoint; }
-    // Undoable and reported; "direction" is announced with them.
-    void setGradientRelativeStartPoint(platform::Point point);
-    void setGradientRelativeEndPoint(platform::Point point);
-    // Degrees, 0 ... 360, from the two points; setting rotates both about their midpoint.
-    float direction() const;
-    void setDirection(float direction);
-    bool isInSingleObjectToolMode() const { return m_isInSingleObjectToolMode; }
-    void setIsInSingleObjectToolMode(bool yes) { m_isInSingleObjectToolMode = yes; }
-    void gradientDidChange(const std::shared_ptr<MNGradient>& gradient) override;
+    // --- Parameters (the gradient, its two points and direction: see the base)
 
     // The geometry a pass lays the points out in: the ring plane's rect, the object's canvas mask
     // rect (through the enclosing instances) grown by a point, its local mask rect and the
@@ -60,9 +43,6 @@ public:
                                                           const MNCompositorBaseObjectRepresentation& representation);
 
     // --- Filter answers
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    std::vector<std::shared_ptr<MNTimelineAnimateableObject>> animateableSubObjects() const override;
     platform::ValueArray propertyEditDictionaries() const override;
     // A border per palette colour that is not dark in every channel: from the colour at 0.6 of
     // its brightness to the colour.
@@ -86,59 +66,10 @@ public:
         MNCompositor& compositor, const std::shared_ptr<MNBaseObject>& object) override;
 
     // --- Owner of the gradient editor
-    std::shared_ptr<MNGradient> gradientForGradientAdaptor(const MNGradientSingleObjectToolsModeAdaptor&) const override
-    {
-        return m_gradient;
-    }
-    std::shared_ptr<MNObjectsContainer> objectsContainerForGradientAdaptor(const MNGradientSingleObjectToolsModeAdaptor&) const override
-    {
-        return filterObjectsContainer();
-    }
-    std::optional<bool> isGradientForGradientAdaptorRadial(const MNGradientSingleObjectToolsModeAdaptor&) const override
-    {
-        return false;
-    }
-    std::optional<platform::Rect>
-    gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::optional<platform::AffineTransform>
-    gradientAdaptorPointTransformForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
-    std::optional<std::string> startPointKeyForGradientAdaptor(const MNGradientSingleObjectToolsModeAdaptor&) const override
-    {
-        return std::string("gradientRelativeStartPoint");
-    }
-    std::optional<std::string> endPointKeyForGradientAdaptor(const MNGradientSingleObjectToolsModeAdaptor&) const override
-    {
-        return std::string("gradientRelativeEndPoint");
-    }
-    std::shared_ptr<MNBaseObject>
-    associatedBaseObjectForGradientAdaptorWithSelectedObjects(const MNBaseObjectList& selected) const override;
-    std::optional<bool> isStillValidForGradientAdaptor() const override;
-    void gradientAdaptorDidChangeIsInSingleObjectToolMode(bool yes) override { m_isInSingleObjectToolMode = yes; }
     std::uint64_t gradientAdaptorIdentityNumber() const override { return m_serialNumber; }
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
 
 private:
-    struct Snapshot {
-        std::shared_ptr<MNGradient> gradient; // a private copy, never changed
-        platform::Point start;
-        platform::Point end;
-    };
-    std::shared_ptr<const Snapshot> snapshot() const;
-    void refreshSnapshot();
-    void attachGradient(const std::shared_ptr<MNGradient>& gradient, bool joinPalette = true);
-    void detachGradient();
-    std::shared_ptr<MNGradientDelegate> selfAsGradientDelegate();
-
     std::uint64_t m_serialNumber;
-    std::shared_ptr<MNGradient> m_gradient;
-    platform::Point m_gradientRelativeStartPoint{0, 0};
-    platform::Point m_gradientRelativeEndPoint{0, 0};
-    bool m_isInSingleObjectToolMode = false;
-    mutable std::mutex m_snapshotLock;
-    std::shared_ptr<const Snapshot> m_snapshot;
-    bool m_snapshotStale = false;
 };

@@ -7,9 +7,14 @@
 #include "app/inspector/ObjectPreviewView.h"
 #include "app/inspector/ObjectRelationValueEditor.h"
 #include "app/inspector/PropertyEditorViewPopUpButton.h"
+#include "app/inspector/SelectObjectValueEditor.h"
+#include "app/inspector/SelectObjectWidget.h"
 #include "app/inspector/SelectObjectsContainerPopUpValueEditor.h"
 #include "app/inspector/SelectObjectsContainerValueEditor.h"
 #include "app/inspector/SelectObjectsContainerWidget.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/LayersContentView.h"
+#include "app/panels/LayersContentViewBaseRowView.h"
 #include "app/panels/MenuItemRepresentedObject.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNDocument.h"
@@ -265,6 +270,44 @@ TEST_F(ChooserEditors, AZeroSizeCanvasLeavesItsItemWithoutThumbnailAndTriesAgain
     editor->popUpButton()->showPopup();
     editor->popUpButton()->hidePopup();
     EXPECT_TRUE(editor->itemHasThumbnail(3)) << "tried again when the menu opened";
+}
+
+// --- Object chooser -----------------------------------------------------------------------------
+
+TEST_F(ChooserEditors, TheObjectChooserEditorWritesTheObjectClickedInItsTree)
+{
+    LayersContentView::registerClasses();
+    rect->setUserName(std::string("Target"));
+    auto description = row("SelectObjectValueEditor", "anything", "Object");
+    description["Document"] = Value(std::static_pointer_cast<platform::Object>(document));
+    description["ObjectsToSelect"] = Value(platform::ValueArray{Value(std::static_pointer_cast<platform::Object>(canvas)),
+                                                               Value(std::static_pointer_cast<platform::Object>(rect))});
+    makeView(list({description}));
+    auto* editor = editorOfType<SelectObjectValueEditor>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->objectName(), "No Object");
+
+    QTest::mouseClick(editor->selectButton(), Qt::LeftButton);
+    auto open = BaseFloatingWidget::currentlyOpenWidgets();
+    ASSERT_EQ(open.size(), 1u);
+    auto chooser = std::dynamic_pointer_cast<SelectObjectWidget>(open.front());
+    ASSERT_TRUE(chooser);
+    auto* container = static_cast<ContainerView*>(chooser->layersContentContainerView());
+    ASSERT_TRUE(container && !container->allContentViews().empty());
+    auto* layers = dynamic_cast<LayersContentView*>(container->allContentViews().back());
+    ASSERT_TRUE(layers);
+    ASSERT_EQ(layers->currentRows().size(), 2u);
+    // A click on the canvas row picks nothing; a click on the object row picks it and closes.
+    auto* canvasRow = layers->currentRows()[0];
+    QTest::mouseClick(canvasRow, Qt::LeftButton, {}, QPoint(canvasRow->width() / 2, canvasRow->height() / 2));
+    EXPECT_TRUE(thing->get("anything").isNull());
+    auto* objectRow = layers->currentRows()[1];
+    QTest::mouseClick(objectRow, Qt::LeftButton, {}, QPoint(objectRow->width() / 2, objectRow->height() / 2));
+    pumpUntil([&] { return !chooser->isOpen(); });
+    EXPECT_EQ(thing->get("anything").asObject(), rect);
+    EXPECT_EQ(editor->objectName(), "Target");
+    EXPECT_FALSE(chooser->isOpen());
+    EXPECT_TRUE(delegate.changedKeys.empty());
 }
 
 // --- Canvas chooser -----------------------------------------------------------------------------

@@ -77,6 +77,23 @@ protected:
     std::vector<std::shared_ptr<InspectedThing>> others;
 };
 
+// The colours as #rrggbbaa, for failure messages.
+std::string described(const std::vector<QColor>& colours)
+{
+    std::string text;
+    for (const QColor& colour : colours)
+        text += colour.name(QColor::HexArgb).toStdString() + " ";
+    return text;
+}
+
+std::string described(const MNColorsContainer& palette)
+{
+    std::string text;
+    for (const auto& colour : palette.colors())
+        text += colour ? colour->hexadecimalColorString() + "(" + std::to_string(colour->numberOfColorHandles()) + ") " : "null ";
+    return text;
+}
+
 bool hasComponents(const std::shared_ptr<MNColor>& color, double r, double g, double b)
 {
     return color && std::abs(color->r() - r) < 0.005 && std::abs(color->g() - g) < 0.005 &&
@@ -209,7 +226,8 @@ TEST_F(ColorEditors, ThePickerOffersTheCanvasColoursUnlessTurnedOff)
     ASSERT_TRUE(picker);
     const auto colours = picker->offeredCanvasColors();
     EXPECT_FALSE(colours.empty());
-    EXPECT_NE(std::find(colours.begin(), colours.end(), QColor::fromRgbF(0, 0.5f, 0)), colours.end());
+    EXPECT_NE(std::find(colours.begin(), colours.end(), QColor::fromRgbF(0, 0.5f, 0)), colours.end())
+        << "offered " << described(colours) << "of " << described(*palette);
     EXPECT_EQ(QColorDialog::customColor(0), colours.front());
     picker->close();
     ColorPickerWidget* plain = openPicker(editorOfType<ColorValueEditor>(1)->colorPickerControlView());

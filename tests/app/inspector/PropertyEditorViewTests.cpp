@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTest>
 
@@ -195,7 +196,9 @@ TEST_F(PropertyEditorViewLayout, AnEditorInsertedAboveSlidesTheOthersDownOnlyWhi
             EXPECT_EQ(slide->duration(), 500);
             EXPECT_EQ(slide->endValue().toRect(), QRect(6, 48, 288, 26));
             EXPECT_EQ(existing->y(), 6) << "it starts from where it stood";
-            QTest::qWait(600);
+            // Until the slide's timer ends it, however long a busy machine takes.
+            const QPointer<QPropertyAnimation> running(slide);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !running || running->state() == QAbstractAnimation::Stopped; }, 10000));
         } else {
             EXPECT_FALSE(slide);
         }

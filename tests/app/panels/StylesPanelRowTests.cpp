@@ -28,6 +28,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QTest>
 
@@ -162,11 +163,11 @@ TEST_F(StylesRow, TitleButtonsShowFullyOnlyWhileThePointerIsOverTheHeaderWithout
     EXPECT_TRUE(row->mouseIsInsideTitle());
     EXPECT_DOUBLE_EQ(row->titleButtonsOpacity(), 1.0);
     EXPECT_LT(remove->drawingOpacity(), 1.0) << "fading in";
-    wait(StylesContentViewBaseSubView::kTitleButtonsFadeMilliseconds + 150);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(remove->drawingOpacity() - 1.0) < 1e-9; }));
     EXPECT_DOUBLE_EQ(remove->drawingOpacity(), 1.0);
     leave(row);
     EXPECT_FALSE(row->mouseIsInsideTitle());
-    wait(StylesContentViewBaseSubView::kTitleButtonsFadeMilliseconds + 150);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(remove->drawingOpacity() - 0.25) < 1e-9; }));
     EXPECT_DOUBLE_EQ(remove->drawingOpacity(), 0.25);
 
     // A window of the panel's window that is open (a picker, a pop-up) takes the hover away.

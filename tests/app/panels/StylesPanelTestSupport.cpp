@@ -321,6 +321,11 @@ void StylesPanelTest::wait(int milliseconds)
     QTest::qWait(milliseconds);
 }
 
+bool StylesPanelTest::waitUntil(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, 10000);
+}
+
 std::vector<StylesContentViewFilterSubView*> StylesPanelTest::rows() const
 {
     std::vector<StylesContentViewFilterSubView*> found;

@@ -123,6 +123,9 @@ protected:
     void endPass();
     // Lets Qt run (animations) for a while.
     static void wait(int milliseconds);
+    // Lets Qt run until `done` answers true, or ten seconds pass on a busy machine; answers the
+    // last answer. An animation ends when its timer says so, not after a fixed wait.
+    static bool waitUntil(const std::function<bool()>& done);
     void setAnimations(bool on);
 
     std::vector<StylesContentViewFilterSubView*> rows() const;

@@ -167,7 +167,7 @@ TEST_F(StylesPanel, AFilterAddedThroughTheModelSlidesInAndARemovedOneFadesOutBef
     ASSERT_TRUE(effect);
     EXPECT_LT(effect->opacity(), 0.2);
     EXPECT_EQ(arriving->modelFrame().left(), 0);
-    wait(StylesContentView::kAlignmentAnimationMilliseconds + 200);
+    EXPECT_TRUE(waitUntil([&] { return arriving->geometry() == arriving->modelFrame() && !arriving->graphicsEffect(); }));
     EXPECT_EQ(arriving->geometry(), arriving->modelFrame());
     EXPECT_EQ(arriving->graphicsEffect(), nullptr) << "opaque again";
 
@@ -178,8 +178,10 @@ TEST_F(StylesPanel, AFilterAddedThroughTheModelSlidesInAndARemovedOneFadesOutBef
     ASSERT_TRUE(leaving);
     EXPECT_FALSE(leaving->isTornDown()) << "still fading out";
     EXPECT_EQ(panel()->leavingSubviews().size(), 1u);
-    wait(StylesContentView::kDefaultAnimationMilliseconds + 200);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return (!leaving || leaving->isTornDown()) && panel()->leavingSubviews().empty();
+    }));
     EXPECT_TRUE(!leaving || leaving->isTornDown());
     EXPECT_TRUE(panel()->leavingSubviews().empty());
 }

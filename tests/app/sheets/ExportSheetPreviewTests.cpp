@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 class ExportSheetPreviewTest : public ExportSheetTest {
 protected:
@@ -140,6 +142,58 @@ TEST_F(ExportSheetPreviewTest, SwitchingJobsOrClosingDuringARenderingIgnoresItsL
     pump(0.5);
     EXPECT_TRUE(alerts().empty());
     EXPECT_LT(sheet->progressForPreview(), 0);
+}
+
+// A rendering held on its worker: closing the sheet with Cancel, or quitting (which closes every
+// document and its sheet), returns only once no preview rendering is left running, also that of
+// a view replaced just before.
+TEST_F(ExportSheetPreviewTest, ClosingTheSheetOrQuittingWaitsForItsPreviewRenderingsToEnd)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "cancel");
+        auto document = newDocument();
+        addColouredShapes(*document);
+        storeJobs(*document, {pngJob(), pngJob()}, MNExportController::kModeBatch);
+        auto sheet = openSheet(*document, "batchExport:");
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(pumpUntil([&] { return renderingDone(*sheet); }));
+
+        std::atomic<int> held{0};
+        std::atomic<int> released{0};
+        MNExportController::setJobWillExecuteHandlerForTesting([&] {
+            ++held;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            ++released;
+        });
+        sheet->jobListView()->currentJobs()[0]->setBackgroundColorMode(0);
+        ASSERT_TRUE(typeView(*sheet)->isRendering());
+        sheet->jobListView()->setCurrentSelectedJob(sheet->jobListView()->currentJobs()[1]);
+        ASSERT_TRUE(typeView(*sheet)->isRendering());
+        ASSERT_TRUE(pumpUntil([&] { return held.load() == 2; }, 2));
+        ASSERT_TRUE(MNExportController::hasRunningJobs());
+
+        const int quitRequests = m_quitRequests;
+        if (quit) {
+            // The quit command itself: the sheet holds its window modal, so its menu bar is
+            // out of reach, but the start-up window's Quit or the session's end still send it.
+            answerAlertsWith({ApplicationAlert::kThirdButtonReturn}); // close without saving
+            MyDocumentController::sharedDocumentController().terminate();
+            // The save question comes one pass later; the held renderings are still running then.
+            ASSERT_TRUE(pumpUntil([&] { return !sheet->isOpen(); }, 1));
+        } else {
+            click(sheet->exportCancelButton());
+        }
+        MNExportController::setJobWillExecuteHandlerForTesting(nullptr);
+        EXPECT_FALSE(sheet->isOpen());
+        EXPECT_EQ(released.load(), 2) << "the sheet closed while a rendering was still held";
+        EXPECT_FALSE(MNExportController::hasRunningJobs());
+        EXPECT_EQ(m_quitRequests, quitRequests + (quit ? 1 : 0));
+        pump(0.2);
+        EXPECT_EQ(alerts().size(), quit ? 1u : 0u) << "only the question whether to save";
+        ApplicationAlert::resetShownAlerts();
+        document->close();
+        pump();
+    }
 }
 
 TEST_F(ExportSheetPreviewTest, PDFPagesStackWithThirtyTwoPointsBetweenThem)

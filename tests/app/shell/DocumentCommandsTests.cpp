@@ -551,12 +551,13 @@ TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
     const QImage picture = window.grab().toImage();
     ASSERT_FALSE(picture.isNull());
     picture.save("/tmp/mondrel-palette-six-shapes.png");
-    // The shapes are filled dark on the white canvas: a good part of the window is dark.
+    // The shapes are filled dark on the white canvas: a good part of the window is dark (the
+    // layers panel's column leaves the canvas a little less room).
     int dark = 0;
     for (int y = 0; y < picture.height(); y += 2)
         for (int x = 0; x < picture.width(); x += 2)
             dark += picture.pixelColor(x, y).lightness() < 40 ? 1 : 0;
-    EXPECT_GT(dark, 20000);
+    EXPECT_GT(dark, 18000);
 }
 
 TEST_F(DocumentCommands, AShortRebuildLeavesTheProgressIndicatorHidden)

@@ -10,8 +10,11 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNImageObject.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "core/model/DocumentTestSupport.h" // tests/core/model
+
+#include <QImage>
 
 #include <filesystem>
 
@@ -100,18 +103,56 @@ TEST_F(Opening, CapitalExtensionOpensNativelyAndTheRecentListNotesIt)
     EXPECT_EQ(MyDocumentController::sharedDocumentController().documents().size(), 1u);
 }
 
-TEST_F(Opening, AnImageShowsTheImageAlertAndCompletesAtOnceWithoutADocument)
+// Opening a picture offers a new document around it: chosen, an edited untitled window opens
+// whose canvas is the picture's size and holds the picture; Cancel opens nothing; a damaged
+// picture is reported by name and offers nothing.
+TEST_F(Opening, APictureOpensAsANewDocumentOfItsSizeOrIsReportedByName)
 {
-    writeBytes(pathInFolder("picture.PNG"), {0x89, 'P', 'N', 'G'});
-    auto outcome = open(pathInFolder("picture.PNG"));
-    ASSERT_TRUE(outcome.called); // before anything else ran
-    EXPECT_FALSE(outcome.document);
-    EXPECT_FALSE(outcome.alreadyOpen);
-    EXPECT_FALSE(outcome.error);
-    ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0].messageText, "Open an image");
-    EXPECT_TRUE(StartupWindowController::sharedStartupWindowController().isVisible());
-    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+    QImage picture(120, 80, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 160, 90));
+    ASSERT_TRUE(picture.save(QString::fromStdString(pathInFolder("badge.PNG")), "PNG"));
+    writeBytes(pathInFolder("broken.png"), {0x89, 'P', 'N', 'G'});
+    struct Case {
+        const char* file;
+        int answer;
+        const char* firstAlert;
+        bool opens;
+    };
+    for (const Case& c : {Case{"badge.PNG", ApplicationAlert::kFirstButtonReturn, "Open an image", true},
+                          Case{"badge.PNG", ApplicationAlert::kSecondButtonReturn, "Open an image", false},
+                          Case{"broken.png", ApplicationAlert::kFirstButtonReturn, "The file \u201Cbroken.png\u201D could not be opened.",
+                               false}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.answer));
+        ApplicationAlert::resetShownAlerts();
+        answerAlertsWith({c.answer});
+        auto outcome = open(pathInFolder(c.file));
+        ASSERT_TRUE(outcome.called);
+        EXPECT_FALSE(outcome.document);
+        EXPECT_FALSE(outcome.error);
+        pump();
+        ASSERT_FALSE(alerts().empty());
+        EXPECT_EQ(alerts()[0].messageText, c.firstAlert);
+        auto& controller = MyDocumentController::sharedDocumentController();
+        if (!c.opens) {
+            EXPECT_TRUE(controller.documents().empty());
+            continue;
+        }
+        EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"New Document with Image", "Cancel"}));
+        ASSERT_EQ(controller.documents().size(), 1u);
+        auto document = controller.documents().front();
+        EXPECT_TRUE(document->mainWindow() && document->mainWindow()->isVisible());
+        EXPECT_TRUE(document->isDocumentEdited()) << "closing it asks to save";
+        EXPECT_FALSE(document->fileURL()) << "untitled: saving asks where";
+        const auto canvas = document->activeObjectsContainer();
+        ASSERT_EQ(canvas->objects().size(), 1u);
+        auto image = std::dynamic_pointer_cast<MNImageObject>(canvas->objects().front());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->userName(), std::optional<std::string>("badge"));
+        EXPECT_EQ(canvas->size(), platform::Size(120, 80));
+        answerAlertsWith({ApplicationAlert::kThirdButtonReturn});
+        document->close();
+        pump();
+    }
 }
 
 TEST_F(Opening, AnSVGFileOpensAsAnUntitledDocumentWithTheDrawingAndNoUndo)

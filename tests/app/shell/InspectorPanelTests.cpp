@@ -9,6 +9,8 @@
 #include "app/inspector/ButtonValueEditor.h"
 #include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/GroupValueEditor.h"
+#include "app/inspector/PointValueEditor.h"
+#include "app/inspector/PropertyEditorViewTextField.h"
 #include "app/inspector/InspectorContentView.h"
 #include "app/inspector/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyDescription.h"
@@ -29,10 +31,14 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paths_text/MNPathClipartObject.h"
+#include "core/paths_text/MNTextContainer.h"
+#include "core/paths_text/MNTextObject.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -193,6 +199,51 @@ TEST_F(InspectorPanel, TheWindowPlacesTheInspectorAndItFollowsTheSelection)
     EXPECT_EQ(panel->propertyEditorView()->valuesTarget(), canvas(*document).objects().front());
 }
 
+// A text's Size is the size of its letters on the canvas, not its scale factor: it follows new
+// letters, and a width typed into it makes the letters that wide.
+TEST_F(InspectorPanel, ATextShowsTheSizeOfItsLettersAndTakesATypedWidth)
+{
+    auto document = newDocument();
+    ASSERT_EQ(send(*document, "addText:"), true);
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*document).objects().back());
+    ASSERT_TRUE(text);
+    InspectorContentView* panel = inspector(*document);
+    ASSERT_TRUE(panel);
+    auto sizeEditor = [&] {
+        return firstEditor<PointValueEditor>(
+            *panel, [](PointValueEditor& e) { return e.valueTargetKey() == "scaleForUserPresentation"; });
+    };
+    auto shown = [&](QLineEdit* field) { return QLocale::system().toDouble(field->text()); };
+    auto expectShowsFrame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        PointValueEditor* editor = sizeEditor();
+        ASSERT_TRUE(editor);
+        const platform::Rect frame = frameOf(*text);
+        ASSERT_GT(frame.size.width, 10);
+        EXPECT_NEAR(shown(editor->xField()), frame.size.width, 0.6);
+        EXPECT_NEAR(shown(editor->yField()), frame.size.height, 0.6);
+    };
+    expectShowsFrame("new text");
+
+    const double before = frameOf(*text).size.width;
+    text->textContainer()->setText(u"A much longer line of text");
+    pump();
+    ASSERT_GT(frameOf(*text).size.width, before * 1.5);
+    expectShowsFrame("longer text");
+
+    PointValueEditor* editor = sizeEditor();
+    ASSERT_TRUE(editor);
+    QLineEdit* width = editor->xField();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClick(width, Qt::Key_Backspace);
+    QTest::keyClicks(width, "300");
+    QTest::keyClick(width, Qt::Key_Return);
+    pump();
+    EXPECT_NEAR(frameOf(*text).size.width, 300, 0.6);
+    expectShowsFrame("typed width");
+}
+
 TEST_F(InspectorPanel, ObjectsOfDifferentClassesHideTheEditorsAndSayWhy)
 {
     auto document = newDocument();
@@ -299,6 +350,9 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
     const auto objects = canvas(*document).objects();
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
+    // The inspector shares its column with the layers panel here: bring its tab to the front.
+    panel->containerView()->setCurrentFrontContentView(panel);
+    pump();
     auto* view = document->documentCanvasView();
     view->setSelectedObjects({objects[0]});
     pump();

@@ -138,6 +138,32 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 }
 
+// Generate, Vectorize and User Guide have nothing behind them in this build: they are shown
+// disabled and a click on them does nothing, while New Document and Open stay enabled.
+TEST_F(StartupWindow, CommandsThisBuildCannotCarryOutAreDisabled)
+{
+    startup().show();
+    pump();
+    const auto& assistants = startup().leftView()->otherButtons();
+    ASSERT_EQ(assistants.size(), 2u);
+    for (auto* button : assistants) {
+        EXPECT_FALSE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    QWidget* window = startup().window();
+    auto* guide = window->findChild<QPushButton*>("openUserGuide");
+    ASSERT_TRUE(guide);
+    EXPECT_FALSE(guide->isEnabled());
+    for (const char* name : {"newDocument", "openDocument", "quit"}) {
+        auto* button = window->findChild<QPushButton*>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
+    }
+    pump();
+    EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+    EXPECT_TRUE(startup().isVisible()) << "the window stays, on the pane it showed";
+}
+
 TEST_F(StartupWindow, AWindowWiderThanTheScreenIsNarrowedAndCentred)
 {
     struct Case {

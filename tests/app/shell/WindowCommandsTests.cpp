@@ -4,6 +4,9 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "core/objects/MNPDFObject.h"
+#include "platform/imageio/PdfDocument.h"
+
 #include "app/color/ColorPickerWidget.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -473,19 +476,21 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
 
     EXPECT_EQ(validate(*document, "addImage:"), std::optional<bool>(true));
     EXPECT_TRUE(paletteButton(*document, "AddImage")->enabled());
-    // A damaged file and an empty one add nothing and say which file and why; a PDF (no PDF
-    // object here, whatever the case of its extension) and a cancelled panel add nothing.
+    // A damaged file, an empty one and a PDF that is none (whatever the case of its extension)
+    // add nothing and say which file and why; a cancelled panel adds nothing.
     writeBytes(pathInFolder("empty.jpg"), {});
     chooseFiles({{pathInFolder("broken.png")}, {pathInFolder("empty.jpg")}, {pathInFolder("Scan.PDF")}, {}});
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(send(*document, "addImage:"));
     EXPECT_TRUE(canvas(*document).objects().empty());
     EXPECT_FALSE(document->undoManager()->canUndo()) << "no half-added object left to undo";
-    ASSERT_EQ(alerts().size(), 2u);
+    ASSERT_EQ(alerts().size(), 3u);
     EXPECT_EQ(alerts()[0].messageText, "The picture \u201Cbroken.png\u201D could not be added.");
     EXPECT_EQ(alerts()[0].informativeText.rfind("It is damaged or not a picture", 0), 0u);
     EXPECT_EQ(alerts()[1].messageText, "The picture \u201Cempty.jpg\u201D could not be added.");
     EXPECT_EQ(alerts()[1].informativeText, "The file is empty.");
+    EXPECT_EQ(alerts()[2].messageText, "The picture \u201CScan.PDF\u201D could not be added.");
+    EXPECT_EQ(alerts()[2].informativeText.rfind("It is damaged or not a PDF", 0), 0u);
     ASSERT_EQ(m_panels.size(), 4u);
     EXPECT_EQ(m_panels.front(), DocumentFileDialogs::Kind::AddImage);
 
@@ -501,6 +506,24 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
     EXPECT_EQ(image->imageRef().height(), 2);
     EXPECT_EQ(image->userName(), std::optional<std::string>("Holiday Photo"));
     EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{image});
+    send(*document, "undo:");
+    EXPECT_TRUE(canvas(*document).objects().empty());
+
+    // A PDF shows its first page in an object of the page's proportions, in one undo step.
+    const auto pdf = std::filesystem::path(MONDREL_FIXTURES_DIR) / "pdf/seeds/cairo.pdf";
+    std::filesystem::copy_file(pdf, pathInFolder("Letterhead.pdf"));
+    chooseFiles({{pathInFolder("Letterhead.pdf")}});
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    pump();
+    ASSERT_EQ(canvas(*document).objects().size(), 1u);
+    auto page = std::dynamic_pointer_cast<MNPDFObject>(canvas(*document).objects().front());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->pdfDocumentRef());
+    EXPECT_EQ(page->userName(), std::optional<std::string>("Letterhead"));
+    const auto frame = frameOf(*page);
+    const auto pageSize = page->pdfDocumentRef()->firstPageSize();
+    EXPECT_NEAR(frame.size.width / frame.size.height, pageSize.width / pageSize.height, 0.01);
+    EXPECT_EQ(document->documentCanvasView()->selectedObjects(), MNBaseObjectList{page});
     send(*document, "undo:");
     EXPECT_TRUE(canvas(*document).objects().empty());
 }
@@ -819,4 +842,27 @@ TEST_F(WindowCommands, InsertSVGFileImportsTheDrawingAsOneGroupThatOneUndoRemove
     pump();
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
+}
+
+// Every item of the tools palette draws a glyph of its own: no two look alike, so a person can
+// tell Clipart from Lens Flare without reading the titles.
+TEST_F(DocumentCommands, EveryPaletteItemDrawsItsOwnGlyph)
+{
+    auto document = newDocument();
+    const std::vector<std::string> items = {"AddText",        "AddShape",         "AddLine",       "AddPath",
+                                            "StartMLContentGeneration", "StartDoodle", "AddClipart", "AddLenseFlare",
+                                            "AddObjectTemplates", "AddImage", "AddBackground", "AddGroup",
+                                            "AddInstance", "AddEmbed"};
+    std::vector<QImage> glyphs;
+    for (const auto& identifier : items) {
+        SCOPED_TRACE(identifier);
+        auto* item = paletteButton(*document, identifier);
+        ASSERT_TRUE(item);
+        // Only the picture above the title: titles differ anyway.
+        const QRect picture = item->spaceForImage();
+        glyphs.push_back(item->grab(picture).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    for (std::size_t a = 0; a < glyphs.size(); ++a)
+        for (std::size_t b = a + 1; b < glyphs.size(); ++b)
+            EXPECT_NE(glyphs[a], glyphs[b]) << items[a] << " and " << items[b] << " draw the same glyph";
 }

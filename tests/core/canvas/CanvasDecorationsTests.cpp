@@ -150,7 +150,9 @@ TEST(Rulers, AtTenPercentThePixelRulerStepsBy125AndLabelsEvery1250)
     f.view->forceSynchronousRelayout();
     const auto top = f.layer()->topHorizontalRulerLayer();
     ASSERT_TRUE(top);
-    EXPECT_TRUE(top->labelLayers().empty()); // too small to read at this zoom
+    // The ruler stays at half size, so its numbers stay readable.
+    EXPECT_EQ(top->labelScaling(), 0.5);
+    EXPECT_EQ(labelTexts(*top), (std::vector<std::u16string>{u"0", u"1250", u"2500", u"3750"}));
     const auto marks = top->markPositions();
     ASSERT_GE(marks.minor.size(), 3u);
     // 12.5 pixels apart, drawn at rounded places.
@@ -162,18 +164,24 @@ TEST(Rulers, AtTenPercentThePixelRulerStepsBy125AndLabelsEvery1250)
     EXPECT_EQ(labelTexts(*top), (std::vector<std::u16string>{u"0", u"1250", u"2500", u"3750"}));
 }
 
-TEST(Rulers, HalfScaleDecorationsDropTheLabelsAndTheUsedHeightIsTheMarks)
+TEST(Rulers, ZoomedOutRulersStopAtHalfSizeWithEightPointNumbersThatFit)
 {
     CanvasFixture f(Size(400, 300));
-    ASSERT_TRUE(f.view->setZoomFactor(0.5));
-    f.view->forceSynchronousRelayout();
-    const auto top = f.layer()->topHorizontalRulerLayer();
-    ASSERT_TRUE(top);
-    EXPECT_EQ(top->labelScaling(), 0.5);
-    EXPECT_TRUE(top->labelLayers().empty());
-    EXPECT_EQ(top->usedHeight(), top->heightOfFullMarks());
+    for (const double zoom : {0.5, 0.25, 0.125}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(f.view->setZoomFactor(zoom));
+        f.view->forceSynchronousRelayout();
+        const auto top = f.layer()->topHorizontalRulerLayer();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->labelScaling(), 0.5);
+        EXPECT_EQ(top->frame().size.height, 16);
+        EXPECT_FALSE(top->labelLayers().empty());
+        EXPECT_EQ(top->usedHeight(), top->heightOfFullMarks() + 8);
+        EXPECT_LE(top->usedHeight(), top->frame().size.height);
+    }
     ASSERT_TRUE(f.view->setZoomFactor(1));
     f.view->forceSynchronousRelayout();
+    const auto top = f.layer()->topHorizontalRulerLayer();
     EXPECT_FALSE(top->labelLayers().empty());
     EXPECT_EQ(top->usedHeight(), top->heightOfFullMarks() + 12);
 }
@@ -275,9 +283,8 @@ TEST(Rulers, SelectionMarksFollowTheSelectionAndClipAtTheRulerStart)
     EXPECT_EQ(top->selectionMarkCount(), 1u);
 }
 
-TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
+TEST(Rulers, SelectionMarksFollowEveryStepOfADrag)
 {
-    // Marks on all four sides moved with every step would make each frame redraw the canvas.
     CanvasFixture f(Size(400, 300));
     auto shape = f.addShape<MNRectObject>(Rect(100, 50, 80, 40));
     f.view->setSelectedObjects({shape});
@@ -286,13 +293,15 @@ TEST(Rulers, SelectionMarksWaitForTheEndOfADrag)
     const auto mark = f.layer()->topHorizontalRulerLayer()->selectionMarkForObject(shape);
     ASSERT_TRUE(mark);
     f.view->userIsBeginningToModifyingObjects();
-    compositortest::place(shape, Rect(150, 50, 80, 40));
-    ASSERT_TRUE(waitForRebuilds(*f.view));
-    platform::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(mark->frame().origin.x, 100);
+    for (const double x : {150.0, 210.0}) {
+        compositortest::place(shape, Rect(x, 50, 80, 40));
+        ASSERT_TRUE(waitForRebuilds(*f.view));
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(mark->frame().origin.x, x) << "during the drag";
+    }
     f.view->userDidEndModifyingObjects();
     platform::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(mark->frame().origin.x, 150);
+    EXPECT_EQ(mark->frame().origin.x, 210);
 }
 
 TEST(Rulers, HiddenRulersAndInactiveCanvasesHaveNone)

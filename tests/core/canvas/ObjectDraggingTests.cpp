@@ -144,18 +144,24 @@ TEST(ObjectDragAcrossCanvases, ADropOnAnotherCanvasKeepsTheScreenPlaceSelectsAnd
     view->mouseDraggedToPoint(onSecond, MNDocumentCanvasView::kCommandKeyMask, 1, nullptr);
     EXPECT_TRUE(secondLayer->isDropTarget());
     view->mouseUpAtPoint(onSecond, MNDocumentCanvasView::kCommandKeyMask, 1, nullptr, false);
-    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{rect}) << "right after the drop";
+    // The object arrives as a copy with identifiers of the new canvas; the copy is selected.
+    ASSERT_EQ(view->selectedObjects().size(), 1u) << "right after the drop";
+    const auto moved = view->selectedObjects().front();
+    EXPECT_NE(moved, rect);
     platform::RunLoop::main().runUntilIdle();
 
     EXPECT_FALSE(secondLayer->isDropTarget());
-    ASSERT_EQ(rect->objectsContainer(), second);
-    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{rect});
-    const Point screenAfter = secondLayer->convertObjectSpacePointToView(originOf(*rect));
+    EXPECT_EQ(rect->objectsContainer(), nullptr);
+    ASSERT_EQ(moved->objectsContainer(), second);
+    EXPECT_NE(moved->uniqueIdentifier(), rect->uniqueIdentifier());
+    EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{moved});
+    const Point screenAfter = secondLayer->convertObjectSpacePointToView(originOf(*moved));
     EXPECT_NEAR(screenAfter.x, screenBefore.x + delta.x, 1.0);
     EXPECT_NEAR(screenAfter.y, screenBefore.y + delta.y, 1.0);
 
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(rect->objectsContainer(), first);
+    EXPECT_EQ(moved->objectsContainer(), nullptr);
     EXPECT_EQ(originOf(*rect), Point(30, 30));
     platform::RunLoop::main().runUntilIdle();
     view->teardown();

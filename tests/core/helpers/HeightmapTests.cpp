@@ -311,9 +311,11 @@ TEST(Heightmap, IrregularitiesModulateOnlyPositiveHeights)
 TEST(Heightmap, TheSameBytesForOneWorkerAndMany)
 {
     const platform::Image shape = star(300);
-    const auto [onePlain, manyPlain] = onOneAndManyWorkers<HVImageHelper::Heightmap>(
+    const auto plain = onOneAndManyWorkers<HVImageHelper::Heightmap>(
         [&] { return *HVImageHelper::heightmapFromMaskImageAndLargestValue(shape, nullptr); });
-    EXPECT_EQ(onePlain, manyPlain);
+    // A named variable rather than a structured binding: the lambdas below capture it.
+    const HVImageHelper::Heightmap& onePlain = plain.first;
+    EXPECT_EQ(onePlain, plain.second);
     const auto [oneSmooth, manySmooth] = onOneAndManyWorkers<std::vector<float>>(
         [&] { return smoothedHeightmap(onePlain.data(), 300, 300, 2.0f); });
     EXPECT_EQ(oneSmooth, manySmooth);

@@ -167,3 +167,37 @@ TEST_F(CopyPaste, ReassigningIdentifiersMapsEveryDepth)
 }
 
 } // namespace
+
+TEST_F(CopyPaste, AnObjectMovedToAnotherCanvasArrivesAsACopyWithNewIdentifiersAndLeavesItsCanvas)
+{
+    auto other = MNObjectsContainer::create();
+    auto group = MNGroupObject::create(canvas);
+    canvas->addObject(group);
+    auto inner = Rect::make(canvas, platform::Rect(10, 10, 20, 20));
+    group->addSubObject(inner);
+    auto loose = Rect::make(canvas, platform::Rect(50, 50, 20, 20));
+    canvas->addObject(loose);
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<MNBaseObject> object;
+    };
+    for (const auto& c : {Case{"a root object", loose}, Case{"a member of a group", inner}, Case{"a whole group", group}}) {
+        SCOPED_TRACE(c.what);
+        const std::string formerIdentifier = c.object->uniqueIdentifier();
+        auto moved = other->migrateObjectFromDifferentContainer(c.object);
+        ASSERT_TRUE(moved);
+        EXPECT_NE(moved, c.object);
+        EXPECT_NE(moved->uniqueIdentifier(), formerIdentifier);
+        EXPECT_EQ(moved->objectsContainer(), other);
+        EXPECT_EQ(other->objects().back(), moved);
+        EXPECT_EQ(canvas->objectWithUniqueIdentifier(formerIdentifier), nullptr);
+        EXPECT_EQ(c.object->objectsContainer(), nullptr);
+    }
+    EXPECT_TRUE(canvas->objects().empty());
+    // Nothing to move, or nowhere to move from: nothing happens.
+    EXPECT_EQ(other->migrateObjectFromDifferentContainer(nullptr), nullptr);
+    EXPECT_EQ(other->migrateObjectFromDifferentContainer(other->objects().front()), nullptr);
+    EXPECT_EQ(other->objects().size(), 3u);
+    other->teardown();
+}

@@ -229,7 +229,11 @@ TEST_F(ImageObjects, BrokenImageBytesGiveAnEmptyImageAndAreKept)
         {"too wide", pngHeaderAnnouncing(70000, 10)},
         {"too many pixels", pngHeaderAnnouncing(40000, 40000)},
     };
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& entry : cases) {
+        // Plain references rather than a structured binding, which Clang 14 cannot capture in
+        // the lambda below.
+        const char* const name = entry.first;
+        const platform::ValueData& bytes = entry.second;
         SCOPED_TRACE(name);
         auto object = readFromKeys([&](platform::KeyedArchiver& c) {
             c.encodeBytes(bytes, "imageData");

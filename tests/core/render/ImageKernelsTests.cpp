@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -230,6 +231,78 @@ TEST(ImageKernels, SourceAtopWithAClearColourLeavesEveryByteAsItWas)
     image->useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(1, 0.5f, 0.2f, 0,
                                                                                                       nullptr, nullptr);
     EXPECT_EQ(pixelsOf(image), before);
+}
+
+// The clamp and source-atop kernels look their bytes up in rows worked out per source alpha and
+// kept between calls: every alpha with every colour value it can carry, through scalars that
+// change and change back, must still give each contract's bytes (to within rounding).
+TEST(ImageKernels, KernelsWithRowsPerAlphaFollowTheirContractAsTheirScalarsChange)
+{
+    // Alpha y in each row; across a row the colour values 0 ... alpha, differing per channel.
+    const platform::Image in = picture(256, 256, [](int x, int y) {
+        const int v = (x * y + 127) / 255;
+        return Pixel{v, y - v, (((x * 7) % 256) * y + 127) / 255, y};
+    });
+    struct Clamp {
+        std::array<float, 4> low, high;
+        float factor;
+    };
+    const auto expectedClamp = [](const Pixel& s, const Clamp& k) {
+        const double a = s[3] / 255.0;
+        const double resulting = std::clamp(std::clamp(a, double(k.low[3]), double(k.high[3])) * k.factor, 0.0, 1.0);
+        Pixel out;
+        for (int c = 0; c < 3; ++c) {
+            const int channel = 2 - c; // B, G, R bytes; red, green, blue scalars
+            const double straight = s[3] ? double(s[c]) / s[3] : 0.0;
+            const double colour =
+                std::clamp(std::clamp(straight, double(k.low[channel]), double(k.high[channel])), 0.0, 1.0);
+            out[c] = int(std::floor(colour * resulting * 255 + 0.5));
+        }
+        out[3] = int(std::floor(resulting * 255 + 0.5));
+        return out;
+    };
+    const std::vector<Clamp> clamps = {
+        {{0.1f, 0.2f, 0, 0}, {0.8f, 0.9f, 0.7f, 1}, 1},
+        {{0.5f, 0, 0.3f, 0.2f}, {0.6f, 1, 0.4f, 0.9f}, 1.5f},
+        {{0.1f, 0.2f, 0, 0}, {0.8f, 0.9f, 0.7f, 1}, 1},
+    };
+    for (std::size_t i = 0; i < clamps.size(); ++i) {
+        const Clamp& k = clamps[i];
+        auto image = onDevice(in);
+        image->useMetalToClampToMinRMinGMinBMinAAndMaxRMaxGMaxBMaxAAndMultiplyAByWithCommandBufferAndDrawingContextProvider(
+            k.low[0], k.low[1], k.low[2], k.low[3], k.high[0], k.high[1], k.high[2], k.high[3], k.factor, nullptr,
+            nullptr);
+        const auto source = pixelsOf(onDevice(in));
+        const auto result = pixelsOf(image);
+        ASSERT_EQ(result.size(), source.size());
+        int wrong = 0;
+        for (std::size_t p = 0; p < source.size(); ++p)
+            if (!near(result[p], expectedClamp(source[p], k)) && wrong++ < 3)
+                ADD_FAILURE() << "clamp " << i << " at pixel " << p << ": " << text(result[p]) << " for "
+                              << text(source[p]) << ", expected " << text(expectedClamp(source[p], k));
+        EXPECT_EQ(wrong, 0) << "clamp " << i;
+    }
+    const std::vector<std::array<float, 4>> atops = {{0.3f, 0.6f, 0.9f, 0.6f}, {1, 0, 0.5f, 0.25f}, {0.3f, 0.6f, 0.9f, 0.6f}};
+    for (std::size_t i = 0; i < atops.size(); ++i) {
+        const auto& k = atops[i];
+        auto image = onDevice(in);
+        image->useMetalSourceAtopCompositeColorWithRAndGAndBAndAWithCommandBufferAndDrawingContextProvider(
+            k[0], k[1], k[2], k[3], nullptr, nullptr);
+        const auto source = pixelsOf(onDevice(in));
+        const auto result = pixelsOf(image);
+        int wrong = 0;
+        for (std::size_t p = 0; p < source.size(); ++p) {
+            const Pixel& s = source[p];
+            Pixel expected;
+            for (int c = 0; c < 3; ++c)
+                expected[c] = int(std::floor(k[2 - c] * k[3] * s[3] + s[c] * (1.0 - k[3]) + 0.5));
+            expected[3] = s[3];
+            if (!near(result[p], expected) && wrong++ < 3)
+                ADD_FAILURE() << "source atop " << i << " at pixel " << p << ": " << text(result[p]) << " for "
+                              << text(s) << ", expected " << text(expected);
+        }
+        EXPECT_EQ(wrong, 0) << "source atop " << i;
+    }
 }
 
 TEST(ImageKernels, EveryKernelWritesPremultipliedPixels)

@@ -1,11 +1,14 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DispatchGroup.h"
 #include "platform/foundation/DispatchSemaphore.h"
+#include "platform/foundation/ParallelRange.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -53,6 +56,49 @@ TEST(Dispatch, ApplyHandlesZeroAndOneAndNestsInsideWorkers)
         });
     ASSERT_TRUE(group.waitFor(30.0));
     EXPECT_EQ(sum.load(), 4L * 8 * 4950);
+}
+
+TEST(Dispatch, ParallelRangeCoversEveryIndexOnceInNonEmptyChunks)
+{
+    struct Case {
+        std::int64_t first, last, grain;
+    };
+    const Case cases[] = {
+        {0, 0, 16}, {5, 3, 1}, {0, 1, 16}, {0, 10, 1000}, {0, 1000, 16}, {-37, 1000, 7}, {0, 100, 0}, {10, 11, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << c.first << ", " << c.last << ") by " << c.grain);
+        const std::int64_t length = std::max<std::int64_t>(0, c.last - c.first);
+        std::vector<std::atomic<int>> visits(static_cast<std::size_t>(length));
+        std::mutex mutex;
+        std::vector<std::pair<std::int64_t, std::int64_t>> chunks;
+        parallelForRange(c.first, c.last, c.grain, [&](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t i = begin; i < end; ++i)
+                visits[static_cast<std::size_t>(i - c.first)].fetch_add(1, std::memory_order_relaxed);
+            std::lock_guard lock(mutex);
+            chunks.emplace_back(begin, end);
+        });
+        for (std::int64_t i = 0; i < length; ++i)
+            ASSERT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << "index " << c.first + i;
+        EXPECT_EQ(chunks.empty(), length == 0);
+        for (const auto& [begin, end] : chunks) {
+            EXPECT_GE(begin, c.first);
+            EXPECT_LE(end, c.last);
+            EXPECT_GT(end, begin);
+        }
+    }
+
+    // Inside a parallel loop, as a render's tiles run their rows in parallel; what the caller
+    // wrote before is read by every chunk, and what the chunks wrote is read after.
+    std::vector<int> rows(64 * 256, 0);
+    const int marker = 3;
+    Dispatch::apply(64, [&](std::size_t tile) {
+        parallelForRange(0, 256, 16, [&](std::int64_t begin, std::int64_t end) {
+            for (std::int64_t y = begin; y < end; ++y)
+                rows[tile * 256 + static_cast<std::size_t>(y)] = marker;
+        });
+    });
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [&](int v) { return v == marker; }));
 }
 
 TEST(Dispatch, MainQueueRunsWorkFromWorkersOnTheMainThreadInOrder)

@@ -2,8 +2,8 @@
 
 // A filter's palette colour: the colour handle the filter edits on the main thread, and the
 // copy of its components that renders and draw-modifier calls read on other threads, swapped
-// whole under a lock whenever the handle or its colour changes. Colour fills and colour borders
-// keep their colour in one.
+// whole under a lock whenever the handle or its colour changes. Colour fills, colour borders and
+// the coloured blurs keep their colour in one.
 
 #include "platform/graphics/Color.h"
 
@@ -27,7 +27,11 @@ public:
     const std::shared_ptr<MNColorHandle>& handle() const { return m_handle; }
 
     // A new handle (telling `delegate`) on a new colour of the palette, a free colour without
-    // one, set to the components.
+    // one, set to the components on behalf of the handle.
+    static std::shared_ptr<MNColorHandle> newHandleWithColor(const std::shared_ptr<MNColorsContainer>& colors,
+                                                             const std::shared_ptr<MNColorHandleDelegate>& delegate,
+                                                             const Components& components);
+    // Such a new handle put in place.
     void installNewColor(const std::shared_ptr<MNColorsContainer>& colors, const std::shared_ptr<MNColorHandleDelegate>& delegate,
                          const Components& components);
     // Puts `handle` in place and returns the previous one. The previous handle leaves its

@@ -1,4 +1,4 @@
-#include "core/filters/fills/MNFilterColorSlot.h"
+#include "core/filters/MNFilterColorSlot.h"
 
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -7,14 +7,21 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
-void MNFilterColorSlot::installNewColor(const std::shared_ptr<MNColorsContainer>& colors,
-                                        const std::shared_ptr<MNColorHandleDelegate>& delegate, const Components& c)
+std::shared_ptr<MNColorHandle> MNFilterColorSlot::newHandleWithColor(const std::shared_ptr<MNColorsContainer>& colors,
+                                                                     const std::shared_ptr<MNColorHandleDelegate>& delegate,
+                                                                     const Components& c)
 {
     auto handle = MNColorHandle::create(colors, delegate);
     auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(colors);
     handle->setColor(color);
     color->setRAndGAndBAndAFromColorHandle(c[0], c[1], c[2], c[3], handle);
-    m_handle = handle;
+    return handle;
+}
+
+void MNFilterColorSlot::installNewColor(const std::shared_ptr<MNColorsContainer>& colors,
+                                        const std::shared_ptr<MNColorHandleDelegate>& delegate, const Components& c)
+{
+    m_handle = newHandleWithColor(colors, delegate, c);
     refresh();
 }
 

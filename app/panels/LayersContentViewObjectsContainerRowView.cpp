@@ -1,0 +1,110 @@
+#include "app/panels/LayersContentViewObjectsContainerRowView.h"
+
+#include "app/panels/BaseContainerContentView.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/LayersContentView.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/MNQtColor.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+#include "core/render/MNAppearanceHelper.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ClassRegistry.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+QString localizedCore(const char* key)
+{
+    return QString::fromStdString(platform::Bundle::named("core")->localizedStringForKey(key, ""));
+}
+
+} // namespace
+
+std::string LayersContentViewObjectsContainerRowView::title() const
+{
+    const auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(representedObject());
+    const auto model = layersContentView() ? layersContentView()->document() : nullptr;
+    return canvas ? canvas->userReadableTitleOrPlaceholderInDocument(model.get()) : std::string();
+}
+
+QFont LayersContentViewObjectsContainerRowView::titleFont() const
+{
+    QFont font = LayersContentViewBaseRowView::titleFont();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+void LayersContentViewObjectsContainerRowView::drawUnselectedStandardBackground(QPainter& painter, QRect bounds)
+{
+    LayersContentViewBaseRowView::drawUnselectedStandardBackground(painter, bounds);
+    painter.fillRect(bounds, MNQtColor::qColor(MNAppearanceHelper::sharedAppearanceHelper()->invertedOpaqueBackgroundColor(), 0.05));
+}
+
+void LayersContentViewObjectsContainerRowView::rowHasBeenAddedToSuperView()
+{
+    LayersContentViewBaseCollectionRowView::rowHasBeenAddedToSuperView();
+    if (m_observersAdded)
+        return;
+    m_observersAdded = true;
+    observe(representedObject(), "title", true);
+}
+
+QMenu* LayersContentViewObjectsContainerRowView::menuForContextEvent()
+{
+    auto* menu = new QMenu();
+    menu->setObjectName("CanvasRowMenu");
+    QPointer<LayersContentViewObjectsContainerRowView> self(this);
+    auto* edit = menu->addAction(localizedCore("_LayersListObjectsContainerRowView_EditCanvasMenu"));
+    edit->setObjectName("editCanvas:");
+    // The canvas sheet comes with its own issue; until it is registered the item is not offered.
+    edit->setEnabled(platform::ClassRegistry::shared().classNamed("EditCanvasSheet") != nullptr);
+    QObject::connect(edit, &QAction::triggered, menu, [self] {
+        if (self)
+            self->editCanvas();
+    });
+    menu->addSeparator();
+    auto* duplicate = menu->addAction(localizedCore("_LayersListObjectsContainerRowView_DuplicateCanvasMenu"));
+    duplicate->setObjectName("duplicateCanvas:");
+    QObject::connect(duplicate, &QAction::triggered, menu, [self] {
+        if (self)
+            self->duplicateCanvas();
+    });
+    menu->addSeparator();
+    auto* remove = menu->addAction(localizedCore("_LayersListObjectsContainerRowView_DeleteCanvasMenu"));
+    remove->setObjectName("deleteCanvas:");
+    const auto model = layersContentView() ? layersContentView()->document() : nullptr;
+    remove->setEnabled(model && model->objectsContainers().size() > 1);
+    QObject::connect(remove, &QAction::triggered, menu, [self] {
+        if (self)
+            self->deleteCanvas();
+    });
+    return menu;
+}
+
+void LayersContentViewObjectsContainerRowView::editCanvas()
+{
+    // Offered only once the canvas sheet exists (see the menu).
+}
+
+void LayersContentViewObjectsContainerRowView::duplicateCanvas()
+{
+    const auto model = layersContentView() ? layersContentView()->document() : nullptr;
+    const auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(representedObject());
+    if (!model || !canvas)
+        return;
+    const auto copy = model->duplicateAndAddObjectsContainer(canvas);
+    if (const auto view = layersContentView()->documentCanvasView(); view && copy)
+        view->setDirectlySelectedObjectsContainer(copy);
+}
+
+void LayersContentViewObjectsContainerRowView::deleteCanvas()
+{
+    const auto model = layersContentView() ? layersContentView()->document() : nullptr;
+    const auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(representedObject());
+    if (!model || !canvas || model->objectsContainers().size() < 2)
+        return;
+    model->removeObjectsContainer(canvas);
+}

@@ -1,0 +1,205 @@
+#include "app/panels/LayersContentView.h"
+
+#include "app/panels/LayersContentViewBaseRowView.h"
+#include "app/panels/LayersContentViewDragTargetMarkerView.h"
+#include "app/panels/LayersObjectMover.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
+
+#include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+
+std::vector<LayersDropRow> LayersContentView::dropRows() const
+{
+    std::vector<LayersDropRow> rows;
+    rows.reserve(m_currentRows.size());
+    std::unordered_map<const LayersContentViewBaseRowView*, std::int64_t> indexOf;
+    for (std::size_t i = 0; i < m_currentRows.size(); ++i)
+        indexOf[m_currentRows[i]] = static_cast<std::int64_t>(i);
+    for (auto* row : m_currentRows) {
+        LayersDropRow drop;
+        drop.object = row->representedObject();
+        drop.kind = row->kind();
+        drop.level = row->rowLevel();
+        drop.superIndex = row->superRow() && indexOf.count(row->superRow()) ? indexOf[row->superRow()] : -1;
+        drop.y = row->frameFromLastAlign().y();
+        drop.height = row->frameFromLastAlign().height();
+        rows.push_back(drop);
+    }
+    return rows;
+}
+
+void LayersContentView::startDraggingWithRow(LayersContentViewBaseRowView* row, Qt::KeyboardModifiers modifiers)
+{
+    if (!allowsReordering() || !row || m_draggingRow)
+        return;
+    const auto view = documentCanvasView();
+    m_draggingRow = row;
+    m_furtherDraggingRows.clear();
+    if (row->kind() == LayersRowKind::Canvas) {
+        if (!row->isSelected() && view)
+            view->setDirectlySelectedObjectsContainer(std::static_pointer_cast<MNObjectsContainer>(row->representedObject()));
+        m_furtherDraggingRows = findAllSubRowsOfRow(row);
+    } else if (auto object = row->representedBaseObject(); object && view) {
+        if (!row->isSelected()) {
+            if (modifiers & Qt::ControlModifier)
+                view->addObjectsToSelectedObjects({object});
+            else
+                view->setSelectedObjects({object});
+        }
+        for (const auto& selected : view->selectedObjects()) {
+            auto* selectedRow = findRowForObject(selected.get());
+            if (!selectedRow)
+                continue;
+            std::vector<LayersContentViewBaseRowView*> travelling{selectedRow};
+            const auto subRows = findAllSubRowsOfRow(selectedRow);
+            travelling.insert(travelling.end(), subRows.begin(), subRows.end());
+            for (auto* travel : travelling)
+                if (travel != row && std::find(m_furtherDraggingRows.begin(), m_furtherDraggingRows.end(), travel) ==
+                                         m_furtherDraggingRows.end())
+                    m_furtherDraggingRows.push_back(travel);
+        }
+        // Keep them in display order so they move as one block.
+        std::sort(m_furtherDraggingRows.begin(), m_furtherDraggingRows.end(),
+                  [](const auto* a, const auto* b) { return a->rowIndex() < b->rowIndex(); });
+    }
+    // The travelling rows are drawn above the others.
+    row->setIsCurrentlyDragging(true);
+    row->raise();
+    for (auto* travel : m_furtherDraggingRows) {
+        travel->setIsCurrentlyDragging(true);
+        if (!travel->parentWidget())
+            travel->addToRowContainerView(rowsContainerView(), true);
+        travel->raise();
+    }
+    m_lastDragPoint = row->pos();
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->start();
+}
+
+void LayersContentView::draggingRowDraggedToPoint(QPoint point)
+{
+    if (!allowsReordering() || !m_draggingRow)
+        return;
+    const int dy = point.y() - m_draggingRow->y();
+    m_lastDragPoint = point;
+    m_draggingRow->move(m_draggingRow->x(), point.y());
+    m_draggingRow->setNeedsFrameAssignmentEvenIfFrameFromLastAlignIsEqualToFrame(true);
+    for (auto* travel : m_furtherDraggingRows) {
+        travel->move(travel->x(), travel->y() + dy);
+        travel->setNeedsFrameAssignmentEvenIfFrameFromLastAlignIsEqualToFrame(true);
+    }
+    const auto target = currentDropTarget();
+    if (!target.allowed || target.dropTargetRow < 0 || target.dropTargetRow >= std::int64_t(m_currentRows.size())) {
+        delete m_dragTargetMarkerView;
+        m_dragTargetMarkerView = nullptr;
+        return;
+    }
+    auto* targetRow = m_currentRows[target.dropTargetRow];
+    const QRect f = targetRow->frameFromLastAlign();
+    const int inset = int(targetRow->rowLevelInsetForLevel(target.level));
+    QRect frame;
+    switch (target.mode) {
+    case LayersDropTarget::Above: frame = QRect(f.x() + inset, f.y() - 10, f.width() - inset, 20); break;
+    case LayersDropTarget::Below: frame = QRect(f.x() + inset, f.y() + f.height() - 10, f.width() - inset, 20); break;
+    default: frame = f; break;
+    }
+    if (!m_dragTargetMarkerView) {
+        m_dragTargetMarkerView = new LayersContentViewDragTargetMarkerView(rowsContainerView());
+        m_dragTargetMarkerView->show();
+    }
+    m_dragTargetMarkerView->setDropTargetMode(target.mode);
+    m_dragTargetMarkerView->setGeometry(frame);
+    m_dragTargetMarkerView->raise();
+}
+
+LayersDropTarget LayersContentView::currentDropTarget() const
+{
+    if (!m_draggingRow)
+        return {};
+    const auto rows = dropRows();
+    LayersDropTargetRules::Input input;
+    input.rows = &rows;
+    for (std::size_t i = 0; i < m_currentRows.size(); ++i) {
+        if (m_currentRows[i] == m_draggingRow)
+            input.draggedRow = static_cast<std::int64_t>(i);
+        else if (std::find(m_furtherDraggingRows.begin(), m_furtherDraggingRows.end(), m_currentRows[i]) !=
+                 m_furtherDraggingRows.end())
+            input.travellingRows.push_back(static_cast<std::int64_t>(i));
+    }
+    input.draggedCentreY = m_draggingRow->y() + m_draggingRow->height() / 2.0;
+    input.inFocusMode = isInFocusMode();
+    const auto model = document();
+    input.document = model.get();
+    return LayersDropTargetRules::compute(input);
+}
+
+void LayersContentView::concludeRowDragging()
+{
+    if (!allowsReordering())
+        return;
+    delete m_dragTargetMarkerView;
+    m_dragTargetMarkerView = nullptr;
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->stop();
+    if (!m_draggingRow)
+        return;
+    const auto target = currentDropTarget();
+    auto* pressed = m_draggingRow;
+    const auto travelling = m_furtherDraggingRows;
+    const auto view = documentCanvasView();
+    MNBaseObjectList moved;
+    if (target.allowed && target.container) {
+        if (pressed->kind() != LayersRowKind::Canvas) {
+            const auto objects = LayersObjectMover::orderedObjectsToMove(
+                dropRows(), view ? view->selectedObjects() : MNBaseObjectList(), pressed->representedBaseObject());
+            moved = LayersObjectMover::moveObjects(objects, target.container, target.indexInContainer, view.get());
+        }
+    }
+    if (target.allowed && pressed->kind() == LayersRowKind::Canvas && !target.container) {
+        if (const auto model = document()) {
+            const auto count = static_cast<std::int64_t>(model->objectsContainers().size());
+            const auto index = std::clamp<std::int64_t>(count - target.indexInContainer, 0, count);
+            model->reorderObjectsContainerToIndex(std::static_pointer_cast<MNObjectsContainer>(pressed->representedObject()),
+                                                  static_cast<std::uint64_t>(index));
+        }
+    }
+    // The rows may have been removed by the change reports of the move.
+    m_draggingRow = nullptr;
+    m_furtherDraggingRows.clear();
+    for (auto* row : m_currentRows)
+        if (row->isCurrentlyDragging())
+            row->setIsCurrentlyDragging(false);
+    if (view && view->isInFocusMode()) {
+        for (const auto& object : moved)
+            view->addToObjectFocusModeRootObjects(object);
+        view->validateFocusMode();
+    }
+    rebuildRowsAnimated(true);
+    if (view && !moved.empty())
+        view->setSelectedObjects(moved);
+}
+
+void LayersContentView::cancelRowDragging()
+{
+    if (!allowsReordering())
+        return;
+    delete m_dragTargetMarkerView;
+    m_dragTargetMarkerView = nullptr;
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->stop();
+    if (!m_draggingRow)
+        return;
+    m_draggingRow = nullptr;
+    m_furtherDraggingRows.clear();
+    for (auto* row : m_currentRows) {
+        if (row->isCurrentlyDragging()) {
+            row->setIsCurrentlyDragging(false);
+            row->setNeedsFrameAssignmentEvenIfFrameFromLastAlignIsEqualToFrame(true);
+        }
+    }
+}
