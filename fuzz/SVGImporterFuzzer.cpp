@@ -2,7 +2,12 @@
 // references, every shape reader, fills and strokes, embedded pictures and the placement must
 // neither crash nor hang, and never make more objects than the import allows.
 //
-//   build-fuzz/fuzz/fuzz_svg_importer -max_total_time=600 corpus/ tests/fixtures/svg
+//   build-fuzz/fuzz/fuzz_svg_importer -max_total_time=600 -max_len=65536 -rss_limit_mb=2048 corpus/ tests/fixtures/svg
+//
+// hostile-use-chain.svg makes the full 100,000 objects an import allows, which takes about 20 s
+// with the sanitizers and coverage on: give the run -timeout=30 or more, or leave that seed out
+// of a run with a shorter time-out. It is not a hang: the test suite's use bomb, stopped at the
+// same limit, takes about 2 s in a release build.
 
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNGroupObject.h"

@@ -3,8 +3,9 @@
 // - a drawing of 10,000 elements (rectangles, circles and paths with colour and linear-gradient
 //   fills, in groups of 10 nested two deep) imported into a canvas, against making the same
 //   10,000 objects with the same filters by code into a private canvas, grouped the same way,
-//   and moving them into the canvas as one group. Both canvases must end with the same number
-//   of objects and of each kind of filter.
+//   and moving them into the canvas as one group fitted and centred as an import is. Both
+//   canvases must end with the same number of objects and of each kind of filter, and the
+//   group in the same place.
 // - the XML parse of the same file alone (libxml2), for the record.
 // - a drawing that repeats 10 colour texts 10,000 times: the colour cache must read each text once.
 
@@ -28,6 +29,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -82,8 +86,16 @@ const std::string& drawing()
 
 struct Census {
     std::size_t objects = 0, colourFills = 0, gradientFills = 0;
+    // Where the outer group ends up on the canvas, in hundredths.
+    std::array<long, 4> placement{};
     bool operator==(const Census&) const = default;
 };
+
+std::string placementText(const Census& census)
+{
+    const auto& p = census.placement;
+    return fmt::format("({} {} {} {})", p[0], p[1], p[2], p[3]);
+}
 
 Census censusOf(const std::shared_ptr<MNObjectsContainer>& canvas)
 {
@@ -94,6 +106,11 @@ Census censusOf(const std::shared_ptr<MNObjectsContainer>& canvas)
             census.colourFills += std::dynamic_pointer_cast<MNFillWithColorFilter>(filter) != nullptr;
             census.gradientFills += std::dynamic_pointer_cast<MNFillWithGradientFilter>(filter) != nullptr;
         }
+    }
+    if (!canvas->objects().empty()) {
+        const platform::Rect r = canvas->objects().front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+        census.placement = {std::lround(r.origin.x * 100), std::lround(r.origin.y * 100), std::lround(r.size.width * 100),
+                            std::lround(r.size.height * 100)};
     }
     return census;
 }
@@ -126,27 +143,34 @@ template <class T> std::shared_ptr<T> made(const std::shared_ptr<MNObjectsContai
     return object;
 }
 
+// The same objects made by code the way a careful caller builds a drawing of this size: inside
+// one structure change on a private canvas, each group given its members once they exist, the
+// top-level groups added to that canvas and the fills added there; then into the target canvas
+// as one group that takes its members in one call, flipped upright, fitted to three quarters of
+// the canvas and centred, all inside one structure change.
 Census codeOnce()
 {
     auto canvas = freshCanvas();
     auto scratch = MNObjectsContainer::create();
-    std::vector<std::shared_ptr<MNBaseObject>> top;
+    scratch->beginAlteringObjectStructure();
+    std::vector<std::shared_ptr<MNBaseObject>> top, shapes;
     std::shared_ptr<MNGroupObject> outer, inner;
+    std::vector<std::shared_ptr<MNBaseObject>> innerMembers;
+    std::vector<std::shared_ptr<MNGroupObject>> outerMembers;
     for (int i = 0; i < kElements; ++i) {
         if (i % (kPerGroup * kPerGroup) == 0) {
             outer = made<MNGroupObject>(scratch);
             top.push_back(outer);
         }
-        if (i % kPerGroup == 0) {
+        if (i % kPerGroup == 0)
             inner = made<MNGroupObject>(scratch);
-            outer->addSubObject(inner);
-        }
         std::shared_ptr<MNBaseObject> shape;
         switch (i % 3) {
         case 0: {
             auto rect = made<MNRectObject>(scratch);
             rect->setScale(platform::Size(20, 10));
             rect->setPosition(platform::Point(xOf(i), yOf(i)));
+            rect->setPathMode(MNBaseConfigureablePathBasedRectObject::kPathModeFill);
             shape = rect;
             break;
         }
@@ -154,6 +178,7 @@ Census codeOnce()
             auto ellipse = made<MNEllipseObject>(scratch);
             ellipse->setPosition(platform::Point(xOf(i) - 8, yOf(i) - 8));
             ellipse->setScale(platform::Size(16, 16));
+            ellipse->setPathMode(MNBaseConfigureablePathBasedRectObject::kPathModeFill);
             shape = ellipse;
             break;
         }
@@ -167,11 +192,30 @@ Census codeOnce()
                 element->setPathObject(path);
                 path->addPathElement(element);
             }
-            path->setPathMode(0);
+            path->setPathMode(MNBaseConfigureablePathBasedRectObject::kPathModeFill);
             shape = path;
             break;
         }
         }
+        shapes.push_back(shape);
+        innerMembers.push_back(shape);
+        if (i % kPerGroup == kPerGroup - 1) {
+            for (const auto& member : innerMembers)
+                inner->addSubObject(member);
+            inner->setIsCollapsed(true);
+            innerMembers.clear();
+            outerMembers.push_back(inner);
+        }
+        if (i % (kPerGroup * kPerGroup) == kPerGroup * kPerGroup - 1) {
+            for (const auto& member : outerMembers)
+                outer->addSubObject(member);
+            outerMembers.clear();
+        }
+    }
+    for (const auto& object : top)
+        scratch->addObject(object);
+    for (int i = 0; i < kElements; ++i) {
+        const auto& shape = shapes[i];
         if (i % 4 == 3) {
             auto gradient = MNBaseFilter::createNewFilter<MNFillWithGradientFilter>();
             gradient->setGradient(MNGradient::createWithStartAndEnd(1, 0.8f, 0, 1, 0.8f, 0.2f, 0, 1));
@@ -181,15 +225,24 @@ Census codeOnce()
             shape->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(colour, shape);
             colour->setColor(colourOf(i));
         }
-        inner->addSubObject(shape);
     }
-    // Into the canvas as one group, as the import delivers it.
+    scratch->endAlteringObjectStructure();
+
     canvas->beginAlteringObjectStructure();
     auto group = MNGroupObject::create(canvas);
     canvas->addObject(group);
+    MNGroupObject::ObjectList members;
+    members.reserve(top.size());
     for (const auto& object : top)
-        group->addSubObject(std::dynamic_pointer_cast<MNBaseObject>(object->copy()));
+        members.push_back(std::dynamic_pointer_cast<MNBaseObject>(object->copy()));
+    group->setSubObjects(members);
     group->transformUsingAffineTransform(platform::AffineTransform(1, 0, 0, -1, 0, 0));
+    const platform::Rect r = group->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const double scale = std::min(0.75 * canvas->size().width / r.size.width, 0.75 * canvas->size().height / r.size.height);
+    group->scaleByDelta(scale, scale);
+    const platform::Rect fitted = group->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    group->moveByDelta((canvas->size().width - fitted.size.width) * 0.5 - fitted.origin.x,
+                       (canvas->size().height - fitted.size.height) * 0.5 - fitted.origin.y);
     canvas->endAlteringObjectStructure();
     scratch->teardown();
     const Census census = censusOf(canvas);
@@ -204,9 +257,10 @@ void BM_SVGImport_10000Elements(benchmark::State& state)
     for (auto _ : state)
         census = importOnce();
     if (!(census == expected)) {
-        state.SkipWithError(fmt::format("different results: import {} objects {} colour {} gradient, code {} {} {}", census.objects,
-                                        census.colourFills, census.gradientFills, expected.objects, expected.colourFills,
-                                        expected.gradientFills)
+        state.SkipWithError(fmt::format("different results: import {} objects {} colour {} gradient at {}, code {} {} {} at {}",
+                                        census.objects, census.colourFills, census.gradientFills,
+                                        placementText(census), expected.objects, expected.colourFills,
+                                        expected.gradientFills, placementText(expected))
                                 .c_str());
         return;
     }
