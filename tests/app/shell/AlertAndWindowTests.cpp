@@ -37,7 +37,7 @@ TEST_F(AlertAndWindow, MessageBoxIsWindowModalAndAnswersByButtonPosition)
     window.show();
     for (int button = 0; button < 3; ++button) {
         int answer = 0;
-        ApplicationAlert::runAlert({"Question", "Details", {"First", "Second", "Third"}, &window}, [&](int code) { answer = code; });
+        ApplicationAlert::runAlert({"Question", "Details", {"First", "Second", "Third"}, &window, {}}, [&](int code) { answer = code; });
         QPointer<QMessageBox> box = window.findChild<QMessageBox*>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);

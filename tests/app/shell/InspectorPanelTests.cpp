@@ -84,7 +84,6 @@ public:
 class TestSheet : public HVBaseSheet {
 public:
     static inline SheetRequest lastRequest;
-    static inline int opened = 0;
 };
 
 class InspectorPanel : public DocumentCommands {

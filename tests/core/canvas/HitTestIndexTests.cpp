@@ -59,10 +59,12 @@ TEST(HitTestIndex, CandidatesHoldEveryRectangleUnderThePointAscendingAndOnce)
             const bool usable = std::isfinite(rects[i].origin.x) && std::isfinite(rects[i].size.width) &&
                                 rects[i].size.width > 0 && rects[i].size.height > 0;
             const bool listed = std::binary_search(candidates.begin(), candidates.end(), i);
-            if (usable && closedRectContains(rects[i], p))
+            if (usable && closedRectContains(rects[i], p)) {
                 ASSERT_TRUE(listed) << "rectangle " << i << " missing at " << p.x << ", " << p.y;
-            if (!usable)
+            }
+            if (!usable) {
                 ASSERT_FALSE(listed) << "an unusable rectangle " << i << " was listed";
+            }
         }
     }
     // Outside every rectangle, and at non-finite points, nothing is listed.
