@@ -38,11 +38,15 @@ function(mondrel_test_directory name dir)
   endif()
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/PrivateTestHome.cpp)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    MONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    MONDREL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    MONDREL_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+  # The checkout's path reaches the tests through one small library (support/SourceTree.h): a
+  # path on every test's command line would keep the compiler cache from sharing test objects
+  # between checkouts.
+  if(NOT TARGET mondrel_test_source_tree)
+    add_library(mondrel_test_source_tree STATIC ${PROJECT_SOURCE_DIR}/tests/support/SourceTree.cpp)
+    target_include_directories(mondrel_test_source_tree PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(mondrel_test_source_tree PRIVATE MONDREL_CHECKOUT_DIR="${PROJECT_SOURCE_DIR}")
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARGN} mondrel_test_source_tree GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(MONDREL_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} PRIVATE ${MONDREL_TEST_PRECOMPILED_HEADERS})

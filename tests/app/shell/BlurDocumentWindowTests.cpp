@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include "support/SourceTree.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include "support/SourceTree.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include "support/SourceTree.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;

@@ -41,6 +41,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include "support/SourceTree.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include "support/SourceTree.h"
 
 using namespace filtertest;
 

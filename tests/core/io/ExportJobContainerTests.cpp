@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <map>
+#include "support/SourceTree.h"
 
 using namespace exporttest;
 using JobList = MNExportControllerJobContainer::JobList;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "support/SourceTree.h"
 
 using namespace exporttest;
 

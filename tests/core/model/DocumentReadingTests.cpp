@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include "support/SourceTree.h"
 
 namespace {
 

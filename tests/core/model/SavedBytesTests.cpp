@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "support/SourceTree.h"
 
 namespace fs = std::filesystem;
 

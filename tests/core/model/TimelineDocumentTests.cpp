@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include "support/SourceTree.h"
 
 using timelinetest::Probe;
 

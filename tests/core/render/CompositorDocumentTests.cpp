@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include "support/SourceTree.h"
 
 using namespace compositortest;
 using platform::Color;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include "support/SourceTree.h"
 
 using foundationtest::Swatch;
 using platform::KeyedArchiver;

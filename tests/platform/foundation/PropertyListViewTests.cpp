@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "support/SourceTree.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include "support/SourceTree.h"
 
 using namespace platform;
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <cmath>
 #include <string>
+#include "support/SourceTree.h"
 
 using namespace platform;
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "support/SourceTree.h"
 
 using namespace platform;
 using imageiotest::filesUnder;
