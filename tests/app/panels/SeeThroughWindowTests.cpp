@@ -21,6 +21,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNBaseAffineTransformObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/shell/AppShellTestSupport.h"
@@ -90,10 +91,14 @@ protected:
         EXPECT_EQ(selected.size(), 1u);
         if (selected.empty())
             return nullptr;
-        selected.front()->setMaskTransform(
+        auto shape = std::dynamic_pointer_cast<MNBaseAffineTransformObject>(selected.front());
+        EXPECT_TRUE(shape);
+        if (!shape)
+            return nullptr;
+        shape->setMaskTransform(
             platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
         pump(0.1);
-        return selected.front();
+        return shape;
     }
     // The Effects button pressed (the picker opens while the mouse is down), then the cell of
     // the filter clicked.

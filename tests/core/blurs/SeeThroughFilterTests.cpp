@@ -357,6 +357,8 @@ TEST(SeeThroughPass, EveryTextureLoadsAndIndexesOutsideTheTableNameNone)
 
 TEST(SeeThroughPass, APaneMakesAPicturePlaneAndAWindowPlaneShowingWhatLiesBehind)
 {
+    for (std::int32_t family : {0, 1}) {
+    SCOPED_TRACE(family == 1 ? "accelerated contexts" : "cairo contexts");
     Canvas canvas;
     // An opaque canvas, so that the pane's picture hides what it shows blurred.
     canvas.container->setBackgroundColor(platform::Color::rgb(1, 1, 1, 1));
@@ -366,7 +368,7 @@ TEST(SeeThroughPass, APaneMakesAPicturePlaneAndAWindowPlaneShowingWhatLiesBehind
     auto pane = canvas.place<MNRectObject>({11.5, 11.5, 118, 118});
     auto frosted = added<MNGaussianBlurBackgroundFilter>(pane);
     frosted->setRadius(2);
-    auto compositor = canvas.compositor();
+    auto compositor = canvas.compositor(family);
     compositor->setContentsScale(2);
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     const Panes panes = panesOf(*compositor, pane, *frosted);
@@ -411,13 +413,14 @@ TEST(SeeThroughPass, APaneMakesAPicturePlaneAndAWindowPlaneShowingWhatLiesBehind
 
     // The canvas shows the picture through the pane: the bar's right edge is soft inside the
     // pane and the pane's own fill is not drawn.
-    const platform::Image shown = canvas.render(0, 2);
+    const platform::Image shown = canvas.render(family, 2);
     const auto inside = bgraAt(shown, 2 * 50, 2 * 70);
     EXPECT_GT(inside[2], 240);
     EXPECT_LT(inside[1], 20);
     const int row = shown.height() - 1 - 2 * 70;
     EXPECT_LT(largestStepAlongRow(shown, row, 2 * 60, 2 * 100), 60) << "the bar's edge is blurred behind the pane";
     compositor->teardown();
+    }
 }
 
 TEST(SeeThroughPass, TheFrostedPaneBlursAndTheGlassPaneBendsWhatLiesBehind)
