@@ -3,8 +3,9 @@
 //   threads and with one, against a plain one-thread loop of the per-pixel formula; the three
 //   must give the same bytes first;
 // - the frosted pane's pass (a 500 x 500 point pane of radius 10 over 200 shapes, at scale 2,
-//   the picture made to pixels) against the named Gaussian alone on a picture of the same size;
-//   the pane's picture must equal the composite of what lies below, blurred and cut by hand.
+//   the picture made to pixels) against the named Gaussian alone on a picture of the same size,
+//   and against the device's Gaussian alone (the one the pane uses); the pane's picture must
+//   equal the composite of what lies below, blurred and cut by hand.
 // The CPU column is the whole process's processor time.
 
 #include "core/compositor/MNCompositor.h"
@@ -277,7 +278,7 @@ struct RenderedPane {
                 ->compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
                     representation->allOrderedPlanesForBackgroundCompositionFilters(), work,
                     paneScene().canvas->backgroundColor(), k, MNCompositor::kContextTypeAutomatic);
-        MNGaussianBlurBackgroundFilter::blurPictureWithRadiusAndEffectsScalingAtImageScale(*image, radius, 1, k);
+        MNGaussianBlurBackgroundFilter::blurPictureWithRadiusAndEffectsScalingAtImageScale(*image, radius, 1, k, nullptr);
         const auto cut = MNBackgroundBlurPass::cropRectForUnionRectInWorkRectAtImageScale(unionRect, work, k);
         image->useCIFilterToCropToRect(cut);
         return MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(image->createCIImage(), cut.size,
@@ -317,7 +318,7 @@ void BM_FrostedPanePass(benchmark::State& state)
 BENCHMARK(BM_FrostedPanePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The named Gaussian alone, at the pane's radius in pixels, on a picture of the size the pane
-// composites (its work rectangle at scale 2), made to the pixels of the pane's picture.
+// composites (its work rectangle at scale 2), made to pixels.
 void BM_NamedGaussianAlone(benchmark::State& state)
 {
     RenderedPane rendered;
@@ -330,19 +331,42 @@ void BM_NamedGaussianAlone(benchmark::State& state)
         context->fillRect(platform::Rect(27 * i, 0, 20, work.size.height * k));
     }
     const platform::Image source = context->makeImageCopy();
-    const auto cut = MNBackgroundBlurPass::cropRectForUnionRectInWorkRectAtImageScale(unionRect, work, k);
     for (auto _ : state) {
         auto image = MNImageDescriptor::initWithCGImageRef(source);
         auto blur = platform::imaging::Filter::filterWithName("CIGaussianBlur");
         blur->setValueForKey(10.0 * k, "inputRadius");
         image->applyCIFilter(blur);
-        image->useCIFilterToCropToRect(cut);
-        auto cutOut = MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(image->createCIImage(), cut.size,
-                                                                             image->colorSpaceRef());
-        benchmark::DoNotOptimize(cutOut->createCGImageRef());
+        // Made to pixels over the picture itself (the blur's extent grows beyond it).
+        auto crop = platform::imaging::Filter::filterWithName("CICrop");
+        crop->setValueForKey(platform::imaging::FilterVector{0, 0, double(source.width()), double(source.height())},
+                             "inputRectangle");
+        image->applyCIFilter(crop);
+        benchmark::DoNotOptimize(image->createCGImageRef());
     }
-    state.SetLabel("the named Gaussian on a picture of the pane's composite size, cut alike");
+    state.SetLabel("the named Gaussian on a picture of the pane's composite size, made to pixels");
 }
 BENCHMARK(BM_NamedGaussianAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The device's Gaussian alone (the pane's own blur), on the same picture, made to pixels.
+void BM_DeviceGaussianAlone(benchmark::State& state)
+{
+    RenderedPane rendered;
+    const platform::Rect unionRect = rendered.picture->rect();
+    const auto work = *MNBackgroundBlurPass::workRectForUnionRectWithPadding(unionRect, 10);
+    const double k = rendered.picture->contentsScale();
+    auto context = platform::GraphicsContext::createBitmap(platform::Size(work.size.width * k, work.size.height * k));
+    for (int i = 0; i < 40; ++i) {
+        context->setFillColor(platform::Color::rgb((i % 3) * 0.4, ((i / 3) % 3) * 0.4, 0.5, 1));
+        context->fillRect(platform::Rect(27 * i, 0, 20, work.size.height * k));
+    }
+    const platform::Image source = context->makeImageCopy();
+    for (auto _ : state) {
+        auto image = MNImageDescriptor::initWithCGImageRef(source);
+        MNGaussianBlurBackgroundFilter::blurPictureWithRadiusAndEffectsScalingAtImageScale(*image, 10, 1, k, nullptr);
+        benchmark::DoNotOptimize(image->createCGImageRef());
+    }
+    state.SetLabel("the device's Gaussian on the same picture, made to pixels");
+}
+BENCHMARK(BM_DeviceGaussianAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

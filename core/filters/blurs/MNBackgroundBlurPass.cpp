@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
 using BitmapPlane = MNCompositorObjectRepresentationBitmapPlane;
@@ -25,6 +27,40 @@ bool isFinite(const platform::Rect& rect)
 {
     return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
            std::isfinite(rect.size.height);
+}
+
+
+bool isWhole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// The part of the picture under `cut` (pixels from the picture's lower left corner), moved to
+// the origin: a new descriptor of the cut-out alone, so that it covers the plane and nothing
+// beyond. A cut on whole pixels copies rows of the pixels; one between pixels goes through the
+// named crop, which resamples.
+std::shared_ptr<MNImageDescriptor> cutOutOfPicture(const std::shared_ptr<MNImageDescriptor>& picture, const platform::Rect& cut)
+{
+    if (isWhole(cut.origin.x) && isWhole(cut.origin.y) && isWhole(cut.size.width) && isWhole(cut.size.height)) {
+        const platform::Image pixels = picture->createCGImageRef().convertedToBGRA();
+        const std::int64_t x = std::llround(cut.origin.x), y = std::llround(cut.origin.y);
+        const std::int64_t width = std::llround(cut.size.width), height = std::llround(cut.size.height);
+        if (pixels.isNull() || !pixels.data() || x < 0 || y < 0 || width < 1 || height < 1 || x + width > pixels.width() ||
+            y + height > pixels.height())
+            return nullptr;
+        // Rows are stored from the top: the cut's top row lies `y + height` rows above the bottom.
+        const std::int64_t top = pixels.height() - (y + height);
+        std::vector<std::uint8_t> bytes(std::size_t(width * height * 4));
+        for (std::int64_t row = 0; row < height; ++row)
+            std::memcpy(bytes.data() + std::size_t(row * width * 4),
+                        pixels.data() + std::size_t(top + row) * pixels.bytesPerRow() + std::size_t(x * 4),
+                        std::size_t(width * 4));
+        platform::Image made = platform::Image::createBGRAFromBytes(bytes.data(), int(width), int(height));
+        return made.isNull() ? nullptr : MNImageDescriptor::initWithCGImageRef(made);
+    }
+    picture->useCIFilterToCropToRect(cut);
+    return MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(picture->createCIImage(), cut.size,
+                                                                  picture->colorSpaceRef());
 }
 
 } // namespace
@@ -150,13 +186,8 @@ MNBackgroundBlurPass::PlaneList MNBackgroundBlurPass::
                     background, *workRect, backgroundColor, k, MNCompositor::kContextTypeAutomatic);
         if (image) {
             if (pictureStep)
-                pictureStep(image, k);
-            const platform::Rect cut = cropRectForUnionRectInWorkRectAtImageScale(unionRect, *workRect, k);
-            image->useCIFilterToCropToRect(cut);
-            // The descriptor keeps the composite's size through the cut; the picture is the
-            // cut-out alone, so that it covers the plane and nothing beyond.
-            auto cutOut = MNImageDescriptor::initWithCIImageAndSizeAndColorSpace(image->createCIImage(), cut.size,
-                                                                                 image->colorSpaceRef());
+                pictureStep(image, k, compositor);
+            auto cutOut = cutOutOfPicture(image, cropRectForUnionRectInWorkRectAtImageScale(unionRect, *workRect, k));
             image->teardown();
             image = cutOut;
         }

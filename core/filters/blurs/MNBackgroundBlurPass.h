@@ -48,9 +48,10 @@ public:
         std::optional<float> qualityReductionRadius;
     };
 
-    // Processes the composited picture (of `imageScale` pixels per point) in place; never called
-    // without a picture.
-    using PictureStep = std::function<void(const std::shared_ptr<MNImageDescriptor>& picture, double imageScale)>;
+    // Processes the composited picture (of `imageScale` pixels per point) in place, with the
+    // compositor's command buffer at hand; never called without a picture.
+    using PictureStep = std::function<void(const std::shared_ptr<MNImageDescriptor>& picture, double imageScale,
+                                           MNCompositor& compositor)>;
 
     // The picture plane and the window plane, in this order, or an empty list when the object
     // shows nothing.

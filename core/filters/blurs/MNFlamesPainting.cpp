@@ -59,13 +59,13 @@ float strengthForPixel(float distance, std::int64_t row, std::int64_t height, co
 
 void paintPixelWithNoiseAtStrength(std::uint8_t* output, const std::uint8_t* noise, float strength)
 {
+    // Evaluated left to right as written, so that every build gives the same bytes.
     const float s = strength * kOneOver255 * float(noise[3]);
     const float keep = 1.f - s;
-    const float weight = strength * s;
     output[3] = toByte((float(output[3]) * kOneOver255 * keep + s * s) * 255.f);
-    output[2] = toByte(float(output[2]) * keep + float(noise[2]) * weight);
-    output[1] = toByte(float(output[1]) * keep + float(noise[1]) * weight);
-    output[0] = toByte(float(output[0]) * keep + float(noise[0]) * weight);
+    output[2] = toByte(float(output[2]) * keep + float(noise[2]) * strength * s);
+    output[1] = toByte(float(output[1]) * keep + float(noise[1]) * strength * s);
+    output[0] = toByte(float(output[0]) * keep + float(noise[0]) * strength * s);
 }
 
 void paint(std::uint8_t* picture, const float* distances, const std::uint8_t* noise, std::int64_t width,

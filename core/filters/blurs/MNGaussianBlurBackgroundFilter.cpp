@@ -9,7 +9,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/imaging/Filter.h"
 
 using namespace MNBlurFilterSupport;
 
@@ -48,14 +47,13 @@ platform::ValueArray MNGaussianBlurBackgroundFilter::propertyEditDictionaries() 
     return rows;
 }
 
-void MNGaussianBlurBackgroundFilter::blurPictureWithRadiusAndEffectsScalingAtImageScale(MNImageDescriptor& picture,
-                                                                                      float radius,
-                                                                                      float effectsScaling,
-                                                                                      double imageScale)
+void MNGaussianBlurBackgroundFilter::blurPictureWithRadiusAndEffectsScalingAtImageScale(
+    MNImageDescriptor& picture, float radius, float effectsScaling, double imageScale,
+    const std::shared_ptr<platform::gpu::CommandBuffer>& commandBuffer)
 {
-    auto blur = platform::imaging::Filter::filterWithName("CIGaussianBlur");
-    blur->setValueForKey(double(radius * effectsScaling) * imageScale, "inputRadius");
-    picture.applyCIFilter(blur);
+    // The device's Gaussian: the same sigma as the named image filter, at a small part of its
+    // cost, so that a pane follows what moves below it.
+    picture.useMetalToBlurWithRadiusWithCommandBuffer(double(radius * effectsScaling) * imageScale, commandBuffer);
 }
 
 std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussianBlurBackgroundFilter::
@@ -71,8 +69,10 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
     MNBackgroundBlurPass::Variation variation;
     variation.padding = radius;
     variation.qualityReductionRadius = radius * e;
-    const auto step = [radius, e](const std::shared_ptr<MNImageDescriptor>& picture, double k) {
-        blurPictureWithRadiusAndEffectsScalingAtImageScale(*picture, radius, e, k);
+    // The blur runs on a command buffer of its own and is waited for: the cut that follows reads
+    // its pixels.
+    const auto step = [radius, e](const std::shared_ptr<MNImageDescriptor>& picture, double k, MNCompositor&) {
+        blurPictureWithRadiusAndEffectsScalingAtImageScale(*picture, radius, e, k, nullptr);
     };
     return MNBackgroundBlurPass::
         runForFilterInObjectRepresentationWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(

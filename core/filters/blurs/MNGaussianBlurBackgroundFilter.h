@@ -12,6 +12,10 @@
 
 #include <array>
 
+namespace platform::gpu {
+class CommandBuffer;
+}
+
 struct MNGaussianBlurBackgroundFilterValues {
     float radius = 0;
 };
@@ -46,14 +50,16 @@ public:
 
     // The see-through pass: the background over the object grown by three radii, at reduced
     // resolution where the compositor allows it, blurred by radius x effects scaling x image
-    // scale pixels.
+    // scale pixels (the Gaussian's sigma) on the device.
     std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
 
-    // The Gaussian of the picture step, on its own: radius x effects scaling (single precision)
-    // x image scale pixels.
-    static void blurPictureWithRadiusAndEffectsScalingAtImageScale(MNImageDescriptor& picture, float radius,
-                                                                   float effectsScaling, double imageScale);
+    // The Gaussian of the picture step, on its own: sigma radius x effects scaling (single
+    // precision) x image scale pixels, on the device (the command buffer may be null: the blur
+    // then waits for itself).
+    static void blurPictureWithRadiusAndEffectsScalingAtImageScale(
+        MNImageDescriptor& picture, float radius, float effectsScaling, double imageScale,
+        const std::shared_ptr<platform::gpu::CommandBuffer>& commandBuffer);
 };

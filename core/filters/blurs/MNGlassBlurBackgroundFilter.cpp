@@ -174,7 +174,8 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGlassB
     const float e = effectsScalingOf(representation->object().get());
     MNBackgroundBlurPass::Variation variation;
     variation.padding = std::max(0.f, scale);
-    const auto step = [index, scale, strength, e](const std::shared_ptr<MNImageDescriptor>& picture, double k) {
+    const auto step = [index, scale, strength, e](const std::shared_ptr<MNImageDescriptor>& picture, double k,
+                                                  MNCompositor&) {
         distortPictureWithDisplacementIndexScaleStrengthEffectsScalingAtImageScale(picture, index, scale, strength, e, k);
     };
     return MNBackgroundBlurPass::
