@@ -8,8 +8,8 @@
 // top, premultiplied blue, green, red, alpha. Distances are one float per pixel in the same
 // order: pixels from the object, 0 on it, 0.5 - coverage on its anti-aliased edge.
 //
-// Threads: `paint` runs groups of whole columns as parallel tasks; each task writes only its
-// own columns and reads the distances and the noise.
+// Threads: `paint` runs groups of whole rows as parallel tasks; each task writes only its own
+// rows and reads the distances and the noise.
 
 #include <cstddef>
 #include <cstdint>
