@@ -85,6 +85,10 @@ public:
     // precision) x image scale squared.
     static double distortionScaleForStrengthWithEffectsScalingAtImageScale(float strength, float effectsScaling,
                                                                           double imageScale);
+    // The texture's grey scaled by `factor` (smoothly, repeating without seams) over a picture
+    // of `size` pixels from its lower left corner; null without a texture or for a factor that
+    // is not above 0.
+    static platform::Image textureScaledByToCoverSize(const platform::Image& texture, double factor, platform::Size size);
     // The picture step on its own: the texture scaled by scale x image scale, then the glass
     // distortion; without a texture the distortion leaves the picture as it is.
     static void distortPictureWithDisplacementIndexScaleStrengthEffectsScalingAtImageScale(
