@@ -7,7 +7,10 @@
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/filters/blurs/MNDistortMotionBlurFilter.h"
 #include "core/filters/blurs/MNDistortZoomBlurFilter.h"
+#include "core/filters/blurs/MNFlamesFilter.h"
+#include "core/filters/blurs/MNGaussianBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
+#include "core/filters/blurs/MNGlassBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNMotionBlurFilter.h"
 #include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
@@ -66,6 +69,9 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNBlurGlowFilter::classInfo();
     MNBottomShadowFilter::classInfo();
     MNSeeThroughBottomShadowFilter::classInfo();
+    MNGaussianBlurBackgroundFilter::classInfo();
+    MNGlassBlurBackgroundFilter::classInfo();
+    MNFlamesFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)
