@@ -17,7 +17,10 @@
 #include "core/filters/fills/MNGradientBorderFilter.h"
 #include "core/filters/shadows/MNBlurGlowFilter.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -66,6 +69,9 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNBlurGlowFilter::classInfo();
     MNBottomShadowFilter::classInfo();
     MNSeeThroughBottomShadowFilter::classInfo();
+    MNFlatShadowFilter::classInfo();
+    MNPerspectiveShadowFilter::classInfo();
+    MNInvertedPerspectiveShadowFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)
