@@ -21,6 +21,7 @@
 #include "core/filters/shadows/MNGlowFilter.h"
 #include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -72,6 +73,7 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNFlatShadowFilter::classInfo();
     MNPerspectiveShadowFilter::classInfo();
     MNInvertedPerspectiveShadowFilter::classInfo();
+    MNReflectionFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

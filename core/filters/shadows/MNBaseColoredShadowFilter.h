@@ -96,15 +96,18 @@ protected:
                                                              selfAsHandleDelegate(),
                                                              {double(rgba[0]), double(rgba[1]), double(rgba[2]), double(rgba[3])}));
     }
-    // Under "color"; nothing without a handle.
-    void encodeColor(platform::KeyedArchiver& coder) const
+    // Under `key`; nothing without a handle.
+    void encodeColor(platform::KeyedArchiver& coder, std::string_view key = "color") const
     {
         if (m_color.handle())
-            m_color.encode(coder, "color");
+            m_color.encode(coder, key);
     }
-    // The handle under "color" with this filter as its delegate; none when the key is missing or
+    // The handle under `key` with this filter as its delegate; none when the key is missing or
     // its colour does not read.
-    void decodeColor(platform::KeyedUnarchiver& coder) { m_color.decode(coder, "color", selfAsHandleDelegate()); }
+    void decodeColor(platform::KeyedUnarchiver& coder, std::string_view key = "color")
+    {
+        m_color.decode(coder, key, selfAsHandleDelegate());
+    }
     // The copy gets a copy of the handle.
     void copyColorTo(Filter& made) const
     {

@@ -28,7 +28,7 @@ inline std::string localized(std::string_view key)
 
 struct RowOptions {
     bool length = false;                 // a value in points (the inspector shows the unit)
-    std::optional<std::int64_t> order;   // rows sort by it, highest first
+    std::optional<std::int64_t> order = std::nullopt; // rows sort by it, highest first
     bool spacingBefore = false;          // a gap to the row above
     const char* usage = nullptr;         // another usage than "Length" (e.g. "Angle")
     const char* enabledKey = nullptr;    // a property that enables the row
