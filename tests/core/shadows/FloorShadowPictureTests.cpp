@@ -1,6 +1,7 @@
 // A floor scene at scale 2 for a person to look at (/tmp/mondrel-floor-shadows.png, both context
 // families one above the other): a star casting a long flat shadow at 135 degrees, a square with
-// a perspective shadow and a disc with an inverted perspective shadow; and the same scene saved,
+// a perspective shadow, a disc with an inverted perspective shadow and, above them, three shapes
+// with a plain, a rippled and a progressively blurred reflection; and the same scene saved,
 // reopened and drawn again with every key written back as it was read.
 
 #include "tests/core/shadows/ShadowTestSupport.h"
@@ -9,6 +10,7 @@
 #include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/objects/MNStarObject.h"
 
@@ -36,8 +38,8 @@ template <class T> std::shared_ptr<T> filled(const std::shared_ptr<MNObjectsCont
 // and a purple disc whose inverted shadow hangs below it.
 void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 {
-    canvas->setSize(platform::Size(600, 260));
-    filled<MNRectObject>(canvas, Rect(0, 0, 600, 260), Color::rgb(0.93, 0.91, 0.86, 1));
+    canvas->setSize(platform::Size(600, 400));
+    filled<MNRectObject>(canvas, Rect(0, 0, 600, 400), Color::rgb(0.93, 0.91, 0.86, 1));
 
     auto star = filled<MNStarObject>(canvas, Rect(40, 110, 110, 110), Color::rgb(0.1, 0.6, 0.6, 1));
     auto flat = added<MNFlatShadowFilter>(star);
@@ -55,6 +57,17 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
     inverted->setXOffset(20);
     inverted->setHeight(0.5f);
     inverted->setRadius(1.5f);
+
+    // Reflections on a glossy floor: plain, rippled, blurred towards the far end.
+    auto plain = filled<MNRectObject>(canvas, Rect(60, 300, 80, 70), Color::rgb(0.85, 0.2, 0.25, 1));
+    added<MNReflectionFilter>(plain);
+    auto rippled = filled<MNStarObject>(canvas, Rect(250, 300, 80, 80), Color::rgb(0.2, 0.45, 0.9, 1));
+    auto ripple = added<MNReflectionFilter>(rippled);
+    ripple->setWaveDistortionFrequency(6);
+    ripple->setWaveDistortionStrength(4);
+    auto blurredDisc = filled<MNEllipseObject>(canvas, Rect(440, 300, 80, 80), Color::rgb(0.2, 0.7, 0.3, 1));
+    auto blurred = added<MNReflectionFilter>(blurredDisc);
+    blurred->setEndBlur(6);
 }
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale)
@@ -104,6 +117,11 @@ TEST(FloorShadowPicture, AStarWithALongShadowAndSquaresStandingOnTheFloorAtScale
         EXPECT_TRUE(near(at(*image, 300, 40), floorColour, 2)) << "nothing below the square";
         // The inverted shadow hangs below the disc.
         EXPECT_LT(at(*image, 490, 110)[1], floorColour[1] - 20);
+        // The red square's reflection just below it, red and fading downwards.
+        const auto mirrorTop = at(*image, 100, 297);
+        const auto mirrorFar = at(*image, 100, 268);
+        EXPECT_GT(mirrorTop[2], mirrorTop[1] + 60) << "red";
+        EXPECT_LT(std::abs(mirrorFar[1] - floorColour[1]), std::abs(mirrorTop[1] - floorColour[1]));
     }
     auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width(), cairo.height() * 2 + 20));
     sheet->setFillColor(Color::rgb(0.5, 0.5, 0.5, 1));
@@ -129,7 +147,7 @@ TEST(FloorShadowDocument, TheFloorShadowsReopenEqualAndWriteTheSameBytes)
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0, 1), before));
     const auto& objects = readCanvas->objects();
-    ASSERT_EQ(objects.size(), 4u);
+    ASSERT_EQ(objects.size(), 7u);
     auto flat = std::dynamic_pointer_cast<MNFlatShadowFilter>(objects[1]->filterCollection()->filters()[1]);
     ASSERT_TRUE(flat);
     EXPECT_EQ(flat->shadowLength(), 90);
@@ -140,6 +158,10 @@ TEST(FloorShadowDocument, TheFloorShadowsReopenEqualAndWriteTheSameBytes)
     auto inverted = std::dynamic_pointer_cast<MNInvertedPerspectiveShadowFilter>(objects[3]->filterCollection()->filters()[1]);
     ASSERT_TRUE(inverted);
     EXPECT_EQ(inverted->height(), 0.5f);
+    auto ripple = std::dynamic_pointer_cast<MNReflectionFilter>(objects[5]->filterCollection()->filters()[1]);
+    ASSERT_TRUE(ripple);
+    EXPECT_EQ(ripple->waveDistortionFrequency(), 6);
+    EXPECT_EQ(ripple->tintColorHandle()->colorsContainer(), readCanvas->colorsContainer());
     auto again = MNDocument::archiveDocument(reopened);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *bytes) << "every key is written back as it was read";

@@ -9,6 +9,9 @@
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -330,6 +333,16 @@ TEST(ShadowFilters, EverySetterUndoesRerendersAndReportsAsTheTimelineNeeds)
         {factory<MNFlatShadowFilter>(), "colorEndFadingStrength", 0.5f, false},
         {factory<MNFlatShadowFilter>(), "startFadingOffset", 0.75f, false},
         {factory<MNFlatShadowFilter>(), "endFadingOffset", 0.125f, false},
+        {factory<MNPerspectiveShadowFilter>(), "height", 0.75f, true},
+        {factory<MNPerspectiveShadowFilter>(), "inset", -0.25f, true},
+        {factory<MNPerspectiveShadowFilter>(), "fading", 0.125f, true},
+        {factory<MNInvertedPerspectiveShadowFilter>(), "expand", 12, true},
+        {factory<MNInvertedPerspectiveShadowFilter>(), "yOffset", -6, true},
+        {factory<MNReflectionFilter>(), "startOpacity", 0.5f, true},
+        {factory<MNReflectionFilter>(), "height", 0.25f, true},
+        {factory<MNReflectionFilter>(), "endBlur", 6, true},
+        {factory<MNReflectionFilter>(), "waveDistortionStrength", 2, true},
+        {factory<MNReflectionFilter>(), "waveDistortionOffset", 1.5f, true},
     };
     for (const auto& row : rows) {
         Canvas canvas;
