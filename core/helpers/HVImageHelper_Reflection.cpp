@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -70,15 +72,16 @@ void rippleRow(std::uint8_t* row, std::int64_t width, std::int64_t a, std::int64
                float offset, Bytes& copy)
 {
     copy.assign(row, row + width * 4);
-    std::memset(row, 0, std::size_t(width) * 4);
     const float argument = (offset * float(n) + float(a)) * frequency * 0.1f;
     const double shift = double(strength) * std::sin(double(argument));
     for (std::int64_t x = 0; x < width; ++x) {
         const float xs = float(double(x) + shift);
-        if (!(xs >= 0 && xs < float(width)))
-            continue;
-        const std::int64_t f = std::int64_t(std::floor(xs));
         std::uint8_t* out = row + x * 4;
+        if (!(xs >= 0 && xs < float(width))) {
+            std::memset(out, 0, 4);
+            continue;
+        }
+        const std::int64_t f = std::int64_t(std::floor(xs));
         const std::uint8_t* left = copy.data() + f * 4;
         if (f + 1 < width) {
             const float t = xs - float(f);
@@ -121,21 +124,37 @@ platform::Image HVImageHelper::
         return {};
     const Tint tint = tintOf(tintColor);
     const float a0 = unitOpacity(startOpacity), a1 = unitOpacity(endOpacity);
-    Bytes out(std::size_t(width) * std::size_t(n) * 4, 0);
+    // Every row is written once (the rows beyond the source cleared), so the buffer starts
+    // uninitialised and becomes the picture's own memory without a copy.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::shared_ptr<std::uint8_t> buffer(new (std::nothrow) std::uint8_t[rowBytes * std::size_t(n)],
+                                         std::default_delete<std::uint8_t[]>());
+    if (!buffer)
+        return {};
+    std::uint8_t* const pixels = buffer.get();
     platform::parallelForRange(0, n, kRowsPerJob, [&](std::int64_t begin, std::int64_t end) {
-        for (std::int64_t i = begin; i < end && i < height; ++i) {
+        for (std::int64_t i = begin; i < end; ++i) {
+            if (i >= height) {
+                std::memset(pixels + std::size_t(i) * rowBytes, 0, rowBytes);
+                continue;
+            }
             const double span = double(n - osd);
             const double d = span > 0 ? std::clamp(double(i - osd) / span, 0.0, 1.0) : 0.0;
             const float o = float(a0 + (a1 - a0) * d);
             const std::uint8_t* in = bytes + (height - 1 - i) * width * 4;
-            std::uint8_t* row = out.data() + i * width * 4;
-            for (std::int64_t x = 0; x < width; ++x)
-                fadePixel(in + x * 4, row + x * 4, o, tint);
+            std::uint8_t* row = pixels + std::size_t(i) * rowBytes;
+            if (tint.present)
+                for (std::int64_t x = 0; x < width; ++x)
+                    fadePixel(in + x * 4, row + x * 4, o, tint);
+            else
+                for (std::int64_t x = 0; x < width; ++x)
+                    fadePixel(in + x * 4, row + x * 4, o, Tint{});
         }
     });
-    rippleRows(out.data(), width, std::min(n, height), n, waveStrength, waveFrequency, waveOffset,
+    rippleRows(pixels, width, std::min(n, height), n, waveStrength, waveFrequency, waveOffset,
                [](std::int64_t a) { return a; }, n);
-    return platform::Image::createBGRAFromBytes(out.data(), int(width), int(n));
+    return platform::Image::createWithBytes(int(width), int(n), rowBytes, platform::ImageFormat::bgraPremultiplied(),
+                                            std::shared_ptr<const std::uint8_t>(buffer));
 }
 
 platform::Image HVImageHelper::

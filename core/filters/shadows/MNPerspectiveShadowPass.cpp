@@ -11,7 +11,6 @@
 #include "core/model/MNBaseObject.h"
 #include "core/render/MNImageDescriptor.h"
 
-#include "platform/imaging/Filter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +54,7 @@ platform::Image silhouetteInImageRect(const std::shared_ptr<MNImageDescriptor>& 
 // shadow, blurred and given the opacity.
 std::shared_ptr<MNImageDescriptor> colouredShadowFromSilhouette(const platform::Image& i1, const platform::Rect& r,
                                                                 const MNPerspectiveShadowPass::Values& v, float e,
-                                                                double c, float opacity)
+                                                                double c, float opacity, MNCompositor& compositor)
 {
     const double h = double(float(c * r.size.height * double(v.height)));
     platform::Image i2;
@@ -93,15 +92,16 @@ std::shared_ptr<MNImageDescriptor> colouredShadowFromSilhouette(const platform::
     auto shadow = i3.isNull() ? nullptr : MNImageDescriptor::initWithCGImageRef(i3);
     if (!shadow)
         return nullptr;
+    // The device's Gaussian and alpha kernels, as the other shadows use: the named filters
+    // would do the same work on the rebuilding thread alone.
     const double sigma = double(e) * double(v.radius) * c;
-    if (sigma > 0) {
-        auto blur = platform::imaging::Filter::filterWithName("CIGaussianBlur");
-        if (blur) {
-            blur->setValueForKey(sigma, "inputRadius");
-            shadow->applyCIFilter(blur);
-        }
-    }
-    shadow->useCIFilterToSetAlphaValue(double(opacity));
+    if (sigma > 0)
+        shadow->useMetalToBlurWithRadiusWithCommandBuffer(sigma, compositor.commandBufferForRebuildRender());
+    if (opacity <= 1)
+        shadow->useMetalToMultiplyAByWithCommandBufferAndDrawingContextProvider(
+            opacity, compositor.commandBufferForRebuildRender(), compositor.drawingContextProvider());
+    else
+        shadow->useCIFilterToSetAlphaValue(double(opacity));
     return shadow;
 }
 
@@ -209,7 +209,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNPerspe
             if (composite) {
                 const platform::Image i1 = silhouetteInImageRect(composite, u, r, c);
                 composite->teardown();
-                shadow = i1.isNull() ? nullptr : colouredShadowFromSilhouette(i1, r, v, e, c, effectiveOpacity);
+                shadow = i1.isNull() ? nullptr : colouredShadowFromSilhouette(i1, r, v, e, c, effectiveOpacity, compositor);
             }
         }
         if (!plane) {
