@@ -37,7 +37,7 @@ public:
 
     // The mask image for the source planes over `rect` (canvas points) at `contentsScale` pixels
     // per point; none in the base. The scale is lowered in place where the image would exceed the
-    // largest drawing context (the mask plane takes the scale the image was made at).
+    // largest bitmap (the mask plane takes the scale the image was made at).
     virtual std::shared_ptr<MNImageDescriptor>
     clipImageDescriptorToUseForModifiedMaskForObjectRepresentationWithContentsScaleWithCompositorWithRenderingModeWithPlanesAndRectForPlanes(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double& contentsScale,

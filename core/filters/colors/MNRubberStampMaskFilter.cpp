@@ -94,11 +94,15 @@ std::shared_ptr<MNImageDescriptor> MNRubberStampMaskFilter::
     const auto values = parameterSnapshot();
     const float e = MNFilterParameterSupport::effectsScalingOf(representation ? representation->object().get() : nullptr);
     double c = contentsScale;
-    // The image stays within the largest drawing context; a larger object gets a coarser mask.
-    const platform::Size maximum = MNDrawingContextProvider::maximumDrawingContextSizeForType(0);
+    // The image stays within the largest bitmap and 16 megapixels: the noise is soft, and finer
+    // pixels would only cost memory and time on a huge object.
+    const platform::Size maximum = MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(0);
     const double width = rect.size.width * c, height = rect.size.height * c;
     if (width > maximum.width || height > maximum.height)
         c *= std::min(maximum.width / width, maximum.height / height);
+    const double area = rect.size.width * c * rect.size.height * c;
+    if (area > kMaximumMaskPixels)
+        c *= std::sqrt(kMaximumMaskPixels / area);
     if (!(c > 0) || !std::isfinite(c))
         return nullptr;
     contentsScale = c;

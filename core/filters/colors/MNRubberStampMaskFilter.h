@@ -29,6 +29,8 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
+    static constexpr double kMaximumMaskPixels = 16.0 * 1024 * 1024;
+
     static constexpr std::array<FloatParameter, 5> kFloatParameters{{{"frequency", &Values::frequency},
                                                                      {"octaves", &Values::octaves},
                                                                      {"strength", &Values::strength},
@@ -54,7 +56,8 @@ public:
     platform::ValueArray propertyEditDictionaries() const override;
 
     // The noise at the object's size: octaves held to 1 ... 4, frequency / effects scaling /
-    // scale; the scale is lowered where the image would exceed the largest drawing context.
+    // scale; the scale is lowered where the image would exceed the largest bitmap or
+    // kMaximumMaskPixels.
     std::shared_ptr<MNImageDescriptor>
     clipImageDescriptorToUseForModifiedMaskForObjectRepresentationWithContentsScaleWithCompositorWithRenderingModeWithPlanesAndRectForPlanes(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double& contentsScale,
