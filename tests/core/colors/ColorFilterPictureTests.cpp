@@ -12,6 +12,8 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNGradient.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace colortest;
@@ -192,4 +194,50 @@ TEST(ColorFilterDocument, EveryFilterReopensEqualWithTheSamePixels)
     EXPECT_EQ(replace->colorHandle()->colorsContainer(), readCanvas->colorsContainer());
     reopened->teardown();
     document->teardown();
+}
+
+TEST(ColorFilterDocument, WriteTheColourFiltersSeedWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
+    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    buildScene(document->primaryObjectsContainer());
+    auto bytes = MNDocument::archiveDocument(document);
+    ASSERT_TRUE(bytes);
+    const std::string path = std::string(folder) + "/colour-filters.mondrel";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fwrite(bytes->data(), 1, bytes->size(), file);
+    std::fclose(file);
+    document->teardown();
+}
+
+// Numbers a document may hold, however odd, keep every render finite: no loop runs on without
+// end and no image grows with them.
+TEST(ColorFilterDocument, ExtremeNumbersRenderWithoutHarm)
+{
+    const std::vector<float> extremes = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 0.f, 1e-30f};
+    for (const auto& make : allFilters()) {
+        Canvas canvas;
+        auto star = canvas.place<MNStarObject>({20, 20, 80, 80});
+        added<MNFillWithGradientFilter>(star);
+        auto filter = make();
+        star->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, star);
+        const std::string name = filter->objectClass().name();
+        std::vector<std::string> keys;
+        for (const auto& row : filter->propertyEditDictionaries())
+            if (const auto* d = row.asDictionary())
+                if (auto key = d->find(MNPropertyDescriptionKeys::kValueTargetKey); key != d->end() && key->second.asString() &&
+                                                                                    !std::isnan(floatOf(filter->valueForKey(*key->second.asString()))))
+                    keys.push_back(*key->second.asString());
+        ASSERT_FALSE(keys.empty() && name != "MNInvertFilter") << name;
+        for (float value : extremes) {
+            for (const auto& key : keys)
+                filter->setValueForKey(platform::Value(value), key);
+            const platform::Image picture = canvas.render(0, 1);
+            EXPECT_FALSE(picture.isNull()) << name << " " << value;
+            EXPECT_EQ(picture.width(), 200) << name << " " << value;
+        }
+    }
 }
