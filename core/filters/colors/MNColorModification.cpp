@@ -68,9 +68,10 @@ void applyHueAdjust(float angle, double& red, double& green, double& blue)
         red = green = blue = value;
         return;
     }
-    double degrees = std::fmod(hue * 360.0, 360.0);
-    if (degrees < 0)
-        degrees += 360.0;
+    // The hue lies in 0 ... 1 here; only rounding can bring it to a whole turn.
+    double degrees = hue * 360.0;
+    if (degrees >= 360.0)
+        degrees -= 360.0;
     const double sector = degrees / 60.0;
     const int i = std::clamp(int(std::floor(sector)), 0, 5);
     const double f = sector - i;
