@@ -635,4 +635,78 @@ TEST_F(AddingFilters, PreviewsRenderCopiesAtFullOpacityAndLeaveTheOriginalAlone)
     EXPECT_FALSE(filter->filterCollection()) << "the candidate itself never joins a style";
 }
 
+TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    // An orange rectangle (a new one is black, which no hue changes).
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    fill->setColor(platform::Color::rgb(1, 0.5, 0, 1));
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage plain = canvas->grab().toImage();
+
+    // The effects picker offers the colour and stylise filters.
+    auto picker = pressCategoryButton(*panel, 4);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    for (const char* name : {"MNColorControlFilter", "MNHueAdjustFilter", "MNInvertFilter", "MNReplaceColorFilter",
+                             "MNPosterizeFilter", "MNPixellateFilter", "MNHexagonalPixellateFilter", "MNHalftoneFilter",
+                             "MNDotScreenFilter", "MNPageCurlFilter"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), name), cells.end()) << name << " is offered";
+    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
+        pump(0.05);
+    pump(0.2);
+    if (picker->popover())
+        savePicture(picker->popover()->grab().toImage(), "filter-picker-colour-effects.png");
+    const std::size_t before = rect->filterCollection()->filters().size();
+    clickCell(*picker, "MNHueAdjustFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
+    pump(0.3);
+    const QImage turned = canvas->grab().toImage();
+    savePicture(turned, "canvas-hue-adjust-added.png");
+    const int recoloured = differingPixels(plain, turned);
+    EXPECT_GT(recoloured, 2000) << "the whole rectangle changes colour";
+
+    // The row's angle: typed -90, the colour turns the other way.
+    SliderValueEditor* angle = nullptr;
+    for (auto* widget : panel->findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "angle")
+            angle = editor;
+    ASSERT_TRUE(angle) << "the row edits the angle";
+    QWidget* field = angle->sliderValueTextField();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, "-90");
+    QTest::keyClick(field, Qt::Key_Return);
+    pump(0.3);
+    EXPECT_GT(differingPixels(turned, canvas->grab().toImage()), 2000) << "another hue";
+
+    // The generators picker offers the rubber stamp; the rectangle looks worn.
+    auto generators = pressCategoryButton(*panel, 5);
+    ASSERT_TRUE(generators);
+    const QImage beforeStamp = canvas->grab().toImage();
+    clickCell(*generators, "MNRubberStampMaskFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 2);
+    pump(0.3);
+    const QImage stamped = canvas->grab().toImage();
+    savePicture(stamped, "canvas-rubber-stamp-added.png");
+    EXPECT_GT(differingPixels(beforeStamp, stamped), 200) << "worn patches";
+
+    // Undo: the stamp, the angle, the hue; the rectangle is as it was.
+    auto& undo = *canvasView(window)->document()->undoManager();
+    for (int i = 0; i < 3; ++i) {
+        undo.undo();
+        pump(0.2);
+    }
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    pump(0.2);
+    EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "no colour change left behind";
+}
+
 } // namespace
