@@ -20,7 +20,11 @@
 #include "core/filters/fills/MNGradientBorderFilter.h"
 #include "core/filters/shadows/MNBlurGlowFilter.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -72,6 +76,10 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNGaussianBlurBackgroundFilter::classInfo();
     MNGlassBlurBackgroundFilter::classInfo();
     MNFlamesFilter::classInfo();
+    MNFlatShadowFilter::classInfo();
+    MNPerspectiveShadowFilter::classInfo();
+    MNInvertedPerspectiveShadowFilter::classInfo();
+    MNReflectionFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)
