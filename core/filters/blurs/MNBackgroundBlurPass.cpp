@@ -103,8 +103,7 @@ double MNBackgroundBlurPass::imageScaleForWorkRectWithVariationWithContentsScale
         const float radius = *variation.qualityReductionRadius;
         k = std::max(1.0, k / std::max(1.0, double(radius == radius ? radius : 0.f)));
     }
-    const std::int32_t contextType =
-        compositor.optimizationMode() == 1 && compositor.renderingMode() != BasePlane::kRenderingModePixelAligned ? 1 : 0;
+    const std::int32_t contextType = MNFilterEffectPass::contextTypeForCompositor(compositor);
     return MNFilterEffectPass::scaleLimitedToMaximumSize(
         workRect, k, MNDrawingContextProvider::maximumDrawingContextSizeForType(contextType));
 }

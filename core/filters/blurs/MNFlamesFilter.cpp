@@ -330,8 +330,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFlames
     std::shared_ptr<MNImageDescriptor> picture;
     double k = contentsScale;
     if (renderingMode != BasePlane::kRenderingModeWireframe) {
-        const std::int32_t contextType =
-            compositor.optimizationMode() == 1 && compositor.renderingMode() != BasePlane::kRenderingModePixelAligned ? 1 : 0;
+        const std::int32_t contextType = MNFilterEffectPass::contextTypeForCompositor(compositor);
         compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
         k = MNFilterEffectPass::scaleLimitedToMaximumSize(*effectRect, k,
                                                           MNDrawingContextProvider::maximumDrawingContextSizeForType(contextType));
