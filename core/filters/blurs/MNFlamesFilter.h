@@ -15,6 +15,7 @@
 #include "core/paint/MNColorHandleDelegate.h"
 
 #include <array>
+#include <string_view>
 #include <optional>
 
 struct MNFlamesFilterValues {
@@ -38,7 +39,8 @@ public:
     static constexpr std::array<FloatParameter, 4> kFloatParameters{{{"size", &Values::size},
                                                                      {"frequency", &Values::frequency},
                                                                      {"fading", &Values::fading},
-                                                                     {"opacity", &Values::opacity, 1.f}}};
+                                                                     {"opacity", &Values::opacity}}};
+    static float missingFloatParameter(std::string_view key) { return key == "opacity" ? 1.f : 0.f; }
 
     // Undoable setters reported under their keys; users of the style are marked dirty.
     float size() const { return parameterValue(&Values::size); }
