@@ -61,7 +61,10 @@ public:
     static constexpr std::uint32_t kPipelineKindAntiAliasing = 150;
     static constexpr std::uint64_t kDistanceMapPipelineKey = 257;
     static constexpr std::uint64_t kBlurVoronoiPipelineKey = 513;
-    static constexpr std::uint32_t kMaximumFreeformGridSide = 4096;
+    // The colours of a freeform fill are smooth (spread over an eighth of the longer side), so
+    // a grid finer than this many cells a side shows nothing more; the drawing interpolates
+    // between cells.
+    static constexpr std::uint32_t kMaximumFreeformGridSide = 256;
     // What one freeform render spends per grid cell at most (points, segments, Bezier pieces);
     // elements past it are left out of that render, never out of the document.
     static constexpr std::size_t kMaximumFreeformWorkUnits = 2048;
@@ -185,7 +188,7 @@ public:
         const platform::Rect& rect, const std::shared_ptr<const MNDrawableFreeformGradient>& gradient,
         const platform::Rect& rectForPoints, double alpha, const platform::AffineTransform& pointsTransform,
         std::int32_t blendMode, const MNColorModifierList& colorModifiers);
-    // The grid of a freeform fill over a rect (at most 4,096 cells a side) and the scale that
+    // The grid of a freeform fill over a rect (at most kMaximumFreeformGridSide cells a side) and the scale that
     // follows the points transform when the rect was larger.
     struct FreeformGrid
     {

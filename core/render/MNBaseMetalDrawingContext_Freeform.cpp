@@ -145,11 +145,19 @@ std::shared_ptr<platform::gpu::Buffer> MNBaseMetalDrawingContext::freeformGradie
     blur->setBuffer(voronoi, 0, kComputeVoronoi);
     blur->setBytes(&grid.width, sizeof grid.width, kComputeWidth);
     blur->setBytes(&grid.height, sizeof grid.height, kComputeHeight);
+    // One thread per row for the passes along x, one per column for those along y.
+    const platform::gpu::GridSize rowGroups{1, (grid.height + kThreadsPerGroupSide - 1) / kThreadsPerGroupSide, 1};
+    const platform::gpu::GridSize rowThreads{1, kThreadsPerGroupSide, 1};
+    const platform::gpu::GridSize columnGroups{(grid.width + kThreadsPerGroupSide - 1) / kThreadsPerGroupSide, 1, 1};
+    const platform::gpu::GridSize columnThreads{kThreadsPerGroupSide, 1, 1};
     for (std::int32_t i = 0; i < 4; ++i) {
         blur->setBuffer(i % 2 == 0 ? a : b, 0, kComputeBlurOutput);
         blur->setBuffer(i == 0 ? voronoi : (i % 2 == 0 ? b : a), 0, kComputeBlurInput);
         blur->setBytes(&i, sizeof i, kComputePassIndex);
-        blur->dispatchThreadgroups(groups, threads);
+        if (i % 2 == 0)
+            blur->dispatchThreadgroups(rowGroups, rowThreads);
+        else
+            blur->dispatchThreadgroups(columnGroups, columnThreads);
     }
     blur->endEncoding();
     second->commit();

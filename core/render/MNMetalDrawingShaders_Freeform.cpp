@@ -316,14 +316,43 @@ void distanceMapAndVoronoi(const ThreadgroupContext& group, const ShaderBindings
     });
 }
 
-// Pass i averages 17 taps along x (even passes) or y (odd passes) over a radius that halves
-// every second pass, so hard Voronoi edges become smooth transitions.
+// Pass i averages 17 taps along x (even passes) or y (odd passes), kBlurTaps·step cells either
+// side in steps of `step` cells (the rounded eighth of the reach, at least 1; the reach is an
+// eighth of the grid's longer side for the first two passes and a sixteenth for the last two),
+// taps beyond the edge reading the edge cell; hard Voronoi edges become smooth transitions.
+// Each thread runs one whole line (the context dispatches one thread per row or per column)
+// with a running sum per residue of the step, so a cell costs two reads whatever the reach.
+constexpr int kBlurTaps = 8;
+
+void blurLine(const float* in, float* out, int count, std::size_t stride, int step)
+{
+    constexpr float kScale = 1.f / (2 * kBlurTaps + 1);
+    const auto at = [&](int i) { return in + static_cast<std::size_t>(std::clamp(i, 0, count - 1)) * stride; };
+    for (int residue = 0; residue < step && residue < count; ++residue) {
+        float sum[4] = {0, 0, 0, 0};
+        for (int k = -kBlurTaps; k <= kBlurTaps; ++k) {
+            const float* c = at(residue + k * step);
+            for (int n = 0; n < 4; ++n)
+                sum[n] += c[n];
+        }
+        for (int i = residue; i < count; i += step) {
+            float* o = out + static_cast<std::size_t>(i) * stride;
+            for (int n = 0; n < 4; ++n)
+                o[n] = sum[n] * kScale;
+            const float* leaving = at(i - kBlurTaps * step);
+            const float* entering = at(i + (kBlurTaps + 1) * step);
+            for (int n = 0; n < 4; ++n)
+                sum[n] += entering[n] - leaving[n];
+        }
+    }
+}
+
 void blurVoronoi(const ThreadgroupContext& group, const ShaderBindings& bindings)
 {
     const auto* w = bindings.bytes<std::uint32_t>(kComputeWidth);
     const auto* h = bindings.bytes<std::uint32_t>(kComputeHeight);
     const auto* pass = bindings.bytes<std::int32_t>(kComputePassIndex);
-    if (!w || !h || !pass)
+    if (!w || !h || !pass || *w == 0 || *h == 0)
         return;
     const std::size_t cells = static_cast<std::size_t>(*w) * *h;
     float* out = bindings.buffer<float>(kComputeBlurOutput, cells * 4);
@@ -332,26 +361,14 @@ void blurVoronoi(const ThreadgroupContext& group, const ShaderBindings& bindings
         return;
     const bool alongX = (*pass % 2) == 0;
     const float extent = static_cast<float>(std::max(*w, *h)) / (*pass < 2 ? 8.f : 16.f);
-    constexpr int kTaps = 8;
+    const int step = std::max(1, static_cast<int>(std::lround(extent / kBlurTaps)));
     group.forEachThread([&](std::uint32_t x, std::uint32_t y, std::uint32_t) {
-        if (x >= *w || y >= *h)
-            return;
-        float sum[4] = {0, 0, 0, 0};
-        for (int k = -kTaps; k <= kTaps; ++k) {
-            const float offset = extent * static_cast<float>(k) / kTaps;
-            int sx = static_cast<int>(x);
-            int sy = static_cast<int>(y);
-            if (alongX)
-                sx = std::clamp(static_cast<int>(std::lround(static_cast<float>(x) + offset)), 0, static_cast<int>(*w) - 1);
-            else
-                sy = std::clamp(static_cast<int>(std::lround(static_cast<float>(y) + offset)), 0, static_cast<int>(*h) - 1);
-            const float* c = in + (static_cast<std::size_t>(sy) * *w + static_cast<std::size_t>(sx)) * 4;
-            for (int i = 0; i < 4; ++i)
-                sum[i] += c[i];
-        }
-        float* o = out + (static_cast<std::size_t>(y) * *w + x) * 4;
-        for (int i = 0; i < 4; ++i)
-            o[i] = sum[i] / (2 * kTaps + 1);
+        if (alongX && y < *h)
+            blurLine(in + static_cast<std::size_t>(y) * *w * 4, out + static_cast<std::size_t>(y) * *w * 4,
+                     static_cast<int>(*w), 4, step);
+        else if (!alongX && x < *w)
+            blurLine(in + static_cast<std::size_t>(x) * 4, out + static_cast<std::size_t>(x) * 4, static_cast<int>(*h),
+                     static_cast<std::size_t>(*w) * 4, step);
     });
 }
 

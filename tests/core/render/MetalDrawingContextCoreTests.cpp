@@ -243,7 +243,7 @@ TEST(MetalDrawingContextCore, SourceInOnAColourTargetKeepsTheSourceWhereTheDesti
     EXPECT_THAT(target.at(15, 5), BGRANear(0, 0, 0, 0));
 }
 
-TEST(MetalDrawingContextCore, FreeformGridIsCappedAt4096AndScalesThePoints)
+TEST(MetalDrawingContextCore, FreeformGridIsCappedAndScalesThePoints)
 {
     struct Case
     {
@@ -252,8 +252,9 @@ TEST(MetalDrawingContextCore, FreeformGridIsCappedAt4096AndScalesThePoints)
         double scale;
     };
     const Case cases[] = {
-        {Rect(0, 0, 5000, 1000), 4096, 819, 4096.0 / 5000.0},
-        {Rect(0, 0, 1000, 5000), 819, 4096, 4096.0 / 5000.0},
+        {Rect(0, 0, 5000, 1000), 256, 51, 256.0 / 5000.0},
+        {Rect(0, 0, 1000, 5000), 51, 256, 256.0 / 5000.0},
+        {Rect(0, 0, 256, 30), 256, 30, 1.0},
         {Rect(0, 0, 99.2, 10.5), 100, 11, 1.0},
     };
     for (const auto& c : cases) {
