@@ -17,6 +17,7 @@
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNFreeformGradient.h"
 #include "core/paint/MNFreeformGradientPointGeometry.h"
+#include "core/paint/editor/MNFreeformGradientSingleObjectToolsModeAdaptor.h"
 #include "core/render/MNBaseMetalDrawingContext.h"
 #include "core/render/MNDrawableFreeformGradient.h"
 #include "core/render/MNDrawingContextProvider.h"
@@ -195,7 +196,46 @@ MNFillWithFreeformGradientFilter::RenderState MNFillWithFreeformGradientFilter::
 
 platform::ValueArray MNFillWithFreeformGradientFilter::propertyEditDictionaries() const
 {
-    return MNBaseFillFilter::propertyEditDictionaries();
+    namespace Keys = MNPropertyDescriptionKeys;
+    auto rows = MNBaseFillFilter::propertyEditDictionaries();
+    auto self = std::const_pointer_cast<MNFillWithFreeformGradientFilter>(
+        std::static_pointer_cast<const MNFillWithFreeformGradientFilter>(shared_from_this()));
+    auto adaptor = MNFreeformGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
+    rows.emplace_back(platform::ValueDictionary{
+        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
+        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
+        {Keys::kTitle, localized("_EditGradientButton")},
+    });
+    return rows;
+}
+
+std::shared_ptr<MNObjectsContainer> MNFillWithFreeformGradientFilter::objectsContainerForGradientAdaptor(
+    const MNFreeformGradientSingleObjectToolsModeAdaptor&) const
+{
+    return filterObjectsContainer();
+}
+
+platform::Rect MNFillWithFreeformGradientFilter::freeformGradientAdaptorRectForAssociatedBaseObject(
+    const std::shared_ptr<MNBaseObject>& object) const
+{
+    return MNFilterPaintSupport::relativeGeometryRectForObject(*this, object);
+}
+
+std::optional<platform::AffineTransform> MNFillWithFreeformGradientFilter::freeformGradientAdaptorPointTransformForAssociatedBaseObject(
+    const std::shared_ptr<MNBaseObject>& object) const
+{
+    return MNFilterPaintSupport::relativeGeometryTransformForObject(*this, object);
+}
+
+std::shared_ptr<MNBaseObject> MNFillWithFreeformGradientFilter::freeformGradientAdaptorAssociatedBaseObjectWithSelectedObjects(
+    const std::vector<std::shared_ptr<MNBaseObject>>& selected) const
+{
+    return MNFilterPaintSupport::representativeObjectOfStyleForSelectedObjects(*this, selected);
+}
+
+std::optional<bool> MNFillWithFreeformGradientFilter::isStillValidForFreeformGradientAdaptor() const
+{
+    return MNFilterPaintSupport::isStillInItsStyle(*this);
 }
 
 MNBaseFilter::FilterList MNFillWithFreeformGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(

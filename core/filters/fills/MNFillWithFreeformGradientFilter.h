@@ -11,6 +11,7 @@
 
 #include "core/filters/fills/MNBaseFillFilter.h"
 #include "core/paint/MNFreeformGradientDelegate.h"
+#include "core/paint/editor/MNFreeformGradientSingleObjectToolsModeAdaptorDelegate.h"
 
 #include <memory>
 #include <mutex>
@@ -19,7 +20,9 @@
 class MNFreeformGradient;
 struct MNFreeformGradientDrawingSnapshot;
 
-class MNFillWithFreeformGradientFilter : public MNBaseFillFilter, public MNFreeformGradientDelegate {
+class MNFillWithFreeformGradientFilter : public MNBaseFillFilter,
+                                         public MNFreeformGradientDelegate,
+                                         public MNFreeformGradientSingleObjectToolsModeAdaptorDelegate {
 public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
@@ -54,6 +57,22 @@ public:
     alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
+
+    // --- Owner of the freeform gradient editor
+    std::shared_ptr<MNFreeformGradient> gradientForGradientAdaptor(const MNFreeformGradientSingleObjectToolsModeAdaptor&) const override
+    {
+        return m_gradient;
+    }
+    std::shared_ptr<MNObjectsContainer> objectsContainerForGradientAdaptor(const MNFreeformGradientSingleObjectToolsModeAdaptor&) const override;
+    // Aligned: the object's local mask rect and its alignment transform; otherwise its canvas
+    // mask rect and the identity.
+    platform::Rect freeformGradientAdaptorRectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
+    std::optional<platform::AffineTransform>
+    freeformGradientAdaptorPointTransformForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const override;
+    std::shared_ptr<MNBaseObject>
+    freeformGradientAdaptorAssociatedBaseObjectWithSelectedObjects(const std::vector<std::shared_ptr<MNBaseObject>>& selected) const override;
+    std::optional<bool> isStillValidForFreeformGradientAdaptor() const override;
+    void freeformGradientAdaptorDidChangeIsInSingleObjectToolMode(bool yes) override { m_isInSingleObjectToolMode = yes; }
 
     // The index X-ray copies of received planes are numbered from, apart from the fill's own two.
     static constexpr std::int32_t kFirstXRayCopyIndex = 1000;
