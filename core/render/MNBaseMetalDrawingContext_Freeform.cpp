@@ -240,10 +240,10 @@ void MNBaseMetalDrawingContext::
     const auto x0 = static_cast<float>(rect.origin.x), y0 = static_cast<float>(rect.origin.y);
     const auto x1 = static_cast<float>(rect.origin.x + rect.size.width);
     const auto y1 = static_cast<float>(rect.origin.y + rect.size.height);
-    // The grid's first row holds the mirrored points nearest y = 0: it goes to the rect's
-    // origin side, as the context's y axis runs.
-    const QuadVertex quad[6] = {{x0, y0, 0, 1, 0, 0}, {x1, y0, 0, 1, 1, 0}, {x1, y1, 0, 1, 1, 1},
-                                {x0, y0, 0, 1, 0, 0}, {x1, y1, 0, 1, 1, 1}, {x0, y1, 0, 1, 0, 1}};
+    // The grid's rows run from the top of the rect (its far side from the origin, y running
+    // up), as the mirrored points do.
+    const QuadVertex quad[6] = {{x0, y0, 0, 1, 0, 1}, {x1, y0, 0, 1, 1, 1}, {x1, y1, 0, 1, 1, 0},
+                                {x0, y0, 0, 1, 0, 1}, {x1, y1, 0, 1, 1, 0}, {x0, y1, 0, 1, 0, 0}};
     encoder->setVertexBytes(quad, sizeof quad, kVertexData);
     assignScissorRectToCurrentRenderPass();
     encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);

@@ -9,9 +9,9 @@
 //   first primitive in block order wins.
 // - On a segment the colour is interpolated between its ends. Where an end's secondary colour is
 //   enabled, cells on the right of the segment's direction (from the previous point towards the
-//   next, seen with y pointing down on the canvas, which is y up in the mirrored grid) take that
-//   end's secondary colour instead of its primary; cells on the segment itself and on the left
-//   take the primaries.
+//   next, as seen on the canvas, whose y axis runs up) take that end's secondary colour instead
+//   of its primary; cells on the segment itself and on the left take the primaries. The mirrored
+//   grid's rows run from the top, so there the right-hand side has a positive cross product.
 // - A primitive with a position, control point or weight that is not a finite number contributes
 //   nothing; colour components that are not finite count as 0. A cell no primitive reaches is
 //   opaque black.
@@ -228,8 +228,8 @@ float distanceTo(const Primitive& p, float x, float y, float* color)
     const float ey = p.ay + dy * u - y;
     const float d = std::sqrt(ex * ex + ey * ey) / (p.wa + (p.wb - p.wa) * u);
     if (color) {
-        // Right of the direction in the mirrored (y up) grid: a negative cross product.
-        const bool right = p.twoSided && dx * (y - p.ay) - dy * (x - p.ax) < 0.f;
+        // Right of the direction on the canvas: a positive cross product in the mirrored grid.
+        const bool right = p.twoSided && dx * (y - p.ay) - dy * (x - p.ax) > 0.f;
         const float (*c)[4] = right ? p.right : p.left;
         for (int k = 0; k < 4; ++k)
             color[k] = c[0][k] + (c[1][k] - c[0][k]) * u;

@@ -151,12 +151,13 @@ TEST(FreeformGradientFill, OnePathPlaneGivesACombinePlaneClippingTheGradientBitm
     EXPECT_EQ(bitmap->contentsScale(), 2);
     EXPECT_EQ(bitmap->imageDescriptor()->size().width, std::round(bitmap->rect().size.width * 2));
 
-    // Fuchsia at the top middle, yellow bottom left, cyan bottom right.
+    // The canvas's y axis runs up: fuchsia (0.5, 0.2) low in the middle, yellow (0.2, 0.8) top
+    // left, cyan (0.8, 0.8) top right.
     const platform::Image picture = bitmap->imageDescriptor()->createCGImageRef().convertedToBGRA();
     const int w = picture.width(), h = picture.height();
-    const auto top = rgbFromTop(picture, w / 2, h / 5);
-    const auto left = rgbFromTop(picture, w / 5, h * 4 / 5);
-    const auto right = rgbFromTop(picture, w * 4 / 5, h * 4 / 5);
+    const auto top = rgbFromTop(picture, w / 2, h * 4 / 5);
+    const auto left = rgbFromTop(picture, w / 5, h / 5);
+    const auto right = rgbFromTop(picture, w * 4 / 5, h / 5);
     EXPECT_GT(top[0], 180);
     EXPECT_GT(top[2], 180);
     EXPECT_LT(top[1], 90);

@@ -41,15 +41,15 @@ Element single(Point position, RGBA color, double weight = 1.0)
     return e;
 }
 
-// A grid of w × h cells over the unit square of relative positions; `at` reads the cell whose
-// centre is (x + 0.5, y + 0.5) with y counted down from the top, as on the canvas.
+// A grid of w × h cells over the unit square of relative positions (the canvas's y axis runs
+// up); `at` reads the cell whose centre is (x + 0.5, y + 0.5) with y counted down from the top.
 struct Grid
 {
     std::uint32_t width, height;
     std::vector<float> colors;
     RGBA at(std::uint32_t x, std::uint32_t y) const
     {
-        const std::size_t cell = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+        const std::size_t cell = (static_cast<std::size_t>(y) * width + x) * 4;
         return {colors[cell], colors[cell + 1], colors[cell + 2], colors[cell + 3]};
     }
 };
@@ -105,7 +105,7 @@ TEST(FreeformKernels, ASecondaryColourTakesTheRightHandSideOfTheLine)
 {
     for (const std::int32_t kind : {Element::kKindLines, Element::kKindBeziers}) {
         SCOPED_TRACE(kind);
-        // Walking east along y = 0.5: on the canvas (y down) the right hand is the lower half.
+        // Walking east along y = 0.5: on the canvas (y up) the right hand is the lower half.
         Element line;
         line.kind = kind;
         for (double x : {0.1, 0.9}) {
