@@ -20,8 +20,10 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithFreeformGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
+#include "core/paint/MNFreeformGradient.h"
 #include "core/filters/shadows/MNGlowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/compositor/MNCompositor.h"
@@ -201,6 +203,39 @@ TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
     const auto names = classNamesOf(rect->filterCollection()->filters());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNColorBorderFilter"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNFillWithColorFilter"), names.end());
+}
+
+TEST_F(AddingFilters, APersonGivesARectangleAFreeformGradientFromTheFillButtonAndUndoesIt)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.1);
+    const std::size_t before = rect->filterCollection()->filters().size();
+    auto picker = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(picker);
+    clickCell(*picker, "MNFillWithFreeformGradientFilter");
+    const auto& filters = rect->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), before + 1);
+    auto added = std::find_if(filters.begin(), filters.end(), [](const auto& f) {
+        return std::dynamic_pointer_cast<MNFillWithFreeformGradientFilter>(f) != nullptr;
+    });
+    ASSERT_NE(added, filters.end());
+    auto fill = std::static_pointer_cast<MNFillWithFreeformGradientFilter>(*added);
+    EXPECT_TRUE(fill->enabled());
+    ASSERT_TRUE(fill->gradient());
+    EXPECT_EQ(fill->gradient()->gradientGeometries().size(), 3u);
+    EXPECT_EQ(fill->gradient()->colorsContainer(), rect->objectsContainer()->colorsContainer())
+        << "its colours join the document's palette";
+    pump(0.2);
+    savePicture(window.grab().toImage(), "freeform-gradient-fill-window.png");
+
+    canvasView(window)->document()->undoManager()->undo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    canvasView(window)->document()->undoManager()->redo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before + 1);
 }
 
 // Pixels that differ by more than a shade between two grabs of the same size.
