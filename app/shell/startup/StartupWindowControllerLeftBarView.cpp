@@ -187,6 +187,7 @@ StartupWindowControllerLeftBarView::StartupWindowControllerLeftBarView(
         auto* button = new StartupWindowControllerLeftBarSectionButtonView(
             section, [sectionsContainer, section] { sectionsContainer->setFrontSection(section); }, this);
         button->setObjectName("sectionButton");
+        button->setEnabled(section->isAvailable());
         m_sectionButtons.push_back(button);
     }
     auto core = platform::Bundle::named("core");
