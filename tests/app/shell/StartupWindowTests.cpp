@@ -451,6 +451,8 @@ TEST_F(StartupWindow, PicturesOfEverySectionWithTheIconAndTitleInFlightAndSettle
             if (animation)
                 animation->setCurrentTime(std::min(animation->duration(), int(seconds * 1000)));
         for (const auto& section : sections().sections()) {
+            if (!section->isAvailable())
+                continue; // its button is disabled: no person gets there
             sections().setFrontSection(section);
             if (auto* view = dynamic_cast<StartupWindowControllerSectionContainerView*>(sections().frontSectionView())) {
                 view->startQueryingImages();
