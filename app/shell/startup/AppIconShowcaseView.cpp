@@ -74,7 +74,7 @@ AppIconShowcaseView::AppIconShowcaseView(double overallAnimationDelay, QWidget* 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const QString& name : iconLayerImageNames()) {
         Layer layer;
-        layer.image = startupShowcaseImageNamed(name, false);
+        layer.name = name;
         m_layers.push_back(std::move(layer));
     }
 }
@@ -161,9 +161,10 @@ void AppIconShowcaseView::prepareScaledImages(double pixelRatio)
         return;
     m_scaledPixelRatio = pixelRatio;
     const int pixels = int(std::lround(m_frame.width() * pixelRatio));
+    // The 1024-pixel sources are read only to scale them: ten of them would hold 40 MB.
     for (auto& layer : m_layers) {
-        layer.scaled = layer.image.isNull() ? QImage()
-                                            : layer.image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage source = startupShowcaseImageNamed(layer.name, false);
+        layer.scaled = source.isNull() ? QImage() : source.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         layer.scaled.setDevicePixelRatio(pixelRatio);
     }
     // The background casts a soft shadow, a little below it.

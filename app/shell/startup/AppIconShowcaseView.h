@@ -42,7 +42,7 @@ protected:
 
 private:
     struct Layer {
-        QImage image;
+        QString name;
         QImage scaled; // the image at the frame's size and the screen's pixel ratio
         double opacity = 0;
         double scale = 1;

@@ -431,7 +431,7 @@ TEST_F(StartupWindow, PicturesOfEverySectionWithTheIconAndTitleInFlightAndSettle
     startup().hide();
     pump(0.05);
     startup().show();
-    pump(0.05);
+    // Held at once: a loaded machine could otherwise let the flight end before it is looked at.
     auto* icon = startup().leftView()->appIconShowcaseView();
     auto* title = startup().leftView()->appTitleShowcaseView();
     ASSERT_NE(icon->orderInAnimation(), nullptr) << "showing the window plays the icon in";
