@@ -6,11 +6,11 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <vector>
 
-class QVariantAnimation;
 
 class AppIconShowcaseView : public QWidget {
 public:

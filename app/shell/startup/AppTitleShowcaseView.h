@@ -9,11 +9,11 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <vector>
 
-class QVariantAnimation;
 
 class AppTitleShowcaseView : public QWidget {
 public:
