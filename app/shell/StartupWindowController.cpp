@@ -148,12 +148,14 @@ void StartupWindowController::show()
         m_leftView->animate();
     m_window->setWindowTitle(QString::fromStdString(appText("_StartupWindowController_TitleMondrel")));
 
-    // A stored index from another version may name no section: the samples come first then.
+    // A stored index from another version may name no section, or one whose feature this build
+    // lacks (an empty pane): the samples come first then.
     const auto& sections = m_sectionsContainer->sections();
     const auto stored = platform::UserDefaults::standard().objectForKey(
         StartupWindowControllerSectionsContainerView_LastFrontSectionIndexKey);
     std::int64_t index = 1;
-    if (auto number = stored.toInt64(); number && !stored.asString() && *number >= 0 && *number < std::int64_t(sections.size()))
+    if (auto number = stored.toInt64(); number && !stored.asString() && *number >= 0 && *number < std::int64_t(sections.size()) &&
+                                         sections[std::size_t(*number)]->isAvailable())
         index = *number;
     if (index < std::int64_t(sections.size()))
         m_sectionsContainer->setFrontSection(sections[std::size_t(index)]);

@@ -2,10 +2,9 @@
 
 #include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVContextHelper.h"
-#include "core/helpers/HVFontsHelper.h"
-#include "core/helpers/HVGeometryHelper.h"
 #include "core/helpers/HVTextDrawingHelper.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNSizeSuggestionPreviewLayout.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 
@@ -18,28 +17,20 @@ constexpr double kFold = 14;
 constexpr double kChecker = 4;
 constexpr std::int64_t kCentred = 2;
 constexpr std::int64_t kNoWrap = 2; // clipped on one line
-
-std::u16string utf16(const std::string& text)
-{
-    return HVTextDrawingHelper::utf16StringFromUTF8String(text);
-}
+constexpr std::int64_t kWrapWords = 0;
 
 // The text drawing lays text out in y-up space: turn the page's y-down space back for it.
-void drawCentredLine(platform::GraphicsContext& context, const std::u16string& text, const platform::Rect& rect,
-                     const platform::Font& font, const platform::Color& color)
+void drawCentred(platform::GraphicsContext& context, const MNSizeSuggestionPreviewLayout::Text& text,
+                 const platform::Color& color)
 {
+    const platform::Rect& rect = text.rect;
     context.saveGState();
     context.translateCTM(0, rect.origin.y + rect.size.height);
     context.scaleCTM(1, -1);
     HVTextDrawingHelper::drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
-        text, platform::Rect(rect.origin.x, 0, rect.size.width, rect.size.height), font, color, kCentred, kNoWrap);
+        text.string, platform::Rect(rect.origin.x, 0, rect.size.width, rect.size.height), text.font, color, kCentred,
+        text.wraps ? kWrapWords : kNoWrap);
     context.restoreGState();
-}
-
-double number(const platform::ValueDictionary& suggestion, const char* key)
-{
-    auto it = suggestion.find(key);
-    return it == suggestion.end() ? 0.0 : it->second.toDouble().value_or(0.0);
 }
 
 } // namespace
@@ -54,29 +45,12 @@ platform::Image MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSiz
     if (!context)
         return platform::Image();
     context->scaleCTM(scale, scale);
-    const double w = size.width, h = size.height;
-
-    // The name above the page.
-    const platform::Font labelFont = HVFontsHelper::defaultPlattformFontOfSize(11);
-    const double labelWidth = std::trunc(w - 24);
-    std::string name;
-    if (auto it = suggestion.find("name"); it != suggestion.end() && it->second.asString())
-        name = *it->second.asString();
-    const std::u16string label = utf16(name);
-    const double textHeight =
-        HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(label, labelFont, platform::Size(labelWidth, 50)).height;
-    drawCentredLine(*context, label, platform::Rect(12, h - 8 - textHeight, labelWidth, textHeight), labelFont,
-                    MNAppearanceHelper::sharedAppearanceHelper()->opaqueLabelColor());
-
-    // The page: the suggestion's proportions fitted into the area below the name, at its top.
-    const platform::Rect area = platform::rectInset(platform::Rect(0, 0, w, h - 8 - textHeight), 8, 8);
-    const double widthUnits = std::trunc(number(suggestion, "width"));
-    const double heightUnits = std::trunc(number(suggestion, "height"));
-    if (platform::rectIsNull(area) || !(widthUnits > 0) || !(heightUnits > 0))
+    const auto layout = MNSizeSuggestionPreviewLayout::layoutForSuggestionInSize(suggestion, size);
+    drawCentred(*context, layout->name, MNAppearanceHelper::sharedAppearanceHelper()->opaqueLabelColor());
+    if (!layout->page)
         return HVContextHelper::releaseCGContextAndCreateImageAndResetPlatformContextAndReleaseContextBytes(
             std::move(context), true, true, true);
-    platform::Rect page = HVGeometryHelper::fittedRectInBoundsSize(area, platform::Size(widthUnits, heightUnits));
-    page.origin.y = area.origin.y;
+    const platform::Rect page = *layout->page;
     const double x = page.origin.x, y = page.origin.y, pw = page.size.width, ph = page.size.height;
 
     platform::MutablePath sheet;
@@ -125,18 +99,8 @@ platform::Image MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSiz
     context->fillPath(fold.path());
     context->restoreGState();
 
-    // The size text, centred on the page.
-    const platform::Rect inner = platform::rectInset(page, 8, 8);
-    if (!platform::rectIsNull(inner)) {
-        const std::u16string sizeText = utf16(sizeStringForSizeSuggestionDictionary(suggestion));
-        const platform::Font sizeFont = HVFontsHelper::defaultPlattformFontOfSize(11);
-        const double sizeHeight =
-            HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(sizeText, sizeFont, inner.size).height;
-        drawCentredLine(
-            *context, sizeText,
-            platform::Rect(inner.origin.x, inner.origin.y + inner.size.height / 2 - sizeHeight / 2, inner.size.width, sizeHeight),
-            sizeFont, platform::Color::rgb(0, 0, 0, 0.4));
-    }
+    if (layout->sizeText)
+        drawCentred(*context, *layout->sizeText, platform::Color::rgb(0, 0, 0, 0.4));
     return HVContextHelper::releaseCGContextAndCreateImageAndResetPlatformContextAndReleaseContextBytes(std::move(context),
                                                                                                        true, true, true);
 }

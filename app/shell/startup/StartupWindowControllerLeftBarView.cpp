@@ -1,17 +1,18 @@
 #include "app/shell/startup/StartupWindowControllerLeftBarView.h"
 
+#include "app/shell/startup/AppIconShowcaseView.h"
+#include "app/shell/startup/AppTitleShowcaseView.h"
+#include "app/shell/startup/StartupShowcaseImages.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/MondrelCoreInfo.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -29,26 +30,17 @@ bool lightTint()
     return MNAppearanceHelper::sharedAppearanceHelper()->generalTint() == MNAppearanceHelper::kGeneralTintLight;
 }
 
-QPixmap applicationIcon(int side)
+// Icons are drawn as black shapes; the bar shows them in the accent colour, at the screen's
+// pixel ratio.
+QPixmap tintedIcon(const QIcon& icon, int side, qreal pixelRatio)
 {
-    // Blocks of colour between dark bars: the application's own mark.
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = icon.pixmap(QSize(side, side), pixelRatio);
+    if (pixmap.isNull())
+        return pixmap;
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, side, side), side * 0.18, side * 0.18);
-    painter.setClipPath(clip);
-    painter.fillRect(QRectF(0, 0, side, side), QColor(245, 242, 234));
-    const double u = side / 10.0;
-    painter.fillRect(QRectF(0, 0, 6 * u, 6 * u), QColor(214, 40, 40));
-    painter.fillRect(QRectF(7 * u, 7 * u, 3 * u, 3 * u), QColor(30, 80, 170));
-    painter.fillRect(QRectF(0, 7 * u, 2.5 * u, 3 * u), QColor(240, 200, 40));
-    const QColor bar(25, 25, 25);
-    painter.fillRect(QRectF(6 * u, 0, 1 * u, side), bar);
-    painter.fillRect(QRectF(0, 6 * u, side, 1 * u), bar);
-    painter.fillRect(QRectF(2.5 * u, 6 * u, 0.6 * u, 4 * u), bar);
-    painter.fillRect(QRectF(7 * u, 3 * u, 3 * u, 0.6 * u), bar);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(), pixmap.deviceIndependentSize()),
+                     qColor(MNAppearanceHelper::sharedAppearanceHelper()->accentColor()));
     return pixmap;
 }
 
@@ -68,10 +60,33 @@ StartupWindowControllerLeftBarButtonView::StartupWindowControllerLeftBarButtonVi
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!icon.isNull()) {
+        m_icon = icon;
         m_iconView = new QLabel(this);
-        m_iconView->setPixmap(icon.pixmap(32, 32));
+        m_iconView->setObjectName("buttonIcon");
         m_iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        updateIcon();
     }
+}
+
+void StartupWindowControllerLeftBarButtonView::updateIcon()
+{
+    if (!m_iconView)
+        return;
+    QPixmap pixmap = tintedIcon(m_icon, 32, devicePixelRatioF());
+    m_iconView->setPixmap(pixmap);
+    m_iconView->setEnabled(isEnabled());
+}
+
+void StartupWindowControllerLeftBarButtonView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+        updateIcon();
+}
+
+QPixmap StartupWindowControllerLeftBarButtonView::shownIcon() const
+{
+    return m_iconView ? m_iconView->pixmap() : QPixmap();
 }
 
 QString StartupWindowControllerLeftBarButtonView::title() const
@@ -162,27 +177,19 @@ StartupWindowControllerLeftBarView::StartupWindowControllerLeftBarView(
     : QWidget(parent), m_sectionsContainer(sectionsContainer)
 {
     setObjectName("leftBarView");
-    m_appIcon = new QLabel(this);
-    m_appIcon->setPixmap(applicationIcon(120));
-    m_appIcon->setAlignment(Qt::AlignCenter);
+    m_appIconShowcaseView = new AppIconShowcaseView(0.1, this);
     // The title shows the version this build really is, not a number carried in a resource.
-    const std::string version = mondrelCoreVersionString();
-    m_appTitle = new QLabel(QString("<span style='font-size:26px;font-weight:600'>Mondrel</span>"
-                                    "<span style='font-size:14px'>&nbsp;&nbsp;%1</span>")
-                                .arg(QString::fromStdString(version).toHtmlEscaped()),
-                            this);
-    m_appTitle->setAlignment(Qt::AlignCenter);
+    m_appTitleShowcaseView = new AppTitleShowcaseView(false, QString::fromStdString(mondrelCoreVersionString()), this);
+    // The buttons lie above the showcase views' margins.
     for (const auto& section : sectionsContainer->sections()) {
         auto* button = new StartupWindowControllerLeftBarSectionButtonView(
             section, [sectionsContainer, section] { sectionsContainer->setFrontSection(section); }, this);
         button->setObjectName("sectionButton");
+        button->setEnabled(section->isAvailable());
         m_sectionButtons.push_back(button);
     }
     auto core = platform::Bundle::named("core");
-    auto iconNamed = [](const char* name) {
-        const std::string path = platform::Bundle::named("core")->pathForImageResource(name, true);
-        return path.empty() ? QIcon() : QIcon(QString::fromStdString(path));
-    };
+    auto iconNamed = [](const char* name) { return startupWindowIconNamed(name); };
     m_otherButtons.push_back(new StartupWindowControllerLeftBarButtonView(
         QString::fromStdString(core->localizedStringForKey("_StartupWindow_MLContentGenerationButton")),
         iconNamed("StartupWindow_MLContentGenerationIcon"), std::move(mlContentGeneration), this));
@@ -201,21 +208,8 @@ void StartupWindowControllerLeftBarView::updateSelectionInSectionButtons()
 
 void StartupWindowControllerLeftBarView::animate()
 {
-    // The icon and the title fade in, the icon a little later.
-    for (QWidget* view : {static_cast<QWidget*>(m_appIcon), static_cast<QWidget*>(m_appTitle)}) {
-        auto* effect = new QGraphicsOpacityEffect(view);
-        effect->setOpacity(0.0);
-        view->setGraphicsEffect(effect);
-        auto* animation = new QVariantAnimation(view);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        animation->setDuration(view == m_appIcon ? 600 : 500);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                         [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
-        QObject::connect(animation, &QVariantAnimation::finished, view, [view] { view->setGraphicsEffect(nullptr); });
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    m_appIconShowcaseView->addOrderInAnimations();
+    m_appTitleShowcaseView->addOrderInAnimations();
 }
 
 void StartupWindowControllerLeftBarView::resizeEvent(QResizeEvent*)
@@ -228,10 +222,14 @@ void StartupWindowControllerLeftBarView::layoutSubviews()
     if (width() <= 24 || height() <= 24)
         return;
     const QRect R = rect().adjusted(12, 12, -12, -12);
-    int y = R.y() + 20;
-    m_appIcon->setGeometry(R.x(), y, R.width(), 180);
-    m_appTitle->setGeometry(R.x(), R.y() + 200, R.width(), 50);
-    y = R.y() + 280;
+    // Each showcase view reaches beyond its place by margins, so its parts in flight are not cut.
+    auto place = [](QWidget* view, QRect frame, QMargins room) {
+        view->setContentsMargins(room);
+        view->setGeometry(frame.marginsAdded(room));
+    };
+    place(m_appIconShowcaseView, QRect(R.x(), R.y() + 20, R.width(), 180), QMargins(R.x(), R.y() + 20, R.x(), 90));
+    place(m_appTitleShowcaseView, QRect(R.x(), R.y() + 200, R.width(), 50), QMargins(R.x(), 60, R.x(), 20));
+    int y = R.y() + 280;
     const int h = StartupWindowControllerLeftBarButtonView::requiredHeight();
     for (auto* button : m_sectionButtons) {
         button->setGeometry(R.x() + 10, y, R.width() - 20, h);

@@ -3,12 +3,15 @@
 // The start-up window's left bar: the application's name and version, one button per section
 // (exactly one highlighted: the front section's) and the two assistant buttons.
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class AppIconShowcaseView;
+class AppTitleShowcaseView;
 class QLabel;
 class StartupWindowControllerBaseSection;
 class StartupWindowControllerSectionsContainerView;
@@ -24,8 +27,11 @@ public:
     // The background's opacity for the state and the general tint.
     static double backgroundOpacity(bool selected, bool mouseInside, bool lightTint);
     QString title() const;
+    // The icon as shown: in the accent colour (empty without an icon).
+    QPixmap shownIcon() const;
 
 protected:
+    void changeEvent(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void enterEvent(QEnterEvent*) override;
@@ -34,7 +40,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void updateIcon();
     std::function<void()> m_action;
+    QIcon m_icon;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_iconView = nullptr;
     bool m_isSelected = false;
@@ -61,7 +69,10 @@ public:
     const std::vector<StartupWindowControllerLeftBarSectionButtonView*>& sectionButtons() const { return m_sectionButtons; }
     const std::vector<StartupWindowControllerLeftBarButtonView*>& otherButtons() const { return m_otherButtons; }
     void updateSelectionInSectionButtons();
+    // Plays the order-in animations of the icon and the title.
     void animate();
+    AppIconShowcaseView* appIconShowcaseView() const { return m_appIconShowcaseView; }
+    AppTitleShowcaseView* appTitleShowcaseView() const { return m_appTitleShowcaseView; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -70,8 +81,8 @@ protected:
 private:
     void layoutSubviews();
     StartupWindowControllerSectionsContainerView* m_sectionsContainer;
-    QLabel* m_appIcon = nullptr;
-    QLabel* m_appTitle = nullptr;
+    AppIconShowcaseView* m_appIconShowcaseView = nullptr;
+    AppTitleShowcaseView* m_appTitleShowcaseView = nullptr;
     std::vector<StartupWindowControllerLeftBarSectionButtonView*> m_sectionButtons;
     std::vector<StartupWindowControllerLeftBarButtonView*> m_otherButtons;
 };

@@ -48,6 +48,11 @@ QWidget* startupWindowForAlerts()
 
 } // namespace
 
+QString startupWindowCaptionForPath(const std::string& path)
+{
+    return QString::fromStdString(platform::FileSystem::deletingPathExtension(platform::FileSystem::lastPathComponent(path)));
+}
+
 QImage startupWindowRenderDocumentFile(const std::string& path, QSize size, double contentsScale)
 {
     auto document = readDocument(path);
@@ -146,9 +151,14 @@ void StartupWindowControllerSectionSizeSuggestionDocument::openWithCompletionHan
 
 void StartupWindowControllerSectionSampleDocument::generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale)
 {
-    QImage image = startupWindowRenderDocumentFile(m_path, size, contentsScale);
+    QImage image = startupWindowRenderDocumentFile(m_path, size - QSize(0, kCaptionHeight), contentsScale);
     if (!image.isNull())
         setThumbnail(std::move(image));
+}
+
+QString StartupWindowControllerSectionSampleDocument::caption() const
+{
+    return startupWindowCaptionForPath(m_path);
 }
 
 void StartupWindowControllerSectionSampleDocument::openWithCompletionHandler(std::function<void()> completion)
@@ -194,33 +204,19 @@ void StartupWindowControllerSectionRecentDocument::removeThumbnailIfOutdated()
 
 void StartupWindowControllerSectionRecentDocument::generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale)
 {
-    const QImage rendering = startupWindowRenderDocumentFile(m_path, size, contentsScale);
+    const QImage rendering =
+        startupWindowRenderDocumentFile(m_path, size - QSize(0, kCaptionHeight), contentsScale);
     if (rendering.isNull())
         return;
-    const double s = contentsScale;
-    const int w = rendering.width();
-    const int h = rendering.height();
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.drawImage(QRect(0, 0, w, h), rendering);
-        // The name strip sits near the bottom edge.
-        painter.fillRect(QRectF(0, h - 30 * s, w, 16 * s), QColor(255, 255, 255, 128));
-        QFont font;
-        font.setPixelSize(std::max(1, int(13 * s)));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QRectF textRect(12 * s, h - 30 * s, std::max(0.0, w - 24 * s), 16 * s);
-        const QString name = QString::fromStdString(platform::FileSystem::deletingPathExtension(
-            platform::FileSystem::lastPathComponent(m_path)));
-        painter.drawText(textRect, Qt::AlignCenter,
-                         QFontMetrics(font).elidedText(name, Qt::ElideMiddle, int(textRect.width())));
-    }
-    image.setDevicePixelRatio(s);
-    setThumbnail(std::move(image));
+    // The name goes under the picture, as the tile's caption, not over the drawing.
+    setThumbnail(rendering);
     std::lock_guard lock(m_dateLock);
     m_fileChangeDateWhenThumbnailWasGenerated = currentFileChangeDate();
+}
+
+QString StartupWindowControllerSectionRecentDocument::caption() const
+{
+    return startupWindowCaptionForPath(m_path);
 }
 
 void StartupWindowControllerSectionRecentDocument::openWithCompletionHandler(std::function<void()> completion)

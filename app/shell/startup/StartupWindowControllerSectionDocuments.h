@@ -36,6 +36,11 @@ public:
     virtual void openWithCompletionHandler(std::function<void()> completion) = 0;
     // The menu of a secondary click (none for most kinds); parent owns it.
     virtual QMenu* contextualMenu(QWidget* parent) { (void)parent; return nullptr; }
+    // The line the tile writes under the thumbnail (files name themselves; the size previews
+    // carry their name in the picture).
+    virtual QString caption() const { return {}; }
+    // The tile's room for the caption, taken from the thumbnail's height.
+    static constexpr int kCaptionHeight = 18;
 
 protected:
     void setThumbnail(QImage image);
@@ -66,6 +71,7 @@ public:
     const std::string& path() const { return m_path; }
     void generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale) override;
     void openWithCompletionHandler(std::function<void()> completion) override;
+    QString caption() const override;
 
 private:
     std::string m_path;
@@ -80,6 +86,7 @@ public:
     void generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale) override;
     void openWithCompletionHandler(std::function<void()> completion) override;
     QMenu* contextualMenu(QWidget* parent) override;
+    QString caption() const override;
     void revealInFinder();
 
 private:
@@ -87,6 +94,9 @@ private:
     std::optional<qint64> m_fileChangeDateWhenThumbnailWasGenerated; // under the thumbnail lock
     std::mutex m_dateLock;
 };
+
+// A file's name without its extension.
+QString startupWindowCaptionForPath(const std::string& path);
 
 // The primary canvas of a document file rendered to fit size, or a null image when the file
 // cannot be read (broken, newer, not a document).

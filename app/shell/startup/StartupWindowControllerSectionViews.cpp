@@ -41,7 +41,9 @@ QRect StartupWindowControllerSectionDocumentView::rectForImage() const
 {
     if (m_shown.isNull())
         return {};
-    const QRectF inset = QRectF(rect()).adjusted(8, 8, -8, -8);
+    QRectF inset = QRectF(rect()).adjusted(8, 8, -8, -8);
+    if (!m_document->caption().isEmpty())
+        inset.setBottom(inset.bottom() - StartupWindowControllerSectionBaseDocument::kCaptionHeight);
     QSizeF size = m_shown.deviceIndependentSize();
     if (size.width() > inset.width() || size.height() > inset.height())
         size = size.scaled(inset.size(), Qt::KeepAspectRatio);
@@ -81,12 +83,38 @@ void StartupWindowControllerSectionDocumentView::updateLayersWithOrderInAnimatio
     update();
 }
 
+QRect StartupWindowControllerSectionDocumentView::captionRect() const
+{
+    if (m_document->caption().isEmpty())
+        return {};
+    const int h = StartupWindowControllerSectionBaseDocument::kCaptionHeight;
+    return QRect(4, height() - 8 - h + 2, width() - 8, h - 2);
+}
+
+QString StartupWindowControllerSectionDocumentView::shownCaption() const
+{
+    return QFontMetrics(captionFont()).elidedText(m_document->caption(), Qt::ElideMiddle, captionRect().width());
+}
+
+QFont StartupWindowControllerSectionDocumentView::captionFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(12);
+    return font;
+}
+
 void StartupWindowControllerSectionDocumentView::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (const QRect caption = captionRect(); !caption.isEmpty()) {
+        // Also for a file that gives no picture: the name says which file it is.
+        painter.setFont(captionFont());
+        painter.setPen(qColor(MNAppearanceHelper::sharedAppearanceHelper()->opaqueLabelColor()));
+        painter.drawText(caption, Qt::AlignHCenter | Qt::AlignBottom, shownCaption());
+    }
     const QRect image = rectForImage();
     if (image.isEmpty())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_opacity);
@@ -258,15 +286,13 @@ void StartupWindowControllerSubSectionView::paintEvent(QPaintEvent*)
     font.setPixelSize(16);
     painter.setFont(font);
     painter.setPen(qColor(MNAppearanceHelper::sharedAppearanceHelper()->vibrantLabelColor(), 0.3));
-    const QString text = QFontMetrics(font).elidedText(m_subSection->title(), Qt::ElideMiddle, 130);
-    for (int v = 0; v == 0 || v < height() - 20; v += 130) {
-        painter.save();
-        // Each row band carries the title reading upwards in the 20-point column at x 10.
-        painter.translate(10, v + 130);
-        painter.rotate(-90);
-        painter.drawText(QRectF(0, 0, 130, 20), Qt::AlignCenter, text);
-        painter.restore();
-    }
+    // One title per group, reading upwards in the 20-point column at x 10 and centred on the
+    // group's rows, so a group of many rows still reads as one group.
+    const int band = std::max(130, height());
+    const QString text = QFontMetrics(font).elidedText(m_subSection->title(), Qt::ElideMiddle, band);
+    painter.translate(10, band);
+    painter.rotate(-90);
+    painter.drawText(QRectF(0, 0, band, 20), Qt::AlignCenter, text);
 }
 
 // --- Section
@@ -322,7 +348,7 @@ void StartupWindowControllerSectionContainerView::buildViews()
     m_documentView = new SectionDocumentView(this, nullptr);
     m_documentView->setAutoFillBackground(false);
     m_scrollView->setWidget(m_documentView);
-    m_scrollView->setGeometry(rect());
+    m_scrollView->setGeometry(0, 0, width(), std::max(0, height() - kBottomInset));
     rebuildSubviews();
     m_scrollView->verticalScrollBar()->setValue(0);
 }
@@ -353,9 +379,9 @@ void StartupWindowControllerSectionContainerView::alignSubviews()
     if (!m_scrollView)
         return;
     // The scroll position counts from the top, so a shorter window keeps the top-most
-    // visible tile where it was.
-    m_scrollView->setGeometry(rect());
-    const int visible = height() - kBottomInset;
+    // visible tile where it was. The scrolled content ends above the window's bottom bar.
+    m_scrollView->setGeometry(0, 0, width(), std::max(0, height() - kBottomInset));
+    const int visible = m_scrollView->height();
     auto contentHeight = [&](int width) {
         int total = 60;
         for (auto* view : m_subSectionViews)
@@ -365,7 +391,7 @@ void StartupWindowControllerSectionContainerView::alignSubviews()
     // The vertical scroller takes its width from the content only when the content is taller.
     int W = width();
     int T = contentHeight(W);
-    if (T > height()) {
+    if (T > visible) {
         W = std::max(0, width() - m_scrollView->verticalScrollBar()->sizeHint().width());
         T = contentHeight(W);
     }

@@ -26,6 +26,10 @@ public:
     QRect rectForImage() const;
     // Takes a new thumbnail; with animate the tile plays its order-in animation.
     void updateLayersWithOrderInAnimation(bool animate);
+    // Where the entry's caption is written, under the thumbnail (empty without a caption), and
+    // the text shown there (elided in the middle when the name is too long).
+    QRect captionRect() const;
+    QString shownCaption() const;
     bool mouseIsInsideImageRect() const { return m_mouseIsInsideImageRect; }
     bool isShowingProgressIndicator() const { return m_progressShown; }
     double contentScale() const { return m_scale; }
@@ -39,6 +43,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    QFont captionFont() const;
     void checkMouseInsideImageRect(QPoint position);
     void animateScale(double to, int milliseconds);
     StartupDocumentPointer m_document;

@@ -38,6 +38,9 @@ public:
     const QString& title() const { return m_title; }
     const QIcon& icon() const { return m_icon; }
     virtual ViewKind viewClass() const = 0;
+    // Whether the section's feature is part of this build: the left bar disables the button of
+    // a section that is not, and the window never opens on it.
+    virtual bool isAvailable() const { return true; }
 
 private:
     QString m_title;
@@ -81,6 +84,7 @@ class StartupWindowControllerTypographySuggestionsSection : public StartupWindow
 public:
     using StartupWindowControllerBaseSection::StartupWindowControllerBaseSection;
     ViewKind viewClass() const override { return ViewKind::TypographySuggestions; }
+    bool isAvailable() const override { return false; }
 };
 
 // Names sorted as a person reads them: digits compare by value ("2" before "10").

@@ -1,6 +1,7 @@
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 
 #include "app/shell/MyDocumentController.h"
+#include "app/shell/startup/StartupShowcaseImages.h"
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
@@ -27,15 +28,9 @@ QString coreText(const char* key)
     return QString::fromStdString(platform::Bundle::named("core")->localizedStringForKey(key));
 }
 
-// A missing icon image gives an empty icon: the button still shows its title.
 QIcon iconNamed(const char* name)
 {
-    for (const char* bundle : {"app", "core"}) {
-        const std::string path = platform::Bundle::named(bundle)->pathForImageResource(name, true);
-        if (!path.empty())
-            return QIcon(QString::fromStdString(path));
-    }
-    return {};
+    return startupWindowIconNamed(name);
 }
 
 std::string stringAt(const platform::ValueDictionary& dictionary, const char* key)

@@ -6,11 +6,14 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/AppIconShowcaseView.h"
+#include "app/shell/startup/AppTitleShowcaseView.h"
 #include "app/shell/startup/StartupWindowControllerLeftBarView.h"
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/UndoManager.h"
@@ -22,6 +25,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariantAnimation>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -90,6 +96,7 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
         {"nothing stored", std::nullopt, 1},
         {"recent documents", platform::Value(std::int64_t(3)), 3},
         {"new documents", platform::Value(std::int64_t(0)), 0},
+        {"the typography assistant, not in this build", platform::Value(std::int64_t(2)), 1},
         {"beyond the list", platform::Value(std::int64_t(42)), 1},
         {"negative", platform::Value(std::int64_t(-1)), 1},
         {"a word", platform::Value(std::string("recent")), 1},
@@ -130,6 +137,14 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     QTest::mousePress(newButton, Qt::LeftButton, {}, newButton->rect().center());
     QTest::mouseRelease(newButton, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
+
+    // The typography assistant is not part of this build: its button is disabled and a click on
+    // it leaves the front section alone rather than showing an empty pane.
+    auto* typographyButton = startup().leftView()->sectionButtons()[2];
+    EXPECT_FALSE(typographyButton->isEnabled());
+    click(typographyButton, typographyButton->rect().center());
+    EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 3);
 
     startup().hide();
     sections().setFrontSection(sections().sections()[0]);
@@ -406,13 +421,178 @@ TEST_F(StartupWindow, ShowsTheApplicationSamplesWithThumbnails)
     waitForThumbnails(*sections().samplesSection());
     for (const auto& entry : samples)
         EXPECT_TRUE(entry->hasThumbnailImage());
-    pump(0.7); // the order-in animations end
-    startup().window()->grab().save("/tmp/mondrel-startup-samples.png");
+}
+
+// Pictures of the window a person looks at: every section, the icon and title in flight and
+// settled. They go to $MONDREL_PICTURE_DIR when it is set (run under xvfb-run with
+// QT_QPA_PLATFORM=xcb, and again with QT_SCALE_FACTOR=2), else to the test's folder.
+TEST_F(StartupWindow, PicturesOfEverySectionWithTheIconAndTitleInFlightAndSettled)
+{
+    startup().hide();
+    pump(0.05);
+    startup().show();
+    // Held at once: a loaded machine could otherwise let the flight end before it is looked at.
+    auto* icon = startup().leftView()->appIconShowcaseView();
+    auto* title = startup().leftView()->appTitleShowcaseView();
+    ASSERT_NE(icon->orderInAnimation(), nullptr) << "showing the window plays the icon in";
+    ASSERT_NE(title->orderInAnimation(), nullptr) << "showing the window plays the title in";
+    icon->orderInAnimation()->pause();
+    title->orderInAnimation()->pause();
+    const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+    const std::string into = directory ? std::string(directory) : folder();
+    const int scale = int(std::lround(startup().window()->devicePixelRatioF()));
+    auto save = [&](const std::string& name) {
+        const std::string path = into + "/startup-" + name + "@" + std::to_string(scale) + "x.png";
+        EXPECT_TRUE(startup().window()->grab().save(QString::fromStdString(path))) << path;
+    };
+    const std::pair<double, const char*> moments[] = {{2.2, "flight"}, {100, "settled"}};
+    for (const auto& [seconds, moment] : moments) {
+        for (QVariantAnimation* animation : {icon->orderInAnimation(), title->orderInAnimation()})
+            if (animation)
+                animation->setCurrentTime(std::min(animation->duration(), int(seconds * 1000)));
+        for (const auto& section : sections().sections()) {
+            if (!section->isAvailable())
+                continue; // its button is disabled: no person gets there
+            sections().setFrontSection(section);
+            if (auto* view = dynamic_cast<StartupWindowControllerSectionContainerView*>(sections().frontSectionView())) {
+                view->startQueryingImages();
+                waitForThumbnails(*view->section());
+            }
+            pump(0.5); // the tiles' own order-in
+            const QString name = section->title().toLower().replace(' ', '-');
+            save(std::string(moment) + "-" + name.toStdString());
+        }
+    }
+}
+
+// The size grid: one heading per group, no text cut inside the previews, and the grid ends above
+// the window's buttons even when scrolled to its end.
+TEST_F(StartupWindow, SizeGridHasOneHeadingPerGroupAndEndsAboveTheButtons)
+{
+    startup().show();
     sections().setFrontSection(sections().newDocumentsSection());
-    sections().frontSectionView()->startQueryingImages();
-    waitForThumbnails(*sections().newDocumentsSection());
-    pump(0.7);
-    startup().window()->grab().save("/tmp/mondrel-startup-new.png");
+    auto* view = dynamic_cast<StartupWindowControllerSectionContainerView*>(sections().frontSectionView());
+    ASSERT_NE(view, nullptr);
+    QWidget* window = startup().window();
+    QWidget* bar = startup().bottomBar();
+    const int barTop = bar->mapTo(window, QPoint(0, 0)).y();
+    for (auto* button : bar->findChildren<QPushButton*>())
+        EXPECT_GE(button->mapTo(window, QPoint(0, 0)).y(), barTop);
+    QWidget* viewport = view->scrollView()->viewport();
+    EXPECT_LE(viewport->mapTo(window, QPoint(0, viewport->height())).y(), barTop);
+    // Scrolled to the end, the last row of tiles is whole and above the buttons.
+    view->scrollView()->verticalScrollBar()->setValue(view->scrollView()->verticalScrollBar()->maximum());
+    pump(0.05);
+    const auto* lastGroup = view->subSectionViews().back();
+    const auto* lastTile = lastGroup->documentViews().back();
+    const int lastBottom = lastTile->mapTo(window, QPoint(0, lastTile->height())).y();
+    EXPECT_LE(lastBottom, viewport->mapTo(window, QPoint(0, viewport->height())).y());
+    EXPECT_LE(lastBottom, barTop);
+
+    // Each group's heading, written upwards in the left margin, appears once however many rows
+    // the group has: one run of ink down the heading's column.
+    int groupsOfManyRows = 0;
+    for (auto* group : view->subSectionViews()) {
+        if (group->subSection()->title().isEmpty())
+            continue;
+        SCOPED_TRACE(group->subSection()->title().toStdString());
+        groupsOfManyRows += group->height() > 130 ? 1 : 0;
+        const QImage picture = group->grab().toImage();
+        const double r = picture.devicePixelRatio();
+        int runs = 0, gap = 1000;
+        for (int y = 0; y < picture.height(); ++y) {
+            bool ink = false;
+            const QColor background = picture.pixelColor(int(2 * r), y);
+            for (int x = int(10 * r); x < int(30 * r) && !ink; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                ink = std::abs(c.lightness() - background.lightness()) > 25;
+            }
+            if (ink) {
+                if (gap > 20 * r)
+                    ++runs;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        EXPECT_EQ(runs, 1);
+    }
+    EXPECT_GT(groupsOfManyRows, 0) << "no group spans rows at this width";
+}
+
+// Samples and recent documents are named under their pictures: the caption is the file's name,
+// fits its line and never covers the thumbnail; a file that gives no picture still shows its name.
+TEST_F(StartupWindow, TilesNameTheirFilesUnderTheirThumbnails)
+{
+    writeDocument(pathInFolder("Quarterly Report.mondrel"));
+    writeBytes(pathInFolder("Broken Badge.mondrel"), {0x62, 0x70, 0x6c, 0x69, 0x73, 0x74});
+    auto& controller = MyDocumentController::sharedDocumentController();
+    controller.noteNewRecentDocumentURL(pathInFolder("Quarterly Report.mondrel"));
+    controller.noteNewRecentDocumentURL(pathInFolder("Broken Badge.mondrel"));
+    startup().show();
+    std::vector<std::pair<std::string, bool>> seen; // name, has a thumbnail
+    for (const auto& section : {sections().samplesSection(), sections().recentDocumentsSection()}) {
+        sections().setFrontSection(section);
+        auto* view = dynamic_cast<StartupWindowControllerSectionContainerView*>(sections().frontSectionView());
+        ASSERT_NE(view, nullptr);
+        view->startQueryingImages();
+        waitForThumbnails(*section);
+        pump(0.5);
+        for (auto* group : view->subSectionViews())
+            for (auto* tile : group->documentViews()) {
+                const QRect caption = tile->captionRect();
+                const QRect image = tile->rectForImage();
+                SCOPED_TRACE(tile->shownCaption().toStdString());
+                ASSERT_FALSE(caption.isEmpty());
+                EXPECT_TRUE(tile->rect().contains(caption));
+                if (!image.isEmpty()) {
+                    EXPECT_LE(image.bottom(), caption.top()) << "the caption covers the thumbnail";
+                }
+                EXPECT_LE(QFontMetrics(tile->font()).boundingRect(tile->shownCaption()).height(), caption.height() + 4);
+                seen.emplace_back(tile->shownCaption().toStdString(), !image.isEmpty());
+            }
+    }
+    auto has = [&](const std::string& name, bool picture) {
+        return std::find(seen.begin(), seen.end(), std::make_pair(name, picture)) != seen.end();
+    };
+    EXPECT_TRUE(has("Sample 1 Shapes", true));
+    EXPECT_TRUE(has("Sample 10 Stars", true));
+    EXPECT_TRUE(has("Quarterly Report", true));
+    EXPECT_TRUE(has("Broken Badge", false));
+}
+
+TEST_F(StartupWindow, SectionAndAssistantButtonsShowTheirOwnIconsInTheAccentColour)
+{
+    startup().show();
+    std::vector<StartupWindowControllerLeftBarButtonView*> buttons;
+    for (auto* button : startup().leftView()->sectionButtons())
+        buttons.push_back(button);
+    for (auto* button : startup().leftView()->otherButtons())
+        buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 6u);
+    const platform::Color accent = MNAppearanceHelper::sharedAppearanceHelper()->accentColor();
+    const QColor accentColour = QColor::fromRgbF(float(accent.components[0]), float(accent.components[1]),
+                                                 float(accent.components[2]));
+    std::vector<QImage> icons;
+    for (auto* button : buttons) {
+        SCOPED_TRACE(button->title().toStdString());
+        const QImage icon = button->shownIcon().toImage();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(32, 32));
+        int opaque = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() != 255)
+                    continue;
+                ++opaque;
+                EXPECT_EQ(c.rgb(), accentColour.rgb());
+            }
+        EXPECT_GT(opaque, 20) << "an empty icon";
+        for (const QImage& other : icons)
+            EXPECT_NE(icon, other) << "two buttons share an icon";
+        icons.push_back(icon);
+    }
 }
 
 TEST_F(StartupWindow, NewerAndBrokenDocumentsShowNoThumbnailAndAlertOnlyWhenOpened)

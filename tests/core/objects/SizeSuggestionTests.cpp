@@ -1,6 +1,8 @@
 // The table of canvas size suggestions and the size text of a suggestion.
 
+#include "core/helpers/HVTextDrawingHelper.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/model/MNSizeSuggestionPreviewLayout.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
 
@@ -102,4 +104,56 @@ TEST(SizeSuggestions, PreviewShowsAPageOfTheRowsProportions)
     const platform::Image a4 = MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
         *find(table, "A4 (Landscape)"), {200, 160}, 1);
     ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-size-suggestion-a4.png", a4));
+}
+
+// A name or size too long for its place takes a smaller size or a second line: no text is
+// wider than its place, and every place lies inside the image (the size text on its page).
+TEST(SizeSuggestions, PreviewTextsFitTheirPlaces)
+{
+    const platform::Size tile(154, 114);
+    const platform::ValueArray table = MNObjectsContainer::allSizeSuggestionDictionaries();
+    auto fits = [](const MNSizeSuggestionPreviewLayout::Text& text) {
+        const platform::Size natural = HVTextDrawingHelper::sizeOfStringWithPlattformFont(text.string, text.font);
+        if (!text.wraps)
+            return natural.width <= text.rect.size.width;
+        // Wrapped: every word fits the width and the lines fit the height.
+        std::u16string word;
+        for (char16_t c : text.string + u" ") {
+            if (c != u' ') {
+                word += c;
+                continue;
+            }
+            if (HVTextDrawingHelper::sizeOfStringWithPlattformFont(word, text.font).width > text.rect.size.width)
+                return false;
+            word.clear();
+        }
+        return HVTextDrawingHelper::sizeOfStringWithPlattformFontConstrainedToSize(text.string, text.font,
+                                                                                  platform::Size(text.rect.size.width, 1000))
+                   .height <= text.rect.size.height + 0.5;
+    };
+    auto inside = [](const platform::Rect& inner, const platform::Rect& outer) {
+        return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+               inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+               inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+    };
+    for (const auto& entry : table) {
+        const auto& suggestion = *entry.asDictionary();
+        if (nameOf(suggestion).rfind("---", 0) == 0)
+            continue;
+        SCOPED_TRACE(nameOf(suggestion));
+        const auto layout = MNSizeSuggestionPreviewLayout::layoutForSuggestionInSize(suggestion, tile);
+        ASSERT_TRUE(layout && layout->page && layout->sizeText);
+        EXPECT_TRUE(fits(layout->name));
+        EXPECT_TRUE(fits(*layout->sizeText));
+        EXPECT_GE(layout->name.font.pointSize(), 9);
+        EXPECT_GE(layout->sizeText->font.pointSize(), 7);
+        EXPECT_TRUE(inside(layout->name.rect, platform::Rect(0, 0, tile.width, tile.height)));
+        EXPECT_TRUE(inside(*layout->page, platform::Rect(0, 0, tile.width, layout->name.rect.origin.y)));
+        EXPECT_TRUE(inside(layout->sizeText->rect, *layout->page));
+    }
+    // The short names and sizes keep the full 11 points.
+    const auto square = MNSizeSuggestionPreviewLayout::layoutForSuggestionInSize(*find(table, "Wide"), tile);
+    EXPECT_EQ(square->name.font.pointSize(), 11);
+    EXPECT_FALSE(square->name.wraps);
+    EXPECT_EQ(square->sizeText->font.pointSize(), 11);
 }
