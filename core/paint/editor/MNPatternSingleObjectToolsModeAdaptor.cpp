@@ -174,7 +174,10 @@ void MNPatternSingleObjectToolsModeAdaptor::willBeginMovingHandle(const std::sha
 
 void MNPatternSingleObjectToolsModeAdaptor::didFinishMovingHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle)
 {
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManagerOfHandle(handle), kHandlesUndoLabel);
+    const auto undoManager = undoManagerOfHandle(handle);
+    // The step shows under the editor's name in the Undo menu.
+    HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, kHandlesUndoLabel);
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kHandlesUndoLabel);
 }
 
 void MNPatternSingleObjectToolsModeAdaptor::
