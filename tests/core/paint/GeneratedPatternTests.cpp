@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -410,4 +412,31 @@ TEST(GeneratedPatternLimits, StepsOfZeroOrLessAndAbsurdZoomsEndWithoutDrawingThe
     EXPECT_FALSE(drawsAt(1));
     board->setSize(4);
     EXPECT_TRUE(drawsAt(2));
+}
+
+TEST(GeneratedPatternRenders, RendersOnSeveralThreadsAtOnceGetEqualPixelsWhileTheMainThreadEdits)
+{
+    auto stripes = MNBaseGeneratedPattern::create<MNStripesGeneratedPattern>();
+    stripes->setStripesSize(5);
+    const Image expected = render(*stripes, 120, 90, 1.25f);
+    std::vector<Image> images(4);
+    std::vector<std::thread> threads;
+    std::atomic<bool> go{false};
+    for (std::size_t i = 0; i < images.size(); ++i)
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            images[i] = render(*stripes, 120, 90, 1.25f);
+        });
+    // An edit on the main thread swaps the snapshot renders read; each render sees one whole set
+    // of values, the old or the new.
+    auto other = platform::copyAs<MNStripesGeneratedPattern>(stripes);
+    other->setStripesSpacing(7);
+    const Image edited = render(*other, 120, 90, 1.25f);
+    go = true;
+    stripes->setStripesSpacing(7);
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& image : images)
+        EXPECT_TRUE(samePixels(image, expected) || samePixels(image, edited));
 }
