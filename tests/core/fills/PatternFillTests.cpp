@@ -254,6 +254,24 @@ TEST(PatternFill, AnObjectWiderThanTheLargestContextIsPaintedAtALowerScale)
     compositor->teardown();
 }
 
+TEST(PatternFill, XRayDrawsThePatternAsTheNormalModeDoes)
+{
+    Canvas canvas({100, 100});
+    auto rect = canvas.place<MNRectObject>({10, 10, 60, 40});
+    auto fill = addNew<MNFillWithPatternFilter>(rect);
+    fill->setPattern(MNPattern::initWithPatternImage(twoColourTile()));
+    platform::Image pictures[2];
+    for (int mode : {0, 1}) {
+        auto compositor = canvas.compositor(0, mode == 0 ? Plane::kRenderingModeFull : Plane::kRenderingModeWireframe);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        auto bitmap = bitmapOf(*representationOf(*compositor, rect), *fill);
+        ASSERT_TRUE(bitmap && bitmap->imageDescriptor()) << mode;
+        pictures[mode] = bitmap->imageDescriptor()->createCGImageRef();
+        compositor->teardown();
+    }
+    EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
+}
+
 // --- Generated-pattern fill ------------------------------------------------------------------------
 
 TEST(GeneratedPatternFill, ANewFillStartsWithStripesAndChoosesKindsByClass)
