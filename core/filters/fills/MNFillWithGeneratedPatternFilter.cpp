@@ -5,6 +5,7 @@
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
+#include "core/filters/fills/MNFillBitmapScale.h"
 #include "core/filters/fills/MNFilterPaintSupport.h"
 #include "core/helpers/HVContextHelper.h"
 #include "core/model/MNBaseObject.h"
@@ -14,7 +15,6 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNStripesGeneratedPattern.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Bundle.h"
@@ -225,21 +225,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWi
     const std::int32_t contextType = compositor.optimizationMode() == 1 && renderingMode != BasePlane::kRenderingModePixelAligned
                                          ? MNBaseDrawingContext::kTypeAccelerated
                                          : MNBaseDrawingContext::kTypeCoreGraphics;
-    double scale = contentsScale;
-    platform::Size largest = MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(contextType);
-    largest = platform::Size(largest.width - 1, largest.height - 1);
-    const auto tooLarge = [&](double s) {
-        const platform::Size pixels = bitmapPixelSizeForRectWithContentsScale(united, s);
-        return pixels.width > largest.width || pixels.height > largest.height;
-    };
-    const auto capScale = [&] {
-        if (scale > 0 && tooLarge(scale) && united.size.width > 0 && united.size.height > 0) {
-            scale *= std::min(largest.width / (scale * united.size.width), largest.height / (scale * united.size.height));
-            if (tooLarge(scale))
-                scale *= 1 - 1.0 / std::max(largest.width, largest.height);
-        }
-    };
-    capScale();
+    const double scale = MNFillBitmapScale::contentsScaleFittingLargestContext(united, contentsScale, contextType);
 
     auto bitmap = std::dynamic_pointer_cast<BitmapPlane>(representation->findPlaneAndMarkUsed(bitmapIdentifier));
     if (!bitmap && dirtyContent) {
@@ -254,7 +240,6 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWi
 
     if (dirtyContent) {
         compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
-        capScale();
         std::shared_ptr<MNImageDescriptor> painted;
         const auto pattern = renderPattern();
         if (renderingMode != BasePlane::kRenderingModeWireframe && scale > 0 && pattern) {

@@ -3,6 +3,7 @@
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/filters/fills/MNFillBitmapScale.h"
 #include "core/filters/fills/MNFilterPaintSupport.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -10,7 +11,6 @@
 #include "core/paint/MNPattern.h"
 #include "core/paint/editor/MNPatternSingleObjectToolsModeAdaptor.h"
 #include "core/render/MNBaseDrawingContext.h"
-#include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/Bundle.h"
@@ -177,20 +177,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFillWi
         return {};
     const platform::Rect united = MNCompositorBaseObjectRepresentation::unionRectOfAllPlanes(planes);
     const platform::Rect aligned = pixelAlignedRectForRectWithCompositor(united, &compositor);
-    double scale = contentsScale;
-    // The bitmap never grows past the largest context (one pixel less: cairo cannot clip to a
-    // mask of the full side); a larger object is painted at a lower scale.
-    platform::Size largest = MNDrawingContextProvider::largestMakeableDrawingContextSizeForType(MNBaseDrawingContext::kTypeCoreGraphics);
-    largest = platform::Size(largest.width - 1, largest.height - 1);
-    const auto tooLarge = [&](double s) {
-        const platform::Size pixels = bitmapPixelSizeForRectWithContentsScale(aligned, s);
-        return pixels.width > largest.width || pixels.height > largest.height;
-    };
-    if (scale > 0 && tooLarge(scale) && aligned.size.width > 0 && aligned.size.height > 0) {
-        scale *= std::min(largest.width / (scale * aligned.size.width), largest.height / (scale * aligned.size.height));
-        if (tooLarge(scale))
-            scale *= 1 - 1.0 / std::max(largest.width, largest.height);
-    }
+    // A larger object than the largest context takes is painted at a lower scale.
+    const double scale =
+        MNFillBitmapScale::contentsScaleFittingLargestContext(aligned, contentsScale, MNBaseDrawingContext::kTypeCoreGraphics);
     const Values current = values();
     const MNBaseObject* object = representation->object().get();
     const double e = object ? double(object->effectsScaling()) : 1.0;
