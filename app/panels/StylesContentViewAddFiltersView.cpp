@@ -26,7 +26,9 @@
 #include "core/filters/colors/MNRubberStampMaskFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/filters/fills/MNFillWithPatternFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"
 #include "core/filters/shadows/MNBlurGlowFilter.h"
@@ -71,6 +73,8 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNFillWithColorFilter::classInfo();
     MNFillWithGradientFilter::classInfo();
     MNFillWithRadialGradientFilter::classInfo();
+    MNFillWithPatternFilter::classInfo();
+    MNFillWithGeneratedPatternFilter::classInfo();
     MNColorBorderFilter::classInfo();
     MNGradientBorderFilter::classInfo();
     MNGaussianBlurFilter::classInfo();

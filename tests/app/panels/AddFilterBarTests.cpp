@@ -745,3 +745,48 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
 }
 
 } // namespace
+
+TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBarAndUndoes)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage plain = canvas->grab().toImage();
+    const std::size_t before = rect->filterCollection()->filters().size();
+    // A fill already on the rectangle is replaced when asked.
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn, ApplicationAlert::kFirstButtonReturn});
+
+    auto picker = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    ASSERT_NE(std::find(cells.begin(), cells.end(), "MNFillWithPatternFilter"), cells.end());
+    ASSERT_NE(std::find(cells.begin(), cells.end(), "MNFillWithGeneratedPatternFilter"), cells.end());
+    clickCell(*picker, "MNFillWithPatternFilter");
+    pump(0.3);
+    auto names = classNamesOf(rect->filterCollection()->filters());
+    ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithPatternFilter"), names.end());
+    const QImage tiled = canvas->grab().toImage();
+    savePicture(tiled, "canvas-pattern-fill-added.png");
+    EXPECT_GT(differingPixels(plain, tiled), 500) << "the preset tiles show on the canvas";
+
+    auto again = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(again);
+    clickCell(*again, "MNFillWithGeneratedPatternFilter");
+    pump(0.3);
+    names = classNamesOf(rect->filterCollection()->filters());
+    ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithGeneratedPatternFilter"), names.end());
+    const QImage striped = canvas->grab().toImage();
+    savePicture(striped, "canvas-generated-pattern-fill-added.png");
+    EXPECT_GT(differingPixels(tiled, striped), 500) << "stripes replace the tiles";
+
+    auto undo = canvasView(window)->document()->undoManager();
+    undo->undo();
+    undo->undo();
+    pump(0.3);
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "back to the plain rectangle";
+}

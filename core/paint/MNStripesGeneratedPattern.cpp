@@ -1,0 +1,178 @@
+#include "core/paint/MNStripesGeneratedPattern.h"
+
+#include "core/paint/MNColorHandle.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <cmath>
+
+const platform::ClassInfo& MNStripesGeneratedPattern::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNStripesGeneratedPattern>("MNStripesGeneratedPattern", MNBaseGeneratedPattern::classInfo())
+            .supportsSecureCoding()
+            .property("stripesSize", &MNStripesGeneratedPattern::stripesSize, &MNStripesGeneratedPattern::setStripesSize)
+            .property("stripesSpacing", &MNStripesGeneratedPattern::stripesSpacing, &MNStripesGeneratedPattern::setStripesSpacing)
+            .property("stripesRotation", &MNStripesGeneratedPattern::stripesRotation,
+                      &MNStripesGeneratedPattern::setStripesRotation)
+            .property("stripesColorHandle", &MNStripesGeneratedPattern::stripesColorHandle,
+                      &MNStripesGeneratedPattern::setStripesColorHandle)
+            .property("backgroundColorHandle", &MNStripesGeneratedPattern::backgroundColorHandle,
+                      &MNStripesGeneratedPattern::setBackgroundColorHandle)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNStripesGeneratedPattern)
+
+void MNStripesGeneratedPattern::initDefaults()
+{
+    swapColorHandle(m_stripesColorHandle, newColorHandle(platform::Color::rgb(1, 1, 1, 1)));
+    swapColorHandle(m_backgroundColorHandle, newColorHandle(platform::Color::rgb(0, double(0.1f), 0.25, 1)));
+    MNBaseGeneratedPattern::initDefaults();
+}
+
+void MNStripesGeneratedPattern::setStripesSize(float size)
+{
+    changeNumber(m_stripesSize, size, "stripesSize", &MNStripesGeneratedPattern::setStripesSize);
+}
+
+void MNStripesGeneratedPattern::setStripesSpacing(float spacing)
+{
+    changeNumber(m_stripesSpacing, spacing, "stripesSpacing", &MNStripesGeneratedPattern::setStripesSpacing);
+}
+
+void MNStripesGeneratedPattern::setStripesRotation(float rotation)
+{
+    changeNumber(m_stripesRotation, rotation, "stripesRotation", &MNStripesGeneratedPattern::setStripesRotation);
+}
+
+void MNStripesGeneratedPattern::setStripesColorHandle(const std::shared_ptr<MNColorHandle>& handle)
+{
+    changeColorHandle(m_stripesColorHandle, handle, &MNStripesGeneratedPattern::setStripesColorHandle);
+}
+
+void MNStripesGeneratedPattern::setBackgroundColorHandle(const std::shared_ptr<MNColorHandle>& handle)
+{
+    changeColorHandle(m_backgroundColorHandle, handle, &MNStripesGeneratedPattern::setBackgroundColorHandle);
+}
+
+bool MNStripesGeneratedPattern::isOpaque() const
+{
+    const auto opaque = [](const std::shared_ptr<MNColorHandle>& handle) {
+        return handle && handle->platformColor().alpha() >= 1.0;
+    };
+    return opaque(m_stripesColorHandle) && opaque(m_backgroundColorHandle) && MNBaseGeneratedPattern::isOpaque();
+}
+
+platform::ValueArray MNStripesGeneratedPattern::propertyEditDictionaries() const
+{
+    auto rows = MNBaseGeneratedPattern::propertyEditDictionaries();
+    rows.push_back(sliderDescription("stripesSize", "_Size", 0.1f, 50.0f));
+    rows.push_back(sliderDescription("stripesSpacing", "_Spacing", 0.1f, 100.0f));
+    rows.push_back(sliderDescription("stripesRotation", "_Rotation", 0.0f, 360.0f));
+    rows.push_back(colorDescription("stripesColorHandle", "_StripesColor"));
+    rows.push_back(colorDescription("backgroundColorHandle", "_BackgroundColor"));
+    return rows;
+}
+
+void MNStripesGeneratedPattern::refreshRenderValues()
+{
+    const auto colour = [](const std::shared_ptr<MNColorHandle>& handle) {
+        return handle ? std::optional<platform::Color>(handle->platformColor()) : std::nullopt;
+    };
+    m_values.set(std::make_shared<const Values>(
+        Values{m_stripesSize, m_stripesSpacing, m_stripesRotation, colour(m_stripesColorHandle), colour(m_backgroundColorHandle)}));
+}
+
+void MNStripesGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(
+    platform::GraphicsContext& context, const platform::Image& mask, float zoomFactor, const platform::Rect& m,
+    const platform::Rect& p, MNGeneratedPatternRenderContext& render) const
+{
+    MNBaseGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(context, mask, zoomFactor,
+                                                                                                  m, p, render);
+    const auto values = m_values.get();
+    if (!values)
+        return;
+    context.saveGState();
+    clipToMaskOverRect(context, mask, p);
+    if (values->background)
+        fillRectsWithColor(context, {platform::Rect(0, 0, p.size.width, p.size.height)}, values->background);
+    const float width = values->size * zoomFactor;
+    const float step = (values->spacing + values->size) * zoomFactor;
+    if (m.size.width > 0 && m.size.height > 0 && isUsableStep(step) && std::isfinite(width)) {
+        // A square that covers the mask rect whatever the angle.
+        float side = float(1.5 * m.size.width);
+        if (1.5 * m.size.height > side)
+            side = float(1.5 * m.size.height);
+        const float half = side * 0.5f;
+        const double x0 = m.size.width * 0.5 + m.origin.x - half;
+        const double y0 = m.size.height * 0.5 + m.origin.y - half;
+        const double cx = x0 + side / 2.0;
+        const double cy = y0 + side / 2.0;
+        if (!render.allowsRectFills(std::ceil(side / step) + 1)) {
+            context.restoreGState();
+            return;
+        }
+        context.translateCTM(cx, cy);
+        context.rotateCTM(double(values->rotation * 0.0027777778f) * 2 * M_PI);
+        context.translateCTM(-cx, -cy);
+        std::vector<platform::Rect> stripes;
+        for (float x = float(x0); x0 + side > x; x += step) {
+            if (!render.takeRectFill())
+                break;
+            stripes.emplace_back(x, y0, width, side);
+            if (x + step == x)
+                break; // too small a step to advance
+        }
+        fillRectsWithColor(context, stripes, values->stripes);
+    }
+    context.restoreGState();
+}
+
+// --- Archive and copy ------------------------------------------------------------------------------
+
+void MNStripesGeneratedPattern::encodeWithCoder(platform::KeyedArchiver& coder) const
+{
+    MNBaseGeneratedPattern::encodeWithCoder(coder);
+    coder.encodeFloat(m_stripesSpacing, "stripesSpacing");
+    coder.encodeFloat(m_stripesSize, "stripesSize");
+    coder.encodeFloat(m_stripesRotation, "stripesRotation");
+    if (m_stripesColorHandle)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_stripesColorHandle)), "stripesColor");
+    if (m_backgroundColorHandle)
+        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_backgroundColorHandle)),
+                           "backgroundColor");
+}
+
+void MNStripesGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
+{
+    MNBaseGeneratedPattern::initWithCoder(coder);
+    m_stripesSpacing = decodeNumber(coder, "stripesSpacing");
+    m_stripesSize = decodeNumber(coder, "stripesSize");
+    m_stripesRotation = decodeNumber(coder, "stripesRotation");
+    if (auto handle = decodeColorHandle(coder, "stripesColor"))
+        swapColorHandle(m_stripesColorHandle, handle);
+    if (auto handle = decodeColorHandle(coder, "backgroundColor"))
+        swapColorHandle(m_backgroundColorHandle, handle);
+    refreshRenderValues();
+}
+
+std::shared_ptr<platform::Object> MNStripesGeneratedPattern::copy() const
+{
+    auto made = std::static_pointer_cast<MNStripesGeneratedPattern>(MNBaseGeneratedPattern::copy());
+    if (!made)
+        return nullptr;
+    made->setStripesSize(m_stripesSize);
+    made->setStripesSpacing(m_stripesSpacing);
+    made->setStripesRotation(m_stripesRotation);
+    if (m_stripesColorHandle)
+        made->setStripesColorHandle(platform::copyAs<MNColorHandle>(m_stripesColorHandle));
+    if (m_backgroundColorHandle)
+        made->setBackgroundColorHandle(platform::copyAs<MNColorHandle>(m_backgroundColorHandle));
+    return made;
+}
