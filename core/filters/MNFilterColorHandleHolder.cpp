@@ -31,9 +31,7 @@ std::shared_ptr<MNColorHandle> MNFilterColorHandleHolder::newHandleWithColor(
 {
     const auto colors = container ? container->colorsContainer() : nullptr;
     auto handle = MNColorHandle::create(colors, delegate);
-    auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(colors);
-    handle->setColor(color);
-    color->setRAndGAndBAndAFromColorHandle(double(rgba[0]), double(rgba[1]), double(rgba[2]), double(rgba[3]), handle);
+    handle->setNewOrEqualColorWithRAndGAndBAndA(double(rgba[0]), double(rgba[1]), double(rgba[2]), double(rgba[3]));
     return handle;
 }
 
