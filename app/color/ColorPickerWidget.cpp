@@ -128,13 +128,12 @@ void ColorPickerWidget::applyColor(const QColor& color)
         return;
     const QColor rgb = color.toRgb();
     m_isApplyingColor = true;
-    std::shared_ptr<MNColor> own = m_colorHandle->color();
-    if (!own) {
-        own = MNColorsContainer::newColorInContainerIfContainerIsAvailable(m_colorsContainer);
-        m_colorHandle->setColor(own);
-    }
-    own->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(),
-                                         m_changesColorInPlace ? nullptr : m_colorHandle);
+    if (std::shared_ptr<MNColor> own = m_colorHandle->color())
+        own->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(),
+                                             m_changesColorInPlace ? nullptr : m_colorHandle);
+    else
+        m_colorHandle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(
+            m_colorsContainer, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()));
     m_isApplyingColor = false;
 }
 

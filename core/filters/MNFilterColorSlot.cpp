@@ -12,9 +12,7 @@ std::shared_ptr<MNColorHandle> MNFilterColorSlot::newHandleWithColor(const std::
                                                                      const Components& c)
 {
     auto handle = MNColorHandle::create(colors, delegate);
-    auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(colors);
-    handle->setColor(color);
-    color->setRAndGAndBAndAFromColorHandle(c[0], c[1], c[2], c[3], handle);
+    handle->setNewOrEqualColorWithRAndGAndBAndA(c[0], c[1], c[2], c[3]);
     return handle;
 }
 

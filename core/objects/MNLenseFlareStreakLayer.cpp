@@ -118,11 +118,9 @@ std::shared_ptr<MNLenseFlareStreakLayer> MNLenseFlareStreakLayer::initWithLenseF
                                                 &layer->m_outerColorHandle};
     for (int i = 0; i < 3; ++i) {
         auto handle = MNColorHandle::create(container, layer->sharedDelegate());
-        handle->setColor(MNColorsContainer::newColorInContainerIfContainerIsAvailable(container));
         const auto rgb = defaults[i].toGenericRGB();
-        if (handle->color())
-            handle->color()->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2],
-                                                            rgb.components[3], handle);
+        handle->setNewOrEqualColorWithRAndGAndBAndA(rgb.components[0], rgb.components[1], rgb.components[2],
+                                                    rgb.components[3]);
         *slots[i] = handle;
     }
     layer->updateColorsContainerInColorsHandles();

@@ -228,10 +228,11 @@ void MNColor::setRAndGAndBAndA(double r, double g, double b, double a)
     m_g = clampedComponent(g);
     m_b = clampedComponent(b);
     m_a = clampedComponent(a);
+    // Before the palette hears of it: its clean-up compares colours by their hashes.
+    dropCachedHash();
     if (auto container = colorsContainer())
         container->colorDidChange(self);
     notifyHandlesOfColorChange();
-    dropCachedHash();
     announce("colorHash", false);
 }
 
@@ -267,9 +268,7 @@ void MNColor::setRAndGAndBAndAFromColorHandle(double r, double g, double b, doub
     } else if (numberOfColorHandles() < 2) {
         setRAndGAndBAndA(r, g, b, a);
     } else {
-        auto own = container->newColor();
-        handle->setColor(own);
-        own->setRAndGAndBAndA(r, g, b, a);
+        handle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(container, r, g, b, a));
     }
     container->cleanUp();
 }

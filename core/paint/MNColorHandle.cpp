@@ -67,12 +67,20 @@ std::shared_ptr<MNColorHandle> MNColorHandle::createWithColor(const std::shared_
                                                               const platform::Color& color)
 {
     auto handle = create(container, delegate);
-    auto own = MNColorsContainer::newColorInContainerIfContainerIsAvailable(container);
-    handle->setColor(own);
     const platform::Color rgb = color.toGenericRGB();
-    own->setRAndGAndBAndAFromColorHandle(rgb.components[0], rgb.components[1], rgb.components[2], rgb.components[3],
-                                         handle);
+    handle->setNewOrEqualColorWithRAndGAndBAndA(rgb.components[0], rgb.components[1], rgb.components[2],
+                                                rgb.components[3]);
     return handle;
+}
+
+void MNColorHandle::setNewOrEqualColorWithRAndGAndBAndA(double r, double g, double b, double a)
+{
+    if (m_colorsContainer)
+        if (auto equal = m_colorsContainer->findColorWithRAndGAndBAndANotContainedInColors(r, g, b, a)) {
+            setColor(equal);
+            return;
+        }
+    setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(m_colorsContainer, r, g, b, a));
 }
 
 void MNColorHandle::initWithColorsContainerAndDelegate(const std::shared_ptr<MNColorsContainer>& container,

@@ -46,6 +46,9 @@ public:
 
     const std::shared_ptr<MNColor>& color() const { return m_color; }
     void setColor(const std::shared_ptr<MNColor>& color);
+    // Gives the handle a colour of these components: the equal colour of its palette (to 1/1000)
+    // when there is one, else a new colour that has them before the handle joins it.
+    void setNewOrEqualColorWithRAndGAndBAndA(double r, double g, double b, double a);
     const std::shared_ptr<MNColorsContainer>& colorsContainer() const { return m_colorsContainer; }
     // Joins the handle's colour to the palette: an equal palette colour (to 1/1000) is reused,
     // otherwise a copy of the colour (same identifier) joins it. Undoable, no delegate call.

@@ -184,6 +184,17 @@ MNColorsContainer::newColorInContainerIfContainerIsAvailable(const std::shared_p
     return MNColor::create(nullptr);
 }
 
+std::shared_ptr<MNColor> MNColorsContainer::newColorInContainerWithRAndGAndBAndA(
+    const std::shared_ptr<MNColorsContainer>& container, double r, double g, double b, double a)
+{
+    auto color = MNColor::create(nullptr);
+    // Still free: no palette, undo manager or handle hears of this.
+    color->setRAndGAndBAndA(r, g, b, a);
+    if (container)
+        color->setColorsContainer(container);
+    return color;
+}
+
 std::shared_ptr<MNColor> MNColorsContainer::findColorWithRAndGAndBAndANotContainedInColors(double r, double g, double b,
                                                                                           double a,
                                                                                           const ColorList& skip) const

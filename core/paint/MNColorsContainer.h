@@ -53,6 +53,11 @@ public:
     void removeColor(const std::shared_ptr<MNColor>& color);
     // The palette's newColor, or a free colour for none.
     static std::shared_ptr<MNColor> newColorInContainerIfContainerIsAvailable(const std::shared_ptr<MNColorsContainer>& container);
+    // A new colour that has these components before it joins the palette (a free colour for
+    // none). A new colour's random hue must never meet the palette's clean-up: one that happened
+    // to equal another colour was merged into it, and its handle went along.
+    static std::shared_ptr<MNColor> newColorInContainerWithRAndGAndBAndA(const std::shared_ptr<MNColorsContainer>& container,
+                                                                         double r, double g, double b, double a);
     // The first colour equal to 1/1000 in every component (x 1000 rounded half away from
     // zero), skipping the colours given (by identity).
     std::shared_ptr<MNColor> findColorWithRAndGAndBAndANotContainedInColors(double r, double g, double b, double a,

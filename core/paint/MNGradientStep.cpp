@@ -52,9 +52,7 @@ void MNGradientStep::initWithGradientForCopyOrDecode(const std::shared_ptr<MNGra
         return;
     auto self = std::static_pointer_cast<MNGradientStep>(shared_from_this());
     m_colorHandle = MNColorHandle::create(container, self);
-    auto color = MNColorsContainer::newColorInContainerIfContainerIsAvailable(container);
-    m_colorHandle->setColor(color);
-    color->setRAndGAndBAndAFromColorHandle(kDefaultRed, kDefaultGreen, kDefaultBlue, 1.0, m_colorHandle);
+    m_colorHandle->setNewOrEqualColorWithRAndGAndBAndA(kDefaultRed, kDefaultGreen, kDefaultBlue, 1.0);
 }
 
 void MNGradientStep::encodeWithCoder(platform::KeyedArchiver& coder) const

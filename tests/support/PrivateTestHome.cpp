@@ -1,6 +1,9 @@
 // Every test process gets a settings folder of its own. ctest runs test cases as parallel
 // processes; with one shared folder, a case that saved preferences (anti-aliasing, new-canvas
 // defaults) changed what another case read at start-up, and those cases failed now and then.
+// Qt keeps its own settings (the colour dialog's custom colours, written when the process ends)
+// in the user's configuration folder: that goes into the test's folder as well, also when a test
+// binary runs alone.
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,7 @@ struct PrivateTestHome {
         if (const char* dir = ::mkdtemp(pattern.data())) {
             path = dir;
             ::setenv("MONDREL_HOME", dir, 1);
+            ::setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
         }
     }
     ~PrivateTestHome()

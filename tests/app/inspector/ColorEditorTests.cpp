@@ -15,14 +15,17 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "tests/app/inspector/PropertyEditorTestSupport.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Keys = MNPropertyDescriptionKeys;
 using platform::Value;
@@ -313,6 +316,17 @@ TEST_F(ColorEditors, TheColourFillsOfTwoSelectedShapesFollowThePickerAndUndo)
     undo->undo();
     EXPECT_EQ(fills[0]->colorHandle()->colorString(), before);
     view->teardown();
+}
+
+// Qt writes the dialog's custom colours into its own settings when the process ends: a test
+// binary keeps them in its temporary folder, also when it runs alone.
+TEST(ColorDialogSettings, StayInTheTestsTemporaryFolder)
+{
+    mondreltest::ensureQtApplication();
+    const char* home = std::getenv("MONDREL_HOME");
+    ASSERT_TRUE(home);
+    const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_TRUE(file.startsWith(QString::fromUtf8(home) + '/')) << file.toStdString();
 }
 
 } // namespace

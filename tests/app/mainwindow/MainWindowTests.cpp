@@ -296,8 +296,10 @@ TEST_F(MainWindowTest, ZoomPopUpShowsAnEntryForAnUnlistedFactor)
     MainWindow& window = openWindow();
     auto& canvas = *window.documentCanvasView();
     QComboBox* popup = window.zoomPopupButton();
-    const int listed = popup->count();
+    // The fit of a window sized by earlier windows may be unlisted itself: start from a listed factor.
     canvas.setAutoAdjustZoomSizeToFitIfViewIsResized(false);
+    canvas.setZoomFactor(1.0);
+    const int listed = popup->count();
     canvas.setZoomFactor(1.37);
     ASSERT_EQ(popup->count(), listed + 2);
     EXPECT_EQ(popup->currentText(), "137 %");

@@ -61,6 +61,10 @@ TEST_F(BlurDocumentWindow, TheBlursOfASavedDocumentShowAtZoomOneAndTwo)
     pump(0.3);
     MainWindow* window = document->mainWindow();
     ASSERT_TRUE(window);
+    // Earlier windows of this run may have put the panels in two columns: room for the canvas
+    // whatever the arrangement.
+    window->resize(1600, window->height());
+    pump(0.3);
     auto& area = *window->documentCanvasView();
     area.setAutoAdjustZoomSizeToFitIfViewIsResized(false);
 

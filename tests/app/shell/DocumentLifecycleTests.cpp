@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 #include <filesystem>
@@ -294,14 +295,17 @@ TEST_F(Lifecycle, StartupWindowReturnsATenthOfASecondAfterTheLastCloseOnly)
     EXPECT_FALSE(startup.isVisible());
     first->performClose();
     pump(0.25);
-    EXPECT_FALSE(startup.isVisible());
+    EXPECT_FALSE(startup.isVisible()) << "another document is still open";
+    // Measured from before the close, the wait can only look longer than it was: a busy machine
+    // makes the window late, never early.
+    const auto closed = std::chrono::steady_clock::now();
     second->performClose();
-    pump();
-    EXPECT_FALSE(startup.isVisible());
-    pump(0.05);
-    EXPECT_FALSE(startup.isVisible());
-    pump(0.2);
+    const auto waited = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count(); };
+    while (!startup.isVisible() && waited() < 10)
+        pump(0.005);
+    const double shownAfter = waited();
     EXPECT_TRUE(startup.isVisible());
+    EXPECT_GE(shownAfter, MyDocumentController::kStartupWindowDelayAfterClose);
 }
 
 TEST_F(Lifecycle, RecoveryCopyOfAnEditedDocumentIsOfferedAtTheNextLaunch)

@@ -41,6 +41,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
+
 #include "support/SourceTree.h"
 
 namespace {
@@ -619,15 +622,21 @@ TEST_F(WindowCommands, AStyleTravelsThroughTheClipboardAndIntoTheUserPresets)
     int changes = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         MNStylePreset_UserFilterPresetsChangedNotification, nullptr, [&](const platform::Notification&) { ++changes; });
+    // Other tests of this process may have saved presets already: the new file is the one to read.
+    const auto folder = MNStylePreset::urlForUserSavedFilterPresets();
+    const auto earlier = platform::FileSystem::contentsOfDirectory(folder).valueOr({});
     EXPECT_EQ(validate(*document, "saveFiltersAsPreset:"), std::optional<bool>(true));
     ASSERT_TRUE(send(*document, "saveFiltersAsPreset:"));
     EXPECT_EQ(changes, 1);
-    const auto folder = MNStylePreset::urlForUserSavedFilterPresets();
     auto files = platform::FileSystem::contentsOfDirectory(folder);
     ASSERT_TRUE(files);
-    ASSERT_EQ(files->size(), 1u);
-    EXPECT_EQ(platform::FileSystem::pathExtension(files->front()), "mondrelFilterPreset");
-    auto bytes = platform::FileSystem::readFile(platform::FileSystem::appendingPathComponent(folder, files->front()));
+    std::vector<std::string> added;
+    for (const auto& file : *files)
+        if (std::find(earlier.begin(), earlier.end(), file) == earlier.end())
+            added.push_back(file);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(platform::FileSystem::pathExtension(added.front()), "mondrelFilterPreset");
+    auto bytes = platform::FileSystem::readFile(platform::FileSystem::appendingPathComponent(folder, added.front()));
     ASSERT_TRUE(bytes);
     auto read = MNDocumentUnarchiver::create()->unarchiveWithData(*bytes);
     auto preset = std::dynamic_pointer_cast<MNStylePreset>(read);

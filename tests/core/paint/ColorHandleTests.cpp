@@ -1,11 +1,14 @@
 #include "PaintTestSupport.h"
 
 #include "core/helpers/HVColorHelper.h"
+#include "core/helpers/ProcessRandom.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <algorithm>
 #include <clocale>
+#include <functional>
 
 using namespace painttest;
 
@@ -35,6 +38,52 @@ TEST_F(ColorHandleTest, EditingASharedColourSplitsIt)
     EXPECT_EQ(h1->color(), shared);
     EXPECT_EQ(shared->numberOfColorHandles(), 2u);
     EXPECT_EQ(palette->colors(), MNColorsContainer::ColorList{shared});
+}
+
+// A new colour starts with a random hue, and now and then that hue equals a pure colour of the
+// palette to the two decimals its clean-up compares. Over a thousand draws, a new colour still
+// carries only the components asked for and the pure colours keep their handles and values.
+TEST_F(ColorHandleTest, ANewColoursRandomStartNeverMergesItIntoAnotherColour)
+{
+    const std::vector<std::shared_ptr<MNColorHandle>> pure{handle(1, 0, 0), handle(0, 1, 0), handle(0, 0, 1)};
+    const auto isPure = [&](const std::shared_ptr<MNColor>& color) {
+        return std::any_of(pure.begin(), pure.end(), [&](const auto& h) { return h->color() == color; });
+    };
+    struct Case {
+        const char* what;
+        // Makes handles, the first of which should end on a new colour of (0.5, 0.25, 0.75).
+        std::function<std::vector<std::shared_ptr<MNColorHandle>>()> make;
+    };
+    const Case cases[] = {
+        {"a new handle",
+         [&] { return std::vector{MNColorHandle::createWithColor(palette, owner, platform::Color::rgb(0.5, 0.25, 0.75))}; }},
+        {"an edit of a shared colour",
+         [&] {
+             auto edited = MNColorHandle::createWithColor(palette, owner, platform::Color::rgb(0.3, 0.3, 0.3));
+             auto other = MNColorHandle::createWithColor(palette, owner, platform::Color::rgb(0.3, 0.3, 0.3));
+             edited->color()->setRAndGAndBAndAFromColorHandle(0.5, 0.25, 0.75, 1, edited);
+             EXPECT_DOUBLE_EQ(other->color()->r(), 0.3);
+             return std::vector{edited, other};
+         }},
+    };
+    for (const Case& c : cases)
+        for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
+            ASSERT_EQ(palette->colors().size(), pure.size()) << c.what << ": only the pure colours to start with";
+            ProcessRandom::seed(seed);
+            const auto made = c.make();
+            const auto& color = made.front()->color();
+            ASSERT_TRUE(color);
+            EXPECT_FALSE(isPure(color)) << c.what << ", seed " << seed;
+            EXPECT_DOUBLE_EQ(color->r(), 0.5) << c.what << ", seed " << seed;
+            EXPECT_DOUBLE_EQ(color->g(), 0.25) << c.what << ", seed " << seed;
+            for (const auto& h : pure)
+                ASSERT_EQ(h->color()->numberOfColorHandles(), 1u) << c.what << ", seed " << seed;
+            for (const auto& h : made)
+                h->teardown();
+        }
+    EXPECT_EQ(pure[0]->color()->colorHash(), "1.00;0.00;0.00;1.00");
+    EXPECT_EQ(pure[1]->color()->colorHash(), "0.00;1.00;0.00;1.00");
+    EXPECT_EQ(pure[2]->color()->colorHash(), "0.00;0.00;1.00;1.00");
 }
 
 TEST_F(ColorHandleTest, AnEditWithinAThousandthMovesTheHandleToTheExistingColour)

@@ -221,6 +221,8 @@ TEST(UserDefaults, StandardFileLivesUnderTheRedirectedHome)
     TemporaryFolder folder;
     const char* previous = getenv("MONDREL_HOME");
     const std::string saved = previous ? previous : "";
+    const char* previousConfig = getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = previousConfig ? previousConfig : "";
     setenv("MONDREL_HOME", folder.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", "/nonexistent-config", 1);
     EXPECT_EQ(UserDefaults::standardFilePath(), folder.path() + "/.config/Mondrel/UserDefaults.plist");
@@ -228,5 +230,8 @@ TEST(UserDefaults, StandardFileLivesUnderTheRedirectedHome)
         setenv("MONDREL_HOME", saved.c_str(), 1);
     else
         unsetenv("MONDREL_HOME");
-    unsetenv("XDG_CONFIG_HOME");
+    if (previousConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
