@@ -2,8 +2,12 @@
 
 find_program(MONDREL_CCACHE ccache)
 if(MONDREL_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${MONDREL_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${MONDREL_CCACHE})
+  # Paths are hashed relative to the checkout, so a second worktree or a clean clone hits the
+  # cache whether it builds through scripts/build or with cmake --build directly.
+  set(MONDREL_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    ${MONDREL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${MONDREL_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${MONDREL_CCACHE_LAUNCHER})
 endif()
 
 # mold links the large test executables several times faster than ld.bfd.

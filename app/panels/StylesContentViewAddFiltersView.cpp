@@ -7,7 +7,10 @@
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/filters/blurs/MNDistortMotionBlurFilter.h"
 #include "core/filters/blurs/MNDistortZoomBlurFilter.h"
+#include "core/filters/blurs/MNFlamesFilter.h"
+#include "core/filters/blurs/MNGaussianBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
+#include "core/filters/blurs/MNGlassBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNMotionBlurFilter.h"
 #include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
@@ -17,7 +20,11 @@
 #include "core/filters/fills/MNGradientBorderFilter.h"
 #include "core/filters/shadows/MNBlurGlowFilter.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -66,6 +73,13 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNBlurGlowFilter::classInfo();
     MNBottomShadowFilter::classInfo();
     MNSeeThroughBottomShadowFilter::classInfo();
+    MNGaussianBlurBackgroundFilter::classInfo();
+    MNGlassBlurBackgroundFilter::classInfo();
+    MNFlamesFilter::classInfo();
+    MNFlatShadowFilter::classInfo();
+    MNPerspectiveShadowFilter::classInfo();
+    MNInvertedPerspectiveShadowFilter::classInfo();
+    MNReflectionFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -245,6 +245,32 @@ public:
         const Heightmap& outside, const Heightmap& inside, const platform::Image& mask, float radius, float innerDistance,
         std::int32_t type);
 
+    // --- Reflections (HVImageHelper_Reflection.cpp). The source is `bytes`: system-layout pixels
+    // (premultiplied B, G, R, A) of `size` (truncated to whole pixels), rows of exactly 4 x width
+    // bytes, rows counted from the top; `context` is not read. Opacities are clamped to 0 ... 1,
+    // the tint's alpha is ignored, components are truncated. Rows run in jobs of 50 in parallel,
+    // the ripple one row per job after them; the bytes are the same for any number of workers.
+    //
+    // The lowest `reflectionHeight` rows upside down (the top row is the source's bottom row),
+    // fading from `startOpacity` at `opacityStartDistance` rows to `endOpacity` at the last, tinted,
+    // then each row shifted sideways by strength x sin((offset x n + row) x frequency x 0.1)
+    // pixels when strength and frequency are both above 0 (what leaves the width is dropped).
+    // Null for no rows.
+    static platform::Image
+    reflectionImageForImageInContextWithBytesWithContextSizeAndReflectionHeightAndStartOpacityAndEndOpacityAndOpacityStartDistanceAndPlatformTintColorAndWaveDistorsionStrengthAndWaveDistorsionFrequencyAndWaveDistorsionOffset(
+        const void* context, const std::uint8_t* bytes, platform::Size size, std::int64_t reflectionHeight,
+        float startOpacity, float endOpacity, std::int64_t opacityStartDistance, const std::optional<platform::Color>& tint,
+        float waveStrength, float waveFrequency, float waveOffset);
+    // A reflection drawn into a picture of the source's full size: `reflectionHeight` rows (plus
+    // half a positive `yOffset`) mirrored about `yBaseLine`, blurred more with distance up to
+    // `endBlur`, shown only where the source itself is clear, faded, tinted and rippled. The empty
+    // picture for no rows.
+    static platform::Image
+    reflectionImageForImageInContextWithBytesWithContextSizeWithYBaseLineAndReflectionHeightAndYOffsetAndStartOpacityAndEndOpacityAndEndBlurAndPlatformTintColorAndWaveDistorsionStrengthAndWaveDistorsionFrequencyAndWaveDistorsionOffset(
+        const void* context, const std::uint8_t* bytes, platform::Size size, std::int64_t yBaseLine,
+        std::int64_t reflectionHeight, std::int64_t yOffset, float startOpacity, float endOpacity, float endBlur,
+        const std::optional<platform::Color>& tint, float waveStrength, float waveFrequency, float waveOffset);
+
 private:
     static platform::Image combineMasks(const platform::Image& maskA, const platform::Image& maskB,
                                         const platform::AffineTransform& transform, platform::BlendMode mode);

@@ -109,6 +109,10 @@ void UndoManager::closeGroup()
     Group group = std::move(m_openGroups.back());
     m_openGroups.pop_back();
     if (!m_openGroups.empty()) {
+        // The explicit group inside this pass's automatic group has closed: the automatic
+        // group ends with the pass that closed it.
+        if (m_autoGroupOpen && m_openGroups.size() == 1)
+            m_runLoop->addEndOfPassObserver(m_endOfPass, [this] { endOfPass(); });
         Group& parent = m_openGroups.back();
         parent.actions.insert(parent.actions.end(), std::make_move_iterator(group.actions.begin()),
                               std::make_move_iterator(group.actions.end()));
@@ -136,8 +140,9 @@ void UndoManager::endOfPass()
         closeGroup();
         return;
     }
-    // An explicit group is still open (a drag over several passes): the step goes on.
-    m_runLoop->addEndOfPassObserver(m_endOfPass, [this] { endOfPass(); });
+    // An explicit group is still open (a drag over several passes): the step goes on until
+    // it closes, which arms the observer again. Arming it here would wake the loop at the end
+    // of every pass and keep the main thread spinning for as long as the mouse is held.
 }
 
 bool UndoManager::canUndo() const

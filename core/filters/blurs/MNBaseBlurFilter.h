@@ -26,6 +26,8 @@ public:
     struct FloatParameter {
         const char* key; // property, archive and change-report key
         float Values::*field;
+        // What an archive without the key (or with one that is not a number) reads.
+        float absentValue = 0;
     };
 
     // --- What every blur answers
@@ -92,12 +94,14 @@ protected:
         for (const FloatParameter& p : Filter::kFloatParameters)
             coder.encodeFloat((*values).*(p.field), p.key);
     }
-    // A missing key or one that is not a number reads 0.
+    // A missing key or one that is not a number reads the parameter's absent value.
     void decodeParameters(platform::KeyedUnarchiver& coder)
     {
         Values read;
-        for (const FloatParameter& p : Filter::kFloatParameters)
-            read.*(p.field) = MNBlurFilterSupport::decodedFloat(coder, p.key);
+        for (const FloatParameter& p : Filter::kFloatParameters) {
+            const float value = coder.containsValueForKey(p.key) ? coder.decodeFloat(p.key) : p.absentValue;
+            read.*(p.field) = value == value ? value : p.absentValue;
+        }
         m_parameters.edit([&](Values& v) {
             for (const FloatParameter& p : Filter::kFloatParameters)
                 v.*(p.field) = read.*(p.field);

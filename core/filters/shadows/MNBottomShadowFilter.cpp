@@ -1,10 +1,7 @@
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 
-#include "core/model/MNFilterCollection.h"
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
-#include "core/objects/MNBackgroundObject.h"
-#include "core/paint/MNColorHandle.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
@@ -15,7 +12,6 @@
 #include "platform/foundation/ClassRegistration.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/UndoManager.h"
 
 #include <cmath>
 
@@ -45,87 +41,43 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNBottomShadowFilter)
 
 // --- Parameters ----------------------------------------------------------------------------------
 
-void MNBottomShadowFilter::setDoubleParameter(std::string_view key, double Parameters::*field, double value,
-                                              void (MNBottomShadowFilter::*setter)(double), bool report)
-{
-    const double old = m_parameters.current().get()->*field;
-    if (unchanged(old, value))
-        return;
-    const auto store = [&] { m_parameters.edit([&](Parameters& p) { p.*field = value; }); };
-    auto undo = [old, setter](MNBottomShadowFilter& f) { (f.*setter)(old); };
-    if (report) {
-        changeParameter<MNBottomShadowFilter>(key, platform::Value(float(old)), platform::Value(float(value)),
-                                              std::move(undo), store);
-        return;
-    }
-    if (auto manager = undoManager())
-        manager->registerUndo(*this, std::move(undo));
-    store();
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
-
+// The blur radii make no keyframe: they are not told to the change manager.
 void MNBottomShadowFilter::setXBlurRadius(double radius)
 {
-    setDoubleParameter("xBlurRadius", &Parameters::xBlurRadius, radius, &MNBottomShadowFilter::setXBlurRadius, false);
+    setParameter("xBlurRadius", &Parameters::xBlurRadius, radius, Report::undoOnly);
 }
 
 void MNBottomShadowFilter::setYBlurRadius(double radius)
 {
-    setDoubleParameter("yBlurRadius", &Parameters::yBlurRadius, radius, &MNBottomShadowFilter::setYBlurRadius, false);
+    setParameter("yBlurRadius", &Parameters::yBlurRadius, radius, Report::undoOnly);
 }
 
 void MNBottomShadowFilter::setXOffset(double xOffset)
 {
-    setDoubleParameter("xOffset", &Parameters::xOffset, xOffset, &MNBottomShadowFilter::setXOffset, true);
+    setParameter("xOffset", &Parameters::xOffset, xOffset);
 }
 
 void MNBottomShadowFilter::setYOffset(double yOffset)
 {
-    setDoubleParameter("yOffset", &Parameters::yOffset, yOffset, &MNBottomShadowFilter::setYOffset, true);
+    setParameter("yOffset", &Parameters::yOffset, yOffset);
 }
 
 void MNBottomShadowFilter::setHeightFactor(double factor)
 {
-    setDoubleParameter("heightFactor", &Parameters::heightFactor, factor, &MNBottomShadowFilter::setHeightFactor, true);
+    setParameter("heightFactor", &Parameters::heightFactor, factor);
 }
 
 void MNBottomShadowFilter::setOpacity(double opacity)
 {
-    setDoubleParameter("opacity", &Parameters::opacity, opacity, &MNBottomShadowFilter::setOpacity, true);
+    setParameter("opacity", &Parameters::opacity, opacity);
 }
 
 void MNBottomShadowFilter::setBlendMode(std::int32_t blendMode)
 {
-    const std::int32_t old = this->blendMode();
-    if (old == blendMode)
-        return;
-    changeParameter<MNBottomShadowFilter>(
-        "blendMode", platform::Value(old), platform::Value(blendMode),
-        [old](MNBottomShadowFilter& f) { f.setBlendMode(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.blendMode = blendMode; }); });
-}
-
-// --- The colour ------------------------------------------------------------------------------------
-
-void MNBottomShadowFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
-{
-    m_color.setHandleOfFilter(*this, handle);
-}
-
-void MNBottomShadowFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
-{
-    m_color.colorDidChangeForFilter(*this);
+    setParameter("blendMode", &Parameters::blendMode, blendMode);
 }
 
 // --- Filter answers ----------------------------------------------------------------------------------
-
-bool MNBottomShadowFilter::isValidForObjectReasonString(const MNBaseObject& object, std::string* reason) const
-{
-    if (object.objectClass().isSubclassOf(MNBackgroundObject::classInfo()))
-        return false;
-    return MNBaseFilter::isValidForObjectReasonString(object, reason);
-}
 
 void MNBottomShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
 {
@@ -140,8 +92,7 @@ void MNBottomShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(con
     setYOffset(0);
     setHeightFactor(double(0.3f));
     setOpacity(double(0.7f));
-    if (!m_color.handle())
-        setColorHandle(MNShadowFilterColor::newHandleForFilter(*this, {0.f, 0.f, 0.f, 1.f}));
+    installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
 }
 
 void MNBottomShadowFilter::
@@ -149,7 +100,7 @@ void MNBottomShadowFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const
 {
-    const auto p = m_parameters.current();
+    const auto p = parameters();
     const double s = effectsScalingOf(&object);
     platform::Rect rect = currentFilterRect;
     rect.origin.x += p->xOffset * s;
@@ -169,23 +120,6 @@ platform::ValueArray MNBottomShadowFilter::propertyEditDictionaries() const
     rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
     rows.push_back(colorRow(200));
     return rows;
-}
-
-void MNBottomShadowFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseFilter::didMoveToObjectsContainer(container);
-    m_color.moveToObjectsContainer(container);
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> MNBottomShadowFilter::collectAllUsedColorHandles() const
-{
-    return m_color.usedHandles();
-}
-
-void MNBottomShadowFilter::postProcessAfterLoadingFromFile()
-{
-    MNBaseFilter::postProcessAfterLoadingFromFile();
-    m_color.refresh();
 }
 
 // --- Render ------------------------------------------------------------------------------------------
@@ -223,7 +157,7 @@ platform::Rect MNBottomShadowFilter::bandRectForUnionRectWithContentsScaleAndEff
                                                                                            double contentsScale,
                                                                                            float effectsScaling) const
 {
-    const auto p = m_parameters.current();
+    const auto p = parameters();
     return bandFor(unionRect, contentsScale, effectsScaling, finiteOrZero(p->xBlurRadius), finiteOrZero(p->yBlurRadius),
                    finiteOrZero(p->xOffset), finiteOrZero(p->yOffset))
         .rect;
@@ -234,8 +168,8 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNBottom
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
 {
-    const auto p = m_parameters.current();
-    const auto color = m_color.components();
+    const auto p = parameters();
+    const auto color = colorComponents();
     // Without a colour there is no alpha: nothing to draw.
     if (!representation || !color)
         return {};
@@ -318,15 +252,11 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNBottom
 void MNBottomShadowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseFilter::encodeWithCoder(coder);
-    const auto p = m_parameters.current();
-    coder.encodeFloat(float(p->xBlurRadius), "xBlurRadius");
-    coder.encodeFloat(float(p->yBlurRadius), "yBlurRadius");
-    coder.encodeFloat(float(p->xOffset), "xOffset");
-    coder.encodeFloat(float(p->yOffset), "yOffset");
-    coder.encodeFloat(float(p->heightFactor), "heightFactor");
-    coder.encodeFloat(float(p->opacity), "opacity");
+    const auto p = parameters();
+    encodeNumbers(coder, kStoredRadii);
+    encodeNumbers(coder, kStoredPlacement);
     coder.encodeInt32(p->blendMode, "blendMode");
-    m_color.encode(coder, "color");
+    encodeColor(coder);
 }
 
 void MNBottomShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
@@ -337,21 +267,17 @@ void MNBottomShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     if (coder.containsValueForKey("blurRadius")) {
         read.xBlurRadius = read.yBlurRadius = double(decodedFloat(coder, "blurRadius"));
     } else {
-        read.xBlurRadius = double(decodedFloat(coder, "xBlurRadius"));
-        read.yBlurRadius = double(decodedFloat(coder, "yBlurRadius"));
+        decodeNumbers(coder, read, kStoredRadii);
     }
-    read.xOffset = double(decodedFloat(coder, "xOffset"));
-    read.yOffset = double(decodedFloat(coder, "yOffset"));
-    read.heightFactor = double(decodedFloat(coder, "heightFactor"));
-    read.opacity = double(decodedFloat(coder, "opacity"));
+    decodeNumbers(coder, read, kStoredPlacement);
     read.blendMode = coder.decodeInt32("blendMode");
-    m_parameters.edit([&](Parameters& p) {
+    editParameters([&](Parameters& p) {
         read.seeThroughFactor = p.seeThroughFactor;
         p = read;
     });
     // Without a colour the filter has no handle and draws nothing.
     if (coder.containsValueForKey("color"))
-        m_color.decodeForFilter(coder, "color", *this);
+        decodeColor(coder);
 }
 
 std::shared_ptr<platform::Object> MNBottomShadowFilter::copy() const
@@ -359,20 +285,7 @@ std::shared_ptr<platform::Object> MNBottomShadowFilter::copy() const
     auto made = std::static_pointer_cast<MNBottomShadowFilter>(MNBaseFilter::copy());
     if (!made)
         return nullptr;
-    const auto p = m_parameters.current();
-    made->setXBlurRadius(p->xBlurRadius);
-    made->setYBlurRadius(p->yBlurRadius);
-    made->setXOffset(p->xOffset);
-    made->setYOffset(p->yOffset);
-    made->setHeightFactor(p->heightFactor);
-    made->setOpacity(p->opacity);
-    made->setBlendMode(p->blendMode);
-    made->setColorHandle(m_color.copiedHandle());
+    copyParametersTo(*made);
+    copyColorTo(*made);
     return made;
-}
-
-void MNBottomShadowFilter::teardown()
-{
-    m_color.teardown();
-    MNBaseFilter::teardown();
 }

@@ -12,16 +12,28 @@
 // Threads: parameters and the colour handle live on the main thread; a render reads the
 // snapshot it takes at its start, which carries a copy of the colour's components.
 
-#include "core/model/MNBaseFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
-#include "core/filters/shadows/MNShadowFilterColor.h"
-#include "core/paint/MNColorHandleDelegate.h"
+#include "core/filters/shadows/MNBaseColoredShadowFilter.h"
 
 #include <cstdint>
+#include <array>
 #include <memory>
 
-class MNBottomShadowFilter : public MNBaseFilter, public MNColorHandleDelegate {
+struct MNBottomShadowFilterParameters {
+    double xBlurRadius = 0;
+    double yBlurRadius = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+    double heightFactor = 0;
+    double opacity = 0;
+    std::int32_t blendMode = 0;
+    // Only the see-through bottom shadow sets it.
+    double seeThroughFactor = 0;
+};
+
+class MNBottomShadowFilter : public MNBaseColoredShadowFilter<MNBottomShadowFilter, MNBottomShadowFilterParameters> {
 public:
+    using Parameters = MNBottomShadowFilterParameters;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
@@ -42,20 +54,13 @@ public:
     // 0 normal, 1 multiply.
     std::int32_t blendMode() const { return parameters()->blendMode; }
     void setBlendMode(std::int32_t blendMode);
-    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_color.handle(); }
-    // Undoable by swapping the handle back; not reported to the change manager.
-    void setColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
     // How much of the object's own base colours shows in the band: 0 here.
     virtual double seeThroughFactorToPassToFilter() const { return 0; }
 
     // --- Class answers
-    std::int32_t filterType() const override { return 0; }
     std::int32_t principalCategory() const override { return 2; }
     std::string categoryNameKey() const override { return "_Shadow"; }
     std::string displayNameKey() const override { return "_BottomShadow"; }
-    // Not on the canvas background.
-    bool isValidForObjectReasonString(const MNBaseObject& object, std::string* reason) const override;
 
     // --- Instance answers
     bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
@@ -71,9 +76,6 @@ public:
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
     platform::ValueArray propertyEditDictionaries() const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     // No plane for an effective opacity (opacity x colour alpha) not above 0 or without a
     // colour; else the band's bitmap plane, a new band only when the content changed.
@@ -88,29 +90,13 @@ public:
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
-
-protected:
-    struct Parameters {
-        double xBlurRadius = 0;
-        double yBlurRadius = 0;
-        double xOffset = 0;
-        double yOffset = 0;
-        double heightFactor = 0;
-        double opacity = 0;
-        std::int32_t blendMode = 0;
-        // Only the see-through bottom shadow sets it.
-        double seeThroughFactor = 0;
-    };
-    std::shared_ptr<const Parameters> parameters() const { return m_parameters.current(); }
-    // Stores without undo or report (new, copied and decoded filters).
-    template <class Edit> void editParameters(Edit&& edit) { m_parameters.edit(std::forward<Edit>(edit)); }
-    // Undoable, re-renders; `report`: also told to the change manager.
-    void setDoubleParameter(std::string_view key, double Parameters::*field, double value,
-                            void (MNBottomShadowFilter::*setter)(double), bool report);
 
 private:
-
-    MNFilterParameterSnapshot<Parameters> m_parameters;
-    MNShadowFilterColor m_color;
+    // Stored as 32-bit floats.
+    static constexpr std::array<StoredNumber<double>, 4> kStoredPlacement{{{"xOffset", &Parameters::xOffset},
+                                                                          {"yOffset", &Parameters::yOffset},
+                                                                          {"heightFactor", &Parameters::heightFactor},
+                                                                          {"opacity", &Parameters::opacity}}};
+    static constexpr std::array<StoredNumber<double>, 2> kStoredRadii{{{"xBlurRadius", &Parameters::xBlurRadius},
+                                                                      {"yBlurRadius", &Parameters::yBlurRadius}}};
 };

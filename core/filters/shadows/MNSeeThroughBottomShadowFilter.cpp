@@ -32,9 +32,7 @@ void MNSeeThroughBottomShadowFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
 
 void MNSeeThroughBottomShadowFilter::setSeeThroughFactor(double factor)
 {
-    setDoubleParameter("seeThroughFactor", &Parameters::seeThroughFactor, factor,
-                       static_cast<void (MNBottomShadowFilter::*)(double)>(&MNSeeThroughBottomShadowFilter::setSeeThroughFactor),
-                       false);
+    setParameter("seeThroughFactor", &Parameters::seeThroughFactor, factor, Report::undoOnly);
 }
 
 platform::ValueArray MNSeeThroughBottomShadowFilter::propertyEditDictionaries() const

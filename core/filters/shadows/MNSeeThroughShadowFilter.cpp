@@ -26,13 +26,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNSeeThroughShadowFilter)
 
 void MNSeeThroughShadowFilter::setSeeThroughFactor(double factor)
 {
-    const double old = seeThroughFactor();
-    if (unchanged(old, factor))
-        return;
-    changeParameter<MNSeeThroughShadowFilter>(
-        "seeThroughFactor", platform::Value(float(old)), platform::Value(float(factor)),
-        [old](MNSeeThroughShadowFilter& f) { f.setSeeThroughFactor(old); },
-        [&] { editParameters([&](Parameters& p) { p.seeThroughFactor = factor; }); });
+    setParameter("seeThroughFactor", &Parameters::seeThroughFactor, factor);
 }
 
 void MNSeeThroughShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -50,7 +44,7 @@ platform::ValueArray MNSeeThroughShadowFilter::propertyEditDictionaries() const
 
 std::shared_ptr<MNImageDescriptor> MNSeeThroughShadowFilter::alternateImageDescriptorAfterBlurWithOpacityWithCompositor(
     const std::shared_ptr<MNImageDescriptor>& image, float opacity, MNCompositor& compositor, const Parameters& parameters,
-    const MNShadowFilterColor::Components& color) const
+    const ColorComponents& color) const
 {
     if (!image)
         return nullptr;

@@ -32,5 +32,5 @@ protected:
     // channel times the effective opacity.
     std::shared_ptr<MNImageDescriptor> alternateImageDescriptorAfterBlurWithOpacityWithCompositor(
         const std::shared_ptr<MNImageDescriptor>& image, float opacity, MNCompositor& compositor,
-        const Parameters& parameters, const MNShadowFilterColor::Components& color) const override;
+        const Parameters& parameters, const ColorComponents& color) const override;
 };

@@ -2,8 +2,6 @@
 
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
-#include "core/objects/MNBackgroundObject.h"
-#include "core/paint/MNColorHandle.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
@@ -35,68 +33,32 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNShadowFilter)
 
 // --- Parameters ----------------------------------------------------------------------------------
 
-void MNShadowFilter::setFloatParameter(std::string_view key, float Parameters::*field, float value,
-                                       void (MNShadowFilter::*setter)(float))
-{
-    const float old = m_parameters.current().get()->*field;
-    if (unchanged(old, value))
-        return;
-    changeParameter<MNShadowFilter>(
-        key, platform::Value(old), platform::Value(value), [old, setter](MNShadowFilter& f) { (f.*setter)(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.*field = value; }); });
-}
-
 void MNShadowFilter::setRadius(float radius)
 {
-    setFloatParameter("radius", &Parameters::radius, radius, &MNShadowFilter::setRadius);
+    setParameter("radius", &Parameters::radius, radius);
 }
 
 void MNShadowFilter::setXOffset(float xOffset)
 {
-    setFloatParameter("xOffset", &Parameters::xOffset, xOffset, &MNShadowFilter::setXOffset);
+    setParameter("xOffset", &Parameters::xOffset, xOffset);
 }
 
 void MNShadowFilter::setYOffset(float yOffset)
 {
-    setFloatParameter("yOffset", &Parameters::yOffset, yOffset, &MNShadowFilter::setYOffset);
+    setParameter("yOffset", &Parameters::yOffset, yOffset);
 }
 
 void MNShadowFilter::setOpacity(float opacity)
 {
-    setFloatParameter("opacity", &Parameters::opacity, opacity, &MNShadowFilter::setOpacity);
+    setParameter("opacity", &Parameters::opacity, opacity);
 }
 
 void MNShadowFilter::setBlendMode(std::int32_t blendMode)
 {
-    const std::int32_t old = this->blendMode();
-    if (old == blendMode)
-        return;
-    changeParameter<MNShadowFilter>(
-        "blendMode", platform::Value(old), platform::Value(blendMode),
-        [old](MNShadowFilter& f) { f.setBlendMode(old); },
-        [&] { m_parameters.edit([&](Parameters& p) { p.blendMode = blendMode; }); });
-}
-
-// --- The colour ------------------------------------------------------------------------------------
-
-void MNShadowFilter::setColorHandle(const std::shared_ptr<MNColorHandle>& handle)
-{
-    m_color.setHandleOfFilter(*this, handle);
-}
-
-void MNShadowFilter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>&)
-{
-    m_color.colorDidChangeForFilter(*this);
+    setParameter("blendMode", &Parameters::blendMode, blendMode);
 }
 
 // --- Filter answers ----------------------------------------------------------------------------------
-
-bool MNShadowFilter::isValidForObjectReasonString(const MNBaseObject& object, std::string* reason) const
-{
-    if (object.objectClass().isSubclassOf(MNBackgroundObject::classInfo()))
-        return false;
-    return MNBaseFilter::isValidForObjectReasonString(object, reason);
-}
 
 bool MNShadowFilter::canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
     const FilterList&, const MNBaseObject&) const
@@ -117,15 +79,14 @@ void MNShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std
     setXOffset(scaled(20, 0.5, 30));
     setYOffset(scaled(20, 0.5, 30));
     setOpacity(0.6f);
-    if (!m_color.handle())
-        setColorHandle(MNShadowFilterColor::newHandleForFilter(*this, {0.f, 0.f, 0.f, 1.f}));
+    installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
 }
 
 void MNShadowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
     const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
     const MNBaseObject& object) const
 {
-    const auto p = m_parameters.current();
+    const auto p = parameters();
     const float s = effectsScalingOf(&object);
     const double grow = 3.0 * double(s) * double(p->radius);
     platform::Rect rect = platform::rectInset(currentFilterRect, -grow, -grow);
@@ -146,28 +107,11 @@ platform::ValueArray MNShadowFilter::propertyEditDictionaries() const
     return rows;
 }
 
-void MNShadowFilter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseFilter::didMoveToObjectsContainer(container);
-    m_color.moveToObjectsContainer(container);
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> MNShadowFilter::collectAllUsedColorHandles() const
-{
-    return m_color.usedHandles();
-}
-
-void MNShadowFilter::postProcessAfterLoadingFromFile()
-{
-    MNBaseFilter::postProcessAfterLoadingFromFile();
-    m_color.refresh();
-}
-
 // --- Render ------------------------------------------------------------------------------------------
 
 std::shared_ptr<MNImageDescriptor> MNShadowFilter::alternateImageDescriptorAfterBlurWithOpacityWithCompositor(
     const std::shared_ptr<MNImageDescriptor>& image, float opacity, MNCompositor& compositor, const Parameters&,
-    const MNShadowFilterColor::Components& color) const
+    const ColorComponents& color) const
 {
     if (!image)
         return nullptr;
@@ -182,8 +126,8 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNShadow
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
 {
-    const auto p = m_parameters.current();
-    const auto color = m_color.components();
+    const auto p = parameters();
+    const auto color = colorComponents();
     // A colour that could not be read has no alpha: nothing to draw.
     if (!representation || !color)
         return {};
@@ -220,29 +164,23 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNShadow
 void MNShadowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseFilter::encodeWithCoder(coder);
-    const auto p = m_parameters.current();
-    coder.encodeFloat(p->radius, "radius");
-    coder.encodeFloat(p->xOffset, "xOffset");
-    coder.encodeFloat(p->yOffset, "yOffset");
-    coder.encodeFloat(p->opacity, "opacity");
+    const auto p = parameters();
+    encodeNumbers(coder, kStoredNumbers);
     coder.encodeInt32(p->blendMode, "blendMode");
-    m_color.encode(coder, "color");
+    encodeColor(coder);
 }
 
 void MNShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseFilter::initWithCoder(coder);
     Parameters read;
-    read.radius = decodedFloat(coder, "radius");
-    read.xOffset = decodedFloat(coder, "xOffset");
-    read.yOffset = decodedFloat(coder, "yOffset");
-    read.opacity = decodedFloat(coder, "opacity");
+    decodeNumbers(coder, read, kStoredNumbers);
     read.blendMode = coder.decodeInt32("blendMode");
-    m_parameters.edit([&](Parameters& p) {
+    editParameters([&](Parameters& p) {
         read.seeThroughFactor = p.seeThroughFactor;
         p = read;
     });
-    m_color.decodeForFilter(coder, "color", *this);
+    decodeColor(coder);
 }
 
 std::shared_ptr<platform::Object> MNShadowFilter::copy() const
@@ -250,17 +188,7 @@ std::shared_ptr<platform::Object> MNShadowFilter::copy() const
     auto made = std::static_pointer_cast<MNShadowFilter>(MNBaseFilter::copy());
     if (!made)
         return nullptr;
-    made->setColorHandle(m_color.copiedHandle());
-    made->setRadius(radius());
-    made->setXOffset(xOffset());
-    made->setYOffset(yOffset());
-    made->setOpacity(opacity());
-    made->setBlendMode(blendMode());
+    copyColorTo(*made);
+    copyParametersTo(*made);
     return made;
-}
-
-void MNShadowFilter::teardown()
-{
-    m_color.teardown();
-    MNBaseFilter::teardown();
 }

@@ -8,48 +8,51 @@
 // Threads: parameters and the colour handle live on the main thread; a render reads the
 // snapshot it takes at its start, which carries a copy of the colour's components.
 
-#include "core/model/MNBaseFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
-#include "core/filters/shadows/MNShadowFilterColor.h"
-#include "core/paint/MNColorHandleDelegate.h"
+#include "core/filters/shadows/MNBaseColoredShadowFilter.h"
 
 #include <cstdint>
 #include <memory>
+#include <array>
 #include <optional>
 
 class MNImageDescriptor;
 
-class MNShadowFilter : public MNBaseFilter, public MNColorHandleDelegate {
+struct MNShadowFilterParameters {
+    float radius = 0;
+    float xOffset = 0;
+    float yOffset = 0;
+    float opacity = 0;
+    std::int32_t blendMode = 0;
+    // Only the see-through shadow sets it.
+    double seeThroughFactor = 0;
+};
+
+class MNShadowFilter : public MNBaseColoredShadowFilter<MNShadowFilter, MNShadowFilterParameters> {
 public:
+    using Parameters = MNShadowFilterParameters;
+
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
     // Undoable, reported under their keys; users of the style are marked dirty.
-    float radius() const { return m_parameters.current()->radius; }
+    float radius() const { return parameters()->radius; }
     void setRadius(float radius);
-    float xOffset() const { return m_parameters.current()->xOffset; }
+    float xOffset() const { return parameters()->xOffset; }
     void setXOffset(float xOffset);
-    float yOffset() const { return m_parameters.current()->yOffset; }
+    float yOffset() const { return parameters()->yOffset; }
     void setYOffset(float yOffset);
     // Multiplies the colour's alpha.
-    float opacity() const { return m_parameters.current()->opacity; }
+    float opacity() const { return parameters()->opacity; }
     void setOpacity(float opacity);
     // 0 normal, 1 multiply; a mode the drawing contexts do not know draws as normal.
-    std::int32_t blendMode() const { return m_parameters.current()->blendMode; }
+    std::int32_t blendMode() const { return parameters()->blendMode; }
     void setBlendMode(std::int32_t blendMode);
-    const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_color.handle(); }
-    // Undoable by swapping the handle back; not reported to the change manager.
-    void setColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
 
     // --- Class answers
-    std::int32_t filterType() const override { return 0; }
     std::int32_t principalCategory() const override { return 2; }
     std::string categoryNameKey() const override { return "_Shadow"; }
     std::string displayNameKey() const override { return "_ShadowFilter"; }
     std::int32_t defaultFilterPlacement() const override { return 6; }
-    // Not on the canvas background.
-    bool isValidForObjectReasonString(const MNBaseObject& object, std::string* reason) const override;
     // Whether radius 0 on an object with an outline gives a path plane.
     virtual bool supportsPathPlaneWhenRadiusIsZero() const { return true; }
 
@@ -64,9 +67,6 @@ public:
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
     platform::ValueArray propertyEditDictionaries() const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     // The blurred-plane pass: no plane for an effective opacity (opacity x colour alpha) not
     // above 0; a path plane at radius 0 where the outline allows; else a bitmap plane of the
@@ -79,29 +79,17 @@ public:
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     std::shared_ptr<platform::Object> copy() const override;
-    void teardown() override;
 
 protected:
-    struct Parameters {
-        float radius = 0;
-        float xOffset = 0;
-        float yOffset = 0;
-        float opacity = 0;
-        std::int32_t blendMode = 0;
-        // Only the see-through shadow sets it.
-        double seeThroughFactor = 0;
-    };
     // The colourise step after the blur, with the pass's snapshot: every pixel takes the shadow
     // colour at its coverage times the effective opacity. Returns the image to keep.
     virtual std::shared_ptr<MNImageDescriptor> alternateImageDescriptorAfterBlurWithOpacityWithCompositor(
         const std::shared_ptr<MNImageDescriptor>& image, float opacity, MNCompositor& compositor,
-        const Parameters& parameters, const MNShadowFilterColor::Components& color) const;
-
-    void setFloatParameter(std::string_view key, float Parameters::*field, float value, void (MNShadowFilter::*setter)(float));
-    template <class Edit> void editParameters(Edit&& edit) { m_parameters.edit(std::forward<Edit>(edit)); }
-    std::shared_ptr<const Parameters> parameters() const { return m_parameters.current(); }
+        const Parameters& parameters, const ColorComponents& color) const;
 
 private:
-    MNFilterParameterSnapshot<Parameters> m_parameters;
-    MNShadowFilterColor m_color;
+    static constexpr std::array<StoredNumber<float>, 4> kStoredNumbers{{{"radius", &Parameters::radius},
+                                                                        {"xOffset", &Parameters::xOffset},
+                                                                        {"yOffset", &Parameters::yOffset},
+                                                                        {"opacity", &Parameters::opacity}}};
 };

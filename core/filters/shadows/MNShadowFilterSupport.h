@@ -28,8 +28,10 @@ inline std::string localized(std::string_view key)
 
 struct RowOptions {
     bool length = false;                 // a value in points (the inspector shows the unit)
-    std::optional<std::int64_t> order;   // rows sort by it, highest first
+    std::optional<std::int64_t> order = std::nullopt; // rows sort by it, highest first
     bool spacingBefore = false;          // a gap to the row above
+    const char* usage = nullptr;         // another usage than "Length" (e.g. "Angle")
+    const char* enabledKey = nullptr;    // a property that enables the row
 };
 
 inline platform::ValueDictionary baseRow(const char* editor, const char* key, std::string_view textKey,
@@ -41,8 +43,12 @@ inline platform::ValueDictionary baseRow(const char* editor, const char* key, st
         {Keys::kValueTargetKey, key},
         {Keys::kTextDescription, localized(textKey)},
     };
-    if (options.length)
+    if (options.usage)
+        row.emplace(Keys::kUsageIdentifier, options.usage);
+    else if (options.length)
         row.emplace(Keys::kUsageIdentifier, "Length");
+    if (options.enabledKey)
+        row.emplace(Keys::kValueEnabledKey, options.enabledKey);
     if (options.order)
         row.emplace(Keys::kOrder, platform::Value(*options.order));
     if (options.spacingBefore)

@@ -22,11 +22,13 @@
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/compositor/MNCompositorObjectRepresentationPathPlane.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -424,6 +426,60 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
     EXPECT_FALSE(screenPlaneOf(document(), rect, *shadow)) << "no shadow plane left behind";
+}
+
+TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage plain = canvas->grab().toImage();
+
+    // The Shadows button offers the floor shadows too; a click adds a flat shadow.
+    auto picker = pressCategoryButton(*panel, 2);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    for (const char* shadow : {"MNFlatShadowFilter", "MNPerspectiveShadowFilter", "MNInvertedPerspectiveShadowFilter"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), shadow), cells.end()) << shadow << " is offered";
+    const std::size_t before = rect->filterCollection()->filters().size();
+    clickCell(*picker, "MNFlatShadowFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
+    std::shared_ptr<MNFlatShadowFilter> flat;
+    for (const auto& filter : rect->filterCollection()->filters())
+        if (auto found = std::dynamic_pointer_cast<MNFlatShadowFilter>(filter))
+            flat = found;
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->shadowAngle(), 135);
+    pump(0.3);
+    const QImage flatShadowed = canvas->grab().toImage();
+    savePicture(flatShadowed, "canvas-flat-shadow-added.png");
+    EXPECT_GT(differingPixels(plain, flatShadowed), 200) << "the long shadow shows on the canvas";
+    auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(screenPlaneOf(document(), rect, *flat));
+    ASSERT_TRUE(plane) << "a path plane on screen";
+
+    // A perspective shadow behind it.
+    auto again = pressCategoryButton(*panel, 2);
+    ASSERT_TRUE(again);
+    const QImage beforePerspective = canvas->grab().toImage();
+    clickCell(*again, "MNPerspectiveShadowFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 2);
+    pump(0.3);
+    const QImage both = canvas->grab().toImage();
+    savePicture(both, "canvas-flat-and-perspective-shadows.png");
+    EXPECT_GT(differingPixels(beforePerspective, both), 100) << "the perspective shadow shows";
+
+    // Undo takes both back.
+    auto& undo = *canvasView(window)->document()->undoManager();
+    while (rect->filterCollection()->filters().size() > before && undo.canUndo()) {
+        undo.undo();
+        pump(0.2);
+    }
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    EXPECT_FALSE(screenPlaneOf(document(), rect, *flat)) << "no flat shadow plane left behind";
 }
 
 TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)

@@ -4,6 +4,7 @@
 
 #include "app/inspector/SelectObjectWidget.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/LayersContentView.h"
 #include "app/panels/LayersContentViewBaseCollectionRowView.h"
@@ -18,6 +19,8 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
+#include "core/objects/MNInstanceObject.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -173,6 +176,25 @@ protected:
         for (const auto& object : list)
             out += object->userName().value_or("?");
         return out;
+    }
+
+    void waitForPreviews()
+    {
+        for (int i = 0; i < 200 && (layers()->previewQueue().queuedCount() > 0 || layers()->isCalculatingPreviews()); ++i)
+            pump(0.05);
+    }
+
+    // A real mouse event on the canvas widget at a point of the canvas.
+    void sendCanvasMouse(QEvent::Type type, platform::Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        auto* area = window().documentCanvasView();
+        QWidget* widget = area->canvasWidget();
+        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(canvas());
+        ASSERT_TRUE(layer);
+        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
+        const QPointF at(p.x, widget->height() - p.y);
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
     }
 
     MainWindow* m_window = nullptr;
@@ -948,4 +970,88 @@ TEST_F(LayersPanel, ALevelChangeThatChangesTheIconSizeQueuesANewPreview)
     target->setRowLevel(2); // 48 to 28 points
     EXPECT_TRUE(layers()->previewQueue().isQueued(*shape));
     layers()->rebuildRowsAnimated(false);
+}
+
+TEST_F(LayersPanel, NoPreviewRendersWhileAPersonDragsAnObjectOnTheCanvasAndTheDraggedOneRendersAfter)
+{
+    auto moved = rect(canvas(), "moved");
+    moved->setScale(platform::Size(3, 3));
+    rect(canvas(), "still")->setPosition(platform::Point(500, 500));
+    pump(0.2);
+    waitForPreviews();
+    ASSERT_TRUE(layers()->previewQueue().cachedEntry(*moved));
+    const int before = layers()->previewsRendered();
+
+    // Press on the object and drag it in steps, each long enough for the preview timer to fire.
+    const platform::Rect area = moved->cachedTransformedMaskRectWithoutAdditionalTransform();
+    const platform::Point start(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2);
+    const platform::Point startPosition = moved->position();
+    platform::Point at = start;
+    sendCanvasMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step) {
+        at = platform::Point(start.x + step * 10, start.y + step * 5);
+        sendCanvasMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        pump(0.12);
+        ASSERT_TRUE(view()->userIsCurrentlyModifyingObjects()) << "the drag is under way at step " << step;
+        EXPECT_EQ(layers()->previewsRendered(), before) << "a preview rendered mid-drag at step " << step;
+        EXPECT_FALSE(layers()->isCalculatingPreviews());
+    }
+    EXPECT_NE(moved->position().x, startPosition.x) << "the object follows the pointer";
+    EXPECT_TRUE(layers()->previewQueue().isQueued(*moved)) << "the moved object waits for its preview";
+
+    sendCanvasMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    pump(0.1);
+    waitForPreviews();
+    pump(0.3);
+    waitForPreviews();
+    EXPECT_GT(layers()->previewsRendered(), before);
+    EXPECT_TRUE(layers()->previewQueue().cachedEntry(*moved)) << "the moved object has its preview again";
+}
+
+TEST_F(LayersPanel, AChangeInsideAGroupRendersTheMemberItsGroupsTheCanvasAndEveryInstanceShowingThemAgain)
+{
+    auto outer = group(canvas(), "outer");
+    auto inner = group(canvas(), "inner", outer);
+    auto member = rect(canvas(), "member", inner);
+    auto bystander = rect(canvas(), "bystander");
+    auto showGroup = std::make_shared<MNInstanceObject>();
+    showGroup->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas(), std::nullopt);
+    showGroup->setUserName(std::string("shows outer"));
+    canvas()->addObject(showGroup);
+    ASSERT_TRUE(showGroup->setRootObjectOfInstance(outer));
+    auto showMember = std::make_shared<MNInstanceObject>();
+    showMember->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas(), std::nullopt);
+    showMember->setUserName(std::string("shows member"));
+    canvas()->addObject(showMember);
+    ASSERT_TRUE(showMember->setRootObjectOfInstance(member));
+    pump(0.2);
+    waitForPreviews();
+    pump(0.2);
+    waitForPreviews();
+
+    const std::vector<std::pair<std::string, std::shared_ptr<platform::Object>>> affected{
+        {"member", member}, {"inner", inner}, {"outer", outer}, {"canvas", canvas()},
+        {"instance of the group", showGroup}, {"instance of the member", showMember}};
+    for (const auto& [name, object] : affected)
+        ASSERT_TRUE(layers()->previewQueue().cachedEntry(*object)) << name << " has a preview before the change";
+    const auto bystanderEntry = layers()->previewQueue().cachedEntry(*bystander);
+    ASSERT_TRUE(bystanderEntry);
+    const std::int64_t bystanderNumber = bystanderEntry->contentMagicNumber;
+    const int before = layers()->previewsRendered();
+
+    member->setOpacity(0.5f);
+    pump(0.01);
+    for (const auto& [name, object] : affected)
+        EXPECT_TRUE(layers()->previewQueue().isQueued(*object) || !layers()->previewQueue().cachedEntry(*object))
+            << name << " waits for a new preview";
+
+    waitForPreviews();
+    pump(0.2);
+    waitForPreviews();
+    for (const auto& [name, object] : affected)
+        EXPECT_TRUE(layers()->previewQueue().cachedEntry(*object)) << name << " has its new preview";
+    EXPECT_GE(layers()->previewsRendered() - before, static_cast<int>(affected.size()));
+    ASSERT_TRUE(layers()->previewQueue().cachedEntry(*bystander));
+    EXPECT_EQ(layers()->previewQueue().cachedEntry(*bystander)->contentMagicNumber, bystanderNumber)
+        << "an object outside the group keeps its preview";
 }

@@ -172,7 +172,9 @@ TEST_F(DelegateNotification, ADelegateThatAlwaysReportsCannotRecurseForEver)
     delegate->onChanged = [&](const MNBaseObjectList&) { shape->markContentAsDirty(); };
     shape->markContentAsDirty();
     platform::RunLoop::main().runOnePass();
-    EXPECT_LE(delegate->changedDeliveries.size(), 51u);
+    // A pass delivers at most one capped run from each of its two triggers: the zero-delay timer
+    // (when it is already due) and the end-of-pass observer, each re-armed by a capped run.
+    EXPECT_LE(delegate->changedDeliveries.size(), 101u);
     EXPECT_GE(delegate->changedDeliveries.size(), 2u);
     delegate->onChanged = nullptr;
     modeltest::deliver();

@@ -1,4 +1,4 @@
-// The six shadow and glow filters as model objects: class answers and defaults, editor rows read
+// The shadow and glow filters as model objects: class answers and defaults, editor rows read
 // through key-value coding, undoable setters and what they report, copies and archives (also
 // older and broken ones).
 
@@ -7,7 +7,11 @@
 
 #include "core/filters/shadows/MNBlurGlowFilter.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
+#include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNPerspectiveShadowFilter.h"
+#include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -33,7 +37,7 @@ std::array<double, 4> colorOf(const std::shared_ptr<MNColorHandle>& handle)
     return {color->r(), color->g(), color->b(), color->a()};
 }
 
-const std::vector<std::pair<const char*, Factory>>& allSix()
+const std::vector<std::pair<const char*, Factory>>& allShadowFilters()
 {
     static const std::vector<std::pair<const char*, Factory>> rows = {
         {"MNShadowFilter", factory<MNShadowFilter>()},
@@ -42,6 +46,7 @@ const std::vector<std::pair<const char*, Factory>>& allSix()
         {"MNBlurGlowFilter", factory<MNBlurGlowFilter>()},
         {"MNBottomShadowFilter", factory<MNBottomShadowFilter>()},
         {"MNSeeThroughBottomShadowFilter", factory<MNSeeThroughBottomShadowFilter>()},
+        {"MNFlatShadowFilter", factory<MNFlatShadowFilter>()},
     };
     return rows;
 }
@@ -71,6 +76,7 @@ TEST(ShadowFilters, ClassAnswersAndWhereEachMayGo)
         {factory<MNBottomShadowFilter>(), "_BottomShadow", "Bottom Shadow", 2, "_Shadow", 0, false, "MNBaseFilter"},
         {factory<MNSeeThroughBottomShadowFilter>(), "_SeeThroughBottomShadow", "See-Through Bottom Shadow", 2, "_Shadow",
          0, false, "MNBottomShadowFilter"},
+        {factory<MNFlatShadowFilter>(), "_FlatShadow", "Flat Shadow", 2, "_Shadow", 0, false, "MNBaseFilter"},
     };
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>({0, 0, 50, 50});
@@ -111,7 +117,7 @@ TEST(ShadowFilters, OnlyADropShadowOfRadius0CanBeAPath)
     }
     EXPECT_TRUE(shadow->supportsPathPlaneWhenRadiusIsZero());
     EXPECT_FALSE(seeThrough->supportsPathPlaneWhenRadiusIsZero());
-    for (const auto& [name, make] : allSix())
+    for (const auto& [name, make] : allShadowFilters())
         if (std::string(name).find("Glow") != std::string::npos || std::string(name).find("Bottom") != std::string::npos) {
             EXPECT_TRUE(make()->canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject({}, *rect))
                 << name;
@@ -220,13 +226,18 @@ TEST(ShadowFilters, EditorRowsResolveThroughKeyValueCodingInTheirOrder)
         {"blendMode", "Blend Mode", std::nullopt}, {"colorHandle", "Color", 200}};
     auto seeThroughBottomRows = bottomRows;
     seeThroughBottomRows.push_back({"seeThroughFactor", "See-Through", 0});
-    const std::vector<std::vector<Editor>> expected = {shadowRows, seeThroughRows, glowRows,
-                                                       blurGlowRows, bottomRows, seeThroughBottomRows};
+    const std::vector<Editor> flatRows = {
+        {"shadowLength", "Length", std::nullopt},          {"shadowAngle", "Angle", std::nullopt},
+        {"opacity", "Opacity", std::nullopt},              {"blendMode", "Blend Mode", std::nullopt},
+        {"colorHandle", "Color", std::nullopt},            {"colorEndFadingStrength", "Fading", std::nullopt},
+        {"startFadingOffset", "Fade Start", std::nullopt}, {"endFadingOffset", "Fade End", std::nullopt}};
+    const std::vector<std::vector<Editor>> expected = {shadowRows, seeThroughRows, glowRows,        blurGlowRows,
+                                                       bottomRows, seeThroughBottomRows, flatRows};
 
     const std::size_t baseRows = MNBaseFilter::create()->propertyEditDictionaries().size();
-    for (std::size_t f = 0; f < allSix().size(); ++f) {
-        auto filter = allSix()[f].second();
-        SCOPED_TRACE(allSix()[f].first);
+    for (std::size_t f = 0; f < allShadowFilters().size(); ++f) {
+        auto filter = allShadowFilters()[f].second();
+        SCOPED_TRACE(allShadowFilters()[f].first);
         const auto dictionaries = filter->propertyEditDictionaries();
         ASSERT_EQ(dictionaries.size(), baseRows + expected[f].size());
         for (std::size_t i = 0; i < expected[f].size(); ++i) {
@@ -258,7 +269,8 @@ TEST(ShadowFilters, BlendModePopUpsStoreTheirTags)
     const std::vector<std::pair<std::string, std::int64_t>> shadowEntries{{"Normal", 0}, {"Multiply", 1}};
     const std::vector<std::pair<std::string, std::int64_t>> glowEntries{{"Normal", 0}, {"Screen", 2}, {"Add", 27}};
     const std::vector<Row> rows = {{factory<MNShadowFilter>(), shadowEntries},    {factory<MNGlowFilter>(), glowEntries},
-                                   {factory<MNBlurGlowFilter>(), glowEntries},    {factory<MNBottomShadowFilter>(), shadowEntries}};
+                                   {factory<MNBlurGlowFilter>(), glowEntries},    {factory<MNBottomShadowFilter>(), shadowEntries},
+                                   {factory<MNFlatShadowFilter>(), shadowEntries}};
     for (const auto& row : rows) {
         auto filter = row.make();
         SCOPED_TRACE(filter->displayNameKey());
@@ -314,6 +326,23 @@ TEST(ShadowFilters, EverySetterUndoesRerendersAndReportsAsTheTimelineNeeds)
         {factory<MNBottomShadowFilter>(), "heightFactor", 0.75f, true},
         {factory<MNBottomShadowFilter>(), "opacity", 1.5f, true},
         {factory<MNSeeThroughBottomShadowFilter>(), "seeThroughFactor", 0.9f, false},
+        // Nothing of the flat shadow but its blend mode makes a keyframe.
+        {factory<MNFlatShadowFilter>(), "shadowLength", 42, false},
+        {factory<MNFlatShadowFilter>(), "shadowAngle", -45, false},
+        {factory<MNFlatShadowFilter>(), "opacity", 0.25f, false},
+        {factory<MNFlatShadowFilter>(), "colorEndFadingStrength", 0.5f, false},
+        {factory<MNFlatShadowFilter>(), "startFadingOffset", 0.75f, false},
+        {factory<MNFlatShadowFilter>(), "endFadingOffset", 0.125f, false},
+        {factory<MNPerspectiveShadowFilter>(), "height", 0.75f, true},
+        {factory<MNPerspectiveShadowFilter>(), "inset", -0.25f, true},
+        {factory<MNPerspectiveShadowFilter>(), "fading", 0.125f, true},
+        {factory<MNInvertedPerspectiveShadowFilter>(), "expand", 12, true},
+        {factory<MNInvertedPerspectiveShadowFilter>(), "yOffset", -6, true},
+        {factory<MNReflectionFilter>(), "startOpacity", 0.5f, true},
+        {factory<MNReflectionFilter>(), "height", 0.25f, true},
+        {factory<MNReflectionFilter>(), "endBlur", 6, true},
+        {factory<MNReflectionFilter>(), "waveDistortionStrength", 2, true},
+        {factory<MNReflectionFilter>(), "waveDistortionOffset", 1.5f, true},
     };
     for (const auto& row : rows) {
         Canvas canvas;
@@ -348,7 +377,7 @@ TEST(ShadowFilters, EverySetterUndoesRerendersAndReportsAsTheTimelineNeeds)
 
 TEST(ShadowFilters, BlendModesUndoAndAreReported)
 {
-    for (const auto& [name, make] : allSix()) {
+    for (const auto& [name, make] : allShadowFilters()) {
         SCOPED_TRACE(name);
         Canvas canvas;
         auto reports = std::make_shared<ChangeReports>();
@@ -373,7 +402,7 @@ TEST(ShadowFilters, BlendModesUndoAndAreReported)
 
 TEST(ShadowFilters, TheColourHandleSwapsWithUndoAndItsColourRerenders)
 {
-    for (const auto& [name, make] : allSix()) {
+    for (const auto& [name, make] : allShadowFilters()) {
         if (std::string(name) == "MNBlurGlowFilter")
             continue;
         SCOPED_TRACE(name);
@@ -419,6 +448,9 @@ std::vector<std::pair<const char*, float>> valuesFor(const std::string& name)
         return {{"radius", 2}, {"xOffset", 3}, {"yOffset", -4}, {"opacity", 0.5f}, {"seeThroughFactor", 0.75f}};
     if (name == "MNGlowFilter" || name == "MNBlurGlowFilter")
         return {{"radius", 12}, {"opacity", 3.5f}};
+    if (name == "MNFlatShadowFilter")
+        return {{"shadowLength", 77.5f}, {"shadowAngle", 200},      {"opacity", 0.375f},
+                {"colorEndFadingStrength", 0.25f}, {"startFadingOffset", 0.5f}, {"endFadingOffset", 0.0625f}};
     std::vector<std::pair<const char*, float>> bottom = {{"xBlurRadius", 3}, {"yBlurRadius", 1.5f}, {"xOffset", -2},
                                                          {"yOffset", 8},     {"heightFactor", 0.5f}, {"opacity", 2}};
     if (name == "MNSeeThroughBottomShadowFilter")
@@ -432,7 +464,7 @@ TEST(ShadowFilters, ACopyEqualsItsOriginalAndStaysIndependent)
 {
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>({10, 10, 80, 80});
-    for (const auto& [name, make] : allSix()) {
+    for (const auto& [name, make] : allShadowFilters()) {
         SCOPED_TRACE(name);
         auto filter = make();
         rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, rect);
@@ -466,7 +498,7 @@ TEST(ShadowFilters, ArchivesKeepEveryParameterInTheirKinds)
 {
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>({10, 10, 80, 80});
-    for (const auto& [name, make] : allSix()) {
+    for (const auto& [name, make] : allShadowFilters()) {
         SCOPED_TRACE(name);
         auto filter = make();
         rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, rect);

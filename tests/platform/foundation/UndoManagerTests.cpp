@@ -113,6 +113,25 @@ TEST_F(UndoManagerTest, GroupOpenOverSeveralPassesIsOneStep)
     EXPECT_EQ(swatch->origin(), platform::Point());
 }
 
+TEST_F(UndoManagerTest, AGroupHeldOpenOverPassesLetsTheLoopGoIdle)
+{
+    undo->beginUndoGrouping(); // a drag begins; the pointer then rests
+    swatch->setOrigin({1, 0});
+    endPass();
+    endPass();
+    EXPECT_FALSE(RunLoop::main().hasPendingOneShotObservers()) << "the open group must not wake every pass";
+    EXPECT_EQ(undo->groupingLevel(), 2);
+    swatch->setOrigin({2, 0});
+    undo->endUndoGrouping(); // the drag ends: the step closes with this pass
+    EXPECT_EQ(undo->groupingLevel(), 1);
+    EXPECT_TRUE(RunLoop::main().hasPendingOneShotObservers());
+    endPass();
+    EXPECT_EQ(undo->groupingLevel(), 0);
+    ASSERT_EQ(undo->undoCount(), 1u);
+    undo->undo();
+    EXPECT_EQ(swatch->origin(), platform::Point());
+}
+
 TEST_F(UndoManagerTest, EmptyGroupsAreDropped)
 {
     swatch->setOpacity(0.5f);
