@@ -1,6 +1,5 @@
 #include "app/inspector/PropertyEditorEmbeddedView.h"
 
-#include "app/panels/ContainerView.h"
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 
@@ -29,8 +28,6 @@ double PropertyEditorEmbeddedView::requiredHeightForWidth(double width) const
 {
     if (!m_view)
         return 0;
-    if (auto* container = dynamic_cast<ContainerView*>(m_view.data()))
-        return container->combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t(width)).height();
     if (m_heightForWidth)
         return m_heightForWidth(width);
     return m_view->height();

@@ -24,8 +24,8 @@ public:
     static std::shared_ptr<PropertyEditorEmbeddedView> create(QWidget* view, HeightForWidth heightForWidth = {});
 
     QWidget* view() const { return m_view; }
-    // The height the view needs at a width: a panel container's combined content, the given
-    // function, else the view's current height.
+    // The height the view needs at a width: the given function's answer (a panel container
+    // answers with its combined content), else the view's current height.
     double requiredHeightForWidth(double width) const;
 
     // How often each size announcement was made; the observed keys.

@@ -5,7 +5,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
-#include "app/inspector/InspectorContentView.h"
+#include "app/panels/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BackgroundView.h"
@@ -17,8 +17,7 @@
 #include "app/panels/SharedFilterCollectionsContentView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/inspector/ApplicationAlert.h"
-#include "app/shell/ApplicationMenu.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,13 +31,13 @@
 #include <cmath>
 #include <utility>
 
-MainWindow::MainWindow(MyDocument& owner) : m_owner(&owner)
+MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
 {
     setMinimumSize(400, 300);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect visible = screen ? screen->availableGeometry() : QRect();
     setGeometry(initialFrameForVisibleFrame(visible, minimumSize()));
-    ApplicationMenu::buildMenuBar(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
+    owner.buildMenuBarForWindow(*menuBar(), [this]() -> ApplicationResponder& { return firstResponder(); });
     initSubViewPlacementObserving();
     ToolsContentView::registerClass();
     InspectorContentView::registerClass();

@@ -42,7 +42,7 @@ class MNDocumentCanvasViewHandle;
 class MNBaseObject;
 class MainWindowCanvasViewServices;
 class MainWindowSplitView;
-class MyDocument;
+class MainWindowDocument;
 class NSBeginEndSlider;
 class MainWindowTitleToolbarView;
 class QAction;
@@ -54,18 +54,9 @@ class QSplitter;
 
 class MainWindow : public QMainWindow, public ApplicationResponder, public ContainerViewRolloverTargetProvider {
 public:
-    explicit MainWindow(MyDocument& owner);
+    explicit MainWindow(MainWindowDocument& owner);
     ~MainWindow() override;
 
-    // --- Placement settings (class operations) ---
-    static std::vector<std::string> subViewPlacementPossibleClassNames();
-    static std::string subViewPlacementKeyForPreferencesForSubViewClassName(const std::string& className);
-    // 0 when nothing is stored; a stored value of the wrong kind or outside 0..6 reads as the
-    // class's default.
-    static std::int64_t subViewPlacementForSubViewClassName(const std::string& className);
-    static std::int64_t defaultSubViewPlacementForSubViewClassName(const std::string& className);
-    // Writes the default placement of every placeable class whose key holds no value.
-    static void setStandardSubViewPlacementValuesInPreferences();
     // The first frame for a screen's visible frame: 95 % x 90 % of it, at least the minimum,
     // at most 1500 x 800 (our drawing runs on the CPU device), centred.
     static QRect initialFrameForVisibleFrame(const QRect& visibleFrame, const QSize& minimumSize);
@@ -73,7 +64,8 @@ public:
     static float splitViewConstrainSplitPositionOfSubviewAt(float proposedPosition);
 
     void setDocument(const std::shared_ptr<MNDocument>& document);
-    MyDocument* myDocument() const { return m_owner; }
+    // The document the window shows; none once the window is torn down.
+    MainWindowDocument* windowDocument() const { return m_owner; }
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
     // The canvas area stands where the canvas view will.
     MainWindowCanvasArea* documentCanvasView() const { return m_canvasArea; }
@@ -219,7 +211,7 @@ private:
     std::shared_ptr<ButtonBarItem> makeCanvasButtonItem(const std::string& identifier, const char* icon,
                                                         const char* titleKey, const std::string& selector);
 
-    MyDocument* m_owner;
+    MainWindowDocument* m_owner;
     bool m_documentHasFullyLoadedAndConfiguredMainWindow = false;
     std::shared_ptr<MNDocument> m_document;
     bool m_observeresHaveBeenAddedToNSUserDefaultsForPlacement = false;

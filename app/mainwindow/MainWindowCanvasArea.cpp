@@ -1,6 +1,6 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/MNDocumentCanvasViewModifiersHelp.h"
@@ -119,7 +119,7 @@ void MainWindowCanvasArea::keyPressEvent(QKeyEvent* event)
         // Deleting what is being dragged would leave the drag holding objects that are gone;
         // with a floating widget open the key belongs to the widget.
         if (!m_canvasView->userIsCurrentlyModifyingObjects() && !BaseFloatingWidget::isAnyWidgetVisible()) {
-            ApplicationMenu::sendAction("delete:", *this);
+            ApplicationResponderChain::sendAction("delete:", *this);
             return;
         }
         break;

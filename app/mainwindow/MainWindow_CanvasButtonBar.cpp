@@ -3,7 +3,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/NSBeginEndSlider.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNPreferenceController.h"

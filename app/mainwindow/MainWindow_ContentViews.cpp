@@ -9,7 +9,8 @@
 #include "app/panels/ContainerView.h"
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/color/PanelGeometry.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/MainWindowDocument.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QEvent>
@@ -181,10 +182,10 @@ void MainWindow::updateContentViewStructure()
 
     // 2. Sort the classes by placement.
     std::array<std::vector<std::string>, 7> lists;
-    for (const auto& name : subViewPlacementPossibleClassNames()) {
-        const std::int64_t p = subViewPlacementForSubViewClassName(name);
+    for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames()) {
+        const std::int64_t p = SubViewPlacementSettings::subViewPlacementForSubViewClassName(name);
         lists[std::size_t(p)].push_back(name);
-        m_lastUsedContainerContentClassPlacements[subViewPlacementKeyForPreferencesForSubViewClassName(name)] = platform::Value(p);
+        m_lastUsedContainerContentClassPlacements[SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name)] = platform::Value(p);
     }
 
     // 3. Floating panels.

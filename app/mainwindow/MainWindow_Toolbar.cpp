@@ -1,8 +1,8 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/mainwindow/MainWindowTitleToolbarView.h"
-#include "app/shell/ApplicationMenu.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "core/helpers/HVImageHelper.h"
 #include "platform/foundation/Bundle.h"
 
@@ -74,7 +74,7 @@ QMenu* MainWindow::menuForCanvasPopUpButton()
         item->setObjectName(selector);
         const std::string command = selector;
         connect(item, &QAction::triggered, this, [this, command] {
-            ApplicationMenu::sendAction(command, firstResponder());
+            ApplicationResponderChain::sendAction(command, firstResponder());
             validateToolbar();
         });
     }
@@ -100,7 +100,7 @@ QMenu* MainWindow::menuForAlignPopUpButton()
         item->setObjectName(selector);
         const std::string command = selector;
         connect(item, &QAction::triggered, this,
-                [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
+                [this, command] { ApplicationResponderChain::sendAction(command, firstResponder()); });
     }
     return menu;
 }
@@ -116,7 +116,7 @@ QMenu* MainWindow::menuForDistributePopUpButton()
         item->setObjectName(selector);
         const std::string command = selector;
         connect(item, &QAction::triggered, this,
-                [this, command] { ApplicationMenu::sendAction(command, firstResponder()); });
+                [this, command] { ApplicationResponderChain::sendAction(command, firstResponder()); });
     }
     return menu;
 }
@@ -166,7 +166,7 @@ QMenu* MainWindow::menuForExportPopUpButtonWithTopLevelItem(bool)
         item->setObjectName(entry.selector);
         const std::string command = entry.selector;
         connect(item, &QAction::triggered, this, [this, item, command] {
-            ApplicationMenu::sendAction(command, firstResponder(), item);
+            ApplicationResponderChain::sendAction(command, firstResponder(), item);
             validateToolbar();
         });
     }
@@ -196,7 +196,7 @@ QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
                                                : menuForDistributePopUpButton();
         // Menu entries are validated when the menu opens, like the menu bar's.
         connect(menu, &QMenu::aboutToShow, menu,
-                [this, menu] { ApplicationMenu::validateMenu(*menu, firstResponder()); });
+                [this, menu] { ApplicationResponderChain::validateMenu(*menu, firstResponder()); });
         item->setMenu(menu);
     } else if (const ButtonItem* button = buttonItemForIdentifier(identifier)) {
         auto* action = new QAction(toolbarText(button->labelKey), this);
@@ -210,7 +210,7 @@ QAction* MainWindow::toolbarItemForItemIdentifier(const std::string& identifier)
                 m_owner->validateToolbarItem(identifier))
                 m_owner->performMenuActionWithSender(selector, sender ? sender : action);
             else
-                ApplicationMenu::sendAction(selector, firstResponder(), sender ? sender : action);
+                ApplicationResponderChain::sendAction(selector, firstResponder(), sender ? sender : action);
             validateToolbar();
         });
         action->setObjectName(QString::fromStdString(identifier));

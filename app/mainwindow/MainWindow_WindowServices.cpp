@@ -4,7 +4,7 @@
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/color/ColorPickerWidget.h"
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/panels/BackgroundView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
@@ -12,7 +12,7 @@
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/panels/LayersContentViewProtocol.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/paint/MNColorHandle.h"
@@ -124,7 +124,7 @@ bool MainWindow::isActionAvailable(const std::string& selector)
     probe.setObjectName(QString::fromStdString(selector));
     for (ApplicationResponder* responder = &firstResponder(); responder; responder = responder->nextResponder())
         if (responder->validateMenuAction(selector, probe).has_value())
-            return !MyDocument::waitsForCanvasViewCommands(selector);
+            return !MainWindowDocument::waitsForCanvasViewCommands(selector);
     return false;
 }
 

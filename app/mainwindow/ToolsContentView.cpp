@@ -1,10 +1,11 @@
 #include "app/mainwindow/ToolsContentView.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
 #include "app/panels/ContainerView.h"
-#include "app/shell/ApplicationMenu.h"
-#include "app/shell/MyDocument.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
@@ -92,7 +93,7 @@ MainWindow* ToolsContentView::mainWindow() const
 void ToolsContentView::sendAction(const std::string& selector) const
 {
     if (auto* window = mainWindow()) {
-        ApplicationMenu::sendAction(selector, window->firstResponder());
+        ApplicationResponderChain::sendAction(selector, window->firstResponder());
         // The palette hears of selection changes through its container; a command it sent
         // itself must not wait for that to show its effect.
         const_cast<ToolsContentView*>(this)->validateItems();
@@ -106,7 +107,7 @@ bool ToolsContentView::isActionEnabled(const std::string& selector) const
         return false;
     QAction probe;
     probe.setObjectName(QString::fromStdString(selector));
-    return ApplicationMenu::validateItem(probe, window->firstResponder());
+    return ApplicationResponderChain::validateItem(probe, window->firstResponder());
 }
 
 void ToolsContentView::addStandardItems()
@@ -295,8 +296,9 @@ void ToolsContentView::validateItem(BaseToolsContentViewItemView& item)
     if (!button)
         return;
     auto* window = mainWindow();
-    MyDocument* document = window ? window->myDocument() : nullptr;
-    MNDocumentCanvasView* view = document ? document->documentCanvasView() : nullptr;
+    // A window whose document has gone offers nothing.
+    MainWindowCanvasArea* area = window && window->windowDocument() ? window->documentCanvasView() : nullptr;
+    MNDocumentCanvasView* view = area ? area->canvasView().get() : nullptr;
     bool enabled = view && view->activeObjectsContainer();
     const std::string& identifier = item.itemIdentifier();
     if (enabled && identifier == "AddGroup")

@@ -1,6 +1,6 @@
 #include "app/panels/BaseContainerContentView.h"
 
-#include "app/mainwindow/MainWindow.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/PlaceholderView.h"
@@ -67,7 +67,7 @@ bool BaseContainerContentView::shouldBeAddedToContainerView(const std::string& c
 
 bool BaseContainerContentView::shouldBeOutsourcedAsFloatingWindowInContainerView(const std::string& className, ContainerView&)
 {
-    return MainWindow::subViewPlacementForSubViewClassName(className) == 5;
+    return SubViewPlacementSettings::subViewPlacementForSubViewClassName(className) == 5;
 }
 
 BaseContainerContentView::BaseContainerContentView(ContainerView& containerView)

@@ -1,6 +1,6 @@
 #include "app/panels/FloatingWindowContainerView.h"
 
-#include "app/mainwindow/MainWindow.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/FloatingWindowContainerViewWindow.h"
 
@@ -163,7 +163,7 @@ void FloatingWindowContainerView::setInitialWindowPositionForName(const std::str
         QRect current(m_window->pos(), m_window->size());
         const QRect available = availableAreaForDefaultPosition();
         const std::string first = contentViewClassNames().empty() ? std::string() : contentViewClassNames().front();
-        const std::int64_t placement = MainWindow::defaultSubViewPlacementForSubViewClassName(first);
+        const std::int64_t placement = SubViewPlacementSettings::defaultSubViewPlacementForSubViewClassName(first);
         if (const auto origin = defaultOriginForPlacement(placement, available, current.size()))
             current.moveTopLeft(*origin);
         if (available.width() > 0 && available.height() > 0) {

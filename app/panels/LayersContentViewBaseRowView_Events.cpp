@@ -1,6 +1,6 @@
 #include "app/panels/LayersContentViewBaseRowView.h"
 
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/panels/LayersContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNBaseObject.h"

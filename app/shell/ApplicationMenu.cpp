@@ -2,12 +2,11 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ApplicationResponder.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocumentController.h"
-#include "app/shell/UndoStepNames.h"
 
 #include "core/helpers/HVImageHelper.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/UndoManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,14 +36,14 @@ QAction* addItem(QMenu& menu, const ItemDescription& description, const Applicat
     item->setShortcut(description.shortcut);
     const std::string selector = description.selector;
     QObject::connect(item, &QAction::triggered, item,
-                     [selector, first, item] { ApplicationMenu::sendAction(selector, first(), item); });
+                     [selector, first, item] { ApplicationResponderChain::sendAction(selector, first(), item); });
     return item;
 }
 
 void validateOnShow(QMenu& menu, const ApplicationMenu::FirstResponder& first)
 {
     QMenu* target = &menu;
-    QObject::connect(target, &QMenu::aboutToShow, target, [target, first] { ApplicationMenu::validateMenu(*target, first()); });
+    QObject::connect(target, &QMenu::aboutToShow, target, [target, first] { ApplicationResponderChain::validateMenu(*target, first()); });
     // A disabled item swallows its shortcut, and the state may change before the menu shows
     // again: between shows every item stays enabled and sendAction validates on the spot.
     QObject::connect(target, &QMenu::aboutToHide, target, [target] {
@@ -89,23 +88,12 @@ void addExportMenu(QMenu& file, const ApplicationMenu::FirstResponder& first)
         ApplicationResponder& responder = first();
         for (QAction* item : menu->actions())
             if (!item->isSeparator())
-                item->setVisible(ApplicationMenu::isItemKnown(*item, responder));
+                item->setVisible(ApplicationResponderChain::isItemKnown(*item, responder));
     });
     validateOnShow(*menu, first);
 }
 
 } // namespace
-
-bool ApplicationMenu::isItemKnown(QAction& item, ApplicationResponder& first)
-{
-    const std::string selector = item.objectName().toStdString();
-    QAction probe;
-    probe.setObjectName(item.objectName());
-    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder())
-        if (responder->validateMenuAction(selector, probe).has_value())
-            return true;
-    return false;
-}
 
 void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 {
@@ -239,57 +227,6 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     validateOnShow(*help, first);
 
     MyDocumentController::sharedDocumentController().updateMenuItems(bar);
-}
-
-bool ApplicationMenu::validateItem(QAction& item, ApplicationResponder& first)
-{
-    const std::string selector = item.objectName().toStdString();
-    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {
-        if (auto enabled = responder->validateMenuAction(selector, item)) {
-            item.setEnabled(*enabled);
-            return *enabled;
-        }
-    }
-    item.setEnabled(false);
-    return false;
-}
-
-void ApplicationMenu::validateMenu(QMenu& menu, ApplicationResponder& first)
-{
-    for (QAction* item : menu.actions()) {
-        if (item->isSeparator() || item->menu() || item->objectName().isEmpty())
-            continue;
-        if (item->objectName() == "openRecentDocument:")
-            continue; // always enabled: opening tells when the file is gone
-        validateItem(*item, first);
-    }
-}
-
-bool ApplicationMenu::sendAction(const std::string& selector, ApplicationResponder& first, QObject* sender)
-{
-    QAction probe;
-    probe.setObjectName(QString::fromStdString(selector));
-    for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {
-        if (auto enabled = responder->validateMenuAction(selector, probe)) {
-            if (!*enabled)
-                return false;
-            // Undo and Redo name the step an action records after the command a person chose.
-            std::shared_ptr<platform::UndoManager> undoManager;
-            for (ApplicationResponder* r = &first; r && !undoManager; r = r->nextResponder())
-                undoManager = r->undoManagerForActions();
-            const auto serial = undoManager ? undoManager->registrationSerial() : 0;
-            const bool performed = responder->performMenuActionWithSender(selector, sender);
-            if (undoManager && undoManager->registrationSerial() != serial) {
-                const auto* item = qobject_cast<const QAction*>(sender);
-                const std::string name =
-                    UndoStepNames::nameForAction(selector, item ? item->text().toStdString() : std::string());
-                if (!name.empty())
-                    undoManager->setActionName(name);
-            }
-            return performed;
-        }
-    }
-    return false;
 }
 
 QAction* ApplicationMenu::findItem(QMenuBar& bar, const std::string& selector)

@@ -1,5 +1,6 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/shell/ApplicationMenu.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/inspector/ApplicationAlert.h"
@@ -420,6 +421,11 @@ void MyDocument::makeWindowControllers()
         return;
     m_mainWindow = std::make_unique<MainWindow>(*this);
     windowControllerDidLoadNib();
+}
+
+void MyDocument::buildMenuBarForWindow(QMenuBar& bar, FirstResponder firstResponder)
+{
+    ApplicationMenu::buildMenuBar(bar, std::move(firstResponder));
 }
 
 void MyDocument::windowControllerDidLoadNib()

@@ -10,7 +10,7 @@
 // document does not archive) never replaces the last good one. While it shows a file, the
 // document holds that file's lock among the open documents (OpenDocumentLocks).
 
-#include "app/mainwindow/ApplicationResponder.h"
+#include "app/mainwindow/MainWindowDocument.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/FileLock.h"
@@ -31,6 +31,7 @@ class MNBaseObject;
 class MNDocument;
 class MNDocumentCanvasView;
 class MNObjectsContainer;
+class QMenuBar;
 class QObject;
 class QTimer;
 
@@ -44,7 +45,7 @@ inline constexpr const char* kMondrelDocumentTypeName = "Mondrel Document";
 inline constexpr const char* kSVGTypeIdentifier = "public.svg-image";
 
 class MyDocument : public MNDocumentDelegate,
-                   public ApplicationResponder,
+                   public MainWindowDocument,
                    public std::enable_shared_from_this<MyDocument> {
 public:
     enum class ChangeType { Done, Undone, Redone, Cleared };
@@ -71,7 +72,7 @@ public:
     const std::string& fileType() const { return m_fileType; }
     void setFileType(std::string type) { m_fileType = std::move(type); }
     // The file's name, or the untitled name given when the document was shown.
-    std::string displayName() const;
+    std::string displayName() const override;
     void setUntitledName(std::string name) { m_untitledName = std::move(name); }
 
     // The type identifier for a file, by its lower-cased extension (empty for other files).
@@ -104,11 +105,13 @@ public:
     void setPrintOrientationLandscape(bool landscape);
 
     // --- Edited state ---
-    bool isDocumentEdited() const { return m_changeCount != 0; }
+    bool isDocumentEdited() const override { return m_changeCount != 0; }
     void updateChangeCount(ChangeType change);
 
     // --- Window ---
     void makeWindowControllers();
+    // The application menu, built into each window this document makes.
+    void buildMenuBarForWindow(QMenuBar& bar, FirstResponder firstResponder) override;
     void showWindows();
 
     // --- Closing ---
@@ -121,7 +124,7 @@ public:
     void saveDocument(std::function<void(bool saved)> completion = {});
     void saveDocumentAs(std::function<void(bool saved)> completion = {});
     void revertDocumentToSaved();
-    void performClose();
+    void performClose() override;
 
     // --- Recovery copies ---
     void autosaveRecoveryCopy();
@@ -159,8 +162,6 @@ public:
     static const AddObjectCommand* addObjectCommandForSelector(const std::string& selector);
     static bool isObjectClassAvailable(const AddObjectCommand& command);
     static bool isDocumentCommand(const std::string& selector);
-    // Commands whose rule is known but whose work the canvas view cannot do yet: kept off.
-    static bool waitsForCanvasViewCommands(const std::string& selector);
     // The new object, added to the active canvas, centred in view and selected; none when the
     // class is missing or there is no active canvas.
     std::shared_ptr<MNBaseObject> addObjectForCommand(const AddObjectCommand& command);
@@ -235,10 +236,10 @@ public:
     void clearAllFilters();
     bool performDocumentAction(const std::string& selector);
     // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
-    bool validateToolbarItem(const std::string& identifier);
+    bool validateToolbarItem(const std::string& identifier) override;
     bool undoOrRedoIsAllowed() const;
     // In viewing mode the document only shows: every command is off.
-    bool isInViewingMode() const { return m_viewingMode; }
+    bool isInViewingMode() const override { return m_viewingMode; }
     void setViewingMode(bool viewing) { m_viewingMode = viewing; }
     MNDocumentCanvasView* documentCanvasView() const;
     std::shared_ptr<MNObjectsContainer> activeObjectsContainer() const;

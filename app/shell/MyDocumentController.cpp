@@ -2,7 +2,6 @@
 
 #include "app/shell/MyDocumentController.h"
 
-#include "app/mainwindow/MainWindow.h"
 
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/HVPreferenceWindowController.h"
@@ -12,6 +11,7 @@
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "app/shell/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/MondrelCoreInfo.h"
 #include "core/helpers/CrashChecker.h"
 #include "core/helpers/HVFilesHelper.h"
@@ -42,6 +42,14 @@ constexpr const char* kSupportPageURLKey = "SupportPageURL";
 constexpr const char* kSocialMediaPageURLKey = "SocialMediaPageURL";
 constexpr const char* kFirstLaunchPreferenceKey = "MondrelFirstLaunchNoticeSent";
 constexpr const char* kFirstLaunchProductIdentifier = "mondrel-5-linux";
+
+// The windows and panels below the shell (the inspector's linked documents, the start-up
+// window) reach the documents through ApplicationDocuments: any program that holds a document
+// links this file, so the controller answers them from the start.
+[[maybe_unused]] const bool controllerAnswersApplicationDocuments = [] {
+    ApplicationDocuments::setSharedProvider([]() -> ApplicationDocuments& { return MyDocumentController::sharedDocumentController(); });
+    return true;
+}();
 
 } // namespace
 
@@ -101,7 +109,7 @@ void MyDocumentController::applicationDidFinishLaunching()
 {
     // No touch bar here; the menus clean themselves when they are built (updateMenuItems).
     // Windows read where each panel goes from the defaults; a first launch finds none there.
-    MainWindow::setStandardSubViewPlacementValuesInPreferences();
+    SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
     QuillonFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(kFirstLaunchPreferenceKey);
     QuillonFirstLaunchNotification::setIdentifierForFirstLaunchCheck(kFirstLaunchProductIdentifier);
     QuillonFirstLaunchNotification::shared().checkFirstLaunch();

@@ -9,6 +9,7 @@
 // recovery copy) goes through openDocumentWithContentsOfURL, so each is read and checked the
 // same way: one alert for a bad file, and the open documents stay as they were.
 
+#include "app/inspector/ApplicationDocuments.h"
 #include "app/mainwindow/ApplicationResponder.h"
 
 #include <functional>
@@ -21,10 +22,7 @@ class MNDocument;
 class MyDocument;
 class QMenuBar;
 
-inline constexpr const char* MyDocumentController_RecentDocumentsChangedNotificationName =
-    "MyDocumentController_RecentDocumentsChangedNotificationName";
-
-class MyDocumentController : public ApplicationResponder {
+class MyDocumentController : public ApplicationResponder, public ApplicationDocuments {
 public:
     static constexpr std::size_t kMaximumRecentDocumentCount = 10;
     static constexpr double kRecentDocumentsNotificationDelay = 0.1;
@@ -85,8 +83,17 @@ public:
     // (with the reason shown) when the file cannot be read as a picture.
     std::shared_ptr<MyDocument> newDocumentWithImageAtURL(const std::string& path);
 
+    // --- What windows and panels below the shell ask (ApplicationDocuments) ---
+    // openDocumentWithContentsOfURL, shown, with a completion that only learns it is over.
+    void openDocumentAtPath(const std::string& path, std::function<void()> completion) override;
+    void openNewDocumentForSizeSuggestion(const platform::ValueDictionary& dictionary) override;
+    // The sample is read where it lies: no copy under a shared temporary name that a second
+    // opening (or a second running copy of the application) could overwrite or delete. A file
+    // that cannot be read is reported over the start-up window while it shows.
+    void openUntitledCopyOfDocumentAtPath(const std::string& path) override;
+
     // --- Recent documents ---
-    std::vector<std::string> recentDocumentURLs() const;
+    std::vector<std::string> recentDocumentURLs() const override;
     void noteNewRecentDocument(const MyDocument& document);
     void noteNewRecentDocumentURL(const std::string& path);
     void clearRecentDocuments();

@@ -16,6 +16,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -279,4 +280,57 @@ void MyDocumentController::offerRecoveryCopies()
             document->askToFollowLinksAwaitingPermission();
         });
     }
+}
+
+void MyDocumentController::openDocumentAtPath(const std::string& path, std::function<void()> completion)
+{
+    openDocumentWithContentsOfURL(path, true, [completion = std::move(completion)](auto, bool, const auto&) {
+        if (completion)
+            completion();
+    });
+}
+
+void MyDocumentController::openNewDocumentForSizeSuggestion(const platform::ValueDictionary& dictionary)
+{
+    auto document = MyDocument::create();
+    if (!document)
+        return;
+    auto at = [&](const char* key) {
+        auto it = dictionary.find(key);
+        return it == dictionary.end() ? platform::Value() : it->second;
+    };
+    if (at("isLandscape").boolValue())
+        document->setPrintOrientationLandscape(true);
+    const auto& model = document->document();
+    if (model && model->objectsContainers().size() == 1) {
+        const double width = at("width").doubleValue();
+        const double height = at("height").doubleValue();
+        auto canvas = model->objectsContainers().front();
+        if (width >= 1 && height >= 1)
+            canvas->setSize(platform::Size(width, height));
+        model->setMeasurementUnit(at("units").int32Value());
+        if (auto undo = canvas->undoManager())
+            undo->removeAllActions();
+        if (document->undoManager())
+            document->undoManager()->removeAllActions();
+    }
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    document->updateChangeCount(MyDocument::ChangeType::Cleared);
+}
+
+void MyDocumentController::openUntitledCopyOfDocumentAtPath(const std::string& path)
+{
+    auto document = MyDocument::create();
+    if (auto read = document->readFromURLOfType(path, kMondrelDocumentTypeIdentifier); !read) {
+        auto& startup = StartupWindowController::sharedStartupWindowController();
+        ApplicationAlert::runErrorAlert(read.error(), startup.isVisible() ? startup.window() : nullptr);
+        return;
+    }
+    document->setFileType(kMondrelDocumentTypeName);
+    document->setFileURL(std::nullopt);
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
 }

@@ -197,13 +197,6 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
     return commands.count(selector) != 0;
 }
 
-bool MyDocument::waitsForCanvasViewCommands(const std::string& selector)
-{
-    // Every command the canvas view runs now exists.
-    static const std::set<std::string> commands;
-    return commands.count(selector) != 0;
-}
-
 bool MyDocument::validateToolbarItem(const std::string& identifier)
 {
     if (isInViewingMode() || hasEnteredVersionsBrowser())

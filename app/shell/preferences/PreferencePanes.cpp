@@ -1,7 +1,7 @@
 #include "app/shell/preferences/PreferencePanes.h"
 
-#include "app/mainwindow/MainWindow.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
@@ -225,7 +225,7 @@ QIcon PreferencePaneLayout::icon() const { return paneIcon("PreferencePaneLayout
 
 void PreferencePaneLayout::setDefaultPreferences()
 {
-    MainWindow::setStandardSubViewPlacementValuesInPreferences();
+    SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
 }
 
 QWidget* PreferencePaneLayout::buildContentView()
@@ -243,9 +243,9 @@ QWidget* PreferencePaneLayout::buildContentView()
     };
     for (const auto& [className, title] : panels) {
         static std::vector<std::string> keys; // the controls keep their key's text
-        keys.push_back(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(className));
+        keys.push_back(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(className));
         form->addRow(title, choiceControl(view, keys.back().c_str(), places,
-                                          int(MainWindow::defaultSubViewPlacementForSubViewClassName(className))));
+                                          int(SubViewPlacementSettings::defaultSubViewPlacementForSubViewClassName(className))));
     }
     return view;
 }

@@ -1,16 +1,12 @@
 #include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
 
-#include "app/inspector/ApplicationAlert.h"
-#include "app/shell/MyDocument.h"
-#include "app/shell/MyDocumentController.h"
-#include "app/shell/StartupWindowController.h"
+#include "app/inspector/ApplicationDocuments.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/compositor/MNCompositor.h"
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/UndoManager.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -38,12 +34,6 @@ std::shared_ptr<MNDocument> readDocument(const std::string& path)
 {
     // Broken files and files of a newer version both come back as nothing.
     return std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path));
-}
-
-QWidget* startupWindowForAlerts()
-{
-    auto& startup = StartupWindowController::sharedStartupWindowController();
-    return startup.isVisible() ? startup.window() : nullptr;
 }
 
 } // namespace
@@ -109,33 +99,7 @@ void StartupWindowControllerSectionSizeSuggestionDocument::generateThumbnailWith
 void StartupWindowControllerSectionSizeSuggestionDocument::openNewDocumentForSizeSuggestion(
     const platform::ValueDictionary& dictionary)
 {
-    auto& controller = MyDocumentController::sharedDocumentController();
-    auto document = MyDocument::create();
-    if (!document)
-        return;
-    auto at = [&](const char* key) {
-        auto it = dictionary.find(key);
-        return it == dictionary.end() ? platform::Value() : it->second;
-    };
-    if (at("isLandscape").boolValue())
-        document->setPrintOrientationLandscape(true);
-    const auto& model = document->document();
-    if (model && model->objectsContainers().size() == 1) {
-        const double width = at("width").doubleValue();
-        const double height = at("height").doubleValue();
-        auto canvas = model->objectsContainers().front();
-        if (width >= 1 && height >= 1)
-            canvas->setSize(platform::Size(width, height));
-        model->setMeasurementUnit(at("units").int32Value());
-        if (auto undo = canvas->undoManager())
-            undo->removeAllActions();
-        if (document->undoManager())
-            document->undoManager()->removeAllActions();
-    }
-    document->setUntitledName(controller.nextUntitledName());
-    controller.addDocument(document);
-    document->showWindows();
-    document->updateChangeCount(MyDocument::ChangeType::Cleared);
+    ApplicationDocuments::shared().openNewDocumentForSizeSuggestion(dictionary);
 }
 
 void StartupWindowControllerSectionSizeSuggestionDocument::openWithCompletionHandler(std::function<void()> completion)
@@ -163,19 +127,7 @@ QString StartupWindowControllerSectionSampleDocument::caption() const
 
 void StartupWindowControllerSectionSampleDocument::openWithCompletionHandler(std::function<void()> completion)
 {
-    // The sample is read where it lies: no copy under a shared temporary name that a second
-    // opening (or a second running copy of the application) could overwrite or delete.
-    auto& controller = MyDocumentController::sharedDocumentController();
-    auto document = MyDocument::create();
-    if (auto read = document->readFromURLOfType(m_path, kMondrelDocumentTypeIdentifier); !read) {
-        ApplicationAlert::runErrorAlert(read.error(), startupWindowForAlerts());
-    } else {
-        document->setFileType(kMondrelDocumentTypeName);
-        document->setFileURL(std::nullopt);
-        document->setUntitledName(controller.nextUntitledName());
-        controller.addDocument(document);
-        document->showWindows();
-    }
+    ApplicationDocuments::shared().openUntitledCopyOfDocumentAtPath(m_path);
     if (completion)
         platform::RunLoop::main().post(std::move(completion));
 }
@@ -221,11 +173,7 @@ QString StartupWindowControllerSectionRecentDocument::caption() const
 
 void StartupWindowControllerSectionRecentDocument::openWithCompletionHandler(std::function<void()> completion)
 {
-    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
-        m_path, true, [completion = std::move(completion)](auto, bool, const auto&) {
-            if (completion)
-                completion();
-        });
+    ApplicationDocuments::shared().openDocumentAtPath(m_path, std::move(completion));
 }
 
 QMenu* StartupWindowControllerSectionRecentDocument::contextualMenu(QWidget* parent)

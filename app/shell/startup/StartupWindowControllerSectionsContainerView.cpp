@@ -1,6 +1,6 @@
 #include "app/shell/startup/StartupWindowControllerSectionsContainerView.h"
 
-#include "app/shell/MyDocumentController.h"
+#include "app/inspector/ApplicationDocuments.h"
 #include "app/shell/startup/StartupShowcaseImages.h"
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -158,7 +158,7 @@ void StartupWindowControllerSectionsContainerView::updateRecentDocumentsSection(
         section.addSubSection(std::make_shared<StartupWindowControllerSubSection>());
     auto& subSection = *section.subSections().front();
     std::vector<StartupDocumentPointer> kept;
-    for (const auto& path : MyDocumentController::sharedDocumentController().recentDocumentURLs()) {
+    for (const auto& path : ApplicationDocuments::shared().recentDocumentURLs()) {
         if (platform::FileSystem::pathExtension(path) != "mondrel" || !platform::FileSystem::fileExists(path) ||
             path.find("/.Trash/") != std::string::npos || path.find("/Trash/files/") != std::string::npos)
             continue;

@@ -7,8 +7,8 @@
 //   returned), against the same build copying and rendering the thumbnails before it returns.
 // Both inspector paths must end in the same editors; both menus must hold the same items.
 
-#include "app/inspector/InspectorContentView.h"
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/InspectorContentView.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyEditorView.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
@@ -17,6 +17,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -46,13 +47,13 @@ QApplication& application()
     return benchsupport::qtApplication([] {
         MyDocumentController::sharedDocumentController().applicationWillFinishLaunching();
         StartupWindowController::sharedStartupWindowController().hide();
-        MainWindow::setStandardSubViewPlacementValuesInPreferences();
+        SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
         BaseContainerContentView::registerContentViewClass(
             InspectorContentView::kEmbeddedStylesContentViewClassName,
             [](ContainerView& c) -> BaseContainerContentView* { return new BenchStylesPanel(c); });
         platform::UserDefaults::standard().setIntegerForKey(
             InspectorContentView::kPlacementInsideInspector,
-            MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+            SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/model/MNDocument.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,15 +38,15 @@ QApplication& application()
     return benchsupport::qtApplication([] {
         MyDocumentController::sharedDocumentController().applicationWillFinishLaunching();
         StartupWindowController::sharedStartupWindowController().hide();
-        for (const auto& panel : MainWindow::subViewPlacementPossibleClassNames())
+        for (const auto& panel : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
             BaseContainerContentView::registerContentViewClass(
                 panel, [](ContainerView& c) { return new BenchPanel(c); });
         // Layers, inspector left; shared styles, presets right; tools at the far left.
         const std::int64_t placements[] = {0, 1, 6, 2, 3, 4};
-        const auto names = MainWindow::subViewPlacementPossibleClassNames();
+        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
         for (std::size_t i = 0; i < names.size(); ++i)
             platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
     });
 }
 

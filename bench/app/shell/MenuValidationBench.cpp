@@ -3,7 +3,7 @@
 // the state a direct ask of the document gives.
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -50,7 +50,7 @@ void validateAllMenus(MyDocument& document)
 {
     QMenuBar& bar = *document.mainWindow()->menuBar();
     for (QMenu* menu : bar.findChildren<QMenu*>())
-        ApplicationMenu::validateMenu(*menu, document.mainWindow()->firstResponder());
+        ApplicationResponderChain::validateMenu(*menu, document.mainWindow()->firstResponder());
     document.mainWindow()->validateToolbar();
 }
 
@@ -62,7 +62,7 @@ void check(benchmark::State& state, MyDocument& document)
             continue;
         QAction probe;
         probe.setObjectName(item->objectName());
-        if (ApplicationMenu::validateItem(probe, document.mainWindow()->firstResponder()) !=
+        if (ApplicationResponderChain::validateItem(probe, document.mainWindow()->firstResponder()) !=
             item->isEnabled())
             state.SkipWithError(("menu state differs for " + selector).c_str());
     }

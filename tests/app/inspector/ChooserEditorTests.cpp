@@ -3,7 +3,7 @@
 // they follow the document, and their thumbnails.
 
 #include "app/inspector/AssignedLabelValueEditor.h"
-#include "app/inspector/InspectorContentView.h"
+#include "app/panels/InspectorContentView.h"
 #include "app/inspector/ObjectPreviewView.h"
 #include "app/inspector/ObjectRelationValueEditor.h"
 #include "app/inspector/PropertyEditorViewPopUpButton.h"

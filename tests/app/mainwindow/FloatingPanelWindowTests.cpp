@@ -8,6 +8,7 @@
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/preferences/PreferencePanes.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/canvas/qt/MNQtAppearancePlatform.h"
@@ -328,7 +329,7 @@ TEST_F(FloatingPanelWindowTest, APlacementOfFiveOpensThePanelInItsOwnWindow)
     MainWindow& window = openDocumentWindow();
     // The person picks "Floating window" for the layers in the Layout preferences.
     PreferencePaneLayout layout;
-    const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
+    const std::string key = SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
     auto* placement = layout.contentView()->findChild<QComboBox*>(QString::fromStdString(key));
     ASSERT_TRUE(placement);
     QTest::keyClick(placement, Qt::Key_End);
@@ -347,7 +348,7 @@ TEST_F(FloatingPanelWindowTest, APlacementOfFiveOpensThePanelInItsOwnWindow)
               std::string(FloatingWindowContainerView::kAutosavePrefix) + documents.back()->displayName() + "_LayersContentView");
     // Back into a column: the window goes.
     QPointer<QWidget> floatingWindow = floating.floatingWindow();
-    UserDefaults::standard().setIntegerForKey(0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView"));
+    UserDefaults::standard().setIntegerForKey(0, SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView"));
     pump(0.02);
     EXPECT_TRUE(window.floatingContainerViews().empty());
     EXPECT_TRUE(!floatingWindow || !floatingWindow->isVisible());
@@ -403,7 +404,7 @@ TEST_F(FloatingPanelWindowTest, PicturesOfASheetAndAFloatingPanelOverTheDocument
     sheet->close();
     activate(&window);
 
-    UserDefaults::standard().setIntegerForKey(5, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView"));
+    UserDefaults::standard().setIntegerForKey(5, SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView"));
     pump(0.05);
     ASSERT_EQ(window.floatingContainerViews().size(), 1u);
     QWidget* floating = window.floatingContainerViews().front()->floatingWindow();

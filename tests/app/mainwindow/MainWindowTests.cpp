@@ -13,6 +13,7 @@
 #include "app/panels/PlaceholderView.h"
 #include "app/shell/MyDocument.h"
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNPreferenceController.h"
@@ -77,27 +78,27 @@ const std::vector<std::int64_t> kEveryColumn{0, 1, 6, 2, 3, 4};
 
 TEST_F(MainWindowTest, PlacementReadsZeroUntilTheStandardValuesAreWritten)
 {
-    for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
-        EXPECT_EQ(MainWindow::subViewPlacementForSubViewClassName(name), 0) << name;
+    for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+        EXPECT_EQ(SubViewPlacementSettings::subViewPlacementForSubViewClassName(name), 0) << name;
 
     UserDefaults::standard().setIntegerForKey(3, "SubViewPlacement_MainWindow_ToolsContentView");
-    MainWindow::setStandardSubViewPlacementValuesInPreferences();
+    SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
     const std::vector<std::pair<const char*, std::int64_t>> expected{
         {"LayersContentView", 0}, {"StylePresetsContentView", 2}, {"InspectorContentView", 2},
         {"StylesContentView", 6}, {"ToolsContentView", 3},        {"SharedFilterCollectionsContentView", 2}};
     for (const auto& [name, placement] : expected) {
-        EXPECT_EQ(UserDefaults::standard().integerForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name)),
+        EXPECT_EQ(UserDefaults::standard().integerForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name)),
                   placement)
             << name;
-        EXPECT_EQ(MainWindow::subViewPlacementForSubViewClassName(name), placement) << name;
+        EXPECT_EQ(SubViewPlacementSettings::subViewPlacementForSubViewClassName(name), placement) << name;
     }
-    EXPECT_EQ(MainWindow::defaultSubViewPlacementForSubViewClassName("ToolsContentView"), 4);
-    EXPECT_EQ(MainWindow::defaultSubViewPlacementForSubViewClassName("SomethingElse"), 0);
+    EXPECT_EQ(SubViewPlacementSettings::defaultSubViewPlacementForSubViewClassName("ToolsContentView"), 4);
+    EXPECT_EQ(SubViewPlacementSettings::defaultSubViewPlacementForSubViewClassName("SomethingElse"), 0);
 }
 
 TEST_F(MainWindowTest, StoredPlacementsOfTheWrongKindFallBackToTheDefault)
 {
-    const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView");
+    const std::string key = SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView");
     const std::vector<std::pair<platform::Value, std::int64_t>> cases{
         {platform::Value(std::int64_t(5)), 5},  {platform::Value(std::int64_t(99)), 2}, {platform::Value(std::int64_t(-1)), 2},
         {platform::Value(2.5), 2},              {platform::Value("3"), 2},              {platform::Value(true), 2},
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, StoredPlacementsOfTheWrongKindFallBackToTheDefault)
     };
     for (const auto& [stored, expected] : cases) {
         UserDefaults::standard().setObjectForKey(stored, key);
-        EXPECT_EQ(MainWindow::subViewPlacementForSubViewClassName("InspectorContentView"), expected);
+        EXPECT_EQ(SubViewPlacementSettings::subViewPlacementForSubViewClassName("InspectorContentView"), expected);
     }
 }
 
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, APlacementChangeRebuildsOnceAndAnEqualValueNever)
     EXPECT_NE(window.leftTopContainerView()->selectionView(), nullptr);
 
     const int rebuilds = window.structureRebuildCount();
-    MainWindow::setStandardSubViewPlacementValuesInPreferences();
+    SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
     // Only the keys whose value differs from what was applied rebuild.
     const int afterStandard = window.structureRebuildCount();
     EXPECT_GT(afterStandard, rebuilds);

@@ -1,6 +1,7 @@
 #include "tests/app/mainwindow/PanelTestSupport.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QPainter>
@@ -20,7 +21,7 @@ void TestPanel::paintEvent(QPaintEvent*)
 
 void registerTestPanels()
 {
-    auto names = MainWindow::subViewPlacementPossibleClassNames();
+    auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
     for (const char* extra : {"TestPanelA", "TestPanelB", "TestPanelC"})
         names.emplace_back(extra);
     for (const auto& name : names)
@@ -30,8 +31,8 @@ void registerTestPanels()
 void clearWindowSettings()
 {
     auto& defaults = platform::UserDefaults::standard();
-    for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
-        defaults.removeObjectForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+    for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+        defaults.removeObjectForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     for (const char* key : {"mainWindowOuterSplitViewLeftColumnWidth", "mainWindowOuterSplitViewRightColumnWidth",
                             "mainWindowLeftSideSplitViewRelativeHeight", "mainWindowRightSideSplitViewRelativeHeight"})
         defaults.removeObjectForKey(key);
@@ -39,10 +40,10 @@ void clearWindowSettings()
 
 void storePlacements(const std::vector<std::int64_t>& placements)
 {
-    const auto names = MainWindow::subViewPlacementPossibleClassNames();
+    const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
     for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
         platform::UserDefaults::standard().setIntegerForKey(placements[i],
-                                                            MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                                                            SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
 }
 
 } // namespace paneltest

@@ -12,8 +12,9 @@
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewAddFiltersView.h"
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/ImageBrowserItem.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
@@ -67,10 +68,10 @@ protected:
         // Layers, inspector, styles, shared styles, style presets, tools: the styles panel in
         // the right column.
         const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = MainWindow::subViewPlacementPossibleClassNames();
+        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
         for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
             platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
     }
     void TearDown() override
     {
@@ -84,8 +85,8 @@ protected:
     }
     static void clearPlacements()
     {
-        for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+            platform::UserDefaults::standard().removeObjectForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     }
     MainWindow& openWindow()
     {
@@ -108,7 +109,7 @@ protected:
     // A new rectangle, as the Add menu makes it (it comes selected).
     std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window)
     {
-        EXPECT_TRUE(ApplicationMenu::sendAction("addRect:", window.firstResponder()));
+        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
         pump(0.1);
         const auto selected = canvasView(window)->selectedObjects();
         EXPECT_EQ(selected.size(), 1u);

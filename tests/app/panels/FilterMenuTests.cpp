@@ -2,7 +2,7 @@
 // when a menu opens (from copies, off the main thread, stopped when the menu closes), the shared
 // styles with their states, and adding a chosen filter with the replace-fill question.
 
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/FilterMenuBuilder.h"

@@ -9,7 +9,8 @@
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/StylesContentView.h"
 #include "app/panels/StylesContentViewAddFiltersViewButton.h"
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
@@ -43,10 +44,10 @@ protected:
         clearPlacements();
         // The styles panel in the right column.
         const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = MainWindow::subViewPlacementPossibleClassNames();
+        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
         for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
             platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
     }
     void TearDown() override
     {
@@ -60,9 +61,9 @@ protected:
     }
     static void clearPlacements()
     {
-        for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
+        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
             platform::UserDefaults::standard().removeObjectForKey(
-                MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     }
     MainWindow& openWindow()
     {
@@ -85,7 +86,7 @@ protected:
     // A new rectangle, as the Add menu makes it, moved to `frame`.
     std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window, const platform::Rect& frame)
     {
-        EXPECT_TRUE(ApplicationMenu::sendAction("addRect:", window.firstResponder()));
+        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
         pump(0.1);
         const auto selected = canvasView(window)->selectedObjects();
         EXPECT_EQ(selected.size(), 1u);

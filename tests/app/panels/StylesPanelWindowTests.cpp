@@ -17,6 +17,7 @@
 #include "app/panels/StylesContentViewFilterSubView.h"
 #include "app/panels/StylesContentViewSharedFilterCollectionPopUpButton.h"
 #include "app/shell/MyDocument.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNFilterCollectionsContainer.h"
@@ -178,16 +179,16 @@ protected:
     }
     static void clearPlacements()
     {
-        for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+            platform::UserDefaults::standard().removeObjectForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     }
     // Layers, inspector, styles, shared styles, style presets, tools.
     static void place(const std::vector<std::int64_t>& placements)
     {
-        const auto names = MainWindow::subViewPlacementPossibleClassNames();
+        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
         for (std::size_t i = 0; i < names.size(); ++i)
             platform::UserDefaults::standard().setIntegerForKey(placements[i],
-                                                                MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                                                                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
     }
     // A window on a document with one shape wearing a fill, a shadow and an effect that cannot
     // work on it.

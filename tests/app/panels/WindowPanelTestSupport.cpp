@@ -2,8 +2,9 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNDocument.h"
@@ -34,16 +35,16 @@ void WindowPanelTest::TearDown()
 
 void WindowPanelTest::clearPlacements()
 {
-    for (const auto& name : MainWindow::subViewPlacementPossibleClassNames())
-        platform::UserDefaults::standard().removeObjectForKey(MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+    for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+        platform::UserDefaults::standard().removeObjectForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
 }
 
 void WindowPanelTest::setPlacements(const std::vector<std::int64_t>& placements)
 {
-    const auto names = MainWindow::subViewPlacementPossibleClassNames();
+    const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
     for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
         platform::UserDefaults::standard().setIntegerForKey(placements[i],
-                                                            MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+                                                            SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
 }
 
 MainWindow& WindowPanelTest::openWindow(int width, int height)
@@ -66,7 +67,7 @@ std::shared_ptr<MNDocumentCanvasView> WindowPanelTest::canvasView(MainWindow& wi
 
 std::shared_ptr<MNBaseObject> WindowPanelTest::addRectangle(MainWindow& window)
 {
-    EXPECT_TRUE(ApplicationMenu::sendAction("addRect:", window.firstResponder()));
+    EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
     pump(0.1);
     const auto selected = canvasView(window)->selectedObjects();
     EXPECT_EQ(selected.size(), 1u);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Placements in the order of MainWindow::subViewPlacementPossibleClassNames().
+    // Placements in the order of SubViewPlacementSettings::subViewPlacementPossibleClassNames().
     void setPlacements(const std::vector<std::int64_t>& placements);
     MainWindow& openWindow(int width = 1100, int height = 700);
     MyDocument& document() { return *m_documents.back(); }

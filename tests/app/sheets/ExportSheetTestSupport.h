@@ -6,6 +6,7 @@
 
 #include "tests/app/shell/DocumentCommandsTestSupport.h"
 
+#include "app/shell/ApplicationMenu.h"
 #include "app/sheets/ExportSheet.h"
 #include "app/sheets/ExportSheetJobConfigurationView.h"
 #include "app/sheets/ExportSheetJobConfigurationViewBaseView.h"

@@ -3,7 +3,7 @@
 
 #include "DocumentCommandsTestSupport.h"
 
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/MenuItemRepresentedObject.h"
 #include "core/canvas/MNDocumentCanvasViewDelegate.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"

@@ -5,9 +5,10 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
-#include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNDocument.h"
@@ -51,7 +52,7 @@ protected:
         apptest::AppShellTest::SetUp();
         platform::QtClipboard::installAsGeneralClipboard();
         QGuiApplication::clipboard()->clear();
-        MainWindow::setStandardSubViewPlacementValuesInPreferences();
+        SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
         document = MyDocumentController::sharedDocumentController().newDocument();
         document->mainWindow()->resize(1200, 800);
         pump(0.1);
@@ -67,7 +68,7 @@ protected:
     }
     bool send(const std::string& selector)
     {
-        const bool sent = ApplicationMenu::sendAction(selector, document->mainWindow()->firstResponder());
+        const bool sent = ApplicationResponderChain::sendAction(selector, document->mainWindow()->firstResponder());
         pump();
         return sent;
     }

@@ -11,9 +11,11 @@
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
 #include "app/panels/ContainerView.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNDocument.h"
@@ -48,7 +50,7 @@ protected:
 
     std::shared_ptr<MyDocument> newDocument()
     {
-        MainWindow::setStandardSubViewPlacementValuesInPreferences();
+        SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
         auto document = MyDocumentController::sharedDocumentController().newDocument();
         document->mainWindow()->resize(1200, 800);
         pump(0.1);
@@ -56,7 +58,7 @@ protected:
     }
     static bool send(MyDocument& document, const std::string& selector)
     {
-        const bool sent = ApplicationMenu::sendAction(selector, document.mainWindow()->firstResponder());
+        const bool sent = ApplicationResponderChain::sendAction(selector, document.mainWindow()->firstResponder());
         pump();
         return sent;
     }

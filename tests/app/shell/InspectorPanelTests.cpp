@@ -11,14 +11,15 @@
 #include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/PointValueEditor.h"
 #include "app/inspector/PropertyEditorViewTextField.h"
-#include "app/inspector/InspectorContentView.h"
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/InspectorContentView.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
 #include "app/inspector/PropertyEditorViewSlider.h"
 #include "app/inspector/SliderValueEditor.h"
 #include "app/panels/BaseContainerContentView.h"
-#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/panels/SheetFactoryRegistry.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNFilterCollection.h"
@@ -96,7 +97,7 @@ protected:
         SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
         SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kImageEnhanceSheet);
         platform::UserDefaults::standard().removeObjectForKey(
-            MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+            SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
         DocumentCommands::TearDown();
     }
     static InspectorContentView* inspector(MyDocument& document)
@@ -340,7 +341,7 @@ TEST_F(InspectorPanel, TheEmbeddedStylesGroupStandsFirstAndKeepsItsPanel)
         [](ContainerView& container) -> BaseContainerContentView* { return new TestPanel(container); });
     platform::UserDefaults::standard().setObjectForKey(
         platform::Value(std::int64_t(InspectorContentView::kPlacementInsideInspector)),
-        MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+        SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
     auto document = MyDocumentController::sharedDocumentController().newDocument();
     document->mainWindow()->resize(1200, 800);
     pump(0.1);
@@ -663,7 +664,7 @@ TEST_F(InspectorPanel, PicturesOfTheWindowAndTheObjectMenu)
         [](ContainerView& container) -> BaseContainerContentView* { return new TestPanel(container); });
     platform::UserDefaults::standard().setObjectForKey(
         platform::Value(std::int64_t(InspectorContentView::kPlacementInsideInspector)),
-        MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
+        SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("StylesContentView"));
     auto document = MyDocumentController::sharedDocumentController().newDocument();
     MainWindow& window = *document->mainWindow();
     window.resize(1200, 800);

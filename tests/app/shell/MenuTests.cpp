@@ -6,6 +6,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/shell/ApplicationMenu.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/StartupWindowController.h"
@@ -65,7 +66,7 @@ TEST_F(Menu, ItemsAreValidatedAlongTheChainFromTheWindowsFirstResponder)
     // Hidden again, every item takes its shortcut; the action validates when it runs.
     emit ApplicationMenu::findMenu(bar, "Edit")->aboutToHide();
     EXPECT_TRUE(ApplicationMenu::findItem(bar, "undo:")->isEnabled());
-    EXPECT_FALSE(ApplicationMenu::sendAction("undo:", document->mainWindow()->firstResponder()));
+    EXPECT_FALSE(ApplicationResponderChain::sendAction("undo:", document->mainWindow()->firstResponder()));
 }
 
 TEST_F(Menu, ShortcutKeysRunTheActionsOfTheActiveWindow)

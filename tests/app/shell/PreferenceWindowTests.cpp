@@ -8,6 +8,7 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/preferences/PreferencePanes.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -172,7 +173,7 @@ TEST_F(PreferenceWindow, ControlsWriteTheirSettings)
     EXPECT_FALSE(transparent->isChecked());
     EXPECT_FALSE(defaults().boolForKey("CopyToClipboardTransparentBackground"));
 
-    const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
+    const std::string key = SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("LayersContentView");
     PreferencePaneLayout layout;
     auto* placement = layout.contentView()->findChild<QComboBox*>(QString::fromStdString(key));
     ASSERT_NE(placement, nullptr);
@@ -187,7 +188,7 @@ TEST_F(PreferenceWindow, ControlsWriteTheirSettings)
 
 TEST_F(PreferenceWindow, StoredPlacementsSurviveTheLayoutDefaults)
 {
-    const std::string key = MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView");
+    const std::string key = SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName("InspectorContentView");
     defaults().setIntegerForKey(0, key); // 0 is a real choice, not "nothing stored"
     PreferencePaneLayout().setDefaultPreferences();
     EXPECT_EQ(defaults().integerForKey(key), 0);

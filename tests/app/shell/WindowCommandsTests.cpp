@@ -13,6 +13,8 @@
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerViewRolloverTargetView.h"
 #include "app/sheets/VectorExportComplaintsWidget.h"
+#include "app/panels/SubViewPlacementSettings.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "core/model/MNGroupObject.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
@@ -127,11 +129,11 @@ TEST_F(WindowCommands, RenderModeComesFromTheMenuEntryAndNothingElse)
 
     // A push button carries no mode, and a value outside the three modes is refused.
     QPushButton button;
-    ApplicationMenu::sendAction("setRenderMode:", window.firstResponder(), &button);
+    ApplicationResponderChain::sendAction("setRenderMode:", window.firstResponder(), &button);
     EXPECT_EQ(view.renderingMode(), 2);
     QAction stray;
     stray.setData(7);
-    ApplicationMenu::sendAction("setRenderMode:", window.firstResponder(), &stray);
+    ApplicationResponderChain::sendAction("setRenderMode:", window.firstResponder(), &stray);
     EXPECT_EQ(view.renderingMode(), 2);
     viewMenuEntry(window, "setRenderMode:", 0)->trigger();
     pump();
@@ -334,7 +336,7 @@ TEST_F(WindowCommands, TheVectorCheckFromTheMenuOpensNearTheTopRightAndRevealsOb
     send(*document, "addRect:");
     const auto rect = canvas(*document).objects().front();
     document->documentCanvasView()->setSelectedObjects({});
-    ASSERT_TRUE(ApplicationMenu::sendAction("checkForVectorExport:", window.firstResponder()));
+    ASSERT_TRUE(ApplicationResponderChain::sendAction("checkForVectorExport:", window.firstResponder()));
     const auto open = BaseFloatingWidget::currentlyOpenWidgets();
     ASSERT_EQ(open.size(), 1u);
     auto* list = dynamic_cast<VectorExportComplaintsWidget*>(open.front().get());
@@ -355,7 +357,7 @@ TEST_F(WindowCommands, TheVectorCheckFromTheMenuOpensNearTheTopRightAndRevealsOb
     const QRect available = window.screen()->availableGeometry();
     window.move(available.right() + 1 - window.frameGeometry().width(), window.y());
     pump();
-    ASSERT_TRUE(ApplicationMenu::sendAction("checkForVectorExport:", window.firstResponder()));
+    ASSERT_TRUE(ApplicationResponderChain::sendAction("checkForVectorExport:", window.firstResponder()));
     pump();
     ASSERT_EQ(BaseFloatingWidget::currentlyOpenWidgets().size(), 1u);
     const QFrame* popover = BaseFloatingWidget::currentlyOpenWidgets().front()->popover();
@@ -371,7 +373,7 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
     MainWindow& window = *document->mainWindow();
     // The inspector and the shared styles move to the left column, so the right one stays empty.
     for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView"})
-        platform::UserDefaults::standard().setIntegerForKey(0, MainWindow::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+        platform::UserDefaults::standard().setIntegerForKey(0, SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
     ContainerView& container = *window.leftToolsContainerView();

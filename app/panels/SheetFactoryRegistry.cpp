@@ -1,4 +1,4 @@
-#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/panels/SheetFactoryRegistry.h"
 
 #include "core/canvas/qt/HVBaseSheet.h"
 

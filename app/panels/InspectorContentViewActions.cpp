@@ -1,6 +1,6 @@
-#include "app/inspector/InspectorContentViewActions.h"
+#include "app/panels/InspectorContentViewActions.h"
 
-#include "app/inspector/InspectorContentView.h"
+#include "app/panels/InspectorContentView.h"
 #include "platform/foundation/ClassBuilder.h"
 
 namespace {

@@ -1,18 +1,18 @@
 // The work of the inspector's buttons: linked and embedded documents, the sheets of brushes,
 // line dashes and images, saving an image's contents, and entering a tools mode.
 
-#include "app/inspector/InspectorContentView.h"
+#include "app/panels/InspectorContentView.h"
 
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorViewButton.h"
 #include "app/inspector/PropertyEditorViewButtonSender.h"
 #include "app/inspector/BaseValueEditor.h"
 #include "app/panels/ContainerView.h"
-#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/panels/SheetFactoryRegistry.h"
 #include "app/inspector/ApplicationAlert.h"
+#include "app/inspector/ApplicationDocuments.h"
 #include "app/inspector/DocumentFileDialogs.h"
-#include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/qt/HVBaseSheet.h"
@@ -101,7 +101,7 @@ void InspectorContentView::editEmbeddedDocument()
                                         windowForSheets(), {}});
             return;
         }
-        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(*path, true);
+        ApplicationDocuments::shared().openDocumentAtPath(*path, {});
         return;
     }
     // Editing an embedded document in a window of its own is not built yet.

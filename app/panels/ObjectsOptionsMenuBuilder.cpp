@@ -1,4 +1,4 @@
-#include "app/inspector/ObjectsOptionsMenuBuilder.h"
+#include "app/panels/ObjectsOptionsMenuBuilder.h"
 
 #include "app/inspector/AssignedLabelValueEditor.h"
 #include "app/inspector/InspectorIcons.h"
@@ -6,7 +6,7 @@
 #include "app/panels/FilterMenuBuilder.h"
 #include "app/panels/LayersContentViewProtocol.h"
 #include "app/inspector/MenuItemRepresentedObject.h"
-#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/panels/SheetFactoryRegistry.h"
 #include "app/inspector/DocumentFileDialogs.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"

@@ -1,4 +1,4 @@
-#include "app/shell/UndoStepNames.h"
+#include "app/mainwindow/UndoStepNames.h"
 
 #include <string_view>
 #include <unordered_map>

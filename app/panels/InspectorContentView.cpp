@@ -1,4 +1,4 @@
-#include "app/inspector/InspectorContentView.h"
+#include "app/panels/InspectorContentView.h"
 
 #include "app/color/ObjectsContainerColorsAdjustView.h"
 #include "app/inspector/AssignedLabelValueEditor.h"
@@ -7,13 +7,13 @@
 #include "app/inspector/SelectObjectValueEditor.h"
 #include "app/inspector/SelectObjectsContainerValueEditor.h"
 #include "app/inspector/GroupView.h"
-#include "app/inspector/InspectorContentViewActions.h"
+#include "app/panels/InspectorContentViewActions.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorEmbeddedView.h"
 #include "app/inspector/PropertyEditorView.h"
-#include "app/mainwindow/MainWindow.h"
 #include "app/panels/ContainerView.h"
-#include "app/sheets/SheetFactoryRegistry.h"
+#include "app/panels/SheetFactoryRegistry.h"
+#include "app/panels/SubViewPlacementSettings.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -406,7 +406,7 @@ void InspectorContentView::updatePropertiesView()
 
 platform::ValueArray InspectorContentView::modifyValueEditorsForEmbeddedStylesContentView(const ValueArray& descriptions)
 {
-    if (MainWindow::subViewPlacementForSubViewClassName("StylesContentView") != kPlacementInsideInspector) {
+    if (SubViewPlacementSettings::subViewPlacementForSubViewClassName("StylesContentView") != kPlacementInsideInspector) {
         if (m_embeddedContainerViewForStylesContentView) {
             m_embeddedContainerViewForStylesContentView->teardown();
             // The group editor may still show it: it goes once the editors let go.
@@ -424,7 +424,11 @@ platform::ValueArray InspectorContentView::modifyValueEditorsForEmbeddedStylesCo
         container->setVibrancyEnabled(false);
         container->hide();
         m_embeddedContainerViewForStylesContentView = container;
-        m_embeddedStylesView = PropertyEditorEmbeddedView::create(container);
+        m_embeddedStylesView = PropertyEditorEmbeddedView::create(
+            container, [container = QPointer<ContainerView>(container)](double width) {
+                return container ? container->combinedRequiredHeightForCompleteContentOfContentViewsForWidth(std::int64_t(width)).height()
+                                 : 0.0;
+            });
         std::weak_ptr<PropertyEditorEmbeddedView> embedded = m_embeddedStylesView;
         container->setContentSizeChangeHandler([embedded](bool animated) {
             if (auto view = embedded.lock())

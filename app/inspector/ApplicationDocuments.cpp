@@ -1,0 +1,39 @@
+#include "app/inspector/ApplicationDocuments.h"
+
+#include <utility>
+
+namespace {
+
+// Before the shell registers: nothing is open, nothing opens, completions still run.
+class NoApplicationDocuments final : public ApplicationDocuments {
+public:
+    void openDocumentAtPath(const std::string&, std::function<void()> completion) override
+    {
+        if (completion)
+            completion();
+    }
+    void openNewDocumentForSizeSuggestion(const platform::ValueDictionary&) override {}
+    void openUntitledCopyOfDocumentAtPath(const std::string&) override {}
+    std::vector<std::string> recentDocumentURLs() const override { return {}; }
+};
+
+std::function<ApplicationDocuments&()>& sharedProvider()
+{
+    static std::function<ApplicationDocuments&()> provider;
+    return provider;
+}
+
+} // namespace
+
+ApplicationDocuments& ApplicationDocuments::shared()
+{
+    if (const auto& provider = sharedProvider())
+        return provider();
+    static NoApplicationDocuments none;
+    return none;
+}
+
+void ApplicationDocuments::setSharedProvider(std::function<ApplicationDocuments&()> provider)
+{
+    sharedProvider() = std::move(provider);
+}
