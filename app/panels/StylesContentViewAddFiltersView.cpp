@@ -7,9 +7,23 @@
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/filters/blurs/MNDistortMotionBlurFilter.h"
 #include "core/filters/blurs/MNDistortZoomBlurFilter.h"
+#include "core/filters/blurs/MNFlamesFilter.h"
+#include "core/filters/blurs/MNGaussianBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
+#include "core/filters/blurs/MNGlassBlurBackgroundFilter.h"
 #include "core/filters/blurs/MNMotionBlurFilter.h"
 #include "core/filters/blurs/MNZoomBlurOverlayFilter.h"
+#include "core/filters/colors/MNColorControlFilter.h"
+#include "core/filters/colors/MNDotScreenFilter.h"
+#include "core/filters/colors/MNHalftoneFilter.h"
+#include "core/filters/colors/MNHexagonalPixellateFilter.h"
+#include "core/filters/colors/MNHueAdjustFilter.h"
+#include "core/filters/colors/MNInvertFilter.h"
+#include "core/filters/colors/MNPageCurlFilter.h"
+#include "core/filters/colors/MNPixellateFilter.h"
+#include "core/filters/colors/MNPosterizeFilter.h"
+#include "core/filters/colors/MNReplaceColorFilter.h"
+#include "core/filters/colors/MNRubberStampMaskFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -70,10 +84,24 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNBlurGlowFilter::classInfo();
     MNBottomShadowFilter::classInfo();
     MNSeeThroughBottomShadowFilter::classInfo();
+    MNGaussianBlurBackgroundFilter::classInfo();
+    MNGlassBlurBackgroundFilter::classInfo();
+    MNFlamesFilter::classInfo();
     MNFlatShadowFilter::classInfo();
     MNPerspectiveShadowFilter::classInfo();
     MNInvertedPerspectiveShadowFilter::classInfo();
     MNReflectionFilter::classInfo();
+    MNColorControlFilter::classInfo();
+    MNHueAdjustFilter::classInfo();
+    MNInvertFilter::classInfo();
+    MNReplaceColorFilter::classInfo();
+    MNPosterizeFilter::classInfo();
+    MNRubberStampMaskFilter::classInfo();
+    MNPixellateFilter::classInfo();
+    MNHexagonalPixellateFilter::classInfo();
+    MNHalftoneFilter::classInfo();
+    MNDotScreenFilter::classInfo();
+    MNPageCurlFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -231,7 +231,7 @@ public:
     // The first false answer vetoes; true without delegates.
     bool delegatesAllowEvent(const MNDocumentCanvasViewInputEvent& event);
     bool requestEditOfColorHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>& handle,
-                                  const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle);
+                                  const std::shared_ptr<MNDocumentCanvasViewHandle>& associatedHandle) override;
 
     // --- Document delegate
     void documentDidAddObjectsContainer(MNDocument& document, const std::shared_ptr<MNObjectsContainer>& container) override;

@@ -97,4 +97,12 @@ public:
     virtual void exitSingleObjectToolMode() = 0;
     virtual const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& currentTool() const = 0;
     virtual void setCurrentTool(const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& tool) = 0;
+
+    // Asks the window to edit the colour handle carried by `handle` (its user data) next to
+    // `associatedHandle`; true when something took the request.
+    virtual bool requestEditOfColorHandle(const std::shared_ptr<MNDocumentCanvasViewHandle>&,
+                                          const std::shared_ptr<MNDocumentCanvasViewHandle>&)
+    {
+        return false;
+    }
 };

@@ -30,7 +30,8 @@
 
 class MNBaseMetalDrawingContextBaseClipCommand;
 class MNBaseMetalDrawingContextRenderPass;
-class MNFreeformGradient;
+class MNDrawableFreeformGradient;
+struct MNFreeformGradientDrawingSnapshot;
 
 namespace platform {
 class Path;
@@ -60,7 +61,13 @@ public:
     static constexpr std::uint32_t kPipelineKindAntiAliasing = 150;
     static constexpr std::uint64_t kDistanceMapPipelineKey = 257;
     static constexpr std::uint64_t kBlurVoronoiPipelineKey = 513;
-    static constexpr std::uint32_t kMaximumFreeformGridSide = 4096;
+    // The colours of a freeform fill are smooth (spread over an eighth of the longer side), so
+    // a grid finer than this many cells a side shows nothing more; the drawing interpolates
+    // between cells.
+    static constexpr std::uint32_t kMaximumFreeformGridSide = 256;
+    // What one freeform render spends per grid cell at most (points, segments, Bezier pieces);
+    // elements past it are left out of that render, never out of the document.
+    static constexpr std::size_t kMaximumFreeformWorkUnits = 2048;
 
     MNBaseMetalDrawingContext();
     ~MNBaseMetalDrawingContext() override;
@@ -178,10 +185,10 @@ public:
     // Alpha, blend mode and colour modifiers are accepted and not applied: the fill replaces the
     // destination inside the rect.
     void fillRectWithFreeformGradientWithRectForPointsWithAdditionalMultipliedAlphaWithAdditionalPointsTransformWithBlendModeAndColorModifiers(
-        const platform::Rect& rect, const std::shared_ptr<MNFreeformGradient>& gradient,
+        const platform::Rect& rect, const std::shared_ptr<const MNDrawableFreeformGradient>& gradient,
         const platform::Rect& rectForPoints, double alpha, const platform::AffineTransform& pointsTransform,
         std::int32_t blendMode, const MNColorModifierList& colorModifiers);
-    // The grid of a freeform fill over a rect (at most 4,096 cells a side) and the scale that
+    // The grid of a freeform fill over a rect (at most kMaximumFreeformGridSide cells a side) and the scale that
     // follows the points transform when the rect was larger.
     struct FreeformGrid
     {
@@ -190,6 +197,14 @@ public:
         double pointsScale = 1.0;
     };
     static FreeformGrid freeformGradientGridForRect(const platform::Rect& rect);
+    // The colours the freeform fill paints for the elements over a grid of width × height cells
+    // (premultiplied r, g, b, a floats, top row first): the nearest-element pass, then the
+    // smoothing passes when `smooth`. A grid without elements is all zeros (the fill paints it
+    // opaque black).
+    static std::vector<float> freeformGradientColorGrid(const MNFreeformGradientDrawingSnapshot& snapshot,
+                                                        std::uint32_t width, std::uint32_t height,
+                                                        const platform::Rect& rectForPoints,
+                                                        const platform::AffineTransform& pointsTransform, bool smooth);
 
     // The radii and start centre a radial fill hands to its shader.
     struct RadialInputs
@@ -269,6 +284,12 @@ private:
 
     std::int64_t m_sampleCount = 4;
     double m_flatness = 0.1;
+    // Both kernels over the grid on the queue; null without elements or device.
+    static std::shared_ptr<platform::gpu::Buffer> freeformGradientColorBuffer(
+        const std::shared_ptr<const MNFreeformGradientDrawingSnapshot>& snapshot, const FreeformGrid& grid,
+        const platform::Rect& rectForPoints, const platform::AffineTransform& transformForPoints,
+        const std::shared_ptr<MNDrawingContextProvider>& provider,
+        const std::shared_ptr<platform::gpu::CommandQueue>& queue, bool smooth);
     std::shared_ptr<platform::gpu::CommandQueue> m_metalCommandQueue;
     std::shared_ptr<platform::gpu::CommandBuffer> m_metalCommandBuffer;
     std::vector<std::shared_ptr<MNBaseMetalDrawingContextRenderPass>> m_renderPassStack;

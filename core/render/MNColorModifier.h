@@ -1,11 +1,11 @@
 #pragma once
 
-// Minimal form until the filter framework lands.
 // What colour-modifying filters offer to colours, gradients, patterns and drawing contexts:
 // a change of four straight (not premultiplied) components in place, and a number that
 // changes whenever the filter's settings change, for caches keyed by the settings.
 // Implementations must be callable from several threads at once (bitmaps are modified row by
-// row in parallel).
+// row in parallel) and change no state; the filters hand out immutable states of themselves
+// (MNColorModifierState), so a colour is never read while an edit replaces it.
 
 #include <cstdint>
 #include <memory>

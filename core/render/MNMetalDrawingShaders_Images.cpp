@@ -5,8 +5,10 @@
 
 #include "core/render/MNMetalDrawingShaderSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 using namespace MNMetalShaderRecords;
 using namespace MNMetalDrawingShaderSupport;
@@ -228,6 +230,8 @@ void blendLayerFragment(const FragmentSpan& span, const ShaderBindings& bindings
     }
 }
 
+// Cell centres hold the colours; between them the colour is interpolated (the grid may be
+// coarser than the pixels), the edge cells reaching the border.
 void freeformResultFragment(const FragmentSpan& span, const ShaderBindings& bindings, float* rgba)
 {
     const std::uint32_t* size = bindings.bytes<std::uint32_t>(kFragmentFreeformGridSize, 2);
@@ -235,23 +239,54 @@ void freeformResultFragment(const FragmentSpan& span, const ShaderBindings& bind
     const float alpha = alphaPointer ? *alphaPointer : 1.f;
     const std::size_t cells = size ? static_cast<std::size_t>(size[0]) * size[1] : 0;
     const float* colors = cells ? bindings.bytes<float>(kFragmentFreeformResult, cells * 4) : nullptr;
-    float u = span.varyingCount >= 2 ? span.varyings[0] : 0.f;
-    float v = span.varyingCount >= 2 ? span.varyings[1] : 0.f;
-    for (int i = 0; i < span.count; ++i) {
-        float* o = rgba + 4 * i;
-        if (!colors) {
-            o[0] = o[1] = o[2] = o[3] = 0.f;
-        } else {
-            // Grid rows run top first, as the geometries' mirrored points and textures do.
-            const int x = std::clamp(static_cast<int>(u * static_cast<float>(size[0])), 0, static_cast<int>(size[0]) - 1);
-            const int y = std::clamp(static_cast<int>(v * static_cast<float>(size[1])), 0, static_cast<int>(size[1]) - 1);
-            const float* c = colors + (static_cast<std::size_t>(y) * size[0] + static_cast<std::size_t>(x)) * 4;
+    if (!colors || span.varyingCount < 2) {
+        std::fill(rgba, rgba + 4 * span.count, 0.f);
+        return;
+    }
+    const int w = static_cast<int>(size[0]), h = static_cast<int>(size[1]);
+    const float u0 = span.varyings[0], v0 = span.varyings[1];
+    const float du = span.varyingStepX[0], dv = span.varyingStepX[1];
+    const auto cell = [&](int cx, int cy) { return colors + (static_cast<std::size_t>(cy) * size[0] + static_cast<std::size_t>(cx)) * 4; };
+    const auto place = [](float t, int n, int& i0, int& i1, float& f) {
+        const float c = std::clamp(t * static_cast<float>(n) - 0.5f, 0.f, static_cast<float>(n - 1));
+        i0 = static_cast<int>(c);
+        i1 = std::min(i0 + 1, n - 1);
+        f = c - static_cast<float>(i0);
+    };
+    if (dv == 0.f) {
+        // A level span (the usual, axis-aligned rect): the two grid rows are blended once.
+        int y0, y1;
+        float ty;
+        place(v0, h, y0, y1, ty);
+        thread_local std::vector<float> row;
+        row.resize(static_cast<std::size_t>(w) * 4);
+        const float* a = cell(0, y0);
+        const float* b = cell(0, y1);
+        for (std::size_t k = 0; k < row.size(); ++k)
+            row[k] = (a[k] + (b[k] - a[k]) * ty) * alpha;
+        for (int i = 0; i < span.count; ++i) {
+            int x0, x1;
+            float tx;
+            place(u0 + du * static_cast<float>(i), w, x0, x1, tx);
+            const float* p = row.data() + static_cast<std::size_t>(x0) * 4;
+            const float* q = row.data() + static_cast<std::size_t>(x1) * 4;
+            float* o = rgba + 4 * i;
             for (int k = 0; k < 4; ++k)
-                o[k] = c[k] * alpha;
+                o[k] = p[k] + (q[k] - p[k]) * tx;
         }
-        if (span.varyingCount >= 2) {
-            u += span.varyingStepX[0];
-            v += span.varyingStepX[1];
+        return;
+    }
+    for (int i = 0; i < span.count; ++i) {
+        int x0, x1, y0, y1;
+        float tx, ty;
+        place(u0 + du * static_cast<float>(i), w, x0, x1, tx);
+        place(v0 + dv * static_cast<float>(i), h, y0, y1, ty);
+        const float *a = cell(x0, y0), *b = cell(x1, y0), *c = cell(x0, y1), *d = cell(x1, y1);
+        float* o = rgba + 4 * i;
+        for (int k = 0; k < 4; ++k) {
+            const float top = a[k] + (b[k] - a[k]) * tx;
+            const float bottom = c[k] + (d[k] - c[k]) * tx;
+            o[k] = (top + (bottom - top) * ty) * alpha;
         }
     }
 }

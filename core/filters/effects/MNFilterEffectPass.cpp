@@ -28,6 +28,11 @@ std::string MNFilterEffectPass::planeIdentifierForFilter(const MNBaseFilter& fil
     return MNCompositorBaseObjectRepresentation::planeIdentifierForFilter(&filter, 0, BitmapPlane::classInfo());
 }
 
+std::int32_t MNFilterEffectPass::contextTypeForCompositor(const MNCompositor& compositor)
+{
+    return compositor.optimizationMode() == 1 && compositor.renderingMode() != BasePlane::kRenderingModePixelAligned ? 1 : 0;
+}
+
 double MNFilterEffectPass::scaleLimitedToMaximumSize(const platform::Rect& rect, double scale, platform::Size maximum)
 {
     const double width = rect.size.width * scale;
@@ -108,9 +113,7 @@ MNFilterEffectPass::PlaneList MNFilterEffectPass::
         // The image: none in wireframe mode.
         std::shared_ptr<MNImageDescriptor> image;
         if (renderingMode != BasePlane::kRenderingModeWireframe) {
-            const std::int32_t contextType =
-                compositor.optimizationMode() == 1 && compositor.renderingMode() != BasePlane::kRenderingModePixelAligned ? 1
-                                                                                                                        : 0;
+            const std::int32_t contextType = contextTypeForCompositor(compositor);
             // Work queued for the planes must land before they are drawn into the composite.
             compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();
             k = scaleLimitedToMaximumSize(*effectRect, k,

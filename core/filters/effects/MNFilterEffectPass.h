@@ -79,6 +79,9 @@ public:
     static double imageScaleForEffectRectWithVariationWithContentsScaleWithCompositor(
         const platform::Rect& effectRect, const Variation& variation, double contentsScale,
         const MNCompositor& compositor);
+    // The drawing-context family an effect's composite uses: accelerated (1) for an accelerated
+    // compositor outside pixel-aligned rendering, otherwise the cairo family (0).
+    static std::int32_t contextTypeForCompositor(const MNCompositor& compositor);
     // `scale` lowered so that neither side of the rectangle exceeds `maximum` pixels.
     static double scaleLimitedToMaximumSize(const platform::Rect& rect, double scale, platform::Size maximum);
 };

@@ -20,8 +20,10 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/filters/fills/MNFillWithFreeformGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
+#include "core/paint/MNFreeformGradient.h"
 #include "core/filters/shadows/MNGlowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/compositor/MNCompositor.h"
@@ -201,6 +203,39 @@ TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
     const auto names = classNamesOf(rect->filterCollection()->filters());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNColorBorderFilter"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "MNFillWithColorFilter"), names.end());
+}
+
+TEST_F(AddingFilters, APersonGivesARectangleAFreeformGradientFromTheFillButtonAndUndoesIt)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.1);
+    const std::size_t before = rect->filterCollection()->filters().size();
+    auto picker = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(picker);
+    clickCell(*picker, "MNFillWithFreeformGradientFilter");
+    const auto& filters = rect->filterCollection()->filters();
+    ASSERT_EQ(filters.size(), before + 1);
+    auto added = std::find_if(filters.begin(), filters.end(), [](const auto& f) {
+        return std::dynamic_pointer_cast<MNFillWithFreeformGradientFilter>(f) != nullptr;
+    });
+    ASSERT_NE(added, filters.end());
+    auto fill = std::static_pointer_cast<MNFillWithFreeformGradientFilter>(*added);
+    EXPECT_TRUE(fill->enabled());
+    ASSERT_TRUE(fill->gradient());
+    EXPECT_EQ(fill->gradient()->gradientGeometries().size(), 3u);
+    EXPECT_EQ(fill->gradient()->colorsContainer(), rect->objectsContainer()->colorsContainer())
+        << "its colours join the document's palette";
+    pump(0.2);
+    savePicture(window.grab().toImage(), "freeform-gradient-fill-window.png");
+
+    canvasView(window)->document()->undoManager()->undo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    canvasView(window)->document()->undoManager()->redo();
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before + 1);
 }
 
 // Pixels that differ by more than a shade between two grabs of the same size.
@@ -633,6 +668,80 @@ TEST_F(AddingFilters, PreviewsRenderCopiesAtFullOpacityAndLeaveTheOriginalAlone)
     EXPECT_FLOAT_EQ(rect->opacity(), 0.3f);
     EXPECT_TRUE(rect->filterCollection()->filters().empty());
     EXPECT_FALSE(filter->filterCollection()) << "the candidate itself never joins a style";
+}
+
+TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    // An orange rectangle (a new one is black, which no hue changes).
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    fill->setColor(platform::Color::rgb(1, 0.5, 0, 1));
+    pump(0.3);
+    QWidget* canvas = window.documentCanvasView();
+    const QImage plain = canvas->grab().toImage();
+
+    // The effects picker offers the colour and stylise filters.
+    auto picker = pressCategoryButton(*panel, 4);
+    ASSERT_TRUE(picker);
+    const auto cells = picker->cellIdentifiers();
+    for (const char* name : {"MNColorControlFilter", "MNHueAdjustFilter", "MNInvertFilter", "MNReplaceColorFilter",
+                             "MNPosterizeFilter", "MNPixellateFilter", "MNHexagonalPixellateFilter", "MNHalftoneFilter",
+                             "MNDotScreenFilter", "MNPageCurlFilter"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), name), cells.end()) << name << " is offered";
+    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
+        pump(0.05);
+    pump(0.2);
+    if (picker->popover())
+        savePicture(picker->popover()->grab().toImage(), "filter-picker-colour-effects.png");
+    const std::size_t before = rect->filterCollection()->filters().size();
+    clickCell(*picker, "MNHueAdjustFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
+    pump(0.3);
+    const QImage turned = canvas->grab().toImage();
+    savePicture(turned, "canvas-hue-adjust-added.png");
+    const int recoloured = differingPixels(plain, turned);
+    EXPECT_GT(recoloured, 2000) << "the whole rectangle changes colour";
+
+    // The row's angle: typed -90, the colour turns the other way.
+    SliderValueEditor* angle = nullptr;
+    for (auto* widget : panel->findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "angle")
+            angle = editor;
+    ASSERT_TRUE(angle) << "the row edits the angle";
+    QWidget* field = angle->sliderValueTextField();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, "-90");
+    QTest::keyClick(field, Qt::Key_Return);
+    pump(0.3);
+    EXPECT_GT(differingPixels(turned, canvas->grab().toImage()), 2000) << "another hue";
+
+    // The generators picker offers the rubber stamp; the rectangle looks worn.
+    auto generators = pressCategoryButton(*panel, 5);
+    ASSERT_TRUE(generators);
+    const QImage beforeStamp = canvas->grab().toImage();
+    clickCell(*generators, "MNRubberStampMaskFilter");
+    ASSERT_EQ(rect->filterCollection()->filters().size(), before + 2);
+    pump(0.3);
+    const QImage stamped = canvas->grab().toImage();
+    savePicture(stamped, "canvas-rubber-stamp-added.png");
+    EXPECT_GT(differingPixels(beforeStamp, stamped), 200) << "worn patches";
+
+    // Undo: the stamp, the angle, the hue; the rectangle is as it was.
+    auto& undo = *canvasView(window)->document()->undoManager();
+    for (int i = 0; i < 3; ++i) {
+        undo.undo();
+        pump(0.2);
+    }
+    EXPECT_EQ(rect->filterCollection()->filters().size(), before);
+    pump(0.2);
+    EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "no colour change left behind";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "core/helpers/MNPathDescriptor.h"
-#include "core/render/MNFreeformGradient.h"
+#include "core/render/MNDrawableFreeformGradient.h"
 #include "core/render/MNBaseMetalDrawingContextRenderPass.h"
 #include "core/render/MNTextureMetalDrawingContextRenderPass.h"
 
@@ -243,7 +243,7 @@ TEST(MetalDrawingContextCore, SourceInOnAColourTargetKeepsTheSourceWhereTheDesti
     EXPECT_THAT(target.at(15, 5), BGRANear(0, 0, 0, 0));
 }
 
-TEST(MetalDrawingContextCore, FreeformGridIsCappedAt4096AndScalesThePoints)
+TEST(MetalDrawingContextCore, FreeformGridIsCappedAndScalesThePoints)
 {
     struct Case
     {
@@ -252,8 +252,9 @@ TEST(MetalDrawingContextCore, FreeformGridIsCappedAt4096AndScalesThePoints)
         double scale;
     };
     const Case cases[] = {
-        {Rect(0, 0, 5000, 1000), 4096, 819, 4096.0 / 5000.0},
-        {Rect(0, 0, 1000, 5000), 819, 4096, 4096.0 / 5000.0},
+        {Rect(0, 0, 5000, 1000), 256, 51, 256.0 / 5000.0},
+        {Rect(0, 0, 1000, 5000), 51, 256, 256.0 / 5000.0},
+        {Rect(0, 0, 256, 30), 256, 30, 1.0},
         {Rect(0, 0, 99.2, 10.5), 100, 11, 1.0},
     };
     for (const auto& c : cases) {
@@ -264,35 +265,38 @@ TEST(MetalDrawingContextCore, FreeformGridIsCappedAt4096AndScalesThePoints)
     }
 }
 
-// A coloured point at a fixed place in the grid.
-class PointElement : public MNFreeformGradientBaseElement
+// A fixed list of elements, as the paint model hands it to the context.
+class FixedFreeformGradient : public MNDrawableFreeformGradient
 {
 public:
-    PointElement(float r, float g, float b, float x, float y) : m_values{r, g, b, 1, x, y, 1} {}
-    std::vector<std::uint8_t> generateDataToUseForShader(const Rect&, const Rect&,
-                                                         const platform::AffineTransform&) const override
+    std::shared_ptr<const MNFreeformGradientDrawingSnapshot> freeformGradientDrawingSnapshot() const override
     {
-        std::vector<std::uint8_t> block(32);
-        const std::int32_t kind = 0;
-        std::memcpy(block.data(), &kind, 4);
-        std::memcpy(block.data() + 4, m_values, sizeof m_values);
-        return block;
+        return snapshot;
     }
-
-private:
-    float m_values[7];
+    std::shared_ptr<MNFreeformGradientDrawingSnapshot> snapshot = std::make_shared<MNFreeformGradientDrawingSnapshot>();
 };
+
+MNFreeformGradientDrawingElement pointElement(float r, float g, float b, double x, double y)
+{
+    MNFreeformGradientDrawingElement element;
+    MNFreeformGradientDrawingPoint point;
+    point.color[0] = r;
+    point.color[1] = g;
+    point.color[2] = b;
+    point.color[3] = 1;
+    point.position = platform::Point(x, y);
+    element.points.push_back(point);
+    return element;
+}
 
 TEST(MetalDrawingContextCore, FreeformFillWithoutGeometryIsBlackAndWithPointsTakesTheirColours)
 {
     TextureTarget target(64, 32);
-    auto gradient = std::make_shared<MNFreeformGradient>();
+    auto gradient = std::make_shared<FixedFreeformGradient>();
     target.context->fillRectWithFreeformGradientWithRectForPointsWithAdditionalMultipliedAlphaWithAdditionalPointsTransformWithBlendModeAndColorModifiers(
         Rect(0, 0, 32, 32), gradient, Rect(0, 0, 32, 32), 1, platform::AffineTransform(), 0, {});
-    auto disabled = std::make_shared<PointElement>(1, 0, 0, 4, 4);
-    disabled->setEnabled(false);
-    gradient->setGradientGeometries({disabled, std::make_shared<PointElement>(1, 0, 0, 2, 16),
-                                     std::make_shared<PointElement>(0, 0, 1, 30, 16)});
+    // Positions are relative to the rect for points; the y axis is mirrored into the grid.
+    gradient->snapshot->elements = {pointElement(1, 0, 0, 2.0 / 32, 0.5), pointElement(0, 0, 1, 30.0 / 32, 0.5)};
     target.context->fillRectWithFreeformGradientWithRectForPointsWithAdditionalMultipliedAlphaWithAdditionalPointsTransformWithBlendModeAndColorModifiers(
         Rect(32, 0, 32, 32), gradient, Rect(0, 0, 32, 32), 1, platform::AffineTransform(), 0, {});
     target.finish();
