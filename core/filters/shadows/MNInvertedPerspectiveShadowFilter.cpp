@@ -42,14 +42,7 @@ void MNInvertedPerspectiveShadowFilter::
 {
     const auto v = passValues();
     const double e = effectsScalingOf(&object);
-    platform::Rect f = currentFilterRect;
-    const double xo = e * double(v.xOffset);
-    if (xo > 0) {
-        f.size.width += xo;
-    } else if (xo < 0) {
-        f.size.width -= xo;
-        f.origin.x += xo;
-    }
+    platform::Rect f = MNPerspectiveShadowPass::rectWidenedBySlant(currentFilterRect, e * double(v.xOffset));
     const double grow = e * double(std::ceil(v.expand));
     f.origin.x -= grow;
     f.size.width += 2 * grow;

@@ -40,14 +40,7 @@ void MNPerspectiveShadowFilter::
 {
     const auto v = passValues();
     const double e = effectsScalingOf(&object);
-    platform::Rect f = currentFilterRect;
-    const double xo = e * double(v.xOffset);
-    if (xo > 0) {
-        f.size.width += xo;
-    } else if (xo < 0) {
-        f.size.width -= xo;
-        f.origin.x += xo;
-    }
+    platform::Rect f = MNPerspectiveShadowPass::rectWidenedBySlant(currentFilterRect, e * double(v.xOffset));
     if (v.inset < 0) {
         const double w0 = f.size.width;
         f.origin.x += e * w0 * 0.5 * double(v.inset);

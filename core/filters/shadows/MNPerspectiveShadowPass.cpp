@@ -107,16 +107,18 @@ std::shared_ptr<MNImageDescriptor> colouredShadowFromSilhouette(const platform::
 
 } // namespace
 
+platform::Rect MNPerspectiveShadowPass::rectWidenedBySlant(const platform::Rect& rect, double slant)
+{
+    platform::Rect r = rect;
+    r.size.width += std::abs(slant);
+    if (slant < 0)
+        r.origin.x += slant;
+    return r;
+}
+
 platform::Rect MNPerspectiveShadowPass::imageRectForUnionRect(const platform::Rect& u, const Values& v, float e)
 {
-    platform::Rect r = u;
-    const double xo = double(e) * double(v.xOffset);
-    if (xo > 0) {
-        r.size.width += xo;
-    } else if (xo < 0) {
-        r.size.width -= xo;
-        r.origin.x += xo;
-    }
+    platform::Rect r = rectWidenedBySlant(u, double(e) * double(v.xOffset));
     if (!v.inverted) {
         if (v.inset < 0) {
             const double grow = double(e) * double(-v.inset) * u.size.width;

@@ -40,6 +40,9 @@ public:
         bool inverted = false;
     };
 
+    // The rectangle widened by a slant of `slant` points: to the right for a positive one, to the
+    // left for a negative one.
+    static platform::Rect rectWidenedBySlant(const platform::Rect& rect, double slant);
     // R from the aligned union U at effects scaling e, before it is aligned again.
     static platform::Rect imageRectForUnionRect(const platform::Rect& u, const Values& values, float e);
     // The corners of the warp in R's pixels at scale c (y up): top left, top right.

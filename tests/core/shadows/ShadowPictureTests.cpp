@@ -25,20 +25,9 @@ using platform::Rect;
 
 namespace {
 
-template <class T> std::shared_ptr<T> place(const std::shared_ptr<MNObjectsContainer>& canvas, const Rect& frame)
-{
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
-    canvas->addObject(object);
-    return object;
-}
-
 template <class T> std::shared_ptr<T> filled(const std::shared_ptr<MNObjectsContainer>& canvas, const Rect& frame, Color color)
 {
-    auto object = place<T>(canvas, frame);
-    added<MNFillWithColorFilter>(object)->setColor(color);
-    return object;
+    return placeFilled<T>(canvas, frame, color);
 }
 
 // The scene, 760 x 200 points on white (y grows upwards): from left to right a blue square with a
@@ -89,23 +78,7 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, scale);
 }
 
 // Pixels of the two pictures that differ by more than `tolerance` in some channel.

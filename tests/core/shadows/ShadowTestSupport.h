@@ -5,11 +5,13 @@
 
 #include "tests/core/fills/FillTestSupport.h"
 
+#include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/modelbase/MNObjectsChangeManagerDelegateProtocol.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +68,42 @@ inline int maximumAlpha(const platform::Image& image)
         for (int x = 0; x < image.width(); ++x)
             most = std::max(most, pixelAtRow(image, x, y)[3]);
     return most;
+}
+
+// A shape of the class at the frame on the canvas, filled with the colour.
+template <class T>
+std::shared_ptr<T> placeFilled(const std::shared_ptr<MNObjectsContainer>& canvas, const platform::Rect& frame,
+                               platform::Color color)
+{
+    auto object = std::make_shared<T>();
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    object->setMaskTransform(
+        platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
+    canvas->addObject(object);
+    added<MNFillWithColorFilter>(object)->setColor(color);
+    return object;
+}
+
+// The whole canvas drawn by a new compositor of the family at the scale.
+inline platform::Image renderCanvas(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale)
+{
+    auto compositor = MNCompositor::create(canvas, nullptr, family);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    compositor->setContentsScale(scale);
+    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
+    compositor->teardown();
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+inline bool samePixels(const platform::Image& a, const platform::Image& b)
+{
+    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
+                        std::size_t(a.width()) * 4))
+            return false;
+    return true;
 }
 
 inline void setColor(const std::shared_ptr<MNColorHandle>& handle, double r, double g, double b, double a)
