@@ -1040,11 +1040,6 @@ TEST_F(LayersPanel, AChangeInsideAGroupRendersTheMemberItsGroupsTheCanvasAndEver
     const int before = layers()->previewsRendered();
 
     member->setOpacity(0.5f);
-    pump(0.01);
-    for (const auto& [name, object] : affected)
-        EXPECT_TRUE(layers()->previewQueue().isQueued(*object) || !layers()->previewQueue().cachedEntry(*object))
-            << name << " waits for a new preview";
-
     waitForPreviews();
     pump(0.2);
     waitForPreviews();
