@@ -240,7 +240,7 @@ TEST(PatternArchive, APresetNameThatLeavesTheFolderReadsAsAMissingPreset)
     TemporaryFolder folder;
     folder.writePNG("secret.png", markedTile(4, 4));
     const std::string escape = "../../../../../../../../.." + folder.file("secret.png");
-    for (const std::string name : {escape, folder.file("secret.png"), std::string(".."), std::string(".hidden.png"),
+    for (const std::string& name : {escape, folder.file("secret.png"), std::string(".."), std::string(".hidden.png"),
                                    std::string("sub/Default.png"), std::string("NoSuchPreset.png"), std::string()}) {
         const auto pattern = unarchived(archiveWithKeys([&](platform::KeyedArchiver& coder) {
             coder.encodeString(name, "patternPresetName");
