@@ -89,11 +89,17 @@ std::int64_t MNCompositorBaseObjectRepresentation::geometryIsDirtyMagicNumber() 
 
 void MNCompositorBaseObjectRepresentation::markGeometryAsCurrent()
 {
+    markGeometryAsCurrentAsOf(geometryIsDirtyMagicNumber(), combinedGeometryMagicNumberForInstances());
+}
+
+void MNCompositorBaseObjectRepresentation::markGeometryAsCurrentAsOf(std::int64_t geometryNumber,
+                                                                     std::int64_t instancesGeometryNumber)
+{
     m_isGeometryCurrent = true;
-    m_currentObjectGeomeryMagicNumber = geometryIsDirtyMagicNumber();
+    m_currentObjectGeomeryMagicNumber = geometryNumber;
     m_currentGeometryFromZRange = m_fromZRange;
     m_currentGeometryToZRange = m_toZRange;
-    m_combinedGeometryMagicNumberForAllInstances = combinedGeometryMagicNumberForInstances();
+    m_combinedGeometryMagicNumberForAllInstances = instancesGeometryNumber;
 }
 
 void MNCompositorBaseObjectRepresentation::determineIfContentIsCurrentWithAnySubObjectWithDirtyContent(bool dirty)

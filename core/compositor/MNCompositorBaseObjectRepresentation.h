@@ -98,7 +98,9 @@ public:
     // Sums over the instance chain, wrapping in 64 bits; 0 for an empty chain.
     std::int64_t combinedContentMagicNumberForInstances() const;
     std::int64_t combinedGeometryMagicNumberForInstances() const;
-    virtual void markGeometryAsCurrent();
+    void markGeometryAsCurrent();
+    // Current with the numbers a pass read when it began (an edit made since stays dirty).
+    virtual void markGeometryAsCurrentAsOf(std::int64_t geometryNumber, std::int64_t instancesGeometryNumber);
     void determineIfContentIsCurrentWithAnySubObjectWithDirtyContent(bool anySubObjectWithDirtyContent);
     virtual void determineIfGeometryIsCurrentWithAnySubObjectWithDirtyGeometry(bool anySubObjectWithDirtyGeometry);
     void forceMarkContentAndGeometryAsDirty();

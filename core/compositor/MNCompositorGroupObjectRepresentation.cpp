@@ -363,9 +363,10 @@ void MNCompositorGroupObjectRepresentation::determineIfGeometryIsCurrentWithAnyS
         setIsContentCurrent(false);
 }
 
-void MNCompositorGroupObjectRepresentation::markGeometryAsCurrent()
+void MNCompositorGroupObjectRepresentation::markGeometryAsCurrentAsOf(std::int64_t geometryNumber,
+                                                                      std::int64_t instancesGeometryNumber)
 {
-    MNCompositorBaseObjectRepresentation::markGeometryAsCurrent();
+    MNCompositorBaseObjectRepresentation::markGeometryAsCurrentAsOf(geometryNumber, instancesGeometryNumber);
     m_currentGeometryBelowFromZRange = m_belowFromZRange;
     m_currentGeometryBelowToZRange = m_belowToZRange;
     m_currentGeometryAboveFromZRange = m_aboveFromZRange;

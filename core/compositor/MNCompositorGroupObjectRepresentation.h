@@ -41,7 +41,7 @@ public:
     RepresentationSet unfullfilledDependenciesToOtherObjectRepresentations() const override;
     void collectAllPlanesAndSubPlanesFromDependentObjectRepresentations(PlaneList& planes) const override;
     void determineIfGeometryIsCurrentWithAnySubObjectWithDirtyGeometry(bool anySubObjectWithDirtyGeometry) override;
-    void markGeometryAsCurrent() override;
+    void markGeometryAsCurrentAsOf(std::int64_t geometryNumber, std::int64_t instancesGeometryNumber) override;
     void createUpdateAndRenderPlanes() override;
     static void assignZOrderToPlanesWithFromZOrderToZOrder(const PlaneList& planes, double from, double to);
     void assignZOrderToPlanes() override;

@@ -120,6 +120,13 @@ void MNCompositor::renderObjectRepresentationsWithCompletionHandler(
 void MNCompositor::renderOneRepresentation(const RepresentationPointer& representation)
 {
     const auto& object = representation->object();
+    // The numbers the pass is current with are read before it reads the object: an edit made
+    // on the main thread while the pass runs leaves them behind, so the next pass renders again
+    // instead of taking a picture of the older state for the newer one.
+    const std::int64_t contentNumber = representation->contentIsDirtyMagicNumber();
+    const std::int64_t instancesContentNumber = representation->combinedContentMagicNumberForInstances();
+    const std::int64_t geometryNumber = representation->geometryIsDirtyMagicNumber();
+    const std::int64_t instancesGeometryNumber = representation->combinedGeometryMagicNumberForInstances();
     representation->updateWillBegin();
     representation->createUpdateAndRenderPlanes();
     representation->removeUnusedPlanesForResponsibleCreator(representation.get());
@@ -157,12 +164,12 @@ void MNCompositor::renderOneRepresentation(const RepresentationPointer& represen
 
     representation->updateDidEnd();
     representation->setIsContentCurrent(true);
-    representation->setCurrentObjectContentMagicNumber(representation->contentIsDirtyMagicNumber());
+    representation->setCurrentObjectContentMagicNumber(contentNumber);
     representation->setCurrentContentsScale(representation->effectiveContentsScale());
     representation->setCurrentContentRenderingMode(m_renderingMode);
     representation->setCurrentAppearanceGeneralTint(MNAppearanceHelper::sharedAppearanceHelper()->generalTint());
-    representation->setCombinedContentMagicNumberForAllInstances(representation->combinedContentMagicNumberForInstances());
-    representation->markGeometryAsCurrent();
+    representation->setCombinedContentMagicNumberForAllInstances(instancesContentNumber);
+    representation->markGeometryAsCurrentAsOf(geometryNumber, instancesGeometryNumber);
 }
 
 void MNCompositor::wrapForOpacityAndBlendMode(const RepresentationPointer& representation)

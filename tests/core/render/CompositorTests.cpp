@@ -915,3 +915,54 @@ TEST(CompositorGroups, AnAntiAliasingGroupCopiesItsPlanesAndDrawsOneUnderlayBefo
     using Kind = planetest::RecordingContext::Kind;
     EXPECT_EQ(context.kinds(), (std::vector<Kind>{Kind::ClipPath, Kind::Image, Kind::RemoveClip, Kind::Fill, Kind::Fill}));
 }
+
+namespace {
+
+// Stands for an edit made on the main thread while a background pass renders the object: during
+// its first render it changes its object's content and geometry.
+class EditDuringRenderFilter : public MNBaseFilter {
+public:
+    static const platform::ClassInfo& classInfo()
+    {
+        static const platform::ClassInfo& info =
+            platform::ClassBuilder<EditDuringRenderFilter>("EditDuringRenderFilter", MNBaseFilter::classInfo())
+                .registerClass();
+        return info;
+    }
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+    std::vector<std::shared_ptr<Plane>>
+    alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+        const std::shared_ptr<Representation>& representation, double, MNCompositor&, bool dirtyContent,
+        bool dirtyGeometry, std::int32_t) override
+    {
+        calls.push_back({dirtyContent, dirtyGeometry});
+        if (calls.size() == 1 && representation->object()) {
+            representation->object()->markContentAsDirty();
+            representation->object()->markGeometryAsDirty();
+        }
+        return {};
+    }
+    std::vector<std::pair<bool, bool>> calls;
+};
+
+} // namespace
+
+TEST(CompositorRenderPass, AnEditMadeWhileThePassRendersTheObjectIsRenderedByTheNextPass)
+{
+    Scene scene;
+    auto rect = makeShape<MNRectObject>(scene.canvas, Rect(10, 10, 50, 50));
+    auto filter = std::make_shared<EditDuringRenderFilter>();
+    addFilter(rect, filter);
+    scene.rebuild();
+    ASSERT_EQ(filter->calls.size(), 1u);
+    scene.rebuild();
+    ASSERT_EQ(filter->calls.size(), 2u);
+    EXPECT_TRUE(filter->calls[1].first) << "the content changed after the first pass read it";
+    EXPECT_TRUE(filter->calls[1].second) << "the geometry changed after the first pass read it";
+    scene.rebuild();
+    ASSERT_GE(filter->calls.size(), 2u);
+    if (filter->calls.size() == 3) {
+        EXPECT_FALSE(filter->calls[2].first) << "nothing changed since the second pass";
+        EXPECT_FALSE(filter->calls[2].second);
+    }
+}
