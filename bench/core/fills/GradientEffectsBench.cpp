@@ -238,13 +238,17 @@ struct ReplaceScene {
         compositor->teardown();
         canvas->teardown();
     }
-    // One content pass of the filter: the composite and the gradient over it.
+    // One pass of the compositor in which the picture's content is dirty: the filter composites
+    // the picture and lays the gradient over it.
     std::shared_ptr<BitmapPlane> pass()
     {
-        const auto planes = replace
-                                ->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-                                    representation, 1, *compositor, true, true, 0);
-        return planes.empty() ? nullptr : std::dynamic_pointer_cast<BitmapPlane>(planes.front());
+        replace->filterCollection()->filterWantsObjectsMarkedAsDirty();
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        for (const auto& plane : representation->planes())
+            if (plane->responsibleCreator() == replace)
+                if (auto bitmap = std::dynamic_pointer_cast<BitmapPlane>(plane))
+                    return bitmap;
+        return nullptr;
     }
 };
 
@@ -284,7 +288,16 @@ void checkReplaceAgrees()
     const platform::Image theirs =
         platform::Image::createBGRAFromBytes(cairo_image_surface_get_data(surface), kPicture, kPicture);
     cairo_surface_destroy(surface);
-    const double mean = meanDifference(ours, theirs);
+    // The planes reach a point past the picture: compare the picture's own pixels.
+    const int margin = int(std::lround(-plane->rect().origin.x));
+    if (ours.width() != kPicture + 2 * margin || ours.height() != kPicture + 2 * margin)
+        disagree("a picture of the planes' size");
+    double sum = 0;
+    for (int y = 0; y < kPicture; ++y)
+        for (int x = 0; x < kPicture * 4; ++x)
+            sum += std::abs(int(ours.data()[std::size_t(y + margin) * ours.bytesPerRow() + std::size_t(margin) * 4 + std::size_t(x)]) -
+                            int(theirs.data()[std::size_t(y) * theirs.bytesPerRow() + std::size_t(x)]));
+    const double mean = sum / (double(kPicture) * kPicture * 4);
     std::cerr << "colour replace and cairo: mean difference " << mean << " of 255 per channel\n";
     if (mean > 2.0)
         disagree("the same recoloured picture");
@@ -297,21 +310,40 @@ void BM_ColorReplace2048(benchmark::State& state)
         checkReplaceAgrees();
         checked = true;
     }
-    const bool ours = state.range(0) != 0;
-    if (ours) {
+    const auto kind = state.range(0);
+    if (kind == 1) {
         ReplaceScene scene;
         for (auto _ : state)
             benchmark::DoNotOptimize(scene.pass());
+    } else if (kind == 2) {
+        // Where the time goes: the composite of the picture alone.
+        ReplaceScene scene;
+        const auto planes =
+            scene.representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+                0, true, true);
+        std::vector<std::shared_ptr<BasePlane>> own;
+        for (const auto& plane : planes)
+            if (plane->responsibleCreator() != scene.replace)
+                own.push_back(plane);
+        for (auto _ : state) {
+            auto image = scene.compositor
+                             ->compositeImageFromPlanesIgnoringVisibilityOfPlanesWithRectRebuildObjectRepresentationsBeforeDrawAndBackgroundColorToDrawAndImageScaleWithDrawingContextType(
+                                 own, Representation::unionRectOfAllPlanes(own), std::nullopt, 1, kCairo);
+            benchmark::DoNotOptimize(image);
+            if (image)
+                image->teardown();
+        }
     } else {
         const platform::Image source = bigPicture();
         for (auto _ : state)
             cairo_surface_destroy(cairoReplace(source));
     }
     state.counters["threads"] = double(std::thread::hardware_concurrency());
-    state.SetLabel(ours ? "colour replace of a 2,048 x 2,048 picture: composite and gradient"
-                        : "cairo: a copy of the picture and the gradient with the colour operator");
+    state.SetLabel(kind == 1   ? "colour replace of a 2,048 x 2,048 picture: composite and gradient"
+                   : kind == 2 ? "its composite of the picture alone"
+                               : "cairo: a copy of the picture and the gradient with the colour operator");
 }
-BENCHMARK(BM_ColorReplace2048)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ColorReplace2048)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // --- Extrusion of a large star ----------------------------------------------------------------------
 
@@ -341,13 +373,24 @@ struct ExtrudeScene {
         compositor->teardown();
         canvas->teardown();
     }
+    // One pass of the compositor: with dirty content (outline, faces, painting), or after a move
+    // (geometry only).
     std::shared_ptr<BitmapPlane> pass(bool content)
     {
-        const auto planes = extrude
-                                ->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
-                                    representation, 2, *compositor, content, true, 0);
-        return planes.empty() ? nullptr : std::dynamic_pointer_cast<BitmapPlane>(planes.front());
+        if (content) {
+            extrude->filterCollection()->filterWantsObjectsMarkedAsDirty();
+        } else {
+            star->moveByDelta(m_step, 0);
+            m_step = -m_step;
+        }
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        for (const auto& plane : representation->planes())
+            if (plane->responsibleCreator() == extrude)
+                if (auto bitmap = std::dynamic_pointer_cast<BitmapPlane>(plane))
+                    return bitmap;
+        return nullptr;
     }
+    double m_step = 1;
     std::vector<MNBaseExtrudeFilter::Face> faces() const
     {
         const auto planes =
@@ -448,16 +491,21 @@ void BM_StarExtrusion(benchmark::State& state)
         auto plane = scene.pass(true);
         for (auto _ : state)
             cairo_surface_destroy(cairoQuads(faces, plane->rect(), 2, *scene.extrude));
-    } else {
+    } else if (kind == 2) {
         scene.pass(true);
         for (auto _ : state)
             benchmark::DoNotOptimize(scene.pass(false));
+    } else {
+        // Where the time goes: the outline and its sorted faces alone.
+        for (auto _ : state)
+            benchmark::DoNotOptimize(scene.faces());
     }
     state.counters["threads"] = double(std::thread::hardware_concurrency());
     state.SetLabel(kind == 0   ? "a 1,000-point star's colour extrusion at scale 2: first pass"
                    : kind == 1 ? "cairo filling the same quads unsorted in one loop"
-                               : "moving it: a geometry-only pass");
+                   : kind == 2 ? "moving it: a geometry-only pass"
+                               : "its outline and sorted faces alone");
 }
-BENCHMARK(BM_StarExtrusion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_StarExtrusion)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

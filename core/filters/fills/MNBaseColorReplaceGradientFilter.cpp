@@ -37,8 +37,7 @@ std::vector<MNBaseColorReplaceGradientFilter::PlanePointer> MNBaseColorReplaceGr
     if (!representation)
         return {};
     const auto planes =
-        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-            0, true, true);
+        Support::sourcePlanesForFilter(*representation, 0, this);
     if (planes.empty())
         return {};
     const platform::Rect unionRect = Representation::unionRectOfAllPlanes(planes);
@@ -80,6 +79,9 @@ std::vector<MNBaseColorReplaceGradientFilter::PlanePointer> MNBaseColorReplaceGr
                 }
             }
         }
+        // The plane keeps a copy: handing it the finished pixels as an image spares copying them.
+        if (image && image->contextRef())
+            image->convertToInternalCGImage();
         picture->setImageDescriptor(image);
         if (image)
             image->teardown();

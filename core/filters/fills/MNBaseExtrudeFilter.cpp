@@ -136,8 +136,7 @@ std::vector<MNBaseExtrudeFilter::PlanePointer> MNBaseExtrudeFilter::
     if (!representation)
         return {};
     const auto planes =
-        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-            0, true, true);
+        Support::sourcePlanesForFilter(*representation, 0, this);
     // Nothing to extrude: an earlier plane is not asked for again and goes.
     if (planes.empty())
         return {};
@@ -200,29 +199,52 @@ std::vector<MNBaseExtrudeFilter::PlanePointer> MNBaseExtrudeFilter::
                 a = platform::Point(a.x - ux, a.y - uy);
                 b = platform::Point(b.x + ux, b.y + uy);
             };
+            // Faces in a row that share their colour and their turn are filled as one path: the
+            // same picture (they overlap only where their edges were lengthened, winding the
+            // same way) in far fewer fills, without seams between them.
+            platform::MutablePath batch;
+            std::optional<platform::Color> batchColor;
+            int batchTurn = 0;
+            const auto flush = [&] {
+                if (batch.isEmpty())
+                    return;
+                if (batchColor)
+                    context->setFillColor(*batchColor);
+                context->fillPath(batch.path(), platform::FillRule::NonZero);
+                batch = platform::MutablePath();
+            };
             for (const Face& face : faces) {
                 platform::Point q1 = pixel(face.p1);
                 platform::Point q2 = pixel(face.p2);
                 platform::Point c1 = pixel(face.cp1);
                 platform::Point c2 = pixel(face.cp2);
+                // Twice the signed area of q1 q2 c2 c1: a face without area paints nothing.
+                const double area = (q1.x * q2.y - q2.x * q1.y) + (q2.x * c2.y - c2.x * q2.y) + (c2.x * c1.y - c1.x * c2.y) +
+                                    (c1.x * q1.y - q1.x * c1.y);
+                if (!(std::fabs(area) > 1e-9))
+                    continue;
+                const int turn = area > 0 ? 1 : -1;
                 const float angle = faceAngleFromPointToPoint(q1, q2);
-                const platform::Point corner = q1;
+                std::optional<platform::Color> color = coloring ? coloring(q1, angle) : std::nullopt;
+                if (color != batchColor || turn != batchTurn)
+                    flush();
+                batchColor = color;
+                batchTurn = turn;
                 lengthen(q1, q2);
                 lengthen(c1, c2);
-                platform::MutablePath quad;
-                quad.moveTo(q1);
-                quad.lineTo(q2);
-                quad.lineTo(c2);
-                quad.lineTo(c1);
-                quad.close();
-                if (coloring)
-                    if (const auto color = coloring(corner, angle))
-                        context->setFillColor(*color);
-                context->fillPath(quad.path(), platform::FillRule::NonZero);
+                batch.moveTo(q1);
+                batch.lineTo(q2);
+                batch.lineTo(c2);
+                batch.lineTo(c1);
+                batch.close();
             }
+            flush();
             image->endAccessingCGContext();
         }
     }
+    // The plane keeps a copy: handing it the finished pixels as an image spares copying them.
+    if (image && image->contextRef())
+        image->convertToInternalCGImage();
     plane->setImageDescriptor(image);
     if (image)
         image->teardown();

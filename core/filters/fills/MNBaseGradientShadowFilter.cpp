@@ -178,8 +178,7 @@ std::vector<MNBaseGradientShadowFilter::PlanePointer> MNBaseGradientShadowFilter
     if (hasOffset() && !(n.opacity > 0))
         return {};
     const auto planes =
-        representation->allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
-            kSourcePlaneTypeMask, true, true);
+        Support::sourcePlanesForFilter(*representation, kSourcePlaneTypeMask, this);
     if (planes.empty())
         return {};
     const platform::Rect unionRect = Representation::unionRectOfAllPlanes(planes);
@@ -338,6 +337,9 @@ MNBaseGradientShadowFilter::PlanePointer MNBaseGradientShadowFilter::rasterShado
         image->useMetalToMultiplyAByWithCommandBufferAndDrawingContextProvider(
             n.opacity, compositor.commandBufferForRebuildRender(), compositor.drawingContextProvider());
     }
+    // The plane keeps a copy: handing it finished pixels as an image spares copying them.
+    if (image && image->contextRef())
+        image->convertToInternalCGImage();
     // Without a new picture a shadow keeps its last one; a glow shows none.
     if (image || !hasOffset())
         plane->setImageDescriptor(image);

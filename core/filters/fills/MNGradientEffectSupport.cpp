@@ -151,6 +151,16 @@ bool MNGradientEffectSupport::hasArea(const platform::Rect& rect)
     return isFinite(rect) && rect.size.width > 0 && rect.size.height > 0;
 }
 
+std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
+MNGradientEffectSupport::sourcePlanesForFilter(const MNCompositorBaseObjectRepresentation& representation,
+                                               std::uint32_t typeMask, const platform::Object* filter)
+{
+    auto planes = representation.allOrderedPlanesAndSubPlanesMatchingTypeFlagsOnlyReturnVisibleOnlyReturnUsedInTheCurrentRenderingPass(
+        typeMask, true, true);
+    std::erase_if(planes, [filter](const auto& plane) { return plane && plane->responsibleCreator().get() == filter; });
+    return planes;
+}
+
 // --- Gradients -----------------------------------------------------------------------------------
 
 bool MNGradientEffectSupport::drawAlike(const MNGradient* a, const MNGradient* b)

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class MNBaseFilter;
 class MNGradient;
@@ -79,6 +80,12 @@ public:
         made = true;
         return plane;
     }
+
+    // The representation's visible planes of this pass matching the type mask, without the
+    // ones `filter` made: a filter asked twice in one pass never works on its own result.
+    static std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>
+    sourcePlanesForFilter(const MNCompositorBaseObjectRepresentation& representation, std::uint32_t typeMask,
+                          const platform::Object* filter);
 
     // --- Gradients
     // Reads the two relative points; an older document's direction (when it is a number) is
