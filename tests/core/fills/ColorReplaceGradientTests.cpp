@@ -81,8 +81,9 @@ TEST(ColorReplaceGradient, ANewFilterAnswersItsClassAndOffersItsEditors)
     EXPECT_EQ(radial->gradient()->colorAtPosition(0), platform::Color::rgb(0, 1, 1, 1));
     EXPECT_EQ(radial->gradient()->colorAtPosition(1), platform::Color::rgb(0, 1, 0, 1));
     for (const auto& row : radial->propertyEditDictionaries())
-        if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end())
+        if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end()) {
             EXPECT_TRUE(radial->respondsToKey(key->second.stringValue())) << key->second.stringValue();
+        }
     EXPECT_TRUE(platform::ClassRegistry::shared().classNamed("MNColorReplaceGradientFilter"));
     EXPECT_TRUE(platform::ClassRegistry::shared().classNamed("MNRadialColorReplaceGradientFilter"));
 }

@@ -74,8 +74,9 @@ TEST(Extrude, NewExtrusionsAnswerTheirClassAndTakeSizeScaledOffsets)
         EXPECT_FLOAT_EQ(extrude->yOffset(), 15);
         EXPECT_EQ(extrude->inset(), 0);
         for (const auto& row : extrude->propertyEditDictionaries())
-            if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end())
+            if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end()) {
                 EXPECT_TRUE(extrude->respondsToKey(key->second.stringValue())) << key->second.stringValue();
+            }
     }
     auto color = MNBaseFilter::createNewFilter<MNColorExtrudeFilter>();
     Canvas canvas;

@@ -98,8 +98,9 @@ TEST(GradientShadow, NewShadowsAndGlowsTakeTheirDefaultsForTheObjectsSize)
             EXPECT_EQ(filter->alignWithObjectTransform(), row.aligned);
             EXPECT_EQ(editedKeys(*filter), row.keys);
             for (const auto& key : row.keys)
-                if (key != "editor")
+                if (key != "editor") {
                     EXPECT_TRUE(filter->respondsToKey(key)) << key;
+                }
         }
         auto filter = row.make();
         auto gradient = filter->valueForKey("gradient").objectAs<MNGradient>();

@@ -68,8 +68,9 @@ TEST(PatternBorder, AVectorObjectGetsAPictureRingAndNoLongerCountsAsPureVectors)
     rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(border, rect);
     EXPECT_FALSE(rect->resultsInPurePathPlanesAfterApplyingFiltersIgnoringFiltersInSet(true, {}));
     for (const auto& row : border->propertyEditDictionaries())
-        if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end())
+        if (auto key = row.asDictionary()->find("ValueTargetKey"); key != row.asDictionary()->end()) {
             EXPECT_TRUE(border->respondsToKey(key->second.stringValue())) << key->second.stringValue();
+        }
     auto compositor = canvas.compositor();
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     auto plane = std::dynamic_pointer_cast<BitmapPlane>(planeOf(*compositor, rect, *border));
