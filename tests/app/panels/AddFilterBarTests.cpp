@@ -747,7 +747,7 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
 
 } // namespace
 
-TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBarAndUndoes)
+TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithAGeneratedPatternFromTheBarAndUndoes)
 {
     MainWindow& window = openWindow();
     StylesContentView* panel = stylesPanel(window);
@@ -780,9 +780,9 @@ TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBa
     pump(0.3);
     names = classNamesOf(rect->filterCollection()->filters());
     ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithGeneratedPatternFilter"), names.end());
-    const QImage striped = canvas->grab().toImage();
-    savePicture(striped, "canvas-generated-pattern-fill-added.png");
-    EXPECT_GT(differingPixels(tiled, striped), 500) << "stripes replace the tiles";
+    const QImage generated = canvas->grab().toImage();
+    savePicture(generated, "canvas-generated-pattern-fill-added.png");
+    EXPECT_GT(differingPixels(tiled, generated), 500) << "rounded rectangles replace the tiles";
 
     auto undo = canvasView(window)->document()->undoManager();
     undo->undo();

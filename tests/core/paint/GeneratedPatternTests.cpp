@@ -48,27 +48,29 @@ bool isStripe(const std::array<int, 4>& p) { return p[2] > 200; }
 
 // --- Framework -------------------------------------------------------------------------------------
 
-TEST(GeneratedPatternKinds, TheListResolvesTheKindsThatExistInMenuOrder)
+TEST(GeneratedPatternKinds, TheListGivesTheTenKindsInMenuOrderEachWithItsOwnName)
 {
     const auto classes = MNBaseGeneratedPattern::generatedPatternClasses();
     std::vector<std::string> names;
     for (const auto* kind : classes)
         names.push_back(kind->name());
-    // Grid, checkerboard and stripes stand at 5, 6 and 7 of the full list; the kinds before and
-    // after them come later.
-    const std::vector<std::string> built = {"MNGridGeneratedPattern", "MNCheckerboardGeneratedPattern", "MNStripesGeneratedPattern"};
-    std::vector<std::string> present;
-    for (const auto& name : names)
-        if (std::find(built.begin(), built.end(), name) != built.end())
-            present.push_back(name);
-    EXPECT_EQ(present, built);
-    EXPECT_EQ(MNBaseGeneratedPattern::generatedPatternClassNames().size(), 10u);
-    EXPECT_EQ(MNBaseGeneratedPattern::generatedPatternClassNames()[9], "MNGradientPerlinNoiseGeneratedPattern");
+    const std::vector<std::string> expected = {
+        "MNStarsGeneratedPattern",      "MNRectsGeneratedPattern",       "MNEllipseGeneratedPattern",
+        "MNLettersGeneratedPattern",    "MNClipartGeneratedPattern",     "MNGridGeneratedPattern",
+        "MNCheckerboardGeneratedPattern", "MNStripesGeneratedPattern",   "MNPerlinNoiseGeneratedPattern",
+        "MNGradientPerlinNoiseGeneratedPattern"};
+    EXPECT_EQ(names, expected);
+    std::vector<std::string> titles;
     for (const auto* kind : classes) {
         auto pattern = MNBaseGeneratedPattern::newPatternOfClass(*kind);
         ASSERT_TRUE(pattern) << kind->name();
         EXPECT_NE(pattern->displayNameKey(), "NO NAME SET");
+        titles.push_back(pattern->displayNameInTimeline());
+        EXPECT_NE(titles.back(), pattern->displayNameKey()) << "localised: " << kind->name();
+        pattern->teardown();
     }
+    EXPECT_EQ(titles.front(), "Stars");
+    EXPECT_EQ(titles.back(), "Gradient Noise");
     EXPECT_FALSE(MNBaseGeneratedPattern::newPatternOfClass(MNBaseGeneratedPattern::classInfo()));
 }
 
