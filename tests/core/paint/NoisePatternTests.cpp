@@ -269,3 +269,26 @@ TEST(GradientNoisePattern, ReadsBackCopiesEqualAndWhatIsNoGradientReadsNone)
     damaged->teardown();
     noise->teardown();
 }
+
+TEST(NoiseSetters, EveryNumberOfBothKindsUndoesAndRedoes)
+{
+    const std::vector<std::shared_ptr<MNBaseGeneratedPattern>> kinds = {
+        MNBaseGeneratedPattern::create<MNPerlinNoiseGeneratedPattern>(),
+        MNBaseGeneratedPattern::create<MNGradientPerlinNoiseGeneratedPattern>()};
+    for (const auto& pattern : kinds)
+        for (const auto& [key, value] : std::vector<std::pair<std::string, float>>{{"octaves", 7}, {"frequency", 33}, {"bands", 2.5f}}) {
+            auto host = std::make_shared<Host>();
+            pattern->setDelegate(host);
+            const float before = pattern->valueForKey(key).floatValue();
+            ASSERT_TRUE(pattern->setValueForKey(platform::Value(value), key));
+            EXPECT_EQ(host->changes, 1) << key;
+            ASSERT_TRUE(host->undo->undo()) << key;
+            EXPECT_EQ(pattern->valueForKey(key).floatValue(), before) << key;
+            ASSERT_TRUE(host->undo->redo()) << key;
+            EXPECT_EQ(pattern->valueForKey(key).floatValue(), value) << key;
+            host->undo->removeAllActions();
+            pattern->setDelegate(nullptr);
+        }
+    for (const auto& pattern : kinds)
+        pattern->teardown();
+}
