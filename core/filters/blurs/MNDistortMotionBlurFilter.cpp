@@ -57,7 +57,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
 {
     if (!representation)
         return {};
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const float length = p->size * effectsScalingOf(representation->object().get());
     MNFilterEffectPass::Variation variation;
     variation.guard = p->size;

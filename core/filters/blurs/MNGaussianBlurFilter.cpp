@@ -54,7 +54,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
 {
     if (!representation)
         return {};
-    const float radius = parameterSnapshot()->radius;
+    const float radius = parameters()->radius;
     const float e = effectsScalingOf(representation->object().get());
     const float reach = radius * e;
     MNFilterEffectPass::Variation variation;
