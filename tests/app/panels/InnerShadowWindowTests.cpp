@@ -208,9 +208,10 @@ TEST_F(InnerShadowsInTheWindow, APersonAddsInnerShadowsAndGlowsAndTurnsARimGradi
 
     // Its Edit Gradient button puts the gradient's handles on the canvas.
     ButtonValueEditor* edit = nullptr;
-    for (auto* button : panel->findChildren<ButtonValueEditor*>())
-        if (PropertyDescription::stringOrEmpty(button->valueDescription(), MNPropertyDescriptionKeys::kTitle) == "Edit Gradient")
-            edit = button;
+    for (auto* widget : panel->findChildren<QWidget*>())
+        if (auto* button = dynamic_cast<ButtonValueEditor*>(widget))
+            if (PropertyDescription::stringOrEmpty(button->valueDescription(), MNPropertyDescriptionKeys::kTitle) == "Edit Gradient")
+                edit = button;
     ASSERT_TRUE(edit) << "the glow's row has its Edit Gradient button";
     QTest::mouseClick(edit->button(), Qt::LeftButton, Qt::NoModifier, edit->button()->rect().center());
     pump(0.2);
