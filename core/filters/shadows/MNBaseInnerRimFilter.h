@@ -12,6 +12,7 @@
 #include "core/filters/shadows/MNShadowFilterSupport.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterCollection.h"
+#include "core/paint/MNColorHandleDelegate.h"
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/KeyedArchiver.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 struct MNInnerRimFilterParameters {
     float radius = 0;
@@ -60,13 +62,16 @@ public:
         return true;
     }
 
+    // The numbers, the blend mode, then the colour of a filter that has one.
     void encodeWithCoder(platform::KeyedArchiver& coder) const override
     {
         MNBaseFilter::encodeWithCoder(coder);
         this->encodeNumbers(coder, Filter::kStoredNumbers);
         coder.encodeInt32(blendMode(), "blendMode");
+        if constexpr (kHasColor)
+            this->encodeColor(coder);
     }
-    // Absent numbers, and numbers that are not numbers, read 0.
+    // Absent numbers, and numbers that are not numbers, read 0; no stored colour, no handle.
     void initWithCoder(platform::KeyedUnarchiver& coder) override
     {
         MNBaseFilter::initWithCoder(coder);
@@ -74,17 +79,24 @@ public:
         this->decodeNumbers(coder, read, Filter::kStoredNumbers);
         read.blendMode = coder.decodeInt32("blendMode");
         this->storeParameters([&](Parameters& p) { p = read; });
+        if constexpr (kHasColor)
+            this->decodeColor(coder);
     }
     std::shared_ptr<platform::Object> copy() const override
     {
         auto made = std::static_pointer_cast<Filter>(MNBaseFilter::copy());
-        if (made)
-            this->copyParametersTo(*made);
+        if (!made)
+            return nullptr;
+        this->copyParametersTo(*made);
+        if constexpr (kHasColor)
+            this->copyColorTo(*made);
         return made;
     }
 
 protected:
     using Number = typename Base::template StoredNumber<float>;
+    // Whether the filter stands on the base with a palette colour.
+    static constexpr bool kHasColor = std::is_base_of_v<MNColorHandleDelegate, Base>;
 
     void markUsersDirty() const
     {

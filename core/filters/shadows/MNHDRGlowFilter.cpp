@@ -41,12 +41,6 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNHDRGlowFilter)
 
 namespace {
 
-bool isFinite(const platform::Rect& rect)
-{
-    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
-           std::isfinite(rect.size.height);
-}
-
 float finiteOrZero(float v)
 {
     return v == v ? v : 0.f;
@@ -140,7 +134,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNHDRGlo
     const platform::Rect imageRect = MNBlurredPlanePipeline::alignedRectForCompositor(
         grownByRadii(Representation::unionRectOfAllPlanes(sources), p->xRadius, p->yRadius, s), compositor);
     // A radius without end leaves no plane (an earlier one goes) rather than an endless one.
-    if (!isFinite(imageRect))
+    if (!MNBlurredPlanePipeline::rectIsFinite(imageRect))
         return {};
     double c = contentsScaleForImageRectWithContentsScaleReducedQuality(
         imageRect, contentsScale, compositor.reduceQualityOfFiltersNotRequiringFullResolution());

@@ -52,23 +52,3 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNInnerG
                       [rgba, e](const auto& silhouette, double blurRadius, double c, MNCompositor& compositor,
                                 const platform::Rect&) { return colouredRim(silhouette, blurRadius, c, compositor, rgba, e); });
 }
-
-void MNInnerGlowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseInnerRimFilter::encodeWithCoder(coder);
-    encodeColor(coder);
-}
-
-void MNInnerGlowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseInnerRimFilter::initWithCoder(coder);
-    decodeColor(coder);
-}
-
-std::shared_ptr<platform::Object> MNInnerGlowFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNInnerGlowFilter>(MNBaseInnerRimFilter::copy());
-    if (made)
-        copyColorTo(*made);
-    return made;
-}

@@ -20,17 +20,6 @@ using Representation = MNCompositorBaseObjectRepresentation;
 
 namespace {
 
-bool isFinite(const platform::Rect& rect)
-{
-    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
-           std::isfinite(rect.size.height);
-}
-
-bool hasArea(const platform::Rect& rect)
-{
-    return isFinite(rect) && rect.size.width > 0 && rect.size.height > 0;
-}
-
 // Found again and marked used; an earlier pass may have let it count for outlines.
 template <class Plane>
 std::shared_ptr<Plane> foundPlane(Representation& representation, const std::string& identifier)
@@ -62,11 +51,11 @@ MNInnerRimPipeline::PlaneList MNInnerRimPipeline::
         return {};
     const platform::Rect unionRect = Representation::unionRectOfAllPlanes(sources);
     // A parameter without end leaves no planes rather than endless ones.
-    if (!isFinite(unionRect) || !std::isfinite(hooks.margin))
+    if (!MNBlurredPlanePipeline::rectIsFinite(unionRect) || !std::isfinite(hooks.margin))
         return {};
     const platform::Rect imageRect = MNBlurredPlanePipeline::alignedRectForCompositor(
         platform::rectInset(unionRect, -hooks.margin, -hooks.margin), compositor);
-    if (!isFinite(imageRect))
+    if (!MNBlurredPlanePipeline::rectIsFinite(imageRect))
         return {};
     double c = MNBlurredPlanePipeline::contentsScaleLimitedForRectWithDrawingContextType(imageRect, contentsScale, 1);
     if (compositor.reduceQualityOfFiltersNotRequiringFullResolution() && c > 1)
@@ -82,7 +71,8 @@ MNInnerRimPipeline::PlaneList MNInnerRimPipeline::
         platform::Rect sourceRect = imageRect;
         sourceRect.origin.x += hooks.sourceOffset.x;
         sourceRect.origin.y += hooks.sourceOffset.y;
-        if (renderingMode != BasePlane::kRenderingModeWireframe && hasArea(imageRect) && isFinite(sourceRect)) {
+        if (renderingMode != BasePlane::kRenderingModeWireframe && MNBlurredPlanePipeline::rectIsFiniteWithArea(imageRect) &&
+            MNBlurredPlanePipeline::rectIsFinite(sourceRect)) {
             const std::int32_t contextType = MNBlurredPlanePipeline::drawingContextTypeForCompositor(compositor);
             // Work queued for the source planes must land before they are composited.
             compositor.commitOutstandingCommandBufferIfActiveAndBeginNewCommandBuffer();

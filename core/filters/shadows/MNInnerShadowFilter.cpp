@@ -55,23 +55,3 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNInnerS
                       [rgba, e](const auto& silhouette, double blurRadius, double c, MNCompositor& compositor,
                                 const platform::Rect&) { return colouredRim(silhouette, blurRadius, c, compositor, rgba, e); });
 }
-
-void MNInnerShadowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    MNBaseInnerRimFilter::encodeWithCoder(coder);
-    encodeColor(coder);
-}
-
-void MNInnerShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseInnerRimFilter::initWithCoder(coder);
-    decodeColor(coder);
-}
-
-std::shared_ptr<platform::Object> MNInnerShadowFilter::copy() const
-{
-    auto made = std::static_pointer_cast<MNInnerShadowFilter>(MNBaseInnerRimFilter::copy());
-    if (made)
-        copyColorTo(*made);
-    return made;
-}

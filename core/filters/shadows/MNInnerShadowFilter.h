@@ -47,10 +47,6 @@ public:
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
-
     // Archived in this order, before the blend mode and the colour.
     static constexpr std::array<Number, 4> kStoredNumbers{{{"radius", &Parameters::radius},
                                                           {"xOffset", &Parameters::xOffset},
