@@ -35,6 +35,11 @@
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNHDRGlowFilter.h"
+#include "core/filters/shadows/MNInnerGlowFilter.h"
+#include "core/filters/shadows/MNInnerGradientGlowFilter.h"
+#include "core/filters/shadows/MNInnerGradientShadowFilter.h"
+#include "core/filters/shadows/MNInnerShadowFilter.h"
 #include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNReflectionFilter.h"
@@ -103,6 +108,11 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNPerspectiveShadowFilter::classInfo();
     MNInvertedPerspectiveShadowFilter::classInfo();
     MNReflectionFilter::classInfo();
+    MNInnerShadowFilter::classInfo();
+    MNInnerGlowFilter::classInfo();
+    MNInnerGradientShadowFilter::classInfo();
+    MNInnerGradientGlowFilter::classInfo();
+    MNHDRGlowFilter::classInfo();
     MNColorControlFilter::classInfo();
     MNHueAdjustFilter::classInfo();
     MNInvertFilter::classInfo();

@@ -62,7 +62,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
 {
     if (!representation)
         return {};
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const float length = boundedBlurReach(p->size, kMaximumSize) * effectsScalingOf(representation->object().get());
     MNFilterEffectPass::Variation variation;
     variation.guard = boundedBlurReach(p->size, kMaximumSize);

@@ -37,7 +37,7 @@ void MNDistortZoomBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject&) const
 {
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     newFilterRect = MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(
         currentFilterRect, p->amount, p->centerX, p->centerY);
 }
@@ -58,7 +58,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
 {
     if (!representation)
         return {};
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const float amount = finiteOrZero(p->amount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
     MNFilterEffectPass::Variation variation;
     variation.guard = p->amount;

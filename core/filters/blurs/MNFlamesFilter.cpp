@@ -292,7 +292,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNFlames
 {
     if (!representation)
         return {};
-    const auto values = parameterSnapshot();
+    const auto values = parameters();
     // No flames (and an earlier plane goes) while either is not above 0.
     if (!(values->opacity > 0.f) || !(values->size > 0.f))
         return {};

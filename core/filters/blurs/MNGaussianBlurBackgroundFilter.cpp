@@ -64,7 +64,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
     if (!representation)
         return {};
     // A radius that is not a number blurs nothing; a negative one blurs as little.
-    const float radius = std::max(0.f, finiteOrZero(parameterSnapshot()->radius));
+    const float radius = std::max(0.f, finiteOrZero(parameters()->radius));
     const float e = effectsScalingOf(representation->object().get());
     MNBackgroundBlurPass::Variation variation;
     variation.padding = radius;

@@ -59,7 +59,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
 {
     if (!representation)
         return {};
-    const float radius = boundedBlurReach(parameterSnapshot()->radius, kMaximumRadius);
+    const float radius = boundedBlurReach(parameters()->radius, kMaximumRadius);
     const float e = effectsScalingOf(representation->object().get());
     const float reach = radius * e;
     MNFilterEffectPass::Variation variation;

@@ -221,7 +221,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGlassB
 {
     if (!representation)
         return {};
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const float scale = finiteOrZero(p->scale);
     const float strength = finiteOrZero(p->strength);
     const std::int64_t index = displacementIndex();

@@ -70,7 +70,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNMotion
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
 {
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const auto color = colorComponents();
     // A colour that could not be read leaves nothing to draw.
     if (!representation || !color)

@@ -43,7 +43,7 @@ void MNZoomBlurOverlayFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject&) const
 {
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     newFilterRect = MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(
         currentFilterRect, p->amount, p->centerX, p->centerY);
 }
@@ -66,7 +66,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNZoomBl
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
 {
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     const auto color = colorComponents();
     // A colour that could not be read leaves nothing to draw.
     if (!representation || !color)

@@ -44,7 +44,7 @@ public:
     {
         if (!representation)
             return {};
-        const auto values = this->parameterSnapshot();
+        const auto values = this->parameters();
         const float e = MNFilterParameterSupport::effectsScalingOf(representation->object().get());
         MNFilterEffectPass::Variation variation = Filter::effectVariation(*values, e);
         variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagWholeImageEffect;

@@ -44,7 +44,7 @@ platform::ValueArray MNColorControlFilter::propertyEditDictionaries() const
 
 std::shared_ptr<MNColorModifier> MNColorControlFilter::makeColorModifierStateWithChangeMagicNumber(std::int64_t number) const
 {
-    const auto p = parameterSnapshot();
+    const auto p = parameters();
     return std::make_shared<MNColorModifierState<ColorControls>>(ColorControls{p->saturation, p->contrast, p->brightness},
                                                                  number);
 }

@@ -36,5 +36,5 @@ platform::ValueArray MNHueAdjustFilter::propertyEditDictionaries() const
 
 std::shared_ptr<MNColorModifier> MNHueAdjustFilter::makeColorModifierStateWithChangeMagicNumber(std::int64_t number) const
 {
-    return std::make_shared<MNColorModifierState<HueAdjust>>(HueAdjust{parameterSnapshot()->angle}, number);
+    return std::make_shared<MNColorModifierState<HueAdjust>>(HueAdjust{parameters()->angle}, number);
 }

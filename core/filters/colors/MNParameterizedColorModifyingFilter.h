@@ -22,5 +22,5 @@ public:
     }
 
 protected:
-    void floatParametersDidChange() override { this->updateChangeMagicNumber(); }
+    void parametersDidChange() override { this->updateChangeMagicNumber(); }
 };

@@ -66,7 +66,7 @@ std::shared_ptr<MNColorModifier> MNReplaceColorFilter::makeColorModifierStateWit
     // Without a colour (one that did not read) there is nothing to move towards.
     if (!color)
         return std::make_shared<MNColorModifierState<Unchanged>>(Unchanged{}, number);
-    const double strength = MNFilterParameterSupport::finiteOrZero(parameterSnapshot()->strength);
+    const double strength = MNFilterParameterSupport::finiteOrZero(parameters()->strength);
     return std::make_shared<MNColorModifierState<ReplaceColor>>(
         ReplaceColor{strength, {double((*color)[0]), double((*color)[1]), double((*color)[2])}}, number);
 }

@@ -91,7 +91,7 @@ std::shared_ptr<MNImageDescriptor> MNRubberStampMaskFilter::
         MNCompositor&, std::int32_t, const std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>>&,
         const platform::Rect& rect)
 {
-    const auto values = parameterSnapshot();
+    const auto values = parameters();
     const float e = MNFilterParameterSupport::effectsScalingOf(representation ? representation->object().get() : nullptr);
     double c = contentsScale;
     // The image stays within the largest bitmap and 16 megapixels: the noise is soft, and finer

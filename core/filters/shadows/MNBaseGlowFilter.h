@@ -80,7 +80,7 @@ public:
         Parameters read;
         this->decodeNumbers(coder, read, kStoredNumbers);
         read.blendMode = coder.decodeInt32("blendMode");
-        this->editParameters([&](Parameters& p) { p = read; });
+        this->storeParameters([&](Parameters& p) { p = read; });
     }
 
 protected:

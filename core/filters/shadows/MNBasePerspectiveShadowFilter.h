@@ -1,8 +1,9 @@
 #pragma once
 
 // What the perspective and inverted perspective shadows share: their numbers (every change
-// undoable and reported), class answers, common defaults, the archive of the shared numbers and
-// the render pass with the parameters read once. `Filter` names `kInverted`.
+// undoable and reported), class answers, common defaults, editor rows, the archive and the
+// render pass with the parameters read once. `Filter` names `kInverted` and its archived numbers:
+// `kBeforeBlendMode` (written before the blend mode) and `kAfterFading` (after the fading).
 
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/filters/shadows/MNBaseColoredShadowFilter.h"
@@ -104,6 +105,35 @@ public:
         return made;
     }
 
+    // The numbers as floats under their keys, with the blend mode and the fading between the
+    // filter's two lists and the colour last.
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override
+    {
+        MNBaseFilter::encodeWithCoder(coder);
+        this->encodeNumbers(coder, Filter::kBeforeBlendMode);
+        coder.encodeInt32(blendMode(), "blendMode");
+        coder.encodeFloat(fading(), "fading");
+        this->encodeNumbers(coder, Filter::kAfterFading);
+        this->encodeColor(coder);
+    }
+    // Absent numbers read 0, an absent fading 1 (no fade), an absent colour black.
+    void initWithCoder(platform::KeyedUnarchiver& coder) override
+    {
+        MNBaseFilter::initWithCoder(coder);
+        Parameters read;
+        this->decodeNumbers(coder, read, Filter::kBeforeBlendMode);
+        this->decodeNumbers(coder, read, Filter::kAfterFading);
+        read.blendMode = coder.decodeInt32("blendMode");
+        if (coder.containsValueForKey("fading")) {
+            const float f = coder.decodeFloat("fading");
+            read.fading = f == f ? f : 1.f;
+        }
+        this->storeParameters([&](Parameters& p) { p = read; });
+        this->decodeColor(coder);
+        // A shadow stored without its colour is black.
+        this->installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
+    }
+
 protected:
     float scaledDefault(double base, double minimum, double maximum, const std::shared_ptr<MNBaseObject>& object)
     {
@@ -123,34 +153,22 @@ protected:
         setFading(0.4f);
         this->installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
     }
-    // The numbers as floats under their keys, in the order given, with the blend mode before
-    // the fading and the colour last.
-    template <class Before, class After>
-    void encodeInOrder(platform::KeyedArchiver& coder, const Before& beforeBlendMode, const After& afterFading) const
+    // The rows both shadows show; `shapeRow` is the far edge's own (inset or expansion).
+    platform::ValueArray perspectiveEditorRows(platform::Value shapeRow, bool heightSpaced, float opacityMaximum) const
     {
-        MNBaseFilter::encodeWithCoder(coder);
-        this->encodeNumbers(coder, beforeBlendMode);
-        coder.encodeInt32(blendMode(), "blendMode");
-        coder.encodeFloat(fading(), "fading");
-        this->encodeNumbers(coder, afterFading);
-        this->encodeColor(coder);
+        using namespace MNShadowFilterSupport;
+        auto rows = MNBaseFilter::propertyEditDictionaries();
+        rows.push_back(sliderRow("radius", 0, 30, "_Radius", {.length = true}));
+        rows.push_back(sliderRow("xOffset", -250, 250, "_XOffset", {.length = true, .spacingBefore = true}));
+        rows.push_back(sliderRow("yOffset", -200, 200, "_YOffset", {.length = true}));
+        rows.push_back(sliderRow("height", 0, 1, "_Height", {.length = true, .spacingBefore = heightSpaced}));
+        rows.push_back(std::move(shapeRow));
+        rows.push_back(sliderRow("opacity", 0, opacityMaximum, "_Opacity", {.spacingBefore = true}));
+        rows.push_back(sliderRow("fading", 0, 1, "_Fading"));
+        rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
+        rows.push_back(colorRow(std::nullopt));
+        return rows;
     }
-    // Absent numbers read 0, an absent fading 1 (no fade), an absent colour black.
-    template <class Before, class After>
-    void decodeAll(platform::KeyedUnarchiver& coder, const Before& beforeBlendMode, const After& afterFading)
-    {
-        MNBaseFilter::initWithCoder(coder);
-        Parameters read;
-        this->decodeNumbers(coder, read, beforeBlendMode);
-        this->decodeNumbers(coder, read, afterFading);
-        read.blendMode = coder.decodeInt32("blendMode");
-        if (coder.containsValueForKey("fading")) {
-            const float f = coder.decodeFloat("fading");
-            read.fading = f == f ? f : 1.f;
-        }
-        this->editParameters([&](Parameters& p) { p = read; });
-        this->decodeColor(coder);
-        // A shadow stored without its colour is black.
-        this->installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
-    }
+
+    using Number = typename MNBaseColoredShadowFilter<Filter, MNPerspectiveShadowFilterParameters>::template StoredNumber<float>;
 };

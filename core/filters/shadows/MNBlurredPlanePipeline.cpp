@@ -22,13 +22,12 @@ namespace {
 
 bool isFinite(const platform::Rect& rect)
 {
-    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
-           std::isfinite(rect.size.height);
+    return MNBlurredPlanePipeline::rectIsFinite(rect);
 }
 
 bool hasArea(const platform::Rect& rect)
 {
-    return isFinite(rect) && rect.size.width > 0 && rect.size.height > 0;
+    return MNBlurredPlanePipeline::rectIsFiniteWithArea(rect);
 }
 
 // The path plane of radius 0: the exact outline of the source planes, relative to their union,
@@ -84,6 +83,17 @@ MNBlurredPlanePipeline::PlaneList pathPlanePass(const std::shared_ptr<MNBaseFilt
 }
 
 } // namespace
+
+bool MNBlurredPlanePipeline::rectIsFinite(const platform::Rect& rect)
+{
+    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
+           std::isfinite(rect.size.height);
+}
+
+bool MNBlurredPlanePipeline::rectIsFiniteWithArea(const platform::Rect& rect)
+{
+    return rectIsFinite(rect) && rect.size.width > 0 && rect.size.height > 0;
+}
 
 platform::Rect MNBlurredPlanePipeline::alignedRectForCompositor(const platform::Rect& rect, const MNCompositor& compositor)
 {

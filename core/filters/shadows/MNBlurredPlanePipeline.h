@@ -75,6 +75,9 @@ public:
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode, const Hooks& hooks);
 
     // --- The steps, for the filters and their tests
+    // Every coordinate finite; with area: also both sides above 0.
+    static bool rectIsFinite(const platform::Rect& rect);
+    static bool rectIsFiniteWithArea(const platform::Rect& rect);
     // The rectangle snapped outward to device pixels at the pass scale (1 in pixel-aligned
     // mode; unchanged for a scale not above 0).
     static platform::Rect alignedRectForCompositor(const platform::Rect& rect, const MNCompositor& compositor);

@@ -271,7 +271,7 @@ void MNBottomShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     }
     decodeNumbers(coder, read, kStoredPlacement);
     read.blendMode = coder.decodeInt32("blendMode");
-    editParameters([&](Parameters& p) {
+    storeParameters([&](Parameters& p) {
         read.seeThroughFactor = p.seeThroughFactor;
         p = read;
     });

@@ -329,7 +329,7 @@ void MNFlatShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     for (const auto& n : kStoredNumbers)
         read.*(n.field) = decodedDouble(coder, n.key);
     read.blendMode = coder.decodeInt32("blendMode");
-    editParameters([&](Parameters& p) { p = read; });
+    storeParameters([&](Parameters& p) { p = read; });
     decodeColor(coder);
     installColorUnlessPresent({0.f, 0.f, 0.f, 1.f});
 }

@@ -56,25 +56,5 @@ void MNInvertedPerspectiveShadowFilter::
 
 platform::ValueArray MNInvertedPerspectiveShadowFilter::propertyEditDictionaries() const
 {
-    auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("radius", 0, 30, "_Radius", {.length = true}));
-    rows.push_back(sliderRow("xOffset", -250, 250, "_XOffset", {.length = true, .spacingBefore = true}));
-    rows.push_back(sliderRow("yOffset", -200, 200, "_YOffset", {.length = true}));
-    rows.push_back(sliderRow("height", 0, 1, "_Height", {.length = true}));
-    rows.push_back(sliderRow("expand", 0, 100, "_Expand", {.length = true}));
-    rows.push_back(sliderRow("opacity", 0, 1, "_Opacity", {.spacingBefore = true}));
-    rows.push_back(sliderRow("fading", 0, 1, "_Fading"));
-    rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
-    rows.push_back(colorRow(std::nullopt));
-    return rows;
-}
-
-void MNInvertedPerspectiveShadowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    encodeInOrder(coder, kBeforeBlendMode, std::array<Number, 1>{{{"yOffset", &Parameters::yOffset}}});
-}
-
-void MNInvertedPerspectiveShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    decodeAll(coder, kBeforeBlendMode, std::array<Number, 1>{{{"yOffset", &Parameters::yOffset}}});
+    return perspectiveEditorRows(sliderRow("expand", 0, 100, "_Expand", {.length = true}), false, 1);
 }

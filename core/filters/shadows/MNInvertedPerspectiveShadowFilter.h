@@ -33,14 +33,11 @@ public:
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
     platform::ValueArray propertyEditDictionaries() const override;
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-
-private:
-    using Number = StoredNumber<float>;
+    // Archived in this order around the blend mode and the fading.
     static constexpr std::array<Number, 5> kBeforeBlendMode{{{"radius", &Parameters::radius},
                                                              {"xOffset", &Parameters::xOffset},
                                                              {"height", &Parameters::height},
                                                              {"expand", &Parameters::expand},
                                                              {"opacity", &Parameters::opacity}}};
+    static constexpr std::array<Number, 1> kAfterFading{{{"yOffset", &Parameters::yOffset}}};
 };

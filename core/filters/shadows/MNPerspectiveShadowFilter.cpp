@@ -53,25 +53,5 @@ void MNPerspectiveShadowFilter::
 
 platform::ValueArray MNPerspectiveShadowFilter::propertyEditDictionaries() const
 {
-    auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("radius", 0, 30, "_Radius", {.length = true}));
-    rows.push_back(sliderRow("xOffset", -250, 250, "_XOffset", {.length = true, .spacingBefore = true}));
-    rows.push_back(sliderRow("yOffset", -200, 200, "_YOffset", {.length = true}));
-    rows.push_back(sliderRow("height", 0, 1, "_Height", {.length = true, .spacingBefore = true}));
-    rows.push_back(sliderRow("inset", -0.6f, 0.9f, "_Inset"));
-    rows.push_back(sliderRow("opacity", 0, 5, "_Opacity", {.spacingBefore = true}));
-    rows.push_back(sliderRow("fading", 0, 1, "_Fading"));
-    rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
-    rows.push_back(colorRow(std::nullopt));
-    return rows;
-}
-
-void MNPerspectiveShadowFilter::encodeWithCoder(platform::KeyedArchiver& coder) const
-{
-    encodeInOrder(coder, kBeforeBlendMode, std::array<Number, 0>{});
-}
-
-void MNPerspectiveShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    decodeAll(coder, kBeforeBlendMode, std::array<Number, 0>{});
+    return perspectiveEditorRows(sliderRow("inset", -0.6f, 0.9f, "_Inset"), true, 5);
 }

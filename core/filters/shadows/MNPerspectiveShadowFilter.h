@@ -34,15 +34,12 @@ public:
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
     platform::ValueArray propertyEditDictionaries() const override;
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-
-private:
-    using Number = StoredNumber<float>;
+    // Archived in this order around the blend mode and the fading.
     static constexpr std::array<Number, 6> kBeforeBlendMode{{{"radius", &Parameters::radius},
                                                              {"xOffset", &Parameters::xOffset},
                                                              {"yOffset", &Parameters::yOffset},
                                                              {"height", &Parameters::height},
                                                              {"inset", &Parameters::inset},
                                                              {"opacity", &Parameters::opacity}}};
+    static constexpr std::array<Number, 0> kAfterFading{};
 };

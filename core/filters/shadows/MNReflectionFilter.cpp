@@ -281,7 +281,7 @@ void MNReflectionFilter::initWithCoder(platform::KeyedUnarchiver& coder)
             if (value == value)
                 read.*(n.field) = value;
         }
-    editParameters([&](Parameters& p) { p = read; });
+    storeParameters([&](Parameters& p) { p = read; });
     if (HVColorHelper::archiverContainsColorForKey(coder, "tintColor")) {
         auto initial = colorHandle();
         decodeColor(coder, "tintColor");

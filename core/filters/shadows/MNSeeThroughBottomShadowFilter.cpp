@@ -27,7 +27,7 @@ void MNSeeThroughBottomShadowFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
 {
     MNBottomShadowFilter::initForCopyOrDecoder(forCopyOrDecoder);
     if (!forCopyOrDecoder)
-        editParameters([](Parameters& p) { p.seeThroughFactor = 0.5; });
+        storeParameters([](Parameters& p) { p.seeThroughFactor = 0.5; });
 }
 
 void MNSeeThroughBottomShadowFilter::setSeeThroughFactor(double factor)
@@ -52,7 +52,7 @@ void MNSeeThroughBottomShadowFilter::initWithCoder(platform::KeyedUnarchiver& co
 {
     MNBottomShadowFilter::initWithCoder(coder);
     const double factor = decodedDouble(coder, "seeThroughFactor");
-    editParameters([&](Parameters& p) { p.seeThroughFactor = factor; });
+    storeParameters([&](Parameters& p) { p.seeThroughFactor = factor; });
 }
 
 std::shared_ptr<platform::Object> MNSeeThroughBottomShadowFilter::copy() const

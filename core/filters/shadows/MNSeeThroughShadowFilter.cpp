@@ -70,7 +70,7 @@ void MNSeeThroughShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNShadowFilter::initWithCoder(coder);
     const double factor = double(decodedFloat(coder, "seeThroughFactor"));
-    editParameters([&](Parameters& p) { p.seeThroughFactor = factor; });
+    storeParameters([&](Parameters& p) { p.seeThroughFactor = factor; });
 }
 
 std::shared_ptr<platform::Object> MNSeeThroughShadowFilter::copy() const

@@ -181,7 +181,7 @@ void MNShadowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     Parameters read;
     decodeNumbers(coder, read, kStoredNumbers);
     read.blendMode = coder.decodeInt32("blendMode");
-    editParameters([&](Parameters& p) {
+    storeParameters([&](Parameters& p) {
         read.seeThroughFactor = p.seeThroughFactor;
         p = read;
     });

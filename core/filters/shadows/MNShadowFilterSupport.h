@@ -3,6 +3,7 @@
 // Pieces the shadow and glow filters share: their texts, their editor rows and how they read a
 // stored number.
 
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 
@@ -100,22 +101,12 @@ inline platform::Value colorRow(std::optional<std::int64_t> order)
 }
 
 // A stored number: a missing key reads 0, and so does one that is not a number.
-inline float decodedFloat(platform::KeyedUnarchiver& coder, std::string_view key)
-{
-    const float value = coder.decodeFloat(key);
-    return value == value ? value : 0.f;
-}
+using MNFilterParameterSupport::decodedFloat;
 
 inline double decodedDouble(platform::KeyedUnarchiver& coder, std::string_view key)
 {
     const double value = coder.decodeDouble(key);
     return value == value ? value : 0.0;
-}
-
-// Equal values are no change; a value that is not a number never is one either.
-inline bool unchanged(double old, double value)
-{
-    return !(value < old) && !(value > old);
 }
 
 inline float effectsScalingOf(const MNBaseObject* object)

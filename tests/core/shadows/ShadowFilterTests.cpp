@@ -9,6 +9,11 @@
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNHDRGlowFilter.h"
+#include "core/filters/shadows/MNInnerGlowFilter.h"
+#include "core/filters/shadows/MNInnerGradientGlowFilter.h"
+#include "core/filters/shadows/MNInnerGradientShadowFilter.h"
+#include "core/filters/shadows/MNInnerShadowFilter.h"
 #include "core/filters/shadows/MNInvertedPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNPerspectiveShadowFilter.h"
 #include "core/filters/shadows/MNReflectionFilter.h"
@@ -343,6 +348,25 @@ TEST(ShadowFilters, EverySetterUndoesRerendersAndReportsAsTheTimelineNeeds)
         {factory<MNReflectionFilter>(), "endBlur", 6, true},
         {factory<MNReflectionFilter>(), "waveDistortionStrength", 2, true},
         {factory<MNReflectionFilter>(), "waveDistortionOffset", 1.5f, true},
+        {factory<MNInnerShadowFilter>(), "radius", 7, true},
+        {factory<MNInnerShadowFilter>(), "xOffset", -12, true},
+        {factory<MNInnerShadowFilter>(), "yOffset", 14, true},
+        {factory<MNInnerShadowFilter>(), "opacity", 3, true},
+        {factory<MNInnerGlowFilter>(), "radius", 30, true},
+        {factory<MNInnerGlowFilter>(), "opacity", 0.5f, true},
+        // The inner gradient shadow's radius makes no keyframe; its offsets and opacity do.
+        {factory<MNInnerGradientShadowFilter>(), "radius", 3, false},
+        {factory<MNInnerGradientShadowFilter>(), "xOffset", 5, true},
+        {factory<MNInnerGradientShadowFilter>(), "yOffset", -5, true},
+        {factory<MNInnerGradientShadowFilter>(), "opacity", 2, true},
+        {factory<MNInnerGradientGlowFilter>(), "radius", 12, true},
+        {factory<MNInnerGradientGlowFilter>(), "opacity", 0.25f, true},
+        {factory<MNHDRGlowFilter>(), "xRadius", 12, true},
+        {factory<MNHDRGlowFilter>(), "yRadius", 7, true},
+        {factory<MNHDRGlowFilter>(), "bias", 2.5f, true},
+        {factory<MNHDRGlowFilter>(), "focusPercentage", 0.75f, true},
+        {factory<MNHDRGlowFilter>(), "strength", 6, true},
+        {factory<MNHDRGlowFilter>(), "opacity", 0.5f, true},
     };
     for (const auto& row : rows) {
         Canvas canvas;

@@ -10,6 +10,9 @@
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 #include "core/filters/shadows/MNGlowFilter.h"
+#include "core/filters/shadows/MNHDRGlowFilter.h"
+#include "core/filters/shadows/MNInnerGradientGlowFilter.h"
+#include "core/filters/shadows/MNInnerShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
@@ -654,6 +657,9 @@ TEST(ShadowRender, TheRenderHooksReadWholeParameterSetsWhileTheMainThreadEditsTh
     auto shadow = added<MNShadowFilter>(rect);
     auto glow = added<MNGlowFilter>(rect);
     auto bottom = added<MNBottomShadowFilter>(rect);
+    auto inner = added<MNInnerShadowFilter>(rect);
+    auto gradient = added<MNInnerGradientGlowFilter>(rect);
+    auto hdr = added<MNHDRGlowFilter>(rect);
     auto compositor = canvas.compositor();
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     auto representation = representationOf(*compositor, rect);
@@ -669,9 +675,10 @@ TEST(ShadowRender, TheRenderHooksReadWholeParameterSetsWhileTheMainThreadEditsTh
             for (const auto& plane : representation->planes())
                 if (plane->typeFlags() & Plane::kTypeFlagsOwnPlanes)
                     representation->markPlaneAsUsed(plane);
-            for (const std::shared_ptr<MNBaseFilter>& filter : {std::static_pointer_cast<MNBaseFilter>(shadow),
-                                                                std::static_pointer_cast<MNBaseFilter>(glow),
-                                                                std::static_pointer_cast<MNBaseFilter>(bottom)})
+            for (const std::shared_ptr<MNBaseFilter>& filter :
+                 {std::static_pointer_cast<MNBaseFilter>(shadow), std::static_pointer_cast<MNBaseFilter>(glow),
+                  std::static_pointer_cast<MNBaseFilter>(bottom), std::static_pointer_cast<MNBaseFilter>(inner),
+                  std::static_pointer_cast<MNBaseFilter>(gradient), std::static_pointer_cast<MNBaseFilter>(hdr)})
                 planes += int(filter
                                   ->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
                                       representation, 1, *compositor, true, true, 0)
@@ -686,6 +693,12 @@ TEST(ShadowRender, TheRenderHooksReadWholeParameterSetsWhileTheMainThreadEditsTh
         glow->setOpacity(float(i % 3));
         bottom->setYBlurRadius(0.5 + i % 5);
         setColor(shadow->colorHandle(), (i % 2) ? 1 : 0, 0, 0, 1);
+        inner->setXOffset(float(i % 13));
+        setColor(inner->colorHandle(), 0, (i % 2) ? 1 : 0, 0, 1);
+        gradient->setGradientRelativeStartPoint(platform::Point(0.1 * (i % 10), 1));
+        gradient->setRadius(float(i % 9));
+        hdr->setRadius(float(1 + i % 6));
+        hdr->setStrength(float(i % 4));
     }
     renderer.join();
     EXPECT_GT(planes.load(), 0);
