@@ -94,11 +94,18 @@ bool MainWindowCanvasArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_canvasWidget && event->type() == QEvent::Paint) {
         ++m_paintCount;
-        if (m_firstFrameHandler && !m_canvasWidget->frameImage().isNull()) {
-            // After this paint has finished, so a grab shows the frame.
-            auto handler = std::move(m_firstFrameHandler);
-            m_firstFrameHandler = nullptr;
-            QTimer::singleShot(0, this, std::move(handler));
+        if (m_firstFrameHandler && !m_firstFrameCheckQueued) {
+            // Looked at after this paint has finished: the paint may draw the first frame, and a
+            // grab then shows it.
+            m_firstFrameCheckQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_firstFrameCheckQueued = false;
+                if (!m_firstFrameHandler || m_canvasWidget->frameImage().isNull())
+                    return;
+                auto handler = std::move(m_firstFrameHandler);
+                m_firstFrameHandler = nullptr;
+                handler();
+            });
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -67,6 +67,7 @@ private:
     std::shared_ptr<MNDocumentCanvasView> m_canvasView;
     MNAcceleratedContextViewWidget* m_canvasWidget = nullptr;
     std::function<void()> m_firstFrameHandler;
+    bool m_firstFrameCheckQueued = false;
     int m_paintCount = 0;
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;

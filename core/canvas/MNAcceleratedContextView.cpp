@@ -232,6 +232,22 @@ void MNAcceleratedContextView::forceSynchronousRedisplay()
     redisplayNow();
 }
 
+void MNAcceleratedContextView::displayIfNeeded()
+{
+    if (m_needsRedisplay || m_needsRelayout)
+        layoutAndRedisplayCallback();
+}
+
+void MNAcceleratedContextView::redisplayForWindowChange()
+{
+    if (m_host && m_host->acceleratedContextViewDrawsDueFrameBeforeShowing()) {
+        m_damageIsFull = true;
+        needsRedisplay();
+        return;
+    }
+    forceSynchronousRedisplay();
+}
+
 void MNAcceleratedContextView::redisplayNow()
 {
     if (!m_needsRelayout) {
@@ -405,7 +421,7 @@ bool MNAcceleratedContextView::setFrameSize(platform::Size size)
     if (supportsScrolling())
         reclampScrollOffsetForBounds();
     viewFrameDidChange();
-    forceSynchronousRedisplay();
+    redisplayForWindowChange();
     return true;
 }
 
@@ -417,7 +433,7 @@ bool MNAcceleratedContextView::setBackingContentsScaleFactor(double factor)
         return true;
     m_backingScaleFactor = factor;
     updateViewProperties();
-    forceSynchronousRedisplay();
+    redisplayForWindowChange();
     return true;
 }
 

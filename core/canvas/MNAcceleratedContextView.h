@@ -89,6 +89,8 @@ public:
     bool isCoalescingCallbackScheduled() const;
     // Draws every pixel of the next frame, now.
     void forceSynchronousRedisplay();
+    // Lays out and draws now what was asked for and not yet done (nothing when nothing was).
+    void displayIfNeeded();
     // Asks for a frame that redraws at least this rectangle (root-layer points); a rectangle
     // that is not finite asks for a full frame.
     void needsRedisplayInRootLayerRect(const platform::Rect& rect);
@@ -112,7 +114,8 @@ public:
 
     // --- Window-system events (from the host)
     const platform::Rect& bounds() const { return m_bounds; }
-    // A frame change: the surface follows, properties are updated and a frame drawn now.
+    // A frame change: the surface follows, properties are updated and a frame drawn now (or, when
+    // the host draws the due frame before showing, asked for).
     // Refused (false) for a size that is not finite and above zero: then nothing is drawn until
     // a usable size comes, and the last good one stays.
     bool setFrameSize(platform::Size size);
@@ -122,7 +125,8 @@ public:
     // The points-to-pixels factor the surface and the layers' bitmaps use (follows the backing
     // factor while the surface exists).
     double contentsScale() const { return m_contentsScale; }
-    // A backing change: properties updated and a frame drawn now. Refused for a factor that is
+    // A backing change: properties updated and a frame drawn now (or asked for, as for a frame
+    // change). Refused for a factor that is
     // not finite and above zero.
     bool setBackingContentsScaleFactor(double factor);
     void viewWillStartLiveResize();
@@ -188,6 +192,9 @@ public:
 private:
     void scheduleRedisplayAndRelayout();
     void redisplayNow();
+    // The whole view is redrawn for a change of the window system's: now, or before the host
+    // next shows the view.
+    void redisplayForWindowChange();
     // One rectangle a partial frame redraws, in view points and in pixels (rows from the top).
     struct RedrawRect {
         platform::Rect inView;

@@ -21,4 +21,9 @@ public:
     virtual double acceleratedContextViewScrollerWidth() const { return 11.0; }
     // The system prefers scrollers that overlay the content and fade out.
     virtual bool acceleratedContextViewPrefersOverlayScrollers() const { return true; }
+    // Whether the host draws the view's due frame itself (displayIfNeeded) before it next shows
+    // its contents, as a window system that paints after every change of size or scale does.
+    // The view then asks for one frame for such changes instead of drawing one for each: laying
+    // out a window resizes the view several times before anything is shown.
+    virtual bool acceleratedContextViewDrawsDueFrameBeforeShowing() const { return false; }
 };

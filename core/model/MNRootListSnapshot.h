@@ -22,7 +22,12 @@ public:
     static constexpr std::size_t kRunLength = 64;
     // Children per node of the tree above the runs.
     static constexpr std::size_t kNodeWidth = 16;
-    using Run = std::shared_ptr<const MNBaseObjectList>;
+    // Entries are only ever appended to a run, never changed: each snapshot holding it reads as
+    // many of them as it had.
+    struct RunEntries {
+        MNBaseObjectList entries;
+    };
+    using Run = std::shared_ptr<RunEntries>;
 
     // The runs of a list that may differ from what the snapshot taken of it before holds there
     // (as the list stood then). Runs from `from` on are all counted as changed; a few more are
@@ -30,16 +35,24 @@ public:
     class ChangedRuns {
     public:
         void markRun(std::size_t run);
+        // An entry added at the end of the list, in `run`: the entries before it are unchanged.
+        void markAppendedTo(std::size_t run);
         void markFrom(std::size_t run);
         void markAll() { markFrom(0); }
         // Whether any run of [first, last) may have changed.
         bool anyIn(std::size_t first, std::size_t last) const;
+        // Whether every change since the earlier snapshot added entries at the end.
+        bool onlyAppended() const { return m_onlyAppended; }
         void clear();
 
     private:
+        void listRun(std::size_t run);
+        void startTailAt(std::size_t run);
+
         static constexpr std::size_t kListedAtMost = 32;
         std::size_t m_from = static_cast<std::size_t>(-1);
         std::vector<std::size_t> m_listed;
+        bool m_onlyAppended = true;
     };
 
     // A snapshot held without keeping its runs, or their objects, alive.
@@ -68,25 +81,40 @@ private:
     using Node = MNRootListSnapshotNode;
     using NodePointer = std::shared_ptr<const Node>;
 
+    // What a build shares with the earlier snapshot.
+    struct Sharing {
+        const MNRootListSnapshot& earlier;
+        const ChangedRuns& changed;
+        // The earlier snapshot's last run when the list's new entries were appended to it
+        // in place: it counts as unchanged (the earlier snapshot reads only its old entries).
+        std::size_t extendedRun = static_cast<std::size_t>(-1);
+    };
+
     static std::size_t heightFor(std::size_t runs);
     static std::size_t runsBelow(std::size_t level);
+    // The runs of a list of `entries` entries from `first` on, up to `last`.
+    static std::size_t runsIn(std::size_t entries, std::size_t first, std::size_t last);
+    // Appends the list's new entries to the earlier snapshot's last run when that is sound,
+    // answering which run it extended (none: -1).
+    static std::size_t extendLastRun(const MNBaseObjectList& list, const MNRootListSnapshot& earlier, const ChangedRuns& changed);
     // The node of this snapshot's tree at `level` (1: holding runs) covering the runs from
     // `firstRun` on, if the tree has one.
     const NodePointer* nodeAt(std::size_t level, std::size_t firstRun) const;
     // The node at `level` covering the runs of `list` from `firstRun` on; `before` is the
     // earlier snapshot's node there, if it has one.
     static NodePointer build(const MNBaseObjectList& list, std::size_t level, std::size_t firstRun, const NodePointer* before,
-                             const MNRootListSnapshot& earlier, const ChangedRuns& changed);
-    static void appendTo(const Node& node, MNBaseObjectList& out);
+                             const Sharing& sharing);
+    // Appends the node's entries, as many as remain of `left`.
+    static void appendTo(const Node& node, MNBaseObjectList& out, std::size_t& left);
 
     NodePointer m_root;
     std::size_t m_height = 0;
     std::size_t m_size = 0;
 };
 
-// A node of a snapshot's tree: runs at the lowest level, nodes above.
+// A node of a snapshot's tree: runs at the lowest level, nodes above. How many entries of its
+// runs a snapshot reads follows from the snapshot's size: every run but the list's last is full.
 struct MNRootListSnapshotNode {
-    std::size_t entries = 0;
     std::vector<MNRootListSnapshot::Run> runs;
     std::vector<std::shared_ptr<const MNRootListSnapshotNode>> children;
 };

@@ -78,7 +78,7 @@ void MNRootObjectList::touchFrom(std::size_t position) const
 void MNRootObjectList::push_back(std::shared_ptr<MNBaseObject> object)
 {
     settle();
-    m_changedRuns.markRun(m_entries.size() / MNRootListSnapshot::kRunLength);
+    m_changedRuns.markAppendedTo(m_entries.size() / MNRootListSnapshot::kRunLength);
     count(object);
     m_entries.push_back(std::move(object));
 }

@@ -79,7 +79,7 @@ void ComputeCommandEncoder::setBytes(const void* bytes, size_t length, int index
 {
     if (ended_ || index < 0 || index >= kMaxBufferBindings)
         return;
-    DataSlot& slot = writable().data[index];
+    DataSlot& slot = writable().dataAt(index);
     slot = DataSlot{};
     slot.bytes = bytes ? record_->arena.copy(bytes, length) : nullptr;
     slot.length = bytes ? length : 0;
@@ -89,7 +89,7 @@ void ComputeCommandEncoder::setBuffer(std::shared_ptr<Buffer> buffer, size_t off
 {
     if (ended_ || index < 0 || index >= kMaxBufferBindings)
         return;
-    DataSlot& slot = writable().data[index];
+    DataSlot& slot = writable().dataAt(index);
     slot = DataSlot{};
     slot.buffer = std::move(buffer);
     slot.offset = offset;
@@ -99,14 +99,14 @@ void ComputeCommandEncoder::setBufferOffset(size_t offset, int index)
 {
     if (ended_ || index < 0 || index >= kMaxBufferBindings)
         return;
-    writable().data[index].offset = offset;
+    writable().dataAt(index).offset = offset;
 }
 
 void ComputeCommandEncoder::setTexture(std::shared_ptr<Texture> texture, int index)
 {
     if (ended_ || index < 0 || index >= kMaxTextureBindings)
         return;
-    writable().textures[index] = std::move(texture);
+    writable().textureAt(index) = std::move(texture);
 }
 
 void ComputeCommandEncoder::record(const GridSize& groups, const GridSize& threadsPerGroup, const GridSize& threads)

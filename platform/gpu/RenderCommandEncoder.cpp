@@ -93,7 +93,7 @@ void RenderCommandEncoder::setVertexBytes(const void* bytes, size_t length, int 
 {
     if (ended_ || !validIndex(index, kMaxBufferBindings))
         return;
-    DataSlot& slot = writableVertex().data[index];
+    DataSlot& slot = writableVertex().dataAt(index);
     slot = DataSlot{};
     slot.bytes = bytes ? record_->arena.copy(bytes, length) : nullptr;
     slot.length = bytes ? length : 0;
@@ -103,7 +103,7 @@ void RenderCommandEncoder::setVertexBuffer(std::shared_ptr<Buffer> buffer, size_
 {
     if (ended_ || !validIndex(index, kMaxBufferBindings))
         return;
-    DataSlot& slot = writableVertex().data[index];
+    DataSlot& slot = writableVertex().dataAt(index);
     slot = DataSlot{};
     slot.buffer = std::move(buffer);
     slot.offset = offset;
@@ -113,21 +113,21 @@ void RenderCommandEncoder::setVertexBufferOffset(size_t offset, int index)
 {
     if (ended_ || !validIndex(index, kMaxBufferBindings))
         return;
-    writableVertex().data[index].offset = offset;
+    writableVertex().dataAt(index).offset = offset;
 }
 
 void RenderCommandEncoder::setVertexTexture(std::shared_ptr<Texture> texture, int index)
 {
     if (ended_ || !validIndex(index, kMaxTextureBindings))
         return;
-    writableVertex().textures[index] = std::move(texture);
+    writableVertex().textureAt(index) = std::move(texture);
 }
 
 void RenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length, int index)
 {
     if (ended_ || !validIndex(index, kMaxBufferBindings))
         return;
-    DataSlot& slot = writableFragment().data[index];
+    DataSlot& slot = writableFragment().dataAt(index);
     slot = DataSlot{};
     slot.bytes = bytes ? record_->arena.copy(bytes, length) : nullptr;
     slot.length = bytes ? length : 0;
@@ -137,7 +137,7 @@ void RenderCommandEncoder::setFragmentBuffer(std::shared_ptr<Buffer> buffer, siz
 {
     if (ended_ || !validIndex(index, kMaxBufferBindings))
         return;
-    DataSlot& slot = writableFragment().data[index];
+    DataSlot& slot = writableFragment().dataAt(index);
     slot = DataSlot{};
     slot.buffer = std::move(buffer);
     slot.offset = offset;
@@ -147,7 +147,7 @@ void RenderCommandEncoder::setFragmentTexture(std::shared_ptr<Texture> texture, 
 {
     if (ended_ || !validIndex(index, kMaxTextureBindings))
         return;
-    writableFragment().textures[index] = std::move(texture);
+    writableFragment().textureAt(index) = std::move(texture);
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)

@@ -2,13 +2,15 @@
 
 // The arguments an encoder has bound for one stage, kept with each recorded draw or dispatch.
 // Encoders share one copy between consecutive commands and copy it only when a binding
-// changes after a command was recorded.
+// changes after a command was recorded. A stage binds two or three of its indices, and a
+// frame of 100,000 shapes changes a binding between every two draws: only the indices bound
+// are kept, in index order, so that copy is a few entries, not two full tables.
 
 #include "platform/gpu/GpuTypes.h"
 #include "platform/gpu/ShaderBindings.h"
 
-#include <array>
 #include <memory>
+#include <vector>
 
 namespace platform::gpu {
 
@@ -23,11 +25,25 @@ struct DataSlot {
 };
 
 struct StageBindings {
-    std::array<DataSlot, kMaxBufferBindings> data;
-    std::array<std::shared_ptr<Texture>, kMaxTextureBindings> textures;
+    struct DataEntry {
+        int index = 0;
+        DataSlot slot;
+    };
+    struct TextureEntry {
+        int index = 0;
+        std::shared_ptr<Texture> texture;
+    };
 
-    // The raw view a function receives.
+    // The slot at `index` (0 ... kMaxBufferBindings - 1), empty when nothing was bound there yet.
+    DataSlot& dataAt(int index);
+    // The texture at `index` (0 ... kMaxTextureBindings - 1), null when none was bound there yet.
+    std::shared_ptr<Texture>& textureAt(int index);
+
+    // The raw view a function receives: every index not bound reads as nothing.
     void resolve(ShaderBindings& out) const;
+
+    std::vector<DataEntry> data;
+    std::vector<TextureEntry> textures;
 };
 
 } // namespace platform::gpu

@@ -1,9 +1,11 @@
-// The document window offscreen: one placement rebuild (all panels torn down and made again),
+// The document window offscreen: one placement rebuild (all panels torn down and made again,
+// up to the canvas's next paint), with the canvas frames it drew,
 // and a window with panels in every column to its first frame against a bare QMainWindow's
 // first paint in the same run.
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "core/canvas/MNDocumentCanvasView.h"
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
 #include "app/shell/MyDocument.h"
@@ -12,6 +14,7 @@
 #include "app/panels/SubViewPlacementSettings.h"
 #include "core/model/MNDocument.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/gpu/DeviceWorkers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/qt/QtRunLoopDriver.h"
 
@@ -59,8 +62,17 @@ void BM_PlacementRebuild(benchmark::State& state)
     window.resize(1400, 900);
     window.show();
     QApplication::processEvents();
-    for (auto _ : state)
+    MainWindowCanvasArea* area = window.documentCanvasView();
+    const auto framesBefore = area->canvasView()->framesDrawnCount();
+    for (auto _ : state) {
+        // Until the rebuilt window has painted its canvas: a rebuild is done when it is seen.
+        const int paints = area->paintCount();
         window.updateContentViewStructure();
+        benchsupport::pumpUntil([&] { return area->paintCount() > paints; });
+    }
+    state.counters["threads"] = platform::gpu::DeviceWorkers::shared().participants();
+    state.counters["frames_per_rebuild"] =
+        double(area->canvasView()->framesDrawnCount() - framesBefore) / double(state.iterations());
     state.counters["panels"] = double(window.leftTopContainerView()->allContentViews().size() +
                                       window.leftBottomContainerView()->allContentViews().size() +
                                       window.rightTopContainerView()->allContentViews().size() +
@@ -69,7 +81,7 @@ void BM_PlacementRebuild(benchmark::State& state)
     document->close();
     QApplication::processEvents();
 }
-BENCHMARK(BM_PlacementRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacementRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_DocumentWindowWithPanelsToFirstFrame(benchmark::State& state)
 {
@@ -84,6 +96,7 @@ void BM_DocumentWindowWithPanelsToFirstFrame(benchmark::State& state)
         document->showWindows();
         benchsupport::pumpUntil([&] { return painted; });
         state.PauseTiming();
+        state.counters["frames"] = double(document->mainWindow()->documentCanvasView()->canvasView()->framesDrawnCount());
         document->close();
         document.reset();
         platform::RunLoop::main().runUntilIdle();
@@ -92,7 +105,7 @@ void BM_DocumentWindowWithPanelsToFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DocumentWindowWithPanelsToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentWindowWithPanelsToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The baseline: a bare window of the same size whose one widget only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)
@@ -100,6 +113,6 @@ void BM_BareMainWindowFirstPaint(benchmark::State& state)
     application();
     benchsupport::bareMainWindowFirstPaint(state, 1400, 900);
 }
-BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMainWindowFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/gpu/DeviceWorkers.h"
 #include "platform/qt/QtRunLoopDriver.h"
 #include "core/objects/MNRectObject.h"
 
@@ -79,6 +80,7 @@ void openToFirstFrame(benchmark::State& state, int objects)
     std::size_t canvases = 0;
     bool fitted = false;
     double zoom = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         std::shared_ptr<MyDocument> document;
         controller.openDocumentWithContentsOfURL(
@@ -94,6 +96,8 @@ void openToFirstFrame(benchmark::State& state, int objects)
         benchsupport::pumpUntil([&] { return painted; });
         canvases = document->document()->objectsContainers().size();
         state.PauseTiming();
+        if (auto* area = document->mainWindow()->documentCanvasView(); area && area->canvasView())
+            frames = area->canvasView()->framesDrawnCount();
         // The document is shown fitted: the whole canvas inside the view.
         if (auto* area = document->mainWindow()->documentCanvasView(); area && area->canvasView()) {
             const auto& view = area->canvasView();
@@ -115,6 +119,9 @@ void openToFirstFrame(benchmark::State& state, int objects)
     state.counters["canvases"] = double(canvases);
     state.counters["fitted"] = fitted ? 1 : 0;
     state.counters["zoom%"] = zoom * 100;
+    // Canvas frames drawn up to the first one shown.
+    state.counters["frames"] = double(frames);
+    state.counters["threads"] = platform::gpu::DeviceWorkers::shared().participants();
     struct stat file {};
     if (::stat(path.c_str(), &file) == 0)
         state.counters["file_MB"] = double(file.st_size) / (1024.0 * 1024.0);

@@ -89,6 +89,8 @@ void MNAcceleratedContextViewWidget::paintEvent(QPaintEvent* event)
     m_isPainting = true;
     ++m_paintCount;
     checkDevicePixelRatio();
+    if (m_view)
+        m_view->displayIfNeeded();
     QPainter painter(this);
     if (m_frameImage.isNull()) {
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
@@ -128,7 +130,8 @@ void MNAcceleratedContextViewWidget::showEvent(QShowEvent* event)
     m_view->setIsInWindow(true);
     m_view->setBackingContentsScaleFactor(devicePixelRatioF());
     m_view->setFrameSize(platform::Size(width(), height()));
-    m_view->forceSynchronousRedisplay();
+    // Drawn at the paint that follows, with whatever else showing the window changes.
+    m_view->needsRedisplay();
 }
 
 void MNAcceleratedContextViewWidget::hideEvent(QHideEvent* event)

@@ -4,7 +4,9 @@
 // every paint only blits the last presented frame, whose bytes (premultiplied BGRA, the
 // device's drawable) are wrapped as a QImage without copying, at widget size times the device
 // pixel ratio with that ratio set. A frame is drawn by the view ("draw now") and then
-// repainted at once.
+// repainted at once. A frame due when the widget paints (after a resize, a change of pixel
+// ratio, being shown) is drawn first: the several resizes of laying out a window give one frame,
+// drawn before the window shows, not one each.
 //
 // It forwards the window system's events to the view: size (a live resize ends 200 ms after
 // the last resize event), the device pixel ratio (Qt 6.4 has no event for a ratio change: the
@@ -48,6 +50,8 @@ public:
     void acceleratedContextViewScrollersDidChange() override;
     double acceleratedContextViewScrollerWidth() const override { return kScrollerWidth; }
     bool acceleratedContextViewPrefersOverlayScrollers() const override { return true; }
+    // Qt paints a shown widget after every resize and before it shows the window again.
+    bool acceleratedContextViewDrawsDueFrameBeforeShowing() const override { return isVisible(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

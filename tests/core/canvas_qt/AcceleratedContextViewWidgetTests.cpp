@@ -189,3 +189,24 @@ TEST_F(ViewWidget, RequestsOfOneEventLoopPassGiveOneFrameAlsoInANestedLoop)
     nested.exec();
     EXPECT_EQ(view->framesDrawnCount(), frames + 2);
 }
+
+// Laying out a window resizes its canvas several times before anything is shown: the resizes
+// give one frame, drawn by the paint that follows, at the last size.
+TEST_F(ViewWidget, SeveralResizesBeforeAPaintDrawOneFrameAtTheLastSize)
+{
+    const auto frames = view->framesDrawnCount();
+    for (int step = 1; step <= 5; ++step)
+        widget->resize(300 + 10 * step, 200 + 5 * step);
+    EXPECT_EQ(view->framesDrawnCount(), frames) << "no frame is drawn for each resize";
+    EXPECT_EQ(view->bounds().size, Size(350, 225));
+    const int paints = widget->paintCount();
+    for (int i = 0; i < 100 && widget->paintCount() == paints; ++i)
+        QTest::qWait(5);
+    ASSERT_GT(widget->paintCount(), paints);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(view->framesDrawnCount(), frames + 1);
+    EXPECT_EQ(widget->frameImage().size(), QSize(700, 450));
+    // The red layer is still drawn at the bottom left.
+    const QImage shown = widget->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(20, 440)), QColor(255, 0, 0));
+}

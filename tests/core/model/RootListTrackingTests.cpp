@@ -241,6 +241,10 @@ TEST(RootListTracking, EverySnapshotAndMembershipAnswerMatchesAPlainList)
          {assignFresh(300), append(1), clear(), append(2), assignFresh(1100), append(1), take(), append(70), append(1)}, 1},
         {"more runs appended than are listed one by one", 6000, 100, {append(40 * kRun), append(1), insertAt(50), append(45 * kRun)}, 1},
         {"the earlier snapshots dropped", 600, 300, {append(1), dropSnapshots(), append(1), insertAt(3), dropSnapshots(), append(1)}, 1},
+        {"appends onto the last run while earlier snapshots go", 1200, 1000,
+         {append(1), dropSnapshots(), append(1), append(1), dropSnapshots(), fillRunAndAppend(), append(3), insertAt(1060), append(1)}, 1},
+        {"appends onto the last run, a snapshot after several", 1400, 1001,
+         {append(1), append(2), append(70), append(1), eraseAt(1070), append(1), append(1)}, 2},
         {"three levels", 17500, 17000, {append(1), insertAt(16384), append(1), eraseAt(4000), fillRunAndAppend(), markRemoved({16999}, false), append(1)}, 1},
     };
     for (const auto& c : cases) {
