@@ -60,17 +60,6 @@ constexpr std::uint32_t kLitPlaneTypeFlags = 0xfff37fff;
 constexpr float kLargestAngle = 360;
 constexpr float kLargestHeight = 90;
 
-float inRange(float value, float minimum, float maximum)
-{
-    return std::isnan(value) ? value : std::clamp(value, minimum, maximum);
-}
-
-// A stored number: absent or not a number reads 0, then kept in range.
-float decodedInRange(platform::KeyedUnarchiver& coder, std::string_view key, float minimum, float maximum)
-{
-    return std::clamp(MNFilterParameterSupport::decodedFloat(coder, key), minimum, maximum);
-}
-
 // The plane of an earlier pass under the identifier, marked used; else a new one (`made`).
 template <class Plane>
 std::shared_ptr<Plane> foundOrMadePlane(const std::shared_ptr<Representation>& representation, const std::string& identifier,
@@ -152,7 +141,7 @@ float MNBaseBevelFilter::radius() const
 
 void MNBaseBevelFilter::setNumber(const char* key, float Parameters::*field, float value, float minimum, float maximum)
 {
-    value = inRange(value, minimum, maximum);
+    value = MNReliefSupport::numberInRange(value, minimum, maximum);
     const float old = parameters().get()->*field;
     if (!(value < old || value > old))
         return;
@@ -422,8 +411,8 @@ void MNBaseBevelFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseFilter::initWithCoder(coder);
     Parameters read;
-    read.lightAngle = decodedInRange(coder, "lightAngle", 0, kLargestAngle);
-    read.lightHeight = decodedInRange(coder, "lightHeight", 0, kLargestHeight);
+    read.lightAngle = MNReliefSupport::decodedNumberInRange(coder, "lightAngle", 0, kLargestAngle);
+    read.lightHeight = MNReliefSupport::decodedNumberInRange(coder, "lightHeight", 0, kLargestHeight);
     // Older files kept a width of 0 ... 10.
     read.radius = coder.containsValueForKey("width") ? std::min(MNFilterParameterSupport::decodedFloat(coder, "width") * 0.1f, 1.0f)
                                                      : MNFilterParameterSupport::decodedFloat(coder, "radius");

@@ -2,6 +2,7 @@
 
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorObjectRepresentationBasePlane.h"
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNObjectsContainer.h"
@@ -74,6 +75,17 @@ platform::Image MNReliefSupport::compositeOfPlanesInRectAtScale(MNCompositor& co
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return {};
     return image;
+}
+
+float MNReliefSupport::numberInRange(float value, float minimum, float maximum)
+{
+    return std::isnan(value) ? value : std::clamp(value, minimum, maximum);
+}
+
+float MNReliefSupport::decodedNumberInRange(platform::KeyedUnarchiver& coder, std::string_view key, float minimum,
+                                            float maximum)
+{
+    return std::clamp(MNFilterParameterSupport::decodedFloat(coder, key), minimum, maximum);
 }
 
 std::shared_ptr<std::uint8_t> MNReliefSupport::newClearPixels(int width, int height)

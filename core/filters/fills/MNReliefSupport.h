@@ -16,8 +16,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
+namespace platform {
+class KeyedUnarchiver;
+}
 class MNBaseFilter;
 class MNCompositor;
 class MNObjectsContainer;
@@ -42,6 +46,11 @@ public:
     static platform::Image compositeOfPlanesInRectAtScale(MNCompositor& compositor, const PlaneList& planes,
                                                           const platform::Rect& rect, double scale,
                                                           std::int32_t contextType);
+
+    // A number within an editor's range; one that is not a number stays so (setters ignore it).
+    static float numberInRange(float value, float minimum, float maximum);
+    // A stored number within the range: absent or not a number reads 0 first.
+    static float decodedNumberInRange(platform::KeyedUnarchiver& coder, std::string_view key, float minimum, float maximum);
 
     // Zeroed pixels of the system layout, width x height (both above 0), for a painter; and the
     // picture that takes them over, in the colour space of the picture they were painted from

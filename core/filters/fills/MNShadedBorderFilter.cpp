@@ -2,6 +2,7 @@
 
 #include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/fills/MNFilterPaintSupport.h"
+#include "core/filters/fills/MNReliefSupport.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNBaseObject.h"
@@ -47,11 +48,6 @@ namespace {
 using MNFilterParameterSupport::localized;
 
 constexpr float kLargestRotation = 360;
-
-float inRange(float value, float minimum, float maximum)
-{
-    return std::isnan(value) ? value : std::clamp(value, minimum, maximum);
-}
 
 } // namespace
 
@@ -114,7 +110,7 @@ float MNShadedBorderFilter::rotation() const
 
 void MNShadedBorderFilter::setNumber(const char* key, float Values::*field, float value, float minimum, float maximum)
 {
-    value = inRange(value, minimum, maximum);
+    value = MNReliefSupport::numberInRange(value, minimum, maximum);
     const float old = values().get()->*field;
     if (!(value < old || value > old))
         return;

@@ -7,6 +7,7 @@
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/fills/MNFilterPaintSupport.h"
+#include "core/filters/fills/MNReliefSupport.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/HVNormalValue.h"
@@ -69,16 +70,6 @@ constexpr std::uint32_t kFilledPlaneTypeFlags = 0x300007;
 constexpr float kLargestRotation = 360;
 constexpr float kSmallestSurfaceSize = 0.1f;
 constexpr float kLargestSurfaceSize = 4;
-
-float inRange(float value, float minimum, float maximum)
-{
-    return std::isnan(value) ? value : std::clamp(value, minimum, maximum);
-}
-
-float decodedInRange(platform::KeyedUnarchiver& coder, std::string_view key, float minimum, float maximum)
-{
-    return std::clamp(MNFilterParameterSupport::decodedFloat(coder, key), minimum, maximum);
-}
 
 // A stored number that keeps the default when absent or not a number.
 void decodeIfPresent(platform::KeyedUnarchiver& coder, std::string_view key, float minimum, float maximum, float& field)
@@ -181,7 +172,7 @@ float MNShadedMaterialFilter::surfaceStrength() const
 
 void MNShadedMaterialFilter::setNumber(const char* key, float Parameters::*field, float value, float minimum, float maximum)
 {
-    value = inRange(value, minimum, maximum);
+    value = MNReliefSupport::numberInRange(value, minimum, maximum);
     const float old = parameters().get()->*field;
     if (!(value < old || value > old))
         return;
@@ -542,7 +533,7 @@ void MNShadedMaterialFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     read.radius = coder.containsValueForKey("width") ? MNFilterParameterSupport::decodedFloat(coder, "width") * 0.1f
                                                      : MNFilterParameterSupport::decodedFloat(coder, "radius");
     read.radius = std::clamp(read.radius, 0.0f, 1.0f);
-    read.furtherRoundingFactor = decodedInRange(coder, "furtherRoundingFactor", 0, 1);
+    read.furtherRoundingFactor = MNReliefSupport::decodedNumberInRange(coder, "furtherRoundingFactor", 0, 1);
     decodeIfPresent(coder, "distributionFactor", 0, 1, read.distributionFactor);
     decodeIfPresent(coder, "rotation", 0, kLargestRotation, read.rotation);
     if (coder.containsValueForKey("surface")) {

@@ -216,8 +216,9 @@ TEST(ReliefDocument, EveryReliefFilterReopensEqualWithTheSamePixels)
             EXPECT_EQ(&readFilters[f]->objectClass(), &written[f]->objectClass());
             for (const char* key : {"radius", "bevelType", "lightAngle", "distributionFactor", "surface", "rotation",
                                     "shadedMaterialRadius"})
-                if (written[f]->respondsToKey(key))
+                if (written[f]->respondsToKey(key)) {
                     EXPECT_EQ(readFilters[f]->valueForKey(key), written[f]->valueForKey(key)) << key;
+                }
             if (auto fill = std::dynamic_pointer_cast<MNShadedMaterialFilter>(readFilters[f])) {
                 ++reliefs;
                 ASSERT_TRUE(fill->shadedMaterial());
