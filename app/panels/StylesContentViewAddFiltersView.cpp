@@ -31,6 +31,10 @@
 #include "core/filters/fills/MNFillWithPatternFilter.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
 #include "core/filters/fills/MNGradientBorderFilter.h"
+#include "core/filters/fills/MNInnerBevelFilter.h"
+#include "core/filters/fills/MNOuterBevelFilter.h"
+#include "core/filters/fills/MNShadedBorderFilter.h"
+#include "core/filters/fills/MNShadedMaterialFilter.h"
 #include "core/filters/shadows/MNBlurGlowFilter.h"
 #include "core/filters/shadows/MNBottomShadowFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
@@ -132,6 +136,11 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNColorExtrudeFilter::classInfo();
     MNGradientExtrudeFilter::classInfo();
     MNPatternBorderFilter::classInfo();
+    // Lit reliefs.
+    MNInnerBevelFilter::classInfo();
+    MNOuterBevelFilter::classInfo();
+    MNShadedMaterialFilter::classInfo();
+    MNShadedBorderFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -22,6 +22,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -224,6 +225,42 @@ public:
                                                                                            const platform::Image& mask,
                                                                                            float largestValue,
                                                                                            float smoothFactor);
+
+    // --- Lit reliefs (HVImageHelper_ShadedMaterial.cpp, HVImageHelper_Bevel.cpp). Both paint
+    // into `bytes`: pixels of the mask's width and height in the system layout (premultiplied B,
+    // G, R, A), rows of exactly 4 x width bytes, top row first; `context` is not read, nor is the
+    // largest heightmap value. `heightmap` is the raw map of the mask (a map of another size, a
+    // null mask or no bytes paint nothing); it is smoothed with the smooth factor (truncated)
+    // for the surface normals. Surfaces rise with the profile of the bevel type (0 round, 1
+    // flat, others the map's own slope) up to `radius` pixels from the outline and are flat
+    // beyond it; a radius that is not above 0 leaves the whole relief flat. Columns run in
+    // strips of 50 in parallel, with the same bytes for any number of workers.
+    //
+    // The material: every covered pixel (the mask's alpha when asked, else everywhere) takes
+    // the sphere-map pixel of its orientation, mixed by `distributionFactor` (0 ... 1) with the
+    // pixel of its place in `distributionRect` (y up from the bottom row; sides above 0, or
+    // nothing is painted), composited over the bytes by its coverage. `furtherRoundingFactor`
+    // (0 ... 1) keeps at least that much of the slope everywhere.
+    static void
+    applyShadedMaterialInContextWithBytesAndHeightmapWithLargestHeightmapValueAndMaskAndUseAlphaValueFromMaskAndShadedImageAndBevelTypeAndRadiusAndSmoothFactorAndFurtherRoundingFactorAndDistributionFactorAndDistributionRect(
+        const void* context, std::uint8_t* bytes, const Heightmap& heightmap, float largestHeightmapValue,
+        const platform::Image& mask, bool useAlphaValueFromMask, const platform::Image& shadedImage, std::int32_t bevelType,
+        float radius, float smoothFactor, float furtherRoundingFactor, float distributionFactor,
+        const platform::Rect& distributionRect);
+    // The bevel: one light from `lightAngle` degrees (0 to the right, 90 towards later rows) at
+    // `zAngle` degrees of elevation; surfaces facing it are painted in the light colour, surfaces
+    // facing away in the shadow colour, each by how squarely it faces and by the colour's alpha
+    // (a missing colour paints nothing). Inner bevels paint the covered pixels (by coverage),
+    // outer bevels the sloped pixels around the shape (`heightmap` then the inverted map).
+    static void
+    applyBevelInContextWithBytesAndHeightmapWithLargestHeightmapValueAndMaskAndRadiusAndLightAngleAndZAngleAndBevelTypeAndLightColorAndShadowColorAndSmoothFactorAndIsInnerBevel(
+        const void* context, std::uint8_t* bytes, const Heightmap& heightmap, float largestHeightmapValue,
+        const platform::Image& mask, float radius, float lightAngle, float zAngle, std::int32_t bevelType,
+        const std::optional<platform::Color>& lightColor, const std::optional<platform::Color>& shadowColor,
+        float smoothFactor, bool isInnerBevel);
+    // The bevel's light direction (x to the right, y towards later rows, z out of the picture),
+    // normalised.
+    static std::array<float, 3> bevelLightDirectionForLightAngleAndZAngle(float lightAngle, float zAngle);
 
     // --- Ring masks of the borders (HVImageHelper_Border.cpp): a new picture of the mask's size
     // whose alpha covers the pixels between `innerDistance` and `radius` pixels from the

@@ -298,57 +298,6 @@ std::vector<float> smoothedHeightmap(const float* heightmap, int width, int heig
     return result;
 }
 
-HeightmapNormal heightmapSurfaceNormal(const float* raw, const float* smoothed, int width, int height, int x, int y)
-{
-    HeightmapNormal n;
-    if (!raw || !smoothed || x < 0 || y < 0 || x >= width || y >= height)
-        return n;
-    const auto at = [&](const float* map, int px, int py) { return map[std::size_t(py) * std::size_t(width) + std::size_t(px)]; };
-    const float c = at(raw, x, y);
-    const bool left = x > 0;
-    const bool right = x + 1 < width;
-    const bool up = y > 0;
-    const bool down = y + 1 < height;
-    const float sl = left ? at(smoothed, x - 1, y) : 0;
-    const float sr = right ? at(smoothed, x + 1, y) : 0;
-    const float su = up ? at(smoothed, x, y - 1) : 0;
-    const float sd = down ? at(smoothed, x, y + 1) : 0;
-    if (left && up) {
-        n.x += sl - 2 * c, n.y += su - 2 * c, n.z += 1;
-    }
-    if (right && up) {
-        n.x += 2 * c - sr, n.y += su - 2 * c, n.z += 1;
-    }
-    if (left && down) {
-        n.x += sl - 2 * c, n.y += 2 * c - sd, n.z += 1;
-    }
-    if (right && down) {
-        n.x += 2 * c - sr, n.y += 2 * c - sd, n.z += 1;
-    }
-    const float squared = n.x * n.x + n.y * n.y + n.z * n.z;
-    if (squared >= 1.1754944e-38f) {
-        const float length = std::sqrt(squared);
-        n.x /= length, n.y /= length, n.z /= length;
-    }
-    return n;
-}
-
-std::optional<float> bevelProfileFactor(std::int32_t type, float radius, float height)
-{
-    if (type != 0 && type != 1)
-        return std::nullopt;
-    if (!(radius > 0))
-        return 0.0f;
-    const float f = (radius - height) / radius;
-    if (type == 0)
-        return f;
-    if (f > 0.2f)
-        return 1.0f;
-    if (f < 0)
-        return 0.0f;
-    return std::min(5 * f, 1.0f);
-}
-
 // --- HVImageHelper -------------------------------------------------------------------------------
 
 std::optional<HVImageHelper::Heightmap> HVImageHelper::heightmapFromMaskImageAndLargestValue(const platform::Image& mask,

@@ -2,7 +2,8 @@
 // document from the File menu, a rectangle from the tools palette, a colour fill from the styles
 // panel's add-filter bar with its colour typed into the picker of the fill's row, a colour border
 // added and coloured the same way, a typed text given its own colour fill, then exported through
-// the export sheet as PNG and read back pixel by pixel.
+// the export sheet as PNG and read back pixel by pixel. Then gold lettering: a typed word given
+// a shaded-material fill and an inner bevel from the add-filter bar, saved and reopened.
 
 #include "ExportSheetTestSupport.h"
 
@@ -16,17 +17,22 @@
 #include "app/panels/StylesContentViewFilterSubView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/filters/fills/MNInnerBevelFilter.h"
+#include "core/filters/fills/MNShadedMaterial.h"
+#include "core/filters/fills/MNShadedMaterialFilter.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 
 #include <QColorDialog>
+#include <filesystem>
 #include <QImage>
 #include <QScrollArea>
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -266,4 +272,94 @@ TEST_F(FirstLogo, IsMadeInTheWindowAndExportedAsPNG)
         for (int x = int(t.origin.x); x < int(t.origin.x + t.size.width); ++x)
             bluePixels += near(pixelAt(x, y), blue) ? 1 : 0;
     EXPECT_GT(bluePixels, 20) << "the text is blue";
+}
+
+TEST_F(FirstLogo, GoldLetteringGetsAShadedFillAndABevelFromTheBarAndReopensFromItsFile)
+{
+    auto launch = newDocument();
+    ASSERT_TRUE(launch);
+    clickMenuEntry(menu(*launch, "File"), "newDocument:");
+    auto logo = MyDocumentController::sharedDocumentController().documents().back();
+    ASSERT_NE(logo, launch);
+    logo->mainWindow()->resize(1200, 800);
+    pump(0.2);
+
+    // A word typed into a new text.
+    choose(*logo, "AddText", "addText:");
+    auto text = std::dynamic_pointer_cast<MNTextObject>(canvas(*logo).objects().back());
+    ASSERT_TRUE(text);
+    clickCanvas(*logo, centreOf(*text));
+    QWidget* canvasWidget = ExportSheetTest::canvasWidget(*logo);
+    canvasWidget->setFocus();
+    QTest::keyClicks(canvasWidget, "GOLD");
+    pump();
+    QTest::keyClick(canvasWidget, Qt::Key_Escape);
+    pump();
+    if (logo->documentCanvasView()->selectedObjects() != MNBaseObjectList{text})
+        clickCanvas(*logo, centreOf(*text));
+    ASSERT_EQ(logo->documentCanvasView()->selectedObjects(), MNBaseObjectList{text});
+    pump(0.3);
+    const QImage plain = logo->mainWindow()->grab().toImage();
+
+    // The shaded material from the Fill button, the inner bevel from the Effects button.
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn});
+    addFromBar(*logo, 0, "MNShadedMaterialFilter");
+    auto material = filterOf<MNShadedMaterialFilter>(*text);
+    ASSERT_TRUE(material) << "the text has a shaded-material fill";
+    addFromBar(*logo, 4, "MNInnerBevelFilter");
+    auto bevel = filterOf<MNInnerBevelFilter>(*text);
+    ASSERT_TRUE(bevel) << "the text has an inner bevel";
+    ASSERT_TRUE(material->shadedMaterial());
+    EXPECT_EQ(material->shadedMaterial()->lights().size(), 2u);
+    pump(0.5);
+    const QImage lit = logo->mainWindow()->grab().toImage();
+    lit.save(QString::fromStdString(picturePath("gold-lettering-window.png")));
+    ASSERT_EQ(lit.size(), plain.size());
+    // The word's pixels change, and the relief shades them: many tones inside the word.
+    const QPointF topLeft = widgetPointOf(*logo, platform::Point(frameOf(*text).origin.x,
+                                                                 frameOf(*text).origin.y + frameOf(*text).size.height));
+    const QPointF bottomRight = widgetPointOf(*logo, platform::Point(frameOf(*text).origin.x + frameOf(*text).size.width,
+                                                                     frameOf(*text).origin.y));
+    const QPoint offset = canvasWidget->mapTo(logo->mainWindow(), QPoint(0, 0));
+    int changed = 0;
+    std::set<int> tones;
+    for (int y = int(topLeft.y()); y < int(bottomRight.y()); ++y)
+        for (int x = int(topLeft.x()); x < int(bottomRight.x()); ++x) {
+            const QPoint at = (QPoint(x, y) + offset) * lit.devicePixelRatio();
+            if (!lit.rect().contains(at))
+                continue;
+            changed += lit.pixel(at) != plain.pixel(at) ? 1 : 0;
+            tones.insert(qGray(lit.pixel(at)) / 8);
+        }
+    EXPECT_GT(changed, 50) << "the fill and the bevel show in the window";
+    EXPECT_GT(tones.size(), 6u) << "a lit relief, not one flat colour";
+
+    // Saved through File > Save As, closed, and opened again from the file.
+    material->setRotation(30);
+    bevel->setLightAngle(200);
+    const std::string path = pathInFolder("Gold.mondrel");
+    chooseFiles({{path}});
+    clickMenuEntry(menu(*logo, "File"), "saveDocumentAs:");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    clickMenuEntry(menu(*logo, "File"), "performClose:");
+    std::shared_ptr<MyDocument> reopened;
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+    ASSERT_TRUE(reopened);
+    pump(0.3);
+    std::shared_ptr<MNTextObject> readText;
+    for (const auto& object : canvas(*reopened).objects())
+        if (auto t = std::dynamic_pointer_cast<MNTextObject>(object))
+            readText = t;
+    ASSERT_TRUE(readText);
+    auto readMaterial = filterOf<MNShadedMaterialFilter>(*readText);
+    auto readBevel = filterOf<MNInnerBevelFilter>(*readText);
+    ASSERT_TRUE(readMaterial && readBevel);
+    EXPECT_EQ(readMaterial->rotation(), 30);
+    EXPECT_EQ(readMaterial->radius(), material->radius());
+    ASSERT_TRUE(readMaterial->shadedMaterial());
+    EXPECT_EQ(readMaterial->shadedMaterial()->lights().size(), 2u);
+    EXPECT_EQ(readBevel->lightAngle(), 200);
+    EXPECT_EQ(readBevel->radius(), bevel->radius());
+    reopened->mainWindow()->grab().save(QString::fromStdString(picturePath("gold-lettering-reopened.png")));
 }

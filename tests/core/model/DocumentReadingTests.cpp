@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "core/filters/fills/MNInnerBevelFilter.h"
 #include "core/io/MNExportControllerJobContainer.h"
 #include "core/helpers/HelperLog.h"
 #include "core/io/MNPNGExportControllerJob.h"
@@ -341,7 +342,7 @@ TEST(DocumentReading, TheRetiredTableMapsNamesExactly)
     platform::KeyedUnarchiver dummy(platform::ValueData{});
     EXPECT_TRUE(reader->classForUnknownClassName(dummy, "MNFlipFilter", {}).decodeAsNull);
     EXPECT_EQ(reader->classForUnknownClassName(dummy, "MNCombineObject", {}).replacement, &MNGroupObject::classInfo());
-    EXPECT_EQ(reader->classForUnknownClassName(dummy, "MNBevelFilter", {}).replacement, nullptr);
+    EXPECT_EQ(reader->classForUnknownClassName(dummy, "MNBevelFilter", {}).replacement, &MNInnerBevelFilter::classInfo());
     EXPECT_EQ(reader->lastReplacedClassNameDuringDecode(), "MNBevelFilter");
 }
 
