@@ -28,8 +28,8 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kTileWidth = 200;
-constexpr double kTileHeight = 170;
+constexpr double kTileWidth = 250;
+constexpr double kTileHeight = 210;
 
 std::string picturePath(const std::string& name)
 {
@@ -46,6 +46,7 @@ std::shared_ptr<MNPathObject> roundedRectangleWithHole(const std::shared_ptr<MNO
     outline.addPath(HVPathsHelper::reversePath(
         platform::Path::fromEllipseInRect(Rect(origin.x + 50, origin.y + 25, 50, 50))));
     auto object = MNPathObject::create(canvas);
+    object->setPathMode(0);
     object->convertFromPath(outline.path());
     canvas->addObject(object);
     return object;
@@ -95,7 +96,7 @@ TEST(DistorterPictures, TwelveDistortersBendARoundedRectangleWithAHole)
         const int column = int(k % 4);
         // Rows from the top of the picture: y grows upwards on the canvas.
         const int row = 2 - int(k / 4);
-        const Point origin(column * kTileWidth + 25, row * kTileHeight + 35);
+        const Point origin(column * kTileWidth + 50, row * kTileHeight + 55);
         const Color color = Color::hsb(double(k) / 12.0, 0.7, 0.85, 1);
         auto shape = roundedRectangleWithHole(distorted.container, origin);
         auto filter = kinds[k].make();
