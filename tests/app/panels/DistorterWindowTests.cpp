@@ -22,6 +22,7 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/paths/MNFreeformPathDistorterFilter.h"
 #include "core/filters/paths/MNWavePathDistorterFilter.h"
+#include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
@@ -38,11 +39,15 @@
 
 namespace {
 
+// Pixels that differ by more than a shade between two grabs of the same size, leaving out the
+// strips along the right and bottom edges where the overlay scroll bars come and go.
 int differingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return -1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    const QRect inner(0, 0, a.width() - 24, a.height() - 24);
+    const QImage x = a.copy(inner).convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.copy(inner).convertToFormat(QImage::Format_ARGB32);
     int count = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int column = 0; column < x.width(); ++column) {
@@ -243,6 +248,9 @@ TEST_F(DistortersInTheWindow, APersonWavesARectangleAndATextEditsTheStrengthUndo
         pump(0.3);
         ASSERT_TRUE(filterOf<MNWavePathDistorterFilter>(object));
         EXPECT_FLOAT_EQ(filterOf<MNWavePathDistorterFilter>(object)->strength(), 40.f);
+        // Out of the way of the next object, which comes in the middle of the canvas.
+        object->setValueForKey(platform::Value(platform::Point(-150, 20)), "position");
+        pump(0.3);
     }
 
     // Saved and reopened, both objects keep their waves.
