@@ -7,7 +7,8 @@
 //   against the step with dirty content (goal: at least 5x faster);
 // - 200 stars (100 spikes, 100 points across) with a wave rebuilt by a new compositor on every
 //   thread the process may use against one thread.
-// Each row states its thread count; the CPU column is the whole process's processor time.
+// Each row states its thread count; the CPU column is the whole process's processor time. Large
+// blocks come from the heap (see kHeapForLargeBlocks).
 
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
@@ -21,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -32,6 +35,15 @@
 #include <vector>
 
 namespace {
+
+// Outlines of 65,000 points take megabytes: without this every such block would be mapped
+// fresh and unmapped again, and page faults (slow and erratic on a loaded virtual machine)
+// would time the kernel rather than the path work. Both sides of each comparison run under it.
+const bool kHeapForLargeBlocks = [] {
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    return true;
+}();
 
 using Plane = MNCompositorObjectRepresentationBasePlane;
 using PathPlane = MNCompositorObjectRepresentationPathPlane;
@@ -221,7 +233,8 @@ void rebuildStars()
 
 void BM_TwoHundredWavedStarsAllThreads(benchmark::State& state)
 {
-    stars();
+    // The first rebuild of the process also sets up what every later one reuses.
+    rebuildStars();
     for (auto _ : state)
         rebuildStars();
     state.counters["threads"] = tbb::this_task_arena::max_concurrency();
@@ -234,8 +247,8 @@ BENCHMARK(BM_TwoHundredWavedStarsAllThreads)
 
 void BM_TwoHundredWavedStarsOneThread(benchmark::State& state)
 {
-    stars();
     tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
+    rebuildStars();
     for (auto _ : state)
         rebuildStars();
     state.counters["threads"] = 1;
