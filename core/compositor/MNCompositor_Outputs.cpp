@@ -4,7 +4,6 @@
 #include "core/compositor/MNCompositor.h"
 
 #include "core/model/MNBaseFilter.h"
-#include "core/filters/MNBasePathDistorterFilter.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNBaseObject.h"
@@ -426,7 +425,9 @@ std::shared_ptr<MNPathObject> MNCompositor::convertObjectToPathObject(const std:
     pathObject->setUserName(object->userName());
     auto preset = MNStylePreset::presetFromObjectIncludingFiltersAndIncludeObjectProperties(*object, true, true);
     std::erase_if(preset->filters(), [](const std::shared_ptr<MNBaseFilter>& filter) {
-        return std::dynamic_pointer_cast<MNBasePathDistorterFilter>(filter) != nullptr;
+        // Distorters (principal category 6) bend the planes the path object is made of: it must
+        // not bend them again.
+        return filter && filter->principalCategory() == 6;
     });
     preset->applyToObject(pathObject);
     return pathObject;

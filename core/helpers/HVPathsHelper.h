@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
+#include "platform/foundation/Value.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -196,6 +198,46 @@ public:
     // --- Reversal (HVPathsHelper_Reverse.cpp): every subpath traversed backwards, subpaths in
     // opposite order.
     static platform::Path reversePath(const platform::Path& path);
+
+    // --- Point mapping (HVPathsHelper_Distort.cpp). A walk sends every move and line point of
+    // a flattened path through one mapping of the plane and collects the mapped points in a new
+    // path; curves are dropped, closes kept (never as the first element). The info carries the
+    // mapping's parameters (numbers) and "bounds", the frame of the distortion (a rect); the walk
+    // adds "selector" and "target" to its own copy, and "bounds" when absent (the path's box,
+    // control points included). The callback is looked up once per walk in a fixed table of
+    // this class by its name; an unknown name or target maps nothing (the empty path, logged).
+    // A frame without width or height, or not finite, leaves the path undistorted; points that
+    // map to a coordinate that is not finite are dropped.
+    static constexpr const char* kDistortTarget = "HVPathsHelper";
+    static platform::Path applySelectorOfTargetToPathWithInfo(std::string_view selector, std::string_view target,
+                                                              const platform::Path& path,
+                                                              const platform::ValueDictionary& info);
+    // The mappings, each reading its parameters from the info: u and v run 0 ... 1 across the
+    // frame's width and height, S is "strength"; see the source for each formula.
+    static platform::Point waveCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point circleCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point bridgeCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point barrelCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point sideBarrelCallbackFunctionForPoint(const platform::ValueDictionary& info,
+                                                              platform::Point point);
+    static platform::Point diamondCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point trapezoidEdgePinchCallbackFunctionForPoint(const platform::ValueDictionary& info,
+                                                                      platform::Point point);
+    static platform::Point trapezoidPinchCallbackFunctionForPoint(const platform::ValueDictionary& info,
+                                                                  platform::Point point);
+    static platform::Point roofCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    static platform::Point invertedRoofCallbackFunctionForPoint(const platform::ValueDictionary& info,
+                                                                platform::Point point);
+    static platform::Point sheerCallbackFunctionForPoint(const platform::ValueDictionary& info, platform::Point point);
+    // The names the walk knows, in table order.
+    static std::vector<std::string_view> distortCallbackNames();
+
+    // The subdivision threshold to use for the path so that subdividing it gives at most
+    // `maximumElements` elements: the given threshold, or a larger one for a long outline (the
+    // path is left as it is when it already has that many elements).
+    static float subdivisionThresholdForPathWithThresholdAndMaximumElementCount(const platform::Path& path,
+                                                                               float threshold,
+                                                                               std::int64_t maximumElements);
 };
 
 // Path-text and SVG writers: the context collects the text in `string`.

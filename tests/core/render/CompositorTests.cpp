@@ -5,7 +5,7 @@
 #include "PlaneTestSupport.h"
 
 #include "core/render/MNAppearanceHelper.h"
-#include "core/filters/MNBasePathDistorterFilter.h"
+#include "core/filters/paths/MNBasePathDistorterFilter.h"
 #include "core/model/MNGroupObject.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/objects/MNEllipseObject.h"
@@ -563,8 +563,15 @@ TEST(CompositorOutputs, AZeroRectDrawsTheBackgroundOverTheWholePage)
 
 namespace {
 
+// A distorter that leaves every point where it is.
 class Distorter : public MNBasePathDistorterFilter
 {
+public:
+    PathPointer alternatePathDescriptorOfPathPlaneWithBoundsOfAllPlanesToAlternateWithRenderingModeOfObject(
+        const PathPointer& path, const PlanePointer&, const platform::Rect&, std::int32_t, const MNBaseObject*) const override
+    {
+        return path;
+    }
 };
 
 } // namespace
