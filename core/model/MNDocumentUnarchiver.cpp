@@ -157,6 +157,9 @@ platform::ClassSubstitution MNDocumentUnarchiver::classForUnknownClassName(platf
     // marker is made, so the untrusted class chain cannot steer anything else.
     if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseExportControllerJob") != classChain.end())
         return platform::ClassSubstitution::nullMarker();
+    // So does a generated pattern of a kind this build lacks: its fill paints nothing.
+    if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseGeneratedPattern") != classChain.end())
+        return platform::ClassSubstitution::nullMarker();
     if (!replacement)
         return platform::ClassSubstitution::none();
     if (replacement->empty())

@@ -6,7 +6,8 @@
 // another (an embedded document) shares the outer read's reader and store.
 //
 // Class names of older files are mapped by the retired class table; a name that is neither
-// registered nor in the table fails the whole read. A mapped class that is not registered in
+// registered nor in the table fails the whole read, except an export job or a generated
+// pattern of a kind this build lacks, which reads as nothing in its place. A mapped class that is not registered in
 // this build fails the read the same way: nothing is read into a placeholder that would lose
 // its data on the next save.
 //

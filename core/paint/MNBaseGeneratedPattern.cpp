@@ -52,13 +52,26 @@ std::vector<const platform::ClassInfo*> MNBaseGeneratedPattern::generatedPattern
     return classes;
 }
 
-std::shared_ptr<MNBaseGeneratedPattern> MNBaseGeneratedPattern::newPatternOfClass(const platform::ClassInfo& kind)
+namespace {
+
+std::shared_ptr<MNBaseGeneratedPattern> defaultPatternOfClass(const platform::ClassInfo& kind)
 {
-    if (kind.isAbstract() || !kind.isSubclassOf(classInfo()) || &kind == &classInfo())
+    if (kind.isAbstract() || !kind.isSubclassOf(MNBaseGeneratedPattern::classInfo()) ||
+        &kind == &MNBaseGeneratedPattern::classInfo())
         return nullptr;
     auto pattern = std::dynamic_pointer_cast<MNBaseGeneratedPattern>(kind.create());
     if (pattern)
         pattern->initDefaults();
+    return pattern;
+}
+
+} // namespace
+
+std::shared_ptr<MNBaseGeneratedPattern> MNBaseGeneratedPattern::newPatternOfClass(const platform::ClassInfo& kind)
+{
+    auto pattern = defaultPatternOfClass(kind);
+    if (pattern)
+        pattern->chooseStartingContent();
     return pattern;
 }
 
@@ -70,6 +83,14 @@ void MNBaseGeneratedPattern::setColorsContainer(const std::shared_ptr<MNColorsCo
     for (const auto& handle : colorHandles())
         if (handle && handle->colorsContainer() != container)
             handle->setColorsContainer(container);
+}
+
+bool MNBaseGeneratedPattern::isOpaque() const
+{
+    for (const auto& handle : colorHandles())
+        if (!handle || handle->platformColor().alpha() < 1.0)
+            return false;
+    return true;
 }
 
 void MNBaseGeneratedPattern::postGeneratedPatternChangedNotification()
@@ -96,6 +117,18 @@ void MNBaseGeneratedPattern::clipToMaskOverRect(platform::GraphicsContext& conte
 {
     if (!mask.isNull())
         context.clipToMask(rect, mask);
+}
+
+void MNBaseGeneratedPattern::drawImageInRectClippedToMaskOverRect(platform::GraphicsContext& context,
+                                                                  const platform::Image& image, const platform::Rect& rect,
+                                                                  const platform::Image& mask, const platform::Rect& paddedRect)
+{
+    if (image.isNull())
+        return;
+    context.saveGState();
+    clipToMaskOverRect(context, mask, paddedRect);
+    context.drawImage(rect, image);
+    context.restoreGState();
 }
 
 void MNBaseGeneratedPattern::fillRectsWithColor(platform::GraphicsContext& context, const std::vector<platform::Rect>& rects,
@@ -204,6 +237,11 @@ float MNBaseGeneratedPattern::decodeNumber(platform::KeyedUnarchiver& coder, std
     return std::isfinite(value) ? value : 0.0f;
 }
 
+std::optional<platform::Color> MNBaseGeneratedPattern::colorOf(const std::shared_ptr<MNColorHandle>& handle)
+{
+    return handle ? std::optional<platform::Color>(handle->platformColor()) : std::nullopt;
+}
+
 platform::Value MNBaseGeneratedPattern::sliderDescription(std::string_view key, std::string_view textKey, float minimum,
                                                           float maximum) const
 {
@@ -216,6 +254,14 @@ platform::Value MNBaseGeneratedPattern::sliderDescription(std::string_view key, 
         {Keys::kMaxValue, platform::Value(maximum)},
         {Keys::kTextDescription, localized(textKey)},
     };
+}
+
+platform::Value MNBaseGeneratedPattern::sliderDescription(std::string_view key, std::string_view textKey) const
+{
+    for (const auto& stored : storedValues())
+        if (stored.key == key)
+            return sliderDescription(key, textKey, stored.minimum, stored.maximum);
+    return sliderDescription(key, textKey, 0.0f, 1.0f);
 }
 
 platform::Value MNBaseGeneratedPattern::colorDescription(std::string_view key, std::string_view textKey) const
@@ -237,6 +283,25 @@ void MNBaseGeneratedPattern::encodeWithCoder(platform::KeyedArchiver& coder) con
     coder.encodeInt32(std::int32_t(m_randomNumberSeed), "randomNumberSeed");
     if (m_colorsContainer)
         coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_colorsContainer)), "colorsContainer");
+    using Type = StoredValue::Type;
+    for (const auto& stored : storedValues()) {
+        const platform::Value value = valueForKey(stored.key);
+        switch (stored.type) {
+        case Type::Float:
+            coder.encodeFloat(value.floatValue(), stored.archiveKey);
+            break;
+        case Type::Int32:
+            coder.encodeInt32(std::int32_t(value.int64Value()), stored.archiveKey);
+            break;
+        case Type::Int64:
+            coder.encodeInt64(value.int64Value(), stored.archiveKey);
+            break;
+        case Type::ColorHandle:
+            if (auto handle = value.objectAs<MNColorHandle>())
+                coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(handle)), stored.archiveKey);
+            break;
+        }
+    }
 }
 
 void MNBaseGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
@@ -246,13 +311,45 @@ void MNBaseGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
     m_randomNumberSeed = std::uint32_t(coder.decodeInt32("randomNumberSeed"));
     // The palette is the document's; its colours may still be being read, so it is only kept.
     m_colorsContainer = coder.decodeObjectOfClass<MNColorsContainer>("colorsContainer");
+    // Through the setters: nobody is told yet (no host), and a colour handle made by the
+    // defaults leaves its colour. A colour that does not decode keeps the default.
+    using Type = StoredValue::Type;
+    for (const auto& stored : storedValues()) {
+        switch (stored.type) {
+        case Type::Float:
+            setValueForKey(platform::Value(clamped(decodeNumber(coder, stored.archiveKey), stored.minimum, stored.maximum)),
+                           stored.key);
+            break;
+        case Type::Int32:
+        case Type::Int64: {
+            const double number = double(coder.decodeInt64(stored.archiveKey));
+            const double low = std::fmax(double(stored.minimum), stored.type == Type::Int32 ? -2147483648.0 : -9.2e18);
+            const double high = std::fmin(double(stored.maximum), stored.type == Type::Int32 ? 2147483647.0 : 9.2e18);
+            setValueForKey(platform::Value(std::int64_t(number > low ? (number < high ? number : high) : low)), stored.key);
+            break;
+        }
+        case Type::ColorHandle:
+            if (auto handle = decodeColorHandle(coder, stored.archiveKey))
+                setValueForKey(platform::Value(std::static_pointer_cast<platform::Object>(handle)), stored.key);
+            break;
+        }
+    }
+    refreshRenderValues();
 }
 
 std::shared_ptr<platform::Object> MNBaseGeneratedPattern::copy() const
 {
-    auto made = newPatternOfClass(objectClass());
-    if (made)
-        made->setRandomNumberSeed(m_randomNumberSeed);
+    auto made = defaultPatternOfClass(objectClass());
+    if (!made)
+        return nullptr;
+    made->setRandomNumberSeed(m_randomNumberSeed);
+    for (const auto& stored : storedValues()) {
+        platform::Value value = valueForKey(stored.key);
+        if (stored.type == StoredValue::Type::ColorHandle)
+            if (auto handle = value.objectAs<MNColorHandle>())
+                value = platform::Value(std::static_pointer_cast<platform::Object>(platform::copyAs<MNColorHandle>(handle)));
+        made->setValueForKey(value, stored.key);
+    }
     return made;
 }
 

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,17 +49,22 @@ public:
     static constexpr const char* kChangedNotificationName = "MNGeneratedPatternChangedNotificationName";
     static constexpr const char* kValueKeyNotFound = "Value key not found!";
 
-    // A new pattern of the class with its defaults; none for a class that is no concrete kind.
+    // A new pattern of the class with its defaults and starting content; none for a class that
+    // is no concrete kind.
     static std::shared_ptr<MNBaseGeneratedPattern> newPatternOfClass(const platform::ClassInfo& kind);
     template <class T> static std::shared_ptr<T> create()
     {
         auto pattern = std::make_shared<T>();
         pattern->initDefaults();
+        pattern->chooseStartingContent();
         return pattern;
     }
     // Makes the kind's defaults (colour handles among them); run once after construction, and
     // by decoding before the keys are read.
     virtual void initDefaults() { refreshRenderValues(); }
+    // What only a pattern made new gets, never a read or copied one (a kind that starts from a
+    // random library item picks it here); nothing by default.
+    virtual void chooseStartingContent() {}
 
     // --- The kinds, in menu order: the registered ones of stars, rects, ellipse, letters,
     // clipart, grid, checkerboard, stripes, Perlin noise and gradient Perlin noise.
@@ -80,8 +86,8 @@ public:
 
     // The next number of a render's sequence, 0 ... 1.
     static float randomNumber(MNGeneratedPatternRenderContext& render) { return render.randomNumber(); }
-    // NO unless every colour of the kind is opaque.
-    virtual bool isOpaque() const { return true; }
+    // NO unless every colour handle of the kind is there and its colour opaque.
+    virtual bool isOpaque() const;
     virtual std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const { return {}; }
 
     // Tells the host that the picture changed (after refreshing the render snapshot).
@@ -104,29 +110,44 @@ public:
     std::shared_ptr<platform::UndoManager> undoManager() const override;
     platform::ValueArray propertyEditDictionaries() const override { return {}; }
 
-    // --- Archive and copy: the kinds add their own keys after the base's.
+    // --- Archive and copy: the base's keys, then the kind's stored values in their order (a
+    // kind overrides these only for what is no property, such as a path or a gradient).
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    // A default instance of the same kind with the seed; kinds copy their values through their
-    // setters and copies of their handles.
+    // A default instance of the same kind with the seed and the stored values, set through the
+    // setters (colour handles as copies).
     std::shared_ptr<platform::Object> copy() const override;
     void teardown() override;
+
+    // A value a kind archives and copies: its property key, the archive key, how it is
+    // archived, and for numbers the range a read value is held within (documents carry any
+    // number; unbounded: read as stored).
+    struct StoredValue {
+        enum class Type { Float, Int32, Int64, ColorHandle };
+        std::string_view key;
+        std::string_view archiveKey;
+        Type type = Type::Float;
+        float minimum = -std::numeric_limits<float>::infinity();
+        float maximum = std::numeric_limits<float>::infinity();
+    };
+    // The stored values in archive order: each class appends its own to its superclass's.
+    virtual std::vector<StoredValue> storedValues() const { return {}; }
 
 protected:
     // Rebuilds the snapshot renders read; kinds call it from their initialisation and after
     // decoding, the change notice calls it after every edit.
     virtual void refreshRenderValues() {}
 
-    // The number-property convention: nothing for an equal value (a NaN never enters); else
-    // the setter with the old value for undo, the will and did reports as float numbers
-    // around the store, and the change notice.
-    template <class Self> void changeNumber(float& field, float value, std::string_view key, void (Self::*setter)(float))
+    // The number-property convention (float or integer fields): nothing for an equal value (a
+    // NaN never enters); else the setter with the old value for undo, the will and did reports
+    // as float numbers around the store, and the change notice.
+    template <class Self, class T> void changeNumber(T& field, T value, std::string_view key, void (Self::*setter)(T))
     {
         if (!(value < field || value > field))
             return;
         if (auto manager = undoManager())
             manager->registerUndo(static_cast<Self&>(*this), [old = field, setter](Self& s) { (s.*setter)(old); });
-        reportNumberChange(key, field, value, [&] { field = value; });
+        reportNumberChange(key, float(field), float(value), [&] { field = value; });
         postGeneratedPatternChangedNotification();
     }
     void reportNumberChange(std::string_view key, float oldValue, float newValue, const std::function<void()>& store);
@@ -155,15 +176,28 @@ protected:
     // A number read from the archive: 0 when absent (as documents were written), 0 for a value
     // that is not finite.
     static float decodeNumber(platform::KeyedUnarchiver& coder, std::string_view key);
+    // The colour renders paint with: none without a handle.
+    static std::optional<platform::Color> colorOf(const std::shared_ptr<MNColorHandle>& handle);
+    // A number held within the range; a NaN reads the lower end.
+    static float clamped(float value, float minimum, float maximum)
+    {
+        return value > minimum ? (value < maximum ? value : maximum) : minimum;
+    }
     // The localised text of a key in the core table.
     static std::string localized(std::string_view key);
     // A slider description for a number property and a colour description for a handle.
     platform::Value sliderDescription(std::string_view key, std::string_view textKey, float minimum, float maximum) const;
+    // A slider over the range of the stored value of the key.
+    platform::Value sliderDescription(std::string_view key, std::string_view textKey) const;
     platform::Value colorDescription(std::string_view key, std::string_view textKey) const;
 
     // Rendering helpers: clips the context to the mask laid over the padded rect (nothing for
     // the null mask); fills the rects with one colour as one shape.
     static void clipToMaskOverRect(platform::GraphicsContext& context, const platform::Image& mask, const platform::Rect& rect);
+    // Draws the image into the rect, clipped to the mask laid over the padded rect.
+    static void drawImageInRectClippedToMaskOverRect(platform::GraphicsContext& context, const platform::Image& image,
+                                                     const platform::Rect& rect, const platform::Image& mask,
+                                                     const platform::Rect& paddedRect);
     static void fillRectsWithColor(platform::GraphicsContext& context, const std::vector<platform::Rect>& rects,
                                    const std::optional<platform::Color>& color);
     // Whether a loop that advances by the step ends: a finite step above 0.

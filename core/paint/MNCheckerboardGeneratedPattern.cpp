@@ -4,8 +4,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
@@ -49,14 +47,6 @@ void MNCheckerboardGeneratedPattern::setColor2Handle(const std::shared_ptr<MNCol
     changeColorHandle(m_color2Handle, handle, &MNCheckerboardGeneratedPattern::setColor2Handle);
 }
 
-bool MNCheckerboardGeneratedPattern::isOpaque() const
-{
-    const auto opaque = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle && handle->platformColor().alpha() >= 1.0;
-    };
-    return opaque(m_color1Handle) && opaque(m_color2Handle) && MNBaseGeneratedPattern::isOpaque();
-}
-
 platform::ValueArray MNCheckerboardGeneratedPattern::propertyEditDictionaries() const
 {
     auto rows = MNBaseGeneratedPattern::propertyEditDictionaries();
@@ -68,10 +58,7 @@ platform::ValueArray MNCheckerboardGeneratedPattern::propertyEditDictionaries() 
 
 void MNCheckerboardGeneratedPattern::refreshRenderValues()
 {
-    const auto colour = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle ? std::optional<platform::Color>(handle->platformColor()) : std::nullopt;
-    };
-    m_values.set(std::make_shared<const Values>(Values{m_size, colour(m_color1Handle), colour(m_color2Handle)}));
+    m_values.set(std::make_shared<const Values>(Values{m_size, colorOf(m_color1Handle), colorOf(m_color2Handle)}));
 }
 
 void MNCheckerboardGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(
@@ -114,36 +101,9 @@ void MNCheckerboardGeneratedPattern::alternateImageInContextWithMaskWithZoomFact
 
 // --- Archive and copy ------------------------------------------------------------------------------
 
-void MNCheckerboardGeneratedPattern::encodeWithCoder(platform::KeyedArchiver& coder) const
+std::vector<MNBaseGeneratedPattern::StoredValue> MNCheckerboardGeneratedPattern::storedValues() const
 {
-    MNBaseGeneratedPattern::encodeWithCoder(coder);
-    coder.encodeFloat(m_size, "size");
-    if (m_color1Handle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_color1Handle)), "color1");
-    if (m_color2Handle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_color2Handle)), "color2");
-}
-
-void MNCheckerboardGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseGeneratedPattern::initWithCoder(coder);
-    m_size = decodeNumber(coder, "size");
-    if (auto handle = decodeColorHandle(coder, "color1"))
-        swapColorHandle(m_color1Handle, handle);
-    if (auto handle = decodeColorHandle(coder, "color2"))
-        swapColorHandle(m_color2Handle, handle);
-    refreshRenderValues();
-}
-
-std::shared_ptr<platform::Object> MNCheckerboardGeneratedPattern::copy() const
-{
-    auto made = std::static_pointer_cast<MNCheckerboardGeneratedPattern>(MNBaseGeneratedPattern::copy());
-    if (!made)
-        return nullptr;
-    made->setSize(m_size);
-    if (m_color1Handle)
-        made->setColor1Handle(platform::copyAs<MNColorHandle>(m_color1Handle));
-    if (m_color2Handle)
-        made->setColor2Handle(platform::copyAs<MNColorHandle>(m_color2Handle));
-    return made;
+    return {{"size", "size"},
+            {"color1Handle", "color1", StoredValue::Type::ColorHandle},
+            {"color2Handle", "color2", StoredValue::Type::ColorHandle}};
 }

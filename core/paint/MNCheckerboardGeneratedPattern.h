@@ -23,16 +23,13 @@ public:
     const std::shared_ptr<MNColorHandle>& color2Handle() const { return m_color2Handle; }
     void setColor2Handle(const std::shared_ptr<MNColorHandle>& handle);
 
-    bool isOpaque() const override;
     std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const override { return {m_color1Handle, m_color2Handle}; }
     platform::ValueArray propertyEditDictionaries() const override;
     void alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(
         platform::GraphicsContext& context, const platform::Image& mask, float zoomFactor, const platform::Rect& maskRect,
         const platform::Rect& paddedRect, MNGeneratedPatternRenderContext& render) const override;
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
+    std::vector<StoredValue> storedValues() const override;
 
 protected:
     void refreshRenderValues() override;

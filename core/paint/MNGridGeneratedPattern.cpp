@@ -4,8 +4,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
@@ -53,14 +51,6 @@ void MNGridGeneratedPattern::setBackgroundColorHandle(const std::shared_ptr<MNCo
     changeColorHandle(m_backgroundColorHandle, handle, &MNGridGeneratedPattern::setBackgroundColorHandle);
 }
 
-bool MNGridGeneratedPattern::isOpaque() const
-{
-    const auto opaque = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle && handle->platformColor().alpha() >= 1.0;
-    };
-    return opaque(m_gridColorHandle) && opaque(m_backgroundColorHandle) && MNBaseGeneratedPattern::isOpaque();
-}
-
 platform::ValueArray MNGridGeneratedPattern::propertyEditDictionaries() const
 {
     auto rows = MNBaseGeneratedPattern::propertyEditDictionaries();
@@ -73,11 +63,8 @@ platform::ValueArray MNGridGeneratedPattern::propertyEditDictionaries() const
 
 void MNGridGeneratedPattern::refreshRenderValues()
 {
-    const auto colour = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle ? std::optional<platform::Color>(handle->platformColor()) : std::nullopt;
-    };
     m_values.set(std::make_shared<const Values>(
-        Values{m_gridSize, m_gridSpacing, colour(m_gridColorHandle), colour(m_backgroundColorHandle)}));
+        Values{m_gridSize, m_gridSpacing, colorOf(m_gridColorHandle), colorOf(m_backgroundColorHandle)}));
 }
 
 void MNGridGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(
@@ -121,40 +108,10 @@ void MNGridGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMas
 
 // --- Archive and copy ------------------------------------------------------------------------------
 
-void MNGridGeneratedPattern::encodeWithCoder(platform::KeyedArchiver& coder) const
+std::vector<MNBaseGeneratedPattern::StoredValue> MNGridGeneratedPattern::storedValues() const
 {
-    MNBaseGeneratedPattern::encodeWithCoder(coder);
-    coder.encodeFloat(m_gridSpacing, "gridSpacing");
-    coder.encodeFloat(m_gridSize, "gridSize");
-    if (m_gridColorHandle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_gridColorHandle)), "gridColor");
-    if (m_backgroundColorHandle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_backgroundColorHandle)),
-                           "backgroundColorHandle");
-}
-
-void MNGridGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseGeneratedPattern::initWithCoder(coder);
-    m_gridSpacing = decodeNumber(coder, "gridSpacing");
-    m_gridSize = decodeNumber(coder, "gridSize");
-    if (auto handle = decodeColorHandle(coder, "gridColor"))
-        swapColorHandle(m_gridColorHandle, handle);
-    if (auto handle = decodeColorHandle(coder, "backgroundColorHandle"))
-        swapColorHandle(m_backgroundColorHandle, handle);
-    refreshRenderValues();
-}
-
-std::shared_ptr<platform::Object> MNGridGeneratedPattern::copy() const
-{
-    auto made = std::static_pointer_cast<MNGridGeneratedPattern>(MNBaseGeneratedPattern::copy());
-    if (!made)
-        return nullptr;
-    made->setGridSize(m_gridSize);
-    made->setGridSpacing(m_gridSpacing);
-    if (m_gridColorHandle)
-        made->setGridColorHandle(platform::copyAs<MNColorHandle>(m_gridColorHandle));
-    if (m_backgroundColorHandle)
-        made->setBackgroundColorHandle(platform::copyAs<MNColorHandle>(m_backgroundColorHandle));
-    return made;
+    return {{"gridSpacing", "gridSpacing"},
+            {"gridSize", "gridSize"},
+            {"gridColorHandle", "gridColor", StoredValue::Type::ColorHandle},
+            {"backgroundColorHandle", "backgroundColorHandle", StoredValue::Type::ColorHandle}};
 }

@@ -4,8 +4,6 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <cmath>
@@ -61,14 +59,6 @@ void MNStripesGeneratedPattern::setBackgroundColorHandle(const std::shared_ptr<M
     changeColorHandle(m_backgroundColorHandle, handle, &MNStripesGeneratedPattern::setBackgroundColorHandle);
 }
 
-bool MNStripesGeneratedPattern::isOpaque() const
-{
-    const auto opaque = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle && handle->platformColor().alpha() >= 1.0;
-    };
-    return opaque(m_stripesColorHandle) && opaque(m_backgroundColorHandle) && MNBaseGeneratedPattern::isOpaque();
-}
-
 platform::ValueArray MNStripesGeneratedPattern::propertyEditDictionaries() const
 {
     auto rows = MNBaseGeneratedPattern::propertyEditDictionaries();
@@ -82,11 +72,8 @@ platform::ValueArray MNStripesGeneratedPattern::propertyEditDictionaries() const
 
 void MNStripesGeneratedPattern::refreshRenderValues()
 {
-    const auto colour = [](const std::shared_ptr<MNColorHandle>& handle) {
-        return handle ? std::optional<platform::Color>(handle->platformColor()) : std::nullopt;
-    };
     m_values.set(std::make_shared<const Values>(
-        Values{m_stripesSize, m_stripesSpacing, m_stripesRotation, colour(m_stripesColorHandle), colour(m_backgroundColorHandle)}));
+        Values{m_stripesSize, m_stripesSpacing, m_stripesRotation, colorOf(m_stripesColorHandle), colorOf(m_backgroundColorHandle)}));
 }
 
 void MNStripesGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(
@@ -136,43 +123,11 @@ void MNStripesGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAnd
 
 // --- Archive and copy ------------------------------------------------------------------------------
 
-void MNStripesGeneratedPattern::encodeWithCoder(platform::KeyedArchiver& coder) const
+std::vector<MNBaseGeneratedPattern::StoredValue> MNStripesGeneratedPattern::storedValues() const
 {
-    MNBaseGeneratedPattern::encodeWithCoder(coder);
-    coder.encodeFloat(m_stripesSpacing, "stripesSpacing");
-    coder.encodeFloat(m_stripesSize, "stripesSize");
-    coder.encodeFloat(m_stripesRotation, "stripesRotation");
-    if (m_stripesColorHandle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_stripesColorHandle)), "stripesColor");
-    if (m_backgroundColorHandle)
-        coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(m_backgroundColorHandle)),
-                           "backgroundColor");
-}
-
-void MNStripesGeneratedPattern::initWithCoder(platform::KeyedUnarchiver& coder)
-{
-    MNBaseGeneratedPattern::initWithCoder(coder);
-    m_stripesSpacing = decodeNumber(coder, "stripesSpacing");
-    m_stripesSize = decodeNumber(coder, "stripesSize");
-    m_stripesRotation = decodeNumber(coder, "stripesRotation");
-    if (auto handle = decodeColorHandle(coder, "stripesColor"))
-        swapColorHandle(m_stripesColorHandle, handle);
-    if (auto handle = decodeColorHandle(coder, "backgroundColor"))
-        swapColorHandle(m_backgroundColorHandle, handle);
-    refreshRenderValues();
-}
-
-std::shared_ptr<platform::Object> MNStripesGeneratedPattern::copy() const
-{
-    auto made = std::static_pointer_cast<MNStripesGeneratedPattern>(MNBaseGeneratedPattern::copy());
-    if (!made)
-        return nullptr;
-    made->setStripesSize(m_stripesSize);
-    made->setStripesSpacing(m_stripesSpacing);
-    made->setStripesRotation(m_stripesRotation);
-    if (m_stripesColorHandle)
-        made->setStripesColorHandle(platform::copyAs<MNColorHandle>(m_stripesColorHandle));
-    if (m_backgroundColorHandle)
-        made->setBackgroundColorHandle(platform::copyAs<MNColorHandle>(m_backgroundColorHandle));
-    return made;
+    return {{"stripesSpacing", "stripesSpacing"},
+            {"stripesSize", "stripesSize"},
+            {"stripesRotation", "stripesRotation"},
+            {"stripesColorHandle", "stripesColor", StoredValue::Type::ColorHandle},
+            {"backgroundColorHandle", "backgroundColor", StoredValue::Type::ColorHandle}};
 }

@@ -27,7 +27,6 @@ public:
     const std::shared_ptr<MNColorHandle>& backgroundColorHandle() const { return m_backgroundColorHandle; }
     void setBackgroundColorHandle(const std::shared_ptr<MNColorHandle>& handle);
 
-    bool isOpaque() const override;
     std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const override
     {
         return {m_stripesColorHandle, m_backgroundColorHandle};
@@ -37,9 +36,7 @@ public:
         platform::GraphicsContext& context, const platform::Image& mask, float zoomFactor, const platform::Rect& maskRect,
         const platform::Rect& paddedRect, MNGeneratedPatternRenderContext& render) const override;
 
-    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-    void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    std::shared_ptr<platform::Object> copy() const override;
+    std::vector<StoredValue> storedValues() const override;
 
 protected:
     void refreshRenderValues() override;

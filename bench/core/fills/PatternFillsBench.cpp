@@ -9,6 +9,7 @@
 // Every pair must draw the same picture before its loop runs.
 
 #include "bench/support/PictureAgreement.h"
+#include "bench/support/StarMask.h"
 
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
@@ -62,23 +63,7 @@ const platform::Image& tile()
 // The mask: a seven-pointed star filling most of the picture (alpha only matters).
 const platform::Image& mask()
 {
-    static const platform::Image made = [] {
-        auto context = platform::GraphicsContext::createBitmap(platform::Size(kSide, kSide));
-        platform::MutablePath star;
-        for (int i = 0; i < 14; ++i) {
-            const double angle = M_PI / 2 + i * M_PI / 7;
-            const double radius = i % 2 ? 450 : 980;
-            const platform::Point p(1000 + radius * std::cos(angle), 1000 + radius * std::sin(angle));
-            if (i == 0)
-                star.moveTo(p);
-            else
-                star.lineTo(p);
-        }
-        star.close();
-        context->setFillColor(platform::Color::rgb(0, 0, 0, 1));
-        context->fillPath(star.path());
-        return context->takeImage().convertedToBGRA();
-    }();
+    static const platform::Image made = bench::makeStarMask(kSide);
     return made;
 }
 

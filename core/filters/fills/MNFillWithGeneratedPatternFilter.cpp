@@ -13,7 +13,7 @@
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNBaseGeneratedPattern.h"
 #include "core/paint/MNColorHandle.h"
-#include "core/paint/MNStripesGeneratedPattern.h"
+#include "core/paint/MNRectsGeneratedPattern.h"
 #include "core/render/MNBaseDrawingContext.h"
 #include "core/render/MNImageDescriptor.h"
 
@@ -66,7 +66,7 @@ void MNFillWithGeneratedPatternFilter::initForCopyOrDecoder(bool forCopyOrDecode
     MNBaseFillFilter::initForCopyOrDecoder(forCopyOrDecoder);
     if (forCopyOrDecoder)
         return;
-    attachPattern(MNBaseGeneratedPattern::create<MNStripesGeneratedPattern>());
+    attachPattern(MNBaseGeneratedPattern::create<MNRectsGeneratedPattern>());
 }
 
 std::shared_ptr<MNBaseGeneratedPattern> MNFillWithGeneratedPatternFilter::renderPattern() const
@@ -319,9 +319,9 @@ void MNFillWithGeneratedPatternFilter::encodeWithCoder(platform::KeyedArchiver& 
 void MNFillWithGeneratedPatternFilter::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseFillFilter::initWithCoder(coder);
-    // Any kind; a pattern of another class reads none and the fill draws nothing.
+    // Any kind; a kind this build lacks reads as the null marker, and the fill draws nothing.
     if (coder.containsValueForKey("generatedPattern")) {
-        auto value = coder.decodeObjectOfClasses({"MNBaseGeneratedPattern"}, "generatedPattern");
+        auto value = coder.decodeObjectOfClasses({"MNBaseGeneratedPattern", "NSNull"}, "generatedPattern");
         m_generatedPattern = std::dynamic_pointer_cast<MNBaseGeneratedPattern>(value.asObject());
     }
     // The palette came with the pattern; the style may still be being read.

@@ -25,7 +25,7 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    // A new fill starts with stripes.
+    // A new fill starts with rounded rectangles.
     void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     std::string displayNameKey() const override { return "_FillWithGeneratedPattern"; }
 

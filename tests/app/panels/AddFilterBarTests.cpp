@@ -22,9 +22,12 @@
 #include "core/filters/blurs/MNGaussianBlurFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithFreeformGradientFilter.h"
+#include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/shadows/MNFlatShadowFilter.h"
 #include "core/paint/MNFreeformGradient.h"
+#include "core/paint/MNRectsGeneratedPattern.h"
+#include "core/paint/editor/MNGradientPerlinNoiseGeneratedPattern.h"
 #include "core/filters/shadows/MNGlowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/compositor/MNCompositor.h"
@@ -40,7 +43,10 @@
 #include "tests/app/shell/AppShellTestSupport.h"
 #include "tests/core/render/CompositorTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -757,7 +763,7 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
 
 } // namespace
 
-TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBarAndUndoes)
+TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithAGeneratedPatternFromTheBarAndUndoes)
 {
     MainWindow& window = openWindow();
     StylesContentView* panel = stylesPanel(window);
@@ -790,9 +796,9 @@ TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBa
     pump(0.3);
     names = classNamesOf(rect->filterCollection()->filters());
     ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithGeneratedPatternFilter"), names.end());
-    const QImage striped = canvas->grab().toImage();
-    savePicture(striped, "canvas-generated-pattern-fill-added.png");
-    EXPECT_GT(differingPixels(tiled, striped), 500) << "stripes replace the tiles";
+    const QImage generated = canvas->grab().toImage();
+    savePicture(generated, "canvas-generated-pattern-fill-added.png");
+    EXPECT_GT(differingPixels(tiled, generated), 500) << "rounded rectangles replace the tiles";
 
     auto undo = canvasView(window)->document()->undoManager();
     undo->undo();
@@ -800,4 +806,52 @@ TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithStripesFromTheBa
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
     EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "back to the plain rectangle";
+}
+
+TEST_F(AddingFilters, APersonPicksGradientNoiseForAGeneratedPatternAndEditsItsGradientOnTheCanvas)
+{
+    MainWindow& window = openWindow();
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto rect = addRectangle(window);
+    ASSERT_TRUE(rect);
+    pump(0.2);
+    auto picker = pressCategoryButton(*panel, 0);
+    ASSERT_TRUE(picker);
+    clickCell(*picker, "MNFillWithGeneratedPatternFilter");
+    pump(0.3);
+    const auto& filters = rect->filterCollection()->filters();
+    auto added = std::find_if(filters.begin(), filters.end(), [](const auto& f) {
+        return std::dynamic_pointer_cast<MNFillWithGeneratedPatternFilter>(f) != nullptr;
+    });
+    ASSERT_NE(added, filters.end());
+    auto fill = std::static_pointer_cast<MNFillWithGeneratedPatternFilter>(*added);
+    ASSERT_TRUE(std::dynamic_pointer_cast<MNRectsGeneratedPattern>(fill->generatedPattern()));
+    QWidget* canvas = window.documentCanvasView();
+    savePicture(canvas->grab().toImage(), "canvas-rounded-rects-pattern.png");
+
+    // The kind's pop-up in the fill's row, as a person opens it and clicks "Gradient Noise".
+    QComboBox* kinds = nullptr;
+    for (auto* box : panel->findChildren<QComboBox*>())
+        if (box->isVisible() && box->findText("Gradient Noise") >= 0)
+            kinds = box;
+    ASSERT_TRUE(kinds);
+    kinds->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = kinds->view();
+    const QRect item = list->visualRect(list->model()->index(kinds->findText("Gradient Noise"), kinds->modelColumn()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    pump(0.3);
+    ASSERT_TRUE(std::dynamic_pointer_cast<MNGradientPerlinNoiseGeneratedPattern>(fill->generatedPattern()));
+
+    QPushButton* edit = nullptr;
+    for (auto* button : panel->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == "Edit Gradient")
+            edit = button;
+    ASSERT_TRUE(edit) << "the gradient noise's row offers the gradient editor";
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    pump(0.3);
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(canvasView(window)->requestedSingleObjectToolsMode(), 2);
+    savePicture(window.grab().toImage(), "gradient-noise-editor-window.png");
 }

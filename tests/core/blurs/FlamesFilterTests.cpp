@@ -312,8 +312,9 @@ TEST(FlamesPainting, ThreadedPaintingEqualsAPlainLoopAndLeavesPixelsBeyondTheBan
         paintOneByOne(plain.data(), distances.data(), noise.data(), width, height, p);
         EXPECT_EQ(threaded, plain) << p.bandWidth;
         for (std::size_t i = 0; i < distances.size(); ++i)
-            if (distances[i] > p.bandWidth)
+            if (distances[i] > p.bandWidth) {
                 ASSERT_EQ(std::memcmp(threaded.data() + 4 * i, picture.data() + 4 * i, 4), 0) << i;
+            }
     }
     // The distance map of an empty mask holds no distance within any band: nothing is painted.
     std::vector<float> nowhere(distances.size(), 1000000.0f);

@@ -501,8 +501,9 @@ TEST(SeeThroughPass, WireframeKeepsThePlanesWithoutAPictureAndTheBackgroundGetsN
     Canvas::addFilter(background, onBackground);
     auto compositor = canvas.compositor();
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
-    if (auto representation = representationOf(*compositor, background))
+    if (auto representation = representationOf(*compositor, background)) {
         EXPECT_TRUE(planesOfFilter(*representation, *onBackground).empty());
+    }
     compositor->teardown();
 }
 

@@ -161,8 +161,9 @@ TEST(SeeThroughPicture, SevenPanesOverAColourfulRowAndFlamesAroundAStarAndAWord)
     for (int i = 0; i < kPanes; ++i) {
         const Rect pane(25 + 125 * i, 95, 90, 90);
         EXPECT_GT(differingIn(cairo, plain, pane, 40), 800) << "pane " << i << " changes the view";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(differingIn(cairo, cairo, pane, 0), -1);
+        }
     }
     for (int i = 1; i < kPanes; ++i)
         for (int j = i + 1; j < kPanes; ++j) {

@@ -101,8 +101,9 @@ TEST(ModifiersHelp, AHelpNotYetDueLetsTheOneBelowShowAndTheCompositorCatchesUp)
     // Due far enough ahead that a loaded machine cannot make it due before the next line looks.
     const auto due = platform::Date::now().timeIntervalSinceReferenceDate() + 0.5;
     fixture.view->pushModifiersHelpOnStack(helpDueIn(0.5));
-    if (platform::Date::now().timeIntervalSinceReferenceDate() < due)
+    if (platform::Date::now().timeIntervalSinceReferenceDate() < due) {
         EXPECT_EQ(fixture.view->topmostModifiersHelpToDisplay(), lower);
+    }
 
     // The timer is late (a busy main loop); the compositor's status change catches it up.
     const auto until = due + 0.05;

@@ -184,8 +184,9 @@ TEST(ColorFilterDocument, EveryFilterReopensEqualWithTheSamePixels)
             if (!d || key == d->end() || !key->second.asString() || *key->second.asString() == "colorHandle")
                 continue;
             const std::string name = *key->second.asString();
-            if (!std::isnan(floatOf(source->valueForKey(name))))
+            if (!std::isnan(floatOf(source->valueForKey(name)))) {
                 EXPECT_EQ(floatOf(filter->valueForKey(name)), floatOf(source->valueForKey(name))) << i << " " << name;
+            }
         }
     }
     auto replace = std::dynamic_pointer_cast<MNReplaceColorFilter>(objects[5]->filterCollection()->filters().back());

@@ -320,8 +320,9 @@ TEST(ColorMaskStyliseFilters, EverySetterUndoesAndRedoesAsOneStepAndRerendersThe
         step(canvas, [&] { filter->setValueForKey(platform::Value(row.value), row.key); });
         EXPECT_EQ(floatOf(filter->valueForKey(row.key)), row.value) << row.key;
         EXPECT_NE(rect->contentIsDirtyMagicNumber(), magic) << row.key;
-        if (family)
+        if (family) {
             EXPECT_NE(family->changeMagicNumber(), number) << row.key << ": a new change magic number";
+        }
         // The same value again registers nothing.
         step(canvas, [&] { filter->setValueForKey(platform::Value(row.value), row.key); });
         ASSERT_TRUE(canvas.undo->undo()) << row.key;

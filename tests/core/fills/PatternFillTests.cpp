@@ -22,6 +22,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGridGeneratedPattern.h"
 #include "core/paint/MNPattern.h"
+#include "core/paint/MNRectsGeneratedPattern.h"
 #include "core/paint/MNStripesGeneratedPattern.h"
 #include "core/paint/editor/MNPatternSingleObjectToolsModeAdaptor.h"
 
@@ -274,17 +275,18 @@ TEST(PatternFill, XRayDrawsThePatternAsTheNormalModeDoes)
 
 // --- Generated-pattern fill ------------------------------------------------------------------------
 
-TEST(GeneratedPatternFill, ANewFillStartsWithStripesAndChoosesKindsByClass)
+TEST(GeneratedPatternFill, ANewFillStartsWithRoundedRectsAndChoosesKindsByClass)
 {
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>({0, 0, 50, 50});
     auto fill = addNew<MNFillWithGeneratedPatternFilter>(rect);
-    ASSERT_TRUE(std::dynamic_pointer_cast<MNStripesGeneratedPattern>(fill->generatedPattern()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<MNRectsGeneratedPattern>(fill->generatedPattern()));
+    EXPECT_EQ(fill->patternIndex(), 1);
     const auto classes = MNBaseGeneratedPattern::generatedPatternClasses();
     const auto checkerboardIndex =
         std::find(classes.begin(), classes.end(), &MNCheckerboardGeneratedPattern::classInfo()) - classes.begin();
     canvas.undo->removeAllActions();
-    const auto stripes = fill->generatedPattern();
+    const auto rects = fill->generatedPattern();
     const std::size_t rowsBefore = fill->propertyEditDictionaries().size();
     canvas.undo->beginUndoGrouping();
     fill->setPatternIndex(checkerboardIndex);
@@ -295,18 +297,18 @@ TEST(GeneratedPatternFill, ANewFillStartsWithStripesAndChoosesKindsByClass)
     EXPECT_EQ(board->size(), 10) << "the kind's defaults";
     EXPECT_EQ(board->delegate().get(), static_cast<MNGeneratedPatternDelegate*>(fill.get()));
     EXPECT_EQ(board->colorsContainer(), canvas.container->colorsContainer());
-    EXPECT_EQ(fill->propertyEditDictionaries().size(), rowsBefore - 2) << "the editors follow the kind";
+    EXPECT_EQ(fill->propertyEditDictionaries().size(), rowsBefore - 11) << "the editors follow the kind";
     ASSERT_TRUE(canvas.undo->undo());
-    EXPECT_EQ(fill->generatedPattern(), stripes);
-    EXPECT_EQ(stripes->delegate().get(), static_cast<MNGeneratedPatternDelegate*>(fill.get()));
+    EXPECT_EQ(fill->generatedPattern(), rects);
+    EXPECT_EQ(rects->delegate().get(), static_cast<MNGeneratedPatternDelegate*>(fill.get()));
     fill->setPatternIndex(99);
-    EXPECT_EQ(fill->generatedPattern(), stripes) << "an index outside the list changes nothing";
+    EXPECT_EQ(fill->generatedPattern(), rects) << "an index outside the list changes nothing";
     // Edits of the pattern undo through the canvas's undo manager.
     canvas.undo->beginUndoGrouping();
-    std::static_pointer_cast<MNStripesGeneratedPattern>(stripes)->setStripesSize(3);
+    std::static_pointer_cast<MNRectsGeneratedPattern>(rects)->setCornerRadius(3);
     canvas.undo->endUndoGrouping();
     ASSERT_TRUE(canvas.undo->undo());
-    EXPECT_EQ(std::static_pointer_cast<MNStripesGeneratedPattern>(stripes)->stripesSize(), 20);
+    EXPECT_EQ(std::static_pointer_cast<MNRectsGeneratedPattern>(rects)->cornerRadius(), 5);
 }
 
 TEST(GeneratedPatternFill, PathsGetACombinePlaneAnImageOnlyTheBitmapAndShadowsAreLeftAlone)
@@ -338,7 +340,7 @@ TEST(GeneratedPatternFill, PathsGetACombinePlaneAnImageOnlyTheBitmapAndShadowsAr
     ASSERT_EQ(imagePlanes.size(), 1u);
     EXPECT_FALSE(std::dynamic_pointer_cast<CombinePlane>(imagePlanes.front()));
 
-    // The picture: stripes inside both objects, the shadow still below the rectangle.
+    // The picture: the pattern inside both objects, the shadow still below the rectangle.
     const platform::Image picture = canvas.render(0, 1);
     const auto inside = bgraAt(picture, 40, 60);
     EXPECT_EQ(inside[3], 255);
@@ -418,8 +420,11 @@ void buildPatternScene(const std::shared_ptr<MNObjectsContainer>& canvas, const 
             fill->setGeneratedPattern(MNBaseGeneratedPattern::create<MNGridGeneratedPattern>());
         if (kind == 2)
             fill->setGeneratedPattern(MNBaseGeneratedPattern::create<MNCheckerboardGeneratedPattern>());
-        if (kind == 0)
-            std::static_pointer_cast<MNStripesGeneratedPattern>(fill->generatedPattern())->setStripesSize(6);
+        if (kind == 0) {
+            auto stripes = MNBaseGeneratedPattern::create<MNStripesGeneratedPattern>();
+            fill->setGeneratedPattern(stripes);
+            stripes->setStripesSize(6);
+        }
     }
 }
 

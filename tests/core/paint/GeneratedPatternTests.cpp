@@ -11,7 +11,10 @@
 #include "core/paint/MNGeneratedPatternDelegate.h"
 #include "core/paint/MNGridGeneratedPattern.h"
 #include "core/paint/MNStripesGeneratedPattern.h"
+#include "tests/core/paint/GeneratedPatternTestSupport.h"
+#include "tests/support/SourceTree.h"
 
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UndoManager.h"
@@ -34,84 +37,40 @@ using platform::Image;
 using platform::Rect;
 using platform::Size;
 
+using namespace patterntest;
+
 namespace {
-
-class Host : public MNGeneratedPatternDelegate {
-public:
-    std::shared_ptr<platform::UndoManager> undo = platform::UndoManager::create();
-    int changes = 0;
-    Host() { undo->setGroupsByEvent(false); }
-    std::shared_ptr<platform::UndoManager> undoManagerForGeneratedPattern(const MNBaseGeneratedPattern&) const override
-    {
-        return undo;
-    }
-    void generatedPatternDidChange(const MNBaseGeneratedPattern&) override { ++changes; }
-};
-
-// The pattern painted over a mask: the whole bitmap (no mask image) or the mask given.
-Image render(const MNBaseGeneratedPattern& pattern, int width, int height, float zoom, const Image& mask = {})
-{
-    auto context = platform::GraphicsContext::createBitmap(Size(width, height));
-    const Rect whole(0, 0, width, height);
-    MNGeneratedPatternRenderContext render;
-    pattern.alternateImageInContextWithMaskWithZoomFactorAndMaskRectAndPaddedRect(*context, mask, zoom, whole, whole, render);
-    return context->makeImageCopy();
-}
-
-std::array<int, 4> pixelAt(const Image& image, int x, int y)
-{
-    const std::uint8_t* p = image.data() + std::size_t(image.height() - 1 - y) * image.bytesPerRow() + std::size_t(x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-bool samePixels(const Image& a, const Image& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
-}
 
 // White stripes on dark blue: a pixel is "stripe" when its red is high.
 bool isStripe(const std::array<int, 4>& p) { return p[2] > 200; }
-
-template <class T> std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& pattern)
-{
-    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(pattern)));
-    EXPECT_TRUE(bytes);
-    auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {"MNBaseGeneratedPattern"});
-    EXPECT_TRUE(read) << (read ? "" : read.error().description());
-    return read ? read->objectAs<T>() : nullptr;
-}
 
 } // namespace
 
 // --- Framework -------------------------------------------------------------------------------------
 
-TEST(GeneratedPatternKinds, TheListResolvesTheKindsThatExistInMenuOrder)
+TEST(GeneratedPatternKinds, TheListGivesTheTenKindsInMenuOrderEachWithItsOwnName)
 {
     const auto classes = MNBaseGeneratedPattern::generatedPatternClasses();
     std::vector<std::string> names;
     for (const auto* kind : classes)
         names.push_back(kind->name());
-    // Grid, checkerboard and stripes stand at 5, 6 and 7 of the full list; the kinds before and
-    // after them come later.
-    const std::vector<std::string> built = {"MNGridGeneratedPattern", "MNCheckerboardGeneratedPattern", "MNStripesGeneratedPattern"};
-    std::vector<std::string> present;
-    for (const auto& name : names)
-        if (std::find(built.begin(), built.end(), name) != built.end())
-            present.push_back(name);
-    EXPECT_EQ(present, built);
-    EXPECT_EQ(MNBaseGeneratedPattern::generatedPatternClassNames().size(), 10u);
-    EXPECT_EQ(MNBaseGeneratedPattern::generatedPatternClassNames()[9], "MNGradientPerlinNoiseGeneratedPattern");
+    const std::vector<std::string> expected = {
+        "MNStarsGeneratedPattern",      "MNRectsGeneratedPattern",       "MNEllipseGeneratedPattern",
+        "MNLettersGeneratedPattern",    "MNClipartGeneratedPattern",     "MNGridGeneratedPattern",
+        "MNCheckerboardGeneratedPattern", "MNStripesGeneratedPattern",   "MNPerlinNoiseGeneratedPattern",
+        "MNGradientPerlinNoiseGeneratedPattern"};
+    EXPECT_EQ(names, expected);
+    std::vector<std::string> titles;
     for (const auto* kind : classes) {
         auto pattern = MNBaseGeneratedPattern::newPatternOfClass(*kind);
         ASSERT_TRUE(pattern) << kind->name();
         EXPECT_NE(pattern->displayNameKey(), "NO NAME SET");
+        titles.push_back(pattern->displayNameInTimeline());
+        EXPECT_NE(titles.back(), pattern->displayNameKey()) << "localised: " << kind->name();
+        pattern->teardown();
     }
+    EXPECT_EQ(titles.front(), "Stars");
+    EXPECT_EQ(titles.back(), "Gradient Noise");
     EXPECT_FALSE(MNBaseGeneratedPattern::newPatternOfClass(MNBaseGeneratedPattern::classInfo()));
 }
 
@@ -263,6 +222,22 @@ TEST(GeneratedPatternArchive, EveryValueAndColourReadsBackAndMissingKeysKeepSafe
     EXPECT_EQ(readGrid->gridSize(), 2);
     EXPECT_EQ(readGrid->gridSpacing(), 30);
     EXPECT_NEAR(readGrid->backgroundColorHandle()->platformColor().components[0], 0.9, 1e-6);
+}
+
+TEST(GeneratedPatternArchive, StoredStripesGridAndCheckerboardArchivesWriteBackByteForByte)
+{
+    for (const std::string name : {"stripes", "grid", "checkerboard"}) {
+        auto bytes = platform::FileSystem::readFile(std::string(MONDREL_FIXTURES_DIR) + "/patterns/" + name + ".archive");
+        ASSERT_TRUE(bytes) << name;
+        auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {"MNBaseGeneratedPattern"});
+        ASSERT_TRUE(read) << name;
+        auto pattern = read->objectAs<MNBaseGeneratedPattern>();
+        ASSERT_TRUE(pattern) << name;
+        EXPECT_EQ(archived(pattern), *bytes) << name;
+        auto copy = platform::copyAs<MNBaseGeneratedPattern>(pattern);
+        EXPECT_EQ(archived(copy), *bytes) << name << ": a copy writes the same";
+        pattern->teardown();
+    }
 }
 
 // --- The designs -----------------------------------------------------------------------------------

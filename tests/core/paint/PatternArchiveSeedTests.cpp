@@ -8,9 +8,16 @@
 
 #include "core/paint/MNBaseGeneratedPattern.h"
 #include "core/paint/MNCheckerboardGeneratedPattern.h"
+#include "core/paint/MNClipartGeneratedPattern.h"
+#include "core/paint/MNEllipseGeneratedPattern.h"
 #include "core/paint/MNGridGeneratedPattern.h"
+#include "core/paint/MNLettersGeneratedPattern.h"
 #include "core/paint/MNPattern.h"
+#include "core/paint/MNPerlinNoiseGeneratedPattern.h"
+#include "core/paint/MNRectsGeneratedPattern.h"
+#include "core/paint/MNStarsGeneratedPattern.h"
 #include "core/paint/MNStripesGeneratedPattern.h"
+#include "core/paint/editor/MNGradientPerlinNoiseGeneratedPattern.h"
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -25,15 +32,32 @@
 
 namespace {
 
+std::shared_ptr<MNBaseGeneratedPattern> randomStrokedEllipses()
+{
+    auto ellipses = MNBaseGeneratedPattern::create<MNEllipseGeneratedPattern>();
+    ellipses->setPositionsMode(MNBaseSpriteBasedGeneratedPattern::kPositionsModeRandom);
+    ellipses->setPathMode(MNBaseSpriteBasedGeneratedPattern::kPathModeStroke);
+    return ellipses;
+}
+
 void writeSeeds(const std::string& folder)
 {
     std::vector<std::uint8_t> pixels(6 * 5 * 4, 200);
+    auto clipart = MNBaseGeneratedPattern::create<MNClipartGeneratedPattern>();
+    clipart->setPathRef(platform::Path::fromEllipseInRect(platform::Rect(0, 0, 30, 12)));
     const std::vector<std::pair<std::string, std::shared_ptr<platform::Object>>> seeds = {
         {"preset.archive", MNPattern::defaultPattern()},
         {"pixels.archive", MNPattern::initWithPatternImage(platform::Image::createBGRAFromBytes(pixels.data(), 6, 5))},
         {"stripes.archive", MNBaseGeneratedPattern::create<MNStripesGeneratedPattern>()},
         {"grid.archive", MNBaseGeneratedPattern::create<MNGridGeneratedPattern>()},
         {"checkerboard.archive", MNBaseGeneratedPattern::create<MNCheckerboardGeneratedPattern>()},
+        {"stars.archive", MNBaseGeneratedPattern::create<MNStarsGeneratedPattern>()},
+        {"rects.archive", MNBaseGeneratedPattern::create<MNRectsGeneratedPattern>()},
+        {"ellipse.archive", randomStrokedEllipses()},
+        {"letters.archive", MNBaseGeneratedPattern::create<MNLettersGeneratedPattern>()},
+        {"clipart.archive", clipart},
+        {"noise.archive", MNBaseGeneratedPattern::create<MNPerlinNoiseGeneratedPattern>()},
+        {"gradient-noise.archive", MNBaseGeneratedPattern::create<MNGradientPerlinNoiseGeneratedPattern>()},
     };
     std::filesystem::create_directories(folder);
     for (const auto& [name, object] : seeds) {
@@ -70,5 +94,5 @@ TEST(PatternArchiveSeeds, EveryStoredArchiveReadsAndDraws)
             ++read;
         }
     }
-    EXPECT_GE(read, 5);
+    EXPECT_GE(read, 12);
 }
