@@ -1,14 +1,16 @@
 // Feeds bytes to what a paste or a drop on the canvas reads: the first byte picks the kind of
 // payload (copied objects, a copied style, image data, text, a file list), the rest is the
 // payload. Whatever it is, the canvas must either take it or report failure with nothing added,
-// and a file list must yield only absolute paths without NUL bytes. File lists are parsed, not
-// opened: the fuzzer must not read the machine's files.
+// and a file list must yield only absolute paths without NUL bytes. A style is pasted onto a
+// selected shape (with nothing selected it is never read). File lists are parsed, not opened:
+// the fuzzer must not read the machine's files.
 //
-//   build-fuzz/fuzz/fuzz_canvas_pasteboard -max_total_time=300 corpus/
+//   build-fuzz/fuzz/fuzz_canvas_pasteboard -max_total_time=300 corpus/ tests/fixtures/pasteboard/seeds
 
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/MemoryClipboard.h"
 #include "platform/foundation/RunLoop.h"
@@ -30,6 +32,16 @@ struct Canvas {
     {
         document->primaryObjectsContainer()->setShowRulers(false);
         view->setDocument(document);
+    }
+
+    // A shape to paste a style onto, selected as a person would before pasting one.
+    void selectAShape()
+    {
+        const auto canvas = document->primaryObjectsContainer();
+        auto shape = std::make_shared<MNRectObject>();
+        shape->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+        canvas->addObject(shape);
+        view->setSelectedObjects({shape});
     }
 
     void empty()
@@ -63,11 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         MNDocumentCanvasView::kImagePasteboardType,
                                         MNDocumentCanvasView::kStringPasteboardType};
     static Canvas shared;
+    const bool style = data[0] % 5 == 1;
+    if (style)
+        shared.selectAShape();
     platform::MemoryClipboard pasteboard;
     pasteboard.setDataForType(payload, types[data[0] % 5]);
     const bool added = shared.view->addObjectsFromPasteboard(pasteboard);
     const auto canvas = shared.document->primaryObjectsContainer();
-    if (!added && canvas && !canvas->objects().empty())
+    const std::size_t before = style ? 1 : 0;
+    if (!added && canvas && canvas->objects().size() != before)
         std::abort();
     shared.empty();
     return 0;

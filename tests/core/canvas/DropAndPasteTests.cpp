@@ -16,7 +16,10 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
 
+#include "support/SourceTree.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace documentcanvastest;
@@ -350,4 +353,44 @@ TEST(DropFileList, ReadsLocalFileURLsOnly)
     const std::string withNul("file:///tmp/t\0x.png\nfile:///tmp/ok.png", 38);
     EXPECT_EQ(View::pathsFromFileURLList(platform::ValueData(withNul.begin(), withNul.end())),
               std::vector<std::string>{"/tmp/ok.png"});
+}
+
+// The paste fuzz target starts from these payloads (one byte naming the kind, then the bytes as a
+// clipboard holds them); each must paste as what it is, or the fuzzer spends its time on
+// rejected input. Copied objects were cut out of stored documents by another writer.
+TEST_F(Drops, StoredPayloadsOfEveryKindPasteAsWhatTheyAre)
+{
+    struct Case
+    {
+        const char* file;
+        const char* type;
+        std::size_t objectsAdded;
+    } cases[] = {
+        {"objects-shapes.seed", "MNBaseObjects", 3},
+        {"objects-group-and-image.seed", "MNBaseObjects", 3},
+        {"style.seed", View::kStylePresetPasteboardType, 0},
+        {"image-png.seed", View::kImagePasteboardType, 1},
+        {"text.seed", View::kStringPasteboardType, 1},
+    };
+    const std::filesystem::path seeds = std::filesystem::path(MONDREL_FIXTURES_DIR) / "pasteboard" / "seeds";
+    auto target = fixture.addShape<MNRectObject>(Rect(10, 10, 50, 50));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (std::string_view(c.type) == View::kStringPasteboardType && !platform::ClassRegistry::shared().classNamed("MNTextObject"))
+            continue;
+        auto bytes = platform::FileSystem::readFile((seeds / c.file).string());
+        ASSERT_TRUE(bytes);
+        ASSERT_FALSE(bytes->empty());
+        DragData drag;
+        drag.setDataForType(platform::ValueData(bytes->begin() + 1, bytes->end()), c.type);
+        view->setSelectedObjects({target});
+        const std::size_t before = canvas->objects().size();
+        EXPECT_TRUE(view->addObjectsFromPasteboard(drag));
+        EXPECT_FALSE(view->lastPasteboardError());
+        EXPECT_EQ(canvas->objects().size(), before + c.objectsAdded);
+    }
+    auto list = platform::FileSystem::readFile((seeds / "file-list.seed").string());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(View::pathsFromFileURLList(platform::ValueData(list->begin() + 1, list->end())),
+              (std::vector<std::string>{"/tmp/logo draft.mondrel", "/home/a/b.png", "/tmp/pic.svg"}));
 }
