@@ -25,6 +25,8 @@
 #include "core/filters/colors/MNReplaceColorFilter.h"
 #include "core/filters/colors/MNRubberStampMaskFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
+#include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -106,6 +108,8 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNHalftoneFilter::classInfo();
     MNDotScreenFilter::classInfo();
     MNPageCurlFilter::classInfo();
+    MNFillWithEmbeddedDocumentFilter::classInfo();
+    MNEmbeddedDocumentBorderFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -295,7 +295,13 @@ TEST(BorderCatalogue, TheCatalogueOffersBothBordersForShapesAndPicturesButNotFor
     // Borders group under the principal category of borders.
     const auto grouped = MNBaseFilter::groupedFilterClassesByPrincipalCategory(MNBaseFilter::catalogueFilterClasses());
     ASSERT_TRUE(grouped.count(1));
-    EXPECT_EQ(named(grouped.at(1)), (std::vector<std::string>{"MNColorBorderFilter", "MNGradientBorderFilter"}));
+    // The colour and the gradient border first, then the other borders.
+    const auto borders = named(grouped.at(1));
+    ASSERT_GE(borders.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(borders.begin(), borders.begin() + 2),
+              (std::vector<std::string>{"MNColorBorderFilter", "MNGradientBorderFilter"}));
+    for (const auto& filterClass : grouped.at(1))
+        EXPECT_EQ(filterClass->principalCategory(), 1) << filterClass.name();
     // A border made through the catalogue's handle goes into a style after the fill.
     auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
     rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
