@@ -17,6 +17,7 @@
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"

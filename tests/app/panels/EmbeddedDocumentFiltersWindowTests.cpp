@@ -14,10 +14,14 @@
 #include "app/shell/MyDocument.h"
 #include "app/shell/MyDocumentController.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/MNQtColor.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
 #include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNBaseObject.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -121,6 +125,14 @@ protected:
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     }
+    // The canvas as a new compositor draws it, without the window's decorations.
+    static QImage pictureOf(const std::shared_ptr<MNObjectsContainer>& container)
+    {
+        auto image = MNCompositor::
+            imageFromObjectsContainerWithImageScaleAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+                container, 1, 1, true, false, std::nullopt);
+        return image ? MNQtColor::qImage(image->createCGImageRef()) : QImage();
+    }
     template <class T> static std::shared_ptr<T> filterOf(const std::shared_ptr<MNBaseObject>& object)
     {
         for (const auto& filter : object->filterCollection()->filters())
@@ -180,7 +192,7 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
 
     const std::string path = pathInFolder("Decorated.mondrel");
     ASSERT_TRUE(m_documents.front()->saveToURL(path).ok());
-    const QImage saved = canvas->grab().toImage();
+    const QImage saved = pictureOf(model->primaryObjectsContainer());
     const auto seeds = bubbles->positionRandomSeed();
 
     std::shared_ptr<MyDocument> reopened;
@@ -201,7 +213,8 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
     EXPECT_EQ(readFill->positionRandomSeed(), seeds);
     ASSERT_TRUE(readFill->embeddedDocument());
     ASSERT_TRUE(filterOf<MNEmbeddedDocumentBorderFilter>(objects[1]));
-    const QImage back = again.documentCanvasView()->grab().toImage();
-    savePicture(back, "window-reopened.png");
-    EXPECT_LT(differingPixels(saved, back), 200) << "the reopened document shows the same copies";
+    savePicture(again.documentCanvasView()->grab().toImage(), "window-reopened.png");
+    const QImage back = pictureOf(reopened->document()->primaryObjectsContainer());
+    EXPECT_FALSE(back.isNull());
+    EXPECT_EQ(differingPixels(saved, back), 0) << "the reopened document draws the same copies";
 }
