@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -17,22 +19,143 @@ double r(std::int64_t seed, std::int64_t index)
     return HVRandomHelper::randomFloatValueFromSeedAtIndex(seed, index);
 }
 
-bool inside(const platform::Path& outline, double x, double y)
-{
-    return outline.containsPoint(platform::Point(x, y), platform::FillRule::EvenOdd);
-}
+// The outline as straight edges sorted into horizontal bands, for many even-odd tests of one
+// immutable outline from many threads: a test reads only the edges of its point's band.
+class EvenOddOutline {
+public:
+    explicit EvenOddOutline(const platform::Path& path)
+    {
+        platform::Point start, last;
+        bool open = false;
+        const auto edge = [&](platform::Point a, platform::Point b) {
+            if (a.y != b.y)
+                m_edges.push_back({a, b});
+        };
+        // Curves (an outline is normally flat already) are followed by their chords in eight steps.
+        const auto curve = [&](auto point) {
+            platform::Point previous = last;
+            for (int i = 1; i <= 8; ++i) {
+                const platform::Point next = point(i / 8.0);
+                edge(previous, next);
+                previous = next;
+            }
+        };
+        for (const platform::PathElement& element : path.elements()) {
+            const platform::Point* p = element.points.data();
+            switch (element.type) {
+            case platform::PathElementType::Move:
+                if (open)
+                    edge(last, start);
+                start = last = p[0];
+                open = true;
+                break;
+            case platform::PathElementType::Line:
+                edge(last, p[0]);
+                last = p[0];
+                break;
+            case platform::PathElementType::Quad: {
+                const platform::Point a = last;
+                curve([&](double t) {
+                    const double u = 1 - t;
+                    return platform::Point(u * u * a.x + 2 * u * t * p[0].x + t * t * p[1].x,
+                                           u * u * a.y + 2 * u * t * p[0].y + t * t * p[1].y);
+                });
+                last = p[1];
+                break;
+            }
+            case platform::PathElementType::Cubic: {
+                const platform::Point a = last;
+                curve([&](double t) {
+                    const double u = 1 - t;
+                    return platform::Point(u * u * u * a.x + 3 * u * u * t * p[0].x + 3 * u * t * t * p[1].x + t * t * t * p[2].x,
+                                           u * u * u * a.y + 3 * u * u * t * p[0].y + 3 * u * t * t * p[1].y + t * t * t * p[2].y);
+                });
+                last = p[2];
+                break;
+            }
+            default:
+                edge(last, start);
+                last = start;
+                open = false;
+                break;
+            }
+        }
+        if (open)
+            edge(last, start);
+        if (m_edges.empty())
+            return;
+        m_minY = m_maxY = m_edges.front().a.y;
+        m_minX = m_maxX = m_edges.front().a.x;
+        for (const Edge& e : m_edges)
+            for (const platform::Point& q : {e.a, e.b}) {
+                m_minY = std::min(m_minY, q.y);
+                m_maxY = std::max(m_maxY, q.y);
+                m_minX = std::min(m_minX, q.x);
+                m_maxX = std::max(m_maxX, q.x);
+            }
+        const std::size_t bands = std::clamp<std::size_t>(m_edges.size(), 1, 4096);
+        m_bandHeight = (m_maxY - m_minY) / double(bands);
+        if (!(m_bandHeight > 0) || !std::isfinite(m_bandHeight)) {
+            m_bands.assign(1, {});
+            m_bandHeight = 0;
+            for (std::size_t i = 0; i < m_edges.size(); ++i)
+                m_bands[0].push_back(std::uint32_t(i));
+            return;
+        }
+        m_bands.assign(bands, {});
+        for (std::size_t i = 0; i < m_edges.size(); ++i) {
+            const double low = std::min(m_edges[i].a.y, m_edges[i].b.y);
+            const double high = std::max(m_edges[i].a.y, m_edges[i].b.y);
+            for (std::size_t band = bandOf(low); band <= bandOf(high); ++band)
+                m_bands[band].push_back(std::uint32_t(i));
+        }
+    }
+
+    bool contains(double x, double y) const
+    {
+        if (m_bands.empty() || !(y >= m_minY && y <= m_maxY && x >= m_minX && x <= m_maxX))
+            return false;
+        bool inside = false;
+        for (std::uint32_t i : m_bands[bandOf(y)]) {
+            const Edge& e = m_edges[i];
+            // Half-open in y, so a vertex on the ray counts once.
+            if ((e.a.y > y) != (e.b.y > y)) {
+                const double crossing = e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+                if (crossing > x)
+                    inside = !inside;
+            }
+        }
+        return inside;
+    }
+
+private:
+    struct Edge {
+        platform::Point a, b;
+    };
+    std::size_t bandOf(double y) const
+    {
+        if (!(m_bandHeight > 0))
+            return 0;
+        const double band = std::floor((y - m_minY) / m_bandHeight);
+        return std::size_t(std::clamp(band, 0.0, double(m_bands.size() - 1)));
+    }
+
+    std::vector<Edge> m_edges;
+    std::vector<std::vector<std::uint32_t>> m_bands;
+    double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0, m_bandHeight = 0;
+};
 
 // The centre, and with `whole` also the corners and edge midpoints of the w x h rectangle.
-bool fits(const platform::Path& outline, double x, double y, double w, double h, bool whole)
+bool fits(const EvenOddOutline& outline, double x, double y, double w, double h, bool whole)
 {
-    if (!inside(outline, x, y))
+    if (!outline.contains(x, y))
         return false;
     if (!whole)
         return true;
     const double dx = w / 2, dy = h / 2;
-    return inside(outline, x - dx, y - dy) && inside(outline, x + dx, y - dy) && inside(outline, x + dx, y + dy)
-        && inside(outline, x - dx, y + dy) && inside(outline, x, y - dy) && inside(outline, x, y + dy)
-        && inside(outline, x - dx, y) && inside(outline, x + dx, y);
+    return outline.contains(x - dx, y - dy) && outline.contains(x + dx, y - dy) && outline.contains(x + dx, y + dy)
+        && outline.contains(x - dx, y + dy) && outline.contains(x, y - dy) && outline.contains(x, y + dy)
+        && outline.contains(x - dx, y) && outline.contains(x + dx, y);
 }
 
 double rotationOf(const MNFillWithEmbeddedDocumentFilter::Values& v, std::int64_t index)
@@ -53,6 +176,7 @@ std::vector<MNBaseEmbeddedDocumentFilter::CopyPlacement> MNFillWithEmbeddedDocum
     // Steps that do not move would never end the scan.
     if (v.count <= 0 || !(s > 0) || !(e > 0) || !std::isfinite(e) || !(stepX > 0) || !(stepY > 0))
         return placements;
+    const EvenOddOutline even(outline);
     const double x0 = bounds.origin.x, y0 = bounds.origin.y;
     const double columns = std::floor((bounds.size.width + s) / stepX) + 1;
     const double rows = std::floor((bounds.size.height + e) / stepY) + 1;
@@ -67,7 +191,7 @@ std::vector<MNBaseEmbeddedDocumentFilter::CopyPlacement> MNFillWithEmbeddedDocum
             const double y = y0 + double(j) * stepY;
             if (!(y < y0 + bounds.size.height + e))
                 break;
-            if (!fits(outline, x, y, s, e, v.placeOnlyIfCompletelyContainedWithinMask))
+            if (!fits(even, x, y, s, e, v.placeOnlyIfCompletelyContainedWithinMask))
                 continue;
             const double f = 1 - v.sizeRandomness + 2 * v.sizeRandomness * r(v.sizeRandomSeed, taken);
             placements.push_back({taken, platform::Point(x, y), f * s, f * e, rotationOf(v, taken)});
@@ -87,6 +211,7 @@ std::vector<MNBaseEmbeddedDocumentFilter::CopyPlacement> MNFillWithEmbeddedDocum
     if (count <= 0 || !(k > 0) || !(v.size > 0) || !(aspect > 0) || !std::isfinite(aspect))
         return placements;
     placements.reserve(std::size_t(count));
+    const EvenOddOutline even(outline);
 
     // A candidate b stands for what a slot-by-slot fill would test as its candidate b: the
     // candidates are tested in parallel, chunk by chunk, and handed to the slots in order, so
@@ -115,7 +240,7 @@ std::vector<MNBaseEmbeddedDocumentFilter::CopyPlacement> MNFillWithEmbeddedDocum
             for (std::int64_t c = begin; c < end; ++c) {
                 Candidate& candidate = chunk[std::size_t(c)];
                 candidate.accepted = candidate.w > 0 && candidate.h > 0
-                    && fits(outline, candidate.x, candidate.y, candidate.w, candidate.h,
+                    && fits(even, candidate.x, candidate.y, candidate.w, candidate.h,
                             v.placeOnlyIfCompletelyContainedWithinMask);
             }
         });
