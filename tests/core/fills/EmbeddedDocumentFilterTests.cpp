@@ -5,6 +5,7 @@
 // written for a look (/tmp/mondrel-embedded-document-*.png, or MONDREL_PICTURE_DIR).
 
 #include "tests/core/fills/EmbeddedDocumentTestSupport.h"
+#include "tests/core/helpers/ArchiveTestSupport.h"
 
 #include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
 #include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
@@ -15,6 +16,7 @@
 #include "core/objects/MNStrokedEllipseObject.h"
 #include "core/presets/MNObjectTemplate.h"
 
+#include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
 
 #include "platform/foundation/KeyedArchiver.h"
@@ -482,6 +484,33 @@ TEST(EmbeddedDocumentFilters, DamagedNumbersAreHeldToTheirRangesAndARunawayPassC
     readBorder->setDistance(0);
     scene.render();
     EXPECT_FALSE(scene.copiesOf(*readBorder));
+}
+
+TEST(EmbeddedDocumentFilters, ADesignOfAnotherClassFailsTheReadCleanly)
+{
+    for (const char* name : {"MNFillWithEmbeddedDocumentFilter", "MNEmbeddedDocumentBorderFilter"}) {
+        auto canvas = MNObjectsContainer::create();
+        const auto write = [&](platform::KeyedArchiver& coder) {
+            coder.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(canvas)), "embeddedDocument");
+            coder.encodeInt64(50, "count");
+        };
+        const auto bytes = std::string(name) == "MNFillWithEmbeddedDocumentFilter"
+                               ? archive_test::archiveWithKeys<Fill>(write)
+                               : archive_test::archiveWithKeys<Border>(write);
+        auto read = platform::KeyedUnarchiver::unarchivedObject(bytes, {name});
+        EXPECT_FALSE(read) << name << ": a clear error, no filter";
+        canvas->teardown();
+    }
+    // Every key absent: no design, and values that place nothing rather than run away.
+    auto fill = archive_test::readRoot<Fill>(archive_test::archiveWithKeys<Fill>([](platform::KeyedArchiver&) {}));
+    auto border = archive_test::readRoot<Border>(archive_test::archiveWithKeys<Border>([](platform::KeyedArchiver&) {}));
+    ASSERT_TRUE(fill && border);
+    EXPECT_FALSE(fill->embeddedDocument());
+    EXPECT_EQ(fill->count(), 0);
+    EXPECT_EQ(fill->size(), Fill::kMinimumSize);
+    EXPECT_EQ(border->distance(), 0);
+    fill->teardown();
+    border->teardown();
 }
 
 TEST(EmbeddedDocumentFilters, ADesignThatHoldsItselfRendersToTheNestingLimitAndReadsBack)
