@@ -409,9 +409,19 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     savePicture(shadowed, "canvas-drop-shadow-added.png");
     EXPECT_GT(differingPixels(plain, shadowed), 200) << "the shadow shows on the canvas";
 
-    // Dragging the rectangle moves its shadow; the shadow's image is not made again.
+    // Dragging the rectangle moves its shadow; the shadow's image is not made again. Under load the
+    // full-quality pass after adding can land after any fixed wait, so the drag starts only once the
+    // shadow's image has stayed the same for a few turns.
     auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(
         screenPlaneOf(document(), rect, *shadow));
+    for (int calm = 0, round = 0; plane && calm < 3 && round < 200; ++round) {
+        const auto seen = plane->imageDescriptor();
+        pump(0.05);
+        auto again = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(
+            screenPlaneOf(document(), rect, *shadow));
+        calm = (again == plane && again->imageDescriptor() == seen) ? calm + 1 : 0;
+        plane = again;
+    }
     ASSERT_TRUE(plane);
     const auto image = plane->imageDescriptor();
     ASSERT_TRUE(image);

@@ -267,9 +267,9 @@ TEST_F(SharedStylePopUp, ItemImagesAreDrawnWhenThePopUpOpensAndFollowTheChosenSt
     auto timer = panel()->updateSharedFilterCollectionPopupButtonImageTimer();
     ASSERT_TRUE(timer);
     EXPECT_NEAR(timer->timeInterval(), 0.05, 1e-9);
-    platform::RunLoop::main().runFor(0.1);
+    // Under load the loop may wake well after the timer is due: wait for it, not a fixed time.
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !timer->isValid(); }, 10.0));
     EXPECT_FALSE(panel()->updateSharedFilterCollectionPopupButtonImageTimer());
-    EXPECT_FALSE(timer->isValid());
 }
 
 TEST_F(SharedStylePopUp, NewAndRenamedSharedStylesAppearAtOnce)

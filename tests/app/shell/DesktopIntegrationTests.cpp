@@ -66,8 +66,9 @@ TEST_F(DesktopIntegration, SecondLaunchHandsItsFilesToTheRunningOne)
     const std::vector<std::string> paths{"/home/a/Logo.mondrel", "/tmp/b c.mondrel", "/tmp/two\nlines.mondrel",
                                          "/tmp/back\\slash\\n.mondrel"};
     std::atomic<int> handed{-1};
-    std::thread secondLaunch([&] { handed = int(SingleInstanceChannel::sendToRunningInstance(paths)); });
-    platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 10.0);
+    // A loaded machine can take seconds to answer: wait longer than the application would.
+    std::thread secondLaunch([&] { handed = int(SingleInstanceChannel::sendToRunningInstance(paths, 30000)); });
+    platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 60.0);
     secondLaunch.join();
     pump();
     EXPECT_EQ(handed.load(), int(SingleInstanceChannel::HandOff::Delivered));

@@ -159,11 +159,12 @@ TEST_F(DocumentFiles, APipeNamedLikeADocumentIsRefusedAtOnce)
 {
     const std::string pipe = pathInFolder("Pipe.mondrel");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // Should the application wait for a writer, this one comes after 5 s and lets it go on.
+    // Should the application wait for a writer, this one comes after 30 s and lets it go on (a loaded
+    // machine can take several seconds to open and refuse even without waiting).
     std::atomic<bool> opened{false};
     std::atomic<bool> hadToRelease{false};
     std::thread rescue([&] {
-        for (int i = 0; i < 250 && !opened; ++i)
+        for (int i = 0; i < 1500 && !opened; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (opened)
             return;

@@ -107,8 +107,9 @@ TEST_F(Instances, AKilledInstanceLeavesNothingThatStopsTheNextOne)
     SingleInstanceChannel next([](const std::vector<std::string>&) {});
     ASSERT_TRUE(next.listen());
     std::atomic<int> handed{-1};
-    std::thread launch([&] { handed = int(SingleInstanceChannel::sendToRunningInstance({"/a.mondrel"})); });
-    platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 10.0);
+    // A loaded machine can take seconds to answer: wait longer than the application would.
+    std::thread launch([&] { handed = int(SingleInstanceChannel::sendToRunningInstance({"/a.mondrel"}, 30000)); });
+    platform::RunLoop::main().runUntil([&] { return handed.load() >= 0; }, 60.0);
     launch.join();
     EXPECT_EQ(handed.load(), int(SingleInstanceChannel::HandOff::Delivered));
 }

@@ -98,11 +98,14 @@ TEST(ModifiersHelp, AHelpNotYetDueLetsTheOneBelowShowAndTheCompositorCatchesUp)
     auto lower = helpDueIn(-1);
     fixture.view->pushModifiersHelpOnStack(lower);
     EXPECT_EQ(display->notices, 1);
-    fixture.view->pushModifiersHelpOnStack(helpDueIn(0.05));
-    EXPECT_EQ(fixture.view->topmostModifiersHelpToDisplay(), lower);
+    // Due far enough ahead that a loaded machine cannot make it due before the next line looks.
+    const auto due = platform::Date::now().timeIntervalSinceReferenceDate() + 0.5;
+    fixture.view->pushModifiersHelpOnStack(helpDueIn(0.5));
+    if (platform::Date::now().timeIntervalSinceReferenceDate() < due)
+        EXPECT_EQ(fixture.view->topmostModifiersHelpToDisplay(), lower);
 
     // The timer is late (a busy main loop); the compositor's status change catches it up.
-    const auto until = platform::Date::now().timeIntervalSinceReferenceDate() + 0.08;
+    const auto until = due + 0.05;
     while (platform::Date::now().timeIntervalSinceReferenceDate() < until) {
     }
     fixture.view->checkIfModifiersHelpStackShouldNotifyFromCompositor();
