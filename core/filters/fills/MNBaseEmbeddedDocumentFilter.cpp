@@ -238,6 +238,13 @@ platform::ValueArray MNBaseEmbeddedDocumentFilter::propertyEditDictionaries() co
     return rows;
 }
 
+void MNBaseEmbeddedDocumentFilter::registerRandomSequence(std::int64_t seed, std::int64_t length)
+{
+    if (seed != 0 && !HVRandomHelper::hasSequenceForSeed(seed))
+        HVRandomHelper::initRandomNumberSequenceWithSeedWithLengthClampedToRangeOnlyIntegerValues(seed, length,
+                                                                                                  HVRandomRange{0, 1}, false);
+}
+
 // --- Copy, archive, teardown -------------------------------------------------------------------
 
 std::shared_ptr<platform::Object> MNBaseEmbeddedDocumentFilter::copy() const

@@ -13,12 +13,19 @@
 // on a private canvas show that snapshot; registering them with it is serialised, since every
 // rendering thread may show the same snapshot.
 
+#include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/filters/fills/MNBaseSecondaryCompositorFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNDocumentDelegate.h"
 
+#include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/graphics/Geometry.h"
 
 #include <atomic>
+#include <functional>
+#include <string_view>
+#include <type_traits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -121,6 +128,47 @@ protected:
     // Runs after the document changed: re-render the users and mark their canvases as needing
     // a save (no undo step).
     void propagateDesignChange();
+
+    // --- What both filters' parameters share
+    // A value held to [minimum, maximum]; one that is not a number reads as `absent` first.
+    static double heldToRange(double value, double minimum, double maximum, double absent = 0)
+    {
+        if (value != value)
+            value = absent;
+        return value < minimum ? minimum : value > maximum ? maximum : value;
+    }
+    // Registers the sequence of a seed (none for 0 or a seed that has one) with values 0 ... 1.
+    static void registerRandomSequence(std::int64_t seed, std::int64_t length);
+    // The undoable setter of one field of a parameter snapshot: an equal value (two values that
+    // are not numbers count as equal) does nothing; otherwise undo registration, then the change
+    // reported to the change manager (`reported`, for values the timeline animates) or only
+    // announced, then the users of the style re-render.
+    template <class Self, class Values, class T>
+    void changeSnapshotValue(MNFilterParameterSnapshot<Values>& values, const char* key, T Values::*field, T value,
+                             void (Self::*setter)(T), bool reported)
+    {
+        const T old = values.current().get()->*field;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!(old < value || old > value))
+                return;
+        } else if (old == value) {
+            return;
+        }
+        auto store = [&] { values.edit([&](Values& v) { v.*field = value; }); };
+        std::function<void(Self&)> undo = [setter, old](Self& self) { (self.*setter)(old); };
+        if (reported) {
+            changeParameter<Self>(key, platform::Value(old), platform::Value(value), std::move(undo), store);
+            return;
+        }
+        if (auto manager = undoManager())
+            manager->registerUndo(static_cast<Self&>(*this), std::move(undo));
+        {
+            platform::ChangeAnnouncement announce(this, std::string_view(key));
+            store();
+        }
+        if (auto collection = filterCollection())
+            collection->filterWantsObjectsMarkedAsDirty();
+    }
 
 private:
     void renewDesignSnapshot();

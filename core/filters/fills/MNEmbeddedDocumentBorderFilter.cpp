@@ -27,12 +27,6 @@ using F = MNEmbeddedDocumentBorderFilter;
 using namespace MNEmbeddedDocumentFilterRows;
 constexpr double kPi = 3.14159265358979323846;
 
-double held(double value, double minimum, double maximum, double absent = 0)
-{
-    if (value != value)
-        value = absent;
-    return std::clamp(value, minimum, maximum);
-}
 
 double r(std::int64_t seed, std::int64_t index)
 {
@@ -134,92 +128,61 @@ void MNEmbeddedDocumentBorderFilter::assignDefaultValuesForNewlyCreatedFilterFor
 
 // --- Setters -----------------------------------------------------------------------------------
 
-template <class T>
-void MNEmbeddedDocumentBorderFilter::changeValue(const char* key, T Values::*field, T value,
-                                                 void (MNEmbeddedDocumentBorderFilter::*setter)(T), bool reported)
-{
-    const T old = m_values.current().get()->*field;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!(old < value || old > value))
-            return;
-    } else if (old == value) {
-        return;
-    }
-    auto store = [&] { m_values.edit([&](Values& v) { v.*field = value; }); };
-    auto undo = [setter, old](MNEmbeddedDocumentBorderFilter& f) { (f.*setter)(old); };
-    if (reported) {
-        changeParameter<MNEmbeddedDocumentBorderFilter>(key, platform::Value(old), platform::Value(value), undo, store);
-        return;
-    }
-    if (auto manager = undoManager())
-        manager->registerUndo(*this, std::function<void(MNEmbeddedDocumentBorderFilter&)>(undo));
-    {
-        platform::ChangeAnnouncement announce(this, std::string_view(key));
-        store();
-    }
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
 
-void F::setDistance(double value) { changeValue("distance", &Values::distance, value, &F::setDistance, true); }
+void F::setDistance(double value) { changeSnapshotValue(m_values, "distance", &Values::distance, value, &F::setDistance, true); }
 void F::setDistanceRandomness(double value)
 {
-    changeValue("distanceRandomness", &Values::distanceRandomness, value, &F::setDistanceRandomness, true);
+    changeSnapshotValue(m_values, "distanceRandomness", &Values::distanceRandomness, value, &F::setDistanceRandomness, true);
 }
-void F::setSize(double value) { changeValue("size", &Values::size, value, &F::setSize, true); }
-void F::setOffset(double value) { changeValue("offset", &Values::offset, value, &F::setOffset, true); }
-void F::setOpacity(double value) { changeValue("opacity", &Values::opacity, value, &F::setOpacity, true); }
-void F::setSizeRandomness(double value) { changeValue("sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true); }
+void F::setSize(double value) { changeSnapshotValue(m_values, "size", &Values::size, value, &F::setSize, true); }
+void F::setOffset(double value) { changeSnapshotValue(m_values, "offset", &Values::offset, value, &F::setOffset, true); }
+void F::setOpacity(double value) { changeSnapshotValue(m_values, "opacity", &Values::opacity, value, &F::setOpacity, true); }
+void F::setSizeRandomness(double value) { changeSnapshotValue(m_values, "sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true); }
 void F::setRotationRandomness(double value)
 {
-    changeValue("rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
+    changeSnapshotValue(m_values, "rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
 }
-void F::setHueRandomness(double value) { changeValue("hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true); }
+void F::setHueRandomness(double value) { changeSnapshotValue(m_values, "hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true); }
 void F::setCompletelyReplaceMask(bool value)
 {
-    changeValue("completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
+    changeSnapshotValue(m_values, "completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
 }
-void F::setPlacement(std::int32_t value) { changeValue("placement", &Values::placement, value, &F::setPlacement, false); }
+void F::setPlacement(std::int32_t value) { changeSnapshotValue(m_values, "placement", &Values::placement, value, &F::setPlacement, false); }
 void F::setPathTraverseMode(std::int32_t value)
 {
-    changeValue("pathTraverseMode", &Values::pathTraverseMode, value, &F::setPathTraverseMode, false);
+    changeSnapshotValue(m_values, "pathTraverseMode", &Values::pathTraverseMode, value, &F::setPathTraverseMode, false);
 }
-void F::setBlendMode(std::int32_t value) { changeValue("blendMode", &Values::blendMode, value, &F::setBlendMode, false); }
+void F::setBlendMode(std::int32_t value) { changeSnapshotValue(m_values, "blendMode", &Values::blendMode, value, &F::setBlendMode, false); }
 void F::setRotationRandomSeed(std::int64_t seed)
 {
-    changeValue("rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
+    changeSnapshotValue(m_values, "rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
 }
-void F::setSizeRandomSeed(std::int64_t seed) { changeValue("sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false); }
-void F::setHueRandomSeed(std::int64_t seed) { changeValue("hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false); }
+void F::setSizeRandomSeed(std::int64_t seed) { changeSnapshotValue(m_values, "sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false); }
+void F::setHueRandomSeed(std::int64_t seed) { changeSnapshotValue(m_values, "hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false); }
 void F::setDistanceRandomSeed(std::int64_t seed)
 {
-    changeValue("distanceRandomSeed", &Values::distanceRandomSeed, seed, &F::setDistanceRandomSeed, false);
+    changeSnapshotValue(m_values, "distanceRandomSeed", &Values::distanceRandomSeed, seed, &F::setDistanceRandomSeed, false);
 }
 
 void MNEmbeddedDocumentBorderFilter::registerSequences(const Values& v)
 {
-    const auto define = [](std::int64_t seed, std::int64_t length) {
-        if (seed != 0 && !HVRandomHelper::hasSequenceForSeed(seed))
-            HVRandomHelper::initRandomNumberSequenceWithSeedWithLengthClampedToRangeOnlyIntegerValues(seed, length,
-                                                                                                      HVRandomRange{0, 1}, false);
-    };
-    define(v.rotationRandomSeed, kShortSequenceLength);
-    define(v.sizeRandomSeed, kShortSequenceLength);
-    define(v.hueRandomSeed, kShortSequenceLength);
-    define(v.distanceRandomSeed, kDistanceSequenceLength);
+    registerRandomSequence(v.rotationRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.sizeRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.hueRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.distanceRandomSeed, kDistanceSequenceLength);
 }
 
 MNEmbeddedDocumentBorderFilter::Values MNEmbeddedDocumentBorderFilter::sanitized(Values v)
 {
     // A positive distance below 1 reads 1; one that is not positive places nothing.
-    v.distance = v.distance > 0 ? held(v.distance, kMinimumDistance, kMaximumDistance) : 0;
-    v.distanceRandomness = held(v.distanceRandomness, 0, 1);
-    v.size = held(v.size, 0, kMaximumSize);
-    v.offset = held(v.offset, -kMaximumOffset, kMaximumOffset);
-    v.opacity = held(v.opacity, 0, 1);
-    v.sizeRandomness = held(v.sizeRandomness, 0, 1);
-    v.rotationRandomness = held(v.rotationRandomness, 0, 1);
-    v.hueRandomness = held(v.hueRandomness, 0, 1);
+    v.distance = v.distance > 0 ? heldToRange(v.distance, kMinimumDistance, kMaximumDistance) : 0;
+    v.distanceRandomness = heldToRange(v.distanceRandomness, 0, 1);
+    v.size = heldToRange(v.size, 0, kMaximumSize);
+    v.offset = heldToRange(v.offset, -kMaximumOffset, kMaximumOffset);
+    v.opacity = heldToRange(v.opacity, 0, 1);
+    v.sizeRandomness = heldToRange(v.sizeRandomness, 0, 1);
+    v.rotationRandomness = heldToRange(v.rotationRandomness, 0, 1);
+    v.hueRandomness = heldToRange(v.hueRandomness, 0, 1);
     registerSequences(v);
     return v;
 }

@@ -148,9 +148,6 @@ protected:
     }
 
 private:
-    template <class T>
-    void changeValue(const char* key, T Values::*field, T value, void (MNEmbeddedDocumentBorderFilter::*setter)(T),
-                     bool reported);
     static void registerSequences(const Values& values);
     void newSeedsWhereMissing();
 

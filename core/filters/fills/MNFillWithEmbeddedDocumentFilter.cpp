@@ -27,12 +27,6 @@ using F = MNFillWithEmbeddedDocumentFilter;
 using namespace MNEmbeddedDocumentFilterRows;
 
 // A value that is not a number reads as `absent`, then the range holds it.
-double held(double value, double minimum, double maximum, double absent = 0)
-{
-    if (value != value)
-        value = absent;
-    return std::clamp(value, minimum, maximum);
-}
 
 } // namespace
 
@@ -86,32 +80,6 @@ void MNFillWithEmbeddedDocumentFilter::assignDefaultValuesForNewlyCreatedFilterF
 
 // --- Setters -----------------------------------------------------------------------------------
 
-template <class T>
-void MNFillWithEmbeddedDocumentFilter::changeValue(const char* key, T Values::*field, T value,
-                                                   void (MNFillWithEmbeddedDocumentFilter::*setter)(T), bool reported)
-{
-    const T old = m_values.current().get()->*field;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!(old < value || old > value))
-            return;
-    } else if (old == value) {
-        return;
-    }
-    auto store = [&] { m_values.edit([&](Values& v) { v.*field = value; }); };
-    auto undo = [setter, old](MNFillWithEmbeddedDocumentFilter& f) { (f.*setter)(old); };
-    if (reported) {
-        changeParameter<MNFillWithEmbeddedDocumentFilter>(key, platform::Value(old), platform::Value(value), undo, store);
-        return;
-    }
-    if (auto manager = undoManager())
-        manager->registerUndo(*this, std::function<void(MNFillWithEmbeddedDocumentFilter&)>(undo));
-    {
-        platform::ChangeAnnouncement announce(this, std::string_view(key));
-        store();
-    }
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
 
 void MNFillWithEmbeddedDocumentFilter::setMode(std::int32_t mode)
 {
@@ -119,62 +87,57 @@ void MNFillWithEmbeddedDocumentFilter::setMode(std::int32_t mode)
         return;
     platform::ChangeAnnouncement random(this, "isInRamdomPositionsMode");
     platform::ChangeAnnouncement notRandom(this, "isNotInRamdomPositionsMode");
-    changeValue("mode", &Values::mode, mode, &F::setMode, false);
+    changeSnapshotValue(m_values, "mode", &Values::mode, mode, &F::setMode, false);
 }
-void MNFillWithEmbeddedDocumentFilter::setCount(std::int64_t count) { changeValue("count", &Values::count, count, &F::setCount, true); }
-void MNFillWithEmbeddedDocumentFilter::setSize(double size) { changeValue("size", &Values::size, size, &F::setSize, true); }
-void MNFillWithEmbeddedDocumentFilter::setMargins(double margins) { changeValue("margins", &Values::margins, margins, &F::setMargins, true); }
-void MNFillWithEmbeddedDocumentFilter::setOpacity(double opacity) { changeValue("opacity", &Values::opacity, opacity, &F::setOpacity, true); }
+void MNFillWithEmbeddedDocumentFilter::setCount(std::int64_t count) { changeSnapshotValue(m_values, "count", &Values::count, count, &F::setCount, true); }
+void MNFillWithEmbeddedDocumentFilter::setSize(double size) { changeSnapshotValue(m_values, "size", &Values::size, size, &F::setSize, true); }
+void MNFillWithEmbeddedDocumentFilter::setMargins(double margins) { changeSnapshotValue(m_values, "margins", &Values::margins, margins, &F::setMargins, true); }
+void MNFillWithEmbeddedDocumentFilter::setOpacity(double opacity) { changeSnapshotValue(m_values, "opacity", &Values::opacity, opacity, &F::setOpacity, true); }
 void MNFillWithEmbeddedDocumentFilter::setRotationRandomness(double value)
 {
-    changeValue("rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
+    changeSnapshotValue(m_values, "rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
 }
 void MNFillWithEmbeddedDocumentFilter::setSizeRandomness(double value)
 {
-    changeValue("sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true);
+    changeSnapshotValue(m_values, "sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true);
 }
 void MNFillWithEmbeddedDocumentFilter::setHueRandomness(double value)
 {
-    changeValue("hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true);
+    changeSnapshotValue(m_values, "hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true);
 }
 void MNFillWithEmbeddedDocumentFilter::setPlaceOnlyIfCompletelyContainedWithinMask(bool value)
 {
-    changeValue("placeOnlyIfCompletelyContainedWithinMask", &Values::placeOnlyIfCompletelyContainedWithinMask, value,
+    changeSnapshotValue(m_values, "placeOnlyIfCompletelyContainedWithinMask", &Values::placeOnlyIfCompletelyContainedWithinMask, value,
                 &F::setPlaceOnlyIfCompletelyContainedWithinMask, false);
 }
 void MNFillWithEmbeddedDocumentFilter::setCompletelyReplaceMask(bool value)
 {
-    changeValue("completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
+    changeSnapshotValue(m_values, "completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
 }
-void MNFillWithEmbeddedDocumentFilter::setBlendMode(std::int32_t mode) { changeValue("blendMode", &Values::blendMode, mode, &F::setBlendMode, false); }
+void MNFillWithEmbeddedDocumentFilter::setBlendMode(std::int32_t mode) { changeSnapshotValue(m_values, "blendMode", &Values::blendMode, mode, &F::setBlendMode, false); }
 void MNFillWithEmbeddedDocumentFilter::setPositionRandomSeed(std::int64_t seed)
 {
-    changeValue("positionRandomSeed", &Values::positionRandomSeed, seed, &F::setPositionRandomSeed, false);
+    changeSnapshotValue(m_values, "positionRandomSeed", &Values::positionRandomSeed, seed, &F::setPositionRandomSeed, false);
 }
 void MNFillWithEmbeddedDocumentFilter::setRotationRandomSeed(std::int64_t seed)
 {
-    changeValue("rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
+    changeSnapshotValue(m_values, "rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
 }
 void MNFillWithEmbeddedDocumentFilter::setSizeRandomSeed(std::int64_t seed)
 {
-    changeValue("sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false);
+    changeSnapshotValue(m_values, "sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false);
 }
 void MNFillWithEmbeddedDocumentFilter::setHueRandomSeed(std::int64_t seed)
 {
-    changeValue("hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false);
+    changeSnapshotValue(m_values, "hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false);
 }
 
 void MNFillWithEmbeddedDocumentFilter::registerSequences(const Values& v)
 {
-    const auto define = [](std::int64_t seed, std::int64_t length) {
-        if (seed != 0 && !HVRandomHelper::hasSequenceForSeed(seed))
-            HVRandomHelper::initRandomNumberSequenceWithSeedWithLengthClampedToRangeOnlyIntegerValues(seed, length,
-                                                                                                      HVRandomRange{0, 1}, false);
-    };
-    define(v.positionRandomSeed, kPositionSequenceLength);
-    define(v.rotationRandomSeed, kShortSequenceLength);
-    define(v.sizeRandomSeed, kShortSequenceLength);
-    define(v.hueRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.positionRandomSeed, kPositionSequenceLength);
+    registerRandomSequence(v.rotationRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.sizeRandomSeed, kShortSequenceLength);
+    registerRandomSequence(v.hueRandomSeed, kShortSequenceLength);
 }
 
 void MNFillWithEmbeddedDocumentFilter::resetRandomization(bool force)
@@ -307,12 +270,12 @@ void MNFillWithEmbeddedDocumentFilter::initWithCoder(platform::KeyedUnarchiver& 
 MNFillWithEmbeddedDocumentFilter::Values MNFillWithEmbeddedDocumentFilter::sanitized(Values v)
 {
     v.count = std::clamp<std::int64_t>(v.count, 0, kMaximumCount);
-    v.size = held(v.size, kMinimumSize, kMaximumSize, kMinimumSize);
-    v.margins = held(v.margins, 0, kMaximumMargins);
-    v.opacity = held(v.opacity, 0, 1);
-    v.rotationRandomness = held(v.rotationRandomness, 0, 1);
-    v.sizeRandomness = held(v.sizeRandomness, 0, 1);
-    v.hueRandomness = held(v.hueRandomness, 0, 1);
+    v.size = heldToRange(v.size, kMinimumSize, kMaximumSize, kMinimumSize);
+    v.margins = heldToRange(v.margins, 0, kMaximumMargins);
+    v.opacity = heldToRange(v.opacity, 0, 1);
+    v.rotationRandomness = heldToRange(v.rotationRandomness, 0, 1);
+    v.sizeRandomness = heldToRange(v.sizeRandomness, 0, 1);
+    v.hueRandomness = heldToRange(v.hueRandomness, 0, 1);
     registerSequences(v);
     return v;
 }

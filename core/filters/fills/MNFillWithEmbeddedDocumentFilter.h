@@ -149,9 +149,6 @@ protected:
     }
 
 private:
-    template <class T>
-    void changeValue(const char* key, T Values::*field, T value, void (MNFillWithEmbeddedDocumentFilter::*setter)(T),
-                     bool reported);
     static void registerSequences(const Values& values);
 
     MNFilterParameterSnapshot<Values> m_values;

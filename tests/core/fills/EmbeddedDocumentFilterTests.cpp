@@ -266,6 +266,15 @@ TEST(EmbeddedDocumentFill, CopiesAreFoundAgainByIndexAndFollowCountHueAndMode)
         if (!grid.count(identifier))
             EXPECT_FALSE(scene.copiesOf(*fill)->objectWithUniqueIdentifier(identifier)) << "the others are removed";
 
+    // A representation without planes has no outline: no copies, and the private canvas goes.
+    auto bare = MNCompositorBaseObjectRepresentation::create(scene.compositor, host);
+    EXPECT_TRUE(
+        fill->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
+                bare, 1, *scene.compositor, true, true, 0)
+            .empty());
+    EXPECT_FALSE(scene.copiesOf(*fill));
+    bare->teardown();
+
     for (std::int32_t mode : {Fill::kModeRandomPositions, Fill::kModeGrid}) {
         fill->setMode(mode);
         fill->setCount(0);
