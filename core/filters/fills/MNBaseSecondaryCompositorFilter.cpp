@@ -35,7 +35,10 @@ public:
 
 struct MNBaseSecondaryCompositorFilter::Entry {
     const MNCompositor* key = nullptr;
+    const MNCompositorBaseObjectRepresentation* representationKey = nullptr;
     std::weak_ptr<platform::Object> primary;
+    std::weak_ptr<const platform::Object> representation;
+    bool expired() const { return primary.expired() || representation.expired(); }
     // Held for a whole render call, and by the teardown that drops the entry.
     std::mutex lock;
     bool discarded = false;
@@ -97,29 +100,31 @@ void MNBaseSecondaryCompositorFilter::discardEntry(Entry& entry)
     discardObjectsContainerToManage(entry.rendering);
 }
 
-std::shared_ptr<MNBaseSecondaryCompositorFilter::Entry>
-MNBaseSecondaryCompositorFilter::entryForPrimaryCompositor(MNCompositor& primary)
+std::shared_ptr<MNBaseSecondaryCompositorFilter::Entry> MNBaseSecondaryCompositorFilter::entryForPrimaryCompositorAndRepresentation(
+    MNCompositor& primary, const MNCompositorBaseObjectRepresentation& representation)
 {
     std::vector<std::shared_ptr<Entry>> gone;
     std::shared_ptr<Entry> found;
     {
         std::lock_guard lock(m_entriesLock);
-        // Entries of compositors that no longer exist are dropped here, on whichever thread
-        // renders next: nobody else can reach them any more.
+        // Entries of compositors or representations that no longer exist are dropped here, on
+        // whichever thread renders next: nobody else can reach them any more.
         for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if ((*it)->primary.expired()) {
+            if ((*it)->expired()) {
                 gone.push_back(*it);
                 it = m_entries.erase(it);
                 continue;
             }
-            if ((*it)->key == &primary)
+            if ((*it)->key == &primary && (*it)->representationKey == &representation)
                 found = *it;
             ++it;
         }
         if (!found) {
             found = std::make_shared<Entry>();
             found->key = &primary;
+            found->representationKey = &representation;
             found->primary = primary.weak_from_this();
+            found->representation = representation.weak_from_this();
             m_entries.push_back(found);
         }
     }
@@ -137,7 +142,7 @@ MNBaseSecondaryCompositorFilter::
     PlaneList result;
     if (!representation || t_nestedRendering >= kMaximumNestedRendering)
         return result;
-    const auto entry = entryForPrimaryCompositor(compositor);
+    const auto entry = entryForPrimaryCompositorAndRepresentation(compositor, *representation);
     std::lock_guard lock(entry->lock);
     if (entry->discarded)
         return result;
@@ -200,19 +205,27 @@ std::shared_ptr<MNCompositor> MNBaseSecondaryCompositorFilter::secondaryComposit
 {
     std::lock_guard lock(m_entriesLock);
     for (const auto& entry : m_entries)
-        if (entry->key == &primary && !entry->primary.expired())
+        if (entry->key == &primary && !entry->expired() && entry->rendering.secondaryCompositor)
             return entry->rendering.secondaryCompositor;
     return nullptr;
+}
+
+std::vector<std::shared_ptr<MNObjectsContainer>>
+MNBaseSecondaryCompositorFilter::objectsContainersToManageForPrimaryCompositor(const MNCompositor& primary) const
+{
+    std::vector<std::shared_ptr<MNObjectsContainer>> containers;
+    std::lock_guard lock(m_entriesLock);
+    for (const auto& entry : m_entries)
+        if (entry->key == &primary && !entry->expired() && entry->rendering.objectsContainerToManage)
+            containers.push_back(entry->rendering.objectsContainerToManage);
+    return containers;
 }
 
 std::shared_ptr<MNObjectsContainer>
 MNBaseSecondaryCompositorFilter::objectsContainerToManageForPrimaryCompositor(const MNCompositor& primary) const
 {
-    std::lock_guard lock(m_entriesLock);
-    for (const auto& entry : m_entries)
-        if (entry->key == &primary && !entry->primary.expired())
-            return entry->rendering.objectsContainerToManage;
-    return nullptr;
+    const auto containers = objectsContainersToManageForPrimaryCompositor(primary);
+    return containers.empty() ? nullptr : containers.front();
 }
 
 bool MNBaseSecondaryCompositorFilter::hasSecondaryRendering() const

@@ -10,9 +10,10 @@
 // outline. The base has no parameters and archives nothing of its own.
 //
 // Threads: one filter is rendered by every compositor that shows its object (the canvas, a
-// preview, an export), each on its own thread. The private state (the container, the private
-// compositor) is therefore kept per primary compositor, made on that compositor's rendering
-// thread, used only there and dropped once that compositor is gone. The private compositor
+// preview, an export), each on its own thread, and a shared style's filter for every object
+// using it. The private state (the container, the private compositor) is therefore kept per
+// primary compositor and object representation, made on that compositor's rendering thread,
+// used only there and dropped once the compositor or the representation is gone. The private compositor
 // keeps its own rendering mode and never rebuilds by itself.
 
 #include "core/model/MNBaseFilter.h"
@@ -58,9 +59,12 @@ public:
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
 
-    // The private compositor kept for passes of `primary`, or none.
+    // The private compositor kept for passes of `primary` (of its first representation that has
+    // one), or none.
     std::shared_ptr<MNCompositor> secondaryCompositorForPrimaryCompositor(const MNCompositor& primary) const;
-    // The private container kept for passes of `primary`, or none.
+    // The private containers kept for passes of `primary`, one per representation.
+    std::vector<std::shared_ptr<MNObjectsContainer>> objectsContainersToManageForPrimaryCompositor(const MNCompositor& primary) const;
+    // The first of them, or none.
     std::shared_ptr<MNObjectsContainer> objectsContainerToManageForPrimaryCompositor(const MNCompositor& primary) const;
     // Whether any private state is kept (none for a new, copied or decoded filter).
     bool hasSecondaryRendering() const;
@@ -104,7 +108,8 @@ protected:
 
 private:
     struct Entry;
-    std::shared_ptr<Entry> entryForPrimaryCompositor(MNCompositor& primary);
+    std::shared_ptr<Entry> entryForPrimaryCompositorAndRepresentation(MNCompositor& primary,
+                                                                     const MNCompositorBaseObjectRepresentation& representation);
     static void discardEntry(Entry& entry);
 
     mutable std::mutex m_entriesLock;

@@ -9,6 +9,7 @@
 
 #include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
 #include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
+#include "core/model/MNFilterCollectionsContainer.h"
 #include "core/model/MNObjectsContainerDelegate.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 #include "core/objects/MNEllipseObject.h"
@@ -272,7 +273,7 @@ TEST(EmbeddedDocumentFill, CopiesAreFoundAgainByIndexAndFollowCountHueAndMode)
         fill->alternateCompositorObjectRepresentationAndReturnNewPlanesWithContentsScaleWithCompositorWithDirtyContentAndDirtyGeometryWithRenderingMode(
                 bare, 1, *scene.compositor, true, true, 0)
             .empty());
-    EXPECT_FALSE(scene.copiesOf(*fill));
+    EXPECT_EQ(fill->objectsContainersToManageForPrimaryCompositor(*scene.compositor).size(), 1u) << "only the host's";
     bare->teardown();
 
     for (std::int32_t mode : {Fill::kModeRandomPositions, Fill::kModeGrid}) {
@@ -283,6 +284,39 @@ TEST(EmbeddedDocumentFill, CopiesAreFoundAgainByIndexAndFollowCountHueAndMode)
         EXPECT_TRUE(planesOfFilter(*representationOf(*scene.compositor, host), *fill).empty());
         fill->setCount(30);
     }
+}
+
+TEST(EmbeddedDocumentFill, ObjectsSharingAStyleEachKeepTheirOwnCopiesFromPassToPass)
+{
+    Scene scene;
+    auto first = scene.canvas.place<MNRectObject>(Rect(0, 0, 80, 80));
+    auto second = scene.canvas.place<MNEllipseObject>(Rect(100, 100, 90, 60));
+    auto fill = scene.add<Fill>(first, scene.design({10, 10}, Color::rgb(0, 0.6, 0, 1)));
+    fill->setCount(25);
+    auto style = scene.canvas.container->sharedFilterCollectionsContainer()->makeNewSharedFilterCollectionFromObjectsFilterCollection(first);
+    first->setFilterCollection(style);
+    second->setFilterCollection(style);
+    ASSERT_EQ(style->usedInObjects().size(), 2u);
+    fill = std::dynamic_pointer_cast<Fill>(style->filters().back());
+    ASSERT_TRUE(fill);
+    scene.render();
+    const auto containers = fill->objectsContainersToManageForPrimaryCompositor(*scene.compositor);
+    ASSERT_EQ(containers.size(), 2u) << "one private canvas per object";
+    std::vector<MNBaseObjectList> before;
+    for (const auto& container : containers)
+        before.push_back(container->objects());
+    for (const auto& object : MNBaseObjectList{first, second}) {
+        auto representation = representationOf(*scene.compositor, object);
+        ASSERT_TRUE(representation);
+        EXPECT_FALSE(planesOfFilter(*representation, *fill).empty());
+    }
+    first->markContentAsDirty();
+    second->markContentAsDirty();
+    scene.render();
+    const auto after = fill->objectsContainersToManageForPrimaryCompositor(*scene.compositor);
+    ASSERT_EQ(after, containers);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i]->objects(), before[i]) << "the copies of each object are found again";
 }
 
 TEST(EmbeddedDocumentFill, TheModeAnnouncesTheDerivedKeysAndResetDrawsNewSeeds)
