@@ -43,6 +43,14 @@
 #include "core/filters/shadows/MNSeeThroughBottomShadowFilter.h"
 #include "core/filters/shadows/MNSeeThroughShadowFilter.h"
 #include "core/filters/shadows/MNShadowFilter.h"
+// Gradient shadows and glows, colour-replace gradients, extrusions, pattern border.
+#include "core/filters/fills/MNColorExtrudeFilter.h"
+#include "core/filters/fills/MNColorReplaceGradientFilter.h"
+#include "core/filters/fills/MNGradientExtrudeFilter.h"
+#include "core/filters/fills/MNGradientGlowFilter.h"
+#include "core/filters/fills/MNGradientShadowFilter.h"
+#include "core/filters/fills/MNPatternBorderFilter.h"
+#include "core/filters/fills/MNRadialColorReplaceGradientFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/objects/MNRectObject.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -108,6 +116,15 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNHalftoneFilter::classInfo();
     MNDotScreenFilter::classInfo();
     MNPageCurlFilter::classInfo();
+    // Gradient shadows and glows, colour-replace gradients, extrusions, pattern border.
+    MNGradientShadowFilter::classInfo();
+    MNGradientGlowFilter::classInfo();
+    MNColorReplaceGradientFilter::classInfo();
+    MNRadialColorReplaceGradientFilter::classInfo();
+    MNColorExtrudeFilter::classInfo();
+    MNGradientExtrudeFilter::classInfo();
+    MNPatternBorderFilter::classInfo();
+    // Copies of a small design over a shape or along its outline.
     MNFillWithEmbeddedDocumentFilter::classInfo();
     MNEmbeddedDocumentBorderFilter::classInfo();
 }

@@ -11,6 +11,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -77,6 +79,15 @@ inline bool sameFloat(float a, float b)
 inline float finiteOrZero(float value)
 {
     return value == value ? value : 0.f;
+}
+
+// A blur length as a render uses it: the editor's slider holds every value a person sets within
+// `maximum`, so only a damaged or crafted file holds more, and its filter would otherwise ask every
+// pass for a picture as large as the size limits allow, blurred over as many pixels (minutes per
+// frame). An endless value, one that is not a number, or one below 0 blurs nothing.
+inline float boundedBlurReach(float value, float maximum)
+{
+    return std::isfinite(value) && value > 0.f ? std::min(value, maximum) : 0.f;
 }
 
 inline float effectsScalingOf(const MNBaseObject* object)

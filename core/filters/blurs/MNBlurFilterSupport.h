@@ -12,6 +12,7 @@ namespace MNBlurFilterSupport {
 
 inline constexpr const char* kCategoryNameKey = "_Blur";
 
+using MNFilterParameterSupport::boundedBlurReach;
 using MNFilterParameterSupport::colorRow;
 using MNFilterParameterSupport::decodedFloat;
 using MNFilterParameterSupport::effectsScalingOf;

@@ -11,6 +11,11 @@
 
 using namespace MNBlurFilterSupport;
 
+namespace {
+// The editor's largest length, and the largest a render uses.
+constexpr float kMaximumSize = 100;
+} // namespace
+
 const platform::ClassInfo& MNDistortMotionBlurFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -38,14 +43,14 @@ void MNDistortMotionBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const
 {
-    const float grow = 3.0f * size() * object.effectsScaling();
+    const float grow = 3.0f * boundedBlurReach(size(), kMaximumSize) * object.effectsScaling();
     newFilterRect = grownBy(currentFilterRect, double(grow));
 }
 
 platform::ValueArray MNDistortMotionBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("size", 0, 100, "_Size", true));
+    rows.push_back(sliderRow("size", 0, kMaximumSize, "_Size", true));
     rows.push_back(sliderRow("direction", 0, 360, "_Direction"));
     return rows;
 }
@@ -58,9 +63,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     if (!representation)
         return {};
     const auto p = parameterSnapshot();
-    const float length = p->size * effectsScalingOf(representation->object().get());
+    const float length = boundedBlurReach(p->size, kMaximumSize) * effectsScalingOf(representation->object().get());
     MNFilterEffectPass::Variation variation;
-    variation.guard = p->size;
+    variation.guard = boundedBlurReach(p->size, kMaximumSize);
     variation.margin = [grow = 3.0f * length](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
     variation.firstSizeLimitFactor = 0.25;
     variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagWholeImageEffect;

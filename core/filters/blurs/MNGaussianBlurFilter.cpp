@@ -11,6 +11,11 @@
 
 using namespace MNBlurFilterSupport;
 
+namespace {
+// The editor's largest radius, and the largest a render uses.
+constexpr float kMaximumRadius = 30;
+} // namespace
+
 const platform::ClassInfo& MNGaussianBlurFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -36,14 +41,14 @@ void MNGaussianBlurFilter::
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect&,
         platform::Rect& newFilterRect, const MNBaseObject& object) const
 {
-    const float grow = 3.0f * radius() * object.effectsScaling();
+    const float grow = 3.0f * boundedBlurReach(radius(), kMaximumRadius) * object.effectsScaling();
     newFilterRect = grownBy(platform::rectUnion(maskRect, currentFilterRect), double(grow));
 }
 
 platform::ValueArray MNGaussianBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("radius", 0, 30, "_Radius", true));
+    rows.push_back(sliderRow("radius", 0, kMaximumRadius, "_Radius", true));
     return rows;
 }
 
@@ -54,7 +59,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNGaussi
 {
     if (!representation)
         return {};
-    const float radius = parameterSnapshot()->radius;
+    const float radius = boundedBlurReach(parameterSnapshot()->radius, kMaximumRadius);
     const float e = effectsScalingOf(representation->object().get());
     const float reach = radius * e;
     MNFilterEffectPass::Variation variation;

@@ -12,6 +12,11 @@
 
 using namespace MNBlurFilterSupport;
 
+namespace {
+// The editor's largest length, and the largest a render uses.
+constexpr float kMaximumSize = 100;
+} // namespace
+
 const platform::ClassInfo& MNMotionBlurFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -44,14 +49,14 @@ void MNMotionBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const
 {
-    const float grow = 3.0f * size() * object.effectsScaling();
+    const float grow = 3.0f * boundedBlurReach(size(), kMaximumSize) * object.effectsScaling();
     newFilterRect = grownBy(currentFilterRect, double(grow));
 }
 
 platform::ValueArray MNMotionBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("size", 0, 100, "_Size", true));
+    rows.push_back(sliderRow("size", 0, kMaximumSize, "_Size", true));
     rows.push_back(sliderRow("direction", 0, 360, "_Direction"));
     rows.push_back(colorRow());
     rows.push_back(sliderRow("opacity", 0, 5, "_Opacity"));
@@ -71,9 +76,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNMotion
     if (!representation || !color)
         return {};
     const float e = effectsScalingOf(representation->object().get());
-    const float length = p->size * e;
+    const float length = boundedBlurReach(p->size, kMaximumSize) * e;
     MNFilterEffectPass::Variation variation;
-    variation.guard = p->size;
+    variation.guard = boundedBlurReach(p->size, kMaximumSize);
     variation.margin = [grow = 3.0f * length](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
     variation.firstSizeLimitFactor = 0.25;
     variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagGlow;

@@ -26,6 +26,9 @@ struct MNGlowFilterParameters {
 template <class Base>
 class MNBaseGlowFilter : public Base {
 public:
+    // The editor's largest radius, and the largest a render uses.
+    static constexpr float kMaximumRadius = 100;
+
     using Parameters = MNGlowFilterParameters;
 
     // Undoable, reported under their keys; users of the style are marked dirty.
@@ -60,7 +63,8 @@ public:
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const override
     {
-        const double grow = 3.0 * double(MNShadowFilterSupport::effectsScalingOf(&object)) * double(radius());
+        const double grow = 3.0 * double(MNShadowFilterSupport::effectsScalingOf(&object)) *
+                           double(MNShadowFilterSupport::radiusWithinReach(radius(), kMaximumRadius));
         newFilterRect = platform::rectInset(currentFilterRect, -grow, -grow);
     }
 
@@ -85,7 +89,7 @@ protected:
     {
         using namespace MNShadowFilterSupport;
         auto rows = MNBaseFilter::propertyEditDictionaries();
-        rows.push_back(sliderRow("radius", 0, 100, "_Radius", {.length = true}));
+        rows.push_back(sliderRow("radius", 0, kMaximumRadius, "_Radius", {.length = true}));
         rows.push_back(sliderRow("opacity", 0, 10, "_Opacity", {.spacingBefore = opacitySpaced}));
         rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Screen", 2}, {"_BlendMode_Add", 27}}));
         return rows;
@@ -97,7 +101,8 @@ protected:
         std::function<std::shared_ptr<MNImageDescriptor>(const std::shared_ptr<MNImageDescriptor>&, MNCompositor&)> colourise)
     {
         // A value that is not a number reads 0; an endless one leaves no plane.
-        const float radius = p.radius == p.radius ? p.radius : 0.f;
+        const float radius =
+            MNShadowFilterSupport::radiusWithinReach(p.radius == p.radius ? p.radius : 0.f, kMaximumRadius);
         const float reach = radius * MNShadowFilterSupport::effectsScalingOf(representation->object().get());
         MNBlurredPlanePipeline::Hooks hooks;
         hooks.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagGlow;

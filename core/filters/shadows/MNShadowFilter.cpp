@@ -14,6 +14,11 @@
 
 using namespace MNShadowFilterSupport;
 
+namespace {
+// The editor's largest radius, and the largest a render uses.
+constexpr float kMaximumRadius = 50;
+} // namespace
+
 const platform::ClassInfo& MNShadowFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -88,7 +93,7 @@ void MNShadowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndRet
 {
     const auto p = parameters();
     const float s = effectsScalingOf(&object);
-    const double grow = 3.0 * double(s) * double(p->radius);
+    const double grow = 3.0 * double(s) * double(MNShadowFilterSupport::radiusWithinReach(p->radius, kMaximumRadius));
     platform::Rect rect = platform::rectInset(currentFilterRect, -grow, -grow);
     rect.origin.x += double(p->xOffset * s);
     rect.origin.y -= double(p->yOffset * s);
@@ -98,7 +103,7 @@ void MNShadowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndRet
 platform::ValueArray MNShadowFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("radius", 0, 50, "_Radius", {.length = true, .order = 1000}));
+    rows.push_back(sliderRow("radius", 0, kMaximumRadius, "_Radius", {.length = true, .order = 1000}));
     rows.push_back(sliderRow("xOffset", -30, 30, "_XOffset", {.length = true, .order = 900}));
     rows.push_back(sliderRow("yOffset", -30, 30, "_YOffset", {.length = true, .order = 800}));
     rows.push_back(sliderRow("opacity", 0, 5, "_Opacity", {.order = 700, .spacingBefore = true}));
@@ -134,7 +139,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNShadow
     // A value that is not a number reads 0; an endless one leaves no plane.
     const auto finite = [](float v) { return v == v ? v : 0.f; };
     const float s = effectsScalingOf(representation->object().get());
-    const float radius = finite(p->radius);
+    const float radius = MNShadowFilterSupport::radiusWithinReach(finite(p->radius), kMaximumRadius);
     const float opacity = finite(p->opacity);
     const float effectiveOpacity = float(double(opacity) * double((*color)[3]));
     const platform::Point offset(double(finite(p->xOffset) * s), -double(finite(p->yOffset) * s));

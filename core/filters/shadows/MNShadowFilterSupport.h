@@ -10,6 +10,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -19,6 +20,14 @@
 #include <utility>
 
 namespace MNShadowFilterSupport {
+
+// A blur radius held to the editor's largest (the slider holds every value a person sets within
+// it; only a damaged or crafted file holds more, and blurring over it took minutes per frame); an
+// endless one stays endless, so the filter leaves no plane as before.
+inline float radiusWithinReach(float radius, float maximum)
+{
+    return std::isfinite(radius) ? std::min(radius, maximum) : radius;
+}
 
 inline std::string localized(std::string_view key)
 {

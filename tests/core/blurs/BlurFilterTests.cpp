@@ -637,23 +637,37 @@ TEST(BlurEffectPass, InWireframeEveryBlurKeepsItsPlaneWithoutAnImage)
     compositor->teardown();
 }
 
-TEST(BlurEffectPass, HugeParametersOnlyLowerTheScaleAndEndlessOnesMakeNoPlane)
+TEST(BlurEffectPass, HugeParametersReachNoFurtherThanTheBoundAndEndlessOnesMakeNoPlane)
 {
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>({10, 10, 40, 40});
     auto blur = added<MNGaussianBlurFilter>(rect);
-    blur->setRadius(1e6f);
+    auto motion = added<MNMotionBlurFilter>(rect);
     auto compositor = canvas.compositor(0, 2);
     compositor->setContentsScale(2);
-    compositor->rebuildAndRenderObjectRepresentationsSynchronously();
-    auto plane = planeOf(*compositor, rect, *blur);
-    ASSERT_TRUE(plane);
-    EXPECT_LE(plane->rect().size.width * plane->contentsScale(), 16368.0 + 1e-6);
-    EXPECT_GT(plane->contentsScale(), 0);
-    for (float endless : {INFINITY, 1e38f}) {
+    // A number only a damaged or crafted file holds blurs as far as the bound, and quickly: before
+    // the bound such a pass asked for a picture as large as the size limits allow.
+    // The editors' largest: a Gaussian radius of 30, a motion length of 100.
+    const double reach = 3.0 * 30 + 3.0 * 100;
+    for (float huge : {1e6f, 1e30f, 1e38f}) {
+        blur->setRadius(huge);
+        motion->setSize(huge);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        for (const MNBaseFilter* filter : {static_cast<MNBaseFilter*>(blur.get()), static_cast<MNBaseFilter*>(motion.get())}) {
+            auto plane = planeOf(*compositor, rect, *filter);
+            ASSERT_TRUE(plane) << huge;
+            // Each blur grows what the one before it left: both bounded reaches at most, pixels aligned.
+            EXPECT_LE(plane->rect().size.width, 40 + 2 * reach + 8) << huge;
+            EXPECT_LE(plane->rect().size.width * plane->contentsScale(), 16368.0 + 1e-6);
+            EXPECT_GT(plane->contentsScale(), 0);
+        }
+    }
+    for (float endless : {INFINITY, NAN}) {
         blur->setRadius(endless);
+        motion->setSize(endless);
         compositor->rebuildAndRenderObjectRepresentationsSynchronously();
         EXPECT_TRUE(planesOfFilter(*representationOf(*compositor, rect), *blur).empty()) << endless;
+        EXPECT_TRUE(planesOfFilter(*representationOf(*compositor, rect), *motion).empty()) << endless;
     }
     compositor->teardown();
 }

@@ -1,0 +1,88 @@
+#include "core/filters/fills/MNGradientShadowFilter.h"
+
+#include "core/model/MNBaseObject.h"
+#include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
+
+#include "platform/foundation/ClassBuilder.h"
+#include "platform/foundation/ClassRegistration.h"
+
+using Support = MNGradientEffectSupport;
+
+const platform::ClassInfo& MNGradientShadowFilter::classInfo()
+{
+    static const platform::ClassInfo& info =
+        platform::ClassBuilder<MNGradientShadowFilter>("MNGradientShadowFilter", MNBaseFilter::classInfo())
+            .supportsSecureCoding()
+            .property("radius", &MNGradientShadowFilter::radius, &MNGradientShadowFilter::setRadius)
+            .property("xOffset", &MNGradientShadowFilter::xOffset, &MNGradientShadowFilter::setXOffset)
+            .property("yOffset", &MNGradientShadowFilter::yOffset, &MNGradientShadowFilter::setYOffset)
+            .property("opacity", &MNGradientShadowFilter::opacity, &MNGradientShadowFilter::setOpacity)
+            .property("blendMode", &MNGradientShadowFilter::blendMode, &MNGradientShadowFilter::setBlendMode)
+            .property("gradient", &MNGradientShadowFilter::gradient, &MNGradientShadowFilter::setGradient)
+            .property("gradientRelativeStartPoint", &MNGradientShadowFilter::gradientRelativeStartPoint,
+                      &MNGradientShadowFilter::setGradientRelativeStartPoint)
+            .property("gradientRelativeEndPoint", &MNGradientShadowFilter::gradientRelativeEndPoint,
+                      &MNGradientShadowFilter::setGradientRelativeEndPoint)
+            .property("direction", &MNGradientShadowFilter::direction, &MNGradientShadowFilter::setDirection)
+            .property("isInSingleObjectToolMode", &MNGradientShadowFilter::isInSingleObjectToolMode,
+                      &MNGradientShadowFilter::setIsInSingleObjectToolMode)
+            .registerClass();
+    return info;
+}
+
+MONDREL_REGISTER_CLASS_AT_LOAD(MNGradientShadowFilter)
+
+void MNGradientShadowFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
+{
+    MNGradientShadowTwin::initForCopyOrDecoder(forCopyOrDecoder);
+    if (!forCopyOrDecoder)
+        installGradient(kDefaultStart, kDefaultEnd);
+}
+
+void MNGradientShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    MNGradientShadowTwin::assignDefaultValuesForNewlyCreatedFilterForObject(object);
+    const auto scaled = [&](double base, double minimum, double maximum) {
+        return float(
+            initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
+                base, minimum, maximum, 0, 200, object.get()));
+    };
+    storeNumbers([&](Numbers& n) {
+        n.radius = scaled(3, 0.1, 20);
+        n.xOffset = scaled(20, 0.5, 30);
+        n.yOffset = scaled(20, 0.5, 30);
+        n.opacity = 0.6f;
+    });
+    assignDefaultGradientAndPoints(kDefaultStart, kDefaultEnd);
+}
+
+platform::ValueArray MNGradientShadowFilter::propertyEditDictionaries() const
+{
+    auto rows = MNGradientShadowTwin::propertyEditDictionaries();
+    rows.push_back(Support::sliderRow("radius", 0, 30, "_Radius", true));
+    rows.push_back(Support::sliderRow("xOffset", -30, 30, "_XOffset", true));
+    rows.push_back(Support::sliderRow("yOffset", -30, 30, "_YOffset", true));
+    rows.push_back(Support::sliderRow("opacity", 0, 5, "_Opacity", false, true));
+    rows.push_back(Support::popUpRow("blendMode", "_BlendMode", {{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
+    auto self = std::const_pointer_cast<MNGradientShadowFilter>(
+        std::static_pointer_cast<const MNGradientShadowFilter>(shared_from_this()));
+    rows.push_back(Support::toolsModeButtonRow(MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self),
+                                               "_EditGradientButton"));
+    rows.push_back(Support::sliderRow("direction", 0, 359.9f, "_Direction"));
+    rows.push_back(Support::pointRow("gradientRelativeStartPoint", "_StartPoint"));
+    rows.push_back(Support::pointRow("gradientRelativeEndPoint", "_EndPoint"));
+    return rows;
+}
+
+std::optional<platform::Rect>
+MNGradientShadowFilter::gradientAdaptorRectForObjectForAssociatedBaseObject(const std::shared_ptr<MNBaseObject>& object) const
+{
+    if (!object)
+        return platform::Rect(0, 0, 0, 0);
+    const Numbers n = numbersInRange();
+    const double es = Support::effectsScalingOf(object.get());
+    platform::Rect rect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    rect.origin.x += double(n.xOffset) * es;
+    rect.origin.y -= double(n.yOffset) * es;
+    return rect;
+}
