@@ -45,7 +45,9 @@ std::shared_ptr<MNDocument> copyOfDocument(const std::shared_ptr<MNDocument>& do
     if (!document || t_copyDepth >= MNDocument::kMaximumInlineNesting)
         return nullptr;
     CopyDepth depth;
-    return std::dynamic_pointer_cast<MNDocument>(document->copy());
+    // An independent document, the same design: its canvases keep their identifiers, so a copy
+    // of the filter archives like the filter.
+    return document->copyWithZoneKeepingObjectsContainerUniqueIdentifiers();
 }
 
 std::string copyIdentifier(std::int64_t index)
