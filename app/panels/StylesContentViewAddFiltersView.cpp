@@ -25,6 +25,8 @@
 #include "core/filters/colors/MNReplaceColorFilter.h"
 #include "core/filters/colors/MNRubberStampMaskFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
+#include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
+#include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -141,6 +143,9 @@ void StylesContentViewAddFiltersView::registerAddableFilterClasses()
     MNOuterBevelFilter::classInfo();
     MNShadedMaterialFilter::classInfo();
     MNShadedBorderFilter::classInfo();
+    // Copies of a small design over a shape or along its outline.
+    MNFillWithEmbeddedDocumentFilter::classInfo();
+    MNEmbeddedDocumentBorderFilter::classInfo();
 }
 
 StylesContentViewAddFiltersView::StylesContentViewAddFiltersView(QWidget* parent, StylesContentView& stylesContentView)

@@ -16,7 +16,8 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterCollection.h"
-#include "core/model/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNDocument.h"
 #include "core/model/MNBaseObject.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/Bundle.h"
@@ -136,7 +137,7 @@ void StylesContentViewFilterSubView::editEmbeddedDocument()
         return;
     std::shared_ptr<platform::Object> embedded;
     if (auto filter = std::dynamic_pointer_cast<MNBaseEmbeddedDocumentFilter>(m_filter))
-        embedded = filter->embeddedDocument();
+        embedded = std::static_pointer_cast<platform::Object>(filter->embeddedDocument());
     else if (m_filter->respondsToKey("embeddedDocument"))
         embedded = m_filter->valueForKey("embeddedDocument").asObject();
     StylesContentViewFilterSubViewOpenRequest request;

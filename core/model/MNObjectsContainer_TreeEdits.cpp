@@ -1,7 +1,7 @@
 #include "core/model/MNObjectsContainer.h"
 
 #include "core/model/MNFilterCollection.h"
-#include "core/model/MNBaseEmbeddedDocumentFilter.h"
+#include "core/model/MNBaseFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectAddressSet.h"
@@ -560,9 +560,9 @@ void MNObjectsContainer::postEmbeddedDocumentNoticeForObjects(const MNBaseObject
             post(object);
         if (const auto& style = object->filterCollection())
             for (const auto& filter : style->filters())
-                if (auto embedded = std::dynamic_pointer_cast<MNBaseEmbeddedDocumentFilter>(filter))
-                    if (embedded->embeddedDocument())
-                        post(embedded);
+                // Filters that show a document of their own say so under that key.
+                if (filter && filter->respondsToKey("embeddedDocument") && filter->valueForKey("embeddedDocument").asObject())
+                    post(std::static_pointer_cast<platform::Object>(filter));
     }
 }
 

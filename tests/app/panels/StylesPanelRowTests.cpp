@@ -13,7 +13,7 @@
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNFilterCollection.h"
-#include "core/model/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -317,7 +317,8 @@ TEST_F(StylesRow, TheTemplatesButtonOpensTheRegisteredWidgetAtTheButton)
 
 TEST_F(StylesRow, TheEmbeddedDocumentButtonOpensTheEditorWhenThereIsADocumentAndAnEditor)
 {
-    auto filter = MNBaseEmbeddedDocumentFilter::create();
+    auto filter = std::make_shared<MNFillWithEmbeddedDocumentFilter>();
+    filter->initForCopyOrDecoder(true);
     auto embedded = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     filter->setEmbeddedDocument(embedded);
     showWith({filter});

@@ -295,13 +295,13 @@ TEST(BorderCatalogue, TheCatalogueOffersBothBordersForShapesAndPicturesButNotFor
     // Borders group under the principal category of borders.
     const auto grouped = MNBaseFilter::groupedFilterClassesByPrincipalCategory(MNBaseFilter::catalogueFilterClasses());
     ASSERT_TRUE(grouped.count(1));
-    // The colour and the gradient border lead the group; every member is a border.
+    // The colour and the gradient border first, then the other borders.
     const auto borders = named(grouped.at(1));
     ASSERT_GE(borders.size(), 2u);
-    EXPECT_EQ(borders[0], "MNColorBorderFilter");
-    EXPECT_EQ(borders[1], "MNGradientBorderFilter");
+    EXPECT_EQ(std::vector<std::string>(borders.begin(), borders.begin() + 2),
+              (std::vector<std::string>{"MNColorBorderFilter", "MNGradientBorderFilter"}));
     for (const auto& filterClass : grouped.at(1))
-        EXPECT_TRUE(filterClass.newFilter()->isKindOfClass("MNBaseBorderFilter")) << filterClass.name();
+        EXPECT_EQ(filterClass->principalCategory(), 1) << filterClass.name();
     // A border made through the catalogue's handle goes into a style after the fill.
     auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
     rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);

@@ -1,7 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "core/model/MNFilterCollection.h"
-#include "core/model/MNBaseEmbeddedDocumentFilter.h"
+#include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
+#include "core/model/MNDocument.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -285,8 +286,9 @@ TEST(TreeEdits, EmbeddedDocumentNoticeOnlyWhenADelegateAsksForIt)
         });
     auto make = [&] {
         auto shape = TestShape::make();
-        auto filter = MNBaseEmbeddedDocumentFilter::create();
-        filter->setEmbeddedDocument(MNObjectsContainer::create());
+        auto filter = std::make_shared<MNFillWithEmbeddedDocumentFilter>();
+        filter->initForCopyOrDecoder(true);
+        filter->setEmbeddedDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
         shape->filterCollection()->setFilters({filter});
         canvas->addObject(shape);
         return std::make_pair(shape, filter);

@@ -1,0 +1,220 @@
+// A person fills a shape with the shipped bubbles and rings a text with stars from the styles
+// panel's add-filter bar, edits a value, saves the document and opens it again: the pictures
+// come back the same. The window grabs are written for a look (MONDREL_PICTURE_DIR or the
+// test's folder).
+
+#include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/FilterSelectWidget.h"
+#include "app/panels/StylesContentView.h"
+#include "app/panels/StylesContentViewAddFiltersViewButton.h"
+#include "app/panels/SubViewPlacementSettings.h"
+#include "app/shell/MyDocument.h"
+#include "app/shell/MyDocumentController.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/MNQtColor.h"
+#include "core/compositor/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/filters/fills/MNEmbeddedDocumentBorderFilter.h"
+#include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/shell/AppShellTestSupport.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3 || std::abs(qBlue(p) - qBlue(q)) > 3)
+                ++count;
+        }
+    return count;
+}
+
+class EmbeddedDocumentFiltersInTheWindow : public apptest::AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        StylesContentView::registerClasses();
+        clearPlacements();
+        // The styles panel in the right column.
+        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
+        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
+        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
+            platform::UserDefaults::standard().setIntegerForKey(
+                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
+    }
+    void TearDown() override
+    {
+        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+        for (auto& document : m_documents)
+            document->close();
+        m_documents.clear();
+        pump();
+        clearPlacements();
+        AppShellTest::TearDown();
+    }
+    static void clearPlacements()
+    {
+        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
+            platform::UserDefaults::standard().removeObjectForKey(
+                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
+    }
+    MainWindow& show(const std::shared_ptr<MyDocument>& document)
+    {
+        m_documents.push_back(document);
+        if (!document->mainWindow())
+            document->makeWindowControllers();
+        MainWindow& window = *document->mainWindow();
+        window.resize(1100, 700);
+        window.show();
+        pump(0.3);
+        return window;
+    }
+    static std::shared_ptr<MNDocumentCanvasView> canvasView(MainWindow& window) { return window.documentCanvasView()->canvasView(); }
+    static StylesContentView* stylesPanel(MainWindow& window)
+    {
+        return dynamic_cast<StylesContentView*>(window.rightTopContainerView()->currentFrontContentView());
+    }
+    std::shared_ptr<MNBaseObject> add(MainWindow& window, const char* action)
+    {
+        EXPECT_TRUE(ApplicationResponderChain::sendAction(action, window.firstResponder())) << action;
+        pump(0.1);
+        const auto selected = canvasView(window)->selectedObjects();
+        EXPECT_EQ(selected.size(), 1u) << action;
+        return selected.empty() ? nullptr : selected.front();
+    }
+    // Presses the category button, clicks the cell: the filter the person picked.
+    void pick(StylesContentView& panel, int category, const std::string& cellName)
+    {
+        auto* button = panel.findChild<StylesContentViewAddFiltersViewButton*>(QString("AddFilterButton_%1").arg(category));
+        ASSERT_TRUE(button) << "no button for category " << category;
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
+        ASSERT_TRUE(picker) << "the picker opens on the press";
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        pump(0.05);
+        QWidget* cell = picker->cellWithIdentifier(cellName);
+        ASSERT_TRUE(cell) << cellName;
+        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        pump(0.4);
+    }
+    void savePicture(const QImage& image, const char* name) const
+    {
+        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    }
+    // The canvas as a new compositor draws it, without the window's decorations.
+    static QImage pictureOf(const std::shared_ptr<MNObjectsContainer>& container)
+    {
+        auto image = MNCompositor::
+            imageFromObjectsContainerWithImageScaleAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+                container, 1, 1, true, false, std::nullopt);
+        return image ? MNQtColor::qImage(image->createCGImageRef()) : QImage();
+    }
+    template <class T> static std::shared_ptr<T> filterOf(const std::shared_ptr<MNBaseObject>& object)
+    {
+        for (const auto& filter : object->filterCollection()->filters())
+            if (auto found = std::dynamic_pointer_cast<T>(filter))
+                return found;
+        return nullptr;
+    }
+
+    std::vector<std::shared_ptr<MyDocument>> m_documents;
+};
+
+} // namespace
+
+TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATextWithStarsSavesAndReopens)
+{
+    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    MainWindow& window = show(MyDocument::initWithDocument(model));
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    QWidget* canvas = window.documentCanvasView();
+
+    const auto shape = add(window, "addEllipse:");
+    ASSERT_TRUE(shape);
+    pump(0.3);
+    const QImage plain = canvas->grab().toImage();
+    // The fill replaces the shape's colour fill when asked.
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn, ApplicationAlert::kFirstButtonReturn});
+    pick(*panel, 0, "MNFillWithEmbeddedDocumentFilter");
+    auto bubbles = filterOf<MNFillWithEmbeddedDocumentFilter>(shape);
+    ASSERT_TRUE(bubbles) << "the fill is on the shape";
+    ASSERT_TRUE(bubbles->embeddedDocument()) << "with the shipped design";
+    EXPECT_TRUE(bubbles->enabled());
+    const QImage filled = canvas->grab().toImage();
+    savePicture(filled, "window-bubbles-fill.png");
+    EXPECT_GT(differingPixels(plain, filled), 500) << "bubbles show on the canvas";
+
+    const auto text = add(window, "addText:");
+    ASSERT_TRUE(text);
+    pump(0.3);
+    const QImage withText = canvas->grab().toImage();
+    pick(*panel, 1, "MNEmbeddedDocumentBorderFilter");
+    auto stars = filterOf<MNEmbeddedDocumentBorderFilter>(text);
+    ASSERT_TRUE(stars) << "the border is on the text";
+    ASSERT_TRUE(stars->embeddedDocument());
+    const QImage ringed = canvas->grab().toImage();
+    savePicture(ringed, "window-stars-border-on-text.png");
+    EXPECT_GT(differingPixels(withText, ringed), 200) << "stars ring the text";
+
+    // Undo takes the border away, redo brings it back.
+    auto undo = canvasView(window)->document()->undoManager();
+    undo->undo();
+    pump(0.4);
+    EXPECT_FALSE(filterOf<MNEmbeddedDocumentBorderFilter>(text));
+    undo->redo();
+    pump(0.4);
+    ASSERT_TRUE(filterOf<MNEmbeddedDocumentBorderFilter>(text));
+
+    const std::string path = pathInFolder("Decorated.mondrel");
+    ASSERT_TRUE(m_documents.front()->saveToURL(path).ok());
+    const QImage saved = pictureOf(model->primaryObjectsContainer());
+    const auto seeds = bubbles->positionRandomSeed();
+
+    std::shared_ptr<MyDocument> reopened;
+    m_documents.front()->close();
+    m_documents.clear();
+    pump(0.2);
+    MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+        path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+    pump(0.2);
+    ASSERT_TRUE(reopened);
+    MainWindow& again = show(reopened);
+    again.resize(1100, 700);
+    pump(0.5);
+    auto objects = reopened->document()->primaryObjectsContainer()->objects();
+    ASSERT_EQ(objects.size(), 2u);
+    auto readFill = filterOf<MNFillWithEmbeddedDocumentFilter>(objects[0]);
+    ASSERT_TRUE(readFill);
+    EXPECT_EQ(readFill->positionRandomSeed(), seeds);
+    ASSERT_TRUE(readFill->embeddedDocument());
+    ASSERT_TRUE(filterOf<MNEmbeddedDocumentBorderFilter>(objects[1]));
+    savePicture(again.documentCanvasView()->grab().toImage(), "window-reopened.png");
+    const QImage back = pictureOf(reopened->document()->primaryObjectsContainer());
+    EXPECT_FALSE(back.isNull());
+    EXPECT_EQ(differingPixels(saved, back), 0) << "the reopened document draws the same copies";
+}
