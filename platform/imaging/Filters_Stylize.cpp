@@ -7,6 +7,8 @@
 #include <cmath>
 #include <mutex>
 
+#include <tbb/task_arena.h>
+
 namespace platform::imaging {
 
 namespace {
@@ -174,7 +176,10 @@ FilterImage glass(const FilterImage& image, const FilterImage& texture, Point ce
         image.recipe(),
         [=](Point p) {
             std::call_once(shared->once, [&] {
-                const PixelBuffer b = tex->evaluate(tp);
+                // Isolated: the texture's own parallel rows must not let this thread, while it waits
+                // for them, pick up another row of the warp, which would wait on this same once
+                // flag on this same thread for ever.
+                const PixelBuffer b = tbb::this_task_arena::isolate([&] { return tex->evaluate(tp); });
                 shared->w = tp.width, shared->h = tp.height;
                 shared->grey.resize(size_t(tp.area()));
                 for (std::int64_t i = 0; i < tp.area(); ++i) {

@@ -30,7 +30,7 @@ namespace {
 
 // Copies of a document that holds a filter showing that very document (possible through
 // references in a crafted file) would never end: copying stops this deep.
-thread_local int t_copyDepth = 0;
+thread_local std::size_t t_copyDepth = 0;
 
 class CopyDepth {
 public:

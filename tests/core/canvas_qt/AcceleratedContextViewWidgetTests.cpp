@@ -206,7 +206,7 @@ TEST_F(ViewWidget, SeveralResizesBeforeAPaintDrawOneFrameAtTheLastSize)
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(view->framesDrawnCount(), frames + 1);
     EXPECT_EQ(widget->frameImage().size(), QSize(700, 450));
-    // The red layer is still drawn at the bottom left.
+    // The red layer is still drawn at the bottom left, above the horizontal scroller's knob.
     const QImage shown = widget->grab().toImage();
-    EXPECT_EQ(QColor(shown.pixel(20, 440)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shown.pixel(20, 400)), QColor(255, 0, 0));
 }

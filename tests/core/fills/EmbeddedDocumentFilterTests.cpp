@@ -264,8 +264,9 @@ TEST(EmbeddedDocumentFill, CopiesAreFoundAgainByIndexAndFollowCountHueAndMode)
     }
     EXPECT_GT(kept, 0);
     for (const auto& [identifier, transform] : random)
-        if (!grid.count(identifier))
+        if (!grid.count(identifier)) {
             EXPECT_FALSE(scene.copiesOf(*fill)->objectWithUniqueIdentifier(identifier)) << "the others are removed";
+        }
 
     // A representation without planes has no outline: no copies, and the private canvas goes.
     auto bare = MNCompositorBaseObjectRepresentation::create(scene.compositor, host);
@@ -616,8 +617,9 @@ TEST(EmbeddedDocumentFilters, ADocumentWithBothFiltersReopensWithTheSamePixels)
     };
     const platform::Image before = render(canvas);
     // A seed of the document reader's fuzz target when asked (the replay test reads it back).
-    if (const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS"))
+    if (const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS")) {
         ASSERT_TRUE(MNDocument::writeDocumentToPath(document, std::string(folder) + "/embedded-document-fills.mondrel").ok());
+    }
     auto bytes = MNDocument::archiveDocument(document);
     ASSERT_TRUE(bytes);
     auto read = MNDocument::readDocumentWithData(*bytes);

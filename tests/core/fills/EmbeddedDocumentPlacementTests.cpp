@@ -146,11 +146,13 @@ TEST(EmbeddedDocumentFillPlacement, ContainmentFollowsTheEvenOddOutlineAndWholeC
         EXPECT_LE(placed.size(), c.atMost) << c.what;
         for (const Placement& p : placed) {
             EXPECT_FALSE(platform::rectContainsPoint(c.forbidden, p.centre)) << c.what << " at " << p.centre.x << ", " << p.centre.y;
-            if (c.whole)
+            if (c.whole) {
                 EXPECT_TRUE(c.outline.containsPoint(Point(p.centre.x - 5, p.centre.y - 5), platform::FillRule::EvenOdd)) << c.what;
+            }
         }
-        if (c.atMost > 0)
+        if (c.atMost > 0) {
             EXPECT_EQ(placed.size(), c.atMost) << c.what << ": every slot finds a place";
+        }
     }
     // The thin stroke without the whole-copy rule takes every slot.
     Fill::Values v = fillValues(Fill::kModeRandomPositions);

@@ -89,9 +89,9 @@ TEST(FillAndBorderTemplates, NewFiltersStartWithCopiesOfTheirOwnDesignOrTheFirst
     std::filesystem::remove_all(folder);
 }
 
-// Writes the shipped designs when asked:
-//   MONDREL_WRITE_FILL_AND_BORDER_TEMPLATES=resources/core/PredefinedFillAndBorderObjectTemplates \
-//     core_fills_tests --gtest_filter='*WriteDesigns*'
+// Writes the shipped designs when asked, from the checkout:
+//   MONDREL_WRITE_FILL_AND_BORDER_TEMPLATES=resources/core/PredefinedFillAndBorderObjectTemplates
+//   core_fills_tests --gtest_filter='*WriteDesigns*'
 TEST(FillAndBorderTemplates, WriteDesignsWhenAsked)
 {
     const char* folder = std::getenv("MONDREL_WRITE_FILL_AND_BORDER_TEMPLATES");

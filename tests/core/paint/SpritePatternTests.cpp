@@ -701,9 +701,10 @@ TEST(SpriteArchive, EveryKindReadsBackAndCopiesEqualAndDrawsTheSamePixels)
         for (const auto& other : {first, roundTrip(first), platform::copyAs<MNBasePathBasedGeneratedPattern>(first)}) {
             ASSERT_TRUE(other) << pattern->objectClass().name();
             for (const auto& stored : pattern->storedValues())
-                if (stored.type != MNBaseGeneratedPattern::StoredValue::Type::ColorHandle)
+                if (stored.type != MNBaseGeneratedPattern::StoredValue::Type::ColorHandle) {
                     EXPECT_EQ(other->valueForKey(stored.key).floatValue(), pattern->valueForKey(stored.key).floatValue())
                         << stored.key;
+                }
             EXPECT_EQ(other->colorHandle()->platformColor(), pattern->colorHandle()->platformColor());
             EXPECT_TRUE(samePixels(render(*other, 120, 90, 2), expected)) << pattern->objectClass().name();
             EXPECT_EQ(archived(other), bytes) << pattern->objectClass().name();

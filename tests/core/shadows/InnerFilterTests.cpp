@@ -213,8 +213,9 @@ TEST(InnerFilters, EditorRowsResolveThroughKeyValueCodingInTheirOrder)
                 keys.push_back("editor");
                 EXPECT_EQ(stringOf(d.at(Keys::kTitle)), "Edit Gradient");
             }
-            if (keys.back() == "direction")
+            if (keys.back() == "direction") {
                 EXPECT_EQ(floatOf(d.at(Keys::kMaxValue)), 359.9f) << "the slider stops short of a full turn";
+            }
             if (keys.back() == "blendMode") {
                 const auto* titles = d.at(Keys::kPopUpMenuTitles).asArray();
                 const auto* tags = d.at(Keys::kPopUpMenuTags).asArray();
@@ -347,8 +348,9 @@ TEST(InnerFilters, ArchivesKeepEveryParameterUnderItsKey)
         EXPECT_EQ(*read->valueForKey("blendMode").asInt32(), 2);
         for (const auto& [key, value] : valuesFor(name))
             EXPECT_EQ(floatOf(read->valueForKey(key)), value) << key;
-        if (filter->respondsToKey("placement"))
+        if (filter->respondsToKey("placement")) {
             EXPECT_EQ(*read->valueForKey("placement").asInt32(), 1);
+        }
         if (filter->respondsToKey("gradient")) {
             EXPECT_EQ(*read->valueForKey("gradientRelativeEndPoint").asPoint(), Point(0.75, -0.5));
             ASSERT_TRUE(read->valueForKey("gradient").objectAs<MNGradient>());

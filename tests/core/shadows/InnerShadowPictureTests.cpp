@@ -182,12 +182,13 @@ TEST(InnerShadowDocument, AllFiveReopenEqualWithTheSamePixelsAndWriteTheSameByte
         for (std::size_t f = 0; f < written.size(); ++f) {
             EXPECT_EQ(&readBack[f]->objectClass(), &written[f]->objectClass());
             for (const char* key : {"radius", "xOffset", "opacity", "blendMode", "placement", "strength"})
-                if (written[f]->respondsToKey(key))
+                if (written[f]->respondsToKey(key)) {
                     EXPECT_EQ(floatOf(readBack[f]->valueForKey(key)) == floatOf(written[f]->valueForKey(key)) ||
                                   (readBack[f]->valueForKey(key).asInt32() &&
                                    *readBack[f]->valueForKey(key).asInt32() == *written[f]->valueForKey(key).asInt32()),
                               true)
                         << written[f]->displayNameKey() << " " << key;
+                }
         }
     }
     auto again = MNDocument::archiveDocument(reopened);
