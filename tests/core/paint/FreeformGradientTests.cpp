@@ -173,10 +173,12 @@ TEST_F(FreeformGradientTest, BlocksHaveTheSizeOfTheirKindWithPremultipliedColour
     for (const auto& c : {Case{point, 32, 0}, Case{polyline, 152, 1}, Case{bezier, 200, 2}, Case{empty, 0, -1}}) {
         const auto block = c.geometry->generateDataToUseForShader(rect, rect, identity);
         ASSERT_EQ(block.size(), c.size);
-        if (c.size)
+        if (c.size) {
             EXPECT_EQ(readAt<std::int32_t>(block, 0), c.kind);
-        if (c.kind > 0)
+        }
+        if (c.kind > 0) {
             EXPECT_EQ(readAt<std::int32_t>(block, 4), 3);
+        }
     }
     auto pointBlock = point->generateDataToUseForShader(rect, rect, identity);
     EXPECT_EQ(readAt<float>(pointBlock, 4), 0.5f);

@@ -146,7 +146,7 @@ TEST(NoisePattern, NumbersADocumentCarriesAreHeldWithinTheEditorsRangesWhenRead)
         std::string key;
         float written, read;
     };
-    for (const Case c : {Case{"octaves", 100, 10}, Case{"octaves", 0, 1}, Case{"bands", 0, 1}, Case{"bands", 1e9f, 10},
+    for (const Case& c : {Case{"octaves", 100, 10}, Case{"octaves", 0, 1}, Case{"bands", 0, 1}, Case{"bands", 1e9f, 10},
                          Case{"frequency", 1e9f, 250}, Case{"frequency", 0, 0.1f}}) {
         ASSERT_TRUE(noise->setValueForKey(platform::Value(c.written), c.key));
         auto read = roundTrip(noise);
