@@ -48,6 +48,9 @@ function(mondrel_test_directory name dir)
   endif()
   target_link_libraries(${name} PRIVATE ${ARGN} mondrel_test_source_tree GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # GoogleTest's assertions are if-else macros: one under an unbraced if silently takes the
+  # wrong else, so that warning stops the build of a test.
+  target_compile_options(${name} PRIVATE -Werror=dangling-else)
   if(MONDREL_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} PRIVATE ${MONDREL_TEST_PRECOMPILED_HEADERS})
   endif()
