@@ -43,18 +43,6 @@ const platform::ClassInfo& Filter::classInfo()
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSpikesPathGeneratorFilter)
 
-const platform::ClassInfo& MNInnerSpikesPathGeneratorFilter::classInfo()
-{
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNInnerSpikesPathGeneratorFilter>("MNInnerSpikesPathGeneratorFilter",
-                                                                 MNSpikesPathGeneratorFilter::classInfo())
-            .supportsSecureCoding()
-            .registerClass();
-    return info;
-}
-
-MONDREL_REGISTER_CLASS_AT_LOAD(MNInnerSpikesPathGeneratorFilter)
-
 std::span<const Filter::Parameter> Filter::memberParameters() const
 {
     return kParameters;
@@ -76,11 +64,6 @@ void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared
 double Filter::defaultSpikeLengthForObject(const MNBaseObject* object) const
 {
     return sized(15, 1, 50, object);
-}
-
-double MNInnerSpikesPathGeneratorFilter::defaultSpikeLengthForObject(const MNBaseObject* object) const
-{
-    return sized(8, 1, 50, object);
 }
 
 void Filter::storeDefaultsForObject(const MNBaseObject* object)

@@ -1,8 +1,7 @@
 #pragma once
 
 // Spikes along the outline: straight triangles standing on a short stretch of the outline one
-// point inside the object, drawn behind it; the inner spikes turn them inward and cut them out
-// of the object, their base one point outside the outline.
+// point inside the object, drawn behind it (MNInnerSpikesPathGeneratorFilter turns them inward).
 
 #include "core/filters/paths/MNBaseOuterPathDecorationPathGeneratorFilter.h"
 
@@ -40,15 +39,4 @@ public:
 
 private:
     void storeDefaultsForObject(const MNBaseObject* object);
-};
-
-class MNInnerSpikesPathGeneratorFilter : public MNSpikesPathGeneratorFilter
-{
-public:
-    static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-
-    std::string displayNameKey() const override { return "_InnerSpikesPathGeneratorFilter"; }
-    std::int32_t combineModeForDecoration() const override { return 2; }
-    double defaultSpikeLengthForObject(const MNBaseObject* object) const override;
 };
