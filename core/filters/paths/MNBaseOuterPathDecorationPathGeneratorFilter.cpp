@@ -149,7 +149,8 @@ Filter::Values Filter::heldValues(const Values& stored) const
             case Kind::Number: {
                 const double minimum =
                     parameter.number == &Values::distanceOnPath ? minimumDistanceOnPath() : parameter.minimum;
-                values.*(parameter.number) = held(values.*(parameter.number), minimum, parameter.maximum);
+                // Rounded as the archive keeps it: a reopened document draws exactly the same.
+                values.*(parameter.number) = held(double(float(values.*(parameter.number))), minimum, parameter.maximum);
                 break;
             }
             case Kind::Count:

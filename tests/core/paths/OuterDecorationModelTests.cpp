@@ -9,6 +9,7 @@
 #include "core/filters/paths/MNCracksPathGeneratorFilter.h"
 #include "core/filters/paths/MNGrassPathGeneratorFilter.h"
 #include "core/filters/paths/MNSeparateOutlinesPathGeneratorFilter.h"
+#include "core/filters/paths/MNInnerSpikesPathGeneratorFilter.h"
 #include "core/filters/paths/MNSpikesPathGeneratorFilter.h"
 #include "core/filters/paths/MNSplatterPathGeneratorFilter.h"
 #include "core/helpers/MNPathDescriptor.h"

@@ -6,6 +6,7 @@
 #include "core/filters/paths/MNCirclesPathDecorationPathGeneratorFilter.h"
 #include "core/filters/paths/MNCracksPathGeneratorFilter.h"
 #include "core/filters/paths/MNGrassPathGeneratorFilter.h"
+#include "core/filters/paths/MNInnerSpikesPathGeneratorFilter.h"
 #include "core/filters/paths/MNSpikesPathGeneratorFilter.h"
 #include "core/filters/paths/MNSplatterPathGeneratorFilter.h"
 #include "core/helpers/MNPathDescriptor.h"

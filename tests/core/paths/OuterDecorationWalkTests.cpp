@@ -143,8 +143,9 @@ TEST(OuterDecorationWalk, DecorationsFallEverySpacingFromHalfASpacingOnAndNeverT
         {"every 10 points", 10, 1, {5, 15, 25, 35}, 30},
         {"effects scaling 2 doubles the spacing", 10, 2, {10, 30, 50}, 15},
         {"spacing 7 lands on the next segment start", 7, 1, {4, 11, 18, 25}, 43},
-        // Shorter than a segment: one decoration on every segment, never two.
-        {"spacing 0.25", 0.25, 1, {0, 1, 2, 3}, 300},
+        // Shorter than a segment: one decoration on every segment after the first (whose start
+        // lies before half a spacing), never two.
+        {"spacing 0.25", 0.25, 1, {1, 2, 3, 4}, 299},
         // No scaling: every target is reached at once, still one per segment.
         {"effects scaling 0", 10, 0, {0, 1, 2}, 300},
     };
