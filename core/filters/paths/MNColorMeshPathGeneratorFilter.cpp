@@ -314,23 +314,23 @@ ColorMesh::MeshPaths ColorMesh::meshForOutline(const platform::Path& outline, co
     if (outline.isEmpty() || !std::isfinite(d) || !(d > 0))
         return result;
     const double p = values.precision;
-    std::shared_ptr<MNPathDescriptorStructuredIterator> iterator;
+    auto iterator = MNPathDescriptorStructuredIterator::create(outline);
+    iterator->setDeltaDifferenceThresholdForDroppingPoints(0.5 / p);
+    iterator->setDeltaLengthThresholdForDroppingPoints(0.02 * d / p);
+    iterator->setDeltaLengthThresholdForSubdivision(0.1 * d / (p * p));
+    iterator->setMaximumLengthBetweenDeltaDifferenceThresholdForDroppingPoints(0.125 * d / p);
+    iterator->buildRuns();
     // Coarser and coarser until no mesh has more vertices than the cap (the cost grows with the
-    // cube of the count).
+    // cube of the count): the runs drop more points, as a larger length threshold would.
     double coarser = 1;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        if (iterator)
-            iterator->teardown();
-        iterator = MNPathDescriptorStructuredIterator::create(outline);
-        iterator->setDeltaDifferenceThresholdForDroppingPoints(0.5 / p);
-        iterator->setDeltaLengthThresholdForDroppingPoints(coarser * 0.02 * d / p);
-        iterator->setDeltaLengthThresholdForSubdivision(coarser * 0.1 * d / (p * p));
-        iterator->setMaximumLengthBetweenDeltaDifferenceThresholdForDroppingPoints(coarser * 0.125 * d / p);
-        iterator->buildRuns();
         const std::int64_t largest = largestMesh(iterator->runs());
         if (largest <= kMaximumMeshVertices)
             break;
         coarser *= 1.25 * double(largest) / double(kMaximumMeshVertices);
+        iterator->setDeltaLengthThresholdForDroppingPoints(coarser * 0.02 * d / p);
+        for (const auto& run : iterator->flattenedChildRunsToIterate())
+            run->removePointsBasedOnLengthDifference();
     }
     const auto& runs = iterator->runs();
     if (largestMesh(runs) <= kMaximumMeshVertices) {
