@@ -373,6 +373,12 @@ Filter::Buckets Filter::bucketsForOutline(const platform::Path& outline, const P
 {
     Buckets buckets(std::size_t(countOfPathRefs(pass.values)));
     const double spacing = distanceBetweenPointsToUse(pass.values, pass.effectsScaling);
+    // Room for a shape of six elements per stop in every bucket, up to a bound: growing the
+    // element lists one shape at a time would take as long as making the shapes.
+    const double stops = spacing > 0 ? lengthOfFlatPath(outline) / spacing : double(kMaximumStops);
+    const auto room = std::size_t(std::clamp(6 * stops, 0.0, 2048.0));
+    for (auto& bucket : buckets)
+        bucket.reserve(room);
     walkOutlineWithSpacing(outline, spacing, [&](Point point, Point tangent, std::int64_t index) {
         addGeometryToPathRefValuesAtPointTangentDeltaGeometryIndex(buckets, point, tangent, index, pass);
     });
