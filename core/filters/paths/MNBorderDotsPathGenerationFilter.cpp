@@ -26,18 +26,7 @@ const platform::ClassInfo& BorderDots::classInfo()
     return info;
 }
 
-const platform::ClassInfo& MNOuterBorderDotsPathGenerationFilter::classInfo()
-{
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNOuterBorderDotsPathGenerationFilter>("MNOuterBorderDotsPathGenerationFilter",
-                                                                      BorderDots::classInfo())
-            .supportsSecureCoding()
-            .registerClass();
-    return info;
-}
-
 MONDREL_REGISTER_CLASS_AT_LOAD(MNBorderDotsPathGenerationFilter)
-MONDREL_REGISTER_CLASS_AT_LOAD(MNOuterBorderDotsPathGenerationFilter)
 
 void BorderDots::setPathRefIndexRandomnessSeed(std::int64_t seed)
 {
@@ -100,16 +89,6 @@ void BorderDots::defaultValuesForObject(Values& v, const MNBaseObject* object) c
     v.smearSize = scaledDefault(12, 0.5, 30, 0, object);
     v.clipInnerPlanesToOuterPath = false;
     v.invertClipToInnerPlanesToOuterPath = false;
-}
-
-void MNOuterBorderDotsPathGenerationFilter::defaultValuesForObject(Values& v, const MNBaseObject* object) const
-{
-    BorderDots::defaultValuesForObject(v, object);
-    v.distanceBetweenPoints = scaledDefault(5, 1, 30, 1, object);
-    v.smearLength = scaledDefault(8, 1, 10, 1, object);
-    v.smearSize = scaledDefault(8, 0.5, 30, 1, object);
-    v.clipInnerPlanesToOuterPath = true;
-    v.invertClipToInnerPlanesToOuterPath = true;
 }
 
 void BorderDots::encodeMemberValues(platform::KeyedArchiver& coder, const Values& v) const

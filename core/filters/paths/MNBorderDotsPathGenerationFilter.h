@@ -5,9 +5,6 @@
 // goes into a random one of ten buckets (ten colours from the primary to the secondary colour).
 // The offsets repeat every 50 stops and the buckets every 100: their sequences hold 100 values.
 // The smear direction plays no part; the angle is kept and archived all the same.
-//
-// The outer variant only changes a new filter's defaults, so that its dots show outside the
-// outline only (clipped, inverted).
 
 #include "core/filters/paths/MNBaseEdgeSmearPathGenerationFilter.h"
 
@@ -49,16 +46,4 @@ protected:
     void adoptSeeds(Values& values) const override;
     void encodeMemberValues(platform::KeyedArchiver& coder, const Values& values) const override;
     void decodeMemberValues(platform::KeyedUnarchiver& coder, Values& values) override;
-};
-
-class MNOuterBorderDotsPathGenerationFilter : public MNBorderDotsPathGenerationFilter
-{
-public:
-    static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    std::string displayNameKey() const override { return "_OuterBorderDotsPathGeneratorFilter"; }
-
-protected:
-    void defaultValuesForObject(Values& values, const MNBaseObject* object) const override;
-    std::pair<Components, Components> defaultColors() const override { return {{0, 0.8, 1, 1}, {1, 1, 0, 1}}; }
 };

@@ -27,29 +27,7 @@ const platform::ClassInfo& Simple::classInfo()
     return info;
 }
 
-const platform::ClassInfo& MNDotsEdgeSmearPathGenerationFilter::classInfo()
-{
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNDotsEdgeSmearPathGenerationFilter>("MNDotsEdgeSmearPathGenerationFilter",
-                                                                    Simple::classInfo())
-            .supportsSecureCoding()
-            .registerClass();
-    return info;
-}
-
-const platform::ClassInfo& MNRectsEdgeSmearPathGenerationFilter::classInfo()
-{
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNRectsEdgeSmearPathGenerationFilter>("MNRectsEdgeSmearPathGenerationFilter",
-                                                                     Simple::classInfo())
-            .supportsSecureCoding()
-            .registerClass();
-    return info;
-}
-
 MONDREL_REGISTER_CLASS_AT_LOAD(MNSimpleGeometryEdgeSmearPathGenerationFilter)
-MONDREL_REGISTER_CLASS_AT_LOAD(MNDotsEdgeSmearPathGenerationFilter)
-MONDREL_REGISTER_CLASS_AT_LOAD(MNRectsEdgeSmearPathGenerationFilter)
 
 void Simple::setAngleSize(double angleSize)
 {
@@ -121,23 +99,4 @@ void Simple::encodeMemberValues(platform::KeyedArchiver& coder, const Values& v)
 void Simple::decodeMemberValues(platform::KeyedUnarchiver& coder, Values& v)
 {
     v.angleSize = coder.decodeDouble("angleSize");
-}
-
-void MNDotsEdgeSmearPathGenerationFilter::addGeometryToPathInRectWithTangentDelta(platform::MutablePath& path,
-                                                                                  const Rect& square, Point) const
-{
-    path.addEllipseInRect(square);
-}
-
-void MNRectsEdgeSmearPathGenerationFilter::addGeometryToPathInRectWithTangentDelta(platform::MutablePath& path,
-                                                                                   const Rect& square, Point) const
-{
-    path.addRect(square);
-}
-
-void MNRectsEdgeSmearPathGenerationFilter::defaultValuesForObject(Values& v, const MNBaseObject* object) const
-{
-    Simple::defaultValuesForObject(v, object);
-    v.smearLength = scaledDefault(120, 1, 200, 0, object);
-    v.smearSize = scaledDefault(9, 5, 30, 0, object);
 }

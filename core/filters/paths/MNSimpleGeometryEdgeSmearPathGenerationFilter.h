@@ -38,29 +38,3 @@ protected:
     void encodeMemberValues(platform::KeyedArchiver& coder, const Values& values) const override;
     void decodeMemberValues(platform::KeyedUnarchiver& coder, Values& values) override;
 };
-
-// Rows of shrinking circles.
-class MNDotsEdgeSmearPathGenerationFilter : public MNSimpleGeometryEdgeSmearPathGenerationFilter
-{
-public:
-    static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    std::string displayNameKey() const override { return "_DotsEdgeSmearPathGeneratorFilter"; }
-    void addGeometryToPathInRectWithTangentDelta(platform::MutablePath& path, const platform::Rect& square,
-                                                 platform::Point tangentDelta) const override;
-};
-
-// Rows of shrinking squares, axis-aligned whatever the direction.
-class MNRectsEdgeSmearPathGenerationFilter : public MNSimpleGeometryEdgeSmearPathGenerationFilter
-{
-public:
-    static const platform::ClassInfo& classInfo();
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    std::string displayNameKey() const override { return "_RectsEdgeSmearPathGeneratorFilter"; }
-    void addGeometryToPathInRectWithTangentDelta(platform::MutablePath& path, const platform::Rect& square,
-                                                 platform::Point tangentDelta) const override;
-
-protected:
-    void defaultValuesForObject(Values& values, const MNBaseObject* object) const override;
-    std::pair<Components, Components> defaultColors() const override { return {{0, 0, 1, 1}, {0, 1, 1, 1}}; }
-};

@@ -4,8 +4,9 @@
 
 #include "FilterWindowTestSupport.h"
 
-#include "core/filters/paths/MNBorderDotsPathGenerationFilter.h"
-#include "core/filters/paths/MNSimpleGeometryEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNOuterBorderDotsPathGenerationFilter.h"
+#include "core/filters/paths/MNDotsEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNRectsEdgeSmearPathGenerationFilter.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include "InnerDecorationTestSupport.h"
 
 #include "core/filters/MNColorFillDrawModifier.h"
-#include "core/filters/paths/MNBorderDotsPathGenerationFilter.h"
+#include "core/filters/paths/MNOuterBorderDotsPathGenerationFilter.h"
 #include "core/filters/paths/MNInnerPlanePaint.h"
-#include "core/filters/paths/MNSimpleGeometryEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNDotsEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNRectsEdgeSmearPathGenerationFilter.h"
 #include "core/filters/paths/MNSplatterEdgeSmearPathGenerationFilter.h"
 #include "core/filters/paths/MNWavePathDistorterFilter.h"
 #include "core/paint/MNColor.h"

@@ -5,10 +5,11 @@
 
 #include "InnerDecorationTestSupport.h"
 
-#include "core/filters/paths/MNBorderDotsPathGenerationFilter.h"
+#include "core/filters/paths/MNOuterBorderDotsPathGenerationFilter.h"
 #include "core/filters/paths/MNColorMeshPathGeneratorFilter.h"
 #include "core/filters/paths/MNInnerCirclesGeometryPathGenerationFilter.h"
-#include "core/filters/paths/MNSimpleGeometryEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNDotsEdgeSmearPathGenerationFilter.h"
+#include "core/filters/paths/MNRectsEdgeSmearPathGenerationFilter.h"
 #include "core/filters/paths/MNSplatterEdgeSmearPathGenerationFilter.h"
 #include "core/helpers/HVContextHelper.h"
 
