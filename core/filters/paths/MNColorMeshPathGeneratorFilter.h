@@ -91,6 +91,8 @@ public:
     // The numbers as a pass uses them (each within its editor's range; not a number reads the
     // range's low end).
     Values usableValues(const Values& values) const;
+    // The filter's own numbers as a pass uses them.
+    Values usableCurrentValues() const { return usableValues(*values()); }
     // The mesh of an outline within `bounds` (tests and benchmarks); `useGrid` picks the fast
     // crossing test.
     static MeshPaths meshForOutline(const platform::Path& outline, const platform::Rect& bounds, const Values& values,

@@ -96,6 +96,8 @@ public:
 
     // The numbers as a pass uses them.
     virtual Values usableValues(const Values& values) const { return values; }
+    // The filter's own numbers and seeds as a pass uses them.
+    Values usableCurrentValues() const { return usableValues(*values()); }
     // The placed shapes for bounds of the size, in placement order (before the inside test).
     // `useQuadtree` false scans every placed shape with the same integer-rectangle test (the
     // benchmark's reference).
