@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace filltest;
 using namespace innertest;
@@ -276,5 +277,47 @@ TEST(InnerDecorationModel, NumbersFromADamagedFileAreHeldToTheirRanges)
         auto decoded = read->objectAs<MNBaseFilter>();
         ASSERT_TRUE(decoded);
         EXPECT_DOUBLE_EQ(number(decoded->valueForKey(c.key)), c.read);
+    }
+}
+
+TEST(InnerDecorationModel, AColourThatDoesNotReadLeavesTheFilterDrawingNothing)
+{
+    struct Case {
+        const char* className;
+        const char* handle;
+    };
+    const Case cases[] = {
+        {"MNSplatterEdgeSmearPathGenerationFilter", "primaryColorHandle"},
+        {"MNOuterBorderDotsPathGenerationFilter", "secondaryColorHandle"},
+        {"MNColorMeshPathGeneratorFilter", "contourColorHandle"},
+        {"MNInnerCirclesGeometryPathGenerationFilter", "primaryColorHandle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        std::optional<platform::ValueData> bytes;
+        {
+            Canvas canvas;
+            auto star = placePath(canvas, starWithHole({100, 100}, 90, 50, 5, 20));
+            auto filter = MNFilterClass::named(c.className).newFilter();
+            addAsAPersonDoes(star, filter);
+            // A file whose colour is missing: the archive leaves the key out.
+            filter->setValueForKey(platform::Value(), c.handle);
+            auto written = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(filter)));
+            ASSERT_TRUE(written);
+            bytes = *written;
+        }
+        auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {c.className});
+        ASSERT_TRUE(read);
+        auto decoded = read->objectAs<MNBaseFilter>();
+        ASSERT_TRUE(decoded);
+        EXPECT_FALSE(decoded->valueForKey(c.handle).objectAs<MNColorHandle>());
+        Canvas canvas;
+        auto star = placePath(canvas, starWithHole({100, 100}, 90, 50, 5, 20));
+        Canvas::addFilter(star, decoded);
+        auto compositor = canvas.compositor();
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        EXPECT_TRUE(planesOfFilter(*representationOf(*compositor, star), *decoded).empty());
+        compositor->teardown();
+        EXPECT_FALSE(canvas.render().isNull()) << "the canvas still draws";
     }
 }
