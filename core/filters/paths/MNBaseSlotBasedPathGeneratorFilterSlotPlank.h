@@ -41,8 +41,8 @@ public:
     const StructArray& unalteredBottomPoints() const { return *m_unalteredBottomPoints; }
 
     std::int64_t slotCount() const { return m_slotsArray->count(); }
-    MNPileSlot* slots() { return m_slotsArray->itemsAs<MNPileSlot>(); }
-    const MNPileSlot* slots() const { return m_slotsArray->itemsAs<MNPileSlot>(); }
+    MNPileSlot* slotRecords() { return m_slotsArray->itemsAs<MNPileSlot>(); }
+    const MNPileSlot* slotRecords() const { return m_slotsArray->itemsAs<MNPileSlot>(); }
     std::int64_t bottomPointCount() const { return m_bottomPoints->count(); }
     const platform::Point* bottomPointsData() const { return m_bottomPoints->itemsAs<platform::Point>(); }
     std::int64_t unalteredBottomPointCount() const { return m_unalteredBottomPoints->count(); }

@@ -58,7 +58,7 @@ MNBasePathModifyingFilter::PathPointer MNBaseSlotBasedPathGeneratorFilter::gener
     std::unordered_map<std::int64_t, const MNPileSlot*> buckets;
     for (const auto& plank : planks) {
         const std::int64_t n = plank->slotCount();
-        const MNPileSlot* s = plank->slots();
+        const MNPileSlot* s = plank->slotRecords();
         bool any = false;
         for (std::int64_t i = 0; i < n; ++i)
             any = any || s[i].height > 0;

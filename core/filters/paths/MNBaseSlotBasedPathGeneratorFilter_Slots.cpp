@@ -158,7 +158,7 @@ MNBaseSlotBasedPathGeneratorFilter::generateSlotPlanksFromPathDescriptor(const P
         std::unordered_map<std::int64_t, Highest> buckets;
         for (const auto& plank : planks)
             for (std::int64_t i = 0; i < plank->slotCount(); ++i) {
-                const MNPileSlot& slot = plank->slots()[i];
+                const MNPileSlot& slot = plank->slotRecords()[i];
                 Highest& h = buckets[bucketOf(slot.x, d)];
                 if (h.plank == plank.get()) {
                     h.y = std::max(h.y, slot.y);
@@ -176,7 +176,7 @@ MNBaseSlotBasedPathGeneratorFilter::generateSlotPlanksFromPathDescriptor(const P
             }
         for (const auto& plank : planks)
             for (std::int64_t i = 0; i < plank->slotCount(); ++i) {
-                MNPileSlot& slot = plank->slots()[i];
+                MNPileSlot& slot = plank->slotRecords()[i];
                 const Highest& h = buckets[bucketOf(slot.x, d)];
                 const double other = h.plank == plank.get() ? h.secondY : h.y;
                 slot.blocked = other > slot.y ? 1 : 0;
@@ -229,7 +229,7 @@ void MNBaseSlotBasedPathGeneratorFilter::simulateSlotPlanks(const PlankList& pla
     const Simulation sim{T, settings.minimumTargetHeight, settings.timeFactor, settings.stickingRate / T};
     for (const auto& plank : planks)
         for (std::int64_t i = 0; i < plank->slotCount(); ++i) {
-            MNPileSlot& slot = plank->slots()[i];
+            MNPileSlot& slot = plank->slotRecords()[i];
             slot.height = slot.blocked ? 0 : T;
         }
     const double smoothness = bounded(settings.values.smoothness, 0, kMaximumSmoothness);
@@ -238,7 +238,7 @@ void MNBaseSlotBasedPathGeneratorFilter::simulateSlotPlanks(const PlankList& pla
             const std::int64_t n = plank->slotCount();
             if (n < 1)
                 continue;
-            MNPileSlot* s = plank->slots();
+            MNPileSlot* s = plank->slotRecords();
             const bool leftOpen = !(plank->leftSideBlockingHeight > 0);
             const bool rightOpen = !(plank->rightSideBlockingHeight > 0);
             const double first = s[0].height;
@@ -262,7 +262,7 @@ void MNBaseSlotBasedPathGeneratorFilter::simulateSlotPlanks(const PlankList& pla
     // Where a wall rises the pile fades out over seven slots.
     for (const auto& plank : planks) {
         const std::int64_t n = plank->slotCount();
-        MNPileSlot* s = plank->slots();
+        MNPileSlot* s = plank->slotRecords();
         for (std::int64_t i = 0; i < 7 && i < n; ++i) {
             const double factor = (1 - std::cos(double(i) * std::numbers::pi / 7)) / 2;
             if (plank->leftSideBlockingHeight > 0)

@@ -56,7 +56,7 @@ Pile::PlankList planksOf(const Path& outline, Pile::Settings& settings)
 Pile::PlankPointer plankAt(const Pile::PlankList& planks, double y)
 {
     for (const auto& plank : planks)
-        if (plank->slotCount() > 0 && std::fabs(plank->slots()[0].y - y) < 0.5)
+        if (plank->slotCount() > 0 && std::fabs(plank->slotRecords()[0].y - y) < 0.5)
             return plank;
     return nullptr;
 }
@@ -65,7 +65,7 @@ std::vector<double> heightsOf(const Pile::Plank& plank)
 {
     std::vector<double> heights;
     for (std::int64_t i = 0; i < plank.slotCount(); ++i)
-        heights.push_back(plank.slots()[i].height);
+        heights.push_back(plank.slotRecords()[i].height);
     return heights;
 }
 
@@ -97,9 +97,9 @@ TEST(PilePlanks, ARectangleGetsOnePlankAlongItsTopWithOpenEnds)
     ASSERT_EQ(planks.size(), 1u);
     const auto& plank = *planks.front();
     ASSERT_GE(plank.slotCount(), 2);
-    EXPECT_NEAR(plank.slots()[0].x, 0, 1e-9);
-    EXPECT_NEAR(plank.slots()[plank.slotCount() - 1].x, 100, 1e-9);
-    EXPECT_NEAR(plank.slots()[0].y, 50, 1e-9);
+    EXPECT_NEAR(plank.slotRecords()[0].x, 0, 1e-9);
+    EXPECT_NEAR(plank.slotRecords()[plank.slotCount() - 1].x, 100, 1e-9);
+    EXPECT_NEAR(plank.slotRecords()[0].y, 50, 1e-9);
     EXPECT_EQ(plank.slotCount(), 51) << "one slot every 2 points";
     EXPECT_LE(plank.leftSideBlockingHeight, 0);
     EXPECT_LE(plank.rightSideBlockingHeight, 0);
@@ -116,7 +116,7 @@ TEST(PilePlanks, AUsWalledFloorFadesOverSevenSlotsAndItsArmsHavePlanksOfTheirOwn
     EXPECT_GT(floor->rightSideBlockingHeight, 0);
     for (const auto& plank : planks)
         if (plank != floor) {
-            EXPECT_NEAR(plank->slots()[0].y, 150, 0.5) << "an arm top";
+            EXPECT_NEAR(plank->slotRecords()[0].y, 150, 0.5) << "an arm top";
             EXPECT_LE(plank->leftSideBlockingHeight, 0);
             EXPECT_LE(plank->rightSideBlockingHeight, 0);
         }
@@ -141,7 +141,7 @@ TEST(PilePlanks, UnderALedgeOnlyTheTopmostModeBlocksSlotBySlot)
         auto floor = plankAt(planks, 20);
         ASSERT_TRUE(floor);
         for (std::int64_t i = 0; i < floor->slotCount(); ++i) {
-            const MNPileSlot& slot = floor->slots()[i];
+            const MNPileSlot& slot = floor->slotRecords()[i];
             if (mode != Pile::kPlankModeTopmost) {
                 EXPECT_EQ(slot.blocked, 0);
             } else if (slot.x < 67) {
@@ -152,7 +152,7 @@ TEST(PilePlanks, UnderALedgeOnlyTheTopmostModeBlocksSlotBySlot)
         }
         Pile::simulateSlotPlanks(planks, settings);
         if (mode == Pile::kPlankModeTopmost) {
-            EXPECT_EQ(floor->slots()[5].height, 0) << "blocked slots start empty";
+            EXPECT_EQ(floor->slotRecords()[5].height, 0) << "blocked slots start empty";
         }
     }
 }
@@ -167,8 +167,8 @@ TEST(PilePlanks, AHolesFloorGetsMaterialOnlyWhenEveryPlankCounts)
         bool holeFloor = false;
         for (const auto& plank : planks)
             for (std::int64_t i = 0; i < plank->slotCount(); ++i)
-                holeFloor = holeFloor || (plank->slots()[i].y < 45 && plank->slots()[i].y > 35 &&
-                                          std::fabs(plank->slots()[i].x - 100) < 5);
+                holeFloor = holeFloor || (plank->slotRecords()[i].y < 45 && plank->slotRecords()[i].y > 35 &&
+                                          std::fabs(plank->slotRecords()[i].x - 100) < 5);
         EXPECT_EQ(holeFloor, mode == Pile::kPlankModeEvery);
     }
 }
@@ -270,7 +270,7 @@ TEST(PileOutline, RipplesCurlsAndTheLowerBoundaryFollowTheirNumbers)
         const auto& elements = outline.elements();
         for (std::int64_t i = 0; i < n; ++i) {
             const Point top = elements[std::size_t(i)].endPoint();
-            EXPECT_NEAR(top.x, plank.slots()[i].x, 1e-9);
+            EXPECT_NEAR(top.x, plank.slotRecords()[i].x, 1e-9);
             EXPECT_GE(top.y, 60 - 1e-9) << "a ripple only raises the top";
             raised = raised || top.y > 60 + 1e-6;
         }
@@ -308,7 +308,7 @@ TEST(PileOutline, WalledEndsAndEndsBelowTheMinimumGetNoCurlAndASingleSlotCurlsSt
     planks = planksOf(Path::fromRect(Rect(0, 0, 100, 50)), settings);
     Pile::simulateSlotPlanks(planks, settings);
     auto& plank = *planks.front();
-    plank.slots()[plank.slotCount() - 1].height = 0.5;
+    plank.slotRecords()[plank.slotCount() - 1].height = 0.5;
     path = Pile::generatePathDescriptorFromSlotPlanksWithRectForPlane(planks, settings, Point(0, 0));
     ASSERT_TRUE(path);
     EXPECT_EQ(countOf(*path->pathRef(), platform::PathElementType::Cubic), int(plank.slotCount() - 1) + 2);
