@@ -53,6 +53,8 @@ MNBasePathModifyingFilter::PlaneList MNBaseSubstractPathGeneratorFilter::
     if (!cutPlane) {
         cutPlane = BasePlane::create<PathPlane>(
             representation, identifier, std::const_pointer_cast<platform::Object>(shared_from_this()));
+        if (representation->isCurrentlyUpdating())
+            cutPlane->objectRepresentationWillBeginUpdate();
         representation->addPlane(cutPlane);
     }
     if (geometryIsDirty || contentIsDirty) {
