@@ -69,7 +69,17 @@ MNBasePathModifyingFilter::PlaneList MNBaseSubstractPathGeneratorFilter::
         combineLeftHandPlanesWithRightHandPlanesWithCombineModeWithCompositorAndObjectRepresentationWithResponsibleCreator(
             topLevelPlanes, {cutPlane}, 1, representation->compositor(), representation,
             std::const_pointer_cast<platform::Object>(shared_from_this()));
-    if (combined)
-        result.insert(result.end(), combined->begin(), combined->end());
+    if (!combined)
+        return result;
+    // Path planes lose the area by a difference, one new plane for each of the object's planes
+    // in order; those stand for their sources from now on, as a distorter's planes do. (Other
+    // planes are clipped out by one combine plane that already stands for them.)
+    bool eachPathPlaneSubtracted = combined->size() == topLevelPlanes.size();
+    for (const auto& plane : *combined)
+        eachPathPlaneSubtracted = eachPathPlaneSubtracted && std::dynamic_pointer_cast<PathPlane>(plane) != nullptr;
+    if (eachPathPlaneSubtracted)
+        for (std::size_t i = 0; i < combined->size(); ++i)
+            topLevelPlanes[i]->setAlreadyRepresentedByPlane((*combined)[i]);
+    result.insert(result.end(), combined->begin(), combined->end());
     return result;
 }
