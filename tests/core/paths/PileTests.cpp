@@ -107,7 +107,8 @@ TEST(PilePlanks, ARectangleGetsOnePlankAlongItsTopWithOpenEnds)
 
 TEST(PilePlanks, AUsWalledFloorFadesOverSevenSlotsAndItsArmsHavePlanksOfTheirOwn)
 {
-    auto settings = settingsFor(Pile::kPlankModeTopmost, 0);
+    // Contour planks: nothing is blocked, so the fade alone shapes the floor's ends.
+    auto settings = settingsFor(Pile::kPlankModeContours, 0);
     const auto planks = planksOf(uShape(Rect(0, 0, 200, 150), 50, 40), settings);
     ASSERT_EQ(planks.size(), 3u);
     auto floor = plankAt(planks, 40);
