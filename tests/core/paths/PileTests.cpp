@@ -266,7 +266,7 @@ TEST(PileOutline, RipplesCurlsAndTheLowerBoundaryFollowTheirNumbers)
         const auto& plank = *planks.front();
         const std::int64_t n = plank.slotCount();
         // Top: the move to the first slot top, then one curve per later slot.
-        EXPECT_EQ(countOf(outline, platform::PathElementType::Cubic), int(n - 1) + c.curls);
+        EXPECT_EQ(countOf(outline, platform::PathElementType::Cubic), int(n - 1) + 2 * c.curls) << "two curves a curl";
         bool raised = false;
         const auto& elements = outline.elements();
         for (std::int64_t i = 0; i < n; ++i) {
