@@ -201,7 +201,7 @@ TEST(HoleGrid, CountsTheObjectsOwnHoleAsOutsideAndStartsAtTheBoundsOrigin)
 {
     // A square with a square hole, both wound alike: only the even-odd rule sees the hole.
     platform::MutablePath outline(Path::fromRect(Rect(5, 5, 30, 30)));
-    outline.addRect(Rect(14, 14, 12, 12));
+    outline.addRect(Rect(14, 14, 10, 10));
     for (bool onlyFullyInside : {false, true}) {
         SCOPED_TRACE(onlyFullyInside ? "only fully inside" : "touching");
         const auto cells =
