@@ -331,8 +331,11 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 }
 
 // What one render may cost at most, whatever numbers a damaged or crafted file holds. A hang guard,
-// not a speed figure: an unbounded number shows as minutes and gigabytes.
-constexpr double kRenderSecondsAtMost = 20.0;
+// not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held to
+// their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
+// 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
+// guard leaves room for a machine shared by many builds.
+constexpr double kRenderSecondsAtMost = 10.0;
 constexpr long kRenderKilobytesAtMost = 256 * 1024;
 
 // One test per catalogue row, so a class that fails is named by the test that fails.
