@@ -12,6 +12,7 @@
 #include "app/panels/EditFreeformGradientObjectToolsModeContentViewGeometryList.h"
 #include "app/panels/EditGradientObjectToolsModeContentView.h"
 #include "app/panels/EditGradientObjectToolsModeContentViewStepsView.h"
+#include "app/panels/EditObjectToolsModeLayout.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/filters/fills/MNFillWithFreeformGradientFilter.h"
@@ -309,4 +310,28 @@ TEST_F(GradientPanels, FreeformGradientGeometriesAndPointsFollowTheCanvasHandles
     EXPECT_FALSE(geometries[0]->enabled());
     EXPECT_EQ(adaptor->selectedGeometriesFromHandles().size(), 2u);
     savePicture(window.grab().toImage(), "freeform-gradient-panel.png");
+
+    // The editor under the list: no minimum for a free height of 300 (at most half of it), and
+    // between 200 and 250 for 500, depending on what the editors need.
+    struct Case {
+        std::int64_t freeHeight;
+        std::int64_t required;
+        double expected;
+    };
+    for (const Case& c : {Case{300, 50, 50}, Case{300, 1000, 150}, Case{500, 50, 200}, Case{500, 230, 230},
+                          Case{500, 1000, 250}}) {
+        EditObjectToolsModeLayout::PanelInput input;
+        input.bounds = platform::Rect(0, 0, 250, double(c.freeHeight));
+        input.hasPropertyEditor = true;
+        input.needsOwnCustomSpace = panel->needsOwnCustomSpaceForContentViews();
+        input.editorAboveOwnSpace = panel->propertiesEditViewShouldBePlacedAboveOwnCustomSpaceForContentViews();
+        input.editorRequiredHeight = c.required;
+        input.minimumEditorHeight = [panel](std::int64_t free) {
+            return panel->minimumHeightOfPropertyViewForTotalHeightWhenUsingOwnCustomSpace(free);
+        };
+        const auto frames = EditObjectToolsModeLayout::panelFrames(input);
+        ASSERT_TRUE(frames.propertyEditor);
+        EXPECT_EQ(frames.propertyEditor->size.height, c.expected) << c.freeHeight << " " << c.required;
+        EXPECT_EQ(frames.contentViews.origin.y, 0) << "the list above the editor";
+    }
 }

@@ -14,18 +14,28 @@
 #include "app/panels/EditPathObjectToolsModeContentView.h"
 #include "app/panels/PathObjectMakeSymmetricalObjectToolsModeContentView.h"
 #include "app/panels/PathObjectMakeSymmetricalObjectToolsModeContentViewRunsList.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/filters/paths/MNFreeformPathDistorterFilter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNFilterClass.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNPathObjectMakeSymmetricalSingleObjectToolsModeAdaptor.h"
 #include "core/paths_text/MNPathObjectPathElement.h"
+#include "core/paths_text/MNTextObject.h"
+#include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QTableWidget>
+#include <QTest>
+
+#include <functional>
 #include <QTest>
 
 using paneltest::ObjectToolsPanelTest;
@@ -224,5 +234,50 @@ TEST_F(ObjectToolsPanelTest, MakeSymmetricalListsTheRunsAndAppliesOrCancels)
             EXPECT_GT(path->pathElements().size(), elementsBefore) << "the mirrored run joined the path";
         else
             EXPECT_EQ(path->pathElements().size(), elementsBefore) << "Cancel leaves the path unchanged";
+    }
+}
+
+TEST_F(ObjectToolsPanelTest, LetterAlignmentAndDistorterPanelsShowTheirTitlesAndEditors)
+{
+    MainWindow& window = openWindow();
+    const auto view = canvasView(window);
+    struct Case {
+        const char* expectedTitle;
+        std::function<std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>()> modeObject;
+    };
+    const std::vector<Case> cases = {
+        {"Align Letters",
+         [&]() -> std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> {
+             EXPECT_TRUE(ApplicationResponderChain::sendAction("addText:", window.firstResponder()));
+             pump(0.1);
+             const auto text = std::dynamic_pointer_cast<MNTextObject>(view->selectedObjects().front());
+             return text ? text->textObjectAlignLettersToObjectSingleObjectsToolsMode() : nullptr;
+         }},
+        {"Freeform Distortion",
+         [&]() -> std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol> {
+             const auto rect = addRectangle(window);
+             auto filter = MNFilterClass::of<MNFreeformPathDistorterFilter>().newFilter();
+             rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, rect);
+             pump(0.1);
+             return std::dynamic_pointer_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol>(filter);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedTitle);
+        const auto object = c.modeObject();
+        ASSERT_TRUE(object);
+        view->enterSingleObjectToolModeForObject(object);
+        pump(0.3);
+        ASSERT_TRUE(view->isInSingleObjectToolMode());
+        auto* panel = dynamic_cast<BaseEditObjectToolsModeContainerContentView*>(rolloverPanel(window));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->displayName(), c.expectedTitle);
+        EXPECT_TRUE(findTopBarItem(*panel, "DisplayName"));
+        ASSERT_TRUE(panel->propertyEditorView()) << "the mode's editors";
+        EXPECT_FALSE(panel->propertyEditorView()->valueEditors().empty());
+        EXPECT_FALSE(panel->toolsView());
+        clickTopBarItem(*panel, "DoneButton");
+        pump(0.3);
+        EXPECT_FALSE(view->isInSingleObjectToolMode());
     }
 }
