@@ -278,6 +278,8 @@ void EditGradientObjectToolsModeContentViewStepsView::mouseMoveEvent(QMouseEvent
         const auto document = view ? view->document() : nullptr;
         m_undoManagerOfOpenGroup = document ? document->undoManager() : nullptr;
         HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(m_undoManagerOfOpenGroup, kUndoLabel);
+        // Undo and Redo name the drag after the panel.
+        HVUndoManagerHelper::nameOpenUndoStepInUndoManager(m_undoManagerOfOpenGroup, kUndoLabel);
         m_didOpenUndoGroup = true;
     }
     const bool snappingDisabled = event->modifiers().testFlag(Qt::ControlModifier);

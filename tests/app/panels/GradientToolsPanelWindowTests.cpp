@@ -126,6 +126,10 @@ TEST_F(GradientPanels, GradientStepsAreDraggedAddedAndRemovedInTheirPanel)
     const auto first = gradient->gradientSteps()[0];
     const auto second = gradient->gradientSteps()[1];
     EXPECT_EQ(steps->rectForStep(*first), QRect(bar.x() - 8 + int(first->position() * bar.width()), bar.y() - 26, 16, 16));
+    // Whatever the canvas selected on entry, a press beside the markers clears it.
+    press(steps, QPoint(steps->width() / 2, 100));
+    release(steps, QPoint(steps->width() / 2, 100));
+    EXPECT_FALSE(adaptor->selectedGradientStep());
     EXPECT_FALSE(steps->removeStepButton()->isEnabled());
     EXPECT_FALSE(steps->duplicateStepButton()->isEnabled());
     EXPECT_FALSE(panel->colorPickerView());

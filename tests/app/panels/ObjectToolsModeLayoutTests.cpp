@@ -108,10 +108,12 @@ TEST(ObjectToolsModeLayout, ThePanelSharesItsHeightBetweenRowsEditorAndOwnViews)
         const auto frames = L::panelFrames(input);
         EXPECT_EQ(frames.propertyEditor, c.editorFrame);
         EXPECT_EQ(frames.contentViews, c.content);
-        if (c.tools)
+        if (c.tools) {
             EXPECT_EQ(frames.toolsRow, Rect(0, 0, 300, *c.tools));
-        if (c.actions)
+        }
+        if (c.actions) {
             EXPECT_EQ(frames.actionsRow, Rect(0, 600 - *c.actions, 300, *c.actions));
+        }
     }
 }
 

@@ -79,6 +79,10 @@ void ObjectToolsPanelTest::clickCanvas(MainWindow& window, platform::Point canva
     ASSERT_TRUE(layer);
     const auto p = layer->convertObjectSpacePointToView(canvasPoint);
     const QPointF at(p.x, widget->height() - p.y);
+    // The pointer arrives first, as a person's does: tools preview what a press would do there.
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    pump();
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     pump();

@@ -135,6 +135,12 @@ TEST_F(ObjectToolsPanelTest, APathIsEditedPointByPointFromItsToolsPanel)
     pump();
     EXPECT_EQ(path->pathElements().size(), corners);
 
+    // Inside whatever triangle the edits left.
+    const auto remaining = pointPositions(*view);
+    ASSERT_EQ(remaining.size(), corners);
+    const platform::Point inside((remaining[0].x + remaining[1].x + remaining[2].x) / 3,
+                                 (remaining[0].y + remaining[1].y + remaining[2].y) / 3);
+
     // Esc (nothing running) leaves the editing and the panel goes.
     panel->setFocus();
     QTest::keyClick(panel, Qt::Key_Escape);
@@ -143,7 +149,7 @@ TEST_F(ObjectToolsPanelTest, APathIsEditedPointByPointFromItsToolsPanel)
     EXPECT_FALSE(rolloverPanel(window)) << "the panel left with the mode";
 
     // Done does the same.
-    clickCanvas(window, centreOf(*path));
+    clickCanvas(window, inside);
     ASSERT_TRUE(view->isInSingleObjectToolMode());
     ASSERT_TRUE(rolloverPanel(window));
     clickTopBarItem(*rolloverPanel(window), "DoneButton");
@@ -230,10 +236,11 @@ TEST_F(ObjectToolsPanelTest, MakeSymmetricalListsTheRunsAndAppliesOrCancels)
         clickTopBarItem(*panel, apply ? "ApplyButton" : "DoneButton");
         pump(0.3);
         EXPECT_FALSE(view->isInSingleObjectToolMode());
-        if (apply)
+        if (apply) {
             EXPECT_GT(path->pathElements().size(), elementsBefore) << "the mirrored run joined the path";
-        else
+        } else {
             EXPECT_EQ(path->pathElements().size(), elementsBefore) << "Cancel leaves the path unchanged";
+        }
     }
 }
 
