@@ -286,14 +286,22 @@ void BaseEditObjectToolsModeContainerContentView::adjustPropertyEditorViewSize()
 {
     if (!m_propertyEditorView || !m_propertyEditorScrollView)
         return;
-    const QRect visible = m_propertyEditorScrollView->viewport()->rect();
-    if (m_propertyEditorScrollView->rect().isEmpty() || visible.isEmpty())
+    // The scroll view's own size, not its viewport's: the viewport follows only when the scroll
+    // view has handled its resize, which a hidden panel does later.
+    const int frame = 2 * m_propertyEditorScrollView->frameWidth();
+    int visibleWidth = m_propertyEditorScrollView->width() - frame;
+    const int scrollHeight = m_propertyEditorScrollView->height() - frame;
+    if (visibleWidth <= 0 || scrollHeight <= 0)
         return;
-    const std::int64_t required = m_propertyEditorView->requiredHeightForWidth(visible.width());
-    const int scrollHeight = m_propertyEditorScrollView->height();
+    std::int64_t required = m_propertyEditorView->requiredHeightForWidth(visibleWidth);
+    if (required > scrollHeight) {
+        // The scroller takes its width beside the editors.
+        visibleWidth = std::max(0, visibleWidth - m_propertyEditorScrollView->verticalScrollBar()->sizeHint().width());
+        required = m_propertyEditorView->requiredHeightForWidth(visibleWidth);
+    }
     const int height = required >= scrollHeight ? int(required) : scrollHeight;
-    if (m_propertyEditorView->geometry() != QRect(0, 0, visible.width(), height))
-        m_propertyEditorView->setGeometry(0, 0, visible.width(), height);
+    if (m_propertyEditorView->geometry() != QRect(0, 0, visibleWidth, height))
+        m_propertyEditorView->setGeometry(0, 0, visibleWidth, height);
 }
 
 void BaseEditObjectToolsModeContainerContentView::teardownPropertyEditorView()
