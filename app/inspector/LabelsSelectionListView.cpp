@@ -80,7 +80,7 @@ void LabelsSelectionListView::setSelectedLabelsForUseForObjectsContainer(const s
     setSelectedLabels(selection);
 }
 
-std::optional<LabelSet> LabelsSelectionListView::selectedLabelsForUseForObjectsContainer() const
+std::optional<LabelsSelectionListView::LabelSet> LabelsSelectionListView::selectedLabelsForUseForObjectsContainer() const
 {
     // Counted row by row: a member the canvas does not list must not stand in for an unchecked row.
     bool everything = isLabelChecked(nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ButtonBar.h"
+#include "app/panels/ButtonBarItemView.h"
 #include "app/panels/NSBeginEndSlider.h"
 #include "app/mainwindow/MainWindowDocument.h"
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
