@@ -5,6 +5,7 @@
 #include "app/inspector/LabelsSelectionTableModel.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,6 +22,7 @@ namespace {
 using LabelSet = MNLabel::LabelSet;
 
 struct Checklist {
+    QApplication& application = mondreltest::ensureQtApplication();
     std::shared_ptr<MNObjectsContainer> canvas = MNObjectsContainer::create();
     std::vector<std::shared_ptr<MNLabel>> labels;
     LabelsSelectionListView view;
@@ -28,6 +30,8 @@ struct Checklist {
 
     explicit Checklist(int count = 3)
     {
+        // A new canvas comes with the standard labels.
+        canvas->setAvailableLabels({});
         for (int i = 0; i < count; ++i) {
             labels.push_back(MNLabel::create("Label " + std::to_string(i), platform::Color::rgb(i % 2, 0.5, 1 - i % 2)));
             canvas->addLabel(labels.back());
@@ -76,10 +80,9 @@ TEST(LabelsChecklist, ThreeLabelsGiveFourRowsWithTheRowWithoutLabelLast)
     for (int row = 0; row < 4; ++row) {
         const QIcon icon = model->index(row, LabelsSelectionTableModel::IconColumn).data(Qt::DecorationRole).value<QIcon>();
         ASSERT_FALSE(icon.isNull()) << row;
-        const QSize size = icon.availableSizes().value(0);
-        const QPixmap pixmap = icon.pixmap(size);
-        EXPECT_LE(pixmap.width() / pixmap.devicePixelRatio(), 14.01) << row;
-        EXPECT_LE(pixmap.height() / pixmap.devicePixelRatio(), 14.01) << row;
+        // The 32-point swatches are drawn at 14 points, twice as dense for sharp screens.
+        const QSize pixels = icon.availableSizes().value(0);
+        EXPECT_EQ(pixels, QSize(28, 28)) << row;
     }
 }
 

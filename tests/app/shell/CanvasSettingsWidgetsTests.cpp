@@ -128,6 +128,12 @@ protected:
         const QRect box = table.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &table);
         click(table.viewport(), box.center());
     }
+    // A check box takes clicks on its box and text only: on the box.
+    static void clickCheckBox(QCheckBox* box)
+    {
+        ASSERT_TRUE(box);
+        click(box, QPoint(8, box->height() / 2));
+    }
     static QPoint globalCentre(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 };
 
@@ -271,7 +277,7 @@ TEST_F(CanvasSettingsWidgets, TheLabelsWidgetOpensOnTheCanvasChoiceAndTintsByLab
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(table.model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked, expected[std::size_t(row)]) << row;
     EXPECT_FALSE(widget->tintSelectionCheckbox()->isChecked());
-    click(widget->tintSelectionCheckbox());
+    clickCheckBox(widget->tintSelectionCheckbox());
     EXPECT_TRUE(container->tintSelectionAndHighlightColorsAccordingToAssignedLabels());
     send(*document, "undo:");
     EXPECT_FALSE(container->tintSelectionAndHighlightColorsAccordingToAssignedLabels());
@@ -445,6 +451,7 @@ TEST_F(CanvasSettingsWidgets, SwitchingBackToAGridKindRestoresItsSettings)
     raysGrid->setRaysCount(7);
     // Below the objects: the next kind keeps it.
     raysGrid->setFloatsAboveObjects(false);
+    pump();
     click(widget->cellWithIdentifier(boxes));
     ASSERT_TRUE(container->grid());
     EXPECT_EQ(container->grid()->objectClass().name(), "MNBoxesSmartGrid");
@@ -461,11 +468,17 @@ TEST_F(CanvasSettingsWidgets, SwitchingBackToAGridKindRestoresItsSettings)
     send(*document, "undo:");
     EXPECT_EQ(container->grid()->objectClass().name(), "MNBoxesSmartGrid");
     send(*document, "undo:");
-    send(*document, "undo:");
     EXPECT_EQ(container->grid(), raysGrid);
-    EXPECT_TRUE(raysGrid->floatsAboveObjects());
+    EXPECT_EQ(raysGrid->raysCount(), 7);
     send(*document, "undo:");
+    EXPECT_TRUE(raysGrid->floatsAboveObjects());
     EXPECT_EQ(raysGrid->raysCount(), 12);
+    send(*document, "undo:");
+    EXPECT_EQ(container->grid(), nullptr);
+    send(*document, "redo:");
+    send(*document, "redo:");
+    EXPECT_EQ(container->grid(), raysGrid);
+    EXPECT_EQ(raysGrid->raysCount(), 7);
 }
 
 TEST_F(CanvasSettingsWidgets, TwoCanvasesKeepSeparateGridsAndClosingTheDocumentForgetsThem)
@@ -536,7 +549,7 @@ TEST_F(CanvasSettingsWidgets, EverySnappingSwitchChangesItsCanvasSettingAndUndoe
         widget->updateControls();
         const bool before = container->valueForKey(key).boolValue();
         EXPECT_EQ(box->isChecked(), before);
-        click(box);
+        clickCheckBox(box);
         EXPECT_EQ(container->valueForKey(key).boolValue(), !before);
         send(*document, "undo:");
         EXPECT_EQ(container->valueForKey(key).boolValue(), before);
@@ -597,7 +610,7 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
     auto labels = openWidget<CanvasLabelsConfigurationWidget>();
     ASSERT_TRUE(labels);
     clickCheckBox(*labels->labelsListView()->labelsTableView(), 1);
-    click(labels->tintSelectionCheckbox());
+    clickCheckBox(labels->tintSelectionCheckbox());
     const bool tint = container->tintSelectionAndHighlightColorsAccordingToAssignedLabels();
     // A rays grid with changed settings through the grid widget.
     click(barButton(*document, "GridSettings"));
@@ -611,7 +624,7 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
     click(barButton(*document, "SnappingSettings"));
     auto snapping = openWidget<SnappingConfigurationWidget>();
     ASSERT_TRUE(snapping);
-    click(snapping->checkBoxForKey("snapToGrid"));
+    clickCheckBox(snapping->checkBoxForKey("snapToGrid"));
     QTest::keyClick(snapping->thresholdSlider(), Qt::Key_End);
     pump();
     BaseFloatingWidget::closeCurrentlyOpenWidgets();
@@ -635,10 +648,15 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
     pump(0.1);
     ASSERT_TRUE(reopened);
     auto again = reopened->document()->objectsContainers().front();
-    std::vector<std::pair<std::string, std::optional<platform::Color>>> labelsAgain;
-    for (const auto& label : again->availableLabels())
-        labelsAgain.emplace_back(label->title(), label->platformColor());
-    EXPECT_EQ(labelsAgain, expectedLabels);
+    ASSERT_EQ(again->availableLabels().size(), expectedLabels.size());
+    for (std::size_t i = 0; i < expectedLabels.size(); ++i) {
+        const auto& label = again->availableLabels()[i];
+        EXPECT_EQ(label->title(), expectedLabels[i].first);
+        ASSERT_TRUE(label->platformColor() && expectedLabels[i].second);
+        // Documents keep colour components in single precision.
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(label->platformColor()->components[c], expectedLabels[i].second->components[c], 1e-6) << i;
+    }
     EXPECT_EQ(MNObjectsContainer::uniqueIdentifiersForLabels(again->visibleLabelsOfObjects()), expectedVisible);
     EXPECT_EQ(again->tintSelectionAndHighlightColorsAccordingToAssignedLabels(), tint);
     auto raysAgain = std::dynamic_pointer_cast<MNRaysSmartGrid>(again->grid());
