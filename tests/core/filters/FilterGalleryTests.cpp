@@ -4,9 +4,8 @@
 // has lost its defaults or its render.
 
 #include "tests/core/filters/FilterGallery.h"
-#include "tests/core/fills/FillTestSupport.h"
-
-#include "core/compositor/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h" // (the picture helpers use it without including it)
+#include "tests/support/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +20,7 @@ constexpr double kScale = 2;
 
 platform::Image rendered(const filtergallery::Gallery& gallery)
 {
-    auto compositor = MNCompositor::create(gallery.canvas, nullptr, 0);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(kScale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+    return picturetest::renderCanvas(gallery.canvas, 0, kScale);
 }
 
 struct TileLook {
@@ -66,13 +61,14 @@ TEST(FilterGallery, EveryClassShowsOnItsOwnStarInCatalogueOrder)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), int(filtergallery::kColumns * filtergallery::kTile * kScale));
     EXPECT_EQ(picture.height(), int(gallery.rows * filtergallery::kTile * kScale));
-    filltest::writeForALook(picture, "/tmp/mondrel-filter-gallery.png");
+    // Over white, as a person sees the canvas.
+    picturetest::writeForALook(picturetest::sheetOf({picture}, picturetest::SheetLayout::Stacked),
+                               "/tmp/mondrel-filter-gallery.png");
 
     const auto plain = filtergallery::makeGallery(false);
     const platform::Image plainPicture = rendered(plain);
     ASSERT_EQ(plainPicture.width(), picture.width());
     ASSERT_EQ(plainPicture.height(), picture.height());
-    filltest::writeForALook(plainPicture, "/tmp/mondrel-filter-gallery-plain.png");
 
     for (std::size_t i = 0; i < gallery.classNames.size(); ++i) {
         if (!MNFilterClass::named(gallery.classNames[i]))
