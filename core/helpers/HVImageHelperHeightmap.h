@@ -28,10 +28,6 @@ int heightmapfunc(const float* coverage, int width, int height, std::int16_t* xO
 // and not-a-number factors are 0, so that the result is a copy), each neighbour weighted
 // 1 / (1 + |dx| / 2 + |dy| / 2); pixels outside the map are left out. Rows in parallel.
 std::vector<float> smoothedHeightmap(const float* heightmap, int width, int height, float smoothFactor);
-// The same into `smoothed`, width x height floats the caller owns and need not clear: the rows
-// are written in parallel, so fresh memory is first touched by the workers rather than zeroed
-// on the calling thread beforehand.
-void smoothHeightmapInto(const float* heightmap, int width, int height, float smoothFactor, float* smoothed);
 
 struct HeightmapNormal {
     float x = 0;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 
 namespace {
@@ -74,9 +73,7 @@ void HVImageHelper::
     if (!(light.alpha > 0) && !(shadow.alpha > 0))
         return;
 
-    // Left uninitialised: the smoothing's workers write every value first.
-    const std::unique_ptr<float[]> smoothed(new float[std::size_t(w) * std::size_t(h)]);
-    smoothHeightmapInto(heightmap.data(), w, h, smoothFactor, smoothed.get());
+    const std::vector<float> smoothed = smoothedHeightmap(heightmap.data(), w, h, smoothFactor);
     const float* raw = heightmap.data();
     // A radius that is not above 0 has no slope: every pixel is flat ground.
     const float r = radius > 0 && std::isfinite(radius) ? radius : 0.0f;
@@ -101,7 +98,7 @@ void HVImageHelper::
                 float ny = 0;
                 float nz = 1;
                 if (r > 0 && !(profiled && c > r)) {
-                    const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.get(), w, h, x, y);
+                    const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.data(), w, h, x, y);
                     if (profiled) {
                         float s = *bevelProfileFactor(bevelType, r, c);
                         if (bevelType == 0)

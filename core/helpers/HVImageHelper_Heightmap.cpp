@@ -268,72 +268,34 @@ std::vector<float> smoothedHeightmap(const float* heightmap, int width, int heig
 {
     if (!heightmap || width < 1 || height < 1)
         return {};
-    std::vector<float> result(std::size_t(width) * std::size_t(height));
-    smoothHeightmapInto(heightmap, width, height, smoothFactor, result.data());
-    return result;
-}
-
-void smoothHeightmapInto(const float* heightmap, int width, int height, float smoothFactor, float* smoothed)
-{
-    if (!heightmap || !smoothed || width < 1 || height < 1)
-        return;
-    const std::size_t w = std::size_t(width);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
     // Callers pass 0 ... 2; a wider window than the map adds nothing.
     const int radius = smoothFactor > 0 ? int(std::min(smoothFactor, float(std::max(width, height)))) : 0;
-    if (radius == 0) {
-        platform::Dispatch::apply(std::size_t(height), [&](std::size_t row) {
-            std::copy_n(heightmap + row * w, w, smoothed + row * w);
-        });
-        return;
-    }
+    if (radius == 0)
+        return std::vector<float>(heightmap, heightmap + count);
     std::vector<float> weights;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
             weights.push_back(float(1.0 / (1.0 + std::abs(dx) / 2.0 + std::abs(dy) / 2.0)));
+    std::vector<float> result(count);
     const int side = 2 * radius + 1;
-    // Where the whole window lies inside the map, its weights always add up to the same sum;
-    // summed in the same order as at the edges, it is the same number.
-    double wholeWindow = 0;
-    for (float weight : weights)
-        wholeWindow += double(weight);
-    const float wholeWindowSum = float(wholeWindow);
-    const auto edgePixel = [&](int x, int y) {
-        float sum = 0;
-        double weightSum = 0;
-        for (int dy = std::max(-radius, -y); dy <= std::min(radius, height - 1 - y); ++dy) {
-            const float* source = heightmap + std::size_t(y + dy) * w;
-            const float* weight = weights.data() + std::size_t(dy + radius) * std::size_t(side) + radius;
-            for (int dx = std::max(-radius, -x); dx <= std::min(radius, width - 1 - x); ++dx) {
-                sum += weight[dx] * source[x + dx];
-                weightSum += double(weight[dx]);
-            }
-        }
-        return sum / float(weightSum);
-    };
     platform::Dispatch::apply(std::size_t(height), [&](std::size_t row) {
         const int y = int(row);
-        float* out = smoothed + row * w;
-        if (y < radius || y + radius >= height) {
-            for (int x = 0; x < width; ++x)
-                out[x] = edgePixel(x, y);
-            return;
-        }
-        const int inner = std::max(radius, width - radius);
-        for (int x = 0; x < std::min(radius, width); ++x)
-            out[x] = edgePixel(x, y);
-        for (int x = radius; x < inner; ++x) {
+        for (int x = 0; x < width; ++x) {
             float sum = 0;
-            for (int dy = -radius; dy <= radius; ++dy) {
-                const float* source = heightmap + std::size_t(y + dy) * w + std::size_t(x);
+            double weightSum = 0;
+            for (int dy = std::max(-radius, -y); dy <= std::min(radius, height - 1 - y); ++dy) {
+                const float* source = heightmap + std::size_t(y + dy) * std::size_t(width);
                 const float* weight = weights.data() + std::size_t(dy + radius) * std::size_t(side) + radius;
-                for (int dx = -radius; dx <= radius; ++dx)
-                    sum += weight[dx] * source[dx];
+                for (int dx = std::max(-radius, -x); dx <= std::min(radius, width - 1 - x); ++dx) {
+                    sum += weight[dx] * source[x + dx];
+                    weightSum += double(weight[dx]);
+                }
             }
-            out[x] = sum / wholeWindowSum;
+            result[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / float(weightSum);
         }
-        for (int x = inner; x < width; ++x)
-            out[x] = edgePixel(x, y);
     });
+    return result;
 }
 
 // --- HVImageHelper -------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -62,9 +61,7 @@ void HVImageHelper::
     const std::uint8_t* maskPixels = coverage.isNull() ? nullptr : coverage.data();
     const std::size_t maskRow = coverage.isNull() ? 0 : coverage.bytesPerRow();
 
-    // Left uninitialised: the smoothing's workers write every value first.
-    const std::unique_ptr<float[]> smoothed(new float[std::size_t(w) * std::size_t(h)]);
-    smoothHeightmapInto(heightmap.data(), w, h, smoothFactor, smoothed.get());
+    const std::vector<float> smoothed = smoothedHeightmap(heightmap.data(), w, h, smoothFactor);
     const float* raw = heightmap.data();
     const float r = std::isfinite(radius) ? radius : 0.0f;
     const float rounding = unitFactor(furtherRoundingFactor);
@@ -97,7 +94,7 @@ void HVImageHelper::
                     const float c = raw[rowStart + std::size_t(x)];
                     const bool profiled = bevelType == 0 || bevelType == 1;
                     if (!(profiled && rounding == 0 && c > r)) {
-                        const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.get(), w, h, x, y);
+                        const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.data(), w, h, x, y);
                         float k = 1;
                         if (bevelType == 0)
                             k = std::max(rounding, (r - c) / r);
