@@ -15,7 +15,9 @@
 namespace {
 
 constexpr float kOneOver255 = 0.003921569f;
-constexpr int kStripColumns = 50;
+// Work items are bands of whole rows: each worker then walks its memory in order and writes no
+// cache line a neighbouring band writes (bands of columns share a line at every row's seam).
+constexpr int kBandRows = 50;
 
 // A paint colour as the painter uses it: straight components times 255, and its alpha.
 struct Paint {
@@ -81,15 +83,15 @@ void HVImageHelper::
     const std::uint8_t* maskPixels = coverage.data();
     const std::size_t maskRow = coverage.bytesPerRow();
 
-    const std::size_t strips = std::size_t((w + kStripColumns - 1) / kStripColumns);
-    platform::Dispatch::apply(strips, [&](std::size_t strip) {
-        const int x0 = int(strip) * kStripColumns;
-        const int x1 = std::min(w, x0 + kStripColumns);
-        for (int y = 0; y < h; ++y) {
+    const std::size_t bands = std::size_t((h + kBandRows - 1) / kBandRows);
+    platform::Dispatch::apply(bands, [&](std::size_t band) {
+        const int y0 = int(band) * kBandRows;
+        const int y1 = std::min(h, y0 + kBandRows);
+        for (int y = y0; y < y1; ++y) {
             const std::size_t rowStart = std::size_t(y) * std::size_t(w);
             std::uint8_t* destinationRow = bytes + rowStart * 4;
             const std::uint8_t* maskAlpha = maskPixels + std::size_t(y) * maskRow + 3;
-            for (int x = x0; x < x1; ++x) {
+            for (int x = 0; x < w; ++x) {
                 const float a = float(maskAlpha[std::size_t(x) * 4]) * kOneOver255;
                 if (isInnerBevel && !(a > 0))
                     continue;

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -335,34 +336,43 @@ platform::Image MNGradient::applyToImage(const platform::Image& image) const
         return platform::Image();
     std::uint8_t* output = context->data();
     const std::size_t outputRow = context->bytesPerRow();
-    platform::Dispatch::apply(static_cast<std::size_t>(width), [&](std::size_t x) {
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* in = source + static_cast<std::size_t>(y) * sourceRow + x * 4;
-            const float luminance = 0.0011725491f * in[2] + 0.002301961f * in[1] + 0.00044705885f * in[0];
-            std::size_t upper = 0;
-            while (upper < stops.size() && !(stops[upper].position > luminance))
-                ++upper;
-            float r, g, b, a;
-            if (upper == stops.size()) {
-                r = stops.back().r, g = stops.back().g, b = stops.back().b, a = stops.back().a;
-            } else if (upper == 0) {
-                r = stops[0].r, g = stops[0].g, b = stops[0].b, a = stops[0].a;
-            } else {
-                const Stop& lo = stops[upper - 1];
-                const Stop& hi = stops[upper];
-                const float f = (luminance - lo.position) / (hi.position - lo.position);
-                r = lo.r * (1 - f) + hi.r * f;
-                g = lo.g * (1 - f) + hi.g * f;
-                b = lo.b * (1 - f) + hi.b * f;
-                a = lo.a * (1 - f) + hi.a * f;
+    // Work items are bands of whole rows: a worker walks its pixels in memory order and writes
+    // no cache line another worker writes (one column per item touched every line of the
+    // picture from every worker).
+    constexpr int kBandRows = 32;
+    const std::size_t bands = static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
+    platform::Dispatch::apply(bands, [&](std::size_t band) {
+        const int firstRow = static_cast<int>(band) * kBandRows;
+        const int endRow = std::min(height, firstRow + kBandRows);
+        for (int y = firstRow; y < endRow; ++y) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                const std::uint8_t* in = source + static_cast<std::size_t>(y) * sourceRow + x * 4;
+                const float luminance = 0.0011725491f * in[2] + 0.002301961f * in[1] + 0.00044705885f * in[0];
+                std::size_t upper = 0;
+                while (upper < stops.size() && !(stops[upper].position > luminance))
+                    ++upper;
+                float r, g, b, a;
+                if (upper == stops.size()) {
+                    r = stops.back().r, g = stops.back().g, b = stops.back().b, a = stops.back().a;
+                } else if (upper == 0) {
+                    r = stops[0].r, g = stops[0].g, b = stops[0].b, a = stops[0].a;
+                } else {
+                    const Stop& lo = stops[upper - 1];
+                    const Stop& hi = stops[upper];
+                    const float f = (luminance - lo.position) / (hi.position - lo.position);
+                    r = lo.r * (1 - f) + hi.r * f;
+                    g = lo.g * (1 - f) + hi.g * f;
+                    b = lo.b * (1 - f) + hi.b * f;
+                    a = lo.a * (1 - f) + hi.a * f;
+                }
+                auto unit = [](float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; };
+                a = unit(a);
+                std::uint8_t* out = output + static_cast<std::size_t>(y) * outputRow + x * 4;
+                out[3] = static_cast<std::uint8_t>(a * 255.0f);
+                out[2] = static_cast<std::uint8_t>(unit(r) * a * 255.0f);
+                out[1] = static_cast<std::uint8_t>(unit(g) * a * 255.0f);
+                out[0] = static_cast<std::uint8_t>(unit(b) * a * 255.0f);
             }
-            auto unit = [](float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; };
-            a = unit(a);
-            std::uint8_t* out = output + static_cast<std::size_t>(y) * outputRow + x * 4;
-            out[3] = static_cast<std::uint8_t>(a * 255.0f);
-            out[2] = static_cast<std::uint8_t>(unit(r) * a * 255.0f);
-            out[1] = static_cast<std::uint8_t>(unit(g) * a * 255.0f);
-            out[0] = static_cast<std::uint8_t>(unit(b) * a * 255.0f);
         }
     });
     return HVContextHelper::releaseCGContextAndCreateImage(std::move(context));

@@ -309,6 +309,42 @@ TEST(Heightmap, IrregularitiesModulateOnlyPositiveHeights)
     }
 }
 
+TEST(Heightmap, SmoothingIsTheWeightedWindowAverageAtEveryPixelOfEverySize)
+{
+    // The window average written out plainly, pixel by pixel in the same order of terms.
+    const auto reference = [](const std::vector<float>& map, int w, int h, int r) {
+        std::vector<float> out(map.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0;
+                double weights = 0;
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        if (x + dx < 0 || x + dx >= w || y + dy < 0 || y + dy >= h)
+                            continue;
+                        const float weight = float(1.0 / (1.0 + std::abs(dx) / 2.0 + std::abs(dy) / 2.0));
+                        sum += weight * map[std::size_t(y + dy) * w + (x + dx)];
+                        weights += double(weight);
+                    }
+                out[std::size_t(y) * w + x] = sum / float(weights);
+            }
+        return out;
+    };
+    std::uint32_t state = 12345;
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 5}, std::pair{3, 3}, std::pair{5, 2}, std::pair{6, 6}, std::pair{37, 23}}) {
+        std::vector<float> map(std::size_t(w) * h);
+        for (float& value : map) {
+            state = state * 1664525u + 1013904223u;
+            value = float(state >> 8) / float(1 << 24) * 40.0f;
+        }
+        for (float factor : {1.0f, 2.0f, 2.7f}) {
+            const auto smooth = smoothedHeightmap(map.data(), w, h, factor);
+            ASSERT_EQ(smooth.size(), map.size());
+            EXPECT_EQ(smooth, reference(map, w, h, int(factor))) << w << " x " << h << " at " << factor;
+        }
+    }
+}
+
 TEST(Heightmap, TheSameBytesForOneWorkerAndMany)
 {
     const platform::Image shape = star(300);
