@@ -165,3 +165,18 @@ TEST(OuterDecorationPicture, EveryDecorationOnARoundedRectangleWithAHoleAtScale2
     picturetest::writeForALook(picturetest::sheetOf(rows, picturetest::SheetLayout::Stacked),
                                "/tmp/outer-decorations.png");
 }
+
+TEST(OuterDecorationPicture, PixelAlignedAndWireframeRenderingDrawTheDecorationsToo)
+{
+    const Member grass = members().front();
+    for (const std::int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const platform::Image bare = picturetest::renderCanvas(cellCanvas(nullptr), 0, 2, mode);
+        const platform::Image grown = picturetest::renderCanvas(cellCanvas(&grass), 0, 2, mode);
+        ASSERT_FALSE(bare.isNull());
+        ASSERT_FALSE(grown.isNull());
+        ASSERT_EQ(bare.width(), grown.width());
+        const int differing = picturetest::differingPixels(bare, grown, 8);
+        EXPECT_GT(differing, 200) << "the blades show";
+    }
+}
