@@ -86,6 +86,29 @@ MNBasePathModifyingFilter::subdividedRectPathDescriptor(const Rect& rect, double
         HVPathsHelper::subdivideFlattenedCGPathWithLengthThreshold(path, bounded));
 }
 
+// The union of the rects of the planes whose outline the combined outline would take (path planes
+// with a path and combine planes standing for others, each as the planes it stands for), without
+// building that outline.
+Rect MNBasePathModifyingFilter::rectOfPlanesOutlineWouldCover(const PlaneList& planes)
+{
+    Rect all(0, 0, 0, 0);
+    bool any = false;
+    for (const auto& plane : planes) {
+        const auto substitutes = plane->planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(true);
+        if (!substitutes)
+            continue;
+        for (const auto& substitute : *substitutes) {
+            auto path = std::dynamic_pointer_cast<PathPlane>(substitute);
+            if (path ? !path->pathDescriptor()
+                     : !substitute->planesToUseToApproximateOutlineBySubstitutingSelfWithRepresentingPlanes(false))
+                continue;
+            all = any ? platform::rectUnion(all, substitute->rect()) : substitute->rect();
+            any = true;
+        }
+    }
+    return all;
+}
+
 // --- Render --------------------------------------------------------------------------------
 
 MNBasePathModifyingFilter::PlaneList MNBasePathModifyingFilter::
@@ -126,13 +149,18 @@ MNBasePathModifyingFilter::PlaneList MNBasePathModifyingFilter::
     }
 
     Rect all;
-    auto outline = Representation::
-        outlineDescriptorToBeUsedForFiltersFromPlanesSubstitutePlanesWithoutPathSubstitutePlanesWithoutPathByTraversingRepresentedPlanesOnlyUseFullyOpaquePlanesWithFlatnessAndReturnRectOfAllPlanes(
-            planes, true, true, false, flattenedPathFlattness(), &all);
-    if (!outline)
-        return result;
+    PathPointer outline;
+    if (dirtyContent || combinedOutlineIsNeededForRepresentationWithCleanContent(representation)) {
+        outline = Representation::
+            outlineDescriptorToBeUsedForFiltersFromPlanesSubstitutePlanesWithoutPathSubstitutePlanesWithoutPathByTraversingRepresentedPlanesOnlyUseFullyOpaquePlanesWithFlatnessAndReturnRectOfAllPlanes(
+                planes, true, true, false, flattenedPathFlattness(), &all);
+        if (!outline)
+            return result;
+    } else {
+        all = rectOfPlanesOutlineWouldCover(planes);
+    }
     const double threshold = subdivisionLengthThreshold();
-    if (threshold > 0)
+    if (outline && threshold > 0)
         preparePathDescriptorWithFlatnessAndThreshold(*outline, 0, threshold, true);
     auto made =
         alternateCombinedPathDescriptorAndReturnPlanesOfPathPlanesWithOriginalTopLevelPlanesOfObjectRepresentationWithBoundsOfAllPlanesToAlternateAndGeometryIsDirtyAndContentIsDirtyWithRenderingModeAndContentsScale(

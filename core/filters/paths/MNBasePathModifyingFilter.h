@@ -99,6 +99,13 @@ public:
     {
         return platform::Rect();
     }
+    // Combined: whether a pass with clean content needs the combined outline. One that only
+    // moves planes made earlier answers false, and the outline is neither built nor handed over
+    // (the bounds of the planes still are).
+    virtual bool combinedOutlineIsNeededForRepresentationWithCleanContent(const RepresentationPointer& representation) const
+    {
+        return true;
+    }
     // Combined: the planes the subclass made from the combined, prepared outline (it finds or
     // creates them itself under identifiers of its own).
     virtual PlaneList
@@ -119,6 +126,8 @@ public:
     // lines longer than the threshold (bounded in count); `subdivide` says whether to cut at all.
     static void preparePathDescriptorWithFlatnessAndThreshold(MNPathDescriptor& path, double flatness,
                                                               double threshold, bool subdivide);
+    // The union of the rects of the planes the combined outline of `planes` would be made from.
+    static platform::Rect rectOfPlanesOutlineWouldCover(const PlaneList& planes);
     // The closed rectangle cut into lines of at most `threshold` (bounded in count).
     static PathPointer subdividedRectPathDescriptor(const platform::Rect& rect, double threshold);
 };

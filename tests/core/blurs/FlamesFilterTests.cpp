@@ -56,17 +56,6 @@ platform::Image imageOf(const std::shared_ptr<BitmapPlane>& plane)
     return copy ? copy->createCGImageRef().convertedToBGRA() : platform::Image();
 }
 
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
-}
-
 // The painting as a plain loop over every pixel, as the formula reads.
 void paintOneByOne(std::uint8_t* picture, const float* distances, const std::uint8_t* noise, int width, int height,
                    const MNFlamesPainting::Parameters& p)

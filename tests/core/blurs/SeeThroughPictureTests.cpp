@@ -98,23 +98,7 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(2);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(2);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, 2);
 }
 
 // How many pixels of the square (in canvas points, scale 2) differ by more than `by` in any
@@ -193,19 +177,9 @@ TEST(SeeThroughPicture, SevenPanesOverAColourfulRowAndFlamesAroundAStarAndAWord)
     EXPECT_EQ(bgraAt(cairo, 2 * 880, 2 * 20)[3], 0);
 
     // The two families agree within anti-aliasing.
-    double sum = 0;
-    for (int y = 0; y < cairo.height(); ++y)
-        for (int x = 0; x < cairo.width() * 4; ++x)
-            sum += std::abs(int(cairo.data()[std::size_t(y) * cairo.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(cairo.width()) * cairo.height() * 4), 2.0);
+    EXPECT_LT(meanByteDifference(cairo, accelerated), 2.0);
 
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width(), cairo.height() * 2 + 20));
-    sheet->setFillColor(Color::rgb(1, 1, 1, 1));
-    sheet->fillRect(Rect(0, 0, cairo.width(), cairo.height() * 2 + 20));
-    sheet->drawImage(Rect(0, cairo.height() + 20, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), accelerated);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-see-through-and-flames.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), "/tmp/mondrel-see-through-and-flames.png");
     bare->teardown();
     document->teardown();
 }
@@ -216,11 +190,8 @@ TEST(SeeThroughDocument, PanesAndFlamesReopenEqualWithTheSamePixelsAndWriteTheSa
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0), before));
@@ -257,17 +228,5 @@ TEST(SeeThroughDocument, PanesAndFlamesReopenEqualWithTheSamePixelsAndWriteTheSa
 // MONDREL_WRITE_DOCUMENT_SEEDS names a folder: the scene above.
 TEST(SeeThroughDocument, WriteTheSeeThroughSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/see-through-and-flames.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("see-through-and-flames.mondrel", buildScene);
 }

@@ -88,23 +88,7 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(2);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(2);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, 2);
 }
 
 // Pixels of star `index` (at scale 2) that are coloured, not the grey board.
@@ -144,12 +128,7 @@ TEST(ColorFilterPicture, EveryFilterOnAMulticolouredStarOverACheckerboard)
     EXPECT_GT(redTip[2], redTip[1] + 100) << "the plain star is red there";
     EXPECT_GT(greenTip[1], greenTip[2] + 100) << "the hue-turned star is green there";
 
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width(), cairo.height() * 2 + 20));
-    sheet->setFillColor(platform::Color::rgb(1, 1, 1, 1));
-    sheet->fillRect(Rect(0, 0, cairo.width(), cairo.height() * 2 + 20));
-    sheet->drawImage(Rect(0, cairo.height() + 20, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), accelerated);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-colour-filters.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), "/tmp/mondrel-colour-filters.png");
     document->teardown();
 }
 
@@ -159,11 +138,8 @@ TEST(ColorFilterDocument, EveryFilterReopensEqualWithTheSamePixels)
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0), before));
@@ -199,19 +175,7 @@ TEST(ColorFilterDocument, EveryFilterReopensEqualWithTheSamePixels)
 
 TEST(ColorFilterDocument, WriteTheColourFiltersSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/colour-filters.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("colour-filters.mondrel", buildScene);
 }
 
 // Numbers a document may hold, however odd, keep every render finite: no loop runs on without

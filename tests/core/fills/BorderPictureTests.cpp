@@ -142,23 +142,7 @@ std::shared_ptr<MNStarObject> buildScene(const std::shared_ptr<MNObjectsContaine
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale = 2)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, scale);
 }
 
 // The star alone, as its borders see it: its mask at scale 2.
@@ -185,12 +169,7 @@ TEST(BorderPicture, EveryBorderKindInBothFamiliesBesideAHeightmap)
     ASSERT_FALSE(cairo.isNull());
     ASSERT_FALSE(accelerated.isNull());
     ASSERT_EQ(cairo.width(), 1440);
-    double sum = 0;
-    for (int y = 0; y < cairo.height(); ++y)
-        for (int x = 0; x < cairo.width() * 4; ++x)
-            sum += std::abs(int(cairo.data()[std::size_t(y) * cairo.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(cairo.width()) * cairo.height() * 4), 2.0) << "the two families agree";
+    EXPECT_LT(meanByteDifference(cairo, accelerated), 2.0) << "the two families agree";
     // Spot checks at scale 2: coming down the star's middle, red before yellow; the navy ring
     // inside the disc's edge; the gap between the dark disc and its orange ring.
     int y = cairo.height() - 1;
@@ -214,14 +193,7 @@ TEST(BorderPicture, EveryBorderKindInBothFamiliesBesideAHeightmap)
         HVImageHelper::convertHeightmapToImageRefWithMaskAndLargestValueAndSmoothFactor(*heights, mask, largest, 0);
     ASSERT_FALSE(grey.isNull());
 
-    const int width = cairo.width() * 2 + grey.width() + 40;
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(width, cairo.height()));
-    sheet->setFillColor(Color::rgb(1, 1, 1, 1));
-    sheet->fillRect(Rect(0, 0, width, cairo.height()));
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(cairo.width() + 20, 0, cairo.width(), cairo.height()), accelerated);
-    sheet->drawImage(Rect(2 * cairo.width() + 40, cairo.height() - grey.height(), grey.width(), grey.height()), grey);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-borders.png");
+    writeForALook(sheetOf({cairo, accelerated, grey}, SheetLayout::SideBySide), "/tmp/mondrel-borders.png");
     document->teardown();
 }
 
@@ -231,11 +203,8 @@ TEST(BorderDocument, TheBordersReopenEqualWithTheSamePixelsAndWriteTheSameBytes)
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0), before));
@@ -269,17 +238,5 @@ TEST(BorderDocument, TheBordersReopenEqualWithTheSamePixelsAndWriteTheSameBytes)
 // MONDREL_WRITE_DOCUMENT_SEEDS names a folder.
 TEST(BorderDocument, WriteTheBordersSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/borders.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("borders.mondrel", buildScene);
 }

@@ -123,17 +123,6 @@ public:
     int saves = 0;
 };
 
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int row = 0; row < a.height(); ++row)
-        if (std::memcmp(a.data() + std::size_t(row) * a.bytesPerRow(), b.data() + std::size_t(row) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4) != 0)
-            return false;
-    return true;
-}
-
 std::string picturePath(const char* name)
 {
     const char* directory = std::getenv("MONDREL_PICTURE_DIR");

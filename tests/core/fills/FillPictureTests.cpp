@@ -119,17 +119,6 @@ platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::i
     return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
 }
 
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST(FillPicture, EveryFillInBothFamiliesAndXRaySideBySide)
@@ -146,12 +135,7 @@ TEST(FillPicture, EveryFillInBothFamiliesAndXRaySideBySide)
     ASSERT_EQ(cairo.width(), 1280);
 
     // The two families agree within anti-aliasing.
-    double sum = 0;
-    for (int y = 0; y < cairo.height(); ++y)
-        for (int x = 0; x < cairo.width() * 4; ++x)
-            sum += std::abs(int(cairo.data()[std::size_t(y) * cairo.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(cairo.width()) * cairo.height() * 4), 2.0);
+    EXPECT_LT(meanByteDifference(cairo, accelerated), 2.0);
     // Spot checks at scale 2: the blue square, the half-red over the checkerboard, the
     // gradient's yellow top, the tinted picture.
     EXPECT_TRUE(near(bgraAt(cairo, 160, 480), {255, 115, 89, 255}, 3));
@@ -159,13 +143,7 @@ TEST(FillPicture, EveryFillInBothFamiliesAndXRaySideBySide)
     EXPECT_GT(tinted[2], tinted[1] + 60) << "red laid over the board";
     EXPECT_GT(bgraAt(cairo, 760, 590)[1], 200) << "yellow at the top of the 90-degree gradient";
 
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width() * 3 + 40, cairo.height()));
-    sheet->setFillColor(Color::rgb(1, 1, 1, 1));
-    sheet->fillRect(Rect(0, 0, cairo.width() * 3 + 40, cairo.height()));
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(cairo.width() + 20, 0, cairo.width(), cairo.height()), accelerated);
-    sheet->drawImage(Rect(2 * cairo.width() + 40, 0, cairo.width(), cairo.height()), xray);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-fills.png");
+    writeForALook(sheetOf({cairo, accelerated, xray}, SheetLayout::SideBySide), "/tmp/mondrel-fills.png");
     document->teardown();
 }
 
@@ -175,11 +153,8 @@ TEST(FillDocument, TheFillsReopenEqualWithTheSamePixelsAndWriteTheSameBytes)
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0), before));
@@ -207,17 +182,5 @@ TEST(FillDocument, TheFillsReopenEqualWithTheSamePixelsAndWriteTheSameBytes)
 // names a folder: the scene above, with every fill kind in a style of its own and a shared one.
 TEST(FillDocument, WriteTheFillsSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/fills.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("fills.mondrel", buildScene);
 }

@@ -19,7 +19,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
-#include "platform/imageio/ImageEncoder.h"
+#include "tests/support/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@
 #include <vector>
 
 namespace filltest {
+
+using namespace picturetest;
 
 using Plane = MNCompositorObjectRepresentationBasePlane;
 using PathPlane = MNCompositorObjectRepresentationPathPlane;
@@ -141,11 +143,6 @@ inline std::vector<std::shared_ptr<Plane>> planesOfFilter(const Representation& 
         if (plane->responsibleCreator().get() == &filter)
             made.push_back(plane);
     return made;
-}
-
-inline void writeForALook(const platform::Image& image, const std::string& path)
-{
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, image)) << path;
 }
 
 } // namespace filltest

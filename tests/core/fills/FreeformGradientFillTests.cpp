@@ -324,11 +324,8 @@ TEST(FreeformGradientFill, ADocumentWithEveryKindReopensEqualWithTheSamePixels)
     writeForALook(before, lookPath("mondrel-freeform-fills.png"));
     writeForALook(render(container, Plane::kRenderingModeWireframe), lookPath("mondrel-freeform-fills-xray.png"));
 
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     const platform::Image after = render(reopened->primaryObjectsContainer(), 0);
     ASSERT_EQ(after.dataSize(), before.dataSize());

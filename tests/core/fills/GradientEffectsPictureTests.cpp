@@ -140,23 +140,7 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale = 2)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, scale);
 }
 
 // The keys whose values must come back from a document, per filter class.
@@ -181,12 +165,7 @@ TEST(GradientEffectsPicture, EveryEffectInBothFamiliesAtScaleTwo)
     ASSERT_FALSE(cairo.isNull());
     ASSERT_FALSE(accelerated.isNull());
     ASSERT_EQ(cairo.width(), 1520);
-    double sum = 0;
-    for (int y = 0; y < cairo.height(); ++y)
-        for (int x = 0; x < cairo.width() * 4; ++x)
-            sum += std::abs(int(cairo.data()[std::size_t(y) * cairo.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(cairo.width()) * cairo.height() * 4), 3.0) << "the two families agree";
+    EXPECT_LT(meanByteDifference(cairo, accelerated), 3.0) << "the two families agree";
 
     // Spot checks at scale 2. The shadow right of its shape: dark blue above, lighter below.
     const auto shadowTop = bgraAt(cairo, 2 * 548, 2 * 330);
@@ -203,13 +182,7 @@ TEST(GradientEffectsPicture, EveryEffectInBothFamiliesAtScaleTwo)
     const auto middle = bgraAt(cairo, 2 * 115, 2 * 150);
     EXPECT_GT(middle[2], middle[0] + 60) << "warm hues from the gradient";
 
-    const int width = cairo.width() * 2 + 20;
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(width, cairo.height()));
-    sheet->setFillColor(Color::rgb(1, 1, 1, 1));
-    sheet->fillRect(Rect(0, 0, width, cairo.height()));
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(cairo.width() + 20, 0, cairo.width(), cairo.height()), accelerated);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-gradient-effects.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::SideBySide), "/tmp/mondrel-gradient-effects.png");
     document->teardown();
 }
 
@@ -219,11 +192,8 @@ TEST(GradientEffectsDocument, EveryEffectReopensEqualWithTheSamePixelsAndWritesT
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     const auto& objects = canvas->objects();
@@ -258,16 +228,5 @@ TEST(GradientEffectsDocument, EveryEffectReopensEqualWithTheSamePixelsAndWritesT
 // a folder.
 TEST(GradientEffectsDocument, WriteTheSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/gradient-effects.mondrel";
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-    EXPECT_TRUE(out.good()) << path;
-    document->teardown();
+    writeDocumentSeedWhenAsked("gradient-effects.mondrel", buildScene);
 }

@@ -71,19 +71,6 @@ std::shared_ptr<BitmapPlane> bitmapOf(const Representation& representation, cons
     return nullptr;
 }
 
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    const platform::Image x = a.convertedToBGRA();
-    const platform::Image y = b.convertedToBGRA();
-    for (int row = 0; row < x.height(); ++row)
-        if (std::memcmp(x.data() + std::size_t(row) * x.bytesPerRow(), y.data() + std::size_t(row) * y.bytesPerRow(),
-                        std::size_t(x.width()) * 4))
-            return false;
-    return true;
-}
-
 } // namespace
 
 // --- Image pattern fill ----------------------------------------------------------------------------
@@ -464,12 +451,7 @@ TEST(PatternFillDocument, BothFillsAndTheThreeKindsReopenWithTheSamePixels)
     ASSERT_FALSE(before.isNull());
     writeForALook(before, "/tmp/mondrel-pattern-fills.png");
     const platform::Image accelerated = renderAtTwo(canvas, 1);
-    double sum = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width() * 4; ++x)
-            sum += std::abs(int(before.data()[std::size_t(y) * before.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(before.width()) * before.height() * 4), 2.0) << "both families agree";
+    EXPECT_LT(meanByteDifference(before, accelerated), 2.0) << "both families agree";
 
     auto bytes = MNDocument::archiveDocument(document);
     ASSERT_TRUE(bytes);

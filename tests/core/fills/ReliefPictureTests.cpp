@@ -130,23 +130,7 @@ Scene buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
 
 platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale = 2)
 {
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
+    return renderCanvas(canvas, family, scale);
 }
 
 } // namespace
@@ -196,11 +180,8 @@ TEST(ReliefDocument, EveryReliefFilterReopensEqualWithTheSamePixels)
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0, 1);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0, 1), before));

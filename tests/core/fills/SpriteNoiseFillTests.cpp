@@ -101,17 +101,6 @@ platform::Image renderAtTwo(const std::shared_ptr<MNObjectsContainer>& canvas, s
     return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
 }
 
-bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int row = 0; row < a.height(); ++row)
-        if (std::memcmp(a.data() + std::size_t(row) * a.bytesPerRow(), b.data() + std::size_t(row) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
-}
-
 // A stripes pattern under a name no build knows once the archive is edited.
 class SoonUnknownPattern : public MNStripesGeneratedPattern {
 public:
@@ -152,18 +141,10 @@ TEST(SpriteNoiseFillDocument, EveryKindDrawsAlikeInBothFamiliesAndReopensWithThe
         }
     const platform::Image accelerated = renderAtTwo(canvas, 1);
     ASSERT_FALSE(accelerated.isNull());
-    double sum = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width() * 4; ++x)
-            sum += std::abs(int(before.data()[std::size_t(y) * before.bytesPerRow() + x]) -
-                            int(accelerated.data()[std::size_t(y) * accelerated.bytesPerRow() + x]));
-    EXPECT_LT(sum / (double(before.width()) * before.height() * 4), 2.0) << "both families agree";
+    EXPECT_LT(meanByteDifference(before, accelerated), 2.0) << "both families agree";
 
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(samePixels(renderAtTwo(reopened->primaryObjectsContainer()), before));
     std::vector<std::string> kinds;

@@ -11,6 +11,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/PixelComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <memory>
 
 namespace patterntest {
+
+using picturetest::samePixels;
 
 class Host : public MNGeneratedPatternDelegate {
 public:
@@ -49,17 +52,6 @@ inline std::array<int, 4> pixelAt(const platform::Image& image, int x, int y)
 {
     const std::uint8_t* p = image.data() + std::size_t(image.height() - 1 - y) * image.bytesPerRow() + std::size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
-}
-
-inline bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
 }
 
 inline platform::ValueData archived(const std::shared_ptr<platform::Object>& object)

@@ -102,12 +102,7 @@ TEST(FloorShadowPicture, AStarWithALongShadowAndSquaresStandingOnTheFloorAtScale
         EXPECT_GT(mirrorTop[2], mirrorTop[1] + 60) << "red";
         EXPECT_LT(std::abs(mirrorFar[1] - floorColour[1]), std::abs(mirrorTop[1] - floorColour[1]));
     }
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width(), cairo.height() * 2 + 20));
-    sheet->setFillColor(Color::rgb(0.5, 0.5, 0.5, 1));
-    sheet->fillRect(Rect(0, 0, cairo.width(), cairo.height() * 2 + 20));
-    sheet->drawImage(Rect(0, cairo.height() + 20, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), accelerated);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-floor-shadows.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.5, 0.5, 0.5, 1)), "/tmp/mondrel-floor-shadows.png");
     document->teardown();
 }
 
@@ -117,11 +112,8 @@ TEST(FloorShadowDocument, TheFloorShadowsReopenEqualAndWriteTheSameBytes)
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = render(canvas, 0, 1);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(render(readCanvas, 0, 1), before));
@@ -152,17 +144,5 @@ TEST(FloorShadowDocument, TheFloorShadowsReopenEqualAndWriteTheSameBytes)
 // MONDREL_WRITE_DOCUMENT_SEEDS names a folder.
 TEST(FloorShadowDocument, WriteTheFloorShadowsSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/floor-shadows.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("floor-shadows.mondrel", buildScene);
 }

@@ -89,21 +89,6 @@ void buildScene(const std::shared_ptr<MNObjectsContainer>& canvas)
     back->setPlacement(MNHDRGlowFilter::kPlacementBack);
 }
 
-int differingPixels(const platform::Image& a, const platform::Image& b, int tolerance)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const auto p = pixelAtRow(a, x, y), q = pixelAtRow(b, x, y);
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(p[c] - q[c]) > tolerance) {
-                    ++differing;
-                    break;
-                }
-        }
-    return differing;
-}
-
 } // namespace
 
 TEST(InnerShadowPicture, ShapesAndTextWithInnerShadowsAndGlowsAndHDRGlowsInBothFamilies)
@@ -150,12 +135,7 @@ TEST(InnerShadowPicture, ShapesAndTextWithInnerShadowsAndGlowsAndHDRGlowsInBothF
     EXPECT_LT(differingPixels(cairo, accelerated, 24), cairo.width() * cairo.height() / 100)
         << "the families agree away from anti-aliased rims";
 
-    auto sheet = platform::GraphicsContext::createBitmap(platform::Size(cairo.width(), cairo.height() * 2 + 20));
-    sheet->setFillColor(Color::rgb(0.6, 0.6, 0.6, 1));
-    sheet->fillRect(Rect(0, 0, cairo.width(), cairo.height() * 2 + 20));
-    sheet->drawImage(Rect(0, cairo.height() + 20, cairo.width(), cairo.height()), cairo);
-    sheet->drawImage(Rect(0, 0, cairo.width(), cairo.height()), accelerated);
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-inner-shadows.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.6, 0.6, 0.6, 1)), "/tmp/mondrel-inner-shadows.png");
     document->teardown();
 }
 
@@ -165,11 +145,8 @@ TEST(InnerShadowDocument, AllFiveReopenEqualWithTheSamePixelsAndWriteTheSameByte
     auto canvas = document->primaryObjectsContainer();
     buildScene(canvas);
     const platform::Image before = renderCanvas(canvas, 0, 1);
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read) << read.error().description();
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    std::optional<platform::ValueData> bytes;
+    auto reopened = reopenedDocument(document, &bytes);
     ASSERT_TRUE(reopened);
     auto readCanvas = reopened->primaryObjectsContainer();
     EXPECT_TRUE(samePixels(renderCanvas(readCanvas, 0, 1), before));
@@ -202,17 +179,5 @@ TEST(InnerShadowDocument, AllFiveReopenEqualWithTheSamePixelsAndWriteTheSameByte
 // MONDREL_WRITE_DOCUMENT_SEEDS names a folder: the scene above, one filter of each kind.
 TEST(InnerShadowDocument, WriteTheInnerShadowsSeedWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_DOCUMENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_DOCUMENT_SEEDS to write the seed";
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    buildScene(document->primaryObjectsContainer());
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    const std::string path = std::string(folder) + "/inner-shadows.mondrel";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
-    document->teardown();
+    writeDocumentSeedWhenAsked("inner-shadows.mondrel", buildScene);
 }

@@ -84,28 +84,6 @@ std::shared_ptr<T> placeFilled(const std::shared_ptr<MNObjectsContainer>& canvas
     return object;
 }
 
-// The whole canvas drawn by a new compositor of the family at the scale.
-inline platform::Image renderCanvas(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale)
-{
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-
-inline bool samePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.isNull() || b.isNull() || a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.data() + std::size_t(y) * a.bytesPerRow(), b.data() + std::size_t(y) * b.bytesPerRow(),
-                        std::size_t(a.width()) * 4))
-            return false;
-    return true;
-}
-
 inline void setColor(const std::shared_ptr<MNColorHandle>& handle, double r, double g, double b, double a)
 {
     handle->color()->setRAndGAndBAndAFromColorHandle(r, g, b, a, handle);
