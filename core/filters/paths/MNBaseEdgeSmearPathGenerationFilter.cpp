@@ -89,12 +89,12 @@ double lengthOfFlatPath(const platform::Path& path)
             start = current = element.points[0];
             break;
         case platform::PathElementType::Close:
-            length += std::hypot(start.x - current.x, start.y - current.y);
+            length += std::sqrt((start.x - current.x) * (start.x - current.x) + (start.y - current.y) * (start.y - current.y));
             current = start;
             break;
         default: {
             const Point end = element.endPoint();
-            length += std::hypot(end.x - current.x, end.y - current.y);
+            length += std::sqrt((end.x - current.x) * (end.x - current.x) + (end.y - current.y) * (end.y - current.y));
             current = end;
         }
         }
@@ -334,13 +334,13 @@ double Filter::facingAngle(const Pass& pass, Point p, Point t)
 // --- The walk --------------------------------------------------------------------------------------
 
 void Filter::walkOutlineWithSpacing(const platform::Path& outline, double spacing,
-                                    const std::function<void(Point, Point, std::int64_t)>& stop)
+                                    const std::function<void(Point, Point, std::int64_t)>& stop, double outlineLength)
 {
     if (outline.isEmpty() || !(spacing >= 0) || !std::isfinite(spacing))
         return;
     auto iterator = MNPathDescriptorStructuredIterator::create(outline);
     // However small the spacing, the walk never cuts the outline into more than a million parts.
-    const double finest = lengthOfFlatPath(outline) / 1e6;
+    const double finest = (outlineLength >= 0 ? outlineLength : lengthOfFlatPath(outline)) / 1e6;
     // A spacing of 0 stops at every point of the outline as it is, without cutting it.
     const double subdivision = spacing > 0 ? std::max(0.1 * spacing, finest) : 0;
     iterator->setDeltaLengthThresholdForSubdivision(std::isfinite(subdivision) ? subdivision : 0);
@@ -375,13 +375,14 @@ Filter::Buckets Filter::bucketsForOutline(const platform::Path& outline, const P
     const double spacing = distanceBetweenPointsToUse(pass.values, pass.effectsScaling);
     // Room for a shape of six elements per stop in every bucket, up to a bound: growing the
     // element lists one shape at a time would take as long as making the shapes.
-    const double stops = spacing > 0 ? lengthOfFlatPath(outline) / spacing : double(kMaximumStops);
+    const double length = lengthOfFlatPath(outline);
+    const double stops = spacing > 0 ? length / spacing : double(kMaximumStops);
     const auto room = std::size_t(std::clamp(6 * stops, 0.0, 2048.0));
     for (auto& bucket : buckets)
         bucket.reserve(room);
     walkOutlineWithSpacing(outline, spacing, [&](Point point, Point tangent, std::int64_t index) {
         addGeometryToPathRefValuesAtPointTangentDeltaGeometryIndex(buckets, point, tangent, index, pass);
-    });
+    }, length);
     return buckets;
 }
 

@@ -134,9 +134,10 @@ public:
     // in (-180, 180]: 90 where the direction points from the edge into the filled side.
     static double facingAngle(const Pass& pass, platform::Point point, platform::Point tangentDelta);
     // The stops of a walk along the outline, with their tangent deltas, as a pass makes them
-    // (benchmarks and tests compare walks with it).
+    // (benchmarks and tests compare walks with it); the outline's length when the caller knows it.
     static void walkOutlineWithSpacing(const platform::Path& outline, double spacing,
-                                       const std::function<void(platform::Point, platform::Point, std::int64_t)>& stop);
+                                       const std::function<void(platform::Point, platform::Point, std::int64_t)>& stop,
+                                       double outlineLength = -1);
 
     // --- Inner decoration answers
     bool needsClipForInnerPlanes() const override { return values()->clipInnerPlanesToOuterPath; }

@@ -16,6 +16,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "tests/support/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -194,19 +195,11 @@ TEST(InnerDecorationModel, ADocumentWithAllSevenSavesReopensEqualAndDrawsTheSame
     std::dynamic_pointer_cast<MNInnerCirclesGeometryPathGenerationFilter>(filters[6])->setPadding(2.5);
 
     const auto render = [](const std::shared_ptr<MNObjectsContainer>& canvas) {
-        auto compositor = MNCompositor::create(canvas, nullptr, 0);
-        compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-        auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
-        compositor->teardown();
-        return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+        return picturetest::renderCanvas(canvas, 0, 1);
     };
     const platform::Image before = render(container);
 
-    auto bytes = MNDocument::archiveDocument(document);
-    ASSERT_TRUE(bytes);
-    auto read = MNDocument::readDocumentWithData(*bytes);
-    ASSERT_TRUE(read);
-    auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
+    auto reopened = picturetest::reopenedDocument(document);
     ASSERT_TRUE(reopened);
     const auto& objects = reopened->primaryObjectsContainer()->objects();
     ASSERT_EQ(objects.size(), sevenKinds().size());
@@ -320,4 +313,17 @@ TEST(InnerDecorationModel, AColourThatDoesNotReadLeavesTheFilterDrawingNothing)
         compositor->teardown();
         EXPECT_FALSE(canvas.render().isNull()) << "the canvas still draws";
     }
+}
+
+TEST(InnerDecorationModel, WriteTheDocumentReadersSeedWhenAsked)
+{
+    picturetest::writeDocumentSeedWhenAsked("inner-decorations.mondrel", [](const std::shared_ptr<MNObjectsContainer>& canvas) {
+        canvas->setSize(platform::Size(700, 200));
+        for (std::size_t k = 0; k < sevenKinds().size(); ++k) {
+            auto star = MNPathObject::create(canvas);
+            star->convertFromPath(starWithHole({50 + 100.0 * double(k), 100}, 45, 25, 5, 12, false));
+            canvas->addObject(star);
+            addAsAPersonDoes(star, sevenKinds()[k].make());
+        }
+    });
 }

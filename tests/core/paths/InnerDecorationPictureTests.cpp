@@ -1,7 +1,8 @@
 // A picture a person looks at: a star with a round hole under each of the seven inner decorations
-// with the defaults of a new filter, drawn at scale 2 over a checkerboard. The checks hold what
-// a look confirms: every decoration draws, the hole stays empty, and the outer dots keep out of
-// the shape.
+// with the defaults of a new filter, drawn at scale 2 over a checkerboard by both compositor
+// families (cairo above, our device below). The checks hold what a look confirms: every
+// decoration draws, the hole stays empty, the outer dots keep out of the shape, and the clipping
+// and transparency layers of the combine planes come out alike on both families.
 
 #include "InnerDecorationTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "core/filters/paths/MNRectsEdgeSmearPathGenerationFilter.h"
 #include "core/filters/paths/MNSplatterEdgeSmearPathGenerationFilter.h"
 #include "core/helpers/HVContextHelper.h"
+#include "tests/support/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +80,19 @@ TEST(InnerDecorationPictures, AStarWithAHoleUnderEachDecoration)
         addAsAPersonDoes(star, kinds[k].make());
     }
     const double scale = 2;
-    const platform::Image picture = canvas.render(0, scale);
+    const platform::Image picture = picturetest::renderCanvas(canvas.container, 0, scale);
+    const platform::Image onDevice = picturetest::renderCanvas(canvas.container, 1, scale);
     ASSERT_FALSE(picture.isNull());
-    writeForALook(overCheckerboard(picture), picturePath("mondrel-inner-decorations.png"));
+    ASSERT_FALSE(onDevice.isNull());
+    picturetest::writeForALook(
+        picturetest::sheetOf({overCheckerboard(picture), overCheckerboard(onDevice)}, picturetest::SheetLayout::Stacked),
+        picturePath("mondrel-inner-decorations.png"));
+    ASSERT_EQ(onDevice.width(), picture.width());
+    ASSERT_EQ(onDevice.height(), picture.height());
+    // Edges, and the mesh's hairlines most, are smoothed differently; the shapes, clips and colours
+    // are the same.
+    EXPECT_LT(picturetest::meanByteDifference(picture, onDevice), 3.0);
+    EXPECT_LT(picturetest::differingPixels(picture, onDevice, 64), picture.width() * picture.height() / 25);
 
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         SCOPED_TRACE(kinds[k].name);
