@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -210,7 +211,8 @@ void BM_PileContentPassScale2(benchmark::State& state)
     auto& scene = pileScene();
     for (auto _ : state)
         scene.ours();
-    state.counters["threads"] = 1;
+    // The blur and the recolouring run on the device's worker pool.
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_PileContentPassScale2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -222,7 +224,7 @@ void BM_CompositeAndBlurByHandScale2(benchmark::State& state)
         benchmark::DoNotOptimize(image->createCGImageRef());
         image->teardown();
     }
-    state.counters["threads"] = 1;
+    state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 BENCHMARK(BM_CompositeAndBlurByHandScale2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -9,6 +9,8 @@
 #include "core/filters/paths/MNRegularRectHolesPathGeneratorFilter.h"
 #include "core/filters/paths/MNScanlinePathGeneratorFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/modelbase/MNObjectsChangeManager.h"
+#include "core/modelbase/MNObjectsChangeManagerDelegateProtocol.h"
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/KeyedArchiver.h"
@@ -83,6 +85,44 @@ std::shared_ptr<T> readBack(const std::shared_ptr<MNBaseFilter>& filter, const c
     auto read = platform::KeyedUnarchiver::unarchivedObject(*bytes, {className});
     return read ? read->objectAs<T>() : nullptr;
 }
+
+// The keys the change manager hears (what the timeline could animate).
+class HeardKeys : public MNObjectsChangeManagerDelegateProtocol
+{
+public:
+    std::vector<std::string> keys;
+    void objectWithObjectsChangeManagerWillChangeValueForKeyFromValue(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                      MNObjectsChangeManager&, std::string_view,
+                                                                      const platform::Value&) override
+    {
+    }
+    void objectWithObjectsChangeManagerWillAddObjectToCollectionWithKey(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                        MNObjectsChangeManager&, const platform::Value&,
+                                                                        std::string_view) override
+    {
+    }
+    void objectWithObjectsChangeManagerWillRemoveObjectFromCollectionWithKey(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                             MNObjectsChangeManager&, const platform::Value&,
+                                                                             std::string_view) override
+    {
+    }
+    void objectWithObjectsChangeManagerDidChangeValueForKeyToValue(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                   MNObjectsChangeManager&, std::string_view key,
+                                                                   const platform::Value&) override
+    {
+        keys.emplace_back(key);
+    }
+    void objectWithObjectsChangeManagerDidAddObjectToCollectionWithKey(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                       MNObjectsChangeManager&, const platform::Value&,
+                                                                       std::string_view) override
+    {
+    }
+    void objectWithObjectsChangeManagerDidRemoveObjectFromCollectionWithKey(const std::shared_ptr<MNChangeManagerAwareObject>&,
+                                                                            MNObjectsChangeManager&, const platform::Value&,
+                                                                            std::string_view) override
+    {
+    }
+};
 
 MNRegularHoleGrid::Layout layout(Rect bounds, float side, float step, bool onlyFullyInside)
 {
@@ -378,12 +418,21 @@ TEST(Scanlines, CutNothingForAnUnknownDirectionNoPeriodOrTooManyStripes)
         << "500,000 stripes are above the cap";
 }
 
-TEST(Scanlines, ADirectionChangeUndoesAndRedoes)
+TEST(Scanlines, ADirectionChangeUndoesAndRedoesButIsNotAnimated)
 {
     Canvas canvas;
     auto rect = canvas.place<MNRectObject>(Rect(20, 20, 120, 80));
     auto scanlines = MNBaseFilter::createNewFilter<MNScanlinePathGeneratorFilter>();
     rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(scanlines, rect);
+    auto heard = std::make_shared<HeardKeys>();
+    auto manager = scanlines->changeManager();
+    ASSERT_TRUE(manager);
+    manager->addDelegate(heard);
+    scanlines->setScanlineHeight(7);
+    scanlines->setDirection(0);
+    scanlines->setDirection(1);
+    EXPECT_EQ(heard->keys, std::vector<std::string>{"scanlineHeight"}) << "the direction is not reported";
+    manager->removeDelegate(heard);
     canvas.undo->removeAllActions();
     EXPECT_EQ(scanlines->direction(), 1);
     scanlines->setDirection(0);

@@ -15,48 +15,7 @@
 #include "core/paths_text/MNPathObject.h"
 
 #include "tests/core/paths/CutAndPileTestSupport.h"
-#if __has_include("tests/support/PictureTestSupport.h")
 #include "tests/support/PictureTestSupport.h"
-#else
-// Until the shared picture helpers land: the few this test uses.
-#include "core/model/MNDocument.h"
-#include "platform/graphics/GraphicsContext.h"
-namespace picturetest {
-inline platform::Image renderCanvas(const std::shared_ptr<MNObjectsContainer>& canvas, std::int32_t family, double scale)
-{
-    auto compositor = MNCompositor::create(canvas, nullptr, family);
-    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    compositor->setContentsScale(scale);
-    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(scale);
-    compositor->teardown();
-    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
-}
-inline void writeForALook(const platform::Image& image, const std::string& path) { filltest::writeForALook(image, path); }
-inline std::shared_ptr<MNDocument> reopenedDocument(const std::shared_ptr<MNDocument>& document)
-{
-    auto written = MNDocument::archiveDocument(document);
-    if (!written)
-        return nullptr;
-    return std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentWithData(*written));
-}
-inline int differingPixels(const platform::Image& a, const platform::Image& b, int tolerance)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const auto p = filltest::bgraAt(a, x, y), q = filltest::bgraAt(b, x, y);
-            for (int i = 0; i < 4; ++i)
-                if (std::abs(p[i] - q[i]) > tolerance) {
-                    ++count;
-                    break;
-                }
-        }
-    return count;
-}
-} // namespace picturetest
-#endif
 
 #include <gtest/gtest.h>
 
