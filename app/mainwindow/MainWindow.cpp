@@ -1,7 +1,9 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/color/ColorPickerWidget.h"
-#include "app/mainwindow/EditLabelsSheet.h"
+#include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/sheets/EditLabelsSheet.h"
+#include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
@@ -50,6 +52,10 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));
     });
+    CanvasLabelsConfigurationWidget::setEditLabelsSheetOpener(
+        [](const std::shared_ptr<MNObjectsContainer>& container, const std::shared_ptr<MNDocument>& document, QWidget* window) {
+            EditLabelsSheet::initWithObjectsContainerAndDocument(container, document)->openAsSheetModalForWindow(window);
+        });
     createContentViews();
     initializeCanvasButtonBar();
     initializeToolbar();
@@ -66,6 +72,11 @@ void MainWindow::editLabelsRequest(const std::shared_ptr<platform::Object>& obje
     const auto active = m_canvasArea ? m_canvasArea->activeObjectsContainer() : nullptr;
     if (!active || objectsContainer != std::static_pointer_cast<platform::Object>(active))
         return;
+    // One sheet at a time: a second request while it is open changes nothing.
+    for (auto* dialog : findChildren<QDialog*>())
+        if (auto* open = dynamic_cast<HVBaseSheetWindow*>(dialog);
+            open && open->isVisible() && dynamic_cast<EditLabelsSheet*>(open->baseSheet()))
+            return;
     EditLabelsSheet::initWithObjectsContainerAndDocument(active, m_document)->openAsSheetModalForWindow(this);
 }
 

@@ -207,7 +207,8 @@ private:
                         double defaultRatio, double height);
     // Gives the columns the sizes of the last structure rebuild.
     void applyColumnPlan();
-    void performCanvasButtonBarAction(const std::string& selector);
+    // The button's view goes along: the settings widgets open attached to it.
+    void performCanvasButtonBarAction(const std::string& selector, QObject* sender);
     std::shared_ptr<ButtonBarItem> makeCanvasButtonItem(const std::string& identifier, const char* icon,
                                                         const char* titleKey, const std::string& selector);
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ButtonBar.h"
+#include "app/panels/ButtonBarItemView.h"
 #include "app/panels/NSBeginEndSlider.h"
 #include "app/mainwindow/MainWindowDocument.h"
 #include "app/panels/ModifiersHelpEntryButtonBarView.h"
@@ -89,15 +90,15 @@ std::shared_ptr<ButtonBarItem> MainWindow::makeCanvasButtonItem(const std::strin
     item->setIcon(appIcon(icon));
     item->setTitle(coreText(titleKey));
     item->setAlignment(0);
-    item->setMouseUpAction([this, selector](ButtonBarItemView&) { performCanvasButtonBarAction(selector); });
+    item->setMouseUpAction([this, selector](ButtonBarItemView& view) { performCanvasButtonBarAction(selector, &view); });
     return item;
 }
 
-void MainWindow::performCanvasButtonBarAction(const std::string& selector)
+void MainWindow::performCanvasButtonBarAction(const std::string& selector, QObject* sender)
 {
     // The application document receives the settings requests.
     if (m_owner)
-        m_owner->performMenuAction(selector);
+        m_owner->performMenuActionWithSender(selector, sender);
 }
 
 void MainWindow::initializeCanvasButtonBar()

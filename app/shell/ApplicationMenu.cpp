@@ -201,6 +201,11 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*canvas, {"Ruler Guides", "toggleRulerGuides:", {}}, first);
     addItem(*canvas, {"Add Horizontal Guide", "addHorizontalRulerGuide:", {}}, first);
     addItem(*canvas, {"Add Vertical Guide", "addVerticalRulerGuide:", {}}, first);
+    canvas->addSeparator();
+    addItem(*canvas, {"Snapping Settings...", "snapping:", {}}, first);
+    addItem(*canvas, {"Grid...", "grid:", {}}, first);
+    addItem(*canvas, {"Labels...", "labels:", {}}, first);
+    addItem(*canvas, {"Edit Labels...", "editAvailableLabels:", {}}, first);
     validateOnShow(*canvas, first);
 
     QMenu* view = bar.addMenu("&View");

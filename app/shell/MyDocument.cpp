@@ -1,5 +1,7 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/PreviouslyUsedSmartGrids.h"
+
 #include "app/shell/ApplicationMenu.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
@@ -534,6 +536,9 @@ void MyDocument::close()
                                                MyDocumentController::kStartupWindowDelayAfterClose,
                                                [&controller] { controller.showStartupWindowIfNoDocumentsAreOpen(); });
     m_autosaveTimer.reset();
+    // Grids kept for switching back on this document's canvases go with it.
+    if (m_document)
+        PreviouslyUsedSmartGrids::forgetGridsOfDocument(*m_document);
     // An export sheet goes with its window; closing it waits for its preview rendering.
     if (auto sheet = m_exportSheet.lock(); sheet && sheet->isOpen())
         sheet->close();
@@ -703,6 +708,8 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
     auto undoManager = windowWillReturnUndoManager();
     if (auto answer = validateExportCommand(selector))
         return answer;
+    if (auto answer = validateWidgetCommand(selector))
+        return answer;
     if (auto answer = validateDocumentAction(selector, item))
         return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
@@ -730,6 +737,8 @@ bool MyDocument::performMenuActionWithSender(const std::string& selector, QObjec
 {
     if (isViewCommand(selector))
         return performViewCommand(selector, sender);
+    if (isWidgetCommand(selector))
+        return performWidgetCommand(selector, sender);
     return performMenuAction(selector);
 }
 
@@ -739,6 +748,8 @@ bool MyDocument::performMenuAction(const std::string& selector)
         return performViewCommand(selector, nullptr);
     if (isExportCommand(selector))
         return performExportCommand(selector);
+    if (isWidgetCommand(selector))
+        return performWidgetCommand(selector, nullptr);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

@@ -235,6 +235,13 @@ public:
     // their filters.
     void clearAllFilters();
     bool performDocumentAction(const std::string& selector);
+    // The grid, labels and snapping widgets and the labels sheet (MyDocument_WidgetCommands.cpp).
+    // A widget opens attached to the sending view (the canvas button bar's button), above it, or
+    // at the pointer in the window when sent from a menu; each first closes the open widgets, and
+    // a second click on the button of the open widget only closes it.
+    static bool isWidgetCommand(const std::string& selector);
+    std::optional<bool> validateWidgetCommand(const std::string& selector) const;
+    bool performWidgetCommand(const std::string& selector, QObject* sender);
     // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
     bool validateToolbarItem(const std::string& identifier) override;
     bool undoOrRedoIsAllowed() const;

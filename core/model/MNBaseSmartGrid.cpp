@@ -1,5 +1,7 @@
 #include "core/model/MNBaseSmartGrid.h"
 
+#include "platform/foundation/UndoManager.h"
+
 #include "core/render/MNAppearanceHelper.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
@@ -71,11 +73,23 @@ void MNBaseSmartGrid::setFloatsAboveObjects(bool yes)
     changeSetting(m_floatsAboveObjects, yes);
 }
 
+void MNBaseSmartGrid::registerUndoOfSetting(std::function<void(MNBaseSmartGrid&)> undo)
+{
+    // A grid edits the canvas it is drawn on; its settings are undone with the canvas's steps.
+    auto container = objectsContainer();
+    auto undoManager = container ? container->undoManager() : nullptr;
+    if (!undoManager)
+        return;
+    undoManager->registerUndo(*this, std::move(undo));
+}
+
 void MNBaseSmartGrid::changeColor(std::optional<platform::Color>& field, const std::optional<platform::Color>& color,
                                   bool onlyWhenDifferent)
 {
     if (onlyWhenDifferent && color == field)
         return;
+    auto* target = &field;
+    registerUndoOfSetting([target, old = field](MNBaseSmartGrid& grid) { grid.changeColor(*target, old, false); });
     field = color;
     notifyChange();
 }

@@ -15,6 +15,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,9 +86,13 @@ protected:
         } else if (value == field) {
             return;
         }
+        V* target = &field;
+        registerUndoOfSetting([target, old = field](MNBaseSmartGrid& grid) { grid.changeSetting(*target, old); });
         field = value;
         notifyChange();
     }
+    // Registers the step with the undo manager of the grid's canvas (none without a canvas).
+    void registerUndoOfSetting(std::function<void(MNBaseSmartGrid&)> undo);
     // A colour setter: with `onlyWhenDifferent` an equal colour is neither stored nor notified;
     // without it, the colour is always stored and notified.
     void changeColor(std::optional<platform::Color>& field, const std::optional<platform::Color>& color,

@@ -267,6 +267,9 @@ void MNObjectsContainer::setGrid(const std::shared_ptr<MNBaseSmartGrid>& grid)
 {
     if (grid == m_grid)
         return;
+    // The grid is part of the document: choosing another one is an edit the person can take back.
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_grid](MNObjectsContainer& c) { c.setGrid(old); });
     m_grid = grid;
     if (m_grid)
         m_grid->setObjectsContainer(self());
@@ -308,18 +311,18 @@ void MNObjectsContainer::forEachDelegate(const std::function<void(MNObjectsConta
 MN_UNDOABLE_SETTER(setShowRulers, m_showRulers, bool, MN_TELL(rulersDidChangeInObjectsContainer))
 MN_UNDOABLE_SETTER(setShowRulerGuides, m_showRulerGuides, bool, notifyDelegatesAboutChangedRulerGuides())
 MN_UNDOABLE_SETTER(setClipsToBounds, m_clipsToBounds, bool, MN_TELL(clippingDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setSnappingEnabled, m_snappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setSnapToGrid, m_snapToGrid, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setSnapToObjects, m_snapToObjects, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setSnapToCanvasBorders, m_snapToCanvasBorders, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setSnappingGroupMode, m_snappingGroupMode, std::int32_t, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setDistanceSnappingEnabled, m_distanceSnappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setRotationSnappingEnabled, m_rotationSnappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setRotationSnappingToOtherObjectsEnabled, m_rotationSnappingToOtherObjectsEnabled, bool,
+MN_UNDOABLE_SETTER(setSnappingEnabled, m_snappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setSnapToGrid, m_snapToGrid, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setSnapToObjects, m_snapToObjects, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setSnapToCanvasBorders, m_snapToCanvasBorders, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setSnappingGroupMode, m_snappingGroupMode, std::int32_t, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setDistanceSnappingEnabled, m_distanceSnappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setRotationSnappingEnabled, m_rotationSnappingEnabled, bool, MN_TELL(gridDidChangeInObjectsContainer))
+MN_UNDOABLE_SETTER(setRotationSnappingToOtherObjectsEnabled, m_rotationSnappingToOtherObjectsEnabled, bool,
                 MN_TELL(gridDidChangeInObjectsContainer))
 MN_PLAIN_SETTER(setHideHandlesDuringObjectModifications, m_hideHandlesDuringObjectModifications, bool,
                 MN_TELL(gridDidChangeInObjectsContainer))
-MN_PLAIN_SETTER(setTintSelectionAndHighlightColorsAccordingToAssignedLabels,
+MN_UNDOABLE_SETTER(setTintSelectionAndHighlightColorsAccordingToAssignedLabels,
                 m_tintSelectionAndHighlightColorsAccordingToAssignedLabels, bool,
                 MN_TELL(selectionColorPropertiesDidChangeOnObjectsContainer))
 MN_PLAIN_SETTER(setIsCollapsed, m_isCollapsed, bool, MN_TELL(metainformationDidChangeInObjectsContainer))
@@ -340,6 +343,8 @@ void MNObjectsContainer::setSnappingAggressiveness(float value)
 {
     if (floatUnchanged(value, m_snappingAggressiveness))
         return;
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_snappingAggressiveness](MNObjectsContainer& c) { c.setSnappingAggressiveness(old); });
     m_snappingAggressiveness = value;
     MN_TELL(gridDidChangeInObjectsContainer);
 }
@@ -348,6 +353,8 @@ void MNObjectsContainer::setSnappingThreshold(float value)
 {
     if (floatUnchanged(value, m_snappingThreshold))
         return;
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [old = m_snappingThreshold](MNObjectsContainer& c) { c.setSnappingThreshold(old); });
     m_snappingThreshold = value;
     MN_TELL(gridDidChangeInObjectsContainer);
 }

@@ -147,6 +147,9 @@ void MNObjectsContainer::setVisibleLabelsOfObjects(const std::optional<LabelSet>
     LabelSet everything{nullptr};
     everything.insert(m_availableLabels.begin(), m_availableLabels.end());
     const LabelSet oldSet = m_visibleLabelsOfObjects ? *m_visibleLabelsOfObjects : everything;
+    // What the canvas shows is saved with it: a change of it is an edit like any other.
+    if (m_undoManager && (labels || m_visibleLabelsOfObjects))
+        m_undoManager->registerUndo(*this, [old = m_visibleLabelsOfObjects](MNObjectsContainer& c) { c.setVisibleLabelsOfObjects(old); });
     {
         platform::ChangeAnnouncement announcement(this, "visibleLabelsOfObjects");
         m_visibleLabelsOfObjects = labels;

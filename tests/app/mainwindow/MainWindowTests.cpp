@@ -1,7 +1,8 @@
 // The document window offscreen: placement settings, columns and their sizes, the window
 // frame, and the canvas button bar's zoom and render mode.
 
-#include "app/mainwindow/EditLabelsSheet.h"
+#include "app/sheets/EditLabelsSheet.h"
+#include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -28,6 +29,7 @@
 
 #include <QComboBox>
 #include <QSplitterHandle>
+#include <QDialog>
 #include <QTest>
 
 #include <cmath>
@@ -419,16 +421,37 @@ TEST(ModifiersHelpEntry, KeysAreNamedInTheirOrder)
         EXPECT_EQ(ModifiersHelpEntry::stringForModifierMask(mask), expected) << mask;
 }
 
-TEST_F(MainWindowTest, ALabelsRequestForTheActiveCanvasAsksForTheSheet)
+// The labels sheet open over the window, if any.
+EditLabelsSheet* openLabelsSheet(QWidget& window)
+{
+    for (auto* dialog : window.findChildren<QDialog*>())
+        if (auto* sheetWindow = dynamic_cast<HVBaseSheetWindow*>(dialog); sheetWindow && sheetWindow->isVisible())
+            if (auto* sheet = dynamic_cast<EditLabelsSheet*>(sheetWindow->baseSheet()))
+                return sheet;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, ALabelsRequestForTheActiveCanvasOpensTheSheetOverThatWindowOnly)
 {
     MainWindow& window = openWindow();
-    const int before = EditLabelsSheet::openRequestCount();
     auto other = window.document()->objectsContainers().back();
+    ASSERT_NE(other, window.document()->primaryObjectsContainer());
     platform::NotificationCenter::defaultCenter().post(MNLabelsEditRequestInObjectsContainerNotificationName, other);
-    EXPECT_EQ(EditLabelsSheet::openRequestCount(), before);
+    EXPECT_EQ(openLabelsSheet(window), nullptr);
     platform::NotificationCenter::defaultCenter().post(MNLabelsEditRequestInObjectsContainerNotificationName,
                                                        window.document()->primaryObjectsContainer());
-    EXPECT_EQ(EditLabelsSheet::openRequestCount(), before + 1);
+    EditLabelsSheet* sheet = openLabelsSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectsContainer(), window.document()->primaryObjectsContainer());
+    // A second request while it is open opens no second sheet.
+    platform::NotificationCenter::defaultCenter().post(MNLabelsEditRequestInObjectsContainerNotificationName,
+                                                       window.document()->primaryObjectsContainer());
+    int open = 0;
+    for (auto* dialog : window.findChildren<QDialog*>())
+        open += dialog->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    sheet->cancel();
+    EXPECT_EQ(openLabelsSheet(window), nullptr);
 }
 
 } // namespace

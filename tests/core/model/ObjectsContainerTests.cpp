@@ -353,9 +353,13 @@ TEST(ObjectsContainer, SettingsReportOnlyRealChangesAndUndo)
         {[&] { canvas->setEnabled(false); }, "meta", true},
         {[&] { canvas->setLocked(true); }, "meta", true},
         {[&] { canvas->setIsCollapsed(true); }, "meta", false},
-        {[&] { canvas->setSnappingThreshold(2); }, "grid", false},
-        {[&] { canvas->setSnappingGroupMode(0); }, "grid", false},
-        {[&] { canvas->setTintSelectionAndHighlightColorsAccordingToAssignedLabels(false); }, "selection", false},
+        // Snapping settings and the label tint are saved with the document and set from its
+        // widgets: they undo like any other edit, so a changed setting also marks the document.
+        {[&] { canvas->setSnappingThreshold(2); }, "grid", true},
+        {[&] { canvas->setSnappingGroupMode(0); }, "grid", true},
+        {[&] { canvas->setSnappingEnabled(false); }, "grid", true},
+        {[&] { canvas->setSnappingAggressiveness(0.25f); }, "grid", true},
+        {[&] { canvas->setTintSelectionAndHighlightColorsAccordingToAssignedLabels(false); }, "selection", true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         delegate->calls.clear();
