@@ -132,6 +132,7 @@ void BM_EnterPointEditingPanelAndSwitchTool(benchmark::State& state)
         panel->setGeometry(0, 0, 320, 900);
         panel->didAddToContainerView();
         panel->willAddAsFrontView();
+        panel->show();
         scene.canvasView->setCurrentTool(scene.canvasView->currentTool() == insert ? move : insert);
         state.PauseTiming();
         editors = editorsOf(panel->propertyEditorView());
@@ -189,6 +190,9 @@ struct RowScene : Scene {
         panel->setGeometry(0, 0, 320, 900);
         panel->didAddToContainerView();
         panel->willAddAsFrontView();
+        // Shown, so a resize reaches the row at once, as in the window.
+        panel->show();
+        QApplication::processEvents();
     }
     ~RowScene()
     {

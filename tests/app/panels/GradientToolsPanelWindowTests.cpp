@@ -27,6 +27,7 @@
 #include "core/paint/MNFreeformGradient.h"
 #include "core/paint/MNFreeformGradientBaseElement.h"
 #include "core/paint/MNFreeformGradientBaseGeometry.h"
+#include "core/paint/MNFreeformGradientLinesGeometry.h"
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/paint/editor/MNFreeformGradientSingleObjectToolsModeAdaptor.h"
@@ -38,6 +39,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using paneltest::ObjectToolsPanelTest;
@@ -265,14 +267,23 @@ TEST_F(GradientPanels, FreeformGradientGeometriesAndPointsFollowTheCanvasHandles
     MainWindow& window = openWindow();
     const auto fill = addFill<MNFillWithFreeformGradientFilter>(window);
     ASSERT_TRUE(fill && fill->gradient());
+    // Two lines of two and three points before the gradient's own points.
+    auto geometries = fill->gradient()->gradientGeometries();
+    for (int count : {3, 2}) {
+        auto line = MNFreeformGradientLinesGeometry::create(fill->gradient());
+        for (int i = 0; i < count; ++i)
+            line->addNewPoint();
+        geometries.insert(geometries.begin(), line);
+    }
+    fill->gradient()->setGradientGeometries(geometries);
+    pump();
     enter(window, *fill);
     auto* panel = dynamic_cast<EditFreeformGradientObjectToolsModeContentView*>(rolloverPanel(window));
     ASSERT_TRUE(panel) << "the freeform gradient panel";
     auto* list = panel->geometryList();
     ASSERT_TRUE(list);
     const auto adaptor = panel->gradientSingleObjectToolsModeAdaptor();
-    const auto& geometries = fill->gradient()->gradientGeometries();
-    ASSERT_GE(geometries.size(), 2u);
+    ASSERT_GE(fill->gradient()->gradientGeometries().size(), 4u);
     ASSERT_TRUE(panel->toolsView()) << "move and the insert tools";
 
     // Nothing selected: the point list, its headline and its button are hidden.
@@ -294,15 +305,27 @@ TEST_F(GradientPanels, FreeformGradientGeometriesAndPointsFollowTheCanvasHandles
     panel->flushPendingListUpdate();
     const auto selected = adaptor->selectedGeometriesFromHandles();
     ASSERT_EQ(selected.size(), 2u);
-    EXPECT_EQ(selected[0], geometries[0]);
-    EXPECT_EQ(selected[1], geometries[1]);
+    EXPECT_EQ(selected[0], fill->gradient()->gradientGeometries()[0]);
+    EXPECT_EQ(selected[1], fill->gradient()->gradientGeometries()[1]);
     const auto points = adaptor->allSubGeometriesFromSelectedGeometries();
-    if (!points.empty()) {
-        EXPECT_FALSE(list->subGeometriesTableView()->isHidden());
-        ASSERT_EQ(list->subGeometriesTableView()->rowCount(), int(points.size()));
-        for (std::size_t i = 0; i < points.size(); ++i)
-            EXPECT_EQ(list->subGeometriesTableView()->item(int(i), 1)->text().toStdString(), points[i]->title()) << i;
-    }
+    ASSERT_EQ(points.size(), 5u) << "the points of both lines";
+    EXPECT_FALSE(list->subGeometriesTableView()->isHidden());
+    EXPECT_FALSE(list->subGeometriesHeadline()->isHidden());
+    ASSERT_EQ(list->subGeometriesTableView()->rowCount(), int(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(list->subGeometriesTableView()->item(int(i), 1)->text().toStdString(), points[i]->title()) << i;
+    // A point chosen in the point table keeps both lines selected and selects that point.
+    QTableWidget* pointTable = list->subGeometriesTableView();
+    QTest::mouseClick(pointTable->viewport(), Qt::LeftButton, {}, pointTable->visualItemRect(pointTable->item(3, 1)).center());
+    pump();
+    panel->flushPendingListUpdate();
+    EXPECT_EQ(adaptor->selectedGeometriesFromHandles().size(), 2u);
+    // Of the line with the chosen point only that point; the other line keeps all of its own.
+    const auto chosen = adaptor->selectedSubGeometriesFromHandles();
+    const auto has = [&chosen](const auto& point) { return std::find(chosen.begin(), chosen.end(), point) != chosen.end(); };
+    EXPECT_TRUE(has(points[3]));
+    EXPECT_FALSE(has(points[2]));
+    EXPECT_FALSE(has(points[4]));
     EXPECT_TRUE(list->removeGeometryButton()->isEnabled());
 
     // Unticking a geometry disables it and keeps the selection.
@@ -311,7 +334,7 @@ TEST_F(GradientPanels, FreeformGradientGeometriesAndPointsFollowTheCanvasHandles
     check->setCheckState(Qt::Unchecked);
     pump();
     panel->flushPendingListUpdate();
-    EXPECT_FALSE(geometries[0]->enabled());
+    EXPECT_FALSE(fill->gradient()->gradientGeometries()[0]->enabled());
     EXPECT_EQ(adaptor->selectedGeometriesFromHandles().size(), 2u);
     savePicture(window.grab().toImage(), "freeform-gradient-panel.png");
 
