@@ -28,6 +28,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -35,6 +36,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -665,6 +667,78 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
     EXPECT_TRUE(raysAgain->floatsAboveObjects());
     EXPECT_EQ(again->snapToGrid(), snapToGrid);
     EXPECT_FLOAT_EQ(again->snappingThreshold(), threshold);
+}
+
+} // namespace
+
+namespace {
+
+// The window as a person sees it: the floating windows over it (a widget, a sheet) painted
+// where they are, at the window's own pixel density.
+QImage windowWithFloatingWindows(QWidget& window, const std::vector<QWidget*>& floating)
+{
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* top : floating) {
+        EXPECT_TRUE(top && top->isVisible());
+        if (!top)
+            continue;
+        const QPoint offset = top->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0));
+        painter.drawPixmap(offset, top->grab());
+    }
+    painter.end();
+    return image;
+}
+
+TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
+{
+    auto document = newDocument();
+    labelCanvas(*document);
+    auto container = document->activeObjectsContainer();
+    MainWindow& window = *document->mainWindow();
+    window.show();
+    pump(0.2);
+
+    // The grid widget with every kind, rays chosen: its editors on the right, its rays on the canvas.
+    click(barButton(*document, "GridSettings"));
+    auto grid = openWidget<GridConfigurationWidget>();
+    ASSERT_TRUE(grid);
+    click(grid->cellWithIdentifier(GridConfigurationWidget::identifierForGridClass("MNRaysSmartGrid")));
+    for (int i = 0; i < 200 && std::any_of(grid->imageBrowserView()->items().begin(), grid->imageBrowserView()->items().end(),
+                                             [](const auto& item) {
+                                                 return std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull();
+                                             });
+         ++i)
+        pump(0.02);
+    for (const auto& item : grid->imageBrowserView()->items())
+        EXPECT_FALSE(std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull()) << *item->identifier();
+    pump(0.3);
+    const QImage gridPicture = windowWithFloatingWindows(window, {grid->popover()});
+    EXPECT_TRUE(gridPicture.save("/tmp/mondrel-grid-widget-over-window.png"));
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    pump();
+
+    // The labels widget with the row of the second label unchecked.
+    click(barButton(*document, "LabelsSettings"));
+    auto labels = openWidget<CanvasLabelsConfigurationWidget>();
+    ASSERT_TRUE(labels);
+    clickCheckBox(*labels->labelsListView()->labelsTableView(), 1);
+    pump(0.3);
+    const QImage labelsPicture = windowWithFloatingWindows(window, {labels->popover()});
+    EXPECT_TRUE(labelsPicture.save("/tmp/mondrel-labels-widget-one-row-unchecked.png"));
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    pump();
+
+    // The labels sheet with the three labels.
+    container->setVisibleLabelsOfObjects(std::nullopt);
+    send(*document, "editAvailableLabels:");
+    EditLabelsSheet* sheet = openSheet(*document);
+    ASSERT_TRUE(sheet);
+    pump(0.3);
+    EXPECT_EQ(sheet->labelsTableView()->model()->rowCount(), 3);
+    const QImage sheetPicture = windowWithFloatingWindows(window, {sheet->sheet()});
+    EXPECT_TRUE(sheetPicture.save("/tmp/mondrel-labels-sheet-over-window.png"));
+    sheet->confirm();
 }
 
 } // namespace
