@@ -3,12 +3,16 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "app/inspector/AssignedLabelValueEditor.h"
+#include "app/inspector/BaseValueEditor.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/GridConfigurationWidget.h"
 #include "app/inspector/LabelsSelectionListView.h"
 #include "app/inspector/LabelsSelectionTableModel.h"
 #include "app/inspector/PreviouslyUsedSmartGrids.h"
 #include "app/inspector/PropertyEditorView.h"
+#include "app/inspector/PropertyEditorViewPopUpButton.h"
 #include "app/inspector/SnappingConfigurationWidget.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ButtonBarItem.h"
@@ -305,6 +309,39 @@ TEST_F(CanvasSettingsWidgets, TheLabelsWidgetsEditButtonOpensTheSheetOnItsWindow
     EXPECT_EQ(openSheet(*second), nullptr);
     ASSERT_TRUE(openSheet(*first));
     EXPECT_EQ(openSheet(*first)->objectsContainer(), first->activeObjectsContainer());
+}
+
+TEST_F(CanvasSettingsWidgets, TheLabelEditorsEditItemOpensTheSheetOnItsOwnWindow)
+{
+    auto first = newDocument();
+    auto second = newDocument();
+    const auto setup = labelCanvas(*first);
+    first->documentCanvasView()->setSelectedObjects({setup.first});
+    pump(0.2);
+    // The inspector's label editor of the selected object.
+    AssignedLabelValueEditor* editor = nullptr;
+    std::function<void(const PropertyEditorView*)> walk = [&](const PropertyEditorView* view) {
+        for (BaseValueEditor* each : view->valueEditors()) {
+            if (auto* found = dynamic_cast<AssignedLabelValueEditor*>(each))
+                editor = found;
+            if (auto* group = dynamic_cast<GroupValueEditor*>(each); group && group->subPropertyEditorView())
+                walk(group->subPropertyEditorView());
+        }
+    };
+    for (QWidget* widget : first->mainWindow()->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<PropertyEditorView*>(widget); view && !editor)
+            walk(view);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->popUpButton());
+    // The edit item is the last entry: End chooses it as the keyboard does.
+    QTest::keyClick(editor->popUpButton(), Qt::Key_End);
+    pump();
+    EXPECT_EQ(openSheet(*second), nullptr);
+    EditLabelsSheet* sheet = openSheet(*first);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->objectsContainer(), first->activeObjectsContainer());
+    // Choosing the edit item assigns nothing.
+    EXPECT_EQ(setup.first->assignedLabel(), setup.labels[0]);
 }
 
 // --- Labels sheet
