@@ -16,6 +16,7 @@
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/FloatingWindowContainerView.h"
 #include "app/panels/LayersContentView.h"
+#include "app/panels/ObjectToolsModePanelRegistration.h"
 #include "app/panels/SharedFilterCollectionsContentView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/inspector/ApplicationAlert.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     StylesContentView::registerClasses();
     SharedFilterCollectionsContentView::registerClasses();
     LayersContentView::registerClasses();
+    ObjectToolsModePanelRegistration::registerClasses();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));

@@ -9,6 +9,7 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNBaseObject.h"
+#include "platform/foundation/ChangeAnnouncement.h"
 
 void MNDocumentCanvasView::enterSingleObjectToolModeForObject(
     const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>& object)
@@ -89,7 +90,11 @@ void MNDocumentCanvasView::setCurrentTool(const std::shared_ptr<MNDocumentCanvas
 {
     if (tool == m_currentTool)
         return;
-    m_currentTool = tool;
+    {
+        // The tools panel highlights the current tool by following this key.
+        platform::ChangeAnnouncement announce(this, "currentTool");
+        m_currentTool = tool;
+    }
     if (m_objectForSingleObjectToolMode)
         m_objectForSingleObjectToolMode->currentToolHasBeenChanged();
 }

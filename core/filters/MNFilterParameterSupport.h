@@ -90,6 +90,15 @@ inline float boundedBlurReach(float value, float maximum)
     return std::isfinite(value) && value > 0.f ? std::min(value, maximum) : 0.f;
 }
 
+// A number held to its editor's range, as a decoded file and a render use it: the slider holds
+// every value a person sets within the range, so only a damaged or crafted file holds more, and
+// such a number drove a render for minutes into gigabytes. Endless values take the nearer end;
+// one that is not a number reads as 0 would, held to the range.
+inline float numberWithinEditorRange(float value, float minimum, float maximum)
+{
+    return std::clamp(value == value ? value : 0.f, minimum, maximum);
+}
+
 inline float effectsScalingOf(const MNBaseObject* object)
 {
     return object ? object->effectsScaling() : 1.0f;

@@ -41,7 +41,8 @@ public:
 protected:
     void encodeParameters(platform::KeyedArchiver& coder) const { this->encodeNumbers(coder, Filter::kFloatParameters); }
     // A missing key or one that is not a number reads 0, unless the filter names what such a key
-    // reads (`static float missingFloatParameter(std::string_view key)`).
+    // reads (`static float missingFloatParameter(std::string_view key)`). A filter that names its
+    // editors' ranges (`static void holdToEditorRanges(Values&)`) has the values read held to them.
     void decodeParameters(platform::KeyedUnarchiver& coder)
     {
         Values read;
@@ -51,6 +52,8 @@ protected:
             else
                 return 0.f;
         });
+        if constexpr (requires { Filter::holdToEditorRanges(read); })
+            Filter::holdToEditorRanges(read);
         this->storeParameters([&](Values& v) {
             for (const FloatParameter& p : Filter::kFloatParameters)
                 v.*(p.field) = read.*(p.field);

@@ -62,7 +62,6 @@ MNAtomObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(
 {
     const platform::AffineTransform toMask =
         platform::transformMakeScale(size.width / 100, size.height / 100);
-    const Point c(50, 50);
     platform::MutablePath path;
     const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
     const double rho = 12.5 * static_cast<double>(m_innerRadius);

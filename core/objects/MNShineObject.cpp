@@ -76,7 +76,6 @@ MNShineObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform
 {
     const platform::AffineTransform toMask =
         platform::transformMakeScale(size.width / 100, size.height / 100);
-    const Point c(50, 50);
     platform::MutablePath path;
     constexpr double degree = 0.017453292519943295;
     const std::int64_t n = std::min(m_rays, kMaximumRays);

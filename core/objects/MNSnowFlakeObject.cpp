@@ -69,7 +69,6 @@ MNSnowFlakeObject::untransformedMaskPathDescriptorForMaskSizeWithAdditionalTrans
 {
     const platform::AffineTransform toMask =
         platform::transformMakeScale(size.width / 100, size.height / 100);
-    const Point c(50, 50);
     platform::MutablePath path;
     const std::int64_t n = std::min(m_numberOfElements, kMaximumNumberOfElements);
     if (n <= 0)

@@ -118,7 +118,7 @@ public:
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> snappingGeometry() const override;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
-        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const;
+        MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) const override;
     std::optional<std::vector<std::shared_ptr<MNBaseSnappingGeometry>>>
     snappingGeometryInSingleObjectEditModeForCanvasForDraggingHandle(
         MNDocumentCanvasViewServices& canvas, const std::shared_ptr<MNDocumentCanvasViewHandle>& handle) override

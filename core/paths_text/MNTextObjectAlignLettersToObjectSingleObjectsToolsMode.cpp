@@ -420,8 +420,8 @@ void MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::applyToLetters()
 
 // --- Inspector ----------------------------------------------------------------------------------------
 
-platform::ValueArray MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) const
+std::optional<platform::ValueArray> MNTextObjectAlignLettersToObjectSingleObjectsToolsMode::
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas)
 {
     namespace Keys = MNPropertyDescriptionKeys;
     namespace Editors = MNPropertyEditorClassNames;

@@ -6,6 +6,7 @@
 // the outline's holes. It works through the letters' own transforms only; the mode's settings
 // are archived into the text object when the mode ends.
 
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
@@ -21,7 +22,9 @@ class MNObjectsContainer;
 class MNPathDescriptor;
 class MNTextObject;
 
-class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode : public platform::Object
+// The canvas enters the mode with this object (tools mode 7); its panel shows the editors below.
+class MNTextObjectAlignLettersToObjectSingleObjectsToolsMode : public platform::Object,
+                                                               public MNDocumentCanvasViewSingleObjectToolsModeProtocol
 {
 public:
     static constexpr std::int32_t kSingleObjectToolsMode = 7;
@@ -48,14 +51,14 @@ public:
     std::shared_ptr<MNTextObject> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<MNTextObject>& delegate) { m_delegate = delegate; }
 
-    std::int32_t singleObjectToolsMode() const { return kSingleObjectToolsMode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) const
+    std::int32_t singleObjectToolsMode() const override { return kSingleObjectToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override;
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) override
     {
         return true;
     }
-    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas);
-    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas);
+    void willEnterSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
+    void willExitSingleObjectToolModeForCanvas(MNDocumentCanvasViewServices& canvas) override;
 
     // --- Settings (not undoable; the letter changes they cause are)
     const std::shared_ptr<platform::Object>& objectToAlignTo() const { return m_objectToAlignTo; }
@@ -91,8 +94,8 @@ public:
                                         const std::optional<std::vector<platform::Point>>& rect);
 
     // The object group (only with an active canvas) and the alignment group.
-    platform::ValueArray
-    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) const;
+    std::optional<platform::ValueArray>
+    customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(MNDocumentCanvasViewServices& canvas) override;
 
 private:
     std::shared_ptr<MNTextObject> m_textObject;

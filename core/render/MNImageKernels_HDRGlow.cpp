@@ -67,9 +67,20 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 using Floats8 = float __attribute__((vector_size(32)));
 using Floats16 = float __attribute__((vector_size(64)));
 
-__attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off"))) void
+// GCC turns fusing off per function through an attribute; clang ignores that attribute (with a
+// warning) and takes a pragma at the top of the body instead.
+#if defined(__clang__)
+#define MN_SUM_SYMMETRIC_ATTRIBUTES target_clones("avx512f", "avx2", "default")
+#else
+#define MN_SUM_SYMMETRIC_ATTRIBUTES target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")
+#endif
+
+__attribute__((MN_SUM_SYMMETRIC_ATTRIBUTES)) void
 sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t stride, const float* weights, int taps)
 {
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
     const float w0 = weights[0];
     std::size_t j = 0;
     for (; j + 64 <= count; j += 64) {

@@ -92,7 +92,7 @@ bool allFinite(const Path& path)
     bool finite = true;
     for (const PathElement& e : path.elements())
         for (const Point& p : e.points)
-            finite &= std::isfinite(p.x) & std::isfinite(p.y);
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
     return finite;
 }
 

@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,13 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The workers a parallel loop started now may use (the limit of a global control included).
+double threadsNow()
+{
+    return double(std::min<std::size_t>(std::size_t(tbb::this_task_arena::max_concurrency()),
+                                        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+}
 
 // --- Sphere maps -------------------------------------------------------------------------------------
 
@@ -90,6 +98,7 @@ void BM_SphereMapAllThreads(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(renderMap().data());
     state.SetLabel("1,024 x 1,024, four lights, all threads");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_SphereMapAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -100,6 +109,7 @@ void BM_SphereMapOneThread(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(renderMap().data());
     state.SetLabel("1,024 x 1,024, four lights, one thread");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_SphereMapOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -114,6 +124,7 @@ void BM_SphereMapCachedRequest(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(material->sphereMapWithSuggestedSizeWithRotation({1024, 1024}, 20).data());
     state.SetLabel("a second request at the same rotation, from the cache");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_SphereMapCachedRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -125,6 +136,7 @@ void BM_SphereMapFreshRequest(benchmark::State& state)
         benchmark::DoNotOptimize(material->sphereMapWithSuggestedSizeWithRotation({1024, 1024}, 20).data());
     }
     state.SetLabel("a request after the cache was dropped, all threads");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_SphereMapFreshRequest)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -297,6 +309,7 @@ void paint(benchmark::State& state, int threads, const char* label)
     for (auto _ : state)
         benchmark::DoNotOptimize(Work().data());
     state.SetLabel(label);
+    state.counters["threads"] = threadsNow();
 }
 
 void BM_MaterialApplicationAllThreads(benchmark::State& s) { paint<applyMaterial>(s, 0, "2,048 x 2,048 star, all threads"); }
@@ -360,6 +373,7 @@ void BM_MoveHundredReliefShapes(benchmark::State& state)
     }
     compositor->teardown();
     state.SetLabel("kept compositor, 100 shapes with a bevel and a shaded fill moved together");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_MoveHundredReliefShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -371,6 +385,7 @@ void BM_RebuildHundredReliefShapes(benchmark::State& state)
         compositor->teardown();
     }
     state.SetLabel("new compositor, 100 shapes with a bevel and a shaded fill, full rebuild");
+    state.counters["threads"] = threadsNow();
 }
 BENCHMARK(BM_RebuildHundredReliefShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -27,6 +27,7 @@
 #include "platform/graphics/Image.h"
 
 #include <benchmark/benchmark.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <cmath>
 #include <memory>
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr int kSide = 2000;
+
+double everyCore() { return double(tbb::this_task_arena::max_concurrency()); }
 constexpr float kZoom = 2;
 constexpr float kBlur = 3;
 // floor(blur) = 3: a margin of 6 pixels on every side.
@@ -109,6 +112,7 @@ void BM_FiveHundredBlurredStarsThroughMask(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(rendered(*pattern, mask()));
     state.SetLabel("500 random stars, blur 3, zoom 2, 2,000 x 2,000 through a star; sprites on 1 thread");
+    state.counters["threads"] = everyCore(); // the blur's
 }
 BENCHMARK(BM_FiveHundredBlurredStarsThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -126,6 +130,7 @@ void BM_DeviceGaussianAloneOnTheStarsLayer(benchmark::State& state)
         layer->teardown();
     }
     state.SetLabel("device Gaussian sigma 6 on 2,012 x 2,012, uploaded and read back");
+    state.counters["threads"] = everyCore();
 }
 BENCHMARK(BM_DeviceGaussianAloneOnTheStarsLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -146,6 +151,7 @@ void BM_PerlinNoisePass(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(rendered(*noise, {}));
     state.SetLabel("noise pattern, 5 octaves, 2,000 x 2,000, zoom 2, noise on every core");
+    state.counters["threads"] = everyCore();
 }
 BENCHMARK(BM_PerlinNoisePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -158,6 +164,7 @@ void BM_GradientNoisePass(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(rendered(*noise, {}));
     state.SetLabel("gradient noise, 4 octaves, 2,000 x 2,000, zoom 2, noise and mapping on every core");
+    state.counters["threads"] = everyCore();
 }
 BENCHMARK(BM_GradientNoisePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -168,6 +175,7 @@ void BM_NoiseImageAlone(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(noiseAlone(octaves, frequency, 1, platform::Color::rgb(0, 0, 1, 1), platform::Color::rgb(0, 1, 1, 1)));
     state.SetLabel("the noise image alone, every core");
+    state.counters["threads"] = everyCore();
 }
 BENCHMARK(BM_NoiseImageAlone)->Arg(5)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -191,6 +199,7 @@ void BM_LettersGridFirstRender(benchmark::State& state)
         benchmark::DoNotOptimize(rendered(*letters, mask(), kSide, nullptr, 1));
     state.counters["glyphs"] = double(MNLettersGeneratedPattern::numberOfCachedLetters());
     state.SetLabel("letters on a grid, 2,000 x 2,000, zoom 1: every outline made, 1 thread");
+    state.counters["threads"] = 1;
 }
 BENCHMARK(BM_LettersGridFirstRender)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
@@ -201,6 +210,7 @@ void BM_LettersGridCachedRender(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(rendered(*letters, mask(), kSide, nullptr, 1));
     state.SetLabel("the same with the outlines cached, 1 thread");
+    state.counters["threads"] = 1;
 }
 BENCHMARK(BM_LettersGridCachedRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -66,6 +66,7 @@ struct RingScene
     {
         canvas->setSize(platform::Size(1200, 1200));
         shape = MNPathObject::create(canvas);
+        shape->setPathMode(MNPathObject::kPathModeFill);
         shape->convertFromPath(ring(platform::Rect(100, 100, 1000, 1000), 0.3));
         canvas->addObject(shape);
         shape->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, shape);
@@ -122,14 +123,18 @@ RingScene& grass()
 }
 
 // The baseline: the iterator built and walked over the same outline with empty blocks. Answers
-// the walked length.
-double iterateOutline(const std::shared_ptr<MNPathDescriptor>& outline)
+// the length walked along the contours the traverse mode takes (0 outer contours and islands,
+// 1 holes, 2 all).
+double iterateOutline(const std::shared_ptr<MNPathDescriptor>& outline, std::int32_t mode = 2)
 {
     auto iterator = MNPathDescriptorStructuredIterator::create(outline);
     iterator->setDeltaLengthThresholdForSubdivision(1.0);
     double walked = 0;
-    iterator->setLineToPoint([&walked](platform::Point, platform::Point, platform::Point, std::int64_t, std::int64_t,
-                                       double, double segment, const auto&) { walked += segment; });
+    iterator->setLineToPoint([&walked, mode](platform::Point, platform::Point, platform::Point, std::int64_t,
+                                             std::int64_t, double, double segment, const auto& run) {
+        if (mode == 2 || run->type() == mode)
+            walked += segment;
+    });
     iterator->startIterate();
     iterator->teardown();
     return walked;
@@ -138,8 +143,8 @@ double iterateOutline(const std::shared_ptr<MNPathDescriptor>& outline)
 // The decoration count matches the walked length over the spacing within one.
 void checkCount(RingScene& s, const char* name)
 {
-    const double walked = iterateOutline(s.outline);
     const auto values = s.filter->heldValues(*s.filter->parameterSnapshot());
+    const double walked = iterateOutline(s.outline, values.pathTraverseMode);
     const Decorations::PlaneList none;
     std::int64_t placed = 0;
     s.filter->decorationPathForOutline(s.outline, {values, 1, none, s.representation, s.all, 0}, &placed);
@@ -218,6 +223,7 @@ struct ManyRings
         canvas->setSize(platform::Size(2200, 1300));
         for (int i = 0; i < 200; ++i) {
             auto shape = MNPathObject::create(canvas);
+            shape->setPathMode(MNPathObject::kPathModeFill);
             shape->convertFromPath(ring(platform::Rect(40 + (i % 20) * 105, 40 + (i / 20) * 120, 100, 100), 0.3));
             canvas->addObject(shape);
             auto made = MNBaseFilter::createNewFilter<MNGrassPathGeneratorFilter>();

@@ -11,11 +11,6 @@
 
 using namespace MNBlurFilterSupport;
 
-namespace {
-// The editor's largest length, and the largest a render uses.
-constexpr float kMaximumSize = 100;
-} // namespace
-
 const platform::ClassInfo& MNDistortMotionBlurFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -43,14 +38,14 @@ void MNDistortMotionBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const
 {
-    const float grow = 3.0f * boundedBlurReach(size(), kMaximumSize) * object.effectsScaling();
+    const float grow = 3.0f * boundedBlurReach(size(), kLargestSize) * object.effectsScaling();
     newFilterRect = grownBy(currentFilterRect, double(grow));
 }
 
 platform::ValueArray MNDistortMotionBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("size", 0, kMaximumSize, "_Size", true));
+    rows.push_back(sliderRow("size", 0, kLargestSize, "_Size", true));
     rows.push_back(sliderRow("direction", 0, 360, "_Direction"));
     return rows;
 }
@@ -63,9 +58,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     if (!representation)
         return {};
     const auto p = parameters();
-    const float length = boundedBlurReach(p->size, kMaximumSize) * effectsScalingOf(representation->object().get());
+    const float length = boundedBlurReach(p->size, kLargestSize) * effectsScalingOf(representation->object().get());
     MNFilterEffectPass::Variation variation;
-    variation.guard = boundedBlurReach(p->size, kMaximumSize);
+    variation.guard = boundedBlurReach(p->size, kLargestSize);
     variation.margin = [grow = 3.0f * length](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
     variation.firstSizeLimitFactor = 0.25;
     variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagWholeImageEffect;

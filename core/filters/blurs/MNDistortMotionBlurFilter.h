@@ -26,6 +26,15 @@ public:
     static constexpr std::array<FloatParameter, 2> kFloatParameters{
         {{"size", &Values::size}, {"direction", &Values::direction}}};
 
+    // The editors' ranges: decoding holds every number to them (a render holds the size as well).
+    static constexpr float kLargestSize = 100;
+    static void holdToEditorRanges(Values& v)
+    {
+        using MNFilterParameterSupport::numberWithinEditorRange;
+        v.size = numberWithinEditorRange(v.size, 0, kLargestSize);
+        v.direction = numberWithinEditorRange(v.direction, 0, 360);
+    }
+
     // Undoable setters reported under their keys; users of the style are marked dirty.
     float size() const { return parameterValue(&Values::size); }
     void setSize(float size) { setParameter("size", &Values::size, size); }

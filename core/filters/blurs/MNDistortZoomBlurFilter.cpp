@@ -39,13 +39,13 @@ void MNDistortZoomBlurFilter::
 {
     const auto p = parameters();
     newFilterRect = MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(
-        currentFilterRect, p->amount, p->centerX, p->centerY);
+        currentFilterRect, boundedBlurReach(p->amount, kLargestAmount), p->centerX, p->centerY);
 }
 
 platform::ValueArray MNDistortZoomBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("amount", 0, 30, "_Strength"));
+    rows.push_back(sliderRow("amount", 0, kLargestAmount, "_Strength"));
     rows.push_back(sliderRow("centerX", -1, 1, "_CenterX"));
     rows.push_back(sliderRow("centerY", -1, 1, "_CenterY"));
     return rows;
@@ -59,9 +59,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNDistor
     if (!representation)
         return {};
     const auto p = parameters();
-    const float amount = finiteOrZero(p->amount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
+    const float amount = boundedBlurReach(p->amount, kLargestAmount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
     MNFilterEffectPass::Variation variation;
-    variation.guard = p->amount;
+    variation.guard = amount;
     variation.margin = [amount, centerX, centerY](const platform::Rect& rect) {
         return MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(rect, amount, centerX, centerY);
     };

@@ -12,11 +12,6 @@
 
 using namespace MNBlurFilterSupport;
 
-namespace {
-// The editor's largest length, and the largest a render uses.
-constexpr float kMaximumSize = 100;
-} // namespace
-
 const platform::ClassInfo& MNMotionBlurFilter::classInfo()
 {
     static const platform::ClassInfo& info =
@@ -49,17 +44,17 @@ void MNMotionBlurFilter::
         const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
         const MNBaseObject& object) const
 {
-    const float grow = 3.0f * boundedBlurReach(size(), kMaximumSize) * object.effectsScaling();
+    const float grow = 3.0f * boundedBlurReach(size(), kLargestSize) * object.effectsScaling();
     newFilterRect = grownBy(currentFilterRect, double(grow));
 }
 
 platform::ValueArray MNMotionBlurFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("size", 0, kMaximumSize, "_Size", true));
+    rows.push_back(sliderRow("size", 0, kLargestSize, "_Size", true));
     rows.push_back(sliderRow("direction", 0, 360, "_Direction"));
     rows.push_back(colorRow());
-    rows.push_back(sliderRow("opacity", 0, 5, "_Opacity"));
+    rows.push_back(sliderRow("opacity", 0, kLargestOpacity, "_Opacity"));
     return rows;
 }
 
@@ -76,9 +71,9 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNMotion
     if (!representation || !color)
         return {};
     const float e = effectsScalingOf(representation->object().get());
-    const float length = boundedBlurReach(p->size, kMaximumSize) * e;
+    const float length = boundedBlurReach(p->size, kLargestSize) * e;
     MNFilterEffectPass::Variation variation;
-    variation.guard = boundedBlurReach(p->size, kMaximumSize);
+    variation.guard = boundedBlurReach(p->size, kLargestSize);
     variation.margin = [grow = 3.0f * length](const platform::Rect& rect) { return grownBy(rect, double(grow)); };
     variation.firstSizeLimitFactor = 0.25;
     variation.typeFlags = MNCompositorObjectRepresentationBasePlane::kTypeFlagGlow;
@@ -89,7 +84,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNMotion
         clamp->setValueForKey(platform::imaging::FilterVector{rgba[0], rgba[1], rgba[2], 1}, "inputMaxComponents");
         image->applyCIFilter(clamp);
         motionBlurImage(*image, double(length) * k, finiteOrZero(p->direction));
-        image->useCIFilterToSetAlphaValue(finiteOrZero(p->opacity));
+        image->useCIFilterToSetAlphaValue(MNFilterParameterSupport::numberWithinEditorRange(p->opacity, 0, kLargestOpacity));
     };
     return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
                          step);

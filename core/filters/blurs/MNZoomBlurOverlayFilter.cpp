@@ -45,17 +45,17 @@ void MNZoomBlurOverlayFilter::
 {
     const auto p = parameters();
     newFilterRect = MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(
-        currentFilterRect, p->amount, p->centerX, p->centerY);
+        currentFilterRect, boundedBlurReach(p->amount, kLargestAmount), p->centerX, p->centerY);
 }
 
 platform::ValueArray MNZoomBlurOverlayFilter::propertyEditDictionaries() const
 {
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("amount", 0, 30, "_Strength"));
+    rows.push_back(sliderRow("amount", 0, kLargestAmount, "_Strength"));
     rows.push_back(sliderRow("centerX", -1, 1, "_CenterX"));
     rows.push_back(sliderRow("centerY", -1, 1, "_CenterY"));
     rows.push_back(colorRow());
-    rows.push_back(sliderRow("opacity", 0, 5, "_Opacity"));
+    rows.push_back(sliderRow("opacity", 0, kLargestOpacity, "_Opacity"));
     return rows;
 }
 
@@ -72,7 +72,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNZoomBl
     if (!representation || !color)
         return {};
     MNFilterEffectPass::Variation variation;
-    const float amount = finiteOrZero(p->amount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
+    const float amount = boundedBlurReach(p->amount, kLargestAmount), centerX = finiteOrZero(p->centerX), centerY = finiteOrZero(p->centerY);
     variation.margin = [amount, centerX, centerY](const platform::Rect& rect) {
         return MNImageDescriptor::extentRectForZoomBlurForRectWithAmountAndCenterXAndCenterY(rect, amount, centerX, centerY);
     };
@@ -90,7 +90,7 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNZoomBl
         atop->setValueForKey(image->ciImage(), "inputBackgroundImage");
         image->applyCIFilter(atop);
         image->useCIFilterToZoomBlurImageWithAmountAndCenterXAndCenterY(amount, centerX, centerY);
-        image->useCIFilterToSetAlphaValue(finiteOrZero(p->opacity));
+        image->useCIFilterToSetAlphaValue(MNFilterParameterSupport::numberWithinEditorRange(p->opacity, 0, kLargestOpacity));
     };
     return runEffectPass(representation, contentsScale, compositor, dirtyContent, dirtyGeometry, renderingMode, variation,
                          step);

@@ -36,6 +36,19 @@ public:
                                                                      {"centerX", &Values::centerX},
                                                                      {"centerY", &Values::centerY}}};
 
+    // The editors' largest strength. What a render spends grows with it, so a render holds the
+    // strength to it, and decoding holds every number to its editor's range.
+    static constexpr float kLargestAmount = 30;
+    static constexpr float kLargestOpacity = 5;
+    static void holdToEditorRanges(Values& v)
+    {
+        using MNFilterParameterSupport::numberWithinEditorRange;
+        v.amount = numberWithinEditorRange(v.amount, 0, kLargestAmount);
+        v.centerX = numberWithinEditorRange(v.centerX, -1, 1);
+        v.centerY = numberWithinEditorRange(v.centerY, -1, 1);
+        v.opacity = numberWithinEditorRange(v.opacity, 0, kLargestOpacity);
+    }
+
     // Undoable setters reported under their keys; users of the style are marked dirty.
     float amount() const { return parameterValue(&Values::amount); }
     void setAmount(float amount) { setParameter("amount", &Values::amount, amount); }

@@ -129,9 +129,13 @@ platform::Path Filter::decorationPathForOutline(const PathPointer& outline, cons
         if (!walk || points < 2)
             continue;
         const Point* p = run->points();
+        // Windows are capped at the contour's length: measured once per contour, as the walk does.
         double runLength = 0;
-        for (std::int64_t i = 1; i < points; ++i)
-            runLength += std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+        for (std::int64_t i = 1; i < points; ++i) {
+            const double dx = p[i].x - p[i - 1].x;
+            const double dy = p[i].y - p[i - 1].y;
+            runLength += std::sqrt(float(dx * dx + dy * dy));
+        }
         pass.runLength = runLength;
         for (std::int64_t i = 1; i < points; ++i) {
             const double dx = p[i].x - p[i - 1].x;

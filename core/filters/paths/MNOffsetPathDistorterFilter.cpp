@@ -81,9 +81,9 @@ MNBasePathModifyingFilter::PathPointer MNOffsetPathDistorterFilter::
 {
     if (!path)
         return nullptr;
-    const auto values = parameterSnapshot();
-    const float delta = finite(values->strength) * MNFilterParameterSupport::effectsScalingOf(object);
+    const Values values = valuesWithinEditorRanges(*parameterSnapshot());
+    const float delta = finite(values.strength) * MNFilterParameterSupport::effectsScalingOf(object);
     const auto outline = path->createPathRefWithStrockedElementsAsPath();
     return MNPathDescriptor::create(HVPathsHelper::offsetPathByDeltaWithPathJoinMode(
-        outline ? *outline : platform::Path(), double(delta), values->pathJoinMode));
+        outline ? *outline : platform::Path(), double(delta), values.pathJoinMode));
 }

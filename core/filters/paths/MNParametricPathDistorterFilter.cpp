@@ -105,15 +105,25 @@ void MNParametricPathDistorterFilter::setBoolParameter(std::string_view key, boo
 
 // --- Render ----------------------------------------------------------------------------------------
 
+MNParametricPathDistorterFilter::Values
+MNParametricPathDistorterFilter::valuesWithinEditorRanges(Values values) const
+{
+    for (const Parameter& parameter : parameters())
+        if (parameter.floatField && parameter.editor == Editor::Slider)
+            values.*(parameter.floatField) = MNFilterParameterSupport::numberWithinEditorRange(
+                values.*(parameter.floatField), parameter.minimum, parameter.maximum);
+    return values;
+}
+
 MNBasePathModifyingFilter::PathPointer MNParametricPathDistorterFilter::
     alternatePathDescriptorOfPathPlaneWithBoundsOfAllPlanesToAlternateWithRenderingModeOfObject(
         const PathPointer& path, const PlanePointer&, const platform::Rect& bounds, std::int32_t,
         const MNBaseObject* object) const
 {
-    const auto values = parameterSnapshot();
+    const Values values = valuesWithinEditorRanges(*parameterSnapshot());
     const float scaling = MNFilterParameterSupport::effectsScalingOf(object);
     return distortedPathDescriptorWithCallbackAndInfo(
-        path, callbackName(*values), distortionInfoWithValuesAndEffectsScaling(*values, scaling), bounds);
+        path, callbackName(values), distortionInfoWithValuesAndEffectsScaling(values, scaling), bounds);
 }
 
 // --- Editors -------------------------------------------------------------------------------------
@@ -200,5 +210,6 @@ void MNParametricPathDistorterFilter::initWithCoder(platform::KeyedUnarchiver& c
             read.*(parameter.boolField) = coder.decodeBool(parameter.key);
         }
     }
+    read = valuesWithinEditorRanges(read);
     storeValues([&](Values& v) { v = read; });
 }

@@ -8,8 +8,10 @@
 // A member maps points with one of HVPathsHelper's mappings: it names the mapping and fills
 // the info with its parameters (sizes times the object's effects scaling, some clamped).
 //
-// Values from outside: a float that is not finite reads 0; a pop-up choice outside its titles
-// reads the member's default for a new filter (formulas only ever see a listed choice).
+// Values from outside: a float that is not finite reads 0, and every slider's value is held to
+// the slider's range (a crafted strength or length otherwise bends the outline into more lines
+// than memory holds); a pop-up choice outside its titles reads the member's default for a new
+// filter (formulas only ever see a listed choice). Renders hold the values to the same ranges.
 
 #include "core/filters/MNFilterParameterSnapshot.h"
 #include "core/filters/paths/MNBasePathDistorterFilter.h"
@@ -128,6 +130,8 @@ protected:
     void setFloatParameter(std::string_view key, float value);
     void setIntegerParameter(std::string_view key, std::int32_t value);
     void setBoolParameter(std::string_view key, bool value);
+    // The values with every slider's value held to the slider's range.
+    Values valuesWithinEditorRanges(Values values) const;
     // Stores without undo or report (a new filter's defaults).
     template <class Edit> void storeValues(Edit&& edit) { m_values.edit(std::forward<Edit>(edit)); }
 

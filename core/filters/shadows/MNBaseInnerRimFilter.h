@@ -3,11 +3,13 @@
 // What the inner shadows and glows share: a radius, an opacity and a blend mode (the shadows also
 // an offset, set by themselves), their class answers (planes over the content, always an image),
 // editor rows, the archive of the numbers and the rim pass. `Filter` is the concrete filter (it
-// lists its archived numbers as `kStoredNumbers`); `Base` the shadow base it stands on (with or
-// without a palette colour).
+// lists its archived numbers as `kStoredNumbers` and its radius editor's range as
+// `kSmallestRadius` ... `kLargestRadius`); `Base` the shadow base it stands on (with or without a
+// palette colour).
 
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/shadows/MNInnerRimPipeline.h"
 #include "core/filters/shadows/MNShadowFilterSupport.h"
 #include "core/model/MNBaseFilter.h"
@@ -71,12 +73,14 @@ public:
         if constexpr (kHasColor)
             this->encodeColor(coder);
     }
-    // Absent numbers, and numbers that are not numbers, read 0; no stored colour, no handle.
+    // Absent numbers, and numbers that are not numbers, read 0; every number is then held to its
+    // editor's range. No stored colour, no handle.
     void initWithCoder(platform::KeyedUnarchiver& coder) override
     {
         MNBaseFilter::initWithCoder(coder);
         Parameters read;
         this->decodeNumbers(coder, read, Filter::kStoredNumbers);
+        read = heldToEditorRanges(read);
         read.blendMode = coder.decodeInt32("blendMode");
         this->storeParameters([&](Parameters& p) { p = read; });
         if constexpr (kHasColor)
@@ -95,6 +99,21 @@ public:
 
 protected:
     using Number = typename Base::template StoredNumber<float>;
+    // The offset and opacity editors' largest values (offsets run from minus the largest).
+    static constexpr float kLargestOffset = 30;
+    static constexpr float kLargestOpacity = 5;
+
+    // The numbers as the editors can set them. Only a damaged or crafted file holds others, and a
+    // radius from one blurred for minutes over a picture as large as the size limits allow.
+    static Parameters heldToEditorRanges(Parameters p)
+    {
+        using MNFilterParameterSupport::numberWithinEditorRange;
+        p.radius = numberWithinEditorRange(p.radius, Filter::kSmallestRadius, Filter::kLargestRadius);
+        p.xOffset = numberWithinEditorRange(p.xOffset, -kLargestOffset, kLargestOffset);
+        p.yOffset = numberWithinEditorRange(p.yOffset, -kLargestOffset, kLargestOffset);
+        p.opacity = numberWithinEditorRange(p.opacity, 0, kLargestOpacity);
+        return p;
+    }
     // Whether the filter stands on the base with a palette colour.
     static constexpr bool kHasColor = std::is_base_of_v<MNColorHandleDelegate, Base>;
 
@@ -110,17 +129,17 @@ protected:
             initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
                 b, lo, hi, 0, 200, object.get()));
     }
-    // The rows of the numbers: radius (0 ... radiusMaximum), the offsets when asked, opacity.
-    platform::ValueArray numberRows(float radiusMinimum, float radiusMaximum, bool offsets, bool opacitySpaced) const
+    // The rows of the numbers: radius, the offsets when asked, opacity.
+    platform::ValueArray numberRows(bool offsets, bool opacitySpaced) const
     {
         using namespace MNShadowFilterSupport;
         auto rows = MNBaseFilter::propertyEditDictionaries();
-        rows.push_back(sliderRow("radius", radiusMinimum, radiusMaximum, "_Radius", {.length = true}));
+        rows.push_back(sliderRow("radius", Filter::kSmallestRadius, Filter::kLargestRadius, "_Radius", {.length = true}));
         if (offsets) {
-            rows.push_back(sliderRow("xOffset", -30, 30, "_XOffset", {.length = true}));
-            rows.push_back(sliderRow("yOffset", -30, 30, "_YOffset", {.length = true}));
+            rows.push_back(sliderRow("xOffset", -kLargestOffset, kLargestOffset, "_XOffset", {.length = true}));
+            rows.push_back(sliderRow("yOffset", -kLargestOffset, kLargestOffset, "_YOffset", {.length = true}));
         }
-        rows.push_back(sliderRow("opacity", 0, 5, "_Opacity", {.spacingBefore = opacitySpaced}));
+        rows.push_back(sliderRow("opacity", 0, kLargestOpacity, "_Opacity", {.spacingBefore = opacitySpaced}));
         return rows;
     }
 
@@ -140,7 +159,7 @@ protected:
     // silhouette; a shadow grows it by three scaled radii and composites the silhouette from the
     // image rectangle moved against its offset. `rimStep` gets the blur radius in points.
     MNInnerRimPipeline::PlaneList runRimPass(
-        const Parameters& p, bool glow, std::optional<float> effectiveOpacity,
+        const Parameters& stored, bool glow, std::optional<float> effectiveOpacity,
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode,
         std::function<MNInnerRimPipeline::ImagePointer(const MNInnerRimPipeline::ImagePointer&, double blurRadius,
@@ -149,9 +168,12 @@ protected:
     {
         if (!representation)
             return {};
+        // What a render spends grows with the radius: it is held to the editor's largest. Other
+        // numbers cost nothing whatever their size, and programs may set them beyond the editors.
+        const Parameters& p = stored;
         const auto finite = [](float v) { return v == v ? v : 0.f; };
         const float s = MNShadowFilterSupport::effectsScalingOf(representation->object().get());
-        const float radius = finite(p.radius);
+        const float radius = MNFilterParameterSupport::boundedBlurReach(p.radius, Filter::kLargestRadius);
         const float reach = radius * s;
         MNInnerRimPipeline::Hooks hooks;
         hooks.effectiveOpacity = effectiveOpacity;

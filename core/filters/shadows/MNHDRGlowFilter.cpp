@@ -3,6 +3,7 @@
 #include "core/compositor/MNCompositor.h"
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
 #include "core/compositor/MNCompositorObjectRepresentationBitmapPlane.h"
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/shadows/MNBlurredPlanePipeline.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
@@ -41,6 +42,41 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNHDRGlowFilter)
 
 namespace {
 
+// The editors' ranges. A decoded file and a render keep to them: a radius from a crafted file
+// otherwise blurs for minutes over a picture as large as the size limits allow.
+struct EditorRange {
+    float minimum;
+    float maximum;
+};
+constexpr EditorRange kFocusRange{0, 1};
+constexpr EditorRange kBiasRange{0.25f, 5};
+constexpr EditorRange kRadiusRange{1, 100};
+constexpr EditorRange kStrengthRange{0, 20};
+constexpr EditorRange kOpacityRange{0, 1};
+
+MNHDRGlowFilterParameters heldToEditorRanges(MNHDRGlowFilterParameters p)
+{
+    const auto held = [](float& value, EditorRange range) {
+        value = MNFilterParameterSupport::numberWithinEditorRange(value, range.minimum, range.maximum);
+    };
+    held(p.focusPercentage, kFocusRange);
+    held(p.bias, kBiasRange);
+    held(p.xRadius, kRadiusRange);
+    held(p.yRadius, kRadiusRange);
+    held(p.strength, kStrengthRange);
+    held(p.opacity, kOpacityRange);
+    return p;
+}
+
+// The radii as a render uses them: what it spends grows with them, so they are held to the
+// editor's largest; one not above 0 (or not a number) blurs nothing.
+MNHDRGlowFilterParameters radiiWithinReach(MNHDRGlowFilterParameters p)
+{
+    p.xRadius = MNFilterParameterSupport::boundedBlurReach(p.xRadius, kRadiusRange.maximum);
+    p.yRadius = MNFilterParameterSupport::boundedBlurReach(p.yRadius, kRadiusRange.maximum);
+    return p;
+}
+
 float finiteOrZero(float v)
 {
     return v == v ? v : 0.f;
@@ -61,7 +97,8 @@ void MNHDRGlowFilter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndRe
     const platform::Rect&, const platform::Rect& currentFilterRect, platform::Rect&, platform::Rect& newFilterRect,
     const MNBaseObject& object) const
 {
-    const auto p = parameters();
+    const auto held = radiiWithinReach(*parameters());
+    const auto* p = &held;
     newFilterRect = grownByRadii(currentFilterRect, p->xRadius, p->yRadius, effectsScalingOf(&object));
 }
 
@@ -85,12 +122,14 @@ platform::ValueArray MNHDRGlowFilter::propertyEditDictionaries() const
 {
     namespace Keys = MNPropertyDescriptionKeys;
     auto rows = MNBaseFilter::propertyEditDictionaries();
-    rows.push_back(sliderRow("focusPercentage", 0, 1, "_Focus"));
-    rows.push_back(sliderRow("bias", 0.25f, 5, "_ColorBias"));
-    rows.push_back(sliderRow("xRadius", 1, 100, "_XRadius", {.length = true, .spacingBefore = true}));
-    rows.push_back(sliderRow("yRadius", 1, 100, "_YRadius", {.length = true}));
-    rows.push_back(sliderRow("strength", 0, 20, "_Strength", {.spacingBefore = true}));
-    rows.push_back(sliderRow("opacity", 0, 1, "_Opacity"));
+    rows.push_back(sliderRow("focusPercentage", kFocusRange.minimum, kFocusRange.maximum, "_Focus"));
+    rows.push_back(sliderRow("bias", kBiasRange.minimum, kBiasRange.maximum, "_ColorBias"));
+    rows.push_back(sliderRow("xRadius", kRadiusRange.minimum, kRadiusRange.maximum, "_XRadius",
+                             {.length = true, .spacingBefore = true}));
+    rows.push_back(sliderRow("yRadius", kRadiusRange.minimum, kRadiusRange.maximum, "_YRadius", {.length = true}));
+    rows.push_back(sliderRow("strength", kStrengthRange.minimum, kStrengthRange.maximum, "_Strength",
+                             {.spacingBefore = true}));
+    rows.push_back(sliderRow("opacity", kOpacityRange.minimum, kOpacityRange.maximum, "_Opacity"));
     // The entry's index is the stored placement.
     auto placementRow = baseRow(MNPropertyEditorClassNames::kPopUpValueEditor, "placement", "_Placement", {});
     placementRow.emplace(Keys::kPopUpMenuTitles,
@@ -121,7 +160,8 @@ std::vector<std::shared_ptr<MNCompositorObjectRepresentationBasePlane>> MNHDRGlo
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode)
 {
-    const auto p = parameters();
+    const auto held = radiiWithinReach(*parameters());
+    const auto* p = &held;
     if (!representation || !(p->strength > 0.f))
         return {};
     // Glows drawn so far count (unlike for the other glows); shadows do not.
@@ -214,6 +254,7 @@ void MNHDRGlowFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     read.opacity = stored("opacity").value_or(read.opacity);
     read.placement = coder.decodeInt32("placement");
     read.blendMode = coder.decodeInt32("blendMode");
+    read = heldToEditorRanges(read);
     storeParameters([&](Parameters& q) { q = read; });
 }
 

@@ -103,7 +103,8 @@ public:
     // The numbers, then the base filter's keys.
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     // Older documents: "focus" (a percentage) and one "radius" for both directions. Absent or
-    // unreadable numbers read 0, except the bias and the opacity, which keep 1.
+    // unreadable numbers read 0, except the bias and the opacity, which keep 1; every number is
+    // then held to its editor's range (so an absent radius reads the smallest, 1).
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
     std::shared_ptr<platform::Object> copy() const override;
 

@@ -32,7 +32,7 @@ void MNInnerGlowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(const 
 
 platform::ValueArray MNInnerGlowFilter::propertyEditDictionaries() const
 {
-    auto rows = numberRows(1, 50, false, true);
+    auto rows = numberRows(false, true);
     rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Screen", 2}, {"_BlendMode_Add", 27}}));
     rows.push_back(colorRow(std::nullopt));
     return rows;

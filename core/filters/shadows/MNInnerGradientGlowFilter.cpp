@@ -40,7 +40,7 @@ void MNInnerGradientGlowFilter::assignDefaultValuesForNewlyCreatedFilterForObjec
 
 platform::ValueArray MNInnerGradientGlowFilter::propertyEditDictionaries() const
 {
-    auto rows = numberRows(0, 30, false, false);
+    auto rows = numberRows(false, false);
     rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Screen", 2}, {"_BlendMode_Add", 27}}));
     appendGradientRows(rows, true);
     return rows;

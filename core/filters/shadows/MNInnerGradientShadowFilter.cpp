@@ -42,7 +42,7 @@ void MNInnerGradientShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObj
 
 platform::ValueArray MNInnerGradientShadowFilter::propertyEditDictionaries() const
 {
-    auto rows = numberRows(0, 30, true, true);
+    auto rows = numberRows(true, true);
     rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
     appendGradientRows(rows, false);
     return rows;

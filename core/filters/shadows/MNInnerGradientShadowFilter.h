@@ -38,6 +38,10 @@ public:
         const std::shared_ptr<MNCompositorBaseObjectRepresentation>& representation, double contentsScale,
         MNCompositor& compositor, bool dirtyContent, bool dirtyGeometry, std::int32_t renderingMode) override;
 
+    // The radius editor's range, which decoded files and renders keep to.
+    static constexpr float kSmallestRadius = 0;
+    static constexpr float kLargestRadius = 30;
+
     // Archived in this order, before the blend mode, the points and the gradient.
     static constexpr std::array<Number, 4> kStoredNumbers{{{"radius", &Parameters::radius},
                                                           {"xOffset", &Parameters::xOffset},

@@ -35,7 +35,7 @@ void MNInnerShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(cons
 
 platform::ValueArray MNInnerShadowFilter::propertyEditDictionaries() const
 {
-    auto rows = numberRows(0, 30, true, true);
+    auto rows = numberRows(true, true);
     rows.push_back(blendModeRow({{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
     rows.push_back(colorRow(std::nullopt));
     return rows;

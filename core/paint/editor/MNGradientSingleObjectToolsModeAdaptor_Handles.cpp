@@ -13,6 +13,7 @@
 #include "core/paint/MNGradient.h"
 #include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 #include "core/paint/MNGradientStep.h"
+#include "platform/foundation/ChangeAnnouncement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,11 @@ void MNGradientSingleObjectToolsModeAdaptor::setSelectedGradientStep(const std::
 {
     if (step == m_selectedGradientStep)
         return;
-    m_selectedGradientStep = step;
+    {
+        // The gradient steps panel follows the selection by this key.
+        platform::ChangeAnnouncement announce(this, "selectedGradientStep");
+        m_selectedGradientStep = step;
+    }
     auto canvas = m_documentCanvasView.lock();
     if (!canvas)
         return;

@@ -573,7 +573,8 @@ TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
     auto* view = document->documentCanvasView();
-    for (std::int32_t mode : {7, 8, 9, 42}) {
+    // 10 (doodle) has no panel of its own here; 42 is no mode at all.
+    for (std::int32_t mode : {7, 8, 10, 42}) {
         SCOPED_TRACE(mode);
         auto object = std::make_shared<ToolsModeObject>();
         object->mode = mode;

@@ -5,11 +5,13 @@
 
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
+#include "tests/core/shadows/ShadowTestSupport.h"
 
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlane.h"
 #include "core/compositor/MNCompositorObjectRepresentationCombinePlanePlanesCommand.h"
 #include "core/filters/fills/MNInnerBevelFilter.h"
 #include "core/filters/fills/MNOuterBevelFilter.h"
+#include "core/filters/fills/MNReliefSupport.h"
 #include "core/filters/fills/MNShadedBorderFilter.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/filters/fills/MNShadedMaterialFilter.h"
@@ -18,8 +20,10 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
+#include "core/render/MNBaseDrawingContext.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace filltest;
 using CombinePlane = MNCompositorObjectRepresentationCombinePlane;
@@ -425,4 +429,120 @@ TEST(ShadedBorder, MapSizesSmoothingOlderWidthsAndTheUpdateSwitch)
     canvas.undo->endUndoGrouping();
     canvas.undo->undo();
     EXPECT_EQ(other->shadedMaterial(), first);
+}
+
+TEST(ShadedBorder, ACopyOwnsACopyOfTheMaterialAndEveryNumber)
+{
+    Canvas canvas;
+    auto disc = canvas.place<MNEllipseObject>({40, 40, 120, 120});
+    auto border = addedTo<MNShadedBorderFilter>(disc);
+    border->setBevelType(1);
+    border->setShadedMaterialRadius(0.6f);
+    border->setDistributionFactor(0.8f);
+    border->setRotation(45);
+    border->shadedMaterial()->lights()[0]->setBrightness(1.5f);
+    auto copy = platform::copyAs<MNShadedBorderFilter>(border);
+    ASSERT_TRUE(copy && copy->shadedMaterial());
+    for (const char* key : {"bevelType", "shadedMaterialRadius", "distributionFactor", "rotation"})
+        EXPECT_EQ(copy->valueForKey(key), border->valueForKey(key)) << key;
+    EXPECT_NE(copy->shadedMaterial(), border->shadedMaterial());
+    EXPECT_EQ(copy->shadedMaterial()->superObjectForChangeManager(), copy);
+    ASSERT_EQ(copy->shadedMaterial()->lights().size(), 1u);
+    EXPECT_EQ(copy->shadedMaterial()->lights()[0]->brightness(), 1.5f);
+    copy->shadedMaterial()->lights()[0]->setBrightness(0.25f);
+    EXPECT_EQ(border->shadedMaterial()->lights()[0]->brightness(), 1.5f) << "editing the copy leaves the original";
+}
+
+TEST(Reliefs, NumbersAreReportedForTheTimelineWhileTypesSurfacesAndModesOnlyUndo)
+{
+    using Target = std::function<std::shared_ptr<platform::Object>(const std::shared_ptr<MNBaseObject>&)>;
+    const Target inner = [](const std::shared_ptr<MNBaseObject>& o) { return addedTo<MNInnerBevelFilter>(o); };
+    const Target fill = [](const std::shared_ptr<MNBaseObject>& o) { return addedTo<MNShadedMaterialFilter>(o); };
+    const Target border = [](const std::shared_ptr<MNBaseObject>& o) { return addedTo<MNShadedBorderFilter>(o); };
+    const Target light = [](const std::shared_ptr<MNBaseObject>& o) {
+        return std::static_pointer_cast<platform::Object>(addedTo<MNShadedMaterialFilter>(o)->shadedMaterial()->lights()[0]);
+    };
+    struct Row {
+        const char* what;
+        Target target;
+        const char* key;
+        platform::Value value;
+        bool reported;
+    };
+    const std::vector<Row> rows{
+        {"inner bevel", inner, "bevelType", platform::Value(std::int32_t(1)), false},
+        {"inner bevel", inner, "lightAngle", platform::Value(90.0f), true},
+        {"inner bevel", inner, "lightHeight", platform::Value(30.0f), true},
+        {"inner bevel", inner, "radius", platform::Value(0.2f), true},
+        {"shaded fill", fill, "bevelType", platform::Value(std::int32_t(1)), false},
+        {"shaded fill", fill, "surface", platform::Value(std::int32_t(3)), false},
+        {"shaded fill", fill, "radius", platform::Value(0.3f), true},
+        {"shaded fill", fill, "rotation", platform::Value(200.0f), true},
+        {"shaded fill", fill, "surfaceStrength", platform::Value(0.9f), true},
+        {"shaded border", border, "bevelType", platform::Value(std::int32_t(1)), false},
+        {"shaded border", border, "shadedMaterialRadius", platform::Value(0.5f), true},
+        {"shaded border", border, "distributionFactor", platform::Value(0.1f), true},
+        {"light", light, "brightness", platform::Value(1.8f), true},
+        {"light", light, "focus", platform::Value(2.0f), true},
+        {"light", light, "mode", platform::Value(std::int32_t(1)), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + " " + row.key);
+        Canvas canvas;
+        auto reports = std::make_shared<shadowtest::ChangeReports>();
+        canvas.container->changeManager()->addDelegate(reports);
+        auto rect = canvas.place<MNRectObject>({30, 30, 120, 80});
+        const auto target = row.target(rect);
+        canvas.undo->removeAllActions();
+        reports->keys.clear();
+        const platform::Value before = target->valueForKey(row.key);
+        canvas.undo->beginUndoGrouping();
+        ASSERT_TRUE(target->setValueForKey(row.value, row.key));
+        canvas.undo->endUndoGrouping();
+        EXPECT_EQ(target->valueForKey(row.key), row.value);
+        const std::vector<std::string> expected =
+            row.reported ? std::vector<std::string>{row.key, row.key} : std::vector<std::string>{};
+        EXPECT_EQ(reports->keys, expected);
+        ASSERT_TRUE(canvas.undo->undo());
+        EXPECT_EQ(target->valueForKey(row.key), before);
+        ASSERT_TRUE(canvas.undo->redo());
+        EXPECT_EQ(target->valueForKey(row.key), row.value);
+        canvas.container->changeManager()->removeDelegate(reports);
+    }
+}
+
+TEST(Reliefs, PixelAlignedPassesSnapToWholePointsAndCompositeThroughCairo)
+{
+    Canvas canvas;
+    auto rect = canvas.place<MNRectObject>({20.8, 20.8, 100, 60});
+    auto bevel = addedTo<MNInnerBevelFilter>(rect);
+    auto fill = addedTo<MNShadedMaterialFilter>(rect);
+    struct Case {
+        std::int32_t optimizationMode, renderingMode;
+        double grid;
+        std::int32_t contextType;
+    };
+    // At contents scale 2 the planes snap to half points, when pixel-aligned to whole points.
+    for (const Case c : {Case{1, Plane::kRenderingModeFull, 2, MNBaseDrawingContext::kTypeAccelerated},
+                         Case{1, Plane::kRenderingModePixelAligned, 1, MNBaseDrawingContext::kTypeCoreGraphics},
+                         Case{0, Plane::kRenderingModeFull, 2, MNBaseDrawingContext::kTypeCoreGraphics}}) {
+        SCOPED_TRACE(std::to_string(c.optimizationMode) + " " + std::to_string(c.renderingMode));
+        auto compositor = canvas.compositor(c.optimizationMode, c.renderingMode);
+        compositor->setContentsScale(2);
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        EXPECT_EQ(MNReliefSupport::compositeContextTypeForCompositor(*compositor), c.contextType);
+        for (const platform::Object* filter : {static_cast<const platform::Object*>(bevel.get()), static_cast<const platform::Object*>(fill.get())}) {
+            auto bitmap = planeOf<BitmapPlane>(*compositor, rect, *filter);
+            ASSERT_TRUE(bitmap && bitmap->imageDescriptor());
+            const platform::Rect r = bitmap->rect();
+            EXPECT_LE(r.origin.x, 20.8);
+            EXPECT_GE(r.origin.x + r.size.width, 120.8);
+            for (double edge : {r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height})
+                EXPECT_EQ(edge * c.grid, std::round(edge * c.grid)) << edge;
+            if (c.grid == 2) {
+                EXPECT_NE(r.origin.x, std::round(r.origin.x)) << "half points, not whole ones, at scale 2";
+            }
+        }
+        compositor->teardown();
+    }
 }

@@ -13,6 +13,7 @@
 #include "core/filters/fills/MNShadedMaterialLight.h"
 #include "core/helpers/HVColorHelper.h"
 #include "core/helpers/HVNormalValue.h"
+#include "core/helpers/ProcessRandom.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -219,6 +220,28 @@ TEST(ShadedMaterial, AddingALightPostsOneNotificationAndOneUndoStepUndoneExactly
     EXPECT_EQ(edited->focus(), MNShadedMaterialLight::kLargestFocus);
     edited->setBrightness(NAN);
     EXPECT_EQ(edited->brightness(), 1.7f);
+}
+
+TEST(ShadedMaterial, ANewLightPointsOutOfTheDomeFromTheProcessWideGeneratorAndLeavesTheCLibrarysAlone)
+{
+    auto material = MNShadedMaterial::create();
+    ProcessRandom::seed(2024);
+    const float x = float(ProcessRandom::next() % 100) * 0.01f - 0.5f;
+    const float y = float(ProcessRandom::next() % 100) * 0.01f - 0.5f;
+    const float z = 1 - (x * x + y * y);
+    const float length = std::sqrt(x * x + y * y + z * z);
+    ProcessRandom::seed(2024);
+    std::srand(99);
+    const int next = std::rand();
+    std::srand(99);
+    const auto made = MNShadedMaterialLight::create(material);
+    EXPECT_EQ(std::rand(), next) << "the C library's sequence is untouched";
+    ASSERT_TRUE(made->normal());
+    // Normalised to within the fast reciprocal square root's error.
+    EXPECT_NEAR(made->normal()->x(), x / length, 2e-3);
+    EXPECT_NEAR(made->normal()->y(), y / length, 2e-3);
+    EXPECT_NEAR(made->normal()->z(), z / length, 2e-3);
+    EXPECT_GT(made->normal()->z(), 0.4f) << "from the front half of the dome";
 }
 
 TEST(ShadedMaterial, TheBackgroundIsEditedThroughItsDescriptionKeyAndTheMaterialIsNamed)

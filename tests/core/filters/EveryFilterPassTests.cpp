@@ -16,12 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace filltest;
@@ -232,9 +235,37 @@ std::vector<BadNumber> badNumbers()
         {"+1e30", real(1e30)},
         {"-1e30", real(-1e30)},
         {"+infinity", real(std::numeric_limits<double>::infinity())},
+        {"-infinity", real(-std::numeric_limits<double>::infinity())},
         {"+2^62", integer(std::int64_t(1) << 62)},
         {"-2^62", integer(-(std::int64_t(1) << 62))},
     };
+}
+
+// Every class name of the catalogue, in its order.
+std::vector<std::string> catalogueClassNames()
+{
+    std::vector<std::string> names;
+    for (const auto& row : MNBaseFilter::filterCatalogueRows())
+        names.emplace_back(row.className);
+    return names;
+}
+
+// A field of this process's status in kilobytes ("VmRSS:" now, "VmHWM:" the peak since the last
+// reset), or 0 where the system does not tell.
+long residentKilobytes(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::strtol(line.c_str() + field.size(), nullptr, 10);
+    return 0;
+}
+
+// Starts the peak resident size again from the current one.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 } // namespace
@@ -299,51 +330,55 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
     EXPECT_GT(keysChecked, 100);
 }
 
-// Families that landed after the extreme numbers were last fed to every class: at least the inner
-// gradient glow still renders a crafted radius for minutes into gigabytes. They join this test once
-// their numbers are held to their editors' ranges at use, as the blurs and shadows now are.
-const std::set<std::string> kAwaitingBoundedNumbers{
-    "MNInnerShadowFilter", "MNInnerGlowFilter", "MNInnerGradientShadowFilter", "MNInnerGradientGlowFilter",
-    "MNHDRGlowFilter", "MNFillWithEmbeddedDocumentFilter", "MNEmbeddedDocumentBorderFilter", "MNInnerBevelFilter",
-    "MNOuterBevelFilter", "MNShadedMaterialFilter", "MNShadedBorderFilter", "MNPinchPathDistorterFilter",
-    "MNWavePathDistorterFilter", "MNOffsetPathDistorterFilter", "MNEdgePinchPathDistorterFilter",
-    "MNSheerPathDistorterFilter", "MNBarrelPathDistorterFilter", "MNRoofPathDistorterFilter",
-    "MNBridgePathDistorterFilter", "MNDiamondPathDistorterFilter", "MNSideBarrelPathDistorterFilter",
-    "MNCirclePathDistorterFilter", "MNFreeformPathDistorterFilter"};
+// What one render may cost at most, whatever numbers a damaged or crafted file holds. A hang guard,
+// not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held to
+// their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
+// 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
+// guard leaves room for a machine shared by many builds.
+constexpr double kRenderSecondsAtMost = 10.0;
+constexpr long kRenderKilobytesAtMost = 256 * 1024;
 
-TEST(EveryFilterClass, ReadsRendersAndSavesAgainWhateverNumbersItsArchiveHolds)
+// One test per catalogue row, so a class that fails is named by the test that fails.
+class AnyNumbersInItsArchive : public testing::TestWithParam<std::string> {};
+
+TEST_P(AnyNumbersInItsArchive, ReadRenderWithinASecondAndAQuarterGigabyteAndSaveAgain)
 {
-    for (const auto& filterClass : presentFilterClasses()) {
-        if (kAwaitingBoundedNumbers.count(filterClass.name()))
-            continue;
-        SCOPED_TRACE(filterClass.name());
-        std::optional<platform::ValueData> bytes;
-        {
-            Canvas canvas({300, 200});
-            auto filter = addedToRectangle(canvas, filterClass);
-            ASSERT_TRUE(filter);
-            bytes = archived(filter);
-        }
-        ASSERT_TRUE(bytes);
-        auto table = archiveTable(*bytes);
-        ASSERT_TRUE(table) << "the archive has a root object";
-        for (const auto& key : numericKeys(*table)) {
-            for (const auto& bad : badNumbers()) {
-                SCOPED_TRACE(key + " " + bad.name);
-                auto read = unarchived(withNumber(*table, key, bad.value), filterClass.name());
-                if (!read)
-                    continue; // refusing the filter cleanly is an answer too
-                Canvas canvas({200, 200});
-                auto rect = canvas.place<MNRectObject>({{50, 50}, {100, 100}});
-                Canvas::addFilter(rect, read);
-                const auto start = std::chrono::steady_clock::now();
-                const platform::Image image = canvas.render(0, 1);
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                // A hang guard, not a speed figure: an unbounded number shows as minutes, not seconds.
-                EXPECT_LT(seconds, 20.0);
-                EXPECT_FALSE(image.isNull()) << "the canvas still draws";
-                EXPECT_TRUE(archived(read)) << "saves again";
-            }
+    const auto filterClass = MNFilterClass::named(GetParam());
+    if (!filterClass)
+        GTEST_SKIP() << GetParam() << " is not in the program yet";
+    std::optional<platform::ValueData> bytes;
+    {
+        Canvas canvas({300, 200});
+        auto filter = addedToRectangle(canvas, filterClass);
+        ASSERT_TRUE(filter);
+        bytes = archived(filter);
+    }
+    ASSERT_TRUE(bytes);
+    auto table = archiveTable(*bytes);
+    ASSERT_TRUE(table) << "the archive has a root object";
+    const auto keys = numericKeys(*table);
+    for (const auto& key : keys) {
+        for (const auto& bad : badNumbers()) {
+            SCOPED_TRACE(key + " " + bad.name);
+            auto read = unarchived(withNumber(*table, key, bad.value), filterClass.name());
+            if (!read)
+                continue; // refusing the filter cleanly is an answer too
+            Canvas canvas({200, 200});
+            auto rect = canvas.place<MNRectObject>({{50, 50}, {100, 100}});
+            Canvas::addFilter(rect, read);
+            const long residentBefore = residentKilobytes("VmRSS:");
+            resetPeakResident();
+            const auto start = std::chrono::steady_clock::now();
+            const platform::Image image = canvas.render(0, 1);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const long grown = residentKilobytes("VmHWM:") - residentBefore;
+            EXPECT_LT(seconds, kRenderSecondsAtMost);
+            EXPECT_LT(grown, kRenderKilobytesAtMost) << "kilobytes taken while rendering";
+            EXPECT_FALSE(image.isNull()) << "the canvas still draws";
+            EXPECT_TRUE(archived(read)) << "saves again";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFilterClass, AnyNumbersInItsArchive, testing::ValuesIn(catalogueClassNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -479,6 +480,108 @@ TEST(FilterCatalogue, GroupingByPrincipalCategory)
 TEST(FilterCatalogue, PrincipalCategoriesOfferedInTheInterfaceOrder)
 {
     EXPECT_EQ(MNBaseFilter::principalFilterCategoryEnumNumbers(), (std::vector<std::int32_t>{0, 1, 4, 3, 2, 6}));
+}
+
+// --- The real classes ------------------------------------------------------------------------------
+
+MNFilterClass real(std::string_view name)
+{
+    return MNFilterClass::named(name);
+}
+
+TEST(FilterCatalogue, EveryNameResolvesSoNoObjectsGivesAllEightySevenInTableOrder)
+{
+    const auto missing = MNBaseFilter::unresolvedCatalogueClassNames();
+    if (!missing.empty()) {
+        std::string list;
+        for (const auto& name : missing)
+            list += " " + name;
+        GTEST_SKIP() << missing.size() << " catalogue classes are still to land:" << list;
+    }
+    std::vector<std::string> table;
+    for (const auto& row : MNBaseFilter::filterCatalogueRows())
+        table.emplace_back(row.className);
+    EXPECT_EQ(names(MNBaseFilter::filterClassesForObjects(Entries{})), table);
+}
+
+TEST(FilterCatalogue, RealObjectsWithoutPathPlanesOrOutlineLoseTheRealDistortersOrGenerators)
+{
+    Canvas canvas;
+    auto rect = canvas.addRect();
+    auto image = std::make_shared<MNImageObject>();
+    image->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas.container, std::nullopt);
+    auto page = std::make_shared<MNPDFObject>();
+    page->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas.container, std::nullopt);
+
+    const auto all = MNBaseFilter::catalogueFilterClasses();
+    std::set<std::string> distorters;
+    std::set<std::string> generators;
+    for (const auto& filterClass : all) {
+        if (filterClass->filterRequiresPathPlanesOnly())
+            distorters.insert(filterClass.name());
+        if (filterClass->filterRequiresEducatedGuessAboutFinalOutlineOfObject())
+            generators.insert(filterClass.name());
+    }
+    // Every distorter of the table needs path planes; every generator of it that draws along the
+    // outline needs an estimate of it.
+    for (const auto& filterClass : all) {
+        SCOPED_TRACE(filterClass.name());
+        if (filterClass->principalCategory() == 6) {
+            EXPECT_TRUE(distorters.contains(filterClass.name()));
+        }
+    }
+    ASSERT_FALSE(distorters.empty());
+
+    const auto forRect = names(MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{rect}));
+    for (const auto& name : distorters) {
+        EXPECT_NE(std::find(forRect.begin(), forRect.end(), name), forRect.end()) << name << " is offered for a shape";
+    }
+    const auto forImage = names(MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{image}));
+    const auto forPage = names(MNBaseFilter::filterClassesForObjects(MNBaseFilter::CatalogueObjects{page}));
+    for (const auto& name : forImage) {
+        EXPECT_FALSE(distorters.contains(name)) << name << " is offered for a picture";
+    }
+    for (const auto& name : forPage) {
+        EXPECT_FALSE(distorters.contains(name)) << name << " is offered for a PDF page";
+        EXPECT_FALSE(generators.contains(name)) << name << " is offered for a PDF page";
+    }
+    // The picture keeps what needs only an outline estimate.
+    for (const auto& name : generators) {
+        if (!distorters.contains(name) && std::find(forRect.begin(), forRect.end(), name) != forRect.end()) {
+            EXPECT_NE(std::find(forImage.begin(), forImage.end(), name), forImage.end()) << name;
+        }
+    }
+}
+
+TEST(FilterCatalogue, RealClassesCompareAndGroupByTheirCategories)
+{
+    struct Case {
+        std::vector<const char*> classes;
+        bool same;
+    };
+    const Case cases[] = {
+        {{"MNColorBorderFilter", "MNGradientBorderFilter"}, true},
+        {{"MNGaussianBlurFilter", "MNMotionBlurFilter"}, true},
+        {{"MNShadowFilter", "MNGlowFilter"}, false},
+    };
+    for (const auto& c : cases) {
+        FilterClassList classes;
+        for (const char* name : c.classes) {
+            ASSERT_TRUE(real(name)) << name;
+            classes.push_back(real(name));
+        }
+        EXPECT_EQ(MNBaseFilter::areAllFilterClassesOfSameCategory(classes), c.same) << c.classes[0] << " with " << c.classes[1];
+    }
+
+    const auto groups = MNBaseFilter::groupedFilterClassDictionariesWithCategoryNamesAndOrder(
+        {real("MNGaussianBlurFilter"), real("MNHueAdjustFilter"), real("MNMotionBlurFilter")});
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].nameKey, text("_Blur"));
+    EXPECT_EQ(groups[0].sortOrder, 0);
+    EXPECT_EQ(names(groups[0].classes), (std::vector<std::string>{"MNGaussianBlurFilter", "MNMotionBlurFilter"}));
+    EXPECT_EQ(groups[1].nameKey, text("_Color"));
+    EXPECT_EQ(groups[1].sortOrder, 1);
+    EXPECT_EQ(names(groups[1].classes), (std::vector<std::string>{"MNHueAdjustFilter"}));
 }
 
 // --- Documents -----------------------------------------------------------------------------------------

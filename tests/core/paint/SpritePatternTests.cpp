@@ -4,6 +4,7 @@
 // archives and copies; numbers a document may carry are held within their ranges.
 
 #include "core/helpers/HVColorHelper.h"
+#include "core/helpers/HVImageHelper.h"
 #include "core/helpers/HVPathsHelper.h"
 #include "core/paint/MNBaseColoredSpriteBasedGeneratedPattern.h"
 #include "core/paint/MNClipartGeneratedPattern.h"
@@ -674,7 +675,15 @@ TEST(SpriteEditorRows, EveryKindListsItsRowsInOrderWithTheirLimitsAndEveryKeyRes
         const auto rows = pattern->propertyEditDictionaries();
         EXPECT_EQ(*rows[1].asDictionary()->at(Keys::kValueEnabledKey).asString(), "isInRandomPositionMode");
         EXPECT_EQ(*rows[7].asDictionary()->at(Keys::kValueEnabledKey).asString(), "isInStrokePathMode");
-        EXPECT_EQ(rows[6].asDictionary()->at(Keys::kPopUpMenuIconImages).asArray()->size(), 2u);
+        const auto* icons = rows[6].asDictionary()->at(Keys::kPopUpMenuIconImages).asArray();
+        ASSERT_TRUE(icons);
+        ASSERT_EQ(icons->size(), 2u);
+        for (const auto& icon : *icons) {
+            const auto name = icon.asString();
+            ASSERT_TRUE(name);
+            EXPECT_FALSE(HVImageHelper::platformImageFromPNGNamedConfiguredAsTemplate(*name, true).isNull())
+                << *name << " is a template image of the core resources";
+        }
         pattern->teardown();
     }
 }

@@ -336,11 +336,12 @@ TEST(DistorterModel, OffsetGrowsAndShrinksTheOutlineWithTheChosenCorners)
         EXPECT_EQ(grown->pathRef()->containsPoint(Point(-9.5, -9.5)), c.cornerCovered);
     }
 
-    // An offset the integer grid cannot hold leaves nothing rather than garbage.
+    // An offset beyond the editor's largest (100 points) grows the outline by the largest only,
+    // never into numbers the integer grid cannot hold.
     offset->setStrength(3.0e30f);
     auto huge =
         offset->alternatePathDescriptorOfPathPlaneWithBoundsOfAllPlanesToAlternateWithRenderingModeOfObject(
             square, nullptr, Rect(0, 0, 100, 100), 0, nullptr);
-    ASSERT_TRUE(huge);
-    EXPECT_TRUE(huge->isEmpty());
+    ASSERT_TRUE(huge && !huge->isEmpty());
+    EXPECT_NEAR(huge->boundsOfPath().size.width, 100 + 2 * 100, 0.5);
 }

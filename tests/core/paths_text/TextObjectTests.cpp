@@ -258,8 +258,9 @@ TEST_F(TextObjectTest, EveryDescribedKeyResolvesOnItsTarget)
     expectKeysResolveOnTheirTargets(box->customPropertyEditDictionaries(), *box);
     objectstest::View view;
     auto mode = object->textObjectAlignLettersToObjectSingleObjectsToolsMode();
-    expectKeysResolveOnTheirTargets(
-        mode->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(view), *mode);
+    const auto descriptions = mode->customPropertyEditDictionaryForSingleObjectEditSelectionInCanvas(view);
+    ASSERT_TRUE(descriptions);
+    expectKeysResolveOnTheirTargets(*descriptions, *mode);
 }
 
 } // namespace

@@ -137,8 +137,9 @@ TEST(HDRGlow, HugeRadiiLowerTheScaleAndUseAtMost1024Taps)
     EXPECT_DOUBLE_EQ(MNHDRGlowFilter::contentsScaleForImageRectWithContentsScaleReducedQuality(Rect(0, 0, 100, 100), 2, true), 2)
         << "small images keep their scale";
 
-    // Through the compositor: an x radius of 600 points at scale 1 makes a plane within the
-    // limits; radii without end make none.
+    // Through the compositor: an x radius of 600 points (beyond the editor's largest, 100) reaches
+    // as far as the largest and makes a plane within the limits; a radius without end reaches
+    // nowhere.
     Scene scene;
     scene.glow->setXRadius(600);
     scene.glow->setYRadius(0);
@@ -147,13 +148,15 @@ TEST(HDRGlow, HugeRadiiLowerTheScaleAndUseAtMost1024Taps)
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
     auto plane = scene.plane(*compositor);
     ASSERT_TRUE(plane);
-    EXPECT_EQ(plane->rect().size.width, 62 + 2 * 2 * 600);
+    EXPECT_EQ(plane->rect().size.width, 62 + 2 * 2 * 100);
     EXPECT_EQ(plane->rect().size.height, 62) << "no vertical reach: no taps, no division";
     ASSERT_TRUE(plane->imageDescriptor());
     EXPECT_LE(plane->imageDescriptor()->size().width, largest.width / 4);
     scene.glow->setXRadius(INFINITY);
     compositor->rebuildAndRenderObjectRepresentationsSynchronously();
-    EXPECT_FALSE(scene.plane(*compositor));
+    plane = scene.plane(*compositor);
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(plane->rect().size.width, 62);
     compositor->teardown();
 }
 

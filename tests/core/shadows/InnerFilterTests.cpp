@@ -421,7 +421,18 @@ TEST(InnerFilters, IncompleteAndOddArchivesReadTheAbsentValues)
              c.encodeFloat(8, "xRadius");
              c.encodeFloat(NAN, "focus");
          },
-         0, 8, 0, 1, 1, 0},
+         // The absent vertical radius reads 0, held to the editor's smallest.
+         0, 8, 1, 1, 1, 0},
+        {[](platform::KeyedArchiver& c) {
+             c.encodeFloat(1e30f, "xRadius");
+             c.encodeFloat(-5, "yRadius");
+             c.encodeFloat(1e30f, "bias");
+             c.encodeFloat(-1, "focusPercentage");
+             c.encodeFloat(1e30f, "strength");
+             c.encodeFloat(7, "opacity");
+         },
+         // A damaged file's numbers are held to the editors' ranges.
+         0, 100, 1, 5, 1, 20},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

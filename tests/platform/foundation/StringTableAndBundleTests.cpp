@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include "support/SourceTree.h"
 
@@ -176,4 +180,29 @@ TEST(Bundle, ShippedCoreBundleIsFoundFromTheTestEnvironment)
     else
         unsetenv("MONDREL_RESOURCES_DIR");
     EXPECT_FALSE(searched.empty());
+}
+
+// Tables grow in parallel branches: a key added twice with different texts would show whichever
+// line the parser meets last, so a merge could silently change a label.
+TEST(ShippedStringTables, GiveEveryKeyOneText)
+{
+    const std::regex entry(R"(^\s*\"((?:[^\"\\]|\\.)*)\"\s*=\s*\"((?:[^\"\\]|\\.)*)\"\s*;)");
+    std::size_t tables = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(MONDREL_RESOURCES_DIR)) {
+        if (file.path().extension() != ".strings")
+            continue;
+        ++tables;
+        std::ifstream in(file.path());
+        std::map<std::string, std::string> texts;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (!std::regex_search(line, match, entry))
+                continue;
+            const auto [it, added] = texts.emplace(match[1].str(), match[2].str());
+            EXPECT_TRUE(added || it->second == match[2].str())
+                << file.path() << ": \"" << match[1] << "\" is \"" << it->second << "\" and \"" << match[2] << "\"";
+        }
+    }
+    EXPECT_GT(tables, 0u);
 }

@@ -1,0 +1,85 @@
+// The filter gallery drawn whole: every catalogue class on its own star, in catalogue order, at
+// scale 2, written for a person to look at. Each tile must show its filter: a filter added with
+// its defaults that leaves its star looking like the plain filled star, or draws nothing at all,
+// has lost its defaults or its render.
+
+#include "tests/core/filters/FilterGallery.h"
+#include "tests/core/fills/FillTestSupport.h"
+
+#include "core/compositor/MNCompositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kScale = 2;
+
+platform::Image rendered(const filtergallery::Gallery& gallery)
+{
+    auto compositor = MNCompositor::create(gallery.canvas, nullptr, 0);
+    compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
+    auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(kScale);
+    compositor->teardown();
+    return image ? image->createCGImageRef().convertedToBGRA() : platform::Image();
+}
+
+struct TileLook {
+    double painted = 0;    // share of the tile's pixels with any alpha
+    double difference = 0; // mean absolute byte difference from the plain star, 0 ... 255 (a thin
+                           // band beneath the star moves it by about 0.1)
+};
+
+// Tile `index` of the gallery picture against the same tile of the plain picture (pixel rows
+// counted from the top, as the picture's bytes run).
+TileLook lookAt(const platform::Image& picture, const platform::Image& plain, std::size_t index)
+{
+    const int side = int(filtergallery::kTile * kScale);
+    const int left = int(index % filtergallery::kColumns) * side;
+    const int top = int(index / filtergallery::kColumns) * side;
+    std::uint64_t painted = 0;
+    std::uint64_t difference = 0;
+    for (int y = top; y < top + side; ++y) {
+        const std::uint8_t* a = picture.data() + std::size_t(y) * picture.bytesPerRow();
+        const std::uint8_t* b = plain.data() + std::size_t(y) * plain.bytesPerRow();
+        for (int x = left * 4; x < (left + side) * 4; ++x) {
+            difference += std::uint64_t(std::abs(int(a[x]) - int(b[x])));
+            if (x % 4 == 3)
+                painted += a[x] != 0;
+        }
+    }
+    const double pixels = double(side) * side;
+    return {double(painted) / pixels, double(difference) / (pixels * 4)};
+}
+
+} // namespace
+
+TEST(FilterGallery, EveryClassShowsOnItsOwnStarInCatalogueOrder)
+{
+    const auto gallery = filtergallery::makeGallery();
+    ASSERT_EQ(gallery.classNames.size(), MNBaseFilter::filterCatalogueRows().size());
+    const platform::Image picture = rendered(gallery);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), int(filtergallery::kColumns * filtergallery::kTile * kScale));
+    EXPECT_EQ(picture.height(), int(gallery.rows * filtergallery::kTile * kScale));
+    filltest::writeForALook(picture, "/tmp/mondrel-filter-gallery.png");
+
+    const auto plain = filtergallery::makeGallery(false);
+    const platform::Image plainPicture = rendered(plain);
+    ASSERT_EQ(plainPicture.width(), picture.width());
+    ASSERT_EQ(plainPicture.height(), picture.height());
+    filltest::writeForALook(plainPicture, "/tmp/mondrel-filter-gallery-plain.png");
+
+    for (std::size_t i = 0; i < gallery.classNames.size(); ++i) {
+        if (!MNFilterClass::named(gallery.classNames[i]))
+            continue;
+        SCOPED_TRACE(gallery.classNames[i]);
+        const TileLook look = lookAt(picture, plainPicture, i);
+        EXPECT_GT(look.painted, 0.05) << "the tile shows its star";
+        EXPECT_GT(look.difference, 0.02) << "the filter changes how its star looks";
+    }
+}
