@@ -3,12 +3,16 @@
 
 #include "DocumentCommandsTestSupport.h"
 
+#include "app/inspector/AssignedLabelValueEditor.h"
+#include "app/inspector/BaseValueEditor.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/GridConfigurationWidget.h"
 #include "app/inspector/LabelsSelectionListView.h"
 #include "app/inspector/LabelsSelectionTableModel.h"
 #include "app/inspector/PreviouslyUsedSmartGrids.h"
 #include "app/inspector/PropertyEditorView.h"
+#include "app/inspector/PropertyEditorViewPopUpButton.h"
 #include "app/inspector/SnappingConfigurationWidget.h"
 #include "app/panels/ButtonBar.h"
 #include "app/panels/ButtonBarItem.h"
@@ -28,6 +32,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -35,6 +40,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -303,6 +309,39 @@ TEST_F(CanvasSettingsWidgets, TheLabelsWidgetsEditButtonOpensTheSheetOnItsWindow
     EXPECT_EQ(openSheet(*second), nullptr);
     ASSERT_TRUE(openSheet(*first));
     EXPECT_EQ(openSheet(*first)->objectsContainer(), first->activeObjectsContainer());
+}
+
+TEST_F(CanvasSettingsWidgets, TheLabelEditorsEditItemOpensTheSheetOnItsOwnWindow)
+{
+    auto first = newDocument();
+    auto second = newDocument();
+    const auto setup = labelCanvas(*first);
+    first->documentCanvasView()->setSelectedObjects({setup.first});
+    pump(0.2);
+    // The inspector's label editor of the selected object.
+    AssignedLabelValueEditor* editor = nullptr;
+    std::function<void(const PropertyEditorView*)> walk = [&](const PropertyEditorView* view) {
+        for (BaseValueEditor* each : view->valueEditors()) {
+            if (auto* found = dynamic_cast<AssignedLabelValueEditor*>(each))
+                editor = found;
+            if (auto* group = dynamic_cast<GroupValueEditor*>(each); group && group->subPropertyEditorView())
+                walk(group->subPropertyEditorView());
+        }
+    };
+    for (QWidget* widget : first->mainWindow()->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<PropertyEditorView*>(widget); view && !editor)
+            walk(view);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->popUpButton());
+    // The edit item is the last entry: End chooses it as the keyboard does.
+    QTest::keyClick(editor->popUpButton(), Qt::Key_End);
+    pump();
+    EXPECT_EQ(openSheet(*second), nullptr);
+    EditLabelsSheet* sheet = openSheet(*first);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->objectsContainer(), first->activeObjectsContainer());
+    // Choosing the edit item assigns nothing.
+    EXPECT_EQ(setup.first->assignedLabel(), setup.labels[0]);
 }
 
 // --- Labels sheet
@@ -665,6 +704,78 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
     EXPECT_TRUE(raysAgain->floatsAboveObjects());
     EXPECT_EQ(again->snapToGrid(), snapToGrid);
     EXPECT_FLOAT_EQ(again->snappingThreshold(), threshold);
+}
+
+} // namespace
+
+namespace {
+
+// The window as a person sees it: the floating windows over it (a widget, a sheet) painted
+// where they are, at the window's own pixel density.
+QImage windowWithFloatingWindows(QWidget& window, const std::vector<QWidget*>& floating)
+{
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* top : floating) {
+        EXPECT_TRUE(top && top->isVisible());
+        if (!top)
+            continue;
+        const QPoint offset = top->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0));
+        painter.drawPixmap(offset, top->grab());
+    }
+    painter.end();
+    return image;
+}
+
+TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
+{
+    auto document = newDocument();
+    labelCanvas(*document);
+    auto container = document->activeObjectsContainer();
+    MainWindow& window = *document->mainWindow();
+    window.show();
+    pump(0.2);
+
+    // The grid widget with every kind, rays chosen: its editors on the right, its rays on the canvas.
+    click(barButton(*document, "GridSettings"));
+    auto grid = openWidget<GridConfigurationWidget>();
+    ASSERT_TRUE(grid);
+    click(grid->cellWithIdentifier(GridConfigurationWidget::identifierForGridClass("MNRaysSmartGrid")));
+    for (int i = 0; i < 200 && std::any_of(grid->imageBrowserView()->items().begin(), grid->imageBrowserView()->items().end(),
+                                             [](const auto& item) {
+                                                 return std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull();
+                                             });
+         ++i)
+        pump(0.02);
+    for (const auto& item : grid->imageBrowserView()->items())
+        EXPECT_FALSE(std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull()) << *item->identifier();
+    pump(0.3);
+    const QImage gridPicture = windowWithFloatingWindows(window, {grid->popover()});
+    EXPECT_TRUE(gridPicture.save("/tmp/mondrel-grid-widget-over-window.png"));
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    pump();
+
+    // The labels widget with the row of the second label unchecked.
+    click(barButton(*document, "LabelsSettings"));
+    auto labels = openWidget<CanvasLabelsConfigurationWidget>();
+    ASSERT_TRUE(labels);
+    clickCheckBox(*labels->labelsListView()->labelsTableView(), 1);
+    pump(0.3);
+    const QImage labelsPicture = windowWithFloatingWindows(window, {labels->popover()});
+    EXPECT_TRUE(labelsPicture.save("/tmp/mondrel-labels-widget-one-row-unchecked.png"));
+    BaseFloatingWidget::closeCurrentlyOpenWidgets();
+    pump();
+
+    // The labels sheet with the three labels.
+    container->setVisibleLabelsOfObjects(std::nullopt);
+    send(*document, "editAvailableLabels:");
+    EditLabelsSheet* sheet = openSheet(*document);
+    ASSERT_TRUE(sheet);
+    pump(0.3);
+    EXPECT_EQ(sheet->labelsTableView()->model()->rowCount(), 3);
+    const QImage sheetPicture = windowWithFloatingWindows(window, {sheet->sheet()});
+    EXPECT_TRUE(sheetPicture.save("/tmp/mondrel-labels-sheet-over-window.png"));
+    sheet->confirm();
 }
 
 } // namespace
