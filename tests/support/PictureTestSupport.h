@@ -5,6 +5,7 @@
 // document's trip through its own bytes.
 
 #include "core/compositor/MNCompositor.h"
+#include "core/render/MNImageDescriptor.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/graphics/GraphicsContext.h"
