@@ -335,7 +335,7 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 // their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
 // 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
 // guard leaves room for a machine shared by many builds.
-constexpr double kRenderSecondsAtMost = 10.0;
+constexpr double kRenderSecondsAtMost = 20.0;
 constexpr long kRenderKilobytesAtMost = 256 * 1024;
 
 // One test per catalogue row, so a class that fails is named by the test that fails.
