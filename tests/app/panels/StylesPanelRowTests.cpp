@@ -15,6 +15,7 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithEmbeddedDocumentFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
+#include "core/filters/fills/MNShadedBorderFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
@@ -181,26 +182,12 @@ TEST_F(StylesRow, TitleButtonsShowFullyOnlyWhileThePointerIsOverTheHeaderWithout
     EXPECT_TRUE(row->mouseIsInsideTitle());
 }
 
-// Stands for the shaded border filter where that class is not built yet.
-class ShadedBorderStandIn : public MNBaseFilter {
-public:
-    static const platform::ClassInfo& classInfo()
-    {
-        static const platform::ClassInfo& info =
-            platform::ClassBuilder<ShadedBorderStandIn>("MNShadedBorderFilter", MNBaseFilter::classInfo()).registerClass();
-        return info;
-    }
-    const platform::ClassInfo& objectClass() const override { return classInfo(); }
-    bool filterCanBeConvertedToPathObjectWithPlanesFromCompositor() const override { return true; }
-};
-
+// The real shaded border: the row offers its material sheet and, although the filter converts to
+// a path, no convert button.
 std::shared_ptr<MNBaseFilter> makeShadedBorder()
 {
-    if (platform::ClassRegistry::shared().classNamed("MNShadedBorderFilter") &&
-        platform::ClassRegistry::shared().classNamed("MNShadedBorderFilter") != &ShadedBorderStandIn::classInfo())
-        return std::dynamic_pointer_cast<MNBaseFilter>(platform::ClassRegistry::shared().createObject("MNShadedBorderFilter"));
-    ShadedBorderStandIn::classInfo();
-    return std::make_shared<ShadedBorderStandIn>();
+    MNShadedBorderFilter::classInfo();
+    return std::dynamic_pointer_cast<MNBaseFilter>(platform::ClassRegistry::shared().createObject("MNShadedBorderFilter"));
 }
 
 TEST_F(StylesRow, FilterSpecificButtonsComeFromTheFirstMatchAndOnlyWhenTheyCanOpenSomething)
