@@ -51,11 +51,10 @@
 namespace {
 
 // Clipart that asks for a chosen tools mode, as objects with their own tools do.
-class ToolsModeObject : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+class ToolsModeObject : public MNPathClipartObject {
 public:
     std::int32_t mode = kModeAlignLettersToObject;
     std::int32_t singleObjectToolsMode() const override { return mode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNPathClipartObject::objectsContainer(); }
 };
 
 // A picture with a tools mode of its own, as a picture being masked is.
