@@ -4,6 +4,8 @@
 #include "app/panels/EditFreeformGradientObjectToolsModeContentView.h"
 #include "app/panels/EditGradientObjectToolsModeContentView.h"
 #include "app/panels/EditPathObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerFontObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerObjectToolsModeContentView.h"
 #include "app/panels/FreeformDistorterObjectToolsModeContentView.h"
 #include "app/panels/PathObjectMakeSymmetricalObjectToolsModeContentView.h"
 
@@ -31,6 +33,8 @@ void registerClasses()
     registerPanel<EditFreeformGradientObjectToolsModeContentView>();
     registerPanel<AlignLettersToObjectObjectToolsModeContentView>();
     registerPanel<FreeformDistorterObjectToolsModeContentView>();
+    registerPanel<EditTextContainerObjectToolsModeContentView>();
+    registerPanel<EditTextContainerFontObjectToolsModeContentView>();
 }
 
 } // namespace ObjectToolsModePanelRegistration
