@@ -47,6 +47,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
@@ -103,6 +104,8 @@ struct Scene {
         HelperLog::setSink([](HelperLog::Channel, std::string_view, int, std::string_view) {});
         MNPreferenceController::userDefaults().setBoolForKey(false, MondrelCorePreference_AnimateGUI);
         ObjectToolsModePanelRegistration::registerClasses();
+        // The list's first load is measured on its own (above); here every run finds it.
+        FontBrowserCatalogue::shared(normalLabel());
         document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
         document->setUndoManager(platform::UndoManager::create());
         const auto canvas = document->primaryObjectsContainer();
@@ -232,19 +235,34 @@ BENCHMARK(BM_SameThumbnailsDrawnInARowWithoutThePanel)->Unit(benchmark::kMillise
 
 const char* const kTyped = "sans bold";
 
+// One key as a person types it into the field, and the pass of the run loop that follows
+// (including the deletion of the views the browser let go).
+void typeKey(QLineEdit* field, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &release);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_TwoWordSearchPerKeystroke(benchmark::State& state)
 {
     Scene scene;
     auto* panel = scene.openPanel();
     QApplication::processEvents();
     QLineEdit* field = panel->fontSelectionImageBrowserViewSearchField();
+    field->setFocus();
     const auto& catalogue = FontBrowserCatalogue::shared(normalLabel());
     const std::string typed = kTyped;
     std::size_t keystrokes = 0;
     for (auto _ : state) {
         // Typed a letter at a time, then erased a letter at a time: every step is a keystroke.
-        for (std::size_t n = 1; n <= typed.size(); ++n, ++keystrokes)
-            field->setText(QString::fromStdString(typed.substr(0, n)));
+        for (char c : typed) {
+            typeKey(field, c == ' ' ? Qt::Key_Space : Qt::Key_A + (c - 'a'), QString(QChar(c)));
+            ++keystrokes;
+        }
         state.PauseTiming();
         std::size_t listed = 0;
         for (const auto& item : panel->fontSelectionImageBrowserView()->items())
@@ -252,15 +270,14 @@ void BM_TwoWordSearchPerKeystroke(benchmark::State& state)
         std::size_t filtered = 0;
         for (const auto& row : catalogue.rowsForSearch(typed))
             filtered += !row.isFamilyHeader;
-        if (listed != filtered || listed == 0)
+        if (field->text().toStdString() != typed || listed != filtered || listed == 0)
             state.SkipWithError("the panel lists other fonts than the bare filter keeps");
         state.ResumeTiming();
-        for (std::size_t n = typed.size(); n-- > 0; ++keystrokes)
-            field->setText(QString::fromStdString(typed.substr(0, n)));
+        for (std::size_t n = 0; n < typed.size(); ++n, ++keystrokes)
+            typeKey(field, Qt::Key_Backspace, QString());
     }
     state.counters["threads"] = 1;
-    state.counters["per keystroke ms"] =
-        benchmark::Counter(double(keystrokes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["keystrokes"] = double(keystrokes) / double(state.iterations());
     Scene::closePanel(panel);
 }
 BENCHMARK(BM_TwoWordSearchPerKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

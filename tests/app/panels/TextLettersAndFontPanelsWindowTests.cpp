@@ -25,7 +25,10 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
+#include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNFilterClass.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paths_text/MNTextContainer.h"
@@ -38,6 +41,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -70,10 +74,25 @@ protected:
         }
         return object;
     }
+    // The text filled with one colour, so its thumbnails show its style.
+    static void fillText(MNTextObject& text, const platform::Color& colour)
+    {
+        std::shared_ptr<MNFillWithColorFilter> fill;
+        for (const auto& filter : text.filterCollection()->filters())
+            if (auto f = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter))
+                fill = f;
+        if (!fill) {
+            fill = std::dynamic_pointer_cast<MNFillWithColorFilter>(MNFilterClass::of<MNFillWithColorFilter>().newFilter());
+            auto self = std::dynamic_pointer_cast<MNBaseObject>(text.shared_from_this());
+            text.filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, self);
+        }
+        fill->setColor(colour);
+        pump(0.1);
+    }
     // Presses the inspector's button with that title, as a person opens a text tools mode.
     void pressInspectorButton(MainWindow& window, const std::string& title)
     {
-        for (auto* button : window.findChildren<PropertyEditorViewButton*>()) {
+        for (auto* button : window.findChildren<QPushButton*>()) {
             bool inEnterEditor = false;
             for (QWidget* up = button->parentWidget(); up && !inEnterEditor; up = up->parentWidget())
                 inEnterEditor = dynamic_cast<EnterSingleObjectsToolsModeValueEditor*>(up) != nullptr;
@@ -186,6 +205,7 @@ TEST_F(TextPanels, TheFontBrowserListsEveryFontByFamilyAndASearchNarrowsIt)
     MainWindow& window = openWindow();
     const auto text = addText(window);
     ASSERT_TRUE(text);
+    fillText(*text, platform::Color::rgb(0.85, 0.2, 0.1));
     auto* panel = openFontPanel(window);
     ASSERT_TRUE(panel) << "the font panel opens from the text's inspector";
     EXPECT_EQ(panel->displayName(), coreString("_EditTextContainerFontObjectToolsModeContentView_Title"));
@@ -238,9 +258,18 @@ TEST_F(TextPanels, TheFontBrowserListsEveryFontByFamilyAndASearchNarrowsIt)
     savePicture(panel->grab().toImage(), "font-panel-after-search-panel.png");
 
     // A search that hides the text's font leaves no selection; clearing it lists everything.
-    if (!browser->itemWithIdentifier(faceOf(*text))) {
-        EXPECT_TRUE(browser->selectedItems().empty());
-    }
+    const auto* own = catalogue().entryWithPostScriptName(faceOf(*text));
+    ASSERT_TRUE(own);
+    const auto elsewhere = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+        return entry.upperFamilyName.find(own->upperFamilyName) == std::string::npos &&
+               own->upperDisplayName.find(entry.upperFamilyName) == std::string::npos &&
+               entry.upperFamilyName.find(' ') == std::string::npos;
+    });
+    ASSERT_NE(elsewhere, entries.end());
+    search(*panel, QString::fromStdString(elsewhere->familyName).toLower());
+    EXPECT_FALSE(fontItems(*browser).empty());
+    EXPECT_FALSE(browser->itemWithIdentifier(faceOf(*text)));
+    EXPECT_TRUE(browser->selectedItems().empty()) << "the text's font is hidden";
     search(*panel, "");
     EXPECT_EQ(fontItems(*browser).size(), entries.size());
     EXPECT_EQ(selectedIdentifier(*browser), faceOf(*text));
@@ -439,12 +468,13 @@ TEST_F(TextPanels, ALetterRotatedAndMovedInThePropertyEditorUndoesAndRedoes)
     };
     NumberValueEditor* rotation = nullptr;
     PointValueEditor* offset = nullptr;
-    for (auto* e : panel->propertyEditorView()->findChildren<NumberValueEditor*>())
-        if (e->valueTargetKey() == "rotation")
-            rotation = e;
-    for (auto* e : panel->propertyEditorView()->findChildren<PointValueEditor*>())
-        if (e->valueTargetKey() == "offset")
-            offset = e;
+    // The editor classes have no meta-object of their own: found by their C++ type.
+    for (auto* e : panel->propertyEditorView()->findChildren<QWidget*>()) {
+        if (auto* number = dynamic_cast<NumberValueEditor*>(e); number && number->valueTargetKey() == "rotation")
+            rotation = number;
+        if (auto* point = dynamic_cast<PointValueEditor*>(e); point && point->valueTargetKey() == "offset")
+            offset = point;
+    }
     ASSERT_TRUE(rotation && rotation->stringField());
     ASSERT_TRUE(offset && offset->xField());
     typeInto(rotation->stringField(), "30");
@@ -466,4 +496,37 @@ TEST_F(TextPanels, ALetterRotatedAndMovedInThePropertyEditorUndoesAndRedoes)
     pump(0.1);
     EXPECT_NEAR(letter->rotation(), 30.f, 1e-3);
     EXPECT_DOUBLE_EQ(letter->offset().x, movedX);
+}
+
+TEST_F(TextPanels, TypingOnTheCanvasReloadsTheLettersTable)
+{
+    MainWindow& window = openWindow();
+    const auto text = addText(window, "AB");
+    ASSERT_TRUE(text);
+    const auto container = text->textContainer();
+    // A click on the selected text starts typing, with the letters panel beside it.
+    clickCanvas(window, centreOf(*text));
+    auto* panel = dynamic_cast<EditTextContainerObjectToolsModeContentView*>(rolloverPanel(window));
+    ASSERT_TRUE(panel) << "the letters panel comes with typing on the canvas";
+    QTableWidget* table = panel->lettersTableView();
+    ASSERT_EQ(table->rowCount(), 2);
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    canvas->setFocus();
+    QTest::keyClicks(canvas, "CD");
+    pump(0.1);
+    ASSERT_EQ(container->textUTF8(), "ABCD");
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(panel->cellAtRow(3)->nameTextField()->text().toStdString(), container->letters()[3]->letterDescription());
+    EXPECT_TRUE(table->selectionModel()->selectedRows().empty());
+
+    // A row picks its letter; Escape on the canvas goes back to typing and clears the row.
+    const QRect r = table->visualRect(table->model()->index(2, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    pump(0.1);
+    EXPECT_EQ(container->selectedLetterInSingleObjectsToolMode(), container->letters()[2]);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    pump(0.1);
+    EXPECT_FALSE(container->selectedLetterInSingleObjectsToolMode());
+    EXPECT_TRUE(table->selectionModel()->selectedRows().empty());
 }
