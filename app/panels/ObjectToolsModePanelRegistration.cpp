@@ -5,6 +5,8 @@
 #include "app/panels/EditGradientObjectToolsModeContentView.h"
 #include "app/panels/EditPathObjectToolsModeContentView.h"
 #include "app/panels/EditPatternObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerFontObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerObjectToolsModeContentView.h"
 #include "app/panels/FreeformDistorterObjectToolsModeContentView.h"
 #include "app/panels/PathObjectMakeSymmetricalObjectToolsModeContentView.h"
 #include "app/panels/SelectClipartObjectToolsModeContentView.h"
@@ -36,6 +38,8 @@ void registerClasses()
     registerPanel<FreeformDistorterObjectToolsModeContentView>();
     registerPanel<EditPatternObjectToolsModeContentView>();
     registerPanel<SelectClipartObjectToolsModeContentView>(true);
+    registerPanel<EditTextContainerObjectToolsModeContentView>();
+    registerPanel<EditTextContainerFontObjectToolsModeContentView>();
 }
 
 } // namespace ObjectToolsModePanelRegistration
