@@ -132,6 +132,10 @@ QWidget* EditPathStrokesBrushSheet::createContentView()
     m_editView->setEditPathStrokesBrushSheet(this);
     m_editView->setPointPropertyEditorView(m_pointPropertyEditorView);
 
+    // Return always confirms: a focused button of the sheet does not take it over.
+    for (QPushButton* button : content->findChildren<QPushButton*>())
+        button->setAutoDefault(button == m_saveButton);
+
     QObject::connect(m_segmentsList, &QListWidget::itemSelectionChanged, content, [this] { segmentsListSelectionDidChange(); });
     QObject::connect(m_addSegmentButton, &QPushButton::clicked, content, [this] { addSegment(); });
     QObject::connect(m_removeSegmentButton, &QPushButton::clicked, content, [this] { removeSegment(); });

@@ -144,6 +144,10 @@ QWidget* EditShadedMaterialSheet::createContentView()
     m_cancelButton->setObjectName("cancel");
     m_cancelButton->setGeometry(kContentWidth - kMargin - 208, buttonsY, 100, 28);
 
+    // Return always confirms: a focused button of the sheet does not take it over.
+    for (QPushButton* button : content->findChildren<QPushButton*>())
+        button->setAutoDefault(button == m_okButton);
+
     QObject::connect(m_lightsList, &QListWidget::itemSelectionChanged, content, [this] { lightsListSelectionDidChange(); });
     QObject::connect(m_addButton, &QPushButton::clicked, content, [this] { addLight(); });
     QObject::connect(m_removeButton, &QPushButton::clicked, content, [this] { removeLight(); });

@@ -136,6 +136,10 @@ QWidget* SelectBrushSheet::createContentView()
     bottom->addWidget(m_applyButton);
     rows->addLayout(bottom);
 
+    // Return always confirms: a focused button of the sheet does not take it over.
+    for (QPushButton* button : content->findChildren<QPushButton*>())
+        button->setAutoDefault(button == m_applyButton);
+
     QObject::connect(m_editButton, &QPushButton::clicked, content, [this] { edit(); });
     QObject::connect(m_saveAsPresetButton, &QPushButton::clicked, content, [this] { saveAsPreset(); });
     QObject::connect(m_removeButton, &QPushButton::clicked, content, [this] { remove(); });

@@ -222,7 +222,9 @@ TEST_F(BrushSheets, ApplyingWithNoBrushTakesTheBrushOffEveryObjectAndSwitchesItO
     for (QPushButton* button : {sheet->editButton(), sheet->saveAsPresetButton(), sheet->removeButton()})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(sheet->currentBrushImageView()->pixmap().isNull());
-    click(sheet->applyButton());
+    // Return is Apply's key.
+    QTest::keyClick(sheet->sheet(), Qt::Key_Return);
+    pump();
     EXPECT_FALSE(sheet->isOpen());
     for (const auto& star : stars) {
         EXPECT_FALSE(star->brush());
@@ -335,6 +337,16 @@ TEST_F(BrushSheets, TheEditorsCancelKeepsTheChoosersBrushAndSaveHandsTheCopyOver
     click(sheet->applyButton());
     ASSERT_TRUE(stars[0]->brush());
     EXPECT_TRUE(stars[0]->brush()->isEqual(*edited));
+
+    // The edited brush goes into the file and comes back the same.
+    const std::size_t index = std::size_t(std::find(canvas(*document).objects().begin(), canvas(*document).objects().end(), stars[0]) -
+                                          canvas(*document).objects().begin());
+    auto reopened = saveCloseAndReopen(*document, "Brushed.mondrel");
+    ASSERT_TRUE(reopened);
+    const auto read = canvas(*reopened).objects().at(index);
+    ASSERT_TRUE(read->brush());
+    EXPECT_TRUE(read->brush()->isEqual(*edited));
+    EXPECT_TRUE(read->brushEnabled());
 }
 
 // Points: a new one 20 to the right of the rightmost, a drag far below the baseline that grows

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -96,6 +97,21 @@ protected:
             mouse(widget, QEvent::MouseMove, point);
         mouse(widget, QEvent::MouseButtonRelease, through.empty() ? from : through.back());
         pump();
+    }
+
+    // Saved through Save As into the test's folder, closed, and opened again from the file.
+    std::shared_ptr<MyDocument> saveCloseAndReopen(MyDocument& document, const std::string& name)
+    {
+        const std::string path = pathInFolder(name);
+        chooseFiles({{path}});
+        send(document, "saveDocumentAs:");
+        EXPECT_TRUE(std::filesystem::exists(path));
+        send(document, "performClose:");
+        std::shared_ptr<MyDocument> reopened;
+        MyDocumentController::sharedDocumentController().openDocumentWithContentsOfURL(
+            path, true, [&](std::shared_ptr<MyDocument> opened, bool, const std::optional<std::string>&) { reopened = opened; });
+        pump(0.2);
+        return reopened;
     }
 
     // Where a picture for a person to look at goes.

@@ -290,12 +290,30 @@ TEST_F(ShadedMaterialSheet, CancelRestoresTheLightsInOneUndoAndKeepsTheEarlierEd
     undo->redo();
     pump();
     expectSameDirections(directionsOf(material()), edited);
+    // The object preview showed the material as the sheet left it.
+    ASSERT_TRUE(sheet->objectPreviewView()->objectToPreview());
+    auto shown = std::dynamic_pointer_cast<MNShadedMaterialFilter>(
+        sheet->objectPreviewView()->objectToPreview()->filterCollection()->filters().at(std::size_t(sheet->indexOfShaderBasedFilterInObjectToPreview())));
+    ASSERT_TRUE(shown && shown->shadedMaterial());
+    EXPECT_NE(shown->shadedMaterial(), filter->shadedMaterial()) << "a copy";
+    expectSameDirections(directionsOf(*shown->shadedMaterial()), edited);
 
     // A sheet that changed nothing takes nothing back.
     sheet = openFromStylesPanel();
     ASSERT_TRUE(sheet);
     click(sheet->cancelButton());
     expectSameDirections(directionsOf(material()), edited);
+
+    // The lights go into the file and come back where the sheet left them.
+    auto reopened = saveCloseAndReopen(*document, "Lit.mondrel");
+    ASSERT_TRUE(reopened);
+    std::shared_ptr<MNShadedMaterialFilter> read;
+    for (const auto& object : canvas(*reopened).objects())
+        for (const auto& each : object->filterCollection()->filters())
+            if (auto typed = std::dynamic_pointer_cast<MNShadedMaterialFilter>(each))
+                read = typed;
+    ASSERT_TRUE(read && read->shadedMaterial());
+    expectSameDirections(directionsOf(*read->shadedMaterial()), edited);
 }
 
 // Escape in the middle of a drag closes the sheet and its group once; the release that follows
