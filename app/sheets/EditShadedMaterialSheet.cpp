@@ -205,6 +205,10 @@ void EditShadedMaterialSheet::setFilterToDisableChangesForShadedMaterial(const s
 void EditShadedMaterialSheet::shadedMaterialChanged()
 {
     rebuildLightsList();
+    // A handle being dragged turns its light on every step; the object is shown again once, when
+    // the drag ends and the sphere posts the change once more.
+    if (m_materialPreviewView && m_materialPreviewView->clickedLight())
+        return;
     updateObjectPreview();
 }
 
@@ -275,18 +279,27 @@ void EditShadedMaterialSheet::rebuildLightsList()
     m_updatingList = true;
     if (lights != m_listedLights) {
         m_listedLights = lights;
+        m_listedIconColours.clear();
         m_lightsList->clear();
         for (const auto& light : m_listedLights)
             m_lightsList->addItem(new QListWidgetItem(QString::fromStdString(light ? light->displayName() : std::string())));
     }
-    // Names and icons follow the lights' colours and places.
+    // Names and icons follow the lights' places and colours; an icon is drawn again only when
+    // its colour changed, not on every step of a drag.
+    m_listedIconColours.resize(m_listedLights.size());
     for (std::size_t row = 0; row < m_listedLights.size(); ++row) {
         QListWidgetItem* item = m_lightsList->item(int(row));
         const auto& light = m_listedLights[row];
         if (!item || !light)
             continue;
-        item->setText(QString::fromStdString(light->displayName()));
-        item->setIcon(QIcon(QPixmap::fromImage(MNQtColor::qImage(light->icon()))));
+        const QString name = QString::fromStdString(light->displayName());
+        if (item->text() != name)
+            item->setText(name);
+        const auto colour = light->cachedComponents();
+        if (item->icon().isNull() || m_listedIconColours[row] != colour) {
+            m_listedIconColours[row] = colour;
+            item->setIcon(QIcon(QPixmap::fromImage(MNQtColor::qImage(light->icon()))));
+        }
         item->setSelected(std::find(m_selectedLights.begin(), m_selectedLights.end(), light) != m_selectedLights.end());
     }
     m_updatingList = false;
@@ -406,9 +419,12 @@ void EditShadedMaterialSheet::closeSheet(bool undoRecordedChanges)
     if (!isOpen())
         return;
     const bool groupWasOpen = m_undoGroupIsOpen;
-    // The colour picker first: it closes an undo group of its own that must end inside ours.
-    if (m_backgroundWell)
-        m_backgroundWell->closeColorPicker();
+    // Open colour pickers first (the background's, a light's): each closes an undo group of its
+    // own that must end inside ours.
+    if (QWidget* content = contentView())
+        for (QWidget* child : content->findChildren<QWidget*>())
+            if (auto* well = dynamic_cast<ColorPickerControlView*>(child))
+                well->closeColorPicker();
     close();
     // An empty group leaves no step behind: undoing then would take back the person's previous edit.
     const bool recorded = groupWasOpen && HVUndoManagerHelper::registrationSerialOf(m_undoManager) != m_registrationSerialAtOpening;

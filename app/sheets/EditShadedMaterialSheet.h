@@ -16,7 +16,9 @@
 
 #include "platform/foundation/ObserverToken.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -115,6 +117,8 @@ private:
     LightList m_selectedLights;
     // The lights the list shows, row by row.
     LightList m_listedLights;
+    // The colour each row's icon was drawn in.
+    std::vector<std::optional<std::array<double, 4>>> m_listedIconColours;
     platform::ObserverToken m_materialObserver;
     bool m_undoGroupIsOpen = false;
     std::uint64_t m_registrationSerialAtOpening = 0;

@@ -194,10 +194,13 @@ TEST_F(ShadedMaterialSheet, DraggingAHandleTurnsItsLightOnlyInsideTheDome)
     mouse(sphere, QEvent::MouseMove, QPointF(side * 0.98, side * 0.02));
     mouse(sphere, QEvent::MouseMove, QPointF(-10, side + 10));
     EXPECT_EQ(material().lights()[0]->normal(), before) << "outside the dome nothing moves";
+    const auto shownDuringDrag = sheet->objectPreviewView()->objectToPreview();
     mouse(sphere, QEvent::MouseMove, QPointF(side / 2, side / 2));
     EXPECT_NEAR(material().lights()[0]->normal()->z(), 1, 1e-5);
+    EXPECT_EQ(sheet->objectPreviewView()->objectToPreview(), shownDuringDrag) << "the object is shown again only when the drag ends";
     mouse(sphere, QEvent::MouseButtonRelease, QPointF(side / 2, side / 2));
     EXPECT_FALSE(sphere->clickedLight());
+    EXPECT_NE(sheet->objectPreviewView()->objectToPreview(), shownDuringDrag);
 
     // A press beside every handle moves nothing.
     const auto directions = directionsOf(material());
