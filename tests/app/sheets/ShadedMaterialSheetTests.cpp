@@ -367,3 +367,37 @@ TEST_F(ShadedMaterialSheet, PictureOfTheSheetWithThreeLights)
     const QImage sphere = sheet->materialPreviewView()->grab().toImage();
     EXPECT_GT(qAlpha(sphere.pixel(sphere.width() / 2, sphere.height() / 2)), 200);
 }
+
+// Where a direction sits on a 300 x 300 sphere, and a direction that cannot be placed.
+TEST(ShadedMaterialSphereGeometry, DirectionsSitWhereTheyMeetTheDomeAndUnusableOnesAtTheCentre)
+{
+    const platform::Size size(300, 300);
+    struct Case {
+        const char* name;
+        float x, y;
+        double centreX, centreY;
+    };
+    const std::vector<Case> cases{
+        {"facing the viewer", 0, 0, 150, 150},
+        {"right rim", 1, 0, 300, 150},
+        {"top rim", 0, -1, 150, 0},
+        {"lower left", -0.5f, 0.5f, 75, 225},
+        {"not a number", NAN, 0.5f, 150, 150},
+        {"infinite", 0.2f, INFINITY, 150, 150},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const platform::Rect r = EditShadedMaterialPreviewView::rectForNormalInSize(each.x, each.y, size);
+        EXPECT_DOUBLE_EQ(r.origin.x + r.size.width / 2, each.centreX);
+        EXPECT_DOUBLE_EQ(r.origin.y + r.size.height / 2, each.centreY);
+        EXPECT_EQ(r.size.width, 24);
+    }
+    // Points outside the dome, and a view without size, stand for no direction.
+    EXPECT_FALSE(EditShadedMaterialPreviewView::normalForPointInSize(QPointF(0, 0), size));
+    EXPECT_FALSE(EditShadedMaterialPreviewView::normalForPointInSize(QPointF(150, 150), platform::Size(0, 0)));
+    EXPECT_FALSE(EditShadedMaterialPreviewView::normalForPointInSize(QPointF(NAN, 150), size));
+    const auto rim = EditShadedMaterialPreviewView::normalForPointInSize(QPointF(150, 300), size);
+    ASSERT_TRUE(rim);
+    EXPECT_FLOAT_EQ((*rim)[1], 1);
+    EXPECT_FLOAT_EQ((*rim)[2], 0);
+}
