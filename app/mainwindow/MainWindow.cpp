@@ -3,6 +3,8 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
 #include "app/sheets/EditLabelsSheet.h"
+#include "app/sheets/EditShadedMaterialSheet.h"
+#include "app/sheets/SelectBrushSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
@@ -48,6 +50,8 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     SharedFilterCollectionsContentView::registerClasses();
     LayersContentView::registerClasses();
     ObjectToolsModePanelRegistration::registerClasses();
+    SelectBrushSheet::registerClass();
+    EditShadedMaterialSheet::registerClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));

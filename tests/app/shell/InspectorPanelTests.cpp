@@ -632,9 +632,11 @@ TEST_F(InspectorPanel, TheBrushButtonHandsTheFirstAndTheOtherSelectedObjectsToIt
             return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == "editBrush";
         });
     };
+    // The window registers the brush chooser; without it the button is not offered.
+    SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
     document->documentCanvasView()->setSelectedObjects(stars);
     pump();
-    EXPECT_FALSE(brushButton()) << "no brush sheet yet: no dead button";
+    EXPECT_FALSE(brushButton()) << "no brush sheet: no dead button";
 
     std::vector<SheetRequest> requests;
     SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kSelectBrushSheet,
