@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -139,6 +140,8 @@ void EditCanvasSheet::fillSizeSuggestionsPopUp(QComboBox& popUp)
             popUp.addItem(QString::fromStdString(*title), QPoint(int(size->width), int(size->height)));
     }
     popUp.setCurrentIndex(0);
+    // The list is wider than its button: every name shows whole, with its size.
+    popUp.view()->setMinimumWidth(popUp.view()->sizeHintForColumn(0) + 24);
 }
 
 QWidget* EditCanvasSheet::createContentView()
@@ -159,7 +162,9 @@ QWidget* EditCanvasSheet::createContentView()
     m_sizeSuggestionsPopUpButton = new QComboBox(content);
     m_sizeSuggestionsPopUpButton->setObjectName("sizeSuggestionsPopUpButton");
     m_sizeSuggestionsPopUpButton->setGeometry(kContentWidth - kMargin - 150, y, 150, kRowHeight + 2);
-    m_sizeSuggestionsPopUpButton->setMaxVisibleItems(24);
+    // A list of some twenty rows under the button, scrolled, rather than a menu over the sheet.
+    m_sizeSuggestionsPopUpButton->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    m_sizeSuggestionsPopUpButton->setMaxVisibleItems(20);
     fillSizeSuggestionsPopUp(*m_sizeSuggestionsPopUpButton);
 
     y += 32;
@@ -179,7 +184,7 @@ QWidget* EditCanvasSheet::createContentView()
     rowLabel(appText("_EditCanvasSheet_Unit"), content, y);
     m_measurementUnitsPopupButton = new QComboBox(content);
     m_measurementUnitsPopupButton->setObjectName("measurementUnitsPopupButton");
-    m_measurementUnitsPopupButton->setGeometry(kFieldX, y, 186, kRowHeight + 2);
+    m_measurementUnitsPopupButton->setGeometry(kFieldX, y, 170, kRowHeight + 2);
     m_sizeToFitWindowButton = new QPushButton(appText("_EditCanvasSheet_SizeToFitWindow"), content);
     m_sizeToFitWindowButton->setObjectName("sizeCanvasToFitWindowSize");
     m_sizeToFitWindowButton->setAutoDefault(false);

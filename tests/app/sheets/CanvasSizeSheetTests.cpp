@@ -387,6 +387,7 @@ TEST_F(CanvasSizeSheet, LooksRightWithTheSuggestionsOpenOverTheWindow)
     EditCanvasSheet* sheet = openFromMenu(*document);
     ASSERT_TRUE(sheet);
     pump(0.2);
+    EXPECT_TRUE(sheet->sheet()->grab().save("/tmp/mondrel-canvas-size-sheet.png"));
     QComboBox* popUp = sheet->sizeSuggestionsPopUpButton();
     click(popUp);
     pump(0.2);
