@@ -710,6 +710,8 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
         return answer;
     if (auto answer = validateWidgetCommand(selector))
         return answer;
+    if (auto answer = validateSheetCommand(selector))
+        return answer;
     if (auto answer = validateDocumentAction(selector, item))
         return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
@@ -739,6 +741,8 @@ bool MyDocument::performMenuActionWithSender(const std::string& selector, QObjec
         return performViewCommand(selector, sender);
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, sender);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, sender);
     return performMenuAction(selector);
 }
 
@@ -750,6 +754,8 @@ bool MyDocument::performMenuAction(const std::string& selector)
         return performExportCommand(selector);
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, nullptr);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, nullptr);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class BaseFloatingWidget;
 class ExportSheet;
 class MainWindow;
 class MNBaseObject;
@@ -242,6 +243,15 @@ public:
     static bool isWidgetCommand(const std::string& selector);
     std::optional<bool> validateWidgetCommand(const std::string& selector) const;
     bool performWidgetCommand(const std::string& selector, QObject* sender);
+    // The canvas size sheet, and the commands of sheets, widgets and tool modes that are not part
+    // of this build yet (MyDocument_Sheets.cpp): those are known to every menu and toolbar but
+    // stay unavailable, so nothing offers a command that would do nothing.
+    static bool isSheetCommand(const std::string& selector);
+    std::optional<bool> validateSheetCommand(const std::string& selector) const;
+    bool performSheetCommand(const std::string& selector, QObject* sender);
+    // Opens a command's floating widget: attached to the sending view at that edge, or, sent from
+    // a menu item (no view) or by no one, at the pointer in the window's content.
+    void showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge);
     // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
     bool validateToolbarItem(const std::string& identifier) override;
     bool undoOrRedoIsAllowed() const;
