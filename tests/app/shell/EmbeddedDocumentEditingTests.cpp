@@ -332,6 +332,8 @@ TEST_F(EmbeddedDocuments, ALinkChainBackToItsStartIsFollowedOnceAndDrawn)
         ASSERT_TRUE(MNDocument::writeDocumentToPath(bDocument, b));
         bDocument->teardown();
     }
+    // Its window gets the standard panels (the tools palette among them), as a new one does.
+    SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
     auto& controller = MyDocumentController::sharedDocumentController();
     std::shared_ptr<MyDocument> aDocument;
     controller.openDocumentWithContentsOfURL(a, true, [&](std::shared_ptr<MyDocument> d, bool, const std::optional<std::string>&) {
