@@ -141,6 +141,8 @@ std::vector<MainWindow::ExportMenuEntry> MainWindow::exportMenuEntries(bool heif
                                                                     {nullptr, nullptr},
                                                                     {"_Toolbar_ExportAsSVG", "exportAsSVG:"},
                                                                     {nullptr, nullptr},
+                                                                    {"_Toolbar_ExportAsAnimatedGIF", "exportAsGIF:"},
+                                                                    {nullptr, nullptr},
                                                                     {"_Toolbar_CheckVectorExport", "checkForVectorExport:"},
                                                                     {nullptr, nullptr},
                                                                     {"_Toolbar_CopyToClipboard", "copyToClipboard:"}})

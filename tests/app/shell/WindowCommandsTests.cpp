@@ -431,7 +431,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
                                                   "exportAsPNG:",    "exportAsJPG:",          "-",
                                                   "exportAsPhotoshop:", "exportAsLayers:",    "-",
                                                   "exportAsPDF:",    "exportAsEPS:",          "-",
-                                                  "exportAsSVG:",    "-",                     "checkForVectorExport:",
+                                                  "exportAsSVG:",    "-",                     "exportAsGIF:",
+                                                  "-",               "checkForVectorExport:",
                                                   "-",               "copyToClipboard:"};
     EXPECT_EQ(selectors(false), withoutHeif);
     auto withHeif = withoutHeif;
