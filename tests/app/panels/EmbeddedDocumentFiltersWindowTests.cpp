@@ -26,6 +26,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "app/inspector/PropertyEditorViewButton.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -217,4 +218,43 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
     const QImage back = pictureOf(reopened->document()->primaryObjectsContainer());
     EXPECT_FALSE(back.isNull());
     EXPECT_EQ(differingPixels(saved, back), 0) << "the reopened document draws the same copies";
+}
+
+// The "Edit Objects…" button of a document fill, clicked in the styles panel, opens the
+// document the fill draws in an editor window; deleting the shape closes that editor again.
+TEST_F(EmbeddedDocumentFiltersInTheWindow, TheEditButtonOfADocumentFillOpensItsEditorWindow)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    // A document of its own model, as a new or opened one is: only those tell of deleted documents.
+    auto document = MyDocument::create();
+    controller.addDocument(document);
+    MainWindow& window = show(document);
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    const auto shape = add(window, "addEllipse:");
+    ASSERT_TRUE(shape);
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn, ApplicationAlert::kFirstButtonReturn});
+    pick(*panel, 0, "MNFillWithEmbeddedDocumentFilter");
+    auto fill = filterOf<MNFillWithEmbeddedDocumentFilter>(shape);
+    ASSERT_TRUE(fill && fill->embeddedDocument());
+    pump(0.3);
+    PropertyEditorViewButton* edit = nullptr;
+    for (auto* button : panel->findChildren<PropertyEditorViewButton*>())
+        if (button->text() == QString::fromUtf8("Edit Objects\u2026") && button->isVisible())
+            edit = button;
+    ASSERT_TRUE(edit) << "the fill's row offers its document for editing";
+    const std::size_t open = controller.documents().size();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    pump(0.2);
+    ASSERT_EQ(controller.documents().size(), open + 1);
+    auto editor = controller.documentForMNDocument(fill->embeddedDocument());
+    ASSERT_TRUE(editor);
+    EXPECT_NE(editor, document);
+    EXPECT_TRUE(editor->mainWindow()->isVisible());
+
+    canvasView(window)->setSelectedObjects({shape});
+    EXPECT_TRUE(ApplicationResponderChain::sendAction("delete:", window.firstResponder()));
+    pump(0.1);
+    EXPECT_FALSE(controller.documentForMNDocument(fill->embeddedDocument())) << "the editor closed with the shape";
+    EXPECT_EQ(controller.documents().size(), open);
 }
