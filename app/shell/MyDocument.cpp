@@ -353,7 +353,8 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
         releaseModel();
         adoptModel(std::move(model), true);
         m_printInfo = m_document->createPrintInfoFromPrintInfoData();
-        if (!m_printInfo)
+        // Print settings another system wrote stay as they are until this document prints.
+        if (!m_printInfo && !m_document->printInfoData())
             m_printInfo = platform::ValueDictionary{};
         m_undoManager->removeAllActions();
         m_lastUndoCount = 0;
@@ -708,6 +709,8 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
     auto undoManager = windowWillReturnUndoManager();
     if (auto answer = validateExportCommand(selector))
         return answer;
+    if (auto answer = validatePrintCommand(selector))
+        return answer;
     if (auto answer = validateWidgetCommand(selector))
         return answer;
     if (auto answer = validateDocumentAction(selector, item))
@@ -748,6 +751,10 @@ bool MyDocument::performMenuAction(const std::string& selector)
         return performViewCommand(selector, nullptr);
     if (isExportCommand(selector))
         return performExportCommand(selector);
+    if (isPrintCommand(selector)) {
+        printDocument();
+        return true;
+    }
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, nullptr);
     if (selector == "undo:") {
