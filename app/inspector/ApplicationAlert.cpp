@@ -3,6 +3,7 @@
 #include "app/inspector/PropertyEditorImages.h"
 #include "platform/foundation/Bundle.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -27,13 +28,22 @@ std::vector<AlertRequest>& shown()
 
 void ApplicationAlert::runAlert(AlertRequest request, Completion completion)
 {
+    runAlertWithSuppression(std::move(request), {}, [completion](int answer, bool) {
+        if (completion)
+            completion(answer);
+    });
+}
+
+void ApplicationAlert::runAlertWithSuppression(AlertRequest request, const std::string& suppressionButtonTitle,
+                                               SuppressionCompletion completion)
+{
     if (request.buttons.empty())
         request.buttons.push_back(platform::Bundle::named("core")->localizedStringForKey("_Common_OK"));
     shown().push_back(request);
     if (answerer()) {
         const int answer = answerer()(request);
         if (completion)
-            completion(answer);
+            completion(answer, false);
         return;
     }
     auto* box = new QMessageBox(request.window);
@@ -46,6 +56,8 @@ void ApplicationAlert::runAlert(AlertRequest request, Completion completion)
         box->setIconPixmap(QPixmap::fromImage(icon));
     box->setText(QString::fromStdString(request.messageText));
     box->setInformativeText(QString::fromStdString(request.informativeText));
+    if (!suppressionButtonTitle.empty())
+        box->setCheckBox(new QCheckBox(QString::fromStdString(suppressionButtonTitle), box));
     auto buttons = std::make_shared<std::vector<QAbstractButton*>>();
     for (std::size_t i = 0; i < request.buttons.size(); ++i) {
         const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
@@ -58,8 +70,9 @@ void ApplicationAlert::runAlert(AlertRequest request, Completion completion)
         for (std::size_t i = 0; i < buttons->size(); ++i)
             if (box->clickedButton() == (*buttons)[i])
                 answer = kFirstButtonReturn + static_cast<int>(i);
+        const bool suppressed = box->checkBox() && box->checkBox()->isChecked();
         if (completion)
-            completion(answer);
+            completion(answer, suppressed);
     });
     box->open();
 }

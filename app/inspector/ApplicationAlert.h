@@ -31,8 +31,14 @@ public:
 
     using Completion = std::function<void(int returnCode)>;
     using Answerer = std::function<int(const AlertRequest&)>;
+    using SuppressionCompletion = std::function<void(int returnCode, bool suppressed)>;
 
     static void runAlert(AlertRequest request, Completion completion = {});
+    // The same with a check box of the title under the text, through which the user turns the
+    // alert off (empty: none); the completion hears whether it was ticked. An answering test
+    // leaves it unticked.
+    static void runAlertWithSuppression(AlertRequest request, const std::string& suppressionButtonTitle,
+                                        SuppressionCompletion completion);
     // The error's description as the message, its recovery suggestion as the details, one OK.
     static void runErrorAlert(const platform::Error& error, QWidget* window, Completion completion = {});
 

@@ -116,6 +116,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*file, {"Revert to Saved", "revertDocumentToSaved:", {}}, first);
     file->addSeparator();
     addExportMenu(*file, first);
+    addItem(*file, {"Print...", "printDocument:", QKeySequence::Print}, first);
     file->addSeparator();
     addItem(*file, {"Show Start-up Window", "showStartupWindow:", {}}, first);
     addItem(*file, {"Preferences...", "openPreferenceWindow:", QKeySequence::Preferences}, first);

@@ -352,7 +352,8 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
         releaseModel();
         adoptModel(std::move(model), true);
         m_printInfo = m_document->createPrintInfoFromPrintInfoData();
-        if (!m_printInfo)
+        // Print settings another system wrote stay as they are until this document prints.
+        if (!m_printInfo && !m_document->printInfoData())
             m_printInfo = platform::ValueDictionary{};
         m_undoManager->removeAllActions();
         m_lastUndoCount = 0;
@@ -712,6 +713,8 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
     auto undoManager = windowWillReturnUndoManager();
     if (auto answer = validateExportCommand(selector))
         return answer;
+    if (auto answer = validatePrintCommand(selector))
+        return answer;
     if (auto answer = validateWidgetCommand(selector))
         return answer;
     if (auto answer = validateSheetCommand(selector))
@@ -758,6 +761,10 @@ bool MyDocument::performMenuAction(const std::string& selector)
         return performViewCommand(selector, nullptr);
     if (isExportCommand(selector))
         return performExportCommand(selector);
+    if (isPrintCommand(selector)) {
+        printDocument();
+        return true;
+    }
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, nullptr);
     if (isSheetCommand(selector))

@@ -17,6 +17,8 @@
 #include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/Value.h"
 
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,12 @@ class BaseFloatingWidget;
 class ExportSheet;
 class MainWindow;
 class MovieExporterSavePanel;
+class MNMacPrintView;
+class MNPrintOperation;
+class MyDocumentPrintAccessoryViewController;
+class QPrintDialog;
+class QPrinter;
+class QWidget;
 class MNBaseObject;
 class MNDocument;
 class MNDocumentCanvasView;
@@ -105,6 +113,26 @@ public:
     // Orientation of the document's page setup (1 landscape, 0 portrait), as stored with it.
     bool printOrientationIsLandscape() const;
     void setPrintOrientationLandscape(bool landscape);
+    // File > Print… (MyDocument_Print.cpp): the print-options hint first, until its check box
+    // turns it off, then the print dialog with the document's own options tab. Accepting it
+    // keeps the options with the document and sends the pages, as one PDF, to the printer or
+    // to the file the dialog names.
+    static bool isPrintCommand(const std::string& selector);
+    std::optional<bool> validatePrintCommand(const std::string& selector) const;
+    void printDocument();
+    struct PrintSetup {
+        std::shared_ptr<MNPrintOperation> operation;
+        std::shared_ptr<MNMacPrintView> printView;
+        std::shared_ptr<MyDocumentPrintAccessoryViewController> accessory;
+    };
+    // The print view of the document, its operation over the settings (options a document that
+    // never printed lacks start at their initial values) on the default paper, and the options
+    // tab made for both.
+    platform::Result<PrintSetup> printOperationWithSettings(const platform::ValueDictionary& settings);
+    // The settings the next print starts from, as stored with the document.
+    platform::ValueDictionary printSettings() const;
+    // The print dialog while it is open.
+    QPrintDialog* printDialog() const;
 
     // --- Edited state ---
     bool isDocumentEdited() const override { return m_changeCount != 0; }
@@ -325,6 +353,11 @@ private:
     bool m_tearsDownModelWhenReleased = true;
     std::weak_ptr<ExportSheet> m_exportSheet;
     std::weak_ptr<MovieExporterSavePanel> m_movieExportSavePanel;
+    QPointer<QPrintDialog> m_printDialog;
+
+    void runPrintDialog();
+    void finishPrinting(const PrintSetup& setup, const QPrinter& printer);
+    void openPrintPreview(const std::shared_ptr<MNPrintOperation>& operation, const QPrinter& printer, QWidget* parent);
 
     bool hasBackgroundOnActiveCanvas() const;
     static void revealObject(const std::shared_ptr<MNBaseObject>& object);
