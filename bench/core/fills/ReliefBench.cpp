@@ -334,6 +334,11 @@ void BM_MaterialPlainLoopOneThread(benchmark::State& s) { paint<plainMaterialLoo
 void BM_BevelPainterAllThreads(benchmark::State& s) { paint<applyBevel>(s, 0, "2,048 x 2,048 star, all threads"); }
 void BM_BevelPainterOneThread(benchmark::State& s) { paint<applyBevel>(s, 1, "2,048 x 2,048 star, one thread"); }
 void BM_BevelPlainLoopOneThread(benchmark::State& s) { paint<plainBevelLoop>(s, 1, "the formula as a plain loop"); }
+// The share of the figures above that is the destination alone.
+void BM_ClearPixelsAllThreads(benchmark::State& s) { paint<clearPixels>(s, 0, "2,048 x 2,048 cleared pixels, all threads"); }
+void BM_ClearPixelsOneThread(benchmark::State& s) { paint<clearPixels>(s, 1, "2,048 x 2,048 cleared pixels, one thread"); }
+BENCHMARK(BM_ClearPixelsAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ClearPixelsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialApplicationAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialApplicationOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialPlainLoopOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
