@@ -9,6 +9,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -113,6 +114,8 @@ bool MainWindowCanvasArea::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindowCanvasArea::keyPressEvent(QKeyEvent* event)
 {
+    if (passModifierKeyToCanvas(event))
+        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -138,6 +141,34 @@ void MainWindowCanvasArea::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MainWindowCanvasArea::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!passModifierKeyToCanvas(event))
+        QWidget::keyReleaseEvent(event);
+}
+
+bool MainWindowCanvasArea::passModifierKeyToCanvas(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        // The canvas widget never takes the focus, so a modifier pressed or let go without
+        // moving the pointer (Alt held for X-ray) reaches it only from here. It leaves the key
+        // unaccepted, which hands the same event back up to this area: passed on once only.
+        if (m_canvasWidget && !m_passingModifierKey) {
+            m_passingModifierKey = true;
+            QCoreApplication::sendEvent(m_canvasWidget, event);
+            m_passingModifierKey = false;
+        }
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MainWindowCanvasArea::setZoomFactor(double factor)

@@ -59,9 +59,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The window's own keys: Return leaves a tool, Delete deletes, Escape asks the canvas.
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hands Shift, Control, Alt and Meta to the canvas widget; true for those keys.
+    bool passModifierKeyToCanvas(QKeyEvent* event);
+
     ApplicationResponder& m_window;
     std::shared_ptr<MNDocument> m_document;
     std::shared_ptr<MNDocumentCanvasView> m_canvasView;
@@ -69,6 +73,7 @@ private:
     std::function<void()> m_firstFrameHandler;
     bool m_firstFrameCheckQueued = false;
     int m_paintCount = 0;
+    bool m_passingModifierKey = false;
     int m_liveZoomDepth = 0;
     std::int64_t m_renderingMode = 0;
     std::function<void()> m_changeHandler;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+#include "platform/graphics/Path.h"
 
 const platform::ClassInfo& MNCompositorObjectRepresentationBitmapPlane::classInfo()
 {
@@ -129,11 +130,14 @@ void MNCompositorObjectRepresentationBitmapPlane::drawContentInDrawingContextIsV
     const platform::Rect frame = withImage ? imageRect : platform::Rect(0, 0, rect().size.width, rect().size.height);
     if (const auto& xray = predominantFillColorForXRay())
         context.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(frame, *xray, 0.1, 0);
-    const double scale = context.contentsScale();
-    context.strokeOutlineOfRectWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-        frame, scale != 0 ? 1.0 / scale : 1.0, colorToDrawInWireframeMode(), 1.0, 0);
     if (withImage)
         context.setTransform(saved);
+    // The frame is carried into the plane's space before it is stroked: under the image
+    // transform a family that strokes in user space would widen the line by the image's scale.
+    const double scale = context.contentsScale();
+    context.strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        MNPathDescriptor::create(platform::Path::fromRect(frame, withImage ? &m_imageTransform : nullptr)),
+        scale != 0 ? 1.0 / scale : 1.0, colorToDrawInWireframeMode(), 1.0, 0);
 }
 
 std::shared_ptr<MNImageDescriptor> MNCompositorObjectRepresentationBitmapPlane::createImageDescriptor()

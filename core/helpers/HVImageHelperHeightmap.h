@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,32 +30,71 @@ int heightmapfunc(const float* coverage, int width, int height, std::int16_t* xO
 // 1 / (1 + |dx| / 2 + |dy| / 2); pixels outside the map are left out. Rows in parallel.
 std::vector<float> smoothedHeightmap(const float* heightmap, int width, int height, float smoothFactor);
 
+// The same smoothing one row at a time, for painters that smooth a band of rows just before
+// they light it (a whole smoothed copy of a large map is written once and read back from
+// memory). Every row equals smoothedHeightmap's to the bit. The map is not copied: it must
+// outlive the smoother. Safe to use from several threads at once.
+class HeightmapSmoother {
+public:
+    HeightmapSmoother(const float* heightmap, int width, int height, float smoothFactor);
+
+    // Row y (0 <= y < height) of the smoothed map into `out`, width floats.
+    void smoothRow(int y, float* out) const;
+
+private:
+    void smoothPixels(int y, int x0, int x1, float* out) const;
+
+    const float* m_heightmap = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_radius = 0;
+    std::vector<float> m_weights;
+    // The weights of a whole window added in the order a pixel adds them, for pixels whose
+    // window lies wholly inside the map.
+    double m_wholeWindowWeight = 0;
+};
+
+// The smoothed rows one band of rows [y0, y1) of a painter reads: its own and one on either side,
+// smoothed when the band is made, in memory of the band's own.
+class SmoothedBand {
+public:
+    SmoothedBand(const HeightmapSmoother& smoother, int width, int height, int y0, int y1);
+
+    // Row y of the smoothed map for y0 - 1 <= y <= y1; null outside the map, as the normal's
+    // edge rule wants.
+    const float* row(int y) const
+    {
+        return y >= m_first && y < m_end ? m_rows.get() + std::size_t(y - m_first) * std::size_t(m_width) : nullptr;
+    }
+
+private:
+    int m_width = 0;
+    int m_first = 0;
+    int m_end = 0;
+    std::unique_ptr<float[]> m_rows;
+};
+
 struct HeightmapNormal {
     float x = 0;
     float y = 0;
     float z = 0;
 };
 
-// The surface normal at (x, y) from the raw map `raw` and its smoothed copy `smoothed`: away
-// from the edges (2(Sl - Sr), 2(Su - Sd), 4) normalised, "up" being the previous row in memory;
-// on the outermost rows and columns only the quadrants inside the map count. Inline: the lit
-// reliefs ask it for every pixel.
-inline HeightmapNormal heightmapSurfaceNormal(const float* raw, const float* smoothed, int width, int height, int x, int y)
+// The surface normal at column x of a row from the raw height c there and the smoothed rows
+// above, at and below it (`smoothedUp` / `smoothedDown` null on the map's first / last row), as
+// heightmapSurfaceNormal gives it. For painters that keep only a band of smoothed rows.
+inline HeightmapNormal heightmapSurfaceNormalFromRows(float c, const float* smoothedUp, const float* smoothedRow,
+                                                      const float* smoothedDown, int width, int x)
 {
     HeightmapNormal n;
-    if (!raw || !smoothed || x < 0 || y < 0 || x >= width || y >= height)
-        return n;
-    const std::size_t w = std::size_t(width);
-    const std::size_t i = std::size_t(y) * w + std::size_t(x);
-    const float c = raw[i];
     const bool left = x > 0;
     const bool right = x + 1 < width;
-    const bool up = y > 0;
-    const bool down = y + 1 < height;
-    const float sl = left ? smoothed[i - 1] : 0;
-    const float sr = right ? smoothed[i + 1] : 0;
-    const float su = up ? smoothed[i - w] : 0;
-    const float sd = down ? smoothed[i + w] : 0;
+    const bool up = smoothedUp != nullptr;
+    const bool down = smoothedDown != nullptr;
+    const float sl = left ? smoothedRow[x - 1] : 0;
+    const float sr = right ? smoothedRow[x + 1] : 0;
+    const float su = up ? smoothedUp[x] : 0;
+    const float sd = down ? smoothedDown[x] : 0;
     if (left && up) {
         n.x += sl - 2 * c, n.y += su - 2 * c, n.z += 1;
     }
@@ -73,6 +113,20 @@ inline HeightmapNormal heightmapSurfaceNormal(const float* raw, const float* smo
         n.x /= length, n.y /= length, n.z /= length;
     }
     return n;
+}
+
+// The surface normal at (x, y) from the raw map `raw` and its smoothed copy `smoothed`: away
+// from the edges (2(Sl - Sr), 2(Su - Sd), 4) normalised, "up" being the previous row in memory;
+// on the outermost rows and columns only the quadrants inside the map count. Inline: the lit
+// reliefs ask it for every pixel.
+inline HeightmapNormal heightmapSurfaceNormal(const float* raw, const float* smoothed, int width, int height, int x, int y)
+{
+    if (!raw || !smoothed || x < 0 || y < 0 || x >= width || y >= height)
+        return {};
+    const std::size_t w = std::size_t(width);
+    const float* row = smoothed + std::size_t(y) * w;
+    return heightmapSurfaceNormalFromRows(raw[std::size_t(y) * w + std::size_t(x)], y > 0 ? row - w : nullptr, row,
+                                          y + 1 < height ? row + w : nullptr, width, x);
 }
 
 // The bevel profile for a raw height c under a bevel of radius R pixels: round (type 0)

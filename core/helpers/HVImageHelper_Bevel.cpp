@@ -75,7 +75,7 @@ void HVImageHelper::
     if (!(light.alpha > 0) && !(shadow.alpha > 0))
         return;
 
-    const std::vector<float> smoothed = smoothedHeightmap(heightmap.data(), w, h, smoothFactor);
+    const HeightmapSmoother smoother(heightmap.data(), w, h, smoothFactor);
     const float* raw = heightmap.data();
     // A radius that is not above 0 has no slope: every pixel is flat ground.
     const float r = radius > 0 && std::isfinite(radius) ? radius : 0.0f;
@@ -87,6 +87,7 @@ void HVImageHelper::
     platform::Dispatch::apply(bands, [&](std::size_t band) {
         const int y0 = int(band) * kBandRows;
         const int y1 = std::min(h, y0 + kBandRows);
+        const SmoothedBand smoothed(smoother, w, h, y0, y1);
         for (int y = y0; y < y1; ++y) {
             const std::size_t rowStart = std::size_t(y) * std::size_t(w);
             std::uint8_t* destinationRow = bytes + rowStart * 4;
@@ -100,7 +101,8 @@ void HVImageHelper::
                 float ny = 0;
                 float nz = 1;
                 if (r > 0 && !(profiled && c > r)) {
-                    const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.data(), w, h, x, y);
+                    const HeightmapNormal n = heightmapSurfaceNormalFromRows(c, smoothed.row(y - 1), smoothed.row(y),
+                                                                              smoothed.row(y + 1), w, x);
                     if (profiled) {
                         float s = *bevelProfileFactor(bevelType, r, c);
                         if (bevelType == 0)

@@ -264,36 +264,98 @@ int heightmapfunc(const float* coverage, int width, int height, std::int16_t* xO
     return passes;
 }
 
+HeightmapSmoother::HeightmapSmoother(const float* heightmap, int width, int height, float smoothFactor)
+    : m_heightmap(heightmap), m_width(std::max(width, 0)), m_height(std::max(height, 0))
+{
+    // Callers pass 0 ... 2; a wider window than the map adds nothing.
+    m_radius = smoothFactor > 0 && m_width > 0 && m_height > 0
+                   ? int(std::min(smoothFactor, float(std::max(m_width, m_height))))
+                   : 0;
+    for (int dy = -m_radius; dy <= m_radius; ++dy)
+        for (int dx = -m_radius; dx <= m_radius; ++dx)
+            m_weights.push_back(float(1.0 / (1.0 + std::abs(dx) / 2.0 + std::abs(dy) / 2.0)));
+    for (const float weight : m_weights)
+        m_wholeWindowWeight += double(weight);
+}
+
+void HeightmapSmoother::smoothRow(int y, float* out) const
+{
+    if (!m_heightmap || !out || y < 0 || y >= m_height)
+        return;
+    const float* row = m_heightmap + std::size_t(y) * std::size_t(m_width);
+    if (m_radius == 0) {
+        std::copy(row, row + m_width, out);
+        return;
+    }
+    const int r = m_radius;
+    if (y < r || y + r >= m_height || m_width <= 2 * r) {
+        smoothPixels(y, 0, m_width, out);
+        return;
+    }
+    smoothPixels(y, 0, r, out);
+    smoothPixels(y, m_width - r, m_width, out);
+    // Where the whole window lies inside the map the weights add up to the same total for every
+    // pixel. Each pixel still adds its terms in the order smoothPixels does (row by row of the
+    // window, left to right), only many pixels at a time.
+    const int side = 2 * r + 1;
+    const int x0 = r;
+    const int x1 = m_width - r;
+    for (int x = x0; x < x1; ++x)
+        out[x] = 0;
+    for (int dy = -r; dy <= r; ++dy) {
+        const float* source = m_heightmap + std::size_t(y + dy) * std::size_t(m_width);
+        const float* weight = m_weights.data() + std::size_t(dy + r) * std::size_t(side) + r;
+        for (int dx = -r; dx <= r; ++dx) {
+            const float k = weight[dx];
+            const float* shifted = source + dx;
+            for (int x = x0; x < x1; ++x)
+                out[x] += k * shifted[x];
+        }
+    }
+    const float total = float(m_wholeWindowWeight);
+    for (int x = x0; x < x1; ++x)
+        out[x] = out[x] / total;
+}
+
+void HeightmapSmoother::smoothPixels(int y, int x0, int x1, float* out) const
+{
+    const int r = m_radius;
+    const int side = 2 * r + 1;
+    for (int x = x0; x < x1; ++x) {
+        float sum = 0;
+        double weightSum = 0;
+        for (int dy = std::max(-r, -y); dy <= std::min(r, m_height - 1 - y); ++dy) {
+            const float* source = m_heightmap + std::size_t(y + dy) * std::size_t(m_width);
+            const float* weight = m_weights.data() + std::size_t(dy + r) * std::size_t(side) + r;
+            for (int dx = std::max(-r, -x); dx <= std::min(r, m_width - 1 - x); ++dx) {
+                sum += weight[dx] * source[x + dx];
+                weightSum += double(weight[dx]);
+            }
+        }
+        out[x] = sum / float(weightSum);
+    }
+}
+
+SmoothedBand::SmoothedBand(const HeightmapSmoother& smoother, int width, int height, int y0, int y1)
+    : m_width(std::max(width, 0)), m_first(std::max(0, y0 - 1)), m_end(std::min(height, y1 + 1))
+{
+    if (m_end <= m_first || m_width == 0)
+        return;
+    // Not zeroed: every row is written before it is read.
+    m_rows.reset(new float[std::size_t(m_end - m_first) * std::size_t(m_width)]);
+    for (int y = m_first; y < m_end; ++y)
+        smoother.smoothRow(y, m_rows.get() + std::size_t(y - m_first) * std::size_t(m_width));
+}
+
 std::vector<float> smoothedHeightmap(const float* heightmap, int width, int height, float smoothFactor)
 {
     if (!heightmap || width < 1 || height < 1)
         return {};
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    // Callers pass 0 ... 2; a wider window than the map adds nothing.
-    const int radius = smoothFactor > 0 ? int(std::min(smoothFactor, float(std::max(width, height)))) : 0;
-    if (radius == 0)
-        return std::vector<float>(heightmap, heightmap + count);
-    std::vector<float> weights;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            weights.push_back(float(1.0 / (1.0 + std::abs(dx) / 2.0 + std::abs(dy) / 2.0)));
+    const HeightmapSmoother smoother(heightmap, width, height, smoothFactor);
     std::vector<float> result(count);
-    const int side = 2 * radius + 1;
     platform::Dispatch::apply(std::size_t(height), [&](std::size_t row) {
-        const int y = int(row);
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            double weightSum = 0;
-            for (int dy = std::max(-radius, -y); dy <= std::min(radius, height - 1 - y); ++dy) {
-                const float* source = heightmap + std::size_t(y + dy) * std::size_t(width);
-                const float* weight = weights.data() + std::size_t(dy + radius) * std::size_t(side) + radius;
-                for (int dx = std::max(-radius, -x); dx <= std::min(radius, width - 1 - x); ++dx) {
-                    sum += weight[dx] * source[x + dx];
-                    weightSum += double(weight[dx]);
-                }
-            }
-            result[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / float(weightSum);
-        }
+        smoother.smoothRow(int(row), result.data() + row * std::size_t(width));
     });
     return result;
 }

@@ -11,12 +11,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
 // 1 / 255 as coverage is read.
 constexpr float kOneOver255 = 0.003921569f;
-constexpr int kStripColumns = 50;
+// Work items are bands of whole rows, as for the bevel painter: a band smooths the rows it
+// lights just before, walks its memory in order and shares no cache line with another band.
+constexpr int kBandRows = 50;
 
 // A factor of 0 ... 1; one that is not a number counts as 0.
 float unitFactor(float value)
@@ -61,7 +64,7 @@ void HVImageHelper::
     const std::uint8_t* maskPixels = coverage.isNull() ? nullptr : coverage.data();
     const std::size_t maskRow = coverage.isNull() ? 0 : coverage.bytesPerRow();
 
-    const std::vector<float> smoothed = smoothedHeightmap(heightmap.data(), w, h, smoothFactor);
+    const HeightmapSmoother smoother(heightmap.data(), w, h, smoothFactor);
     const float* raw = heightmap.data();
     const float r = std::isfinite(radius) ? radius : 0.0f;
     const float rounding = unitFactor(furtherRoundingFactor);
@@ -74,15 +77,18 @@ void HVImageHelper::
     const float halfW = rw * 0.5f;
     const float halfH = rh * 0.5f;
 
-    const std::size_t strips = std::size_t((w + kStripColumns - 1) / kStripColumns);
-    platform::Dispatch::apply(strips, [&](std::size_t strip) {
-        const int x0 = int(strip) * kStripColumns;
-        const int x1 = std::min(w, x0 + kStripColumns);
-        for (int y = 0; y < h; ++y) {
+    const std::size_t bands = std::size_t((h + kBandRows - 1) / kBandRows);
+    platform::Dispatch::apply(bands, [&](std::size_t band) {
+        const int y0 = int(band) * kBandRows;
+        const int y1 = std::min(h, y0 + kBandRows);
+        // Only a relief with a bevel radius reads normals.
+        const std::optional<SmoothedBand> smoothed =
+            r > 0 ? std::optional<SmoothedBand>(std::in_place, smoother, w, h, y0, y1) : std::nullopt;
+        for (int y = y0; y < y1; ++y) {
             const std::size_t rowStart = std::size_t(y) * std::size_t(w);
             std::uint8_t* destinationRow = bytes + rowStart * 4;
             const float dyRaw = (float(h - y) - ry - halfH) / halfH;
-            for (int x = x0; x < x1; ++x) {
+            for (int x = 0; x < w; ++x) {
                 const float a = maskPixels ? float(maskPixels[std::size_t(y) * maskRow + std::size_t(x) * 4 + 3]) * kOneOver255
                                            : 1.0f;
                 if (!(a > 0))
@@ -94,7 +100,8 @@ void HVImageHelper::
                     const float c = raw[rowStart + std::size_t(x)];
                     const bool profiled = bevelType == 0 || bevelType == 1;
                     if (!(profiled && rounding == 0 && c > r)) {
-                        const HeightmapNormal n = heightmapSurfaceNormal(raw, smoothed.data(), w, h, x, y);
+                        const HeightmapNormal n = heightmapSurfaceNormalFromRows(
+                            c, smoothed->row(y - 1), smoothed->row(y), smoothed->row(y + 1), w, x);
                         float k = 1;
                         if (bevelType == 0)
                             k = std::max(rounding, (r - c) / r);

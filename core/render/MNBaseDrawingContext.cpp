@@ -11,16 +11,9 @@
 
 namespace {
 
-// One unit square for all rect fills and one for all rect outlines of the process; path
-// descriptors are safe to read from any number of rendering threads.
+// One unit square for all rect fills of the process; path descriptors are safe to read from any
+// number of rendering threads.
 const std::shared_ptr<MNPathDescriptor>& unitSquareForFills()
-{
-    static const std::shared_ptr<MNPathDescriptor> square =
-        MNPathDescriptor::create(platform::Path::fromRect(platform::Rect(0, 0, 1, 1)));
-    return square;
-}
-
-const std::shared_ptr<MNPathDescriptor>& unitSquareForOutlines()
 {
     static const std::shared_ptr<MNPathDescriptor> square =
         MNPathDescriptor::create(platform::Path::fromRect(platform::Rect(0, 0, 1, 1)));
@@ -117,11 +110,11 @@ void MNBaseDrawingContext::
 {
     if (!hasDrawableSize(rect))
         return;
-    const platform::AffineTransform saved = m_transform;
-    m_transform = unitSquareTransform(saved, rect);
+    // The outline is stroked in the caller's space, not through the unit square: a family that
+    // strokes in user space (cairo) would widen the line by the rect's size, and an image plane's
+    // wireframe frame became a solid block twice the image's size.
     strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
-        unitSquareForOutlines(), strokeWidth, color, alpha, blendMode);
-    m_transform = saved;
+        MNPathDescriptor::create(platform::Path::fromRect(rect)), strokeWidth, color, alpha, blendMode);
 }
 
 void MNBaseDrawingContext::

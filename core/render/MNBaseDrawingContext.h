@@ -14,8 +14,9 @@
 // clip added inside a layer is removed inside it. Clips intersect.
 //
 // The base class draws nothing. Both families override the path, gradient, stroke, line, image,
-// layer and clip operations; neither overrides fillRect and strokeOutlineOfRect, which reach
-// the family's path operations through a cached unit square under a scaled transform.
+// layer and clip operations; neither overrides fillRect and strokeOutlineOfRect: fillRect
+// reaches the family's fill through a cached unit square under a scaled transform, the outline
+// strokes a rect path under the caller's transform (so its width never scales with the rect).
 //
 // A context is used by one thread at a time, for one drawing: begin (the family's protocol),
 // drawing operations, end, teardown.

@@ -3,7 +3,8 @@
 //   and a second request at the same rotation (the cache) against a fresh render;
 // - the material application and the bevel painter on the heightmap of a 2,048 x 2,048 soft
 //   star, all threads and one thread, against a plain one-thread loop of the same per-pixel
-//   formula written here (after the same smoothing); each must give the painter's bytes;
+//   formula written here (after the same smoothing); each must give the painter's bytes. Both
+//   paint into cleared pixels made as the filters make them, so both pay the same for them;
 // - 100 shapes with an inner bevel and a shaded-material fill moved together with a kept
 //   compositor (only their geometry changes), and the full rebuild of those shapes by a new
 //   compositor.
@@ -11,6 +12,7 @@
 
 #include "core/compositor/MNCompositor.h"
 #include "core/filters/fills/MNInnerBevelFilter.h"
+#include "core/filters/fills/MNReliefSupport.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/filters/fills/MNShadedMaterialFilter.h"
 #include "core/helpers/HVImageHelper.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -144,6 +147,19 @@ BENCHMARK(BM_SphereMapFreshRequest)->Unit(benchmark::kMicrosecond)->UseRealTime(
 
 constexpr int kSide = 2048;
 
+// The painters' destination: cleared pixels as the filters allocate them.
+using Pixels = std::shared_ptr<std::uint8_t>;
+
+Pixels clearPixels()
+{
+    return MNReliefSupport::newClearPixels(kSide, kSide);
+}
+
+bool samePixels(const Pixels& a, const Pixels& b)
+{
+    return a && b && std::memcmp(a.get(), b.get(), std::size_t(kSide) * kSide * 4) == 0;
+}
+
 struct Relief {
     platform::Image mask;
     HVImageHelper::Heightmap heights;
@@ -175,22 +191,22 @@ constexpr float kRadiusFraction = 0.7f;
 constexpr float kRounding = 0.1f;
 constexpr float kDistribution = 0.35f;
 
-Bytes applyMaterial()
+Pixels applyMaterial()
 {
     const Relief& r = relief();
-    Bytes bytes(std::size_t(kSide) * kSide * 4, 0);
+    Pixels bytes = clearPixels();
     HVImageHelper::
         applyShadedMaterialInContextWithBytesAndHeightmapWithLargestHeightmapValueAndMaskAndUseAlphaValueFromMaskAndShadedImageAndBevelTypeAndRadiusAndSmoothFactorAndFurtherRoundingFactorAndDistributionFactorAndDistributionRect(
-            nullptr, bytes.data(), r.heights, r.largest, r.mask, true, r.sphere, 0, kRadiusFraction * r.largest, 1.0f,
+            nullptr, bytes.get(), r.heights, r.largest, r.mask, true, r.sphere, 0, kRadiusFraction * r.largest, 1.0f,
             kRounding, kDistribution, platform::Rect(0, 0, kSide, kSide));
     return bytes;
 }
 
 // The application's per-pixel formula as a plain loop, row by row on one thread.
-Bytes plainMaterialLoop()
+Pixels plainMaterialLoop()
 {
     const Relief& r = relief();
-    Bytes bytes(std::size_t(kSide) * kSide * 4, 0);
+    Pixels bytes = clearPixels();
     const std::vector<float> smoothed = smoothedHeightmap(r.heights.data(), kSide, kSide, 1.0f);
     const float radius = kRadiusFraction * r.largest;
     const int sw = r.sphere.width(), sh = r.sphere.height();
@@ -220,7 +236,7 @@ Bytes plainMaterialLoop()
             const int column = std::clamp(int(float(sw) * kDistribution * (0.5f * dx + 0.5f) + float(normalColumn) * (1 - kDistribution)), 0, sw - 1);
             const int row = std::clamp(int((float(sh) - (0.5f * dy + 0.5f) * float(sh)) * kDistribution + float(normalRow) * (1 - kDistribution)), 0, sh - 1);
             const std::uint8_t* p = sphere + std::size_t(row) * r.sphere.bytesPerRow() + std::size_t(column) * 4;
-            std::uint8_t* d = bytes.data() + i * 4;
+            std::uint8_t* d = bytes.get() + i * 4;
             const float rest = 1.0f - float(p[3]) / 255.0f * a;
             for (int ch = 0; ch < 4; ++ch)
                 d[ch] = std::uint8_t(std::min(255.0f, float(p[ch]) * a + float(d[ch]) * rest));
@@ -230,22 +246,22 @@ Bytes plainMaterialLoop()
 
 constexpr float kBevelRadius = 60;
 
-Bytes applyBevel()
+Pixels applyBevel()
 {
     const Relief& r = relief();
-    Bytes bytes(std::size_t(kSide) * kSide * 4, 0);
+    Pixels bytes = clearPixels();
     HVImageHelper::
         applyBevelInContextWithBytesAndHeightmapWithLargestHeightmapValueAndMaskAndRadiusAndLightAngleAndZAngleAndBevelTypeAndLightColorAndShadowColorAndSmoothFactorAndIsInnerBevel(
-            nullptr, bytes.data(), r.heights, r.largest, r.mask, kBevelRadius, 225, 20, 0, platform::Color::rgb(1, 0.9, 0.6, 1),
+            nullptr, bytes.get(), r.heights, r.largest, r.mask, kBevelRadius, 225, 20, 0, platform::Color::rgb(1, 0.9, 0.6, 1),
             platform::Color::rgb(0.1, 0, 0.2, 0.8), 1.0f, true);
     return bytes;
 }
 
 // The bevel painter's per-pixel formula as a plain loop, row by row on one thread.
-Bytes plainBevelLoop()
+Pixels plainBevelLoop()
 {
     const Relief& r = relief();
-    Bytes bytes(std::size_t(kSide) * kSide * 4, 0);
+    Pixels bytes = clearPixels();
     const std::vector<float> smoothed = smoothedHeightmap(r.heights.data(), kSide, kSide, 1.0f);
     const auto l = HVImageHelper::bevelLightDirectionForLightAngleAndZAngle(225, 20);
     const float light[4] = {255.0f, 0.9f * 255.0f, 0.6f * 255.0f, 1.0f};
@@ -268,7 +284,7 @@ Bytes plainBevelLoop()
             const float k = std::min(d >= 0 ? d : -d, 1.0f) * paint[3] * a;
             if (!(k > 0))
                 continue;
-            std::uint8_t* p = bytes.data() + i * 4;
+            std::uint8_t* p = bytes.get() + i * 4;
             p[0] = std::uint8_t(std::min(255.0f, paint[2] * k + float(p[0]) * (1 - k)));
             p[1] = std::uint8_t(std::min(255.0f, paint[1] * k + float(p[1]) * (1 - k)));
             p[2] = std::uint8_t(std::min(255.0f, paint[0] * k + float(p[2]) * (1 - k)));
@@ -283,23 +299,23 @@ void checkPainters()
     if (checked)
         return;
     checked = true;
-    Bytes material, bevel;
+    Pixels material, bevel;
     {
         tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
         material = applyMaterial();
         bevel = applyBevel();
     }
-    if (applyMaterial() != material || plainMaterialLoop() != material) {
+    if (!samePixels(applyMaterial(), material) || !samePixels(plainMaterialLoop(), material)) {
         std::cerr << "the material application differs from one thread or from the plain loop\n";
         std::abort();
     }
-    if (applyBevel() != bevel || plainBevelLoop() != bevel) {
+    if (!samePixels(applyBevel(), bevel) || !samePixels(plainBevelLoop(), bevel)) {
         std::cerr << "the bevel painter differs from one thread or from the plain loop\n";
         std::abort();
     }
 }
 
-template <Bytes (*Work)()>
+template <Pixels (*Work)()>
 void paint(benchmark::State& state, int threads, const char* label)
 {
     checkPainters();
@@ -307,7 +323,7 @@ void paint(benchmark::State& state, int threads, const char* label)
     if (threads > 0)
         limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Work().data());
+        benchmark::DoNotOptimize(Work().get());
     state.SetLabel(label);
     state.counters["threads"] = threadsNow();
 }
@@ -318,6 +334,11 @@ void BM_MaterialPlainLoopOneThread(benchmark::State& s) { paint<plainMaterialLoo
 void BM_BevelPainterAllThreads(benchmark::State& s) { paint<applyBevel>(s, 0, "2,048 x 2,048 star, all threads"); }
 void BM_BevelPainterOneThread(benchmark::State& s) { paint<applyBevel>(s, 1, "2,048 x 2,048 star, one thread"); }
 void BM_BevelPlainLoopOneThread(benchmark::State& s) { paint<plainBevelLoop>(s, 1, "the formula as a plain loop"); }
+// The share of the figures above that is the destination alone.
+void BM_ClearPixelsAllThreads(benchmark::State& s) { paint<clearPixels>(s, 0, "2,048 x 2,048 cleared pixels, all threads"); }
+void BM_ClearPixelsOneThread(benchmark::State& s) { paint<clearPixels>(s, 1, "2,048 x 2,048 cleared pixels, one thread"); }
+BENCHMARK(BM_ClearPixelsAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ClearPixelsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialApplicationAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialApplicationOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_MaterialPlainLoopOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -10,10 +10,14 @@
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/HugePages.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 using BasePlane = MNCompositorObjectRepresentationBasePlane;
 
@@ -93,7 +97,20 @@ std::shared_ptr<std::uint8_t> MNReliefSupport::newClearPixels(int width, int hei
     if (width < 1 || height < 1)
         return nullptr;
     const std::size_t count = std::size_t(width) * std::size_t(height) * 4;
-    return std::shared_ptr<std::uint8_t>(new std::uint8_t[count](), std::default_delete<std::uint8_t[]>());
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(count));
+    if (!bytes)
+        return nullptr;
+    // A fresh buffer takes a page fault at the first write to each page, and under a hypervisor
+    // faults cost more than the painting: cleared on one thread, a 2,048-pixel square kept the
+    // parallel painters waiting most of their time. Huge pages (where the system gives them)
+    // take one fault per 2 MiB, and clearing in parallel spreads the rest over the workers.
+    platform::adviseHugePages(bytes, count);
+    static constexpr std::size_t kClearedPerTask = std::size_t(1) << 20;
+    platform::Dispatch::apply((count + kClearedPerTask - 1) / kClearedPerTask, [bytes, count](std::size_t i) {
+        const std::size_t start = i * kClearedPerTask;
+        std::memset(bytes + start, 0, std::min(kClearedPerTask, count - start));
+    });
+    return std::shared_ptr<std::uint8_t>(bytes, [](std::uint8_t* p) { std::free(p); });
 }
 
 platform::Image MNReliefSupport::imageTakingPixels(std::shared_ptr<std::uint8_t> pixels, int width, int height,

@@ -257,6 +257,38 @@ TEST(FillPlanes, XRayShowsTheFillColourOnItsPlanesButNotOnBackgrounds)
     compositor->teardown();
 }
 
+TEST(FillPlanes, XRayDrawsAPictureAndItsTranslucentFillAsThinFramesInBothFamilies)
+{
+    // A small picture blown up fivefold: its outline is stroked under the image transform, where
+    // a line that grows with the transform once covered twice the picture in black.
+    for (const bool filled : {false, true}) {
+        Canvas canvas({200, 200});
+        auto image = canvas.placeImage({40, 40, 80, 80}, solidImage(16, 16, {0, 0, 255, 255}));
+        if (filled)
+            Canvas::addFilter(image, colourFill(0, 0.6, 0.2, 0.5));
+        for (const std::int32_t family : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (filled ? "filled" : "plain") << " picture, family " << family);
+            const platform::Image pixels = canvas.render(family, 2, Plane::kRenderingModeWireframe);
+            ASSERT_EQ(pixels.width(), 400);
+            for (const auto& [x, y] : {std::pair{20, 20}, {60, 200}, {200, 60}, {300, 300}, {250, 160}})
+                EXPECT_EQ(bgraAt(pixels, x, y)[3], 0) << "clear beside the picture at " << x << ", " << y;
+            const auto centre = bgraAt(pixels, 160, 160);
+            if (filled) {
+                EXPECT_GT(centre[3], 10) << "a faint tint of the fill colour inside";
+                EXPECT_LT(centre[3], 60);
+                EXPECT_GT(centre[1], centre[2]);
+            } else {
+                EXPECT_EQ(centre[3], 0) << "a picture alone shows only its frame";
+            }
+            int edge = 0;
+            for (int x = 76; x <= 84; ++x)
+                edge = std::max(edge, bgraAt(pixels, x, 160)[3]);
+            EXPECT_GT(edge, 120) << "the frame on the picture's left side";
+            EXPECT_LT(bgraAt(pixels, 90, 160)[3], 60) << "and a thin one";
+        }
+    }
+}
+
 // --- Bitmap fill planes and the pixel grid ----------------------------------------------------------
 
 TEST(FillBitmapPlanes, OneBitmapIsClippedByTheReceivedPlanesAndPaintedOnlyOnDirtyContent)

@@ -345,6 +345,34 @@ TEST(Heightmap, SmoothingIsTheWeightedWindowAverageAtEveryPixelOfEverySize)
     }
 }
 
+TEST(Heightmap, BandsOfSmoothedRowsMatchTheWholeSmoothedMapAndEndAtItsEdges)
+{
+    const int w = 41, h = 29;
+    std::vector<float> map(std::size_t(w) * h);
+    for (std::size_t i = 0; i < map.size(); ++i)
+        map[i] = float((i * 7919) % 113) * 0.37f;
+    for (float factor : {0.0f, 1.0f, 2.0f}) {
+        const auto whole = smoothedHeightmap(map.data(), w, h, factor);
+        const HeightmapSmoother smoother(map.data(), w, h, factor);
+        // Bands at the top, inside, at the bottom and one as tall as the map.
+        for (auto [y0, y1] : {std::pair{0, 5}, std::pair{5, 17}, std::pair{17, 29}, std::pair{0, 29}}) {
+            SCOPED_TRACE(testing::Message() << "factor " << factor << ", rows " << y0 << " to " << y1);
+            const SmoothedBand band(smoother, w, h, y0, y1);
+            for (int y = y0 - 1; y <= y1; ++y) {
+                const float* row = band.row(y);
+                if (y < 0 || y >= h) {
+                    EXPECT_EQ(row, nullptr) << "no row beyond the map: " << y;
+                    continue;
+                }
+                ASSERT_NE(row, nullptr) << y;
+                EXPECT_TRUE(std::equal(row, row + w, whole.begin() + std::ptrdiff_t(y) * w)) << "row " << y;
+            }
+            EXPECT_EQ(band.row(y0 - 2), nullptr) << "only one row beyond the band";
+            EXPECT_EQ(band.row(y1 + 1), nullptr);
+        }
+    }
+}
+
 TEST(Heightmap, TheSameBytesForOneWorkerAndMany)
 {
     const platform::Image shape = star(300);
