@@ -8,6 +8,7 @@
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/KeyedArchiver.h"
 
+#include <cmath>
 #include <exception>
 
 FontPreviewRenderer::FontPreviewRenderer(const std::shared_ptr<MNStylePreset>& preset)
@@ -21,6 +22,9 @@ FontPreviewRenderer::FontPreviewRenderer(const std::shared_ptr<MNStylePreset>& p
 
 platform::Image FontPreviewRenderer::renderPreview(const platform::Font& font, double backingScaleFactor) const
 {
+    // A scale the window cannot have: no picture rather than one at a guessed size.
+    if (!(backingScaleFactor > 0) || !std::isfinite(backingScaleFactor))
+        return {};
     std::shared_ptr<MNTextObject> object;
     platform::Image image;
     try {

@@ -187,6 +187,16 @@ void BM_FontModeToFirstScreenOfPreviews(benchmark::State& state)
     Scene scene;
     std::vector<std::shared_ptr<ImageBrowserItem>> shown;
     double backingScale = 1;
+    // The process's first panel also pays for first uses (styles, fonts of the widgets, the
+    // worker pool): once, untimed, so that both thread counts meet the same warm process.
+    {
+        auto* panel = scene.openPanel();
+        QElapsedTimer guard;
+        guard.start();
+        while (!firstScreenShown(*panel->fontSelectionImageBrowserView()) && guard.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        Scene::closePanel(panel);
+    }
     for (auto _ : state) {
         auto* panel = scene.openPanel();
         QElapsedTimer guard;

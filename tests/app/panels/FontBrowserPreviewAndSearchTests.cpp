@@ -23,6 +23,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -219,7 +220,7 @@ TEST(FontBrowserPreviews, WorkersDrawInTheTextsStyleWhileTheTextIsEdited)
                   folder + "/font-previews-red-style.png");
 }
 
-TEST(FontBrowserPreviews, WithoutAStyleTheThumbnailIsStillDrawn)
+TEST(FontBrowserPreviews, WithoutAStyleTheThumbnailIsStillDrawnAndAFailedOneIsNone)
 {
     const FontPreviewRenderer renderer(nullptr);
     EXPECT_FALSE(renderer.hasStyle());
@@ -227,6 +228,10 @@ TEST(FontBrowserPreviews, WithoutAStyleTheThumbnailIsStillDrawn)
     const auto picture = renderer.renderPreview(font, 1.0);
     ASSERT_FALSE(picture.isNull());
     EXPECT_LE(std::max(picture.width(), picture.height()), 128);
+    // A thumbnail that cannot be drawn is no picture (the browser keeps the name alone), never
+    // a crash or a blank picture passed off as one.
+    for (double scale : {0.0, -1.0, std::nan("")})
+        EXPECT_TRUE(renderer.renderPreview(font, scale).isNull()) << scale;
 }
 
 } // namespace
