@@ -6,6 +6,8 @@
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 
+#include "app/inspector/EnterSingleObjectsToolsModeValueEditor.h"
+#include "app/inspector/PropertyEditorViewButton.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
@@ -501,5 +503,33 @@ TEST_F(ClipartPanel, AnEmptyLibrarySaysSoInsteadOfWaiting)
     EXPECT_FALSE(browser.progressIndicator());
     ASSERT_TRUE(browser.emptyPlaceholderLabel());
     EXPECT_EQ(browser.emptyPlaceholderLabel()->text(), "The clipart library holds no clipart.");
+    canvasView(window)->exitSingleObjectToolMode();
+}
+
+TEST_F(ClipartPanel, DoneLeavesTheChooserAndTheInspectorsButtonBringsItBack)
+{
+    MainWindow& window = openWindow();
+    const auto clipart = addClipartFromPalette(window);
+    ASSERT_TRUE(clipart);
+    ASSERT_TRUE(panelOf(window));
+    clickTopBarItem(*panelOf(window), "DoneButton");
+    pump(0.3);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_FALSE(panelOf(window));
+
+    EnterSingleObjectsToolsModeValueEditor* select = nullptr;
+    for (auto* widget : window.findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<EnterSingleObjectsToolsModeValueEditor*>(widget); editor && editor->isVisible())
+            select = editor;
+    ASSERT_TRUE(select && select->button()) << "the inspector's clipart button";
+    EXPECT_EQ(select->button()->text(), "Select Clipart…");
+    QTest::mouseClick(select->button(), Qt::LeftButton, Qt::NoModifier, select->button()->rect().center());
+    pump(0.3);
+    ASSERT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(canvasView(window)->objectForSingleObjectToolMode().get(),
+              static_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol*>(clipart.get()));
+    ASSERT_TRUE(panelOf(window));
+    clickThumbnail(*panelOf(window)->clipartSelectionImageBrowserView(), triangle);
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(triangle));
     canvasView(window)->exitSingleObjectToolMode();
 }
