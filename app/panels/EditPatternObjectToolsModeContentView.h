@@ -11,6 +11,7 @@
 #include "app/panels/BaseEditObjectToolsModeContainerContentView.h"
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

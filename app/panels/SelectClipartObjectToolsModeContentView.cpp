@@ -229,8 +229,16 @@ void SelectClipartObjectToolsModeContentView::categoryPopupChanged()
 
 void SelectClipartObjectToolsModeContentView::rebuildClipartImageBrowserItems()
 {
-    if (!m_clipartSelectionImageBrowserView || m_allClipartCategoryDictionaries.empty())
+    if (!m_clipartSelectionImageBrowserView)
         return;
+    // An empty library would leave the grid's progress indicator turning for ever: it says
+    // instead that there is nothing to choose.
+    if (m_allClipartCategoryDictionaries.empty()) {
+        m_clipartSelectionImageBrowserView->setEmptyPlaceholderString(
+            coreString("_SelectClipartObjectToolsModeContentView_EmptyLibrary"));
+        m_clipartSelectionImageBrowserView->setItems({});
+        return;
+    }
     const int tag = selectedTag();
     std::vector<const MNClipartCategory*> shown;
     if (tag == kAllCategoriesTag) {

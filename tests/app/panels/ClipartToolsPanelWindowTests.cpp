@@ -6,6 +6,8 @@
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 
+#include "app/inspector/EnterSingleObjectsToolsModeValueEditor.h"
+#include "app/inspector/PropertyEditorViewButton.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/mainwindow/ToolsContentViewItemView.h"
@@ -19,7 +21,12 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/ImageBrowserItemView.h"
 #include "core/canvas/qt/ImageBrowserView.h"
+#include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNFilterClass.h"
+#include "core/model/MNFilterCollection.h"
+#include "core/paint/MNClipartGeneratedPattern.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
@@ -33,6 +40,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -444,5 +452,84 @@ TEST_F(ClipartPanel, ThumbnailsAreDrawnFromCopiesWhileTheCanvasClipartChanges)
     EXPECT_EQ(listing(browser).back(), "c-star.mondrelClipart");
 
     savePicture(panel->grab().toImage(), "clipart-panel-all-categories.png");
+    canvasView(window)->exitSingleObjectToolMode();
+}
+
+TEST_F(ClipartPanel, AGeneratedClipartPatternTakesTheChosenOutline)
+{
+    MainWindow& window = openWindow();
+    const auto rect = addRectangle(window);
+    auto fill = std::dynamic_pointer_cast<MNFillWithGeneratedPatternFilter>(
+        MNFilterClass::of<MNFillWithGeneratedPatternFilter>().newFilter());
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    const auto pattern = MNBaseGeneratedPattern::create<MNClipartGeneratedPattern>();
+    ASSERT_TRUE(pattern);
+    fill->setGeneratedPattern(pattern);
+    pump(0.1);
+    // As the fill's "Choose Clipart" row button does.
+    canvasView(window)->enterSingleObjectToolModeForObject(pattern);
+    pump(0.3);
+    auto* panel = panelOf(window);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->clipartSelectionImageBrowserView()->selectedItems().empty()) << "a pattern names no clipart file";
+
+    clickThumbnail(*panel->clipartSelectionImageBrowserView(), tall);
+    ASSERT_TRUE(pattern->pathRef());
+    const platform::Size size = pattern->pathRef()->pathBoundingBox().size;
+    EXPECT_NEAR(size.height / size.width, 4.0, 1e-6) << "the tall outline, kept in proportion";
+    clickThumbnail(*panel->clipartSelectionImageBrowserView(), wide);
+    const platform::Size wideSize = pattern->pathRef()->pathBoundingBox().size;
+    EXPECT_NEAR(wideSize.width / wideSize.height, 4.0, 1e-6);
+    canvasView(window)->exitSingleObjectToolMode();
+}
+
+TEST_F(ClipartPanel, AnEmptyLibrarySaysSoInsteadOfWaiting)
+{
+    for (const char* category : {"Animals", "Shapes"})
+        ASSERT_TRUE(platform::FileSystem::removeItem(
+                        platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category))
+                        .ok());
+    MainWindow& window = openWindow();
+    auto clipart = std::make_shared<MNPathClipartObject>();
+    clipart->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(
+        document().activeObjectsContainer(), std::nullopt, std::nullopt);
+    document().placeClipart(clipart);
+    pump(0.3);
+    auto* panel = panelOf(window);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->clipartCategoryPopupButton()->count(), 2) << "all categories and the separator";
+    ImageBrowserView& browser = *panel->clipartSelectionImageBrowserView();
+    EXPECT_TRUE(browser.items().empty());
+    EXPECT_FALSE(browser.progressIndicator());
+    ASSERT_TRUE(browser.emptyPlaceholderLabel());
+    EXPECT_EQ(browser.emptyPlaceholderLabel()->text(), "The clipart library holds no clipart.");
+    canvasView(window)->exitSingleObjectToolMode();
+}
+
+TEST_F(ClipartPanel, DoneLeavesTheChooserAndTheInspectorsButtonBringsItBack)
+{
+    MainWindow& window = openWindow();
+    const auto clipart = addClipartFromPalette(window);
+    ASSERT_TRUE(clipart);
+    ASSERT_TRUE(panelOf(window));
+    clickTopBarItem(*panelOf(window), "DoneButton");
+    pump(0.3);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_FALSE(panelOf(window));
+
+    EnterSingleObjectsToolsModeValueEditor* select = nullptr;
+    for (auto* widget : window.findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<EnterSingleObjectsToolsModeValueEditor*>(widget); editor && editor->isVisible())
+            select = editor;
+    ASSERT_TRUE(select && select->button()) << "the inspector's clipart button";
+    EXPECT_EQ(select->button()->text(), "Select Clipart…");
+    QTest::mouseClick(select->button(), Qt::LeftButton, Qt::NoModifier, select->button()->rect().center());
+    pump(0.3);
+    ASSERT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(canvasView(window)->objectForSingleObjectToolMode().get(),
+              static_cast<MNDocumentCanvasViewSingleObjectToolsModeProtocol*>(clipart.get()));
+    ASSERT_TRUE(panelOf(window));
+    clickThumbnail(*panelOf(window)->clipartSelectionImageBrowserView(), triangle);
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(triangle));
     canvasView(window)->exitSingleObjectToolMode();
 }

@@ -174,6 +174,16 @@ TEST_F(PatternPanel, AClickOnAPresetMakesItTheFillsPatternAsOneUndoStep)
     undo.redo();
     pump();
     EXPECT_EQ(fill->pattern()->identifier(), "Dots.png");
+    {
+        const auto reopened = saveAndReopen();
+        ASSERT_TRUE(reopened);
+        std::shared_ptr<MNFillWithPatternFilter> savedFill;
+        for (const auto& filter : reopened->objectsContainers().front()->objects().front()->filterCollection()->filters())
+            if (auto found = std::dynamic_pointer_cast<MNFillWithPatternFilter>(filter))
+                savedFill = found;
+        ASSERT_TRUE(savedFill && savedFill->pattern());
+        EXPECT_EQ(savedFill->pattern()->identifier(), "Dots.png") << "a preset is saved by its name";
+    }
 
     // An item without a preset changes nothing; the selection shows the current pattern again.
     auto stray = ImageBrowserItem::create(std::nullopt, std::string("stray"));

@@ -212,6 +212,55 @@ TEST_F(PathClipart, UndoRestoresTheOutlineButNotThePresetPath)
     EXPECT_EQ(clipart->tempFilePath(), second);
 }
 
+// Thumbnails of the library are drawn on workers from copies while the main thread hands the
+// same library outlines to the document's clipart: a copy keeps nothing the drawing changes in
+// common with its original, and outlines are shared only as immutable paths.
+TEST_F(PathClipart, CopiesDrawnOnWorkersShareNothingTheyChange)
+{
+    const std::string wideFile = addClipart("Shapes", "wide.mondrelClipart", rectangleText(0, 0, 200, 100));
+    const std::string tallFile = addClipart("Shapes", "tall.mondrelClipart", rectangleText(0, 0, 50, 150));
+    const auto wide = MNClipartManager::objectsForClipartFile(wideFile).front();
+    const auto tall = MNClipartManager::objectsForClipartFile(tallFile).front();
+    const platform::AffineTransform wideTransform = wide->maskTransform();
+
+    auto copy = platform::copyAs<MNPathClipartObject>(*wide);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->filterCollection(), wide->filterCollection());
+    copy->setScale(copy->startSize());
+    copy->setPathMode(1);
+    copy->setStrokeLineWidth(9);
+    copy->setPreserveAspectRatio(false);
+    EXPECT_EQ(wide->maskTransform(), wideTransform);
+    EXPECT_EQ(wide->pathMode(), 0);
+    EXPECT_FLOAT_EQ(wide->strokeLineWidth(), MNPathClipartObject::kDefaultStrokeLineWidth);
+    EXPECT_TRUE(wide->preserveAspectRatio());
+
+    auto edited = make<MNPathClipartObject>();
+    std::atomic<bool> running{true};
+    std::atomic<int> drawn{0};
+    std::vector<std::thread> workers;
+    for (const auto& source : {wide, tall, wide, tall})
+        workers.emplace_back([&, source] {
+            while (running.load() || drawn.load() < 8) {
+                auto own = platform::copyAs<MNPathClipartObject>(*source);
+                own->setScale(own->startSize());
+                if (own->untransformedMaskPathDescriptorForMaskSizeWithAdditionalTransform(own->startSize(), std::nullopt))
+                    ++drawn;
+            }
+        });
+    for (int i = 0; i < 200; ++i) {
+        const auto& chosen = i % 2 ? tall : wide;
+        edited->setPathRef(chosen->pathRef());
+        edited->setTempFilePath(chosen->tempFilePath());
+    }
+    running = false;
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_GE(drawn.load(), 8);
+    EXPECT_EQ(wide->maskTransform(), wideTransform) << "the library's clipart is never scaled for a drawing";
+    expectRect(edited->pathRef()->pathBoundingBox(), Rect(0, 0, 50, 150));
+}
+
 TEST_F(PathClipart, ThumbnailObjectsRegisterNoUndo)
 {
     auto clipart = make<MNPathClipartObject>(false);
