@@ -395,27 +395,30 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateOutlineTrackingForPlane(co
     // Hit-test rectangles are unions of these planes.
     invalidateHitTestIndex();
     const auto& key = plane->globalUniqueIdentifier();
-    std::set<std::string> newSet;
-    if (!isCompleteRemove && plane->shouldBeUsedInOutlineForObjectIdentifiers())
-        newSet = *plane->shouldBeUsedInOutlineForObjectIdentifiers();
-    std::set<std::string> oldSet;
-    if (auto found = m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.find(key);
-        found != m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.end())
-        oldSet = found->second;
+    // Read in place: copying both sets per reported plane cost more than the rest of opening.
+    static const std::set<std::string> kNoObjects;
+    const auto& reported = plane->shouldBeUsedInOutlineForObjectIdentifiers();
+    const std::set<std::string>& newSet = !isCompleteRemove && reported ? *reported : kNoObjects;
+    auto oldEntry = m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.find(key);
+    const bool hadEntry = oldEntry != m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.end();
+    const std::set<std::string>& oldSet = hadEntry ? oldEntry->second : kNoObjects;
+    const bool changed = newSet != oldSet;
 
-    for (const auto& object : newSet) {
-        if (!oldSet.count(object))
-            m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap[object].insert(key);
-    }
-    for (const auto& object : oldSet) {
-        if (newSet.count(object))
-            continue;
-        auto found = m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.find(object);
-        if (found == m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.end())
-            continue;
-        found->second.erase(key);
-        if (found->second.empty())
-            m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.erase(found);
+    if (changed) {
+        for (const auto& object : newSet) {
+            if (!oldSet.count(object))
+                m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap[object].insert(key);
+        }
+        for (const auto& object : oldSet) {
+            if (newSet.count(object))
+                continue;
+            auto found = m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.find(object);
+            if (found == m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.end())
+                continue;
+            found->second.erase(key);
+            if (found->second.empty())
+                m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap.erase(found);
+        }
     }
     auto dropCache = [&](const std::string& object) {
         auto found = m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.find(object);
@@ -425,15 +428,22 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateOutlineTrackingForPlane(co
             outline->teardown();
         m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.erase(found);
     };
-    for (const auto& object : newSet)
-        dropCache(object);
-    for (const auto& object : oldSet)
-        dropCache(object);
+    if (!m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails.empty()) {
+        for (const auto& object : newSet)
+            dropCache(object);
+        if (changed)
+            for (const auto& object : oldSet)
+                dropCache(object);
+    }
 
-    if (!newSet.empty())
-        m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap[key] = newSet;
-    else
-        m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.erase(key);
+    if (newSet.empty()) {
+        if (hadEntry)
+            m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.erase(oldEntry);
+    } else if (!hadEntry) {
+        m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap.emplace(key, newSet);
+    } else if (changed) {
+        oldEntry->second = newSet;
+    }
     if (!isCompleteRemove)
         m_planeIdentifierToPlaneMap[key] = plane;
     else

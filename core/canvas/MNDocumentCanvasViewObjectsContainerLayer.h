@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -264,11 +265,13 @@ private:
     bool m_isDropTarget = false;
     std::shared_ptr<MNObjectsContainer> m_objectsContainer;
     std::shared_ptr<MNCompositor> m_compositor;
-    std::map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>> m_planeIdentifierToPlaneLayerMap;
-    std::map<std::string, PlanePointer> m_planeIdentifierToPlaneMap;
-    std::map<std::string, std::set<std::string>> m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap;
-    std::map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
-    std::map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
+    // Keyed by identifier strings and holding an entry per plane or object, so a document of
+    // many objects looks them up by hash; the inner sets stay ordered, outlines walk them.
+    std::unordered_map<std::string, std::shared_ptr<MNDocumentCanvasViewBaseCompositorPlaneLayer>> m_planeIdentifierToPlaneLayerMap;
+    std::unordered_map<std::string, PlanePointer> m_planeIdentifierToPlaneMap;
+    std::unordered_map<std::string, std::set<std::string>> m_planeIdentifierToObjectIdentifiersMapThatShouldBeUsedInOutlineMap;
+    std::unordered_map<std::string, std::set<std::string>> m_objectIdentifierToPlaneIdentifiersToBeUsedForOutlineMap;
+    std::unordered_map<std::string, std::map<std::string, std::shared_ptr<MNPathDescriptor>>>
         m_objectIdentifierToCachedOutlinePathDescriptorMapByDetails;
     std::shared_ptr<const HitTestSnapshot> m_hitTestSnapshot;
     std::size_t m_hitTestIndexBuildCount = 0;

@@ -467,18 +467,44 @@ void MNCompositor::prepareToSendObjectRepresentationPlaneChangesToDelegate()
         added.swap(m_recordedAddedPlanes);
         removed.swap(m_recordedRemovedPlanes);
     }
+    // Nobody would receive the copies (a compositor that only makes pictures): making them
+    // would double the memory of every plane for nothing.
+    if (!delegate()) {
+        PlaneCopies pending[4];
+        {
+            std::lock_guard lock(m_changesRecordingLock);
+            pending[0].swap(m_copiedContentsChanged);
+            pending[1].swap(m_copiedGeometryChanged);
+            pending[2].swap(m_copiedAdded);
+            pending[3].swap(m_copiedRemoved);
+        }
+        for (const auto& copies : pending)
+            for (const auto& [identifier, plane] : copies)
+                plane->teardown();
+        return;
+    }
     // Copies are made outside the lock: copying sets fields, and a plane's setters take it.
-    const auto copyAll = [this](const PlaneSet& planes) {
+    // A plane added or removed in this batch is reported only as such, and a plane whose
+    // contents changed is not reported again for its geometry: copies the delivery would skip
+    // are not made (opening a large document otherwise copies every new plane twice).
+    const auto copyAll = [this](const PlaneSet& planes, std::initializer_list<const PlaneSet*> reportedOtherwise) {
         std::vector<std::pair<std::string, PlanePointer>> copies;
-        for (const auto& plane : planes)
+        copies.reserve(planes.size());
+        for (const auto& plane : planes) {
+            bool skipped = false;
+            for (const auto* other : reportedOtherwise)
+                skipped = skipped || other->count(plane) != 0;
+            if (skipped)
+                continue;
             if (auto copy = planeToSendToDelegatesForPlane(plane))
                 copies.emplace_back(plane->globalUniqueIdentifier(), copy);
+        }
         return copies;
     };
-    auto contentsCopies = copyAll(contents);
-    auto geometryCopies = copyAll(geometry);
-    auto addedCopies = copyAll(added);
-    auto removedCopies = copyAll(removed);
+    auto contentsCopies = copyAll(contents, {&added, &removed});
+    auto geometryCopies = copyAll(geometry, {&added, &removed, &contents});
+    auto addedCopies = copyAll(added, {});
+    auto removedCopies = copyAll(removed, {});
     std::vector<PlanePointer> replaced;
     {
         std::lock_guard lock(m_changesRecordingLock);

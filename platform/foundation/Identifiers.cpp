@@ -79,10 +79,18 @@ std::array<std::uint8_t, 16> Identifiers::makeUUIDBytes()
 
 std::string Identifiers::uuidStringFromBytes(const std::array<std::uint8_t, 16>& b)
 {
-    return fmt::format("{:02X}{:02X}{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-"
-                       "{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}",
-                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                       b[14], b[15]);
+    // Written by hand: every plane of every rebuild takes an identifier, and formatting the
+    // sixteen bytes through fmt cost a hundred times more than this loop.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text(36, '-');
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            ++at;
+        text[at++] = kHex[b[i] >> 4];
+        text[at++] = kHex[b[i] & 0x0F];
+    }
+    return text;
 }
 
 std::string Identifiers::makeUUIDString()

@@ -41,7 +41,9 @@ TEST(Identifiers, UUIDsAreVersion4UpperCaseAndRoundTrip)
         seen.insert(uuid);
     }
     EXPECT_EQ(seen.size(), 1000u);
-    EXPECT_TRUE(Identifiers::uuidBytesFromString("1b4e28ba-2fa1-4d2b-883f-0016d3cca427"));
+    const auto known = Identifiers::uuidBytesFromString("1b4e28ba-2fa1-4d2b-883f-0016d3cca427");
+    ASSERT_TRUE(known);
+    EXPECT_EQ(Identifiers::uuidStringFromBytes(*known), "1B4E28BA-2FA1-4D2B-883F-0016D3CCA427");
     for (const char* bad : {"", "1B4E28BA2FA14D2B883F0016D3CCA427", "1B4E28BA-2FA1-4D2B-883F-0016D3CCA42G",
                             "1B4E28BA-2FA1-4D2B-883F+0016D3CCA427", "1B4E28BA-2FA1-4D2B-883F-0016D3CCA4270"})
         EXPECT_FALSE(Identifiers::uuidBytesFromString(bad)) << bad;
