@@ -7,6 +7,7 @@
 #include "app/sheets/SelectBrushSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/sheets/EditLineDashSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/panels/InspectorContentView.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ObjectToolsModePanelRegistration::registerClasses();
     SelectBrushSheet::registerClass();
     EditShadedMaterialSheet::registerClass();
+    EditLineDashSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));
