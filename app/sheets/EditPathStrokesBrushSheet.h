@@ -6,8 +6,13 @@
 // chooser (through its delegate's sheetWillClose); Cancel, or Escape, drops it.
 
 #include "core/canvas/qt/BaseSheet.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/sheets/EditPathStrokesBrushSheetEditView.h"
 
 #include "platform/foundation/ObserverToken.h"
+
+#include <QListWidget>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -77,10 +82,10 @@ private:
     std::vector<std::shared_ptr<MNPathStrokesBrushSegment>> m_listedSegments;
     bool m_updatingList = false;
 
-    EditPathStrokesBrushSheetEditView* m_editView = nullptr;
+    QPointer<EditPathStrokesBrushSheetEditView> m_editView;
     QScrollArea* m_editScrollView = nullptr;
-    QListWidget* m_segmentsList = nullptr;
-    PropertyEditorView* m_pointPropertyEditorView = nullptr;
+    QPointer<QListWidget> m_segmentsList;
+    QPointer<PropertyEditorView> m_pointPropertyEditorView;
     QPushButton* m_addSegmentButton = nullptr;
     QPushButton* m_removeSegmentButton = nullptr;
     QPushButton* m_duplicateSegmentButton = nullptr;

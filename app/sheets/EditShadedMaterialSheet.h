@@ -13,12 +13,19 @@
 // every change; closing turns that back on, which renders them once with the final material.
 
 #include "core/canvas/qt/BaseSheet.h"
+#include "app/color/ColorPickerControlView.h"
+#include "app/inspector/ObjectPreviewView.h"
+#include "app/inspector/PropertyEditorView.h"
+#include "app/sheets/EditShadedMaterialPreviewView.h"
 
 #include "platform/foundation/ObserverToken.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <QListWidget>
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -124,11 +131,11 @@ private:
     std::uint64_t m_registrationSerialAtOpening = 0;
     bool m_updatingList = false;
 
-    EditShadedMaterialPreviewView* m_materialPreviewView = nullptr;
-    ObjectPreviewView* m_objectPreviewView = nullptr;
-    ColorPickerControlView* m_backgroundWell = nullptr;
-    PropertyEditorView* m_propertyEditorView = nullptr;
-    QListWidget* m_lightsList = nullptr;
+    QPointer<EditShadedMaterialPreviewView> m_materialPreviewView;
+    QPointer<ObjectPreviewView> m_objectPreviewView;
+    QPointer<ColorPickerControlView> m_backgroundWell;
+    QPointer<PropertyEditorView> m_propertyEditorView;
+    QPointer<QListWidget> m_lightsList;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_duplicateButton = nullptr;

@@ -12,11 +12,15 @@
 // which nothing changes while the sheet lives.
 
 #include "core/canvas/qt/BaseSheet.h"
+#include "app/inspector/ObjectPreviewView.h"
+#include "core/canvas/qt/ImageBrowserView.h"
 #include "core/canvas/qt/HVBaseSheetDelegate.h"
 #include "core/canvas/qt/ImageBrowserViewDelegate.h"
 #include "core/modelbase/MNObjectCollections.h"
 
 #include "platform/foundation/ObserverToken.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -106,7 +110,7 @@ private:
     std::weak_ptr<EditPathStrokesBrushSheet> m_editor;
     platform::ObserverToken m_presetsObserver;
 
-    ImageBrowserView* m_browserView = nullptr;
+    QPointer<ImageBrowserView> m_browserView;
     QScrollArea* m_browserScrollView = nullptr;
     QLabel* m_currentBrushImageView = nullptr;
     QLabel* m_noCurrentBrushLabel = nullptr;
@@ -115,5 +119,5 @@ private:
     QPushButton* m_editButton = nullptr;
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    ObjectPreviewView* m_objectPreviewView = nullptr;
+    QPointer<ObjectPreviewView> m_objectPreviewView;
 };

@@ -33,6 +33,7 @@
 #include "core/paths_text/MNPathStrokesBrush.h"
 #include "core/paths_text/MNPathStrokesBrushSegment.h"
 #include "core/paths_text/MNPathStrokesBrushSegmentPoint.h"
+#include "platform/foundation/Dispatch.h"
 
 #include "bench/support/QtBenchApplication.h"
 
@@ -45,6 +46,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -171,6 +174,73 @@ void BM_ShadedMaterialDragStep_ModelOnOneThread(benchmark::State& state)
     if (!samePixels(map, direct))
         throw std::runtime_error("the model's map differs from a fresh render");
     reportFrames(state, 1);
+}
+
+// The map of the 8 lights as the material renders it, against the way it rendered it before this
+// change (the dome's normal worked out again for every light, 50-column strips), in one run so
+// the machine's load falls on both alike. Same pixels required.
+platform::Image previousSphereMap(const MNShadedMaterial::RenderValues& values, int width, int height)
+{
+    std::vector<std::array<float, 3>> directions;
+    for (const auto& light : values.lights)
+        directions.push_back(light.generateRotatedNormalsWithRotation(0));
+    std::array<std::uint8_t, 4> background{0, 0, 0, 0};
+    if (values.background) {
+        const auto& c = *values.background;
+        const float a = c[3];
+        background = {std::uint8_t(c[2] * a * 255.0f), std::uint8_t(c[1] * a * 255.0f), std::uint8_t(c[0] * a * 255.0f),
+                      std::uint8_t(a * 255.0f)};
+    }
+    const std::size_t count = std::size_t(width) * std::size_t(height) * 4;
+    const std::shared_ptr<std::uint8_t> bytes(new std::uint8_t[count](), std::default_delete<std::uint8_t[]>());
+    const float halfWidth = float(width) / 2.0f, halfHeight = float(height) / 2.0f;
+    const std::size_t strips = std::size_t((width + 49) / 50);
+    platform::Dispatch::apply(strips, [&](std::size_t strip) {
+        const int x0 = int(strip) * 50;
+        const int x1 = std::min(width, x0 + 50);
+        for (int y = 0; y < height; ++y) {
+            const float py = (float(y) - halfHeight) / halfHeight;
+            std::uint8_t* row = bytes.get() + std::size_t(y) * std::size_t(width) * 4;
+            for (int x = x0; x < x1; ++x) {
+                const float px = (float(x) - halfWidth) / halfWidth;
+                const float q = px * px + py * py;
+                if (q > 1)
+                    continue;
+                std::uint8_t* pixel = row + std::size_t(x) * 4;
+                std::copy(background.begin(), background.end(), pixel);
+                for (std::size_t i = 0; i < values.lights.size(); ++i)
+                    values.lights[i].renderPixel(px, py, q, directions[i], pixel);
+            }
+        }
+    });
+    return platform::Image::createWithBytes(width, height, std::size_t(width) * 4, platform::ImageFormat::bgraPremultiplied(),
+                                            std::shared_ptr<const std::uint8_t>(bytes));
+}
+
+void BM_SphereMap384_Material(benchmark::State& state)
+{
+    MaterialSetup& s = materialSetup();
+    const int threads = threadsFor(state.range(0));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    const auto values = s.material->renderValues();
+    platform::Image map;
+    for (auto _ : state)
+        map = MNShadedMaterial::renderSphereMapWithRenderValuesWithWidthAndHeightWithRotation(*values, 384, 384, 0);
+    if (!samePixels(map, previousSphereMap(*values, 384, 384)))
+        throw std::runtime_error("the material's map differs from the previous way's");
+    state.counters["threads"] = threads;
+}
+
+void BM_SphereMap384_PreviousWay(benchmark::State& state)
+{
+    MaterialSetup& s = materialSetup();
+    const int threads = threadsFor(state.range(0));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    const auto values = s.material->renderValues();
+    platform::Image map;
+    for (auto _ : state)
+        map = previousSphereMap(*values, 384, 384);
+    state.counters["threads"] = threads;
 }
 
 // --- Brush editor -------------------------------------------------------------------------------
@@ -362,6 +432,8 @@ void BM_BrushChooserFirstScreen_OneAtATime(benchmark::State& state)
 
 BENCHMARK(BM_ShadedMaterialDragStep_Sheet)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadedMaterialDragStep_ModelOnOneThread)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereMap384_Material)->Arg(1)->Arg(0)->Repetitions(3)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereMap384_PreviousWay)->Arg(1)->Arg(0)->Repetitions(3)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushEditDragStep_Sheet)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushEditDragStep_DirectDrawing)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushChooserFirstScreen_Sheet)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

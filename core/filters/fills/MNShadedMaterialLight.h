@@ -109,6 +109,14 @@ public:
         // 1), `pixel` its premultiplied B, G, R, A bytes, changed in place; `direction` the
         // rotated direction.
         void renderPixel(float px, float py, float q, const std::array<float, 3>& direction, std::uint8_t* pixel) const;
+        // The dome's unit normal at (px, py, q), as renderPixel works it out.
+        static std::array<float, 3> domeNormal(float px, float py, float q);
+        // renderPixel with the dome's normal already worked out: a map render works it out once
+        // per pixel for all its lights, with the same result.
+        void renderPixelWithDomeNormal(const std::array<float, 3>& normal, const std::array<float, 3>& direction,
+                                       std::uint8_t* pixel) const;
+        // Whether this light can change a pixel at all.
+        bool drawsAnything() const { return components && (mode == kModeAdd || mode == kModeReplace); }
     };
     RenderValues renderValues() const;
 

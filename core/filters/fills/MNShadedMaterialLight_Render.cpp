@@ -36,14 +36,28 @@ std::array<float, 3> MNShadedMaterialLight::RenderValues::generateRotatedNormals
 void MNShadedMaterialLight::RenderValues::renderPixel(float px, float py, float q, const std::array<float, 3>& direction,
                                                       std::uint8_t* pixel) const
 {
-    if (!components || (mode != kModeAdd && mode != kModeReplace))
+    if (!drawsAnything())
         return;
+    renderPixelWithDomeNormal(domeNormal(px, py, q), direction, pixel);
+}
+
+std::array<float, 3> MNShadedMaterialLight::RenderValues::domeNormal(float px, float py, float q)
+{
     // The dome is a paraboloid: z0 = 1 - q, its normal (px, py, z0) normalised.
     const float z0 = 1.0f - q;
     const float inverseLength = 1.0f / std::sqrt(z0 * z0 + q);
-    const float nx = px * inverseLength;
-    const float ny = py * inverseLength;
-    const float nz = z0 * inverseLength;
+    return {px * inverseLength, py * inverseLength, z0 * inverseLength};
+}
+
+void MNShadedMaterialLight::RenderValues::renderPixelWithDomeNormal(const std::array<float, 3>& normal,
+                                                                    const std::array<float, 3>& direction,
+                                                                    std::uint8_t* pixel) const
+{
+    if (!drawsAnything())
+        return;
+    const float nx = normal[0];
+    const float ny = normal[1];
+    const float nz = normal[2];
     const float direct = sharpened(nx * direction[0] + ny * direction[1] + nz * direction[2], clamp);
     // The light mirrored through the dome's axis shines through from behind.
     const float through = sharpened((-nx * direction[0] - ny * direction[1] + nz * direction[2]) * transmittance, clamp);

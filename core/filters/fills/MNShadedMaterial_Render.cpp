@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kStripColumns = 50;
+// Narrow enough that a 384-pixel map spreads over two dozen workers' strips.
+constexpr int kStripColumns = 16;
 
 // A side rounded up to whole steps; 0 when it rounds to nothing, is not a number or is too large.
 int sphereMapSide(double suggested)
@@ -81,10 +82,14 @@ platform::Image MNShadedMaterial::renderSphereMapWithRenderValuesWithWidthAndHei
 {
     if (width < 1 || height < 1 || width > kLargestSphereMapSide || height > kLargestSphereMapSide)
         return {};
+    // Only the lights that can change a pixel, each with its turned direction.
+    std::vector<const MNShadedMaterialLight::RenderValues*> lights;
     std::vector<std::array<float, 3>> directions;
-    directions.reserve(values.lights.size());
     for (const auto& light : values.lights)
-        directions.push_back(light.generateRotatedNormalsWithRotation(rotation));
+        if (light.drawsAnything()) {
+            lights.push_back(&light);
+            directions.push_back(light.generateRotatedNormalsWithRotation(rotation));
+        }
 
     // The background premultiplied, as bytes B, G, R, A; clear without a colour.
     std::array<std::uint8_t, 4> background{0, 0, 0, 0};
@@ -116,8 +121,10 @@ platform::Image MNShadedMaterial::renderSphereMapWithRenderValuesWithWidthAndHei
                     continue;
                 std::uint8_t* pixel = row + std::size_t(x) * 4;
                 std::copy(background.begin(), background.end(), pixel);
-                for (std::size_t i = 0; i < values.lights.size(); ++i)
-                    values.lights[i].renderPixel(px, py, q, directions[i], pixel);
+                // The dome's normal once per pixel, not once per light.
+                const auto normal = MNShadedMaterialLight::RenderValues::domeNormal(px, py, q);
+                for (std::size_t i = 0; i < lights.size(); ++i)
+                    lights[i]->renderPixelWithDomeNormal(normal, directions[i], pixel);
             }
         }
     });
