@@ -165,7 +165,7 @@ bool HVProgressSheet::eventFilter(QObject* watched, QEvent* event)
 
 void HVProgressSheet::pumpOnePass()
 {
-    if (m_pumping)
+    if (m_pumping || !m_pumpsEventsOnChange)
         return; // a Cancel action that changes the sheet must not pump again
     m_pumping = true;
     qApp->installEventFilter(this);

@@ -41,6 +41,10 @@ public:
     // The Cancel action; the button exists only when it is set before the sheet opens.
     void setCancelAction(std::function<void()> action) { m_cancelAction = std::move(action); }
 
+    // Off for work that runs on a worker and reports through the main queue: the loop runs on
+    // its own there, and a pass run from inside one of its own tasks would nest.
+    void setPumpsEventsOnChange(bool pumps) { m_pumpsEventsOnChange = pumps; }
+
     void openAsSheetForWindow(QWidget* parent);
     void close();
 
@@ -66,4 +70,5 @@ private:
     QPushButton* m_cancelButton = nullptr;
     std::function<void()> m_cancelAction;
     bool m_pumping = false;
+    bool m_pumpsEventsOnChange = true;
 };

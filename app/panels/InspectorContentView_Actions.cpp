@@ -10,6 +10,7 @@
 #include "app/inspector/BaseValueEditor.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/SheetFactoryRegistry.h"
+#include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/ApplicationDocuments.h"
 #include "app/inspector/DocumentFileDialogs.h"
@@ -17,6 +18,7 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/model/MNBaseObject.h"
+#include "core/model/MNDocument.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 
@@ -104,8 +106,17 @@ void InspectorContentView::editEmbeddedDocument()
         ApplicationDocuments::shared().openDocumentAtPath(*path, {});
         return;
     }
-    // Editing an embedded document in a window of its own is not built yet.
-    QApplication::beep();
+    // A copy held in the document opens in the editor the shell registers; without a document
+    // (or an editor) there is nothing to open.
+    StylesContentViewFilterSubViewOpenRequest request;
+    request.subject = embedded ? std::static_pointer_cast<platform::Object>(embedded->embeddedDocument()) : nullptr;
+    request.object = embedded;
+    request.document = document();
+    request.documentCanvasView = documentCanvasView();
+    request.windowForSheets = windowForSheets();
+    if (!request.subject ||
+        !StylesContentViewFilterSubViewOpeners::open(StylesContentViewFilterSubViewOpeners::kEmbeddedDocumentEditor, request))
+        QApplication::beep();
 }
 
 void InspectorContentView::editBrush()

@@ -84,6 +84,9 @@ void addExportMenu(QMenu& file, const ApplicationMenu::FirstResponder& first)
         if (std::string(entry.selector) == "export:")
             item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     }
+    // Movies other than animated GIFs have no encoder here; no responder takes the command,
+    // so the item stays hidden.
+    addItem(*menu, {"Export Movie...", "exportAsMovie:", {}}, first)->setVisible(false);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, first] {
         ApplicationResponder& responder = first();
         for (QAction* item : menu->actions())
@@ -193,6 +196,8 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 
     QMenu* canvas = bar.addMenu("&Canvas");
     canvas->setObjectName("Canvas");
+    addItem(*canvas, {"Canvas Size and Settings...", "canvas:", {}}, first);
+    canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
     addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
     addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);

@@ -8,6 +8,7 @@
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
 #include "app/shell/DocumentRecoveryStore.h"
+#include "app/shell/MovieExporterSavePanel.h"
 #include "app/shell/MyDocumentController.h"
 #include "app/shell/OpenDocumentLocks.h"
 #include "app/shell/StartupWindowController.h"
@@ -85,32 +86,30 @@ bool beginsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The last release may come from a worker (an export or a render that held the document); the
-// document and its window go on the main thread all the same.
-struct ReleaseOnMainThread {
-    void operator()(MyDocument* document) const
-    {
-        if (platform::isMainThread())
-            delete document;
-        else
-            platform::RunLoop::main().post([document] { delete document; });
-    }
-};
-
 } // namespace
 
 MyDocument::MyDocument() = default;
 
+// The last release may come from a worker (an export or a render that held the document); the
+// document and its window go on the main thread all the same.
+void MyDocument::releaseOnMainThread(MyDocument* document)
+{
+    if (platform::isMainThread())
+        delete document;
+    else
+        platform::RunLoop::main().post([document] { delete document; });
+}
+
 std::shared_ptr<MyDocument> MyDocument::create()
 {
-    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
+    std::shared_ptr<MyDocument> document(new MyDocument, &MyDocument::releaseOnMainThread);
     document->init(nullptr);
     return document;
 }
 
 std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocument> model)
 {
-    std::shared_ptr<MyDocument> document(new MyDocument, ReleaseOnMainThread());
+    std::shared_ptr<MyDocument> document(new MyDocument, &MyDocument::releaseOnMainThread);
     document->init(std::move(model));
     return document;
 }
@@ -129,7 +128,7 @@ MyDocument::~MyDocument()
     m_undoObservers.clear();
     // The model holds its delegates weakly: this one has already expired there.
     if (m_document) {
-        if (shouldTeardownMNDocumentIfClosed())
+        if (m_tearsDownModelWhenReleased)
             m_document->teardown();
     }
 }
@@ -543,6 +542,11 @@ void MyDocument::close()
     // An export sheet goes with its window; closing it waits for its preview rendering.
     if (auto sheet = m_exportSheet.lock(); sheet && sheet->isOpen())
         sheet->close();
+    // A running GIF export ends before the document goes, taking its partial file with it.
+    if (auto movieExport = m_movieExportSavePanel.lock())
+        movieExport->cancelAndWait();
+    // Editors of documents embedded here have nothing left to edit into.
+    controller.makeSureThatAllEmbeddedDocumentsOfDocumentAreClosedAsWell(self);
     // The file is free for other windows and processes from now on.
     m_openLock.release();
     if (m_mainWindow) {
@@ -713,6 +717,10 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
         return answer;
     if (auto answer = validateWidgetCommand(selector))
         return answer;
+    if (auto answer = validateSheetCommand(selector))
+        return answer;
+    if (auto answer = validateEmbedCommand(selector))
+        return answer;
     if (auto answer = validateDocumentAction(selector, item))
         return *answer && !waitsForCanvasViewCommands(selector);
     if (selector == "undo:") {
@@ -742,6 +750,8 @@ bool MyDocument::performMenuActionWithSender(const std::string& selector, QObjec
         return performViewCommand(selector, sender);
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, sender);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, sender);
     return performMenuAction(selector);
 }
 
@@ -757,6 +767,10 @@ bool MyDocument::performMenuAction(const std::string& selector)
     }
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, nullptr);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, nullptr);
+    if (isEmbedCommand(selector))
+        return performEmbedCommand(selector);
     if (selector == "undo:") {
         auto undoManager = windowWillReturnUndoManager();
         if (undoManager && undoOrRedoIsAllowed() && undoManager->canUndo())

@@ -27,8 +27,10 @@
 #include <string>
 #include <vector>
 
+class BaseFloatingWidget;
 class ExportSheet;
 class MainWindow;
+class MovieExporterSavePanel;
 class MNMacPrintView;
 class MNPrintOperation;
 class MyDocumentPrintAccessoryViewController;
@@ -67,7 +69,7 @@ public:
     ~MyDocument() override;
 
     static bool autosavesInPlace() { return true; }
-    virtual bool shouldTeardownMNDocumentIfClosed() const { return true; }
+    virtual bool shouldTeardownMNDocumentIfClosed() const { return m_tearsDownModelWhenReleased; }
 
     const std::shared_ptr<MNDocument>& document() const { return m_document; }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
@@ -134,7 +136,7 @@ public:
 
     // --- Edited state ---
     bool isDocumentEdited() const override { return m_changeCount != 0; }
-    void updateChangeCount(ChangeType change);
+    virtual void updateChangeCount(ChangeType change);
 
     // --- Window ---
     void makeWindowControllers();
@@ -253,6 +255,10 @@ public:
     std::shared_ptr<ExportSheet> exportSheet() const;
     // False (and the clipboard unchanged) when nothing could be rendered.
     bool copyToClipboard();
+    // Writes the active canvas's animation as an animated GIF (a canvas without one gets the
+    // exporter's error); the export while it runs.
+    void exportAsGIF();
+    std::shared_ptr<MovieExporterSavePanel> movieExportSavePanel() const { return m_movieExportSavePanel.lock(); }
     // Zoom, centring, the render mode and clearing styles (MyDocument_ViewCommands.cpp).
     static bool isViewCommand(const std::string& selector);
     std::optional<bool> validateViewCommand(const std::string& selector) const;
@@ -270,6 +276,29 @@ public:
     static bool isWidgetCommand(const std::string& selector);
     std::optional<bool> validateWidgetCommand(const std::string& selector) const;
     bool performWidgetCommand(const std::string& selector, QObject* sender);
+    // The canvas size sheet, and the commands of sheets, widgets and tool modes that are not part
+    // of this build yet (MyDocument_Sheets.cpp): those are known to every menu and toolbar but
+    // stay unavailable, so nothing offers a command that would do nothing.
+    static bool isSheetCommand(const std::string& selector);
+    std::optional<bool> validateSheetCommand(const std::string& selector) const;
+    bool performSheetCommand(const std::string& selector, QObject* sender);
+    // Opens a command's floating widget: attached to the sending view at that edge, or, sent from
+    // a menu item (no view) or by no one, at the pointer in the window's content.
+    void showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge);
+    // The tools palette's embed commands (MyDocument_EmbedActions.cpp): a copy of a chosen
+    // document file, a link to one, or a new empty document becomes an embedded-document object
+    // on the active canvas, added and selected in one undo step. A cancelled panel changes
+    // nothing; a file that is not a readable document of ours (or a newer one) is reported and
+    // adds nothing; a document is never linked into itself.
+    static bool isEmbedCommand(const std::string& selector);
+    std::optional<bool> validateEmbedCommand(const std::string& selector) const;
+    bool performEmbedCommand(const std::string& selector);
+    void embedAsCopy();
+    void embedAsFileLink();
+    void embedNewEmpty();
+    // The new object showing the document or the link; none without an active canvas.
+    std::shared_ptr<MNBaseObject> addEmbeddedDocumentObject(const std::shared_ptr<MNDocument>& embedded,
+                                                           const std::optional<std::string>& link);
     // Toolbar items by identifier; identifiers the document has no rule for stay enabled.
     bool validateToolbarItem(const std::string& identifier) override;
     bool undoOrRedoIsAllowed() const;
@@ -284,9 +313,13 @@ public:
 
 protected:
     MyDocument();
+    // The deleter of every document: the last release may come from a worker.
+    static void releaseOnMainThread(MyDocument* document);
+    void init(std::shared_ptr<MNDocument> givenDocument);
+    // Off for a document that only shows a model someone else owns (an embedded document).
+    void setTearsDownModelWhenReleased(bool tearsDown) { m_tearsDownModelWhenReleased = tearsDown; }
 
 private:
-    void init(std::shared_ptr<MNDocument> givenDocument);
     void adoptModel(std::shared_ptr<MNDocument> model, bool registerAsDelegate);
     void releaseModel();
     void observeUndoManager();
@@ -317,7 +350,9 @@ private:
     bool m_closed = false;
     bool m_windowWasShown = false;
     bool m_viewingMode = false;
+    bool m_tearsDownModelWhenReleased = true;
     std::weak_ptr<ExportSheet> m_exportSheet;
+    std::weak_ptr<MovieExporterSavePanel> m_movieExportSavePanel;
     QPointer<QPrintDialog> m_printDialog;
 
     void runPrintDialog();

@@ -98,6 +98,7 @@ void MyDocumentController::applicationWillFinishLaunching()
     // with their own subsystems (paths take their flatness per call here).
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("app"));
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("core"));
+    initEmbeddedDocuments();
     auto& newsletter = QuillonNewsletter::shared();
     newsletter.setTintColor("AccentColor");
     newsletter.setAppLogo("AppIcon");

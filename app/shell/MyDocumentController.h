@@ -11,6 +11,7 @@
 
 #include "app/inspector/ApplicationDocuments.h"
 #include "app/mainwindow/ApplicationResponder.h"
+#include "platform/foundation/ObserverToken.h"
 
 #include <functional>
 #include <memory>
@@ -106,6 +107,14 @@ public:
     // open in another running Mondrel are neither offered nor removed.
     void offerRecoveryCopies();
 
+    // --- Editors of embedded documents (MyDocumentController_EmbeddedDocuments.cpp) ---
+    // At launch: editors close when the object or filter holding their document leaves its
+    // canvas, and the styles panel's and inspector's edit buttons open editors.
+    void initEmbeddedDocuments();
+    void teardownEmbeddedDocuments();
+    void embeddedDocumentObjectHasBeenDeleted(const platform::ValueDictionary& userInfo);
+    void makeSureThatAllEmbeddedDocumentsOfDocumentAreClosedAsWell(const std::shared_ptr<MyDocument>& document);
+
     // --- Menu ---
     void updateMenuItems(QMenuBar& bar);
 
@@ -129,4 +138,5 @@ private:
     int m_untitledCount = 0;
     std::function<void()> m_quitHandler;
     bool m_terminated = false;
+    platform::ObserverToken m_embeddedDocumentDeletionObserver;
 };

@@ -3,7 +3,11 @@
 
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/ApplicationAlert.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/shell/MovieExporterSavePanel.h"
+#include "app/sheets/GIFMovieExporterWriter.h"
+#include "app/sheets/MovieExporter.h"
 #include "app/sheets/ExportSheet.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNExportController.h"
@@ -52,7 +56,7 @@ const ExportCommand* exportCommandForSelector(const std::string& selector)
 
 bool MyDocument::isExportCommand(const std::string& selector)
 {
-    return exportCommandForSelector(selector) || selector == "copyToClipboard:";
+    return exportCommandForSelector(selector) || selector == "copyToClipboard:" || selector == "exportAsGIF:";
 }
 
 std::optional<bool> MyDocument::validateExportCommand(const std::string& selector) const
@@ -65,6 +69,11 @@ std::optional<bool> MyDocument::validateExportCommand(const std::string& selecto
         return HVImageHelper::supportsHEIFImageEncode();
     if (selector == "copyToClipboard:")
         return activeObjectsContainer() != nullptr;
+    if (selector == "exportAsGIF:") {
+        const auto canvas = activeObjectsContainer();
+        const auto running = m_movieExportSavePanel.lock();
+        return canvas && !MovieExporter::canExportMovieForObjectsContainer(*canvas) && !running;
+    }
     return true;
 }
 
@@ -73,6 +82,10 @@ bool MyDocument::performExportCommand(const std::string& selector)
     if (selector == "copyToClipboard:") {
         if (!copyToClipboard())
             QApplication::beep();
+        return true;
+    }
+    if (selector == "exportAsGIF:") {
+        exportAsGIF();
         return true;
     }
     const ExportCommand* command = exportCommandForSelector(selector);
@@ -97,6 +110,23 @@ void MyDocument::openExportSheet(bool presentExportSelectionAtStart, std::int32_
 std::shared_ptr<ExportSheet> MyDocument::exportSheet() const
 {
     return m_exportSheet.lock();
+}
+
+void MyDocument::exportAsGIF()
+{
+    const auto canvas = activeObjectsContainer();
+    if (!m_document || !m_mainWindow || !canvas || m_movieExportSavePanel.lock())
+        return;
+    if (auto error = MovieExporter::canExportMovieForObjectsContainer(*canvas)) {
+        ApplicationAlert::runErrorAlert(*error, m_mainWindow.get());
+        return;
+    }
+    auto exporter = MovieExporter::initWithObjectsContainer(canvas);
+    exporter->setMovieExporterWriter(std::make_shared<GIFMovieExporterWriter>());
+    auto panel = MovieExporterSavePanel::create();
+    m_movieExportSavePanel = panel;
+    panel->showSavePanelInWindowWithMovieExporterAndFileName(m_mainWindow.get(), exporter,
+                                                            std::filesystem::path(displayName()).stem().string());
 }
 
 bool MyDocument::copyToClipboard()

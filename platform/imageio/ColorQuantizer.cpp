@@ -180,7 +180,10 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
     out.width = width;
     out.height = height;
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    std::vector<std::uint32_t> colors(count);
+    // Frames of an animation come one after another at one size: the scratch memory of the last
+    // one is reused (every entry is written below), so each frame pays no fresh pages.
+    thread_local std::vector<std::uint32_t> colors;
+    colors.resize(count);
     bool hasTransparent = false;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + std::size_t(y) * bytesPerRow;
@@ -201,7 +204,8 @@ QuantizedImage ColorQuantizer::quantize(const std::uint8_t* pixels, int width, i
             out.indices[i] = std::uint8_t(std::lower_bound(palette.begin(), palette.end(), colors[i]) - palette.begin());
         }
     } else {
-        std::vector<Bin> bins(kBins);
+        thread_local std::vector<Bin> bins;
+        bins.assign(kBins, Bin {});
         for (std::uint32_t c : colors) {
             if (c == kTransparent)
                 continue;

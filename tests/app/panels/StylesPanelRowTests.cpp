@@ -310,6 +310,8 @@ TEST_F(StylesRow, TheEmbeddedDocumentButtonOpensTheEditorWhenThereIsADocumentAnd
     filter->setEmbeddedDocument(embedded);
     showWith({filter});
     auto* row = rowFor(filter);
+    // The application registers its editor at launch; this row starts without one.
+    StylesContentViewFilterSubViewOpeners::unregisterOpener(StylesContentViewFilterSubViewOpeners::kEmbeddedDocumentEditor);
     row->editEmbeddedDocument();
     EXPECT_EQ(beeps, 1) << "no editor to open it in";
     std::vector<StylesContentViewFilterSubViewOpenRequest> opened;

@@ -51,11 +51,10 @@
 namespace {
 
 // Clipart that asks for a chosen tools mode, as objects with their own tools do.
-class ToolsModeObject : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+class ToolsModeObject : public MNPathClipartObject {
 public:
     std::int32_t mode = kModeAlignLettersToObject;
     std::int32_t singleObjectToolsMode() const override { return mode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNPathClipartObject::objectsContainer(); }
 };
 
 // A picture with a tools mode of its own, as a picture being masked is.
@@ -561,6 +560,34 @@ TEST_F(InspectorPanel, EditingALinkedDocumentOpensItsFileOnlyWhenItIsOneOfOurDoc
     EXPECT_TRUE(embedded->documentFileLoadingError()) << "the object says why it shows no document";
 }
 
+// The edit button of a document held in the file opens its editor window; a second click brings
+// the same editor back.
+TEST_F(InspectorPanel, EditingAnEmbeddedCopyOpensItsEditorWindow)
+{
+    auto& controller = MyDocumentController::sharedDocumentController();
+    auto document = newDocument();
+    auto embedded = std::make_shared<MNEmbeddedDocumentObject>();
+    add(*document, embedded);
+    embedded->setEmbeddedDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
+    document->documentCanvasView()->setSelectedObjects({embedded});
+    pump();
+    InspectorContentView* panel = inspector(*document);
+    ButtonValueEditor* edit = panel ? buttonWithAction(*panel, "editEmbeddedDocument") : nullptr;
+    ASSERT_TRUE(edit && edit->button());
+    const std::size_t before = controller.documents().size();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(edit->button(), Qt::LeftButton, {}, edit->button()->rect().center());
+        pump(0.1);
+        ASSERT_EQ(controller.documents().size(), before + 1);
+    }
+    auto editor = controller.documentForMNDocument(embedded->embeddedDocument());
+    ASSERT_TRUE(editor);
+    EXPECT_NE(editor, document);
+    EXPECT_TRUE(editor->mainWindow()->isVisible());
+    editor->close();
+    pump();
+}
+
 TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
 {
     TestPanel::made = 0;
@@ -633,9 +660,11 @@ TEST_F(InspectorPanel, TheBrushButtonHandsTheFirstAndTheOtherSelectedObjectsToIt
             return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == "editBrush";
         });
     };
+    // The window registers the brush chooser; without it the button is not offered.
+    SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
     document->documentCanvasView()->setSelectedObjects(stars);
     pump();
-    EXPECT_FALSE(brushButton()) << "no brush sheet yet: no dead button";
+    EXPECT_FALSE(brushButton()) << "no brush sheet: no dead button";
 
     std::vector<SheetRequest> requests;
     SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kSelectBrushSheet,
