@@ -41,7 +41,8 @@ namespace {
 [[maybe_unused]] const bool privateHome = benchsupport::usePrivateHome("print");
 
 constexpr double kSide = 1000;
-constexpr double kPaperMargin = 50;
+// A whole number of pixels at kPixelsPerPoint, so both pictures sample the same grid.
+constexpr double kPaperMargin = 48;
 constexpr double kPixelsPerPoint = 0.25;
 
 int threadsFor(std::int64_t argument)
