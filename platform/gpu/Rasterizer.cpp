@@ -387,6 +387,16 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         draws[i] = PreparedDraw{};
         draws[i].planes = std::move(planes);
     }
+    // Room for every primitive at once (clipping rarely adds any, the scissor only drops): a
+    // frame of many small shapes sets up millions of triangles, and growing the list by doubling
+    // copied it again and again and kept up to twice its size.
+    size_t primitives = 0;
+    for (const auto& draw : pass.draws) {
+        const uint32_t n = draw.vertexCount;
+        primitives += draw.primitiveType == PrimitiveType::TriangleStrip ? (n >= 2 ? n - 2 : 0) : n / 3;
+    }
+    if (triangles.capacity() < primitives)
+        triangles.reserve(primitives);
     for (size_t i = 0; i < pass.draws.size(); ++i)
         prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
                     passMemory.scratch().stretches);
