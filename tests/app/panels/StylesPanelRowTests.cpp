@@ -199,6 +199,8 @@ TEST_F(StylesRow, FilterSpecificButtonsComeFromTheFirstMatchAndOnlyWhenTheyCanOp
     auto plain = PanelTestFilter::make("Plain");
     const std::string shadedTitle = coreText("_StylesContentViewFilterSubView_EditShadedMaterial");
     const std::string convertTitle = coreText("_StylesContentViewFilterSubView_ConvertToPath");
+    // A window made by an earlier test in this process registered the real material sheet.
+    StylesContentViewFilterSubViewOpeners::unregisterOpener(StylesContentViewFilterSubViewOpeners::kEditShadedMaterialSheet);
     showWith({border, convertible, plain});
     EXPECT_EQ(buttonTitlesIn(rowFor(border)), Strings{}) << "no sheet to open yet";
     EXPECT_EQ(buttonTitlesIn(rowFor(convertible)), Strings{convertTitle});
