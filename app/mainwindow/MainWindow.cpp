@@ -3,8 +3,11 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
 #include "app/sheets/EditLabelsSheet.h"
+#include "app/sheets/EditShadedMaterialSheet.h"
+#include "app/sheets/SelectBrushSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/sheets/EditLineDashSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/panels/InspectorContentView.h"
@@ -48,6 +51,9 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     SharedFilterCollectionsContentView::registerClasses();
     LayersContentView::registerClasses();
     ObjectToolsModePanelRegistration::registerClasses();
+    SelectBrushSheet::registerClass();
+    EditShadedMaterialSheet::registerClass();
+    EditLineDashSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));

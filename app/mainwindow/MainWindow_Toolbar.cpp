@@ -62,6 +62,8 @@ QMenu* MainWindow::menuForCanvasPopUpButton()
 {
     auto* menu = new QMenu(this);
     for (const auto& [key, selector] : std::vector<std::pair<const char*, const char*>>{
+             {"_Toolbar_Canvas_Edit", "canvas:"},
+             {nullptr, nullptr},
              {"_Toolbar_Canvas_Add", "addNewObjectsContainer:"},
              {"_Toolbar_Canvas_Delete", "deleteObjectsContainer:"},
              {nullptr, nullptr},
@@ -266,9 +268,16 @@ void MainWindow::validateToolbar()
         if (identifier.empty() || identifier == "Title")
             continue;
         bool enabled = m_owner->validateToolbarItem(identifier);
-        // A button whose command does not exist yet stays off whatever the rule says.
-        if (const ButtonItem* button = buttonItemForIdentifier(identifier); enabled && button)
+        // A button whose command does not exist yet, or that its responder refuses now, stays off
+        // whatever the rule says. Delete and Duplicate have a wider rule than their menu entries.
+        if (const ButtonItem* button = buttonItemForIdentifier(identifier); enabled && button) {
             enabled = isActionAvailable(button->selector);
+            if (enabled && identifier != "Delete" && identifier != "Duplicate") {
+                QAction probe;
+                probe.setObjectName(button->selector);
+                enabled = ApplicationResponderChain::validateItem(probe, firstResponder());
+            }
+        }
         item->setEnabled(enabled);
     }
     if (m_titleToolbarView) {

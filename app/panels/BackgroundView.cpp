@@ -9,9 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-
-const QPixmap& checkerboard()
+const QPixmap& BackgroundView::checkerboardPixmap()
 {
     static const QPixmap pixmap = [] {
         QPixmap loaded(QString::fromStdString(platform::Bundle::named("app")->pathForImageResource("CheckerboardBackground")));
@@ -27,8 +25,6 @@ const QPixmap& checkerboard()
     }();
     return pixmap;
 }
-
-} // namespace
 
 BackgroundView::BackgroundView(QWidget* parent) : QWidget(parent), m_contentView(new QWidget(this))
 {
@@ -56,7 +52,7 @@ QBrush BackgroundView::principalBackgroundColor() const
     case 1:
         return QBrush(Qt::white);
     case 2:
-        return QBrush(checkerboard());
+        return QBrush(checkerboardPixmap());
     case 3:
         return PanelAppearance::opaqueBackgroundColor();
     case 4:

@@ -10,6 +10,7 @@
 #include "platform/foundation/ObserverToken.h"
 
 #include <QBrush>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
 
     std::int32_t backgroundMode() const { return m_backgroundMode; }
     void setBackgroundMode(std::int32_t mode);
+    // The checkerboard of mode 2, also for views that draw it under something of their own.
+    static const QPixmap& checkerboardPixmap();
     // Users place their subviews here.
     QWidget* viewForSubViews() const { return m_contentView; }
 

@@ -4,21 +4,26 @@
 #include "app/panels/EditFreeformGradientObjectToolsModeContentView.h"
 #include "app/panels/EditGradientObjectToolsModeContentView.h"
 #include "app/panels/EditPathObjectToolsModeContentView.h"
+#include "app/panels/EditPatternObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerFontObjectToolsModeContentView.h"
+#include "app/panels/EditTextContainerObjectToolsModeContentView.h"
 #include "app/panels/FreeformDistorterObjectToolsModeContentView.h"
 #include "app/panels/PathObjectMakeSymmetricalObjectToolsModeContentView.h"
+#include "app/panels/SelectClipartObjectToolsModeContentView.h"
 
 namespace ObjectToolsModePanelRegistration {
 
 namespace {
 
-template <class Panel> void registerPanel()
+// Most are made only for a tools mode, never as a docked panel of their own; a panel that a
+// window of its own shows (the clipart chooser of the template window) may be added.
+template <class Panel> void registerPanel(bool addedByContainers = false)
 {
     if (BaseContainerContentView::isContentViewClassRegistered(Panel::kClassName))
         return;
     BaseContainerContentView::registerContentViewClass(
         Panel::kClassName, [](ContainerView& container) -> BaseContainerContentView* { return new Panel(container); },
-        // Made only for a tools mode, never as a docked panel of its own.
-        false);
+        addedByContainers);
 }
 
 } // namespace
@@ -31,6 +36,10 @@ void registerClasses()
     registerPanel<EditFreeformGradientObjectToolsModeContentView>();
     registerPanel<AlignLettersToObjectObjectToolsModeContentView>();
     registerPanel<FreeformDistorterObjectToolsModeContentView>();
+    registerPanel<EditPatternObjectToolsModeContentView>();
+    registerPanel<SelectClipartObjectToolsModeContentView>(true);
+    registerPanel<EditTextContainerObjectToolsModeContentView>();
+    registerPanel<EditTextContainerFontObjectToolsModeContentView>();
 }
 
 } // namespace ObjectToolsModePanelRegistration

@@ -98,7 +98,7 @@ public:
     void selectedObjectsDidChange() override;
     void didAddToContainerView() override;
     void documentInContainerDidChange() override;
-    void measurementUnitManagerInContainerDidChange();
+    void measurementUnitManagerInContainerDidChange() override;
     void frameDidChange() override;
     void principalBackgroundColorDidChange() override;
     void windowStateDidChange() override;

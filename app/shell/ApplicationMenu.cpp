@@ -195,6 +195,8 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 
     QMenu* canvas = bar.addMenu("&Canvas");
     canvas->setObjectName("Canvas");
+    addItem(*canvas, {"Canvas Size and Settings...", "canvas:", {}}, first);
+    canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
     addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
     addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);

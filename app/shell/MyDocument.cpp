@@ -714,6 +714,8 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
         return answer;
     if (auto answer = validateWidgetCommand(selector))
         return answer;
+    if (auto answer = validateSheetCommand(selector))
+        return answer;
     if (auto answer = validateEmbedCommand(selector))
         return answer;
     if (auto answer = validateDocumentAction(selector, item))
@@ -745,6 +747,8 @@ bool MyDocument::performMenuActionWithSender(const std::string& selector, QObjec
         return performViewCommand(selector, sender);
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, sender);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, sender);
     return performMenuAction(selector);
 }
 
@@ -756,6 +760,8 @@ bool MyDocument::performMenuAction(const std::string& selector)
         return performExportCommand(selector);
     if (isWidgetCommand(selector))
         return performWidgetCommand(selector, nullptr);
+    if (isSheetCommand(selector))
+        return performSheetCommand(selector, nullptr);
     if (isEmbedCommand(selector))
         return performEmbedCommand(selector);
     if (selector == "undo:") {

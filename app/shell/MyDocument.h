@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class BaseFloatingWidget;
 class ExportSheet;
 class MainWindow;
 class MovieExporterSavePanel;
@@ -247,6 +248,15 @@ public:
     static bool isWidgetCommand(const std::string& selector);
     std::optional<bool> validateWidgetCommand(const std::string& selector) const;
     bool performWidgetCommand(const std::string& selector, QObject* sender);
+    // The canvas size sheet, and the commands of sheets, widgets and tool modes that are not part
+    // of this build yet (MyDocument_Sheets.cpp): those are known to every menu and toolbar but
+    // stay unavailable, so nothing offers a command that would do nothing.
+    static bool isSheetCommand(const std::string& selector);
+    std::optional<bool> validateSheetCommand(const std::string& selector) const;
+    bool performSheetCommand(const std::string& selector, QObject* sender);
+    // Opens a command's floating widget: attached to the sending view at that edge, or, sent from
+    // a menu item (no view) or by no one, at the pointer in the window's content.
+    void showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge);
     // The tools palette's embed commands (MyDocument_EmbedActions.cpp): a copy of a chosen
     // document file, a link to one, or a new empty document becomes an embedded-document object
     // on the active canvas, added and selected in one undo step. A cancelled panel changes

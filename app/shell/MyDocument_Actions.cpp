@@ -8,7 +8,6 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/doodle/MNDoodleController.h"
 #include "core/presets/MNColorAdjustController.h"
 #include "core/presets/MNCombineSuggestions.h"
 #include "platform/foundation/Clipboard.h"
@@ -146,8 +145,6 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
     if (selector == "addGroup:")
         return selected &&
                MNGroupObject::canCreateGroupFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
-    if (selector == "startDoodleFromSelection:")
-        return MNDoodleController::canStartDoodleFromObjects(MNObjectsContainer::rootObjectsOfObjects(selection));
     if (selector == "mirrorHorizontal:" || selector == "mirrorVertical:")
         return selected;
     if (selector == "selectAll:")
@@ -192,8 +189,7 @@ bool MyDocument::isDocumentCommand(const std::string& selector)
                                                    "toggleSnapping:",
                                                    "toggleRulers:",
                                                    "toggleRulerGuides:",
-                                                   "focus:",
-                                                   "startDoodleFromSelection:"};
+                                                   "focus:"};
     return commands.count(selector) != 0;
 }
 

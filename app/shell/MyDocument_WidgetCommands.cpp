@@ -63,10 +63,6 @@ bool MyDocument::performWidgetCommand(const std::string& selector, QObject* send
         widget = snapping;
     }
     widget->setOpenerInformation(anchor);
-    if (anchor)
-        widget->showAttachedToViewWithSizeAndPreferredEdge(anchor, QSize(), BaseFloatingWidget::MaxYEdge);
-    else
-        // From a menu there is nothing to point at: the widget opens at the pointer in this window.
-        widget->showAtCursorPositionInView(m_mainWindow->centralWidget());
+    showFloatingWidgetForSender(*widget, sender, BaseFloatingWidget::MaxYEdge);
     return true;
 }

@@ -9,6 +9,7 @@
 // file path are guarded by one lock, the load runs once per file path, and the outline is an
 // immutable shared path, so a reader keeps what it got while the main thread replaces it.
 
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/paths_text/MNBaseClipartObject.h"
 #include "platform/graphics/Path.h"
 
@@ -22,7 +23,7 @@ class MNDocumentCanvasViewServices;
 class MNLineDashDescriptor;
 class MNPathDescriptor;
 
-class MNPathClipartObject : public MNBaseClipartObject {
+class MNPathClipartObject : public MNBaseClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
 public:
     static constexpr float kDefaultStrokeLineWidth = 5.0f;
     static constexpr float kMaximumDecodedStrokeLineWidth = 100000.0f;
@@ -104,8 +105,19 @@ public:
     platform::ValueArray customPropertyEditDictionaries() const override;
 
     // --- Clipart tools mode ---
-    std::int32_t singleObjectToolsMode() const { return kClipartToolsMode; }
-    bool shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) const { return true; }
+    // The mode only shows the library's browser: the object offers no tools, actions or
+    // editors, and a click beside it ends the mode.
+    std::int32_t singleObjectToolsMode() const override { return kClipartToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override
+    {
+        return MNBaseClipartObject::objectsContainer();
+    }
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) override
+    {
+        return true;
+    }
+    bool respondsToSetIsInSingleObjectToolMode() const override { return true; }
+    void setIsInSingleObjectToolMode(bool yes) override { MNBaseClipartObject::setIsInSingleObjectToolMode(yes); }
 
 private:
     // Loads under m_outlineLock (held by the caller).

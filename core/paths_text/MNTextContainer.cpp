@@ -266,6 +266,8 @@ void MNTextContainer::setFont(const std::optional<platform::Font>& font)
     const std::optional<platform::Font> old = m_font;
     registerUndo([old](MNTextContainer& c) { c.setFont(old); });
     {
+        // The font browser follows "font"; the inspector's rows follow the other two.
+        platform::ChangeAnnouncement whole(this, "font");
         platform::ChangeAnnouncement size(this, "fontSize");
         platform::ChangeAnnouncement name(this, "humanReadableFontName");
         m_font = font;
@@ -293,6 +295,7 @@ void MNTextContainer::setFontSize(float size)
     registerUndo([old](MNTextContainer& c) { c.setFont(old); });
     reportWillChange("fontSize", platform::Value(current));
     {
+        platform::ChangeAnnouncement whole(this, "font");
         platform::ChangeAnnouncement announce(this, "fontSize");
         m_font = HVFontsHelper::convertPlattformFontToSize(*m_font, clamped);
     }

@@ -1,8 +1,10 @@
 #pragma once
 
-// Minimal form until on-canvas font picking lands: the tool-mode object the font button of
-// a text container's inspector enters, knowing only its container.
+// The tools-mode object the font button of a text container's inspector enters: the canvas
+// shows the font browser for its container while it is the mode object. It has no tools of
+// its own, and a click beside the text ends the mode.
 
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "platform/foundation/Object.h"
 
 #include <cstdint>
@@ -13,7 +15,8 @@ class MNDocumentCanvasViewServices;
 class MNObjectsContainer;
 class MNTextContainer;
 
-class MNTextContainerFontSingleObjectsToolsModeAdaptor : public platform::Object
+class MNTextContainerFontSingleObjectsToolsModeAdaptor : public platform::Object,
+                                                         public MNDocumentCanvasViewSingleObjectToolsModeProtocol
 {
 public:
     static const platform::ClassInfo& classInfo();
@@ -25,17 +28,17 @@ public:
     {
         m_textContainer = container;
     }
-    std::shared_ptr<MNTextContainer> textContainer() const { return m_textContainer.lock(); }
+    // Held while the mode runs: the container never holds the adaptor, so this makes no cycle.
+    const std::shared_ptr<MNTextContainer>& textContainer() const { return m_textContainer; }
 
-    // Tools mode 6: the font browser for the container.
-    static constexpr std::int32_t kFontToolsMode = 6;
-    std::int32_t singleObjectToolsMode() const { return kFontToolsMode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
-    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&)
+    static constexpr std::int32_t kFontToolsMode = kModeFont;
+    std::int32_t singleObjectToolsMode() const override { return kFontToolsMode; }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const override;
+    std::optional<bool> shouldExitSingleObjectsToolModeIfNotClickedOnHandleOrToolForCanvas(MNDocumentCanvasViewServices&) override
     {
         return true;
     }
 
 private:
-    std::weak_ptr<MNTextContainer> m_textContainer;
+    std::shared_ptr<MNTextContainer> m_textContainer;
 };

@@ -80,6 +80,9 @@ std::vector<MNClipartCategory> MNClipartManager::allAvailableClipartsAsMNObjects
         MNClipartCategory category;
         category.nameKey = "_ClipartCategoryName_" + platform::FileSystem::lastPathComponent(folder);
         category.name = MNPropertyDescriptionBuilder::localized(category.nameKey.c_str());
+        // A folder the user made has no text of its own: its name is the best title there is.
+        if (category.name == category.nameKey)
+            category.name = platform::FileSystem::lastPathComponent(folder);
         for (const std::string& file : allClipartPathsInCategoryPath(folder))
             for (auto& clipart : objectsForClipartFile(file))
                 category.clipartPresets.push_back(std::move(clipart));

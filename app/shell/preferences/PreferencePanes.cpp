@@ -2,8 +2,8 @@
 
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "app/panels/SubViewPlacementSettings.h"
+#include "app/sheets/EditCanvasSheet.h"
 #include "core/render/MNAppearanceHelper.h"
-#include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gpu/Device.h"
@@ -105,12 +105,6 @@ bool supportsSampleCount(std::uint32_t count)
     return platform::gpu::Device::systemDefault()->supportsTextureSampleCount(count);
 }
 
-std::string stringAt(const platform::ValueDictionary& dictionary, const char* key)
-{
-    auto it = dictionary.find(key);
-    return it == dictionary.end() ? std::string() : it->second.stringValue();
-}
-
 } // namespace
 
 std::int64_t preferenceIntegerInRange(const char* key, std::int64_t minimum, std::int64_t maximum, std::int64_t fallback)
@@ -168,27 +162,7 @@ QWidget* PreferencePaneGeneral::buildContentView()
 
 void PreferencePaneGeneral::nibDidLoad()
 {
-    auto* popup = m_sizeSuggestionsPopupButton;
-    popup->clear();
-    popup->addItem(QString::fromStdString(
-        platform::Bundle::named("core")->localizedStringForKey("_EditCanvasSheet_SizeSuggestions", "Size Suggestions")));
-    for (const auto& value : MNObjectsContainer::allSizeSuggestionDictionaries()) {
-        const auto* dictionary = value.asDictionary();
-        if (!dictionary)
-            continue;
-        const std::string name = stringAt(*dictionary, "name");
-        if (name.rfind("---", 0) == 0) {
-            popup->insertSeparator(popup->count());
-            continue;
-        }
-        auto at = [&](const char* key) {
-            auto it = dictionary->find(key);
-            return it == dictionary->end() ? 0 : int(it->second.doubleValue());
-        };
-        popup->addItem(QString("%1 (%2 x %3)").arg(QString::fromStdString(name)).arg(at("width")).arg(at("height")),
-                       QVariant::fromValue(QPoint(at("width"), at("height"))));
-    }
-    popup->setCurrentIndex(0);
+    EditCanvasSheet::fillSizeSuggestionsPopUp(*m_sizeSuggestionsPopupButton);
 }
 
 void PreferencePaneGeneral::sizeSuggestionsPopupChanged()

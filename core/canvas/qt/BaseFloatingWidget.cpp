@@ -316,11 +316,18 @@ void BaseFloatingWidget::placePopover()
     QPoint origin = placeAt(edge);
     if (const QScreen* screen = m_attachedToView->screen()) {
         const QRect available = screen->availableGeometry();
-        // The opposite edge when the preferred one leaves the screen, then kept on the screen.
-        if (!available.contains(QRect(origin, size))) {
+        // The opposite edge when the preferred one leaves the screen across that edge, then kept on
+        // the screen. Only that direction counts: the other one is clamped below the same way for
+        // both edges, and a widget near a screen's side would otherwise cover its anchor.
+        const auto fitsAcross = [&](QPoint at, int side) {
+            const bool vertical = side == MinYEdge || side == MaxYEdge;
+            return vertical ? at.y() >= available.top() && at.y() + size.height() <= available.bottom() + 1
+                            : at.x() >= available.left() && at.x() + size.width() <= available.right() + 1;
+        };
+        if (!fitsAcross(origin, edge)) {
             static const int opposite[] = {MaxXEdge, MaxYEdge, MinXEdge, MinYEdge};
             const QPoint other = placeAt(opposite[edge]);
-            if (available.contains(QRect(other, size)))
+            if (fitsAcross(other, opposite[edge]))
                 origin = other;
         }
         origin.setX(std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));

@@ -401,6 +401,14 @@ void MNShadedMaterialLight::initWithCoder(platform::KeyedUnarchiver& coder)
                                          MNFilterParameterSupport::decodedFloat(coder, "normalY"),
                                          MNFilterParameterSupport::decodedFloat(coder, "normalZ"));
     }
+    // A direction that cannot light anything (zero, not a number, infinite) reads as facing the
+    // viewer, so the light stays visible and can be dragged where it belongs.
+    if (m_normal) {
+        const float x = m_normal->x(), y = m_normal->y(), z = m_normal->z();
+        const bool usable = std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && (x != 0 || y != 0 || z != 0);
+        if (!usable)
+            m_normal = HVNormalValue::create(0, 0, 1);
+    }
     m_color.decode(coder, "color", selfAsHandleDelegate());
     // Absent numbers read 0 (as files were written), then within the editors' ranges.
     m_brightness = decoded(coder, "brightness", brightnessInRange);

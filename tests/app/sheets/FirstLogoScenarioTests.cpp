@@ -6,6 +6,7 @@
 // a shaded-material fill and an inner bevel from the add-filter bar, saved and reopened.
 
 #include "ExportSheetTestSupport.h"
+#include "tests/app/shell/SheetTestSupport.h"
 
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/ColorHandleValueEditor.h"
@@ -154,23 +155,7 @@ protected:
         ColorPickerControlView* well = colourEditorOfRow(document, filter)->colorPickerControlView();
         ASSERT_TRUE(well);
         bringIntoView(well);
-        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, well->rect().center());
-        pump(0.05);
-        ColorPickerWidget* picker = well->colorPickerWidget().get();
-        ASSERT_TRUE(picker && picker->isOpen()) << "a click on the well opens the picker";
-        QLineEdit* html = nullptr;
-        for (QLineEdit* field : picker->colorDialog()->findChildren<QLineEdit*>())
-            if (field->text().startsWith('#'))
-                html = field;
-        ASSERT_TRUE(html) << "the picker's colour name field";
-        html->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(html, Qt::Key_Delete);
-        QTest::keyClicks(html, colour.name());
-        QTest::keyClick(html, Qt::Key_Return);
-        pump(0.05);
-        picker->close();
-        pump(0.1);
+        sheettest::typeColourIntoWell(well, colour);
     }
     static QColor colourOf(const std::shared_ptr<MNColorHandle>& handle)
     {

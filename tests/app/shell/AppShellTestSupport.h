@@ -20,12 +20,14 @@ class MNDocument;
 namespace apptest {
 
 class AppShellTest : public ::testing::Test {
+public:
+    // Runs the main loop (and with it Qt) for a while.
+    static void pump(double seconds = 0.0);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the main loop (and with it Qt) for a while.
-    static void pump(double seconds = 0.0);
     // Answers the next alerts in order; alerts beyond the list answer their last button.
     void answerAlertsWith(std::vector<int> answers);
     void chooseFiles(std::vector<std::vector<std::string>> choices);

@@ -2,6 +2,7 @@
 // that open them, driven through the document window as a person would.
 
 #include "DocumentCommandsTestSupport.h"
+#include "SheetTestSupport.h"
 
 #include "app/inspector/AssignedLabelValueEditor.h"
 #include "app/inspector/BaseValueEditor.h"
@@ -710,22 +711,7 @@ TEST_F(CanvasSettingsWidgets, ADocumentEditedThroughTheSheetAndWidgetsSavesAndRe
 
 namespace {
 
-// The window as a person sees it: the floating windows over it (a widget, a sheet) painted
-// where they are, at the window's own pixel density.
-QImage windowWithFloatingWindows(QWidget& window, const std::vector<QWidget*>& floating)
-{
-    QImage image = window.grab().toImage();
-    QPainter painter(&image);
-    for (QWidget* top : floating) {
-        EXPECT_TRUE(top && top->isVisible());
-        if (!top)
-            continue;
-        const QPoint offset = top->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0));
-        painter.drawPixmap(offset, top->grab());
-    }
-    painter.end();
-    return image;
-}
+using sheettest::windowWithFloatingWindows;
 
 TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
 {

@@ -51,11 +51,10 @@
 namespace {
 
 // Clipart that asks for a chosen tools mode, as objects with their own tools do.
-class ToolsModeObject : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
+class ToolsModeObject : public MNPathClipartObject {
 public:
     std::int32_t mode = kModeAlignLettersToObject;
     std::int32_t singleObjectToolsMode() const override { return mode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const override { return MNPathClipartObject::objectsContainer(); }
 };
 
 // A picture with a tools mode of its own, as a picture being masked is.
@@ -661,9 +660,11 @@ TEST_F(InspectorPanel, TheBrushButtonHandsTheFirstAndTheOtherSelectedObjectsToIt
             return PropertyDescription::stringOrEmpty(e.valueDescription(), MNPropertyDescriptionKeys::kAction) == "editBrush";
         });
     };
+    // The window registers the brush chooser; without it the button is not offered.
+    SheetFactoryRegistry::unregisterSheetClass(SheetFactoryRegistry::kSelectBrushSheet);
     document->documentCanvasView()->setSelectedObjects(stars);
     pump();
-    EXPECT_FALSE(brushButton()) << "no brush sheet yet: no dead button";
+    EXPECT_FALSE(brushButton()) << "no brush sheet: no dead button";
 
     std::vector<SheetRequest> requests;
     SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kSelectBrushSheet,

@@ -28,6 +28,7 @@
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
 #include "core/paint/MNColorHandle.h"
+#include "core/paths_text/MNCharClipartObject.h"
 #include "core/paths_text/MNPathClipartObject.h"
 #include "core/presets/MNClipartManager.h"
 #include "core/filters/MNStylePreset.h"
@@ -73,16 +74,6 @@ class WidePanel : public BaseContainerContentView {
 public:
     using BaseContainerContentView::BaseContainerContentView;
     QSizeF minimumSize() const override { return QSizeF(350, 100); }
-};
-
-// Clipart that offers its own tools, as the clipart library's objects do.
-class ClipartWithTools : public MNPathClipartObject, public MNDocumentCanvasViewSingleObjectToolsModeProtocol {
-public:
-    std::int32_t singleObjectToolsMode() const override { return kClipartToolsMode; }
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const override
-    {
-        return MNPathClipartObject::objectsContainer();
-    }
 };
 
 class WindowCommands : public DocumentCommands {
@@ -535,18 +526,18 @@ TEST_F(WindowCommands, AnImageFileBecomesANamedSelectedImageObjectInOneUndoStep)
     EXPECT_TRUE(canvas(*document).objects().empty());
 }
 
-TEST_F(WindowCommands, NewClipartWithToolsOpensInThemAndPlainClipartDoesNot)
+TEST_F(WindowCommands, NewPathClipartOpensInItsClipartToolsAndClipartWithoutToolsDoesNot)
 {
     auto document = newDocument();
     auto* view = document->documentCanvasView();
-    auto plain = std::make_shared<MNPathClipartObject>();
-    plain->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(),
-                                                                                    std::nullopt, std::nullopt);
+    // Character clipart (read from old documents) has no tools of its own.
+    auto plain = std::make_shared<MNCharClipartObject>();
+    plain->initWithObjectsContainerAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(), std::nullopt);
     document->placeClipart(plain);
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{plain});
     EXPECT_FALSE(view->isInSingleObjectToolMode());
 
-    auto shaped = std::make_shared<ClipartWithTools>();
+    auto shaped = std::make_shared<MNPathClipartObject>();
     shaped->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(document->activeObjectsContainer(),
                                                                                      std::nullopt, std::nullopt);
     document->placeClipart(shaped);
@@ -554,7 +545,9 @@ TEST_F(WindowCommands, NewClipartWithToolsOpensInThemAndPlainClipartDoesNot)
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{shaped});
     ASSERT_TRUE(view->isInSingleObjectToolMode());
     EXPECT_EQ(view->requestedSingleObjectToolsMode(), MNPathClipartObject::kClipartToolsMode);
+    EXPECT_TRUE(shaped->isInSingleObjectToolMode());
     view->exitSingleObjectToolMode();
+    EXPECT_FALSE(shaped->isInSingleObjectToolMode());
 }
 
 TEST_F(WindowCommands, PlacementCommandsWithoutTheirClassesStayOffAndDoNothing)

@@ -137,6 +137,14 @@ TEST_F(FloatingWidget, ShowsAtAPointBelowItAndAboveForTheUpperEdge)
     ASSERT_TRUE(widget->showWithRectOfViewAndPreferredEdge(QRect(top.x(), top.y(), 20, 10), anchor, BaseFloatingWidget::MaxYEdge));
     EXPECT_EQ(widget->popover()->geometry().top(), anchorOnScreen(*widget).bottom() + 1);
     EXPECT_TRUE(available.contains(widget->popover()->geometry()));
+    widget->close();
+
+    // In the top right corner the widget does not fit beside its anchor on either edge; only the
+    // room above decides, so it still opens below instead of over the anchor.
+    const QPoint corner = anchor->mapFromGlobal(QPoint(available.right() - 10, available.top()));
+    ASSERT_TRUE(widget->showWithRectOfViewAndPreferredEdge(QRect(corner.x(), corner.y(), 20, 10), anchor, BaseFloatingWidget::MaxYEdge));
+    EXPECT_EQ(widget->popover()->geometry().top(), anchorOnScreen(*widget).bottom() + 1);
+    EXPECT_TRUE(available.contains(widget->popover()->geometry()));
 }
 
 TEST_F(FloatingWidget, ThePointerLeftOfTheViewShowsAtItsLeftEdge)

@@ -20,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
@@ -313,6 +314,33 @@ TEST(ShadedMaterial, OlderAndBrokenArchives)
     ASSERT_TRUE(blind);
     EXPECT_FALSE(blind->normal());
     EXPECT_FALSE(blind->renderValues().hasNormal);
+}
+
+// A direction that cannot light anything reads as facing the viewer, whichever way it was written.
+TEST(ShadedMaterial, AZeroOrNotANumberDirectionReadsAsFacingTheViewer)
+{
+    using archive_test::archiveWithKeys;
+    using archive_test::readRoot;
+    struct Case {
+        const char* name;
+        std::function<void(platform::KeyedArchiver&)> write;
+    };
+    const std::vector<Case> cases{
+        {"zero vector", [](platform::KeyedArchiver& c) { c.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(HVNormalValue::create(0, 0, 0))), "normal"); }},
+        {"NaN vector", [](platform::KeyedArchiver& c) { c.encodeObject(platform::Value(std::static_pointer_cast<platform::Object>(HVNormalValue::create(NAN, 0.5f, 0.5f))), "normal"); }},
+        {"older zero keys", [](platform::KeyedArchiver& c) { c.encodeFloat(0, "normalX"); c.encodeFloat(0, "normalY"); c.encodeFloat(0, "normalZ"); }},
+        {"older infinite key", [](platform::KeyedArchiver& c) { c.encodeFloat(0.5f, "normalX"); c.encodeFloat(INFINITY, "normalY"); c.encodeFloat(0, "normalZ"); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto read = readRoot<MNShadedMaterialLight>(archiveWithKeys<MNShadedMaterialLight>(each.write));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(read->normal());
+        EXPECT_EQ(read->normal()->x(), 0);
+        EXPECT_EQ(read->normal()->y(), 0);
+        EXPECT_EQ(read->normal()->z(), 1);
+        EXPECT_TRUE(read->renderValues().hasNormal);
+    }
 }
 
 TEST(ShadedMaterial, ArchivesAndCopiesKeepEveryLight)

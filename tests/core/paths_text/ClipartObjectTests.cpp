@@ -365,6 +365,7 @@ TEST_F(ClipartLibrary, CategoriesListTheirCliparts)
     const auto categories = MNClipartManager::allAvailableClipartsAsMNObjects();
     ASSERT_EQ(categories.size(), 2u);
     EXPECT_EQ(categories[0].nameKey, "_ClipartCategoryName_Animals");
+    EXPECT_EQ(categories[0].name, "Animals") << "a category without a text of its own is called by its folder";
     ASSERT_EQ(categories[0].clipartPresets.size(), 2u);
     EXPECT_EQ(platform::FileSystem::lastPathComponent(*categories[0].clipartPresets[0]->tempFilePath()), "a.mondrelClipart");
     ASSERT_TRUE(categories[0].thumbnail);

@@ -1,0 +1,76 @@
+#include "app/shell/MyDocument.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/sheets/EditCanvasSheet.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/model/MNObjectsContainer.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <set>
+
+namespace {
+
+// Their sheets, widgets or controllers come with later work, which gives each its own rule
+// (the colour suggestions' alert, the showroom's download, a doodle only from a selection it can
+// start from). Until then a menu or toolbar entry for them is shown switched off.
+const std::set<std::string>& commandsNotYetAvailable()
+{
+    static const std::set<std::string> commands{"colorSuggestions:", "typographySuggestions:", "showroom:",
+                                                "colorAdjust:",      "startNewDoodle:",        "startDoodleFromSelection:"};
+    return commands;
+}
+
+} // namespace
+
+bool MyDocument::isSheetCommand(const std::string& selector)
+{
+    return selector == "canvas:" || commandsNotYetAvailable().count(selector) != 0;
+}
+
+std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector) const
+{
+    if (!isSheetCommand(selector))
+        return std::nullopt;
+    if (commandsNotYetAvailable().count(selector))
+        return false;
+    auto* view = documentCanvasView();
+    if (isInViewingMode() || hasEnteredVersionsBrowser() || !view ||
+        !view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode())
+        return false;
+    return activeObjectsContainer() != nullptr;
+}
+
+bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
+{
+    if (!isSheetCommand(selector))
+        return false;
+    if (validateSheetCommand(selector) != true || !m_mainWindow)
+        return true;
+    if (selector == "canvas:") {
+        auto container = activeObjectsContainer();
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (!container || !canvasView)
+            return true;
+        EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
+            ->openAsSheetModalForWindow(m_mainWindow.get());
+    }
+    return true;
+}
+
+void MyDocument::showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge)
+{
+    if (auto* view = qobject_cast<QWidget*>(sender)) {
+        widget.showAttachedToViewWithSizeAndPreferredEdge(view, QSize(), preferredEdge);
+        return;
+    }
+    // A menu item is no view: the widget opens at the pointer in this window rather than nowhere.
+    QWidget* content = m_mainWindow ? m_mainWindow->centralWidget() : nullptr;
+    if (content)
+        widget.showAtCursorPositionInView(content);
+    else
+        widget.showAttachedToViewWithSizeAndPreferredEdge(nullptr, QSize(), preferredEdge);
+}
