@@ -164,6 +164,8 @@ void MovieExporterSavePanel::movieExporterDidRenderFrameOfTotalFramesAndETATimeS
         auto self = weak.lock();
         if (!self || !self->m_progressWindow)
             return;
+        self->m_shownProgress = progress;
+        self->m_shownProgressText = text;
         self->m_progressWindow->setProgress(progress);
         self->m_progressWindow->setInformative(QString::fromStdString(text));
     });

@@ -40,6 +40,9 @@ public:
     void cancelAndWait();
     bool isExporting() const { return m_worker.joinable(); }
     HVProgressSheet* progressWindow() const { return m_progressWindow.get(); }
+    // What the sheet showed last (kept after it closes).
+    double shownProgress() const { return m_shownProgress; }
+    const std::string& shownProgressText() const { return m_shownProgressText; }
     const std::shared_ptr<MovieExporter>& exporter() const { return m_exporter; }
     // Runs on the main thread when the panel or the export has ended.
     void setCompletion(std::function<void(Outcome)> completion) { m_completion = std::move(completion); }
@@ -68,4 +71,6 @@ private:
     std::mutex m_failureLock;
     std::optional<platform::Error> m_failure;
     bool m_finished = false;
+    double m_shownProgress = 0;
+    std::string m_shownProgressText;
 };

@@ -74,20 +74,14 @@ TEST_F(AnimatedGifExportWindow, TheMenuItemWritesTheAnimationThroughTheSavePanel
     EXPECT_TRUE(panel->progressWindow()->window()->isVisible());
     EXPECT_TRUE(panel->progressWindow()->cancelButton());
     EXPECT_EQ(panel->progressWindow()->window()->parentWidget(), document->mainWindow());
-    double lastProgress = 0;
-    std::string lastText;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (panel->isExporting() && std::chrono::steady_clock::now() < until) {
-        pump(0.01);
-        if (panel->progressWindow()) {
-            lastProgress = std::max(lastProgress, panel->progressWindow()->progress());
-            lastText = panel->progressWindow()->informative().toStdString();
-        }
-    }
+    while (panel->isExporting() && std::chrono::steady_clock::now() < until)
+        pump(0.02);
+    pump(0.05);
+    EXPECT_DOUBLE_EQ(panel->shownProgress(), 1.0);
+    EXPECT_EQ(panel->shownProgressText(), "Frame 61 of 61") << "no estimate for the last frames";
     panel.reset();
     ASSERT_TRUE(waitForTheExport(*document));
-    EXPECT_GT(lastProgress, 0.0);
-    EXPECT_EQ(lastText.rfind("Frame ", 0), 0u) << lastText;
     EXPECT_TRUE(alerts().empty());
     ASSERT_TRUE(fs::exists(path + ".gif")) << "the extension is added";
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Bouncing.gif"});
