@@ -346,8 +346,8 @@ void ImageBrowserView::align()
             m_itemViews[i]->setFrame(QRect(int(f.origin.x), int(f.origin.y), int(f.size.width), int(f.size.height)));
     }
     double height = layout.contentHeight;
-    if (m_scrollView && m_scrollView->viewport())
-        height = std::max(height, double(m_scrollView->viewport()->height()));
+    if (auto* scrollView = enclosingScrollView(); scrollView && scrollView->viewport())
+        height = std::max(height, double(scrollView->viewport()->height()));
     const int newHeight = int(std::ceil(std::max(0.0, std::min(height, 16777215.0))));
     if (newHeight != this->height())
         resize(width(), newHeight);
@@ -371,20 +371,21 @@ void ImageBrowserView::forceRedrawItemViews()
 
 void ImageBrowserView::scrollItemToVisible(const ImageBrowserBaseItem* item)
 {
-    if (!item || !m_scrollView)
+    auto* scrollView = enclosingScrollView();
+    if (!item || !scrollView)
         return;
     ImageBrowserBaseItemView* view = itemViewForItem(item);
     if (!view)
         return;
     const QRect frame = view->frame().adjusted(-16, -16, 16, 16);
-    m_scrollView->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2, frame.height() / 2);
+    scrollView->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2, frame.height() / 2);
 }
 
 QRect ImageBrowserView::visibleRectToTestForRowsWithOutset(bool outset) const
 {
     QRect visible = rect();
-    if (m_scrollView && m_scrollView->viewport())
-        visible = QRect(mapFrom(m_scrollView->viewport(), QPoint(0, 0)), m_scrollView->viewport()->size()).intersected(rect());
+    if (auto* scrollView = enclosingScrollView(); scrollView && scrollView->viewport())
+        visible = QRect(mapFrom(scrollView->viewport(), QPoint(0, 0)), scrollView->viewport()->size()).intersected(rect());
     if (!outset)
         return visible;
     return visible.adjusted(-int(ImageBrowserGridLayout::kVisibleOutsetX), -int(ImageBrowserGridLayout::kVisibleOutsetY),
@@ -468,6 +469,9 @@ void ImageBrowserView::attachToEnclosingScrollView()
     m_scrollView = scrollView;
     if (!scrollView)
         return;
+    m_scrollViewport = scrollView->viewport();
+    m_verticalScroller = scrollView->verticalScrollBar();
+    m_horizontalScroller = scrollView->horizontalScrollBar();
     scrollView->setWidgetResizable(false);
     scrollView->viewport()->installEventFilter(this);
     connect(scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
@@ -477,20 +481,24 @@ void ImageBrowserView::attachToEnclosingScrollView()
 
 void ImageBrowserView::detachFromScrollView()
 {
-    if (!m_scrollView)
-        return;
-    if (m_scrollView->viewport())
-        m_scrollView->viewport()->removeEventFilter(this);
-    m_scrollView->verticalScrollBar()->disconnect(this);
-    m_scrollView->horizontalScrollBar()->disconnect(this);
+    if (m_scrollViewport)
+        m_scrollViewport->removeEventFilter(this);
+    if (m_verticalScroller)
+        m_verticalScroller->disconnect(this);
+    if (m_horizontalScroller)
+        m_horizontalScroller->disconnect(this);
     m_scrollView = nullptr;
+    m_scrollViewport = nullptr;
+    m_verticalScroller = nullptr;
+    m_horizontalScroller = nullptr;
 }
 
 void ImageBrowserView::scrollViewFrameSizeChanged()
 {
-    if (!m_scrollView || m_isTornDown)
+    auto* scrollView = enclosingScrollView();
+    if (!scrollView || m_isTornDown)
         return;
-    const int viewportWidth = m_scrollView->viewport()->width();
+    const int viewportWidth = scrollView->viewport()->width();
     if (viewportWidth != width())
         resize(viewportWidth, height());
     align();
@@ -517,7 +525,7 @@ bool ImageBrowserView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::ActivationChange)
         forceRedrawItemViews();
-    if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+    if (m_scrollViewport && watched == m_scrollViewport && event->type() == QEvent::Resize)
         scrollViewFrameSizeChanged();
     return QWidget::eventFilter(watched, event);
 }

@@ -23,6 +23,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -125,7 +126,8 @@ public:
     void viewDidChangeBackingProperties();
 
     // --- Scroll area
-    QScrollArea* enclosingScrollView() const { return m_scrollView; }
+    // Null while the scroll area is being destroyed: it is only a widget by then.
+    QScrollArea* enclosingScrollView() const { return qobject_cast<QScrollArea*>(m_scrollView.data()); }
     void scrollViewFrameSizeChanged();
     void scrollViewDidScroll();
 
@@ -180,7 +182,12 @@ private:
     double m_lastUsedBackingScaleFactor = 0;
     std::shared_ptr<RequestState> m_requests;
     ItemList m_selectedItems;
-    QPointer<QScrollArea> m_scrollView;
+    // Held as plain widgets: while the scroll area is being destroyed it deletes this view as a
+    // child after its own destructor has run, so a typed pointer to it would no longer be one.
+    QPointer<QWidget> m_scrollView;
+    QPointer<QWidget> m_scrollViewport;
+    QPointer<QScrollBar> m_verticalScroller;
+    QPointer<QScrollBar> m_horizontalScroller;
     // The window whose active state and screen the item views follow.
     QPointer<QWidget> m_watchedWindow;
     QPointer<QWindow> m_watchedWindowHandle;
