@@ -6,6 +6,7 @@
 // `kBeforeBlendMode` (written before the blend mode) and `kAfterFading` (after the fading).
 
 #include "core/compositor/MNCompositorBaseObjectRepresentation.h"
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/filters/shadows/MNBaseColoredShadowFilter.h"
 #include "core/filters/shadows/MNPerspectiveShadowPass.h"
 
@@ -27,6 +28,7 @@ template <class Filter>
 class MNBasePerspectiveShadowFilter : public MNBaseColoredShadowFilter<Filter, MNPerspectiveShadowFilterParameters> {
 public:
     using Parameters = MNPerspectiveShadowFilterParameters;
+    static constexpr float kLargestRadius = 30;
 
     // Blur radius in canvas points.
     float radius() const { return this->parameters()->radius; }
@@ -60,13 +62,14 @@ public:
         return true;
     }
 
-    // What the pass reads: a number that is not one reads 0, a fading that is not one 1.
+    // What the pass reads: a number that is not one reads 0, a fading that is not one 1; the blur
+    // no further than its slider reaches, as a crafted radius asked for gigabytes of picture.
     MNPerspectiveShadowPass::Values passValues() const
     {
         const auto p = this->parameters();
         const auto finite = [](float v) { return v == v ? v : 0.f; };
         MNPerspectiveShadowPass::Values v;
-        v.radius = finite(p->radius);
+        v.radius = MNFilterParameterSupport::boundedBlurReach(p->radius, kLargestRadius);
         v.xOffset = finite(p->xOffset);
         v.yOffset = finite(p->yOffset);
         v.height = finite(p->height);
@@ -158,7 +161,7 @@ protected:
     {
         using namespace MNShadowFilterSupport;
         auto rows = MNBaseFilter::propertyEditDictionaries();
-        rows.push_back(sliderRow("radius", 0, 30, "_Radius", {.length = true}));
+        rows.push_back(sliderRow("radius", 0, kLargestRadius, "_Radius", {.length = true}));
         rows.push_back(sliderRow("xOffset", -250, 250, "_XOffset", {.length = true, .spacingBefore = true}));
         rows.push_back(sliderRow("yOffset", -200, 200, "_YOffset", {.length = true}));
         rows.push_back(sliderRow("height", 0, 1, "_Height", {.length = true, .spacingBefore = heightSpaced}));

@@ -189,6 +189,28 @@ TEST(PerspectiveShadow, FadingOpacityAndBlurShapeTheImage)
     compositor->teardown();
 }
 
+// A file can hold any radius; the slider stops at 30. Blurring over 1e30 points asked every pass for
+// pictures as large as the size limits allow (gigabytes), so a render uses the slider's largest.
+TEST(PerspectiveShadow, ARadiusBeyondTheSliderBlursAsItsLargest)
+{
+    Scene<MNPerspectiveShadowFilter> scene;
+    const auto planeRectWithRadius = [&](float radius) {
+        scene.shadow->setRadius(radius);
+        auto compositor = scene.canvas.compositor();
+        compositor->rebuildAndRenderObjectRepresentationsSynchronously();
+        auto plane = scene.plane(*compositor);
+        const Rect rect = plane ? plane->rect() : Rect();
+        EXPECT_TRUE(plane && !imageOf(plane).isNull()) << radius;
+        compositor->teardown();
+        return rect;
+    };
+    const Rect largest = planeRectWithRadius(30);
+    EXPECT_NEAR(largest.size.width, 62 + 2 * std::ceil(2.4 * 30), 1e-4);
+    EXPECT_EQ(planeRectWithRadius(1e30f), largest);
+    EXPECT_EQ(planeRectWithRadius(INFINITY), planeRectWithRadius(0)) << "an endless radius blurs nothing";
+    EXPECT_EQ(scene.shadow->radius(), INFINITY) << "the file's number is kept as it was";
+}
+
 TEST(PerspectiveShadow, TheInvertedShadowHangsBelowAndIsAShadow)
 {
     Scene<MNInvertedPerspectiveShadowFilter> scene;
