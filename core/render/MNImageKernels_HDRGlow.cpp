@@ -67,12 +67,28 @@ WeightTable weightTableAt(const ShaderBindings& bindings)
 using Floats8 = float __attribute__((vector_size(32)));
 using Floats16 = float __attribute__((vector_size(64)));
 
+// The thread sanitizer instruments the resolver that picks a clone, and the loader runs resolvers
+// before the sanitizer has started: the library crashed while it was loaded. Its builds take the
+// default clone alone.
+#if defined(__SANITIZE_THREAD__)
+#define MN_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(MN_THREAD_SANITIZER)
+#define MN_WIDE_CLONES(...) used
+#else
+#define MN_WIDE_CLONES(...) target_clones(__VA_ARGS__)
+#endif
+
 // GCC turns fusing off per function through an attribute; clang ignores that attribute (with a
 // warning) and takes a pragma at the top of the body instead.
 #if defined(__clang__)
-#define MN_SUM_SYMMETRIC_ATTRIBUTES target_clones("avx512f", "avx2", "default")
+#define MN_SUM_SYMMETRIC_ATTRIBUTES MN_WIDE_CLONES("avx512f", "avx2", "default")
 #else
-#define MN_SUM_SYMMETRIC_ATTRIBUTES target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")
+#define MN_SUM_SYMMETRIC_ATTRIBUTES MN_WIDE_CLONES("avx512f", "avx2", "default"), optimize("fp-contract=off")
 #endif
 
 __attribute__((MN_SUM_SYMMETRIC_ATTRIBUTES)) void
@@ -137,13 +153,13 @@ sumSymmetric(float* acc, const float* centre, std::size_t count, std::size_t str
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void bytesToFloats(float* to, const std::uint8_t* from, std::size_t count)
+__attribute__((MN_WIDE_CLONES("avx2", "default"))) void bytesToFloats(float* to, const std::uint8_t* from, std::size_t count)
 {
     for (std::size_t j = 0; j < count; ++j)
         to[j] = float(from[j]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void floatsToBytes(std::uint8_t* to, const float* from, std::size_t count)
+__attribute__((MN_WIDE_CLONES("avx2", "default"))) void floatsToBytes(std::uint8_t* to, const float* from, std::size_t count)
 {
     // The sums lie in 0 ... 255 (the weights sum to 1), so rounding needs no lower clamp.
     for (std::size_t j = 0; j < count; ++j)
