@@ -300,7 +300,7 @@ TEST(Extrude, ACanvasEditOfTheGradientAndAPaletteChangeRenderAgain)
     };
     const auto before = gradient->colorRefForPointAndAngle({0, 0}, 0);
     EXPECT_TRUE(changed([&] {
-        const auto& step = gradient->gradient()->orderedGradientSteps().back();
+        const auto step = gradient->gradient()->orderedGradientSteps().back();
         setColor(step->colorHandle(), 0, 1, 0, 1);
     }));
     EXPECT_NE(gradient->colorRefForPointAndAngle({0, 0}, 0), before) << "the faces read the new colour";

@@ -53,7 +53,7 @@ protected:
         undo->setGroupsByEvent(false);
         canvas->setUndoManager(undo);
     }
-    void TearDown() override { canvas->teardown(); }
+    void TearDown() override { canvas->teardown(); undo->removeAllActions(); }
 
     std::optional<platform::Error> import(const std::string& text, std::optional<std::string> fileURL = std::nullopt)
     {
