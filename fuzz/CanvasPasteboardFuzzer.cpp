@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,7 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const platform::ValueData payload(data + 1, data + size);
+    // A pasted text becomes one object per letter, each with its own outline, so a long text
+    // measures the layout (half a millisecond a letter under the fuzzer) rather than how the paste reads what
+    // it is given; the typed-text fuzzer covers long texts.
+    constexpr std::size_t kLongestText = 64;
+    const std::size_t payloadSize = data[0] % 5 == 3 ? std::min(size - 1, kLongestText) : size - 1;
+    const platform::ValueData payload(data + 1, data + 1 + payloadSize);
     if (data[0] % 5 == 4) {
         for (const auto& path : MNDocumentCanvasView::pathsFromFileURLList(payload))
             if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)

@@ -298,6 +298,26 @@ TEST(EveryFilterClass, IsMadeByNameTakesItsDefaultsAndCopiesAndArchivesAlike)
     }
 }
 
+// The filter fuzzers start from these: from an empty corpus they spend their time finding the
+// archive's shape and never reach the filters' numbers. Run with MONDREL_WRITE_FILTER_SEEDS set to
+// tests/fixtures/filters/seeds after adding a filter class.
+TEST(EveryFilterClass, WritesTheFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_FILTER_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_FILTER_SEEDS to write the seeds";
+    for (const auto& filterClass : presentFilterClasses()) {
+        SCOPED_TRACE(filterClass.name());
+        Canvas canvas({300, 200});
+        auto filter = addedToRectangle(canvas, filterClass);
+        ASSERT_TRUE(filter);
+        auto bytes = archived(filter);
+        ASSERT_TRUE(bytes);
+        std::ofstream(std::string(folder) + "/" + filterClass.name() + ".archive", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    }
+}
+
 TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 {
     namespace Keys = MNPropertyDescriptionKeys;
