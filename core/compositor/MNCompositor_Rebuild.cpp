@@ -94,9 +94,11 @@ void MNCompositor::startRebuild(bool onBackgroundQueue, std::vector<CompletionHa
     }
     rebuildStartSteps();
     m_topLevelObjectsForBackgroundPass = topLevelObjectsForRebuild();
+    // Frozen here, under the lock: the settings are the main thread's, which may change the
+    // scale again while the pass runs on the worker.
+    rebuildFreezePassSettings();
     platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
         .async([self, completions = std::move(completions)]() mutable {
-            self->rebuildFreezePassSettings();
             self->rebuildObjectRepresentations();
             self->renderObjectRepresentationsWithCompletionHandler([&](bool, const RepresentationList& rendered) {
                 self->rebuildFinishingSteps(rendered, true, std::move(completions));
