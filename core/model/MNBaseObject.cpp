@@ -633,8 +633,8 @@ void MNBaseObject::markDirty(bool content)
     if (m_isCurrentlySettingDirtyFlags)
         return;
     m_isCurrentlySettingDirtyFlags = true;
-    std::int64_t& number = content ? m_contentIsDirtyMagicNumber : m_geometryIsDirtyMagicNumber;
-    number = ProcessRandom::newMagicNumber(number);
+    auto& number = content ? m_contentIsDirtyMagicNumber : m_geometryIsDirtyMagicNumber;
+    number.store(ProcessRandom::newMagicNumber(number.load(std::memory_order_relaxed)), std::memory_order_relaxed);
     clearCachedRects();
     if (auto group = enclosingGroupObject()) {
         if (content)

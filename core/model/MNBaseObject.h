@@ -225,8 +225,9 @@ public:
     // itself returns at once.
     virtual void markContentAsDirty();
     virtual void markGeometryAsDirty();
-    std::int64_t contentIsDirtyMagicNumber() const { return m_contentIsDirtyMagicNumber; }
-    std::int64_t geometryIsDirtyMagicNumber() const { return m_geometryIsDirtyMagicNumber; }
+    // Read by rendering passes on workers while the main thread edits and marks the object.
+    std::int64_t contentIsDirtyMagicNumber() const { return m_contentIsDirtyMagicNumber.load(std::memory_order_relaxed); }
+    std::int64_t geometryIsDirtyMagicNumber() const { return m_geometryIsDirtyMagicNumber.load(std::memory_order_relaxed); }
     bool isCurrentlySettingDirtyFlags() const { return m_isCurrentlySettingDirtyFlags; }
 
     // --- Rect caches (read by rendering threads under the lock) ---
@@ -611,8 +612,8 @@ private:
     // it between canvases (canvas, style, its cached filter answer, label, identifier).
     ObjectList m_referencingInstanceObjects;
     std::weak_ptr<MNGroupObject> m_enclosingGroupObject;
-    std::int64_t m_contentIsDirtyMagicNumber = kInitialMagicNumber;
-    std::int64_t m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
+    std::atomic<std::int64_t> m_contentIsDirtyMagicNumber = kInitialMagicNumber;
+    std::atomic<std::int64_t> m_geometryIsDirtyMagicNumber = kInitialMagicNumber;
     platform::Date m_changeDate;
     // Whether the rect caches may hold anything (bit 0) and how many scopes hold or wait for
     // propertyLock (the rest, in steps of kPropertyLockUserStep). Zero means the caches are
