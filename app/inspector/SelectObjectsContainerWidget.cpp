@@ -312,19 +312,28 @@ void SelectObjectsContainerWidget::generateNextObjectContainerImage()
     const platform::Size maximum(kItemWidth, kItemHeight - 20);
     const auto container = m_objectsContainersWithoutImage.front();
     m_objectsContainersWithoutImage.erase(m_objectsContainersWithoutImage.begin());
+    // The worker draws a copy: the canvas itself goes on being edited, or closed, here meanwhile
+    // (a document closed during the render freed what the worker was drawing).
+    auto copy = container ? std::dynamic_pointer_cast<MNObjectsContainer>(container->copy()) : nullptr;
     // The chain holds the chooser until the last canvas is rendered.
     auto self = std::static_pointer_cast<SelectObjectsContainerWidget>(shared_from_this());
-    platform::Dispatch::globalQueue(platform::QualityOfService::UserInitiated).async([self, container, maximum, scale] {
+    platform::Dispatch::globalQueue(platform::QualityOfService::UserInitiated).async([self, copy = std::move(copy), maximum, scale]() mutable {
         QImage image;
         auto preview = MNCompositor::
             imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
-                container, maximum, scale, true, true, std::nullopt);
+                copy, maximum, scale, true, true, std::nullopt);
         if (preview) {
             image = MNQtColor::qImage(preview->createCGImageRef());
             preview->teardown();
             image.setDevicePixelRatio(scale);
         }
-        platform::Dispatch::mainQueue().async([self, image = std::move(image)]() mutable { self->imageDidRender(std::move(image)); });
+        // The copy goes back to be released on the main thread, like everything else of the model.
+        platform::Dispatch::mainQueue().async([self, copy = std::move(copy), image = std::move(image)]() mutable {
+            if (copy)
+                copy->teardown();
+            copy.reset();
+            self->imageDidRender(std::move(image));
+        });
     });
 }
 
