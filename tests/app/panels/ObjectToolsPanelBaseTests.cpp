@@ -242,6 +242,8 @@ TEST_F(PanelBase, TheEditorFollowsTheDescriptionsAndTheValuesTargets)
     EXPECT_TRUE(panel->propertyEditorScrollView());
     canvasView(window)->exitSingleObjectToolMode();
     pump(0.3);
+    // The targets name the object itself: it would hold itself for ever.
+    object->targets.reset();
 }
 
 TEST_F(PanelBase, ToolActionsRunOnlyWhenTheTargetRegistersThem)
@@ -267,6 +269,8 @@ TEST_F(PanelBase, ToolActionsRunOnlyWhenTheTargetRegistersThem)
     EXPECT_EQ(object->level(), 1.0) << "only the registered action ran";
     canvasView(window)->exitSingleObjectToolMode();
     pump(0.3);
+    // The actions name the object itself: it would hold itself for ever.
+    object->actions.reset();
 }
 
 TEST_F(PanelBase, EscTheCanvasDoesNotHandleGoesUpTheChain)

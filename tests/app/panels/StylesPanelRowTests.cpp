@@ -254,6 +254,8 @@ TEST_F(StylesRow, ToolsModeAndPlaceholderButtonsRunOnlyTheRowsOwnActions)
     EXPECT_TRUE(canvasView->isInSingleObjectToolMode());
     EXPECT_FALSE(filter->isTornDown());
     (void)rect;
+    // The descriptions name the filter itself: it would hold itself for ever.
+    filter->extraDescriptions.clear();
 }
 
 TEST_F(StylesRow, AGradientFillsEditGradientButtonEntersItsToolsModeAndItsDirectionUndoes)
