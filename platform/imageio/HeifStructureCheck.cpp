@@ -401,6 +401,17 @@ private:
         return std::nullopt;
     }
 
+    // The item types libheif makes images of.
+    bool isImageItem(std::uint32_t id) const
+    {
+        const auto found = m_items.find(id);
+        if (found == m_items.end())
+            return false;
+        const std::uint32_t type = found->second.type;
+        return type == fourCC("hvc1") || type == fourCC("av01") || type == fourCC("grid") || type == fourCC("iovl") ||
+               type == fourCC("iden");
+    }
+
     // Checks image `id` and everything its decode decodes with it.
     std::optional<Error> checkImage(std::uint32_t id, int depth)
     {
@@ -414,6 +425,22 @@ private:
         const Item& it = found->second;
         const bool grid = it.type == fourCC("grid");
         const bool overlay = it.type == fourCC("iovl");
+        const bool identity = it.type == fourCC("iden");
+        // libheif looks a derived image's parts up among the images it knows and asserts that
+        // it finds them: a part that is missing or not an image stopped the whole application.
+        if (grid || overlay || identity)
+            if (const auto parts = m_derivedFrom.find(id); parts != m_derivedFrom.end())
+                for (std::uint32_t part : parts->second)
+                    if (!isImageItem(part))
+                        return corrupt("derived image " + std::to_string(id) + " is made of item " +
+                                       std::to_string(part) + ", which is not an image");
+        if (identity) {
+            const auto parts = m_derivedFrom.find(id);
+            if (parts != m_derivedFrom.end())
+                for (std::uint32_t part : parts->second)
+                    if (auto error = checkImage(part, depth + 1))
+                        return error;
+        }
         if (grid || overlay) {
             // The canvas size is in the item's own data: a grid's after four bytes, an overlay's
             // after its four fill values.
