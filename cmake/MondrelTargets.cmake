@@ -54,11 +54,8 @@ function(mondrel_test_directory name dir)
   if(MONDREL_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} PRIVATE ${MONDREL_TEST_PRECOMPILED_HEADERS})
   endif()
-  set(environment "QT_QPA_PLATFORM=offscreen;MONDREL_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources")
-  if(MONDREL_TSAN)
-    list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/tsan-suppressions.txt")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MONDREL_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
 # One Google Benchmark executable for one benchmark directory.
