@@ -355,8 +355,14 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
 // their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
 // 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
 // guard leaves room for a machine shared by many builds.
-constexpr double kRenderSecondsAtMost = 20.0;
-constexpr long kRenderKilobytesAtMost = 256 * 1024;
+// The sanitizers slow every render several times over and keep shadow memory beside each block.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizerFactor = 4.0;
+#else
+constexpr double kSanitizerFactor = 1.0;
+#endif
+constexpr double kRenderSecondsAtMost = 20.0 * kSanitizerFactor;
+constexpr long kRenderKilobytesAtMost = long(256 * 1024 * kSanitizerFactor);
 
 // One test per catalogue row, so a class that fails is named by the test that fails.
 class AnyNumbersInItsArchive : public testing::TestWithParam<std::string> {};
