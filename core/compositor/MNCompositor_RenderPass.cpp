@@ -244,13 +244,19 @@ void MNCompositor::sendRenderProgressToDelegateWithCompletedObjectsAndTotalCount
                                                                                                           total);
         return;
     }
+    // The delegate is taken here, on the rendering thread: a compositor rendering an image on a
+    // worker is torn down there, possibly before the main thread runs this, and teardown clears
+    // the delegate. Most such compositors have none, and then nothing is posted at all.
+    std::weak_ptr<MNCompositorDelegate> weakDelegate = m_delegate;
+    if (weakDelegate.expired())
+        return;
     std::weak_ptr<MNCompositor> weak = std::static_pointer_cast<MNCompositor>(shared_from_this());
-    platform::Dispatch::mainQueue().async([weak, completed, total] {
+    platform::Dispatch::mainQueue().async([weak, weakDelegate, completed, total] {
         auto self = weak.lock();
-        if (!self)
+        auto delegate = weakDelegate.lock();
+        if (!self || !delegate)
             return;
-        if (auto delegate = self->delegate())
-            delegate->compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(*self, completed,
-                                                                                                          total);
+        delegate->compositorDidRenderNumberOfObjectRepresentationsOfTotalObjectRepresentationsToRender(*self, completed,
+                                                                                                      total);
     });
 }

@@ -47,10 +47,14 @@ void MNGradientShadowFilter::assignDefaultValuesForNewlyCreatedFilterForObject(c
             initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
                 base, minimum, maximum, 0, 200, object.get()));
     };
+    // Measured before the numbers are locked: measuring takes the object's lock, and a render
+    // holding that lock reads these numbers, so taking both here in the other order could deadlock.
+    const float radius = scaled(3, 0.1, 20);
+    const float offset = scaled(20, 0.5, 30);
     storeNumbers([&](Numbers& n) {
-        n.radius = scaled(3, 0.1, 20);
-        n.xOffset = scaled(20, 0.5, 30);
-        n.yOffset = scaled(20, 0.5, 30);
+        n.radius = radius;
+        n.xOffset = offset;
+        n.yOffset = offset;
         n.opacity = 0.6f;
     });
     assignDefaultGradientAndPoints(kDefaultStart, kDefaultEnd);
