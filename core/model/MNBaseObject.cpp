@@ -118,7 +118,7 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 {
     storeUniqueIdentifier(uniqueIdentifier && !uniqueIdentifier->empty() ? std::move(*uniqueIdentifier)
                                                                           : platform::Identifiers::globallyUniqueString());
-    m_objectsContainer = container;
+    m_objectsContainer.store(container, std::memory_order_release);
     if (container)
         container->objectsContainerHasBeenAssignedToObject(sharedBaseObject());
 
@@ -155,7 +155,7 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 void MNBaseObject::teardown()
 {
     auto self = std::static_pointer_cast<MNBaseObject>(weak_from_this().lock());
-    m_objectsContainer.reset();
+    m_objectsContainer.store({}, std::memory_order_release);
     {
         PropertyLockScope lock(*this);
         m_cachedTransformedMaskRectsByAdditionalTransforms.reset();
@@ -438,7 +438,7 @@ void MNBaseObject::recursivelyCollectAllReferencingInstanceObjectsInArray(Object
 
 void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
 {
-    auto current = m_objectsContainer.lock();
+    auto current = objectsContainer();
     // Keeps the object alive through the move, which may let go of its other owners. Leaving a
     // canvas, that is the identifier table's reference, handed over rather than let go: every
     // object of a large canvas passes here, and counting itself in and out once more would load
@@ -449,7 +449,7 @@ void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>
             self = current->objectsContainerHasBeenDeassignedToObjectTakingItsReference(*this);
         if (!self)
             self = sharedBaseObject();
-        m_objectsContainer = container;
+        m_objectsContainer.store(container, std::memory_order_release);
         if (container)
             container->objectsContainerHasBeenAssignedToObject(self);
     }
@@ -465,7 +465,7 @@ void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>
 
 std::shared_ptr<MNObjectsChangeManager> MNBaseObject::changeManager() const
 {
-    auto container = m_objectsContainer.lock();
+    auto container = objectsContainer();
     return container ? container->changeManager() : nullptr;
 }
 

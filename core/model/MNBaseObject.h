@@ -109,7 +109,10 @@ public:
     void setIdentifierTextBorrower(MNUniqueIdentifierMap* table) { m_identifierTextBorrower = table; }
     void setUniqueIdentifier(const std::string& identifier); // undoable
     void regenerateUniqueIdentifier();                         // undoable
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const { return m_objectsContainer.lock(); }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const
+    {
+        return m_objectsContainer.load(std::memory_order_acquire).lock();
+    }
     // Moves the object to a canvas (none: out of every canvas; the undo manager stays).
     virtual void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
@@ -624,7 +627,8 @@ private:
     bool m_enabled = true;
     bool m_locked = false;
     mutable bool m_cachedSizeInCanvasCacheIsValid = false; // selection-marker cache: main thread, outside the lock
-    std::weak_ptr<MNObjectsContainer> m_objectsContainer;
+    // Rendering passes on workers read it while the main thread moves the object between canvases.
+    std::atomic<std::weak_ptr<MNObjectsContainer>> m_objectsContainer;
     std::shared_ptr<MNFilterCollection> m_filterCollection;
     // The answer of the style's filters to hasFiltersDependingOnCompositorImages, with the
     // generation of filter stacks it was found in (see filtersDependOnCompositorImages).
