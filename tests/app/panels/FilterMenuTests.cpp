@@ -165,7 +165,9 @@ protected:
     }
     static void waitForPreviewJobs()
     {
-        for (int i = 0; i < 200 && FilterMenuBuilder::runningPreviewJobs() > 0; ++i)
+        // A hang guard: the previews end in well under a second on an idle machine, but a
+        // sanitized build on a loaded one has taken over four.
+        for (int i = 0; i < 1500 && FilterMenuBuilder::runningPreviewJobs() > 0; ++i)
             pump(0.02);
         pump(0.02);
         EXPECT_EQ(FilterMenuBuilder::runningPreviewJobs(), 0);
