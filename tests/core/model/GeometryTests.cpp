@@ -4,6 +4,7 @@
 #include "GeometryTestShapes.h"
 
 #include "core/model/MNFilterCollection.h"
+#include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPathBrush.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 
@@ -368,4 +369,38 @@ TEST(Geometry, CanvasRectReadersAndCacheWritersShareTheLock)
     for (auto& reader : readers)
         reader.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Rendering threads ask an object for its canvas (whether it is shown there) while the main
+// thread moves it from one canvas to another.
+TEST(Geometry, TheCanvasIsReadWhileTheObjectMovesBetweenCanvases)
+{
+    auto first = MNObjectsContainer::create();
+    auto second = MNObjectsContainer::create();
+    auto shape = RectShape::make(first, Rect(0, 0, 64, 32));
+    first->addObject(shape);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const auto canvas = shape->objectsContainer();
+                if (canvas && canvas != first && canvas != second)
+                    ++wrong;
+                if (!shape->visible())
+                    ++wrong;
+            }
+        });
+    for (int i = 0; i < 500; ++i) {
+        const auto& from = i % 2 ? second : first;
+        const auto& to = i % 2 ? first : second;
+        from->removeObjects({shape});
+        to->addObject(shape);
+    }
+    stop = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shape->objectsContainer(), first);
 }
