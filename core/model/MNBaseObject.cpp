@@ -113,12 +113,50 @@ std::shared_ptr<MNBaseObject> MNBaseObject::create(const std::shared_ptr<MNObjec
     return object;
 }
 
+namespace {
+// A spin lock over one flag: the guarded copies take a few nanoseconds, far less than a sleep.
+class FlagGuard {
+public:
+    explicit FlagGuard(std::atomic_flag& flag) : m_flag(flag)
+    {
+        while (m_flag.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~FlagGuard() { m_flag.clear(std::memory_order_release); }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    std::atomic_flag& m_flag;
+};
+} // namespace
+
+std::shared_ptr<MNObjectsContainer> MNBaseObject::objectsContainer() const
+{
+    std::weak_ptr<MNObjectsContainer> container;
+    {
+        FlagGuard guard(m_objectsContainerGuard);
+        container = m_objectsContainer;
+    }
+    return container.lock();
+}
+
+void MNBaseObject::storeObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
+{
+    // The previous reference is let go after the guard: it may be the last one of its canvas.
+    std::weak_ptr<MNObjectsContainer> previous = container;
+    {
+        FlagGuard guard(m_objectsContainerGuard);
+        m_objectsContainer.swap(previous);
+    }
+}
+
 void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     storeUniqueIdentifier(uniqueIdentifier && !uniqueIdentifier->empty() ? std::move(*uniqueIdentifier)
                                                                           : platform::Identifiers::globallyUniqueString());
-    m_objectsContainer.store(container, std::memory_order_release);
+    storeObjectsContainer(container);
     if (container)
         container->objectsContainerHasBeenAssignedToObject(sharedBaseObject());
 
@@ -155,7 +193,7 @@ void MNBaseObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 void MNBaseObject::teardown()
 {
     auto self = std::static_pointer_cast<MNBaseObject>(weak_from_this().lock());
-    m_objectsContainer.store({}, std::memory_order_release);
+    storeObjectsContainer(nullptr);
     {
         PropertyLockScope lock(*this);
         m_cachedTransformedMaskRectsByAdditionalTransforms.reset();
@@ -449,7 +487,7 @@ void MNBaseObject::setObjectsContainer(const std::shared_ptr<MNObjectsContainer>
             self = current->objectsContainerHasBeenDeassignedToObjectTakingItsReference(*this);
         if (!self)
             self = sharedBaseObject();
-        m_objectsContainer.store(container, std::memory_order_release);
+        storeObjectsContainer(container);
         if (container)
             container->objectsContainerHasBeenAssignedToObject(self);
     }

@@ -109,10 +109,7 @@ public:
     void setIdentifierTextBorrower(MNUniqueIdentifierMap* table) { m_identifierTextBorrower = table; }
     void setUniqueIdentifier(const std::string& identifier); // undoable
     void regenerateUniqueIdentifier();                         // undoable
-    std::shared_ptr<MNObjectsContainer> objectsContainer() const
-    {
-        return m_objectsContainer.load(std::memory_order_acquire).lock();
-    }
+    std::shared_ptr<MNObjectsContainer> objectsContainer() const;
     // Moves the object to a canvas (none: out of every canvas; the undo manager stays).
     virtual void setObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     std::shared_ptr<MNObjectsChangeManager> changeManager() const override;
@@ -605,6 +602,7 @@ private:
     // empty before, so that the count of objects with instances follows it.
     void noteReferencingInstancesChanged(bool wereEmpty);
     inline static std::atomic<std::int64_t> s_objectsWithReferencingInstances{0};
+    void storeObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container);
     // Called under propertyLock by every writer that fills a rect cache.
     void noteRectCachesMayBeFilled() const { m_rectCacheState.fetch_or(kRectCachesMayBeFilled); }
 
@@ -627,8 +625,9 @@ private:
     bool m_enabled = true;
     bool m_locked = false;
     mutable bool m_cachedSizeInCanvasCacheIsValid = false; // selection-marker cache: main thread, outside the lock
-    // Rendering passes on workers read it while the main thread moves the object between canvases.
-    std::atomic<std::weak_ptr<MNObjectsContainer>> m_objectsContainer;
+    // Rendering passes on workers read it while the main thread moves the object between canvases:
+    // read and written only under m_objectsContainerGuard.
+    std::weak_ptr<MNObjectsContainer> m_objectsContainer;
     std::shared_ptr<MNFilterCollection> m_filterCollection;
     // The answer of the style's filters to hasFiltersDependingOnCompositorImages, with the
     // generation of filter stacks it was found in (see filtersDependOnCompositorImages).
@@ -645,6 +644,9 @@ private:
     std::string m_uniqueIdentifier;
 
     std::int32_t m_enclosingGroupObjectCombineMode = 0;
+    // Held for the few instructions that copy or replace m_objectsContainer; a byte of the
+    // padding after the combine mode, so the object grows by nothing.
+    mutable std::atomic_flag m_objectsContainerGuard;
     MNLabelIdentifierToRestore m_labelUniqueIdentifierToRestoreAfterCopy;
     // Guarded by m_propertyLock.
     // The keys are the bytes of a transform, all of one length: compared as bytes.

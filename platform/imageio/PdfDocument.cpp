@@ -7,8 +7,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
+
+namespace {
+// Poppler shares its colour-management profiles (lcms) between documents and releases them
+// through reference counts of its own: two documents drawn or closed on two threads at once free
+// and use the same profiles. Every call into poppler takes this one lock; recursive because a
+// failed open closes its handles while it holds it.
+std::recursive_mutex& popplerLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+} // namespace
 
 struct PdfDocument::Handles {
     GBytes* bytes = nullptr;
@@ -16,6 +29,7 @@ struct PdfDocument::Handles {
     PopplerPage* firstPage = nullptr;
     ~Handles()
     {
+        std::lock_guard lock(popplerLock());
         if (firstPage)
             g_object_unref(firstPage);
         if (document)
@@ -40,6 +54,7 @@ Result<std::shared_ptr<PdfDocument>> PdfDocument::createWithData(const std::vect
 {
     if (bytes.empty())
         return pdfError(kUnreadableError, "The PDF data is empty.");
+    std::lock_guard lock(popplerLock());
     auto handles = std::make_unique<Handles>();
     handles->bytes = g_bytes_new(bytes.data(), bytes.size());
     GError* error = nullptr;
@@ -110,7 +125,7 @@ Image PdfDocument::renderPage(int index, int width, int height, double drawWidth
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, drawWidth / size.width, drawHeight / size.height);
     {
-        std::lock_guard lock(m_renderLock);
+        std::lock_guard lock(popplerLock());
         if (PopplerPage* page = poppler_document_get_page(m_handles->document, index)) {
             poppler_page_render(page, cr);
             g_object_unref(page);
@@ -138,7 +153,7 @@ Image PdfDocument::renderFirstPage(int width, int height, double drawWidth, doub
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, drawWidth / m_firstPageSize.width, drawHeight / m_firstPageSize.height);
     {
-        std::lock_guard lock(m_renderLock);
+        std::lock_guard lock(popplerLock());
         poppler_page_render(m_handles->firstPage, cr);
     }
     cairo_destroy(cr);
@@ -161,7 +176,7 @@ void PdfDocument::drawFirstPageIntoPage(GraphicsContext& context) const
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
     {
-        std::lock_guard lock(m_renderLock);
+        std::lock_guard lock(popplerLock());
         poppler_page_render_for_printing(m_handles->firstPage, cr);
     }
     cairo_restore(cr);

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -58,7 +57,6 @@ private:
     int m_pageCount = 0;
     Size m_firstPageSize;
     std::vector<Size> m_pageSizes;
-    mutable std::mutex m_renderLock;
 };
 
 } // namespace platform

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 #include "support/SourceTree.h"
 
 using namespace platform;
@@ -78,6 +80,31 @@ TEST(PdfDocument, ACairoPageGivesItsSizeAndRendersStretchedOverTheBitmap)
 
     EXPECT_TRUE((*document)->renderFirstPage(0, 10, 0, 10).isNull());
     EXPECT_TRUE((*document)->renderFirstPage(10, PdfDocument::kMaximumRenderSide + 1, 10, 40000).isNull());
+}
+
+// A canvas renders its PDF objects on workers while the layers panel draws copies of them (each with
+// its own document) elsewhere: documents opened, drawn and closed on several threads at once.
+TEST(PdfDocument, DocumentsOnSeveralThreadsDrawAtOnce)
+{
+    const auto bytes = twoColourPdf(Size(120, 60));
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                auto document = PdfDocument::createWithData(bytes);
+                if (!document) {
+                    ++wrong[std::size_t(t)];
+                    continue;
+                }
+                const Image image = (*document)->renderFirstPage(48, 24, 48, 24);
+                if (image.isNull() || pixel(image, 2, 12)[2] < 200 || pixel(image, 45, 12)[0] < 200)
+                    ++wrong[std::size_t(t)];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(PdfDocument, BytesThatAreNoUsablePdfGiveAClearError)
