@@ -2,10 +2,10 @@
 
 #include "app/inspector/PropertyEditorView.h"
 #include "app/sheets/EditPathStrokesBrushSheetEditView.h"
+#include "app/sheets/SheetControls.h"
 #include "core/model/MNPathBrush.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
 #include "core/paths_text/MNPathStrokesBrushSegment.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QHBoxLayout>
@@ -16,23 +16,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QString appText(const char* key, const char* fallback)
-{
-    auto bundle = platform::Bundle::named("app");
-    const std::string text = bundle ? bundle->localizedStringForKey(key, "") : std::string();
-    return QString::fromStdString(text.empty() || text == key ? fallback : text);
-}
-
-QString coreText(const char* key, const char* fallback)
-{
-    auto bundle = platform::Bundle::named("core");
-    const std::string text = bundle ? bundle->localizedStringForKey(key, "") : std::string();
-    return QString::fromStdString(text.empty() || text == key ? fallback : text);
-}
-
-} // namespace
+using SheetControls::appText;
 
 EditPathStrokesBrushSheet::EditPathStrokesBrushSheet(std::shared_ptr<MNPathStrokesBrush> brush) : m_brush(std::move(brush))
 {
@@ -62,15 +46,7 @@ std::optional<std::string> EditPathStrokesBrushSheet::title() const
 
 QWidget* EditPathStrokesBrushSheet::createContentView()
 {
-    auto* content = new QWidget;
-    content->setObjectName("EditPathStrokesBrushSheetContent");
-    content->resize(860, 500);
-    auto* rows = new QVBoxLayout(content);
-    rows->setContentsMargins(20, 12, 20, 20);
-    rows->setSpacing(12);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(16);
-    rows->addLayout(columns, 1);
+    const auto [content, rows, columns] = SheetControls::makeColumnsContent("EditPathStrokesBrushSheetContent", 860, 500, 16);
 
     auto* leftColumn = new QWidget(content);
     leftColumn->setFixedWidth(200);
@@ -118,23 +94,14 @@ QWidget* EditPathStrokesBrushSheet::createContentView()
     m_pointPropertyEditorView->setFixedWidth(240);
     columns->addWidget(m_pointPropertyEditorView);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    m_cancelButton = new QPushButton(coreText("_Common_Cancel", "Cancel"), content);
-    m_cancelButton->setObjectName("CancelButton");
-    m_saveButton = new QPushButton(coreText("_Common_Apply", "Apply"), content);
-    m_saveButton->setObjectName("ApplyButton");
-    m_saveButton->setDefault(true);
-    bottom->addWidget(m_cancelButton);
-    bottom->addWidget(m_saveButton);
-    rows->addLayout(bottom);
+    const auto bottom = SheetControls::addCancelApplyRow(content, rows);
+    m_cancelButton = bottom.cancel;
+    m_saveButton = bottom.apply;
 
     m_editView->setEditPathStrokesBrushSheet(this);
     m_editView->setPointPropertyEditorView(m_pointPropertyEditorView);
 
-    // Return always confirms: a focused button of the sheet does not take it over.
-    for (QPushButton* button : content->findChildren<QPushButton*>())
-        button->setAutoDefault(button == m_saveButton);
+    SheetControls::letReturnConfirmWith(content, m_saveButton);
 
     QObject::connect(m_segmentsList, &QListWidget::itemSelectionChanged, content, [this] { segmentsListSelectionDidChange(); });
     QObject::connect(m_addSegmentButton, &QPushButton::clicked, content, [this] { addSegment(); });

@@ -3,13 +3,13 @@
 #include "app/inspector/ObjectPreviewView.h"
 #include "app/panels/SheetFactoryRegistry.h"
 #include "app/sheets/EditPathStrokesBrushSheet.h"
+#include "app/sheets/SheetControls.h"
 #include "core/canvas/ImageBrowserItem.h"
 #include "core/canvas/qt/ImageBrowserView.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNPathBrush.h"
 #include "core/paths_text/MNPathStrokesBrush.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QHBoxLayout>
@@ -21,23 +21,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QString appText(const char* key, const char* fallback)
-{
-    auto bundle = platform::Bundle::named("app");
-    const std::string text = bundle ? bundle->localizedStringForKey(key, "") : std::string();
-    return QString::fromStdString(text.empty() || text == key ? fallback : text);
-}
-
-QString coreText(const char* key, const char* fallback)
-{
-    auto bundle = platform::Bundle::named("core");
-    const std::string text = bundle ? bundle->localizedStringForKey(key, "") : std::string();
-    return QString::fromStdString(text.empty() || text == key ? fallback : text);
-}
-
-} // namespace
+using SheetControls::appText;
 
 SelectBrushSheet::SelectBrushSheet(std::shared_ptr<MNBaseObject> object, MNBaseObjectList furtherObjectsToApplyBrush)
     : m_object(std::move(object)), m_furtherObjects(std::move(furtherObjectsToApplyBrush))
@@ -78,15 +62,7 @@ std::optional<std::string> SelectBrushSheet::title() const
 
 QWidget* SelectBrushSheet::createContentView()
 {
-    auto* content = new QWidget;
-    content->setObjectName("SelectBrushSheetContent");
-    content->resize(760, 520);
-    auto* rows = new QVBoxLayout(content);
-    rows->setContentsMargins(20, 12, 20, 20);
-    rows->setSpacing(12);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(20);
-    rows->addLayout(columns, 1);
+    const auto [content, rows, columns] = SheetControls::makeColumnsContent("SelectBrushSheetContent", 760, 520, 20);
 
     m_browserScrollView = new QScrollArea(content);
     m_browserScrollView->setObjectName("browserScrollView");
@@ -125,20 +101,10 @@ QWidget* SelectBrushSheet::createContentView()
     m_objectPreviewView->setMinimumSize(260, 200);
     side->addWidget(m_objectPreviewView, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    m_cancelButton = new QPushButton(coreText("_Common_Cancel", "Cancel"), content);
-    m_cancelButton->setObjectName("CancelButton");
-    m_applyButton = new QPushButton(coreText("_Common_Apply", "Apply"), content);
-    m_applyButton->setObjectName("ApplyButton");
-    m_applyButton->setDefault(true);
-    bottom->addWidget(m_cancelButton);
-    bottom->addWidget(m_applyButton);
-    rows->addLayout(bottom);
-
-    // Return always confirms: a focused button of the sheet does not take it over.
-    for (QPushButton* button : content->findChildren<QPushButton*>())
-        button->setAutoDefault(button == m_applyButton);
+    const auto bottom = SheetControls::addCancelApplyRow(content, rows);
+    m_cancelButton = bottom.cancel;
+    m_applyButton = bottom.apply;
+    SheetControls::letReturnConfirmWith(content, m_applyButton);
 
     QObject::connect(m_editButton, &QPushButton::clicked, content, [this] { edit(); });
     QObject::connect(m_saveAsPresetButton, &QPushButton::clicked, content, [this] { saveAsPreset(); });
