@@ -4,7 +4,6 @@
 #include "app/inspector/BaseValueEditor.h"
 #include "app/sheets/EditCanvasSheetSizeRules.h"
 #include "core/canvas/MNDocumentCanvasView.h"
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/model/MNMeasurementUnitManagerDelegate.h"
@@ -289,10 +288,7 @@ void EditCanvasSheet::nibDidLoad()
 void EditCanvasSheet::sheetDidAppear()
 {
     BaseSheet::sheetDidAppear();
-    const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    m_registrationSerialAtOpening = HVUndoManagerHelper::registrationSerialOf(undoManager);
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoGroupLabel);
-    m_undoGroupIsOpen = undoManager != nullptr;
+    m_undoGroup.open(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr);
 }
 
 void EditCanvasSheet::showSize()
@@ -417,12 +413,8 @@ void EditCanvasSheet::rulerOpacitySliderChanged()
 
 void EditCanvasSheet::closeUndoGroup()
 {
-    if (!m_undoGroupIsOpen)
-        return;
-    m_undoGroupIsOpen = false;
-    const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, appText("_EditCanvasSheet_Title").toStdString());
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoGroupLabel);
+    if (m_undoGroup.isOpen())
+        m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditCanvasSheet_Title").toStdString());
 }
 
 void EditCanvasSheet::confirm()
@@ -435,12 +427,10 @@ void EditCanvasSheet::confirm()
 void EditCanvasSheet::cancel()
 {
     const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    const bool wasOpen = m_undoGroupIsOpen;
+    const bool wasOpen = m_undoGroup.isOpen();
     confirm();
-    // An empty group leaves no step behind: undoing then would take back the person's previous edit.
-    const bool recorded = wasOpen && HVUndoManagerHelper::registrationSerialOf(undoManager) != m_registrationSerialAtOpening;
-    if (recorded && undoManager && undoManager->canUndo())
-        undoManager->undo();
+    if (wasOpen && m_undoGroup.recordedSinceOpening(undoManager))
+        SheetUndoGroup::takeBack(undoManager);
 }
 
 void EditCanvasSheet::releaseUnitManager()

@@ -8,8 +8,8 @@
 // sheet recorded something: an edit made before it opened is never taken back.
 
 #include "core/canvas/qt/BaseSheet.h"
+#include "app/sheets/SheetUndoGroup.h"
 
-#include <cstdint>
 #include <memory>
 
 class ColorPickerControlView;
@@ -124,6 +124,5 @@ private:
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 
-    bool m_undoGroupIsOpen = false;
-    std::uint64_t m_registrationSerialAtOpening = 0;
+    SheetUndoGroup m_undoGroup{kUndoGroupLabel};
 };

@@ -2,7 +2,6 @@
 
 #include "app/color/ColorPickerControlView.h"
 #include "app/sheets/EditLabelsTableModel.h"
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
@@ -149,10 +148,7 @@ void EditLabelsSheet::nibDidLoad()
 void EditLabelsSheet::sheetDidAppear()
 {
     BaseSheet::sheetDidAppear();
-    const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    m_registrationSerialAtOpening = HVUndoManagerHelper::registrationSerialOf(undoManager);
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoGroupLabel);
-    m_undoGroupIsOpen = undoManager != nullptr;
+    m_undoGroup.open(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr);
 }
 
 QWidget* EditLabelsSheet::colorWellForRow(int row) const
@@ -249,12 +245,8 @@ void EditLabelsSheet::endEditing()
 
 void EditLabelsSheet::closeUndoGroup()
 {
-    if (!m_undoGroupIsOpen)
-        return;
-    m_undoGroupIsOpen = false;
-    const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    HVUndoManagerHelper::nameOpenUndoStepInUndoManager(undoManager, appText("_EditLabelsSheet_Title").toStdString());
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoGroupLabel);
+    if (m_undoGroup.isOpen())
+        m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditLabelsSheet_Title").toStdString());
 }
 
 void EditLabelsSheet::confirm()
@@ -268,13 +260,12 @@ void EditLabelsSheet::cancel()
 {
     endEditing();
     const auto undoManager = m_objectsContainer ? m_objectsContainer->undoManager() : nullptr;
-    const bool wasOpen = m_undoGroupIsOpen;
+    const bool wasOpen = m_undoGroup.isOpen();
     closeUndoGroup();
-    // An empty group leaves no step behind: undoing then would take back the person's previous edit.
-    const bool recorded = wasOpen && HVUndoManagerHelper::registrationSerialOf(undoManager) != m_registrationSerialAtOpening;
+    const bool recorded = wasOpen && m_undoGroup.recordedSinceOpening(undoManager);
     close();
-    if (recorded && undoManager && undoManager->canUndo())
-        undoManager->undo();
+    if (recorded)
+        SheetUndoGroup::takeBack(undoManager);
 }
 
 void EditLabelsSheet::teardown()

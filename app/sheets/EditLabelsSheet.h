@@ -9,8 +9,8 @@
 // title being typed is committed before the group closes.
 
 #include "core/canvas/qt/BaseSheet.h"
+#include "app/sheets/SheetUndoGroup.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,6 +85,5 @@ private:
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     std::vector<RowWell> m_wells;
-    bool m_undoGroupIsOpen = false;
-    std::uint64_t m_registrationSerialAtOpening = 0;
+    SheetUndoGroup m_undoGroup{kUndoGroupLabel};
 };

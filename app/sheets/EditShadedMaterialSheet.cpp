@@ -6,15 +6,14 @@
 #include "app/panels/BackgroundView.h"
 #include "app/panels/StylesContentViewFilterSubViewOpeners.h"
 #include "app/sheets/EditShadedMaterialPreviewView.h"
+#include "app/sheets/SheetControls.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/filters/fills/MNShadedMaterial.h"
 #include "core/filters/fills/MNShadedMaterialLight.h"
-#include "core/helpers/HVUndoManagerHelper.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNFilterCollection.h"
 #include "core/objects/MNBaseAffineTransformObject.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -31,14 +30,9 @@ constexpr int kContentHeight = 520;
 constexpr int kMargin = 20;
 constexpr int kSphereSide = 300;
 
-QString coreText(const char* key, const char* fallback)
-{
-    auto bundle = platform::Bundle::named("core");
-    const std::string text = bundle ? bundle->localizedStringForKey(key, "") : std::string();
-    return QString::fromStdString(text.empty() || text == key ? fallback : text);
-}
-
 } // namespace
+
+using SheetControls::coreText;
 
 EditShadedMaterialSheet::EditShadedMaterialSheet(const std::shared_ptr<MNShadedMaterial>& material) : m_shadedMaterial(material)
 {
@@ -144,9 +138,7 @@ QWidget* EditShadedMaterialSheet::createContentView()
     m_cancelButton->setObjectName("cancel");
     m_cancelButton->setGeometry(kContentWidth - kMargin - 208, buttonsY, 100, 28);
 
-    // Return always confirms: a focused button of the sheet does not take it over.
-    for (QPushButton* button : content->findChildren<QPushButton*>())
-        button->setAutoDefault(button == m_okButton);
+    SheetControls::letReturnConfirmWith(content, m_okButton);
 
     QObject::connect(m_lightsList, &QListWidget::itemSelectionChanged, content, [this] { lightsListSelectionDidChange(); });
     QObject::connect(m_addButton, &QPushButton::clicked, content, [this] { addLight(); });
@@ -176,11 +168,9 @@ void EditShadedMaterialSheet::sheetWillAppear()
 {
     BaseSheet::sheetWillAppear();
     // Opened when shown rather than when made: a sheet that is never shown leaves no group open.
-    if (m_undoGroupIsOpen || !m_undoManager)
+    if (m_undoGroup.isOpen() || !m_undoManager)
         return;
-    m_registrationSerialAtOpening = HVUndoManagerHelper::registrationSerialOf(m_undoManager);
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(m_undoManager, kUndoGroupLabel);
-    m_undoGroupIsOpen = true;
+    m_undoGroup.open(m_undoManager);
 }
 
 void EditShadedMaterialSheet::setObjectToPreview(const std::shared_ptr<MNBaseObject>& object)
@@ -418,7 +408,7 @@ void EditShadedMaterialSheet::closeSheet(bool undoRecordedChanges)
 {
     if (!isOpen())
         return;
-    const bool groupWasOpen = m_undoGroupIsOpen;
+    const bool groupWasOpen = m_undoGroup.isOpen();
     // Open colour pickers first (the background's, a light's): each closes an undo group of its
     // own that must end inside ours.
     if (QWidget* content = contentView())
@@ -426,19 +416,14 @@ void EditShadedMaterialSheet::closeSheet(bool undoRecordedChanges)
             if (auto* well = dynamic_cast<ColorPickerControlView*>(child))
                 well->closeColorPicker();
     close();
-    // An empty group leaves no step behind: undoing then would take back the person's previous edit.
-    const bool recorded = groupWasOpen && HVUndoManagerHelper::registrationSerialOf(m_undoManager) != m_registrationSerialAtOpening;
-    if (undoRecordedChanges && recorded && m_undoManager && m_undoManager->canUndo())
-        m_undoManager->undo();
+    if (undoRecordedChanges && groupWasOpen && m_undoGroup.recordedSinceOpening(m_undoManager))
+        SheetUndoGroup::takeBack(m_undoManager);
 }
 
 void EditShadedMaterialSheet::closeUndoGroup()
 {
-    if (!m_undoGroupIsOpen)
-        return;
-    m_undoGroupIsOpen = false;
-    HVUndoManagerHelper::nameOpenUndoStepInUndoManager(m_undoManager, title().value_or(kUndoGroupLabel));
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(m_undoManager, kUndoGroupLabel);
+    if (m_undoGroup.isOpen())
+        m_undoGroup.close(m_undoManager, title().value_or(kUndoGroupLabel));
 }
 
 void EditShadedMaterialSheet::teardown()

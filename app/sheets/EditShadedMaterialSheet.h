@@ -17,6 +17,7 @@
 #include "app/inspector/ObjectPreviewView.h"
 #include "app/inspector/PropertyEditorView.h"
 #include "app/sheets/EditShadedMaterialPreviewView.h"
+#include "app/sheets/SheetUndoGroup.h"
 
 #include "platform/foundation/ObserverToken.h"
 
@@ -127,8 +128,7 @@ private:
     // The colour each row's icon was drawn in.
     std::vector<std::optional<std::array<double, 4>>> m_listedIconColours;
     platform::ObserverToken m_materialObserver;
-    bool m_undoGroupIsOpen = false;
-    std::uint64_t m_registrationSerialAtOpening = 0;
+    SheetUndoGroup m_undoGroup{kUndoGroupLabel};
     bool m_updatingList = false;
 
     QPointer<EditShadedMaterialPreviewView> m_materialPreviewView;
