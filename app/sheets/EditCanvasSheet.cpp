@@ -3,6 +3,7 @@
 #include "app/color/ColorPickerControlView.h"
 #include "app/inspector/BaseValueEditor.h"
 #include "app/sheets/EditCanvasSheetSizeRules.h"
+#include "app/sheets/SheetControls.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNMeasurementUnitManager.h"
@@ -226,14 +227,11 @@ QWidget* EditCanvasSheet::createContentView()
     m_clipToBoundsCheckbox->setGeometry(kFieldX, y, 300, kRowHeight);
 
     const int buttonsY = kContentHeight - kMargin - 28;
-    m_okButton = new QPushButton(coreText("_Common_OK", "OK"), content);
-    m_okButton->setObjectName("close");
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(kContentWidth - kMargin - 100, buttonsY, 100, 28);
-    m_cancelButton = new QPushButton(coreText("_Common_Cancel", "Cancel"), content);
-    m_cancelButton->setObjectName("cancel");
+    const auto okCancel = SheetControls::placeOkCancelButtons(content, coreText("_Common_OK", "OK"), "close",
+                                                              coreText("_Common_Cancel", "Cancel"), kContentWidth - kMargin, buttonsY);
+    m_okButton = okCancel.ok;
+    m_cancelButton = okCancel.cancel;
     m_cancelButton->setAutoDefault(false);
-    m_cancelButton->setGeometry(kContentWidth - kMargin - 208, buttonsY, 100, 28);
 
     // Only a person's edits count: textEdited, activated and clicked stay silent when the sheet
     // itself shows a value.
@@ -413,8 +411,7 @@ void EditCanvasSheet::rulerOpacitySliderChanged()
 
 void EditCanvasSheet::closeUndoGroup()
 {
-    if (m_undoGroup.isOpen())
-        m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditCanvasSheet_Title").toStdString());
+    m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditCanvasSheet_Title").toStdString());
 }
 
 void EditCanvasSheet::confirm()

@@ -2,6 +2,7 @@
 
 #include "app/color/ColorPickerControlView.h"
 #include "app/sheets/EditLabelsTableModel.h"
+#include "app/sheets/SheetControls.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
@@ -124,13 +125,10 @@ QWidget* EditLabelsSheet::createContentView()
         const std::string text = core ? core->localizedStringForKey(key, "") : std::string();
         return QString::fromStdString(text.empty() ? fallback : text);
     };
-    m_okButton = new QPushButton(coreText("_Common_OK", "OK"), content);
-    m_okButton->setObjectName("close");
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(kContentWidth - kMargin - 100, buttonsY, 100, 28);
-    m_cancelButton = new QPushButton(coreText("_Common_Cancel", "Cancel"), content);
-    m_cancelButton->setObjectName("cancel");
-    m_cancelButton->setGeometry(kContentWidth - kMargin - 208, buttonsY, 100, 28);
+    const auto okCancel = SheetControls::placeOkCancelButtons(content, coreText("_Common_OK", "OK"), "close",
+                                                              coreText("_Common_Cancel", "Cancel"), kContentWidth - kMargin, buttonsY);
+    m_okButton = okCancel.ok;
+    m_cancelButton = okCancel.cancel;
 
     QObject::connect(m_addButton, &QPushButton::clicked, content, [this] { addLabel(); });
     QObject::connect(m_removeButton, &QPushButton::clicked, content, [this] { removeLabel(); });
@@ -245,8 +243,7 @@ void EditLabelsSheet::endEditing()
 
 void EditLabelsSheet::closeUndoGroup()
 {
-    if (m_undoGroup.isOpen())
-        m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditLabelsSheet_Title").toStdString());
+    m_undoGroup.close(m_objectsContainer ? m_objectsContainer->undoManager() : nullptr, appText("_EditLabelsSheet_Title").toStdString());
 }
 
 void EditLabelsSheet::confirm()

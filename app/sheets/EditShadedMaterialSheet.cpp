@@ -130,13 +130,10 @@ QWidget* EditShadedMaterialSheet::createContentView()
     const int buttonsY = kContentHeight - kMargin - 28;
     m_objectPreviewView->setGeometry(listX, lowerY, kContentWidth - listX - kMargin, buttonsY - lowerY - 12);
 
-    m_okButton = new QPushButton(coreText("_Common_OK", "OK"), content);
-    m_okButton->setObjectName("save");
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(kContentWidth - kMargin - 100, buttonsY, 100, 28);
-    m_cancelButton = new QPushButton(coreText("_Common_Cancel", "Cancel"), content);
-    m_cancelButton->setObjectName("cancel");
-    m_cancelButton->setGeometry(kContentWidth - kMargin - 208, buttonsY, 100, 28);
+    const auto okCancel = SheetControls::placeOkCancelButtons(content, coreText("_Common_OK", "OK"), "save",
+                                                              coreText("_Common_Cancel", "Cancel"), kContentWidth - kMargin, buttonsY);
+    m_okButton = okCancel.ok;
+    m_cancelButton = okCancel.cancel;
 
     SheetControls::letReturnConfirmWith(content, m_okButton);
 
@@ -422,8 +419,7 @@ void EditShadedMaterialSheet::closeSheet(bool undoRecordedChanges)
 
 void EditShadedMaterialSheet::closeUndoGroup()
 {
-    if (m_undoGroup.isOpen())
-        m_undoGroup.close(m_undoManager, title().value_or(kUndoGroupLabel));
+    m_undoGroup.close(m_undoManager, title().value_or(kUndoGroupLabel));
 }
 
 void EditShadedMaterialSheet::teardown()

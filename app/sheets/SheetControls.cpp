@@ -49,6 +49,20 @@ CancelApplyButtons addCancelApplyRow(QWidget* content, QVBoxLayout* rows)
     return made;
 }
 
+OkCancelButtons placeOkCancelButtons(QWidget* content, const QString& okText, const char* okName, const QString& cancelText,
+                                     int rightEdge, int top)
+{
+    OkCancelButtons made;
+    made.ok = new QPushButton(okText, content);
+    made.ok->setObjectName(okName);
+    made.ok->setDefault(true);
+    made.ok->setGeometry(rightEdge - 100, top, 100, 28);
+    made.cancel = new QPushButton(cancelText, content);
+    made.cancel->setObjectName("cancel");
+    made.cancel->setGeometry(rightEdge - 208, top, 100, 28);
+    return made;
+}
+
 void letReturnConfirmWith(QWidget* content, QPushButton* confirm)
 {
     for (QPushButton* button : content->findChildren<QPushButton*>())

@@ -32,6 +32,16 @@ struct CancelApplyButtons {
 };
 CancelApplyButtons addCancelApplyRow(QWidget* content, QVBoxLayout* rows);
 
+// OK (the default, named `okName`) and Cancel (named "cancel"), 100 by 28 each, the row's right
+// end at `rightEdge` and its top at `top`, for sheets laid out by hand. The texts come from the
+// sheet, which knows how its bundle's missing keys read.
+struct OkCancelButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancelButtons placeOkCancelButtons(QWidget* content, const QString& okText, const char* okName, const QString& cancelText,
+                                     int rightEdge, int top);
+
 // Return always confirms: a focused button of the sheet does not take it over. Call once every
 // button of `content` exists.
 void letReturnConfirmWith(QWidget* content, QPushButton* confirm);
