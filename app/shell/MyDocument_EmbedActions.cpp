@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace {
@@ -45,6 +46,27 @@ std::optional<std::string> documentFileAtPath(const std::string& path)
     if (extension != std::string(".") + MNEmbeddedDocumentObject::kDocumentExtension)
         return std::nullopt;
     return resolved.string();
+}
+
+// Runs the panel that chooses a document file to embed. A chosen path that leads to no document
+// of ours is refused with `notADocument`; otherwise `chosen` gets the file it leads to.
+void chooseDocumentFile(MyDocument& document, const char* message, const char* notADocument,
+                        std::function<void(MyDocument&, const std::string& file)> chosen)
+{
+    std::weak_ptr<MyDocument> weak = document.weak_from_this();
+    DocumentFileDialogs::runPlacementPanel(
+        document.mainWindow(), DocumentFileDialogs::Kind::EmbeddedDocument, message, "Mondrel Documents (*.mondrel *.MONDREL)",
+        [weak, notADocument, chosen = std::move(chosen)](std::optional<std::string> path) {
+            auto self = weak.lock();
+            if (!self || !path)
+                return;
+            const auto file = documentFileAtPath(*path);
+            if (!file) {
+                ApplicationAlert::runErrorAlert(cannotEmbedError(*path, notADocument), self->mainWindow());
+                return;
+            }
+            chosen(*self, *file);
+        });
 }
 
 } // namespace
@@ -98,22 +120,12 @@ std::shared_ptr<MNBaseObject> MyDocument::addEmbeddedDocumentObject(const std::s
 
 void MyDocument::embedAsCopy()
 {
-    std::weak_ptr<MyDocument> weak = weak_from_this();
-    DocumentFileDialogs::runPlacementPanel(
-        mainWindow(), DocumentFileDialogs::Kind::EmbeddedDocument, "Choose a Mondrel Document to Embed",
-        "Mondrel Documents (*.mondrel *.MONDREL)", [weak](std::optional<std::string> path) {
-            auto self = weak.lock();
-            if (!self || !path)
-                return;
-            const auto file = documentFileAtPath(*path);
-            if (!file) {
-                ApplicationAlert::runErrorAlert(cannotEmbedError(*path, "Only Mondrel documents can be embedded."),
-                                                self->mainWindow());
-                return;
-            }
+    chooseDocumentFile(
+        *this, "Choose a Mondrel Document to Embed", "Only Mondrel documents can be embedded.",
+        [](MyDocument& self, const std::string& file) {
             // Read as every document is opened: a newer version is refused (error 100), and so is a
             // file that reads only in part.
-            auto bytes = platform::FileSystem::readFile(*file, kMaximumEmbeddedFileSize);
+            auto bytes = platform::FileSystem::readFile(file, kMaximumEmbeddedFileSize);
             auto read = bytes ? MNDocument::readDocumentWithData(*bytes)
                               : platform::Result<std::shared_ptr<platform::Object>>(bytes.error());
             auto embedded = read ? std::dynamic_pointer_cast<MNDocument>(*read) : nullptr;
@@ -122,37 +134,27 @@ void MyDocument::embedAsCopy()
             if (!read && read.error().domain == newer.domain && read.error().code == newer.code)
                 refusal = read.error();
             else if (!embedded || embedded->isDamaged())
-                refusal = cannotEmbedError(*file, embedded ? "Parts of it cannot be read." : "It is not a readable Mondrel document.");
+                refusal = cannotEmbedError(file, embedded ? "Parts of it cannot be read." : "It is not a readable Mondrel document.");
             if (refusal) {
                 if (embedded)
                     embedded->teardown();
-                ApplicationAlert::runErrorAlert(*refusal, self->mainWindow());
+                ApplicationAlert::runErrorAlert(*refusal, self.mainWindow());
                 return;
             }
-            self->addEmbeddedDocumentObject(embedded, std::nullopt);
+            self.addEmbeddedDocumentObject(embedded, std::nullopt);
         });
 }
 
 void MyDocument::embedAsFileLink()
 {
-    std::weak_ptr<MyDocument> weak = weak_from_this();
-    DocumentFileDialogs::runPlacementPanel(
-        mainWindow(), DocumentFileDialogs::Kind::EmbeddedDocument, "Choose a Mondrel Document to Link",
-        "Mondrel Documents (*.mondrel *.MONDREL)", [weak](std::optional<std::string> path) {
-            auto self = weak.lock();
-            if (!self || !path)
-                return;
-            const auto file = documentFileAtPath(*path);
-            if (!file) {
-                ApplicationAlert::runErrorAlert(cannotEmbedError(*path, "Only Mondrel documents on this computer can be linked."),
-                                                self->mainWindow());
+    chooseDocumentFile(
+        *this, "Choose a Mondrel Document to Link", "Only Mondrel documents on this computer can be linked.",
+        [](MyDocument& self, const std::string& file) {
+            if (self.fileURL() && platform::FileSystem::canonicalPath(*self.fileURL()) == file) {
+                ApplicationAlert::runErrorAlert(cannotEmbedError(file, "A document cannot show itself."), self.mainWindow());
                 return;
             }
-            if (self->fileURL() && platform::FileSystem::canonicalPath(*self->fileURL()) == *file) {
-                ApplicationAlert::runErrorAlert(cannotEmbedError(*file, "A document cannot show itself."), self->mainWindow());
-                return;
-            }
-            self->addEmbeddedDocumentObject(nullptr, *file);
+            self.addEmbeddedDocumentObject(nullptr, file);
         });
 }
 
