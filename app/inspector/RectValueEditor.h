@@ -4,31 +4,20 @@
 // a missing value reads as the zero rectangle. The fields follow the target except while the
 // user types in them.
 
-#include "app/inspector/BaseTextDescriptionValueEditor.h"
+#include "app/inspector/NumberFieldsValueEditor.h"
 
-#include <array>
-
-class PropertyEditorViewTextField;
-
-class RectValueEditor : public BaseTextDescriptionValueEditor {
+class RectValueEditor : public NumberFieldsValueEditor {
 public:
-    static constexpr int kMinimumHeight = 26;
+    RectValueEditor() : NumberFieldsValueEditor({"XField", "YField", "WidthField", "HeightField"}) {}
 
-    void buildContent() override;
-    void layoutContent() override;
-    void valueInTargetDidChange() override;
-    void setEnable(bool enabled) override;
-    void teardown() override;
     std::string type() const override { return "Rect"; }
-    std::int64_t requiredHeightForWidth(double width) const override;
 
-    PropertyEditorViewTextField* xField() const { return m_fields[0]; }
-    PropertyEditorViewTextField* yField() const { return m_fields[1]; }
-    PropertyEditorViewTextField* widthField() const { return m_fields[2]; }
-    PropertyEditorViewTextField* heightField() const { return m_fields[3]; }
-    void controlTextDidChange();
+    PropertyEditorViewTextField* xField() const { return field(0); }
+    PropertyEditorViewTextField* yField() const { return field(1); }
+    PropertyEditorViewTextField* widthField() const { return field(2); }
+    PropertyEditorViewTextField* heightField() const { return field(3); }
 
-private:
-    std::array<PropertyEditorViewTextField*, 4> m_fields{};
-    bool m_controlTextIsChanging = false;
+protected:
+    std::optional<std::vector<double>> componentsOfTarget() const override;
+    ValueAndChange valueAndChangeForComponents(std::span<const float> components) const override;
 };
