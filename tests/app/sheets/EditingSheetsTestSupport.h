@@ -4,6 +4,7 @@
 // fixture of the shaded-material and brush sheets' tests.
 
 #include "tests/app/shell/DocumentCommandsTestSupport.h"
+#include "tests/app/shell/SheetTestSupport.h"
 
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
@@ -23,23 +24,13 @@ protected:
     {
         // Sheets still open go first, so no sheet outlives its window.
         for (const auto& document : MyDocumentController::sharedDocumentController().documents())
-            for (auto* window : sheetWindowsOf(document->mainWindow()))
+            for (auto* window : sheettest::sheetWindowsOf(*document->mainWindow()))
                 if (window->baseSheet())
                     window->baseSheet()->close();
         pump();
         DocumentCommands::TearDown();
     }
 
-    // The sheet windows under the window, nested ones too. The sheet classes carry no
-    // meta-object of their own, so they are told apart by their C++ type.
-    static std::vector<HVBaseSheetWindow*> sheetWindowsOf(QWidget* window)
-    {
-        std::vector<HVBaseSheetWindow*> found;
-        for (QWidget* child : window->findChildren<QWidget*>())
-            if (auto* sheetWindow = dynamic_cast<HVBaseSheetWindow*>(child))
-                found.push_back(sheetWindow);
-        return found;
-    }
     // The widgets of the class under the root.
     template <class T>
     static std::vector<T*> childrenOfType(QWidget* root)
@@ -56,29 +47,8 @@ protected:
     template <class Sheet>
     static std::shared_ptr<Sheet> openSheet(QWidget* window)
     {
-        for (auto* sheetWindow : sheetWindowsOf(window))
-            if (auto* sheet = dynamic_cast<Sheet*>(sheetWindow->baseSheet()); sheet && sheet->isOpen() && sheetWindow->isVisible())
-                return std::dynamic_pointer_cast<Sheet>(sheet->shared_from_this());
-        return nullptr;
-    }
-
-    static bool pumpUntil(const std::function<bool()>& condition, double seconds = 10)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition())
-                return true;
-            pump(0.02);
-        }
-        return condition();
-    }
-
-    static void click(QWidget* widget, Qt::KeyboardModifiers modifiers = {})
-    {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, modifiers, widget->rect().center());
-        pump();
+        Sheet* sheet = sheettest::sheetShownOver<Sheet>(*window, true);
+        return sheet ? std::dynamic_pointer_cast<Sheet>(sheet->shared_from_this()) : nullptr;
     }
 
     // A real mouse event with the left button as the drag holds it.

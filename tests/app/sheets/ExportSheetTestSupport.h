@@ -70,25 +70,6 @@ protected:
         DocumentCommands::TearDown();
     }
 
-    // Pumps until the condition holds or the time is up; answers whether it held.
-    static bool pumpUntil(const std::function<bool()>& condition, double seconds = 10)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition())
-                return true;
-            pump(0.02);
-        }
-        return condition();
-    }
-
-    static void click(QWidget* widget)
-    {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        pump();
-    }
     // Opens the menu where it is and clicks the entry of the selector.
     static void clickMenuEntry(QMenu* menu, const std::string& selector)
     {

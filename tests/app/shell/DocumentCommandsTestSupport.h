@@ -34,6 +34,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <chrono>
+#include <functional>
+
 class DocumentCommands : public apptest::AppShellTest
 {
 protected:
@@ -46,6 +49,27 @@ protected:
             document->close();
         pump();
         apptest::AppShellTest::TearDown();
+    }
+
+    // Pumps until the condition holds or the time is up; answers whether it held.
+    static bool pumpUntil(const std::function<bool()>& condition, double seconds = 10)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition())
+                return true;
+            pump(0.02);
+        }
+        return condition();
+    }
+
+    // A click in the middle of a widget a person can see.
+    static void click(QWidget* widget, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        QTest::mouseClick(widget, Qt::LeftButton, modifiers, widget->rect().center());
+        pump();
     }
 
     std::shared_ptr<MyDocument> newDocument()

@@ -26,15 +26,33 @@
 
 namespace sheettest {
 
+// The sheet windows under the window, nested ones too. The sheet classes carry no meta-object of
+// their own, so they are told apart by their C++ type.
+inline std::vector<HVBaseSheetWindow*> sheetWindowsOf(QWidget& window)
+{
+    std::vector<HVBaseSheetWindow*> found;
+    for (auto* dialog : window.findChildren<QDialog*>())
+        if (auto* sheetWindow = dynamic_cast<HVBaseSheetWindow*>(dialog))
+            found.push_back(sheetWindow);
+    return found;
+}
+
+// The sheet of this kind shown over the window, or null; with `stillOpen`, only one that has not
+// been closed.
+template <class Sheet>
+Sheet* sheetShownOver(QWidget& window, bool stillOpen = false)
+{
+    for (auto* sheetWindow : sheetWindowsOf(window))
+        if (auto* sheet = dynamic_cast<Sheet*>(sheetWindow->baseSheet()); sheet && sheetWindow->isVisible() && (!stillOpen || sheet->isOpen()))
+            return sheet;
+    return nullptr;
+}
+
 // The open sheet of this kind over the window, or null.
 template <class Sheet>
 Sheet* openSheetOver(QWidget& window)
 {
-    for (auto* dialog : window.findChildren<QDialog*>())
-        if (auto* sheetWindow = dynamic_cast<HVBaseSheetWindow*>(dialog); sheetWindow && sheetWindow->isVisible())
-            if (auto* sheet = dynamic_cast<Sheet*>(sheetWindow->baseSheet()))
-                return sheet;
-    return nullptr;
+    return sheetShownOver<Sheet>(window);
 }
 
 // A click opens the pop-up's list; the arrow keys walk to the entry with this title and Return
