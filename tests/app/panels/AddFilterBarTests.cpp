@@ -40,7 +40,7 @@
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/app/panels/FilterWindowTestSupport.h"
 #include "tests/core/render/CompositorTestSupport.h"
 
 #include <QAbstractItemView>
@@ -54,6 +54,8 @@
 
 namespace {
 
+using filterwindowtest::shadeDifferingPixels;
+
 using FilterList = std::vector<std::shared_ptr<MNBaseFilter>>;
 
 std::vector<std::string> classNamesOf(const FilterList& filters)
@@ -64,94 +66,10 @@ std::vector<std::string> classNamesOf(const FilterList& filters)
     return names;
 }
 
-class AddingFilters : public apptest::AppShellTest {
+class AddingFilters : public filterwindowtest::FiltersInTheWindow {
 protected:
-    void SetUp() override
-    {
-        AppShellTest::SetUp();
-        StylesContentView::registerClasses();
-        clearPlacements();
-        // Layers, inspector, styles, shared styles, style presets, tools: the styles panel in
-        // the right column.
-        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
-        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
-            platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
-    }
-    void TearDown() override
-    {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        for (auto& document : m_documents)
-            document->close();
-        m_documents.clear();
-        pump();
-        clearPlacements();
-        AppShellTest::TearDown();
-    }
-    static void clearPlacements()
-    {
-        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
-    }
-    MainWindow& openWindow()
-    {
-        auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-        auto document = MyDocument::initWithDocument(model);
-        m_documents.push_back(document);
-        document->makeWindowControllers();
-        MainWindow& window = *document->mainWindow();
-        window.resize(1100, 700);
-        window.show();
-        pump(0.2);
-        return window;
-    }
-    MyDocument& document() { return *m_documents.back(); }
-    std::shared_ptr<MNDocumentCanvasView> canvasView(MainWindow& window) const { return window.documentCanvasView()->canvasView(); }
-    StylesContentView* stylesPanel(MainWindow& window) const
-    {
-        return dynamic_cast<StylesContentView*>(window.rightTopContainerView()->currentFrontContentView());
-    }
     // A new rectangle, as the Add menu makes it (it comes selected).
-    std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window)
-    {
-        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
-        pump(0.1);
-        const auto selected = canvasView(window)->selectedObjects();
-        EXPECT_EQ(selected.size(), 1u);
-        return selected.empty() ? nullptr : selected.front();
-    }
-    // A press that opens the picker, then the release: the picker must be open in between.
-    std::shared_ptr<FilterSelectWidget> pressCategoryButton(StylesContentView& panel, int category)
-    {
-        auto* button = panel.findChild<StylesContentViewAddFiltersViewButton*>(QString("AddFilterButton_%1").arg(category));
-        EXPECT_TRUE(button) << "no button for category " << category;
-        if (!button)
-            return nullptr;
-        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
-        EXPECT_TRUE(picker) << "the picker opens on the press";
-        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        pump(0.05);
-        return picker;
-    }
-    static void clickCell(FilterSelectWidget& picker, const std::string& identifier)
-    {
-        QWidget* cell = picker.cellWithIdentifier(identifier);
-        ASSERT_TRUE(cell) << identifier;
-        const QPoint at = cell->rect().center();
-        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, at);
-        pump(0.05);
-    }
-    void savePicture(const QImage& image, const char* name) const
-    {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
-    }
-
-    std::vector<std::shared_ptr<MyDocument>> m_documents;
+    std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window) { return add(window, "addRect:"); }
 };
 
 TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
@@ -181,11 +99,7 @@ TEST_F(AddingFilters, APersonGivesANewRectangleAColourFillFromTheBarAndUndoesIt)
     for (const auto& filterClass : picker->filterClasses())
         EXPECT_EQ(filterClass->principalCategory(), 0) << filterClass.name();
     // Wait for the previews in view, then look at the picker over the panel.
-    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
-        pump(0.05);
-    pump(0.2);
-    if (picker->popover())
-        savePicture(picker->popover()->grab().toImage(), "filter-picker-fills.png");
+    savePickerPicture(*picker, "filter-picker-fills.png");
 
     clickCell(*picker, "MNFillWithColorFilter");
     EXPECT_FALSE(picker->isOpen()) << "a click adds and closes";
@@ -245,22 +159,6 @@ TEST_F(AddingFilters, APersonGivesARectangleAFreeformGradientFromTheFillButtonAn
     EXPECT_EQ(rect->filterCollection()->filters().size(), before + 1);
 }
 
-// Pixels that differ by more than a shade between two grabs of the same size.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3 || std::abs(qBlue(p) - qBlue(q)) > 3)
-                ++count;
-        }
-    return count;
-}
-
 TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAndUndoes)
 {
     MainWindow& window = openWindow();
@@ -274,15 +172,8 @@ TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAn
 
     auto picker = pressCategoryButton(*panel, 4);
     ASSERT_TRUE(picker);
-    const auto cells = picker->cellIdentifiers();
-    for (const char* blur : {"MNGaussianBlurFilter", "MNMotionBlurFilter", "MNZoomBlurOverlayFilter",
-                             "MNDistortMotionBlurFilter", "MNDistortZoomBlurFilter"})
-        EXPECT_NE(std::find(cells.begin(), cells.end(), blur), cells.end()) << blur << " is offered";
-    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
-        pump(0.05);
-    pump(0.2);
-    if (picker->popover())
-        savePicture(picker->popover()->grab().toImage(), "filter-picker-effects.png");
+    expectOffered(*picker, {"MNGaussianBlurFilter", "MNMotionBlurFilter", "MNZoomBlurOverlayFilter", "MNDistortMotionBlurFilter", "MNDistortZoomBlurFilter"});
+    savePickerPicture(*picker, "filter-picker-effects.png");
 
     const std::size_t before = rect->filterCollection()->filters().size();
     clickCell(*picker, "MNGaussianBlurFilter");
@@ -299,27 +190,17 @@ TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAn
     EXPECT_EQ(panel->subviews().size(), filters.size()) << "the panel shows the blur's row";
     const QImage soft = canvas->grab().toImage();
     savePicture(soft, "canvas-gaussian-blur-added.png");
-    const int softened = differingPixels(sharp, soft);
+    const int softened = shadeDifferingPixels(sharp, soft);
     EXPECT_GT(softened, 200) << "the rectangle's edges blur on the canvas";
 
     // The row's radius slider: typed 30, the blur reaches further.
-    SliderValueEditor* radius = nullptr;
-    // The editors carry no meta-object of their own, so they are told apart by their C++ type.
-    for (auto* widget : panel->findChildren<QWidget*>())
-        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "radius")
-            radius = editor;
+    SliderValueEditor* radius = sliderFor(*panel, "radius");
     ASSERT_TRUE(radius) << "the row edits the radius";
-    QWidget* field = radius->sliderValueTextField();
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, "30");
-    QTest::keyClick(field, Qt::Key_Return);
-    pump(0.3);
+    typeInto(*radius, "30");
     EXPECT_FLOAT_EQ(blur->radius(), 30.f);
     const QImage softer = canvas->grab().toImage();
     savePicture(softer, "canvas-gaussian-blur-radius-30.png");
-    EXPECT_GT(differingPixels(sharp, softer), softened) << "a larger radius spreads further";
+    EXPECT_GT(shadeDifferingPixels(sharp, softer), softened) << "a larger radius spreads further";
 
     // Undo takes the radius back, then the blur itself: the canvas is sharp again.
     auto& undo = *canvasView(window)->document()->undoManager();
@@ -329,53 +210,8 @@ TEST_F(AddingFilters, APersonBlursARectangleFromTheEffectsButtonEditsTheRadiusAn
     undo.undo();
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
-    EXPECT_LT(differingPixels(sharp, canvas->grab().toImage()), 20) << "no blur left behind";
+    EXPECT_LT(shadeDifferingPixels(sharp, canvas->grab().toImage()), 20) << "no blur left behind";
 }
-
-namespace {
-
-// The canvas's screen compositor, its pending rebuild done.
-std::shared_ptr<MNCompositor> screenCompositor(MyDocument& document)
-{
-    auto* area = document.mainWindow()->documentCanvasView();
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
-    if (!layer)
-        return nullptr;
-    layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-    return layer->compositor();
-}
-
-// The plane the filter made for the object on the screen, or null.
-std::shared_ptr<MNCompositorObjectRepresentationBasePlane> screenPlaneOf(MyDocument& document,
-                                                                          const std::shared_ptr<MNBaseObject>& object,
-                                                                          const MNBaseFilter& filter)
-{
-    auto compositor = screenCompositor(document);
-    if (!compositor)
-        return nullptr;
-    for (const auto& representation : compositor->objectRepresentations())
-        if (representation->object() == object)
-            for (const auto& plane : representation->planes())
-                if (plane->responsibleCreator().get() == &filter)
-                    return plane;
-    return nullptr;
-}
-
-// A real mouse event on the canvas widget at a point of the active canvas.
-void sendCanvasMouse(MyDocument& document, QEvent::Type type, platform::Point canvasPoint, Qt::MouseButton button,
-                     Qt::MouseButtons held)
-{
-    auto* area = document.mainWindow()->documentCanvasView();
-    QWidget* widget = area->canvasWidget();
-    auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document.activeObjectsContainer());
-    ASSERT_TRUE(layer);
-    const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-    const QPointF at(p.x, widget->height() - p.y);
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-} // namespace
 
 TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithoutANewShadowImage)
 {
@@ -391,15 +227,8 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     // The Shadows button offers the four shadows; a click adds a drop shadow.
     auto picker = pressCategoryButton(*panel, 2);
     ASSERT_TRUE(picker);
-    const auto cells = picker->cellIdentifiers();
-    for (const char* shadow : {"MNShadowFilter", "MNSeeThroughShadowFilter", "MNBottomShadowFilter",
-                               "MNSeeThroughBottomShadowFilter"})
-        EXPECT_NE(std::find(cells.begin(), cells.end(), shadow), cells.end()) << shadow << " is offered";
-    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
-        pump(0.05);
-    pump(0.2);
-    if (picker->popover())
-        savePicture(picker->popover()->grab().toImage(), "filter-picker-shadows.png");
+    expectOffered(*picker, {"MNShadowFilter", "MNSeeThroughShadowFilter", "MNBottomShadowFilter", "MNSeeThroughBottomShadowFilter"});
+    savePickerPicture(*picker, "filter-picker-shadows.png");
     const std::size_t before = rect->filterCollection()->filters().size();
     clickCell(*picker, "MNShadowFilter");
     ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
@@ -413,18 +242,18 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     EXPECT_EQ(panel->subviews().size(), rect->filterCollection()->filters().size()) << "the panel shows the shadow's row";
     const QImage shadowed = canvas->grab().toImage();
     savePicture(shadowed, "canvas-drop-shadow-added.png");
-    EXPECT_GT(differingPixels(plain, shadowed), 200) << "the shadow shows on the canvas";
+    EXPECT_GT(shadeDifferingPixels(plain, shadowed), 200) << "the shadow shows on the canvas";
 
     // Dragging the rectangle moves its shadow; the shadow's image is not made again. Under load the
     // full-quality pass after adding can land after any fixed wait, so the drag starts only once the
     // shadow's image has stayed the same for a few turns.
     auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(
-        screenPlaneOf(document(), rect, *shadow));
+        screenPlaneOf(rect, *shadow));
     for (int calm = 0, round = 0; plane && calm < 3 && round < 200; ++round) {
         const auto seen = plane->imageDescriptor();
         pump(0.05);
         auto again = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(
-            screenPlaneOf(document(), rect, *shadow));
+            screenPlaneOf(rect, *shadow));
         calm = (again == plane && again->imageDescriptor() == seen) ? calm + 1 : 0;
         plane = again;
     }
@@ -434,19 +263,19 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     const platform::Rect from = plane->rect();
     const platform::Rect frame = rect->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     const platform::Point grab(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
-    sendCanvasMouse(document(), QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    sendCanvasMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     pump(0.02);
     for (int i = 1; i <= 4; ++i) {
-        sendCanvasMouse(document(), QEvent::MouseMove, platform::Point(grab.x + 10 * i, grab.y - 5 * i), Qt::NoButton,
+        sendCanvasMouse(QEvent::MouseMove, platform::Point(grab.x + 10 * i, grab.y - 5 * i), Qt::NoButton,
                         Qt::LeftButton);
         pump(0.02);
     }
-    sendCanvasMouse(document(), QEvent::MouseButtonRelease, platform::Point(grab.x + 40, grab.y - 20), Qt::LeftButton,
+    sendCanvasMouse(QEvent::MouseButtonRelease, platform::Point(grab.x + 40, grab.y - 20), Qt::LeftButton,
                     Qt::NoButton);
     pump(0.3);
     const platform::Rect moved = rect->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     ASSERT_NE(moved.origin.x, frame.origin.x) << "the drag moved the rectangle";
-    ASSERT_EQ(screenPlaneOf(document(), rect, *shadow), plane) << "the same plane";
+    ASSERT_EQ(screenPlaneOf(rect, *shadow), plane) << "the same plane";
     EXPECT_EQ(plane->imageDescriptor(), image) << "no new shadow image";
     EXPECT_NEAR(plane->rect().origin.x - from.origin.x, moved.origin.x - frame.origin.x, 1);
     EXPECT_NEAR(plane->rect().origin.y - from.origin.y, moved.origin.y - frame.origin.y, 1);
@@ -462,7 +291,7 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     pump(0.3);
     const QImage glowing = canvas->grab().toImage();
     savePicture(glowing, "canvas-drop-shadow-and-glow.png");
-    EXPECT_GT(differingPixels(beforeGlow, glowing), 200) << "the glow shows";
+    EXPECT_GT(shadeDifferingPixels(beforeGlow, glowing), 200) << "the glow shows";
 
     // Undo takes the glow, the drag and the shadow back.
     auto& undo = *canvasView(window)->document()->undoManager();
@@ -476,7 +305,7 @@ TEST_F(AddingFilters, APersonGivesARectangleADropShadowAndAGlowAndDragsItWithout
     }
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
-    EXPECT_FALSE(screenPlaneOf(document(), rect, *shadow)) << "no shadow plane left behind";
+    EXPECT_FALSE(screenPlaneOf(rect, *shadow)) << "no shadow plane left behind";
 }
 
 TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
@@ -493,9 +322,7 @@ TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
     // The Shadows button offers the floor shadows too; a click adds a flat shadow.
     auto picker = pressCategoryButton(*panel, 2);
     ASSERT_TRUE(picker);
-    const auto cells = picker->cellIdentifiers();
-    for (const char* shadow : {"MNFlatShadowFilter", "MNPerspectiveShadowFilter", "MNInvertedPerspectiveShadowFilter"})
-        EXPECT_NE(std::find(cells.begin(), cells.end(), shadow), cells.end()) << shadow << " is offered";
+    expectOffered(*picker, {"MNFlatShadowFilter", "MNPerspectiveShadowFilter", "MNInvertedPerspectiveShadowFilter"});
     const std::size_t before = rect->filterCollection()->filters().size();
     clickCell(*picker, "MNFlatShadowFilter");
     ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
@@ -508,8 +335,8 @@ TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
     pump(0.3);
     const QImage flatShadowed = canvas->grab().toImage();
     savePicture(flatShadowed, "canvas-flat-shadow-added.png");
-    EXPECT_GT(differingPixels(plain, flatShadowed), 200) << "the long shadow shows on the canvas";
-    auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(screenPlaneOf(document(), rect, *flat));
+    EXPECT_GT(shadeDifferingPixels(plain, flatShadowed), 200) << "the long shadow shows on the canvas";
+    auto plane = std::dynamic_pointer_cast<MNCompositorObjectRepresentationPathPlane>(screenPlaneOf(rect, *flat));
     ASSERT_TRUE(plane) << "a path plane on screen";
 
     // A perspective shadow behind it.
@@ -521,7 +348,7 @@ TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
     pump(0.3);
     const QImage both = canvas->grab().toImage();
     savePicture(both, "canvas-flat-and-perspective-shadows.png");
-    EXPECT_GT(differingPixels(beforePerspective, both), 100) << "the perspective shadow shows";
+    EXPECT_GT(shadeDifferingPixels(beforePerspective, both), 100) << "the perspective shadow shows";
 
     // Undo takes both back.
     auto& undo = *canvasView(window)->document()->undoManager();
@@ -530,7 +357,7 @@ TEST_F(AddingFilters, APersonLaysALongFlatShadowAndAPerspectiveShadowOnTheFloor)
         pump(0.2);
     }
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
-    EXPECT_FALSE(screenPlaneOf(document(), rect, *flat)) << "no flat shadow plane left behind";
+    EXPECT_FALSE(screenPlaneOf(rect, *flat)) << "no flat shadow plane left behind";
 }
 
 TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)
@@ -705,39 +532,22 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
     // The effects picker offers the colour and stylise filters.
     auto picker = pressCategoryButton(*panel, 4);
     ASSERT_TRUE(picker);
-    const auto cells = picker->cellIdentifiers();
-    for (const char* name : {"MNColorControlFilter", "MNHueAdjustFilter", "MNInvertFilter", "MNReplaceColorFilter",
-                             "MNPosterizeFilter", "MNPixellateFilter", "MNHexagonalPixellateFilter", "MNHalftoneFilter",
-                             "MNDotScreenFilter", "MNPageCurlFilter"})
-        EXPECT_NE(std::find(cells.begin(), cells.end(), name), cells.end()) << name << " is offered";
-    for (int i = 0; i < 40 && !picker->imageBrowserView()->itemsWithMissingImage().empty(); ++i)
-        pump(0.05);
-    pump(0.2);
-    if (picker->popover())
-        savePicture(picker->popover()->grab().toImage(), "filter-picker-colour-effects.png");
+    expectOffered(*picker, {"MNColorControlFilter", "MNHueAdjustFilter", "MNInvertFilter", "MNReplaceColorFilter", "MNPosterizeFilter", "MNPixellateFilter", "MNHexagonalPixellateFilter", "MNHalftoneFilter", "MNDotScreenFilter", "MNPageCurlFilter"});
+    savePickerPicture(*picker, "filter-picker-colour-effects.png");
     const std::size_t before = rect->filterCollection()->filters().size();
     clickCell(*picker, "MNHueAdjustFilter");
     ASSERT_EQ(rect->filterCollection()->filters().size(), before + 1);
     pump(0.3);
     const QImage turned = canvas->grab().toImage();
     savePicture(turned, "canvas-hue-adjust-added.png");
-    const int recoloured = differingPixels(plain, turned);
+    const int recoloured = shadeDifferingPixels(plain, turned);
     EXPECT_GT(recoloured, 2000) << "the whole rectangle changes colour";
 
     // The row's angle: typed -90, the colour turns the other way.
-    SliderValueEditor* angle = nullptr;
-    for (auto* widget : panel->findChildren<QWidget*>())
-        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "angle")
-            angle = editor;
+    SliderValueEditor* angle = sliderFor(*panel, "angle");
     ASSERT_TRUE(angle) << "the row edits the angle";
-    QWidget* field = angle->sliderValueTextField();
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, "-90");
-    QTest::keyClick(field, Qt::Key_Return);
-    pump(0.3);
-    EXPECT_GT(differingPixels(turned, canvas->grab().toImage()), 2000) << "another hue";
+    typeInto(*angle, "-90");
+    EXPECT_GT(shadeDifferingPixels(turned, canvas->grab().toImage()), 2000) << "another hue";
 
     // The generators picker offers the rubber stamp; the rectangle looks worn.
     auto generators = pressCategoryButton(*panel, 5);
@@ -748,7 +558,7 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
     pump(0.3);
     const QImage stamped = canvas->grab().toImage();
     savePicture(stamped, "canvas-rubber-stamp-added.png");
-    EXPECT_GT(differingPixels(beforeStamp, stamped), 200) << "worn patches";
+    EXPECT_GT(shadeDifferingPixels(beforeStamp, stamped), 200) << "worn patches";
 
     // Undo: the stamp, the angle, the hue; the rectangle is as it was.
     auto& undo = *canvasView(window)->document()->undoManager();
@@ -758,7 +568,7 @@ TEST_F(AddingFilters, APersonTurnsARectanglesHueStampsItAndUndoesBoth)
     }
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
     pump(0.2);
-    EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "no colour change left behind";
+    EXPECT_LT(shadeDifferingPixels(plain, canvas->grab().toImage()), 20) << "no colour change left behind";
 }
 
 } // namespace
@@ -788,7 +598,7 @@ TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithAGeneratedPatter
     ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithPatternFilter"), names.end());
     const QImage tiled = canvas->grab().toImage();
     savePicture(tiled, "canvas-pattern-fill-added.png");
-    EXPECT_GT(differingPixels(plain, tiled), 500) << "the preset tiles show on the canvas";
+    EXPECT_GT(shadeDifferingPixels(plain, tiled), 500) << "the preset tiles show on the canvas";
 
     auto again = pressCategoryButton(*panel, 0);
     ASSERT_TRUE(again);
@@ -798,14 +608,14 @@ TEST_F(AddingFilters, APersonFillsARectangleWithAPatternThenWithAGeneratedPatter
     ASSERT_NE(std::find(names.begin(), names.end(), "MNFillWithGeneratedPatternFilter"), names.end());
     const QImage generated = canvas->grab().toImage();
     savePicture(generated, "canvas-generated-pattern-fill-added.png");
-    EXPECT_GT(differingPixels(tiled, generated), 500) << "rounded rectangles replace the tiles";
+    EXPECT_GT(shadeDifferingPixels(tiled, generated), 500) << "rounded rectangles replace the tiles";
 
     auto undo = canvasView(window)->document()->undoManager();
     undo->undo();
     undo->undo();
     pump(0.3);
     EXPECT_EQ(rect->filterCollection()->filters().size(), before);
-    EXPECT_LT(differingPixels(plain, canvas->grab().toImage()), 20) << "back to the plain rectangle";
+    EXPECT_LT(shadeDifferingPixels(plain, canvas->grab().toImage()), 20) << "back to the plain rectangle";
 }
 
 TEST_F(AddingFilters, APersonPicksGradientNoiseForAGeneratedPatternAndEditsItsGradientOnTheCanvas)

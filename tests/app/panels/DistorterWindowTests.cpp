@@ -57,19 +57,9 @@ TEST_F(DistortersInTheWindow, APersonWavesARectangleAndATextEditsTheStrengthUndo
         EXPECT_GT(bent, 100) << "the outline bends on the canvas";
 
         // The row's strength slider: typed 40, the wave grows.
-        SliderValueEditor* strength = nullptr;
-        for (auto* widget : panel->findChildren<QWidget*>())
-            if (auto* editor = dynamic_cast<SliderValueEditor*>(widget);
-                editor && editor->valueTargetKey() == "strength")
-                strength = editor;
+        SliderValueEditor* strength = sliderFor(*panel, "strength");
         ASSERT_TRUE(strength) << "the row edits the strength";
-        QWidget* field = strength->sliderValueTextField();
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, "40");
-        QTest::keyClick(field, Qt::Key_Return);
-        pump(0.3);
+        typeInto(*strength, "40");
         EXPECT_FLOAT_EQ(wave->strength(), 40.f);
         const QImage stronger = canvas->grab().toImage();
         savePicture(stronger,

@@ -25,7 +25,7 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/app/panels/FilterWindowTestSupport.h"
 #include "app/inspector/PropertyEditorViewButton.h"
 
 #include <QMouseEvent>
@@ -35,96 +35,16 @@
 
 namespace {
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3 || std::abs(qBlue(p) - qBlue(q)) > 3)
-                ++count;
-        }
-    return count;
-}
+using filterwindowtest::filterOf;
+using filterwindowtest::shadeDifferingPixels;
 
-class EmbeddedDocumentFiltersInTheWindow : public apptest::AppShellTest {
+class EmbeddedDocumentFiltersInTheWindow : public filterwindowtest::FiltersInTheWindow {
 protected:
-    void SetUp() override
-    {
-        AppShellTest::SetUp();
-        StylesContentView::registerClasses();
-        clearPlacements();
-        // The styles panel in the right column.
-        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
-        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
-            platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
-    }
-    void TearDown() override
-    {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        for (auto& document : m_documents)
-            document->close();
-        m_documents.clear();
-        pump();
-        clearPlacements();
-        AppShellTest::TearDown();
-    }
-    static void clearPlacements()
-    {
-        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(
-                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
-    }
-    MainWindow& show(const std::shared_ptr<MyDocument>& document)
-    {
-        m_documents.push_back(document);
-        if (!document->mainWindow())
-            document->makeWindowControllers();
-        MainWindow& window = *document->mainWindow();
-        window.resize(1100, 700);
-        window.show();
-        pump(0.3);
-        return window;
-    }
-    static std::shared_ptr<MNDocumentCanvasView> canvasView(MainWindow& window) { return window.documentCanvasView()->canvasView(); }
-    static StylesContentView* stylesPanel(MainWindow& window)
-    {
-        return dynamic_cast<StylesContentView*>(window.rightTopContainerView()->currentFrontContentView());
-    }
-    std::shared_ptr<MNBaseObject> add(MainWindow& window, const char* action)
-    {
-        EXPECT_TRUE(ApplicationResponderChain::sendAction(action, window.firstResponder())) << action;
-        pump(0.1);
-        const auto selected = canvasView(window)->selectedObjects();
-        EXPECT_EQ(selected.size(), 1u) << action;
-        return selected.empty() ? nullptr : selected.front();
-    }
+    MainWindow& show(const std::shared_ptr<MyDocument>& document) { return FiltersInTheWindow::show(document, 0.3); }
     // Presses the category button, clicks the cell: the filter the person picked.
     void pick(StylesContentView& panel, int category, const std::string& cellName)
     {
-        auto* button = panel.findChild<StylesContentViewAddFiltersViewButton*>(QString("AddFilterButton_%1").arg(category));
-        ASSERT_TRUE(button) << "no button for category " << category;
-        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
-        ASSERT_TRUE(picker) << "the picker opens on the press";
-        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        pump(0.05);
-        QWidget* cell = picker->cellWithIdentifier(cellName);
-        ASSERT_TRUE(cell) << cellName;
-        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        pump(0.4);
-    }
-    void savePicture(const QImage& image, const char* name) const
-    {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+        addFromTheBar(panel, category, cellName, {}, 0.4);
     }
     // The canvas as a new compositor draws it, without the window's decorations.
     static QImage pictureOf(const std::shared_ptr<MNObjectsContainer>& container)
@@ -134,15 +54,6 @@ protected:
                 container, 1, 1, true, false, std::nullopt);
         return image ? MNQtColor::qImage(image->createCGImageRef()) : QImage();
     }
-    template <class T> static std::shared_ptr<T> filterOf(const std::shared_ptr<MNBaseObject>& object)
-    {
-        for (const auto& filter : object->filterCollection()->filters())
-            if (auto found = std::dynamic_pointer_cast<T>(filter))
-                return found;
-        return nullptr;
-    }
-
-    std::vector<std::shared_ptr<MyDocument>> m_documents;
 };
 
 } // namespace
@@ -168,7 +79,7 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
     EXPECT_TRUE(bubbles->enabled());
     const QImage filled = canvas->grab().toImage();
     savePicture(filled, "window-bubbles-fill.png");
-    EXPECT_GT(differingPixels(plain, filled), 500) << "bubbles show on the canvas";
+    EXPECT_GT(shadeDifferingPixels(plain, filled), 500) << "bubbles show on the canvas";
 
     const auto text = add(window, "addText:");
     ASSERT_TRUE(text);
@@ -180,7 +91,7 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
     ASSERT_TRUE(stars->embeddedDocument());
     const QImage ringed = canvas->grab().toImage();
     savePicture(ringed, "window-stars-border-on-text.png");
-    EXPECT_GT(differingPixels(withText, ringed), 200) << "stars ring the text";
+    EXPECT_GT(shadeDifferingPixels(withText, ringed), 200) << "stars ring the text";
 
     // Undo takes the border away, redo brings it back.
     auto undo = canvasView(window)->document()->undoManager();
@@ -217,7 +128,7 @@ TEST_F(EmbeddedDocumentFiltersInTheWindow, APersonFillsAShapeWithBubblesRingsATe
     savePicture(again.documentCanvasView()->grab().toImage(), "window-reopened.png");
     const QImage back = pictureOf(reopened->document()->primaryObjectsContainer());
     EXPECT_FALSE(back.isNull());
-    EXPECT_EQ(differingPixels(saved, back), 0) << "the reopened document draws the same copies";
+    EXPECT_EQ(shadeDifferingPixels(saved, back), 0) << "the reopened document draws the same copies";
 }
 
 // The "Edit Objects…" button of a document fill, clicked in the styles panel, opens the

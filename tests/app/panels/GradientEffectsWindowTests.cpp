@@ -38,7 +38,7 @@
 #include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/app/panels/FilterWindowTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -49,84 +49,19 @@
 
 namespace {
 
-class GradientEffectsInTheWindow : public apptest::AppShellTest {
+using filterwindowtest::changedPixels;
+using filterwindowtest::lastFilterOf;
+
+class GradientEffectsInTheWindow : public filterwindowtest::FiltersInTheWindow {
 protected:
-    void SetUp() override
-    {
-        AppShellTest::SetUp();
-        StylesContentView::registerClasses();
-        clearPlacements();
-        // The styles panel in the right column.
-        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
-        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
-            platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
-    }
-    void TearDown() override
-    {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        if (m_document) {
-            canvasView()->exitSingleObjectToolMode();
-            m_document->close();
-        }
-        m_document.reset();
-        pump();
-        clearPlacements();
-        AppShellTest::TearDown();
-    }
-    static void clearPlacements()
-    {
-        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(
-                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
-    }
-    MainWindow& openWindow()
-    {
-        m_document = MyDocument::initWithDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
-        m_document->makeWindowControllers();
-        MainWindow& window = *m_document->mainWindow();
-        window.resize(1100, 700);
-        window.show();
-        pump(0.2);
-        return window;
-    }
-    StylesContentView* stylesPanel() const
-    {
-        return dynamic_cast<StylesContentView*>(m_document->mainWindow()->rightTopContainerView()->currentFrontContentView());
-    }
-    std::shared_ptr<MNDocumentCanvasView> canvasView() const
-    {
-        return m_document->mainWindow()->documentCanvasView()->canvasView();
-    }
-    QWidget* canvasArea() const { return m_document->mainWindow()->documentCanvasView(); }
-    std::shared_ptr<MNBaseObject> addFromMenu(const char* action)
-    {
-        EXPECT_TRUE(ApplicationResponderChain::sendAction(action, m_document->mainWindow()->firstResponder())) << action;
-        pump(0.1);
-        const auto selected = canvasView()->selectedObjects();
-        EXPECT_EQ(selected.size(), 1u) << action;
-        return selected.empty() ? nullptr : selected.front();
-    }
+    void beforeClosingDocuments() override { canvasView()->exitSingleObjectToolMode(); }
+    QWidget* canvasArea() { return document().mainWindow()->documentCanvasView(); }
+    std::shared_ptr<MNBaseObject> addFromMenu(const char* action) { return add(*document().mainWindow(), action); }
     // The category button pressed (the picker opens while the mouse is down), then the cell of
     // the filter clicked.
     void addFromTheBar(int category, const std::string& filterClass, const std::vector<std::string>& offered)
     {
-        auto* button = stylesPanel()->findChild<StylesContentViewAddFiltersViewButton*>(QString("AddFilterButton_%1").arg(category));
-        ASSERT_TRUE(button) << "no button for category " << category;
-        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
-        ASSERT_TRUE(picker) << "the picker opens on the press";
-        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        pump(0.05);
-        const auto cells = picker->cellIdentifiers();
-        for (const auto& name : offered)
-            EXPECT_NE(std::find(cells.begin(), cells.end(), name), cells.end()) << name << " is offered";
-        QWidget* cell = picker->cellWithIdentifier(filterClass);
-        ASSERT_TRUE(cell) << filterClass;
-        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        pump(0.3);
+        FiltersInTheWindow::addFromTheBar(*stylesPanel(), category, filterClass, offered);
     }
     // The button titled `title` in the styles panel's row of the filter, clicked.
     void clickRowButton(const std::shared_ptr<MNBaseFilter>& filter, const std::string& title)
@@ -154,60 +89,6 @@ protected:
         QTest::mouseClick(found->button(), Qt::LeftButton, Qt::NoModifier, found->button()->rect().center());
         pump(0.2);
     }
-    // A real mouse event on the canvas widget at a point of the canvas.
-    void sendCanvasMouse(QEvent::Type type, platform::Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        auto* area = m_document->mainWindow()->documentCanvasView();
-        QWidget* widget = area->canvasWidget();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(m_document->activeObjectsContainer());
-        ASSERT_TRUE(layer);
-        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-        const QPointF at(p.x, widget->height() - p.y);
-        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-    std::shared_ptr<MNCompositorObjectRepresentationBasePlane> screenPlaneOf(const std::shared_ptr<MNBaseObject>& object,
-                                                                              const MNBaseFilter& filter)
-    {
-        auto* area = m_document->mainWindow()->documentCanvasView();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(m_document->activeObjectsContainer());
-        if (!layer)
-            return nullptr;
-        layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        for (const auto& representation : layer->compositor()->objectRepresentations())
-            if (representation->object() == object)
-                for (const auto& plane : representation->planes())
-                    if (plane->responsibleCreator().get() == &filter)
-                        return plane;
-        return nullptr;
-    }
-    static int differingPixels(const QImage& a, const QImage& b)
-    {
-        if (a.size() != b.size())
-            return a.width() * a.height();
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
-                    ++count;
-        return count;
-    }
-    void savePicture(const QImage& image, const char* name) const
-    {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
-    }
-    template <class T> static std::shared_ptr<T> lastFilterOf(const std::shared_ptr<MNBaseObject>& object)
-    {
-        std::shared_ptr<T> found;
-        for (const auto& filter : object->filterCollection()->filters())
-            if (auto f = std::dynamic_pointer_cast<T>(filter))
-                found = f;
-        return found;
-    }
-
-    std::shared_ptr<MyDocument> m_document;
 };
 
 } // namespace
@@ -227,7 +108,7 @@ TEST_F(GradientEffectsInTheWindow, ATitleGetsAGradientShadowAndDepthAndTheShadow
     EXPECT_GT(shadow->xOffset(), 0.f) << "offsets suited to the title";
     pump(0.3);
     const QImage shadowed = canvasArea()->grab().toImage();
-    EXPECT_GT(differingPixels(plain, shadowed), 200) << "the shadow shows";
+    EXPECT_GT(changedPixels(plain, shadowed), 200) << "the shadow shows";
 
     addFromTheBar(5, "MNColorExtrudeFilter", {"MNColorExtrudeFilter", "MNGradientExtrudeFilter"});
     auto depth = lastFilterOf<MNColorExtrudeFilter>(title);
@@ -236,7 +117,7 @@ TEST_F(GradientEffectsInTheWindow, ATitleGetsAGradientShadowAndDepthAndTheShadow
     pump(0.3);
     const QImage deep = canvasArea()->grab().toImage();
     savePicture(deep, "canvas-title-gradient-shadow-and-depth.png");
-    EXPECT_GT(differingPixels(shadowed, deep), 200) << "the depth shows";
+    EXPECT_GT(changedPixels(shadowed, deep), 200) << "the depth shows";
 
     // The shadow's Edit Gradient button enters the gradient editor on the canvas.
     clickRowButton(shadow, "Edit Gradient");
@@ -249,7 +130,7 @@ TEST_F(GradientEffectsInTheWindow, ATitleGetsAGradientShadowAndDepthAndTheShadow
     savePicture(canvasArea()->grab().toImage(), "canvas-gradient-shadow-editor.png");
     const platform::Point from = endHandle->position();
     const platform::Point endBefore = shadow->gradientRelativeEndPoint();
-    auto& undo = *m_document->document()->undoManager();
+    auto& undo = *document().document()->undoManager();
     sendCanvasMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     pump(0.02);
     for (int i = 1; i <= 4; ++i) {
@@ -268,7 +149,7 @@ TEST_F(GradientEffectsInTheWindow, ATitleGetsAGradientShadowAndDepthAndTheShadow
     canvasView()->exitSingleObjectToolMode();
 
     // The document saves and reopens with both effects.
-    auto bytes = MNDocument::archiveDocument(m_document->document());
+    auto bytes = MNDocument::archiveDocument(document().document());
     ASSERT_TRUE(bytes);
     auto read = MNDocument::readDocumentWithData(*bytes);
     ASSERT_TRUE(read) << read.error().description();
@@ -296,14 +177,14 @@ TEST_F(GradientEffectsInTheWindow, ABadgeGetsAPatternedRingAndAPictureIsRecolour
         << "a picture ring";
     const QImage framed = canvasArea()->grab().toImage();
     savePicture(framed, "canvas-pattern-border.png");
-    EXPECT_GT(differingPixels(plain, framed), 300) << "the patterned ring shows";
+    EXPECT_GT(changedPixels(plain, framed), 300) << "the patterned ring shows";
     clickRowButton(ring, "Edit Pattern");
     EXPECT_TRUE(canvasView()->isInSingleObjectToolMode()) << "the pattern editor";
     canvasView()->exitSingleObjectToolMode();
     pump(0.1);
 
     // A picture placed on the canvas, recoloured from the Effects button.
-    auto canvas = m_document->activeObjectsContainer();
+    auto canvas = document().activeObjectsContainer();
     auto picture = std::make_shared<MNImageObject>();
     picture->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
     std::vector<std::uint8_t> bytes(32 * 32 * 4);
@@ -323,9 +204,9 @@ TEST_F(GradientEffectsInTheWindow, ABadgeGetsAPatternedRingAndAPictureIsRecolour
     pump(0.3);
     const QImage recoloured = canvasArea()->grab().toImage();
     savePicture(recoloured, "canvas-picture-recoloured.png");
-    EXPECT_GT(differingPixels(grey, recoloured), 1000) << "the picture takes the gradient's hues";
+    EXPECT_GT(changedPixels(grey, recoloured), 1000) << "the picture takes the gradient's hues";
 
-    auto& undo = *m_document->document()->undoManager();
+    auto& undo = *document().document()->undoManager();
     for (int i = 0; i < 8 && (lastFilterOf<MNColorReplaceGradientFilter>(picture) || lastFilterOf<MNPatternBorderFilter>(badge)) &&
                     undo.canUndo();
          ++i) {

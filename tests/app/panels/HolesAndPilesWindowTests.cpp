@@ -51,18 +51,9 @@ TEST_F(HolesAndPilesInTheWindow, APersonPerforatesARectangleSetsTheHoleSizeUndoe
     EXPECT_GT(cut, 500) << "holes show on the canvas";
 
     // The row's size slider: typed 20, the holes grow.
-    SliderValueEditor* size = nullptr;
-    for (auto* widget : panel->findChildren<QWidget*>())
-        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "dotSize")
-            size = editor;
+    SliderValueEditor* size = sliderFor(*panel, "dotSize");
     ASSERT_TRUE(size) << "the row edits the hole size";
-    QWidget* field = size->sliderValueTextField();
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, "20");
-    QTest::keyClick(field, Qt::Key_Return);
-    pump(0.3);
+    typeInto(*size, "20");
     EXPECT_FLOAT_EQ(holes->dotSize(), 20.f);
     const QImage larger = canvas->grab().toImage();
     EXPECT_GT(differingPixels(perforated, larger), 200) << "larger holes look different";

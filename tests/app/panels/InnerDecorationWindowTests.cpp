@@ -16,24 +16,6 @@ constexpr std::int32_t kGeneratorCategory = 5;
 
 class InnerDecorationsInTheWindow : public FiltersInTheWindow
 {
-protected:
-    SliderValueEditor* sliderFor(StylesContentView& panel, const std::string& key)
-    {
-        for (auto* widget : panel.findChildren<QWidget*>())
-            if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == key)
-                return editor;
-        return nullptr;
-    }
-    void typeInto(SliderValueEditor& slider, const char* text)
-    {
-        QWidget* field = slider.sliderValueTextField();
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        pump(0.3);
-    }
 };
 
 } // namespace

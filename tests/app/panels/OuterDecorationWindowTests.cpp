@@ -53,18 +53,9 @@ TEST_F(OuterDecorationsInTheWindow, APersonGrowsGrassRoundARectangleLengthensItU
     EXPECT_GT(blades, 200) << "blades stand round the rectangle";
 
     // The blade length slider: typed 45, the blades grow longer.
-    SliderValueEditor* length = nullptr;
-    for (auto* widget : panel->findChildren<QWidget*>())
-        if (auto* editor = dynamic_cast<SliderValueEditor*>(widget); editor && editor->valueTargetKey() == "grassLength")
-            length = editor;
+    SliderValueEditor* length = sliderFor(*panel, "grassLength");
     ASSERT_TRUE(length) << "the row edits the blade length";
-    QWidget* field = length->sliderValueTextField();
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, "45");
-    QTest::keyClick(field, Qt::Key_Return);
-    pump(0.3);
+    typeInto(*length, "45");
     EXPECT_DOUBLE_EQ(grass->grassLength(), 45.0);
     const QImage longer = canvas->grab().toImage();
     savePicture(longer, "grass-rectangle-window.png");

@@ -25,7 +25,7 @@
 #include "core/objects/MNBaseAffineTransformObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/app/panels/FilterWindowTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -35,110 +35,21 @@
 
 namespace {
 
-class SeeThroughInTheWindow : public apptest::AppShellTest {
+using filterwindowtest::lastFilterOf;
+
+class SeeThroughInTheWindow : public filterwindowtest::FiltersInTheWindow {
 protected:
-    void SetUp() override
-    {
-        AppShellTest::SetUp();
-        StylesContentView::registerClasses();
-        clearPlacements();
-        // The styles panel in the right column.
-        const std::vector<std::int64_t> placements{5, 5, 2, 5, 5, 4};
-        const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
-        for (std::size_t i = 0; i < names.size() && i < placements.size(); ++i)
-            platform::UserDefaults::standard().setIntegerForKey(
-                placements[i], SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(names[i]));
-    }
-    void TearDown() override
-    {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        if (m_document)
-            m_document->close();
-        m_document.reset();
-        pump();
-        clearPlacements();
-        AppShellTest::TearDown();
-    }
-    static void clearPlacements()
-    {
-        for (const auto& name : SubViewPlacementSettings::subViewPlacementPossibleClassNames())
-            platform::UserDefaults::standard().removeObjectForKey(
-                SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
-    }
-    MainWindow& openWindow()
-    {
-        m_document = MyDocument::initWithDocument(MNDocument::configuredDocumentWithEmptyObjectsContainer());
-        m_document->makeWindowControllers();
-        MainWindow& window = *m_document->mainWindow();
-        window.resize(1100, 700);
-        window.show();
-        pump(0.2);
-        return window;
-    }
-    StylesContentView* stylesPanel(MainWindow& window) const
-    {
-        return dynamic_cast<StylesContentView*>(window.rightTopContainerView()->currentFrontContentView());
-    }
-    std::shared_ptr<MNDocumentCanvasView> canvasView(MainWindow& window) const
-    {
-        return window.documentCanvasView()->canvasView();
-    }
-    // A new rectangle, as the Add menu makes it, moved to `frame`.
-    std::shared_ptr<MNBaseObject> addRectangle(MainWindow& window, const platform::Rect& frame)
-    {
-        EXPECT_TRUE(ApplicationResponderChain::sendAction("addRect:", window.firstResponder()));
-        pump(0.1);
-        const auto selected = canvasView(window)->selectedObjects();
-        EXPECT_EQ(selected.size(), 1u);
-        if (selected.empty())
-            return nullptr;
-        auto shape = std::dynamic_pointer_cast<MNBaseAffineTransformObject>(selected.front());
-        EXPECT_TRUE(shape);
-        if (!shape)
-            return nullptr;
-        shape->setMaskTransform(
-            platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
-        pump(0.1);
-        return shape;
-    }
-    // The Effects button pressed (the picker opens while the mouse is down), then the cell of
-    // the filter clicked.
+    // The Effects button's picker offers the see-through effects; the cell of the filter clicked.
     void addFromTheEffectsButton(StylesContentView& panel, const std::string& filterClass)
     {
-        auto* button = panel.findChild<StylesContentViewAddFiltersViewButton*>("AddFilterButton_4");
-        ASSERT_TRUE(button) << "no Effects button";
-        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        auto picker = FilterSelectWidget::currentlyOpenFilterSelectWidget();
-        ASSERT_TRUE(picker) << "the picker opens on the press";
-        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        pump(0.05);
-        const auto cells = picker->cellIdentifiers();
-        for (const char* offered : {"MNGaussianBlurBackgroundFilter", "MNGlassBlurBackgroundFilter", "MNFlamesFilter"})
-            EXPECT_NE(std::find(cells.begin(), cells.end(), offered), cells.end()) << offered << " is offered";
-        QWidget* cell = picker->cellWithIdentifier(filterClass);
-        ASSERT_TRUE(cell) << filterClass;
-        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
-        pump(0.3);
-    }
-    // A real mouse event on the canvas widget at a point of the canvas.
-    void sendCanvasMouse(QEvent::Type type, platform::Point canvasPoint, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        auto* area = m_document->mainWindow()->documentCanvasView();
-        QWidget* widget = area->canvasWidget();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(m_document->activeObjectsContainer());
-        ASSERT_TRUE(layer);
-        const auto p = layer->convertObjectSpacePointToView(canvasPoint);
-        const QPointF at(p.x, widget->height() - p.y);
-        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
+        addFromTheBar(panel, 4, filterClass, {"MNGaussianBlurBackgroundFilter", "MNGlassBlurBackgroundFilter", "MNFlamesFilter"});
     }
     // The pixel of the canvas widget over a canvas point.
     QRgb canvasPixel(const QImage& grab, platform::Point canvasPoint)
     {
-        auto* area = m_document->mainWindow()->documentCanvasView();
+        auto* area = document().mainWindow()->documentCanvasView();
         QWidget* widget = area->canvasWidget();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(m_document->activeObjectsContainer());
+        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(document().activeObjectsContainer());
         const auto p = layer->convertObjectSpacePointToView(canvasPoint);
         const QPoint inWidget(int(p.x), int(widget->height() - p.y));
         const QPoint inGrab = widget->mapTo(area, inWidget) * grab.devicePixelRatio();
@@ -148,37 +59,12 @@ protected:
     std::shared_ptr<MNCompositorObjectRepresentationBitmapPlane> screenPictureOf(const std::shared_ptr<MNBaseObject>& object,
                                                                                  const MNBaseFilter& filter)
     {
-        auto* area = m_document->mainWindow()->documentCanvasView();
-        auto layer = area->canvasView()->objectsContainerLayerForObjectsContainer(m_document->activeObjectsContainer());
-        if (!layer)
-            return nullptr;
-        layer->compositor()->synchronouslyWaitUntilRebuildOnBackgroundQueIsDone();
-        for (const auto& representation : layer->compositor()->objectRepresentations())
-            if (representation->object() == object)
-                for (const auto& plane : representation->planes())
-                    if (plane->responsibleCreator().get() == &filter)
-                        if (auto bitmap = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(plane))
-                            return bitmap;
+        for (const auto& plane : screenPlanesOf(object, filter))
+            if (auto bitmap = std::dynamic_pointer_cast<MNCompositorObjectRepresentationBitmapPlane>(plane))
+                return bitmap;
         return nullptr;
     }
-    void savePicture(const QImage& image, const char* name) const
-    {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-        const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
-    }
-
-    std::shared_ptr<MyDocument> m_document;
 };
-
-template <class T> std::shared_ptr<T> lastFilterOf(const std::shared_ptr<MNBaseObject>& object)
-{
-    std::shared_ptr<T> found;
-    for (const auto& filter : object->filterCollection()->filters())
-        if (auto f = std::dynamic_pointer_cast<T>(filter))
-            found = f;
-    return found;
-}
 
 } // namespace
 
