@@ -5,6 +5,7 @@
 // outline through its action. Thumbnails are drawn from copies on the grid's workers.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
+#include "tests/support/ClipartLibraryOfItsOwn.h"
 
 #include "app/inspector/EnterSingleObjectsToolsModeValueEditor.h"
 #include "app/inspector/PropertyEditorViewButton.h"
@@ -215,6 +216,8 @@ protected:
         return outline ? outline->pathBoundingBox().size : platform::Size(0, 0);
     }
 
+    // Only the two categories below, so that listings and the empty library are exact.
+    cliparttest::ClipartLibraryOfItsOwn ownLibrary;
     std::string wide, tall, square, triangle, star;
 };
 
