@@ -605,10 +605,15 @@ def laurel():
 
 
 def corner_flourish():
-    """Two scrolls leaving a corner along its edges and curling into it."""
-    _main, along_x = scroll((0, 0), 0.0, 300, 12)
-    along_y = transformed([reversed_subpath(along_x)], lambda p: (p[1], p[0]))[0]
-    return [along_x, along_y, rounded_polygon([(0, 18), (18, 0), (0, -18), (-18, 0)], 3)]
+    """Scrolls leaving a corner along both its edges and curling into it, with a lesser curl
+    off each and a bud on the diagonal."""
+    main, along_x = scroll((16, 0), 0.0, 320, 13)
+    _branch, sprig = scroll(main[62], math.radians(40), 110, 7, turn=0.8)
+    half = [along_x, sprig]
+    other = [reversed_subpath(s) for s in transformed(half, lambda p: (p[1], p[0]))]
+    bud = transformed([drop()[0]], lambda p: rotate((p[0] * 0.22, p[1] * 0.22), math.radians(-45), (0, 0)))[0]
+    bud = transformed([bud], lambda p: add(p, (34, 34)))[0]
+    return half + other + [bud, rounded_polygon([(0, 20), (20, 0), (0, -20), (-20, 0)], 3)]
 
 
 def leaf():
