@@ -1,6 +1,7 @@
 // The clipart that ships with the application: on a fresh profile the library lists its
 // categories by their titles, every file reads through our own path-text reader into a closed,
-// finite outline of a sensible size, the files other features name by hand are there, and a
+// finite outline of a sensible size that never crosses itself, the files other features name by
+// hand are there, and a
 // sheet of every clipart drawn on a canvas is written for a person to look at.
 
 #include "core/helpers/HVPathsHelper.h"
@@ -139,6 +140,68 @@ TEST_F(ShippedClipart, EveryFileReadsIntoAClosedFiniteOutlineOfASensibleSize)
                 EXPECT_NEAR(again.element(i).points[k].x, outline.element(i).points[k].x, 1e-3);
                 EXPECT_NEAR(again.element(i).points[k].y, outline.element(i).points[k].y, 1e-3);
             }
+        }
+    }
+}
+
+// Each closed sub-path as a polygon, every curve cut into eight straight pieces.
+std::vector<std::vector<platform::Point>> flattenedSubpaths(const platform::Path& outline)
+{
+    std::vector<std::vector<platform::Point>> polygons;
+    platform::Point current;
+    for (const auto& element : outline.elements()) {
+        switch (element.type) {
+        case PathElementType::Move:
+            polygons.emplace_back();
+            [[fallthrough]];
+        case PathElementType::Line:
+            current = element.points[0];
+            polygons.back().push_back(current);
+            break;
+        case PathElementType::Cubic:
+            for (int i = 1; i <= 8; ++i) {
+                const double t = i / 8.0, u = 1 - t;
+                const auto& p = element.points;
+                polygons.back().push_back(platform::Point(
+                    u * u * u * current.x + 3 * u * u * t * p[0].x + 3 * u * t * t * p[1].x + t * t * t * p[2].x,
+                    u * u * u * current.y + 3 * u * u * t * p[0].y + 3 * u * t * t * p[1].y + t * t * t * p[2].y));
+            }
+            current = element.points[2];
+            break;
+        case PathElementType::Quad:
+            polygons.back().push_back(element.points[1]);
+            current = element.points[1];
+            break;
+        case PathElementType::Close:
+            break;
+        }
+    }
+    return polygons;
+}
+
+bool segmentsCross(platform::Point a, platform::Point b, platform::Point c, platform::Point d)
+{
+    const auto side = [](platform::Point p, platform::Point q, platform::Point r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    return side(c, d, a) * side(c, d, b) < 0 && side(a, b, c) * side(a, b, d) < 0;
+}
+
+TEST_F(ShippedClipart, NoOutlineCrossesItself)
+{
+    // A sub-path that crosses itself fills as slivers and knots, never as clean artwork.
+    for (const std::string& file : allShippedFiles()) {
+        SCOPED_TRACE(file);
+        const auto polygons = flattenedSubpaths(MNPathClipartObject::outlineFromClipartFileData(bytesOf(file)));
+        for (std::size_t k = 0; k < polygons.size(); ++k) {
+            const auto& p = polygons[k];
+            const std::size_t n = p.size();
+            std::size_t crossings = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 2; j < n; ++j)
+                    if (!(i == 0 && j == n - 1) && segmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n]))
+                        ++crossings;
+            EXPECT_EQ(crossings, 0u) << "sub-path " << k;
         }
     }
 }
