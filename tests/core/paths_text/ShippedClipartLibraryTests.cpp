@@ -1,8 +1,8 @@
 // The clipart that ships with the application: on a fresh profile the library lists its
 // categories by their titles, every file reads through our own path-text reader into a closed,
 // finite outline of a sensible size that never crosses itself, the files other features name by
-// hand are there, and a
-// sheet of every clipart drawn on a canvas is written for a person to look at.
+// hand are there, and a sheet of every clipart drawn on a canvas is written for a person to look
+// at.
 
 #include "core/helpers/HVPathsHelper.h"
 #include "core/paths_text/MNPathClipartObject.h"
