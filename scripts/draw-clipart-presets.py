@@ -99,11 +99,9 @@ def reversed_subpath(sub):
             current = element[3]
     if current != start:
         pieces.append((current, ("L",)))
-        current_end = start
+    # Walk back from the start (also the end): each piece runs to where it began.
     out = [("M", start)]
-    # Walk back: each piece ends where the next begins.
-    ends = [p[0] for p in pieces[1:]] + [start]
-    for (begin, kind), end in reversed(list(zip(pieces, ends))):
+    for begin, kind in reversed(pieces):
         if kind[0] == "L":
             out.append(("L", begin))
         else:
