@@ -2,7 +2,8 @@
 // rectangle in both modes, the natural size, the icon and the thumbnail must neither crash nor
 // hang, and an outline that cannot be fitted gives no mask.
 //
-//   build-fuzz/fuzz/fuzz_clipart_file -max_total_time=600 corpus/
+// The shipped clipart makes a good seed corpus:
+//   build-fuzz/fuzz/fuzz_clipart_file -max_total_time=600 corpus/ resources/core/ClipartPresets/*
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paths_text/MNPathClipartObject.h"

@@ -5,6 +5,7 @@
 // outline through its action. Thumbnails are drawn from copies on the grid's workers.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
+#include "tests/support/ClipartLibraryOfItsOwn.h"
 
 #include "app/inspector/EnterSingleObjectsToolsModeValueEditor.h"
 #include "app/inspector/PropertyEditorViewButton.h"
@@ -85,30 +86,9 @@ public:
     std::vector<std::shared_ptr<MNPathDescriptor>> received;
 };
 
-class ClipartPanel : public ObjectToolsPanelTest {
+// The panel's window, with whatever library the profile has.
+class ClipartPanelWindow : public ObjectToolsPanelTest {
 protected:
-    void SetUp() override
-    {
-        ObjectToolsPanelTest::SetUp();
-        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
-        // Two categories, listed by folder name; the shapes differ in proportions so that an
-        // outline tells which clipart it came from.
-        wide = addClipart("Animals", "a-wide.mondrelClipart", rectangleText(200, 50));
-        tall = addClipart("Animals", "b-tall.mondrelClipart", rectangleText(40, 160));
-        square = addClipart("Shapes", "a-square.mondrelClipart", rectangleText(100, 100));
-        triangle = addClipart("Shapes", "b-triangle.mondrelClipart", polygonText({{0, 0}, {120, 0}, {60, 100}}));
-        star = addClipart("Shapes", "c-star.mondrelClipart",
-                          polygonText({{50, 0}, {62, 35}, {100, 38}, {70, 60}, {80, 100}, {50, 75}, {20, 100}, {30, 60},
-                                       {0, 38}, {38, 35}}));
-    }
-    void TearDown() override
-    {
-        ObjectToolsPanelTest::TearDown();
-        for (const char* category : {"Animals", "Shapes", "Broken"})
-            (void)platform::FileSystem::removeItem(
-                platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category));
-        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
-    }
     static std::string addClipart(const std::string& category, const std::string& name, const std::string& text)
     {
         const std::string folder =
@@ -214,8 +194,61 @@ protected:
         const auto outline = clipart.pathRef();
         return outline ? outline->pathBoundingBox().size : platform::Size(0, 0);
     }
+};
 
+// A library of two categories in the user's folder, the shipped clipart hidden, so that
+// listings and the empty library are exact.
+class ClipartPanel : public ClipartPanelWindow {
+protected:
+    void SetUp() override
+    {
+        ObjectToolsPanelTest::SetUp();
+        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
+        // Two categories, listed by folder name; the shapes differ in proportions so that an
+        // outline tells which clipart it came from.
+        wide = addClipart("Animals", "a-wide.mondrelClipart", rectangleText(200, 50));
+        tall = addClipart("Animals", "b-tall.mondrelClipart", rectangleText(40, 160));
+        square = addClipart("Shapes", "a-square.mondrelClipart", rectangleText(100, 100));
+        triangle = addClipart("Shapes", "b-triangle.mondrelClipart", polygonText({{0, 0}, {120, 0}, {60, 100}}));
+        star = addClipart("Shapes", "c-star.mondrelClipart",
+                          polygonText({{50, 0}, {62, 35}, {100, 38}, {70, 60}, {80, 100}, {50, 75}, {20, 100}, {30, 60},
+                                       {0, 38}, {38, 35}}));
+    }
+    void TearDown() override
+    {
+        ObjectToolsPanelTest::TearDown();
+        for (const char* category : {"Animals", "Shapes", "Broken"})
+            (void)platform::FileSystem::removeItem(
+                platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category));
+        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
+    }
+
+    cliparttest::ClipartLibraryOfItsOwn ownLibrary;
     std::string wide, tall, square, triangle, star;
+};
+
+// A fresh profile: no clipart of the user's own, no category chosen before.
+class ShippedClipartPanel : public ClipartPanelWindow {
+protected:
+    void SetUp() override
+    {
+        ObjectToolsPanelTest::SetUp();
+        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
+        (void)platform::FileSystem::removeItem(MNClipartManager::userClipartPresetsPath());
+    }
+    void TearDown() override
+    {
+        ObjectToolsPanelTest::TearDown();
+        MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
+    }
+    // The grid's identifier of the shipped file "<category>/<name>".
+    static std::string identifierEndingIn(const ImageBrowserView& browser, const std::string& tail)
+    {
+        for (const auto& item : browser.items())
+            if (const std::string id = item->identifier().value_or(""); id.ends_with("/" + tail))
+                return id;
+        return {};
+    }
 };
 
 } // namespace
@@ -531,5 +564,64 @@ TEST_F(ClipartPanel, DoneLeavesTheChooserAndTheInspectorsButtonBringsItBack)
     ASSERT_TRUE(panelOf(window));
     clickThumbnail(*panelOf(window)->clipartSelectionImageBrowserView(), triangle);
     EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(triangle));
+    canvasView(window)->exitSingleObjectToolMode();
+}
+
+TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheChooser)
+{
+    MainWindow& window = openWindow(1200, 1500);
+    const auto clipart = addClipartFromPalette(window);
+    ASSERT_TRUE(clipart) << "the palette adds a clipart although the user has none of their own";
+    ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);
+    EXPECT_EQ(platform::FileSystem::lastPathComponent(
+                  platform::FileSystem::deletingLastPathComponent(clipart->tempFilePath().value_or(""))),
+              "Arrows")
+        << "from the first category";
+    auto* panel = panelOf(window);
+    ASSERT_TRUE(panel);
+    QComboBox* popUp = panel->clipartCategoryPopupButton();
+    ImageBrowserView& browser = *panel->clipartSelectionImageBrowserView();
+
+    const std::vector<QString> titles{"Arrows", "Badges", "Ornaments", "Shapes", "Splashes", "Stars"};
+    ASSERT_EQ(popUp->count(), 2 + int(titles.size()));
+    std::vector<std::string> groups;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(popUp->itemText(2 + int(i)), titles[i]);
+        EXPECT_FALSE(popUp->itemIcon(2 + int(i)).isNull()) << titles[i].toStdString();
+        groups.push_back("# " + titles[i].toStdString());
+    }
+    std::vector<std::string> listedGroups;
+    for (const std::string& entry : listing(browser))
+        if (entry.starts_with("# "))
+            listedGroups.push_back(entry);
+    EXPECT_EQ(listedGroups, groups) << "all categories, each under its title";
+    EXPECT_GE(listing(browser).size(), groups.size() * 5);
+
+    // A real click on a star: the clipart on the canvas takes it as one undo step.
+    auto& undo = *document().document()->undoManager();
+    const auto pathBefore = clipart->tempFilePath();
+    pump(0.2);
+    const std::size_t stepsBefore = undo.undoCount();
+    const std::string star = identifierEndingIn(browser, "Stars/Five-Pointed Star.mondrelClipart");
+    ASSERT_FALSE(star.empty());
+    clickThumbnail(browser, star);
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
+    ASSERT_TRUE(clipart->pathRef());
+    const auto file = MNClipartManager::objectsForClipartFile(star);
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(clipart->pathRef()->boundingBox(), file.front()->pathRef()->boundingBox());
+    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{"Five-Pointed Star.mondrelClipart"});
+    pump(0.1);
+    EXPECT_EQ(undo.undoCount(), stepsBefore + 1);
+    ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);
+    EXPECT_EQ(document().activeObjectsContainer()->objects().front().get(), static_cast<MNBaseObject*>(clipart.get()));
+
+    ASSERT_TRUE(waitForAllThumbnails(browser));
+    savePicture(panel->grab().toImage(), "clipart-panel-shipped-library.png");
+    savePicture(window.grab().toImage(), "clipart-window-shipped-star.png");
+
+    undo.undo();
+    pump();
+    EXPECT_EQ(clipart->tempFilePath(), pathBefore);
     canvasView(window)->exitSingleObjectToolMode();
 }

@@ -37,6 +37,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ClipartLibraryOfItsOwn.h"
 
 #include "core/canvas/qt/MNDocumentCanvasViewWidget.h"
 
@@ -679,6 +680,7 @@ TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
 
 TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHoldsClipart)
 {
+    cliparttest::ClipartLibraryOfItsOwn ownLibrary;
     auto document = newDocument();
     EXPECT_EQ(validate(*document, "addClipart:"), std::optional<bool>(true));
     EXPECT_TRUE(paletteButton(*document, "AddClipart")->enabled());

@@ -1,9 +1,11 @@
 #pragma once
 
-// A clipart library of small path-text files in a fresh MONDREL_HOME, for the clipart tests.
+// A clipart library of small path-text files in a fresh MONDREL_HOME, for the clipart tests; the
+// clipart that ships with the application is hidden so that listings hold only these files.
 
 #include "core/presets/MNClipartManager.h"
 #include "platform/foundation/FileSystem.h"
+#include "tests/support/ClipartLibraryOfItsOwn.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
@@ -50,6 +52,7 @@ protected:
         return path;
     }
 
+    ClipartLibraryOfItsOwn ownLibrary;
     TemporaryFolder home;
     std::optional<std::string> savedHome;
 };
