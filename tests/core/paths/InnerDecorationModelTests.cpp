@@ -54,6 +54,16 @@ const std::vector<Kind>& sevenKinds()
     return kinds;
 }
 
+// A star with a hole on the canvas, and a new filter of the class added to it as a person does.
+std::pair<std::shared_ptr<MNPathObject>, std::shared_ptr<MNBaseFilter>> starWithNewFilter(Canvas& canvas,
+                                                                                      const char* className)
+{
+    auto star = placePath(canvas, starWithHole({100, 100}, 90, 50, 5, 20));
+    auto filter = MNFilterClass::named(className).newFilter();
+    addAsAPersonDoes(star, filter);
+    return {star, filter};
+}
+
 double number(const platform::Value& value)
 {
     if (auto d = value.asDouble())
@@ -353,9 +363,7 @@ TEST(InnerDecorationModel, TwoColourFiltersKeepEachColourInItsOwnSlot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
         Canvas canvas;
-        auto star = placePath(canvas, starWithHole({100, 100}, 90, 50, 5, 20));
-        auto filter = MNFilterClass::named(c.className).newFilter();
-        addAsAPersonDoes(star, filter);
+        const auto [star, filter] = starWithNewFilter(canvas, c.className);
         const auto first = handleOf(filter, c.firstKey);
         const auto second = handleOf(filter, c.secondKey);
         ASSERT_TRUE(first && second);
