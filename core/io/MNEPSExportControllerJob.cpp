@@ -1,5 +1,6 @@
 #include "core/io/MNEPSExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
 
@@ -7,12 +8,8 @@
 
 const platform::ClassInfo& MNEPSExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNEPSExportControllerJob> builder("MNEPSExportControllerJob",
-                                                                 MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addVectorProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNEPSExportControllerJob>(
+        "MNEPSExportControllerJob", [](auto& builder) -> auto& { return addVectorProperties(builder); });
     return info;
 }
 
@@ -20,9 +17,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNEPSExportControllerJob)
 
 std::shared_ptr<MNEPSExportControllerJob> MNEPSExportControllerJob::create()
 {
-    auto job = std::make_shared<MNEPSExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNEPSExportControllerJob>();
 }
 
 std::optional<std::string> MNEPSExportControllerJob::jobDisplayName() const

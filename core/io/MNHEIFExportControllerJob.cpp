@@ -1,16 +1,14 @@
 #include "core/io/MNHEIFExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 
 #include "platform/foundation/ClassRegistration.h"
 
 const platform::ClassInfo& MNHEIFExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = [] () -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNHEIFExportControllerJob> builder("MNHEIFExportControllerJob", MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addBitmapProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNHEIFExportControllerJob>(
+        "MNHEIFExportControllerJob", [](auto& builder) -> auto& { return addBitmapProperties(builder); });
     return info;
 }
 
@@ -18,9 +16,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNHEIFExportControllerJob)
 
 std::shared_ptr<MNHEIFExportControllerJob> MNHEIFExportControllerJob::create()
 {
-    auto job = std::make_shared<MNHEIFExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNHEIFExportControllerJob>();
 }
 
 std::optional<std::string> MNHEIFExportControllerJob::jobDisplayName() const

@@ -1,5 +1,6 @@
 #include "core/io/MNPDFExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
 
@@ -7,12 +8,8 @@
 
 const platform::ClassInfo& MNPDFExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNPDFExportControllerJob> builder("MNPDFExportControllerJob",
-                                                                 MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addVectorProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNPDFExportControllerJob>(
+        "MNPDFExportControllerJob", [](auto& builder) -> auto& { return addVectorProperties(builder); });
     return info;
 }
 
@@ -20,9 +17,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNPDFExportControllerJob)
 
 std::shared_ptr<MNPDFExportControllerJob> MNPDFExportControllerJob::create()
 {
-    auto job = std::make_shared<MNPDFExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNPDFExportControllerJob>();
 }
 
 std::optional<std::string> MNPDFExportControllerJob::jobDisplayName() const

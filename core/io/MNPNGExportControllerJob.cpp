@@ -1,16 +1,14 @@
 #include "core/io/MNPNGExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 
 #include "platform/foundation/ClassRegistration.h"
 
 const platform::ClassInfo& MNPNGExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = [] () -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNPNGExportControllerJob> builder("MNPNGExportControllerJob", MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addBitmapProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNPNGExportControllerJob>(
+        "MNPNGExportControllerJob", [](auto& builder) -> auto& { return addBitmapProperties(builder); });
     return info;
 }
 
@@ -18,9 +16,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNPNGExportControllerJob)
 
 std::shared_ptr<MNPNGExportControllerJob> MNPNGExportControllerJob::create()
 {
-    auto job = std::make_shared<MNPNGExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNPNGExportControllerJob>();
 }
 
 std::optional<std::string> MNPNGExportControllerJob::jobDisplayName() const

@@ -1,5 +1,6 @@
 #include "core/io/MNPNGLayersExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -44,12 +45,8 @@ platform::Image imageFilledWithColor(const platform::Color& color, std::int64_t 
 
 const platform::ClassInfo& MNPNGLayersExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNPNGLayersExportControllerJob> builder("MNPNGLayersExportControllerJob",
-                                                                       MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addLayeredProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNPNGLayersExportControllerJob>(
+        "MNPNGLayersExportControllerJob", [](auto& builder) -> auto& { return addLayeredProperties(builder); });
     return info;
 }
 
@@ -57,9 +54,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNPNGLayersExportControllerJob)
 
 std::shared_ptr<MNPNGLayersExportControllerJob> MNPNGLayersExportControllerJob::create()
 {
-    auto job = std::make_shared<MNPNGLayersExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNPNGLayersExportControllerJob>();
 }
 
 std::optional<std::string> MNPNGLayersExportControllerJob::jobDisplayName() const

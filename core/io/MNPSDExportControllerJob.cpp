@@ -1,5 +1,6 @@
 #include "core/io/MNPSDExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
@@ -52,12 +53,8 @@ std::uint64_t byteCountOf(const ChannelBlocks& blocks)
 
 const platform::ClassInfo& MNPSDExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNPSDExportControllerJob> builder("MNPSDExportControllerJob",
-                                                                 MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addLayeredProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNPSDExportControllerJob>(
+        "MNPSDExportControllerJob", [](auto& builder) -> auto& { return addLayeredProperties(builder); });
     return info;
 }
 
@@ -65,9 +62,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNPSDExportControllerJob)
 
 std::shared_ptr<MNPSDExportControllerJob> MNPSDExportControllerJob::create()
 {
-    auto job = std::make_shared<MNPSDExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNPSDExportControllerJob>();
 }
 
 std::optional<std::string> MNPSDExportControllerJob::jobDisplayName() const

@@ -1,5 +1,6 @@
 #include "core/io/MNSVGExportControllerJob.h"
 
+#include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
@@ -9,12 +10,8 @@
 
 const platform::ClassInfo& MNSVGExportControllerJob::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<MNSVGExportControllerJob> builder("MNSVGExportControllerJob",
-                                                                 MNBaseExportControllerJob::classInfo());
-        builder.supportsSecureCoding();
-        return addVectorProperties(builder).registerClass();
-    }();
+    static const platform::ClassInfo& info = registerExportJobClass<MNSVGExportControllerJob>(
+        "MNSVGExportControllerJob", [](auto& builder) -> auto& { return addVectorProperties(builder); });
     return info;
 }
 
@@ -22,9 +19,7 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNSVGExportControllerJob)
 
 std::shared_ptr<MNSVGExportControllerJob> MNSVGExportControllerJob::create()
 {
-    auto job = std::make_shared<MNSVGExportControllerJob>();
-    job->init();
-    return job;
+    return newExportJob<MNSVGExportControllerJob>();
 }
 
 std::optional<std::string> MNSVGExportControllerJob::jobDisplayName() const

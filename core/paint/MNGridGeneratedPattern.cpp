@@ -1,6 +1,7 @@
 #include "core/paint/MNGridGeneratedPattern.h"
 
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNPatternLineOffsets.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -85,22 +86,12 @@ void MNGridGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAndMas
     if (m.size.width > 0 && m.size.height > 0 && isUsableStep(step) && std::isfinite(width) &&
         render.allowsRectFills(std::ceil(m.size.width / step) + std::ceil(m.size.height / step) + 2)) {
         std::vector<platform::Rect> lines;
-        for (float x = float(m.origin.x); m.origin.x + m.size.width > x; x += step) {
-            if (!render.takeRectFill())
-                break;
+        for (const float x : patternLineOffsets(m.origin.x, m.origin.x + m.size.width, step, render))
             lines.emplace_back(x, m.origin.y, width, m.size.height);
-            if (x + step == x)
-                break; // too small a step to advance
-        }
         fillRectsWithColor(context, lines, values->grid);
         lines.clear();
-        for (float y = float(m.origin.y); m.origin.y + m.size.height > y; y += step) {
-            if (!render.takeRectFill())
-                break;
+        for (const float y : patternLineOffsets(m.origin.y, m.origin.y + m.size.height, step, render))
             lines.emplace_back(m.origin.x, y, m.size.width, width);
-            if (y + step == y)
-                break; // too small a step to advance
-        }
         fillRectsWithColor(context, lines, values->grid);
     }
     context.restoreGState();

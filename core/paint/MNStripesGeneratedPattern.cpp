@@ -1,6 +1,7 @@
 #include "core/paint/MNStripesGeneratedPattern.h"
 
 #include "core/paint/MNColorHandle.h"
+#include "core/paint/MNPatternLineOffsets.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -109,13 +110,8 @@ void MNStripesGeneratedPattern::alternateImageInContextWithMaskWithZoomFactorAnd
         context.rotateCTM(double(values->rotation * 0.0027777778f) * 2 * M_PI);
         context.translateCTM(-cx, -cy);
         std::vector<platform::Rect> stripes;
-        for (float x = float(x0); x0 + side > x; x += step) {
-            if (!render.takeRectFill())
-                break;
+        for (const float x : patternLineOffsets(x0, x0 + side, step, render))
             stripes.emplace_back(x, y0, width, side);
-            if (x + step == x)
-                break; // too small a step to advance
-        }
         fillRectsWithColor(context, stripes, values->stripes);
     }
     context.restoreGState();

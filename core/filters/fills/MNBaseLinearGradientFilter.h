@@ -10,6 +10,9 @@
 // the two points) that the main thread swaps whole after every change.
 
 #include "core/filters/fills/MNFilterPaintSupport.h"
+#include "core/filters/fills/MNGradientEffectSupport.h"
+#include "core/model/MNBaseObject.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paint/MNColorsContainer.h"
 #include "core/paint/MNGradient.h"
@@ -18,6 +21,7 @@
 #include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptorDelegate.h"
 
 #include "platform/foundation/ChangeAnnouncement.h"
+#include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/Value.h"
@@ -87,6 +91,21 @@ public:
     {
         refreshSnapshot();
         this->markUsersDirty();
+    }
+
+    // Registers the concrete class under `name`, archivable, with the gradient, the two points,
+    // the direction and the editor's switch as its properties.
+    static const platform::ClassInfo& registerLinearGradientClass(const char* name)
+    {
+        return platform::ClassBuilder<Filter>(name, Base::classInfo())
+            .supportsSecureCoding()
+            .property("gradient", &Filter::gradient, &Filter::setGradient)
+            .property("gradientRelativeStartPoint", &Filter::gradientRelativeStartPoint,
+                      &Filter::setGradientRelativeStartPoint)
+            .property("gradientRelativeEndPoint", &Filter::gradientRelativeEndPoint, &Filter::setGradientRelativeEndPoint)
+            .property("direction", &Filter::direction, &Filter::setDirection)
+            .property("isInSingleObjectToolMode", &Filter::isInSingleObjectToolMode, &Filter::setIsInSingleObjectToolMode)
+            .registerClass();
     }
 
     // --- Filter answers
@@ -180,6 +199,37 @@ public:
     }
 
 protected:
+    // After loading: a direction read from an older document becomes points across the mask
+    // rect of the style's one user; a style of several objects, or outside a style, keeps the
+    // points it read.
+    void convertOlderDirectionForTheOneUser()
+    {
+        const auto collection = this->filterCollection();
+        if (!collection)
+            return;
+        const auto users = collection->usedInObjects();
+        if (users.size() != 1 || !users.front())
+            return;
+        platform::Point start;
+        platform::Point end;
+        if (MNGradientSingleObjectToolsModeAdaptor::
+                convertDirectionAfterDecodeForObjectAndMaskRectForLinearGradientToInitialStartPointAndEndPoint(
+                    this, users.front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), start, end)) {
+            setGradientRelativeStartPoint(start);
+            setGradientRelativeEndPoint(end);
+        }
+    }
+    // The rows given, then the gradient editor's button, the direction and the two points.
+    platform::ValueArray withGradientEditingRows(platform::ValueArray rows) const
+    {
+        auto self = std::const_pointer_cast<Filter>(std::static_pointer_cast<const Filter>(this->shared_from_this()));
+        rows.push_back(MNGradientEffectSupport::toolsModeButtonRow(
+            MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self), "_EditGradientButton"));
+        rows.push_back(MNGradientEffectSupport::sliderRow("direction", 0, 359.9f, "_Direction"));
+        rows.push_back(MNGradientEffectSupport::pointRow("gradientRelativeStartPoint", "_StartPoint"));
+        rows.push_back(MNGradientEffectSupport::pointRow("gradientRelativeEndPoint", "_EndPoint"));
+        return rows;
+    }
     struct Snapshot {
         std::shared_ptr<MNGradient> gradient; // a private copy, never changed
         platform::Point start;

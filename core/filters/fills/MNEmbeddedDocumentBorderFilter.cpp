@@ -136,29 +136,11 @@ void F::setDistanceRandomness(double value)
 }
 void F::setSize(double value) { changeSnapshotValue(m_values, "size", &Values::size, value, &F::setSize, true); }
 void F::setOffset(double value) { changeSnapshotValue(m_values, "offset", &Values::offset, value, &F::setOffset, true); }
-void F::setOpacity(double value) { changeSnapshotValue(m_values, "opacity", &Values::opacity, value, &F::setOpacity, true); }
-void F::setSizeRandomness(double value) { changeSnapshotValue(m_values, "sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true); }
-void F::setRotationRandomness(double value)
-{
-    changeSnapshotValue(m_values, "rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
-}
-void F::setHueRandomness(double value) { changeSnapshotValue(m_values, "hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true); }
-void F::setCompletelyReplaceMask(bool value)
-{
-    changeSnapshotValue(m_values, "completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
-}
 void F::setPlacement(std::int32_t value) { changeSnapshotValue(m_values, "placement", &Values::placement, value, &F::setPlacement, false); }
 void F::setPathTraverseMode(std::int32_t value)
 {
     changeSnapshotValue(m_values, "pathTraverseMode", &Values::pathTraverseMode, value, &F::setPathTraverseMode, false);
 }
-void F::setBlendMode(std::int32_t value) { changeSnapshotValue(m_values, "blendMode", &Values::blendMode, value, &F::setBlendMode, false); }
-void F::setRotationRandomSeed(std::int64_t seed)
-{
-    changeSnapshotValue(m_values, "rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
-}
-void F::setSizeRandomSeed(std::int64_t seed) { changeSnapshotValue(m_values, "sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false); }
-void F::setHueRandomSeed(std::int64_t seed) { changeSnapshotValue(m_values, "hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false); }
 void F::setDistanceRandomSeed(std::int64_t seed)
 {
     changeSnapshotValue(m_values, "distanceRandomSeed", &Values::distanceRandomSeed, seed, &F::setDistanceRandomSeed, false);
@@ -179,10 +161,7 @@ MNEmbeddedDocumentBorderFilter::Values MNEmbeddedDocumentBorderFilter::sanitized
     v.distanceRandomness = heldToRange(v.distanceRandomness, 0, 1);
     v.size = heldToRange(v.size, 0, kMaximumSize);
     v.offset = heldToRange(v.offset, -kMaximumOffset, kMaximumOffset);
-    v.opacity = heldToRange(v.opacity, 0, 1);
-    v.sizeRandomness = heldToRange(v.sizeRandomness, 0, 1);
-    v.rotationRandomness = heldToRange(v.rotationRandomness, 0, 1);
-    v.hueRandomness = heldToRange(v.hueRandomness, 0, 1);
+    holdCopyVariationsToRange(v);
     registerSequences(v);
     return v;
 }
@@ -195,8 +174,7 @@ void MNEmbeddedDocumentBorderFilter::approximateFilterRectWithMaskRectAndCurrent
 {
     const Values v = sanitized(values());
     const double k = object.effectsScaling();
-    const auto design = designSnapshot();
-    const double aspect = design && design->size.width > 0 && design->size.height > 0 ? design->size.height / design->size.width : 1;
+    const double aspect = aspectOf(designSnapshot());
     const double shift = std::abs(v.offset * k);
     const double half = 0.5 * v.size * (1 + v.sizeRandomness) * k;
     newFilterRect = platform::rectInset(currentFilterRect, shift - half, shift - half * aspect);
@@ -232,18 +210,10 @@ std::shared_ptr<platform::Object> MNEmbeddedDocumentBorderFilter::copy() const
     made->setDistanceRandomness(v.distanceRandomness);
     made->setSize(v.size);
     made->setOffset(v.offset);
-    made->setOpacity(v.opacity);
-    made->setSizeRandomness(v.sizeRandomness);
-    made->setRotationRandomness(v.rotationRandomness);
-    made->setHueRandomness(v.hueRandomness);
-    made->setCompletelyReplaceMask(v.completelyReplaceMask);
     made->setPlacement(v.placement);
     made->setPathTraverseMode(v.pathTraverseMode);
-    made->setBlendMode(v.blendMode);
-    made->setRotationRandomSeed(v.rotationRandomSeed);
-    made->setSizeRandomSeed(v.sizeRandomSeed);
-    made->setHueRandomSeed(v.hueRandomSeed);
     made->setDistanceRandomSeed(v.distanceRandomSeed);
+    copyCopyParametersTo(*made);
     return made;
 }
 
@@ -363,22 +333,11 @@ void MNEmbeddedDocumentBorderFilter::prepareObjectsContainerToUseForSecondaryCom
     const auto design = designSnapshot();
     PlaneList planes;
     const auto outline = outlineOfObjectPlanes(representation, compositor, planes);
-    const bool designUsable = design && design->document && design->size.width > 0 && design->size.height > 0;
-    if (!outline || !(v.distance > 0) || !designUsable) {
-        discardSecondaryCompositor(rendering);
-        discardObjectsContainerToManage(rendering);
+    if (!outline || !(v.distance > 0) || !isUsable(design)) {
+        discardCopies(rendering);
         return;
     }
     const MNBaseObject* object = representation->object().get();
-    auto placements =
-        walkPlacements(v, outline, design->size, MNFilterParameterSupport::effectsScalingOf(object));
-    placements.resize(std::size_t(allowedObjectsInObjectsContainerToManage(std::int64_t(placements.size()))));
-    CopyLook look;
-    look.opacity = v.opacity;
-    look.blendMode = blendModeToDraw(v.blendMode);
-    look.hueRandomness = v.hueRandomness;
-    look.hueRandomSeed = v.hueRandomSeed;
-    updateCopies(rendering, design, placements, look);
-    if (v.completelyReplaceMask)
-        planesToRepresent = planes;
+    showCopies(rendering, design, walkPlacements(v, outline, design->size, MNFilterParameterSupport::effectsScalingOf(object)),
+               v, planes, planesToRepresent);
 }

@@ -12,8 +12,7 @@
 //
 // Threads: parameters live in one snapshot the main thread swaps whole; a pass reads it once.
 
-#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/fills/MNEmbeddedDocumentCopiesFilter.h"
 
 #include "platform/graphics/Geometry.h"
 
@@ -42,7 +41,8 @@ struct MNEmbeddedDocumentBorderFilterValues {
     std::int64_t distanceRandomSeed = 0;
 };
 
-class MNEmbeddedDocumentBorderFilter : public MNBaseEmbeddedDocumentFilter {
+class MNEmbeddedDocumentBorderFilter
+    : public MNEmbeddedDocumentCopiesFilter<MNEmbeddedDocumentBorderFilter, MNEmbeddedDocumentBorderFilterValues> {
 public:
     using Values = MNEmbeddedDocumentBorderFilterValues;
 
@@ -76,8 +76,7 @@ public:
     std::string displayNameKey() const override { return "_EmbeddedDocumentBorderFilter"; }
     std::int32_t defaultFilterPlacement() const override { return 5; }
 
-    // --- Parameters (undoable, reported)
-    Values values() const { return *m_values.current(); }
+    // --- Parameters (undoable, reported), besides those of every copy
     double distance() const { return m_values.current()->distance; }
     void setDistance(double value);
     double distanceRandomness() const { return m_values.current()->distanceRandomness; }
@@ -86,39 +85,16 @@ public:
     void setSize(double value);
     double offset() const { return m_values.current()->offset; }
     void setOffset(double value);
-    double opacity() const { return m_values.current()->opacity; }
-    void setOpacity(double value);
-    double sizeRandomness() const { return m_values.current()->sizeRandomness; }
-    void setSizeRandomness(double value);
-    double rotationRandomness() const { return m_values.current()->rotationRandomness; }
-    void setRotationRandomness(double value);
-    double hueRandomness() const { return m_values.current()->hueRandomness; }
-    void setHueRandomness(double value);
-    bool completelyReplaceMask() const { return m_values.current()->completelyReplaceMask; }
-    void setCompletelyReplaceMask(bool value);
     std::int32_t placement() const { return m_values.current()->placement; }
     void setPlacement(std::int32_t value);
     std::int32_t pathTraverseMode() const { return m_values.current()->pathTraverseMode; }
     void setPathTraverseMode(std::int32_t value);
-    std::int32_t blendMode() const { return m_values.current()->blendMode; }
-    void setBlendMode(std::int32_t value);
-    std::int64_t rotationRandomSeed() const { return m_values.current()->rotationRandomSeed; }
-    void setRotationRandomSeed(std::int64_t seed);
-    std::int64_t sizeRandomSeed() const { return m_values.current()->sizeRandomSeed; }
-    void setSizeRandomSeed(std::int64_t seed);
-    std::int64_t hueRandomSeed() const { return m_values.current()->hueRandomSeed; }
-    void setHueRandomSeed(std::int64_t seed);
     std::int64_t distanceRandomSeed() const { return m_values.current()->distanceRandomSeed; }
     void setDistanceRandomSeed(std::int64_t seed);
 
     // --- Filter answers
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     bool planesShouldBeOrderedBehindMask() const override { return placement() == kPlacementBack; }
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList& ignored, const MNBaseObject& object) const override
-    {
-        return blendMode() != 0;
-    }
     void approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
@@ -150,6 +126,4 @@ protected:
 private:
     static void registerSequences(const Values& values);
     void newSeedsWhereMissing();
-
-    MNFilterParameterSnapshot<Values> m_values;
 };

@@ -92,44 +92,14 @@ void MNFillWithEmbeddedDocumentFilter::setMode(std::int32_t mode)
 void MNFillWithEmbeddedDocumentFilter::setCount(std::int64_t count) { changeSnapshotValue(m_values, "count", &Values::count, count, &F::setCount, true); }
 void MNFillWithEmbeddedDocumentFilter::setSize(double size) { changeSnapshotValue(m_values, "size", &Values::size, size, &F::setSize, true); }
 void MNFillWithEmbeddedDocumentFilter::setMargins(double margins) { changeSnapshotValue(m_values, "margins", &Values::margins, margins, &F::setMargins, true); }
-void MNFillWithEmbeddedDocumentFilter::setOpacity(double opacity) { changeSnapshotValue(m_values, "opacity", &Values::opacity, opacity, &F::setOpacity, true); }
-void MNFillWithEmbeddedDocumentFilter::setRotationRandomness(double value)
-{
-    changeSnapshotValue(m_values, "rotationRandomness", &Values::rotationRandomness, value, &F::setRotationRandomness, true);
-}
-void MNFillWithEmbeddedDocumentFilter::setSizeRandomness(double value)
-{
-    changeSnapshotValue(m_values, "sizeRandomness", &Values::sizeRandomness, value, &F::setSizeRandomness, true);
-}
-void MNFillWithEmbeddedDocumentFilter::setHueRandomness(double value)
-{
-    changeSnapshotValue(m_values, "hueRandomness", &Values::hueRandomness, value, &F::setHueRandomness, true);
-}
 void MNFillWithEmbeddedDocumentFilter::setPlaceOnlyIfCompletelyContainedWithinMask(bool value)
 {
     changeSnapshotValue(m_values, "placeOnlyIfCompletelyContainedWithinMask", &Values::placeOnlyIfCompletelyContainedWithinMask, value,
                 &F::setPlaceOnlyIfCompletelyContainedWithinMask, false);
 }
-void MNFillWithEmbeddedDocumentFilter::setCompletelyReplaceMask(bool value)
-{
-    changeSnapshotValue(m_values, "completelyReplaceMask", &Values::completelyReplaceMask, value, &F::setCompletelyReplaceMask, false);
-}
-void MNFillWithEmbeddedDocumentFilter::setBlendMode(std::int32_t mode) { changeSnapshotValue(m_values, "blendMode", &Values::blendMode, mode, &F::setBlendMode, false); }
 void MNFillWithEmbeddedDocumentFilter::setPositionRandomSeed(std::int64_t seed)
 {
     changeSnapshotValue(m_values, "positionRandomSeed", &Values::positionRandomSeed, seed, &F::setPositionRandomSeed, false);
-}
-void MNFillWithEmbeddedDocumentFilter::setRotationRandomSeed(std::int64_t seed)
-{
-    changeSnapshotValue(m_values, "rotationRandomSeed", &Values::rotationRandomSeed, seed, &F::setRotationRandomSeed, false);
-}
-void MNFillWithEmbeddedDocumentFilter::setSizeRandomSeed(std::int64_t seed)
-{
-    changeSnapshotValue(m_values, "sizeRandomSeed", &Values::sizeRandomSeed, seed, &F::setSizeRandomSeed, false);
-}
-void MNFillWithEmbeddedDocumentFilter::setHueRandomSeed(std::int64_t seed)
-{
-    changeSnapshotValue(m_values, "hueRandomSeed", &Values::hueRandomSeed, seed, &F::setHueRandomSeed, false);
 }
 
 void MNFillWithEmbeddedDocumentFilter::registerSequences(const Values& v)
@@ -166,8 +136,7 @@ void MNFillWithEmbeddedDocumentFilter::approximateFilterRectWithMaskRectAndCurre
     const Values v = sanitized(values());
     if (v.placeOnlyIfCompletelyContainedWithinMask)
         return;
-    const auto design = designSnapshot();
-    const double aspect = design && design->size.width > 0 && design->size.height > 0 ? design->size.height / design->size.width : 1;
+    const double aspect = aspectOf(designSnapshot());
     const double grow = 0.5 * v.size * (1 + v.sizeRandomness) * object.effectsScaling();
     newFilterRect = platform::rectInset(currentFilterRect, -grow, -grow * aspect);
 }
@@ -208,17 +177,9 @@ std::shared_ptr<platform::Object> MNFillWithEmbeddedDocumentFilter::copy() const
     made->setCount(v.count);
     made->setSize(v.size);
     made->setMargins(v.margins);
-    made->setOpacity(v.opacity);
-    made->setRotationRandomness(v.rotationRandomness);
-    made->setSizeRandomness(v.sizeRandomness);
-    made->setHueRandomness(v.hueRandomness);
     made->setPlaceOnlyIfCompletelyContainedWithinMask(v.placeOnlyIfCompletelyContainedWithinMask);
-    made->setCompletelyReplaceMask(v.completelyReplaceMask);
-    made->setBlendMode(v.blendMode);
     made->setPositionRandomSeed(v.positionRandomSeed);
-    made->setRotationRandomSeed(v.rotationRandomSeed);
-    made->setSizeRandomSeed(v.sizeRandomSeed);
-    made->setHueRandomSeed(v.hueRandomSeed);
+    copyCopyParametersTo(*made);
     return made;
 }
 
@@ -272,10 +233,7 @@ MNFillWithEmbeddedDocumentFilter::Values MNFillWithEmbeddedDocumentFilter::sanit
     v.count = std::clamp<std::int64_t>(v.count, 0, kMaximumCount);
     v.size = heldToRange(v.size, kMinimumSize, kMaximumSize, kMinimumSize);
     v.margins = heldToRange(v.margins, 0, kMaximumMargins);
-    v.opacity = heldToRange(v.opacity, 0, 1);
-    v.rotationRandomness = heldToRange(v.rotationRandomness, 0, 1);
-    v.sizeRandomness = heldToRange(v.sizeRandomness, 0, 1);
-    v.hueRandomness = heldToRange(v.hueRandomness, 0, 1);
+    holdCopyVariationsToRange(v);
     registerSequences(v);
     return v;
 }
@@ -291,27 +249,16 @@ void MNFillWithEmbeddedDocumentFilter::prepareObjectsContainerToUseForSecondaryC
     PlaneList planes;
     const auto outline = outlineOfObjectPlanes(representation, compositor, planes);
     std::optional<platform::Path> path = outline ? outline->createPathRefWithStrockedElementsAsPath() : std::nullopt;
-    const bool designUsable = design && design->document && design->size.width > 0 && design->size.height > 0;
     const bool modeKnown = v.mode == kModeRandomPositions || v.mode == kModeGrid;
-    if (!outline || !path || v.count == 0 || !designUsable || !modeKnown) {
-        discardSecondaryCompositor(rendering);
-        discardObjectsContainerToManage(rendering);
+    if (!outline || !path || v.count == 0 || !isUsable(design) || !modeKnown) {
+        discardCopies(rendering);
         return;
     }
     const platform::Rect bounds = outline->boundsOfPath();
     const MNBaseObject* object = representation->object().get();
     const double scaling = MNFilterParameterSupport::effectsScalingOf(object);
-    std::vector<CopyPlacement> placements = v.mode == kModeGrid
-                                                      ? gridPlacements(v, *path, bounds, design->size)
-                                                      : randomPlacements(v, *path, bounds, design->size, scaling);
-    placements.resize(std::size_t(allowedObjectsInObjectsContainerToManage(std::int64_t(placements.size()))));
-    CopyLook look;
-    look.opacity = v.opacity;
-    // An unknown blend mode draws as normal.
-    look.blendMode = blendModeToDraw(v.blendMode);
-    look.hueRandomness = v.hueRandomness;
-    look.hueRandomSeed = v.hueRandomSeed;
-    updateCopies(rendering, design, placements, look);
-    if (v.completelyReplaceMask)
-        planesToRepresent = planes;
+    showCopies(rendering, design,
+               v.mode == kModeGrid ? gridPlacements(v, *path, bounds, design->size)
+                                   : randomPlacements(v, *path, bounds, design->size, scaling),
+               v, planes, planesToRepresent);
 }

@@ -12,8 +12,7 @@
 //
 // Threads: parameters live in one snapshot the main thread swaps whole; a pass reads it once.
 
-#include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
-#include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/fills/MNEmbeddedDocumentCopiesFilter.h"
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
@@ -40,7 +39,8 @@ struct MNFillWithEmbeddedDocumentFilterValues {
     std::int64_t hueRandomSeed = 0;
 };
 
-class MNFillWithEmbeddedDocumentFilter : public MNBaseEmbeddedDocumentFilter {
+class MNFillWithEmbeddedDocumentFilter
+    : public MNEmbeddedDocumentCopiesFilter<MNFillWithEmbeddedDocumentFilter, MNFillWithEmbeddedDocumentFilterValues> {
 public:
     using Values = MNFillWithEmbeddedDocumentFilterValues;
 
@@ -71,8 +71,7 @@ public:
     std::string displayNameKey() const override { return "_FillWithEmbeddedDocumentFilter"; }
     std::int32_t defaultFilterPlacement() const override { return 4; }
 
-    // --- Parameters (undoable, reported)
-    Values values() const { return *m_values.current(); }
+    // --- Parameters (undoable, reported), besides those of every copy
     std::int32_t mode() const { return m_values.current()->mode; }
     void setMode(std::int32_t mode);
     bool isInRamdomPositionsMode() const { return mode() == kModeRandomPositions; }
@@ -83,28 +82,10 @@ public:
     void setSize(double size);
     double margins() const { return m_values.current()->margins; }
     void setMargins(double margins);
-    double opacity() const { return m_values.current()->opacity; }
-    void setOpacity(double opacity);
-    double rotationRandomness() const { return m_values.current()->rotationRandomness; }
-    void setRotationRandomness(double value);
-    double sizeRandomness() const { return m_values.current()->sizeRandomness; }
-    void setSizeRandomness(double value);
-    double hueRandomness() const { return m_values.current()->hueRandomness; }
-    void setHueRandomness(double value);
     bool placeOnlyIfCompletelyContainedWithinMask() const { return m_values.current()->placeOnlyIfCompletelyContainedWithinMask; }
     void setPlaceOnlyIfCompletelyContainedWithinMask(bool value);
-    bool completelyReplaceMask() const { return m_values.current()->completelyReplaceMask; }
-    void setCompletelyReplaceMask(bool value);
-    std::int32_t blendMode() const { return m_values.current()->blendMode; }
-    void setBlendMode(std::int32_t mode);
     std::int64_t positionRandomSeed() const { return m_values.current()->positionRandomSeed; }
     void setPositionRandomSeed(std::int64_t seed);
-    std::int64_t rotationRandomSeed() const { return m_values.current()->rotationRandomSeed; }
-    void setRotationRandomSeed(std::int64_t seed);
-    std::int64_t sizeRandomSeed() const { return m_values.current()->sizeRandomSeed; }
-    void setSizeRandomSeed(std::int64_t seed);
-    std::int64_t hueRandomSeed() const { return m_values.current()->hueRandomSeed; }
-    void setHueRandomSeed(std::int64_t seed);
 
     // Draws new seeds (all with `force`, else only those still 0); no undo, no report.
     void resetRandomization(bool force);
@@ -113,11 +94,6 @@ public:
 
     // --- Filter answers
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
-    bool canOnlyResultInBitmapPlaneOrSimilarPlaneWithFiltersToIgnoreInObjectChecksForObject(
-        const FilterList& ignored, const MNBaseObject& object) const override
-    {
-        return blendMode() != 0;
-    }
     bool shouldUseEffectsScalingForPreviews() const override { return placeOnlyIfCompletelyContainedWithinMask(); }
     void approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
@@ -150,6 +126,4 @@ protected:
 
 private:
     static void registerSequences(const Values& values);
-
-    MNFilterParameterSnapshot<Values> m_values;
 };

@@ -38,35 +38,13 @@
 
 const platform::ClassInfo& MNFillWithGradientFilter::classInfo()
 {
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNFillWithGradientFilter>("MNFillWithGradientFilter", MNBaseFillFilter::classInfo())
-            .supportsSecureCoding()
-            .property("gradient", &MNFillWithGradientFilter::gradient, &MNFillWithGradientFilter::setGradient)
-            .property("gradientRelativeStartPoint", &MNFillWithGradientFilter::gradientRelativeStartPoint,
-                      &MNFillWithGradientFilter::setGradientRelativeStartPoint)
-            .property("gradientRelativeEndPoint", &MNFillWithGradientFilter::gradientRelativeEndPoint,
-                      &MNFillWithGradientFilter::setGradientRelativeEndPoint)
-            .property("direction", &MNFillWithGradientFilter::direction, &MNFillWithGradientFilter::setDirection)
-            .property("isInSingleObjectToolMode", &MNFillWithGradientFilter::isInSingleObjectToolMode,
-                      &MNFillWithGradientFilter::setIsInSingleObjectToolMode)
-            .registerClass();
+    static const platform::ClassInfo& info = registerLinearGradientClass("MNFillWithGradientFilter");
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithGradientFilter)
 
 namespace {
-
-std::string localized(std::string_view key)
-{
-    auto bundle = platform::Bundle::named("core");
-    return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
-}
-
-platform::Point finitePoint(platform::Point p)
-{
-    return platform::Point(std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0);
-}
 
 // The percentage of the offset along a side; 0 for a side without length.
 std::string percentOf(double offset, double side)
@@ -113,34 +91,7 @@ void MNFillWithGradientFilter::startAndEndPointForContextInfo(const MNFillWithGr
 
 platform::ValueArray MNFillWithGradientFilter::propertyEditDictionaries() const
 {
-    namespace Keys = MNPropertyDescriptionKeys;
-    auto rows = MNBaseFillFilter::propertyEditDictionaries();
-    auto self = std::const_pointer_cast<MNFillWithGradientFilter>(
-        std::static_pointer_cast<const MNFillWithGradientFilter>(shared_from_this()));
-    auto adaptor = MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
-        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
-        {Keys::kTitle, localized("_EditGradientButton")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
-        {Keys::kValueTargetKey, "direction"},
-        {Keys::kMinValue, platform::Value(0.0f)},
-        {Keys::kMaxValue, platform::Value(359.9f)},
-        {Keys::kTextDescription, localized("_Direction")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
-        {Keys::kValueTargetKey, "gradientRelativeStartPoint"},
-        {Keys::kTextDescription, localized("_StartPoint")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
-        {Keys::kValueTargetKey, "gradientRelativeEndPoint"},
-        {Keys::kTextDescription, localized("_EndPoint")},
-    });
-    return rows;
+    return withGradientEditingRows(MNBaseFillFilter::propertyEditDictionaries());
 }
 
 MNBaseFilter::FilterList MNFillWithGradientFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
@@ -166,19 +117,7 @@ void MNFillWithGradientFilter::postProcessAfterLoadingFromFile()
 {
     MNBaseFillFilter::postProcessAfterLoadingFromFile();
     refreshSnapshot();
-    const auto collection = filterCollection();
-    if (!collection)
-        return;
-    const auto users = collection->usedInObjects();
-    if (users.size() != 1 || !users.front())
-        return;
-    platform::Point start;
-    platform::Point end;
-    if (MNGradientSingleObjectToolsModeAdaptor::convertDirectionAfterDecodeForObjectAndMaskRectForLinearGradientToInitialStartPointAndEndPoint(
-            this, users.front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), start, end)) {
-        setGradientRelativeStartPoint(start);
-        setGradientRelativeEndPoint(end);
-    }
+    convertOlderDirectionForTheOneUser();
 }
 
 // --- Render ----------------------------------------------------------------------------------------
@@ -300,8 +239,8 @@ void MNFillWithGradientFilter::initWithCoder(platform::KeyedUnarchiver& coder)
         MNGradientSingleObjectToolsModeAdaptor::prepareForPostponedDecodeWithDirectionAndObjectForGradient(
             std::isfinite(angle) ? angle : 0.0, this);
     } else {
-        m_gradientRelativeStartPoint = finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
-        m_gradientRelativeEndPoint = finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
+        m_gradientRelativeStartPoint = MNGradientEffectSupport::finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
+        m_gradientRelativeEndPoint = MNGradientEffectSupport::finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
     }
     markSnapshotStale();
 }

@@ -1,6 +1,7 @@
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
 
 #include "core/filters/fills/MNFilterPaintSupport.h"
+#include "core/filters/fills/MNGradientEffectSupport.h"
 
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
@@ -56,12 +57,6 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNFillWithRadialGradientFilter)
 
 namespace {
 
-std::string localized(std::string_view key)
-{
-    auto bundle = platform::Bundle::named("core");
-    return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
-}
-
 bool sameValue(double a, double b)
 {
     return a == b || a != a || b != b;
@@ -70,11 +65,6 @@ bool sameValue(double a, double b)
 double finiteOrZero(double value)
 {
     return std::isfinite(value) ? value : 0.0;
-}
-
-platform::Point finitePoint(platform::Point p)
-{
-    return platform::Point(finiteOrZero(p.x), finiteOrZero(p.y));
 }
 
 // Whole user-space units for SVG: truncated toward zero, or rounded up; 0 for what is not a
@@ -272,33 +262,15 @@ std::vector<std::shared_ptr<MNTimelineAnimateableObject>> MNFillWithRadialGradie
 
 platform::ValueArray MNFillWithRadialGradientFilter::propertyEditDictionaries() const
 {
-    namespace Keys = MNPropertyDescriptionKeys;
+    using Support = MNGradientEffectSupport;
     auto rows = MNBaseFillFilter::propertyEditDictionaries();
     auto self = std::const_pointer_cast<MNFillWithRadialGradientFilter>(
         std::static_pointer_cast<const MNFillWithRadialGradientFilter>(shared_from_this()));
-    auto adaptor = MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
-        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
-        {Keys::kTitle, localized("_EditGradientButton")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
-        {Keys::kValueTargetKey, "relativeRadius"},
-        {Keys::kMinValue, platform::Value(0.0f)},
-        {Keys::kMaxValue, platform::Value(5.0f)},
-        {Keys::kTextDescription, localized("_Radius")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
-        {Keys::kValueTargetKey, "centerRelativePoint"},
-        {Keys::kTextDescription, localized("_StartPoint")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
-        {Keys::kValueTargetKey, "endCenterRelativeOffset"},
-        {Keys::kTextDescription, localized("_EndPoint")},
-    });
+    rows.push_back(Support::toolsModeButtonRow(MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self),
+                                               "_EditGradientButton"));
+    rows.push_back(Support::sliderRow("relativeRadius", 0, 5, "_Radius"));
+    rows.push_back(Support::pointRow("centerRelativePoint", "_StartPoint"));
+    rows.push_back(Support::pointRow("endCenterRelativeOffset", "_EndPoint"));
     return rows;
 }
 
@@ -493,9 +465,9 @@ void MNFillWithRadialGradientFilter::initWithCoder(platform::KeyedUnarchiver& co
     MNBaseFillFilter::initWithCoder(coder);
     auto gradient = coder.decodeObjectOfClass<MNGradient>("gradient");
     if (coder.containsValueForKey("centerRelativePoint")) {
-        m_centerRelativePoint = finitePoint(coder.decodePoint("centerRelativePoint"));
+        m_centerRelativePoint = MNGradientEffectSupport::finitePoint(coder.decodePoint("centerRelativePoint"));
         m_relativeRadius = finiteOrZero(coder.decodeFloat("relativeRadius"));
-        m_endCenterRelativeOffset = finitePoint(coder.decodePoint("endCenterRelativeOffset"));
+        m_endCenterRelativeOffset = MNGradientEffectSupport::finitePoint(coder.decodePoint("endCenterRelativeOffset"));
     } else if (coder.containsValueForKey("startRadiusDelta")) {
         // An older document: centres and radii as deltas, the start radius moved into the steps.
         const double startX = finiteOrZero(coder.decodeFloat("startCenterXDelta"));

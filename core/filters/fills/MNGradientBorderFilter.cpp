@@ -31,35 +31,13 @@
 
 const platform::ClassInfo& MNGradientBorderFilter::classInfo()
 {
-    static const platform::ClassInfo& info =
-        platform::ClassBuilder<MNGradientBorderFilter>("MNGradientBorderFilter", MNBaseBorderFilter::classInfo())
-            .supportsSecureCoding()
-            .property("gradient", &MNGradientBorderFilter::gradient, &MNGradientBorderFilter::setGradient)
-            .property("gradientRelativeStartPoint", &MNGradientBorderFilter::gradientRelativeStartPoint,
-                      &MNGradientBorderFilter::setGradientRelativeStartPoint)
-            .property("gradientRelativeEndPoint", &MNGradientBorderFilter::gradientRelativeEndPoint,
-                      &MNGradientBorderFilter::setGradientRelativeEndPoint)
-            .property("direction", &MNGradientBorderFilter::direction, &MNGradientBorderFilter::setDirection)
-            .property("isInSingleObjectToolMode", &MNGradientBorderFilter::isInSingleObjectToolMode,
-                      &MNGradientBorderFilter::setIsInSingleObjectToolMode)
-            .registerClass();
+    static const platform::ClassInfo& info = registerLinearGradientClass("MNGradientBorderFilter");
     return info;
 }
 
 MONDREL_REGISTER_CLASS_AT_LOAD(MNGradientBorderFilter)
 
 namespace {
-
-std::string localized(std::string_view key)
-{
-    auto bundle = platform::Bundle::named("core");
-    return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
-}
-
-platform::Point finitePoint(platform::Point p)
-{
-    return platform::Point(std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0);
-}
 
 // Whether two gradients draw the same: equal steps (position and colour) in the same order.
 bool drawTheSame(const MNGradient* a, const MNGradient* b)
@@ -116,31 +94,7 @@ MNGradientBorderFilter::gradientContextInfoForPlaneRectInObjectRepresentation(co
 
 platform::ValueArray MNGradientBorderFilter::propertyEditDictionaries() const
 {
-    namespace Keys = MNPropertyDescriptionKeys;
-    auto rows = MNBaseBorderFilter::propertyEditDictionaries();
-    auto self = std::const_pointer_cast<MNGradientBorderFilter>(
-        std::static_pointer_cast<const MNGradientBorderFilter>(shared_from_this()));
-    auto adaptor = MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self);
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor},
-        {Keys::kObjectForToolsMode, platform::Value(std::static_pointer_cast<platform::Object>(adaptor))},
-        {Keys::kTitle, localized("_EditGradientButton")},
-    });
-    rows.emplace_back(platform::ValueDictionary{
-        {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kSliderValueEditor},
-        {Keys::kValueTargetKey, "direction"},
-        {Keys::kMinValue, platform::Value(0.0f)},
-        {Keys::kMaxValue, platform::Value(359.9f)},
-        {Keys::kTextDescription, localized("_Direction")},
-    });
-    for (const auto& [key, text] : {std::pair{"gradientRelativeStartPoint", "_StartPoint"},
-                                    std::pair{"gradientRelativeEndPoint", "_EndPoint"}})
-        rows.emplace_back(platform::ValueDictionary{
-            {Keys::kPropertyEditorClassName, MNPropertyEditorClassNames::kPointValueEditor},
-            {Keys::kValueTargetKey, key},
-            {Keys::kTextDescription, localized(text)},
-        });
-    return rows;
+    return withGradientEditingRows(MNBaseBorderFilter::propertyEditDictionaries());
 }
 
 MNBaseFilter::FilterList MNGradientBorderFilter::configuredFilterSuggestionsForObjectsContainerMaximumSuggestions(
@@ -160,19 +114,7 @@ void MNGradientBorderFilter::postProcessAfterLoadingFromFile()
 {
     MNBaseBorderFilter::postProcessAfterLoadingFromFile();
     refreshSnapshot();
-    const auto collection = filterCollection();
-    if (!collection)
-        return;
-    const auto users = collection->usedInObjects();
-    if (users.size() != 1 || !users.front())
-        return;
-    platform::Point start;
-    platform::Point end;
-    if (MNGradientSingleObjectToolsModeAdaptor::convertDirectionAfterDecodeForObjectAndMaskRectForLinearGradientToInitialStartPointAndEndPoint(
-            this, users.front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), start, end)) {
-        setGradientRelativeStartPoint(start);
-        setGradientRelativeEndPoint(end);
-    }
+    convertOlderDirectionForTheOneUser();
 }
 
 // --- Painting the ring -----------------------------------------------------------------------------
@@ -252,8 +194,8 @@ void MNGradientBorderFilter::initWithCoder(platform::KeyedUnarchiver& coder)
     if (std::isfinite(angle)) {
         MNGradientSingleObjectToolsModeAdaptor::prepareForPostponedDecodeWithDirectionAndObjectForGradient(angle, this);
     } else {
-        m_gradientRelativeStartPoint = finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
-        m_gradientRelativeEndPoint = finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
+        m_gradientRelativeStartPoint = MNGradientEffectSupport::finitePoint(coder.decodePoint("gradientRelativeStartPoint"));
+        m_gradientRelativeEndPoint = MNGradientEffectSupport::finitePoint(coder.decodePoint("gradientRelativeEndPoint"));
     }
     // The archive holds the gradient's palette already; the style may still be being read.
     attachGradient(coder.decodeObjectOfClass<MNGradient>("gradient"), false);

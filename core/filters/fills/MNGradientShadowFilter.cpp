@@ -68,14 +68,7 @@ platform::ValueArray MNGradientShadowFilter::propertyEditDictionaries() const
     rows.push_back(Support::sliderRow("yOffset", -30, 30, "_YOffset", true));
     rows.push_back(Support::sliderRow("opacity", 0, 5, "_Opacity", false, true));
     rows.push_back(Support::popUpRow("blendMode", "_BlendMode", {{"_BlendMode_Normal", 0}, {"_BlendMode_Multiply", 1}}));
-    auto self = std::const_pointer_cast<MNGradientShadowFilter>(
-        std::static_pointer_cast<const MNGradientShadowFilter>(shared_from_this()));
-    rows.push_back(Support::toolsModeButtonRow(MNGradientSingleObjectToolsModeAdaptor::initWithObjectForGradient(self),
-                                               "_EditGradientButton"));
-    rows.push_back(Support::sliderRow("direction", 0, 359.9f, "_Direction"));
-    rows.push_back(Support::pointRow("gradientRelativeStartPoint", "_StartPoint"));
-    rows.push_back(Support::pointRow("gradientRelativeEndPoint", "_EndPoint"));
-    return rows;
+    return withGradientEditingRows(std::move(rows));
 }
 
 std::optional<platform::Rect>

@@ -115,21 +115,10 @@ void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
     installMissingColors();
 }
 
-std::shared_ptr<MNColorHandleDelegate> Filter::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void Filter::installMissingColors()
 {
-    const auto container = filterObjectsContainer();
-    const auto colors = container ? container->colorsContainer() : nullptr;
     const auto [primary, secondary] = defaultColors();
-    if (!m_primary.handle())
-        m_primary.installNewColor(colors, selfAsHandleDelegate(), primary);
-    if (!m_secondary.handle())
-        m_secondary.installNewColor(colors, selfAsHandleDelegate(), secondary);
+    MNTwoColorHandleFilter::installMissingColors(primary, secondary);
 }
 
 double Filter::scaledDefault(double base, double minimum, double maximum, std::int32_t mode,
@@ -162,17 +151,11 @@ void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared
     installMissingColors();
     const auto [primary, secondary] = defaultColors();
     const auto colorOf = [](const Components& c) { return platform::Color::rgb(c[0], c[1], c[2], c[3]); };
-    m_primary.setColor(colorOf(primary));
-    m_secondary.setColor(colorOf(secondary));
+    firstColor().setColor(colorOf(primary));
+    secondColor().setColor(colorOf(secondary));
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
-
-void Filter::markUsersDirty() const
-{
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
 
 void Filter::setNumber(const char* key, double Values::*field, double value)
 {
@@ -240,37 +223,12 @@ void Filter::setInvertClipToInnerPlanesToOuterPath(bool invert)
 
 void Filter::setPrimaryColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_primary.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_primary.handle()](Filter& f) { f.setPrimaryColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "primaryColorHandle");
-        m_primary.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
+    replaceColorHandle(firstColor(), handle, "primaryColorHandle", &Filter::setPrimaryColorHandle);
 }
 
 void Filter::setSecondaryColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_secondary.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_secondary.handle()](Filter& f) { f.setSecondaryColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "secondaryColorHandle");
-        m_secondary.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
-}
-
-void Filter::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle)
-{
-    if (handle == m_primary.handle())
-        m_primary.refresh();
-    if (handle == m_secondary.handle())
-        m_secondary.refresh();
-    markUsersDirty();
+    replaceColorHandle(secondColor(), handle, "secondaryColorHandle", &Filter::setSecondaryColorHandle);
 }
 
 // --- Member hooks ----------------------------------------------------------------------------------
@@ -316,9 +274,9 @@ Filter::Pass Filter::passForEffectsScaling(float effectsScaling) const
     Pass pass;
     pass.values = usableValues(*values());
     pass.effectsScaling = float(within(double(effectsScaling), 0, kMaximumEffectsScaling));
-    if (auto c = m_primary.components())
+    if (auto c = firstColor().components())
         pass.primary = *c;
-    if (auto c = m_secondary.components())
+    if (auto c = secondColor().components())
         pass.secondary = *c;
     pass.u = HVGeometryHelper::rotatePointWithCenterPointWithDegrees(Point(1, 0), Point(0, 0), pass.values.angle);
     pass.v = HVGeometryHelper::rotatePointWithCenterPointWithDegrees(Point(0, 1), Point(0, 0), pass.values.angle);
@@ -492,31 +450,6 @@ void Filter::approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMa
     newFilterRect = rectForPathPlanesForRectOfSourcePlanes(currentFilterRect, passForEffectsScaling(object.effectsScaling()));
 }
 
-void Filter::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseInnerPathDecorationPathGeneratorFilter::didMoveToObjectsContainer(container);
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    m_primary.moveToColorsContainer(colors);
-    m_secondary.moveToColorsContainer(colors);
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> Filter::collectAllUsedColorHandles() const
-{
-    std::vector<std::shared_ptr<MNColorHandle>> handles;
-    if (m_primary.handle())
-        handles.push_back(m_primary.handle());
-    if (m_secondary.handle())
-        handles.push_back(m_secondary.handle());
-    return handles;
-}
-
-void Filter::postProcessAfterLoadingFromFile()
-{
-    MNBaseInnerPathDecorationPathGeneratorFilter::postProcessAfterLoadingFromFile();
-    m_primary.refresh();
-    m_secondary.refresh();
-}
-
 // --- Archive, copy, teardown -----------------------------------------------------------------------
 
 std::shared_ptr<platform::Object> Filter::copy() const
@@ -527,8 +460,7 @@ std::shared_ptr<platform::Object> Filter::copy() const
     Values v = *values();
     made->adoptSeeds(v);
     made->storeValues([&](Values& p) { p = v; });
-    made->m_primary.copyFrom(m_primary, made->selfAsHandleDelegate());
-    made->m_secondary.copyFrom(m_secondary, made->selfAsHandleDelegate());
+    made->copyColorsFrom(*this);
     return made;
 }
 
@@ -540,10 +472,10 @@ void Filter::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeDouble(v->distanceBetweenPoints, "distanceBetweenPoints");
     coder.encodeDouble(v->smearLength, "smearLength");
     coder.encodeDouble(v->smearSize, "smearSize");
-    if (m_primary.handle())
-        m_primary.encode(coder, "primaryColor");
-    if (m_secondary.handle())
-        m_secondary.encode(coder, "secondaryColor");
+    if (firstColor().handle())
+        firstColor().encode(coder, "primaryColor");
+    if (secondColor().handle())
+        secondColor().encode(coder, "secondaryColor");
     coder.encodeBool(v->clipInnerPlanesToOuterPath, "clipInnerPlanesToOuterPath");
     coder.encodeBool(v->invertClipToInnerPlanesToOuterPath, "invertClipToInnerPlanesToOuterPath");
     encodeMemberValues(coder, *v);
@@ -559,18 +491,11 @@ void Filter::initWithCoder(platform::KeyedUnarchiver& coder)
     read.smearSize = coder.decodeDouble("smearSize");
     read.clipInnerPlanesToOuterPath = coder.decodeBool("clipInnerPlanesToOuterPath");
     read.invertClipToInnerPlanesToOuterPath = coder.decodeBool("invertClipToInnerPlanesToOuterPath");
-    m_primary.decode(coder, "primaryColor", selfAsHandleDelegate());
-    m_secondary.decode(coder, "secondaryColor", selfAsHandleDelegate());
+    firstColor().decode(coder, "primaryColor", selfAsHandleDelegate());
+    secondColor().decode(coder, "secondaryColor", selfAsHandleDelegate());
     decodeMemberValues(coder, read);
     adoptSeeds(read);
     // A damaged or crafted file's numbers are held to the editors' ranges from the start.
     read = usableValues(read);
     storeValues([&](Values& p) { p = read; });
-}
-
-void Filter::teardown()
-{
-    m_primary.teardown();
-    m_secondary.teardown();
-    MNBaseInnerPathDecorationPathGeneratorFilter::teardown();
 }

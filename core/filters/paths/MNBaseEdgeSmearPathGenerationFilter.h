@@ -17,8 +17,8 @@
 
 #include "core/filters/MNFilterColorSlot.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/MNTwoColorHandleFilter.h"
 #include "core/filters/paths/MNBaseInnerPathDecorationPathGeneratorFilter.h"
-#include "core/paint/MNColorHandleDelegate.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Path.h"
@@ -48,8 +48,8 @@ struct MNEdgeSmearValues {
     std::int64_t shapeRandomnessSeed = 0;
 };
 
-class MNBaseEdgeSmearPathGenerationFilter : public MNBaseInnerPathDecorationPathGeneratorFilter,
-                                            public MNColorHandleDelegate
+class MNBaseEdgeSmearPathGenerationFilter
+    : public MNTwoColorHandleFilter<MNBaseEdgeSmearPathGenerationFilter, MNBaseInnerPathDecorationPathGeneratorFilter>
 {
 public:
     using Values = MNEdgeSmearValues;
@@ -91,11 +91,10 @@ public:
     bool clipInnerPlanesToOuterPath() const { return values()->clipInnerPlanesToOuterPath; }
     void setClipInnerPlanesToOuterPath(bool clip);
     void setInvertClipToInnerPlanesToOuterPath(bool invert);
-    const std::shared_ptr<MNColorHandle>& primaryColorHandle() const { return m_primary.handle(); }
+    const std::shared_ptr<MNColorHandle>& primaryColorHandle() const { return firstColor().handle(); }
     void setPrimaryColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    const std::shared_ptr<MNColorHandle>& secondaryColorHandle() const { return m_secondary.handle(); }
+    const std::shared_ptr<MNColorHandle>& secondaryColorHandle() const { return secondColor().handle(); }
     void setSecondaryColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
 
     // --- Member hooks
     // Number of buckets for the numbers (within 1 ... kMaximumBuckets).
@@ -161,14 +160,10 @@ public:
     void approximateFilterRectWithMaskRectAndCurrentFilterRectAndReturnNewMaskRectAndReturnNewFilterRectForObject(
         const platform::Rect& maskRect, const platform::Rect& currentFilterRect, platform::Rect& newMaskRect,
         platform::Rect& newFilterRect, const MNBaseObject& object) const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    void teardown() override;
 
 protected:
     std::shared_ptr<const Values> values() const { return m_values.current(); }
@@ -204,11 +199,7 @@ protected:
 
 private:
     void applyDefaultsForObject(const MNBaseObject* object);
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
     void installMissingColors();
-    void markUsersDirty() const;
 
     MNFilterParameterSnapshot<Values> m_values;
-    MNFilterColorSlot m_primary;
-    MNFilterColorSlot m_secondary;
 };

@@ -270,13 +270,19 @@ void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
             v.distanceOnPathRandomnessFactor = defaultDistanceOnPathRandomnessFactor();
         });
         giveEverySeedASequence();
+        storeMemberDefaultsForObject(nullptr);
     }
+}
+
+double Filter::sizedDefault(double base, double minimum, double maximum, const MNBaseObject* object)
+{
+    return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
+        base, minimum, maximum, 0, 200, object);
 }
 
 double Filter::defaultDistanceOnPathInObject(const MNBaseObject* object) const
 {
-    return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-        15, minimumDistanceOnPath(), 100, 0, 200, object);
+    return sizedDefault(15, minimumDistanceOnPath(), 100, object);
 }
 
 void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -292,6 +298,7 @@ void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared
     });
     setDistanceRandomizeSeed(HVRandomHelper::newRandomNumberSequenceSeed());
     giveEverySeedASequence();
+    storeMemberDefaultsForObject(object.get());
 }
 
 std::shared_ptr<platform::Object> Filter::copy() const

@@ -258,8 +258,23 @@ public:
             }
         }
     }
+    // Registers a member class under `name`, archivable, with the table's numbers as properties.
+    template <class T>
+    static const platform::ClassInfo& registerMemberClass(const char* name, const platform::ClassInfo& superclass,
+                                                          std::span<const Parameter> table)
+    {
+        platform::ClassBuilder<T> builder(name, superclass);
+        builder.supportsSecureCoding();
+        addParameterProperties(builder, table);
+        return builder.registerClass();
+    }
 
 protected:
+    // A member's own numbers for a new filter (the object: none for the unsized defaults), stored
+    // after the shared ones; a copy or a decoded filter keeps what it carries.
+    virtual void storeMemberDefaultsForObject(const MNBaseObject* object) {}
+    // A default suited to the object's size: `base` for an object of 200, within the range.
+    static double sizedDefault(double base, double minimum, double maximum, const MNBaseObject* object);
     // Stores without undo or report (a new filter's defaults).
     template <class Edit>
     void storeValues(Edit&& edit)

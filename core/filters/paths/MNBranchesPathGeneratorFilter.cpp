@@ -51,13 +51,8 @@ double randomShare(double factor, std::int64_t seed, std::int64_t index)
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNBranchesPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationPathGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, kParameters);
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info = registerMemberClass<Filter>(
+        "MNBranchesPathGeneratorFilter", MNBaseOuterPathDecorationPathGeneratorFilter::classInfo(), kParameters);
     return info;
 }
 
@@ -68,27 +63,10 @@ std::span<const Filter::Parameter> Filter::memberParameters() const
     return kParameters;
 }
 
-void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
+void Filter::storeMemberDefaultsForObject(const MNBaseObject* object)
 {
-    MNBaseOuterPathDecorationPathGeneratorFilter::initForCopyOrDecoder(forCopyOrDecoder);
-    if (!forCopyOrDecoder)
-        storeDefaultsForObject(nullptr);
-}
-
-void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
-{
-    MNBaseOuterPathDecorationPathGeneratorFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
-    storeDefaultsForObject(object.get());
-}
-
-void Filter::storeDefaultsForObject(const MNBaseObject* object)
-{
-    const auto sized = [object](double base, double minimum, double maximum) {
-        return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-            base, minimum, maximum, 0, 200, object);
-    };
-    const double length = sized(75, 10, 150);
-    const double width = sized(5, 1, 30);
+    const double length = sizedDefault(75, 10, 150, object);
+    const double width = sizedDefault(5, 1, 30, object);
     storeValues([&](Values& v) {
         v.branchLength = length;
         v.branchLengthRandomnessFactor = 0.4;
@@ -101,8 +79,7 @@ void Filter::storeDefaultsForObject(const MNBaseObject* object)
 
 double Filter::defaultDistanceOnPathInObject(const MNBaseObject* object) const
 {
-    return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-        20, minimumDistanceOnPath(), 100, 0, 200, object);
+    return sizedDefault(20, minimumDistanceOnPath(), 100, object);
 }
 
 void Filter::

@@ -12,7 +12,6 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     std::string displayNameKey() const override { return "_BranchesPathGeneratorFilter"; }
 
     double branchLength() const { return numberParameter("branchLength"); }
@@ -43,7 +42,6 @@ public:
     }
     double defaultDistanceOnPathInObject(const MNBaseObject* object) const override;
     double defaultDistanceOnPathRandomnessFactor() const override { return 0.4; }
-    void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
 
     void
     addPathDecorationToPathRefWithPointAndPreviousPointIndexAndNextPointIndexAndLengthFromPreviousPointAndLengthFromPreviousPointToNextPointWithUpVectorWithPathIteratorRunDecorationCountOfPathPlanesOfObjectRepresentationWithBoundsOfAllPlanesToAlternate(
@@ -51,6 +49,6 @@ public:
         double lengthFromPreviousPoint, double lengthFromPreviousPointToNextPoint, platform::Point up, const Run& run,
         std::int64_t count, const DecorationPass& pass) const override;
 
-private:
-    void storeDefaultsForObject(const MNBaseObject* object);
+protected:
+    void storeMemberDefaultsForObject(const MNBaseObject* object) override;
 };

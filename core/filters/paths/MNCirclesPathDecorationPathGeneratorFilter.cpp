@@ -23,13 +23,8 @@ constexpr MNBaseOuterPathDecorationPathGeneratorFilter::Parameter kParameters[] 
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNCirclesPathDecorationPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationInnerSubstractBorderGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, std::span(kParameters).subspan(1));
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info =
+        registerMemberClass<Filter>("MNCirclesPathDecorationPathGeneratorFilter", MNBaseOuterPathDecorationInnerSubstractBorderGeneratorFilter::classInfo(), std::span(kParameters).subspan(1));
     return info;
 }
 

@@ -152,25 +152,14 @@ void ColorMesh::initForCopyOrDecoder(bool forCopyOrDecoder)
     installMissingColors();
 }
 
-std::shared_ptr<MNColorHandleDelegate> ColorMesh::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void ColorMesh::installMissingColors()
 {
-    const auto container = filterObjectsContainer();
-    const auto colors = container ? container->colorsContainer() : nullptr;
+    const auto [installedMesh, installedContour] = MNTwoColorHandleFilter::installMissingColors(kMeshColor, kContourColor);
     // A new colour comes with its variation.
-    if (!m_meshColor.handle()) {
-        m_meshColor.installNewColor(colors, selfAsHandleDelegate(), kMeshColor);
+    if (installedMesh)
         m_values.edit([](Values& v) { v.meshColorVariation = 0.3; });
-    }
-    if (!m_contourColor.handle()) {
-        m_contourColor.installNewColor(colors, selfAsHandleDelegate(), kContourColor);
+    if (installedContour)
         m_values.edit([](Values& v) { v.contourColorVariation = 0; });
-    }
 }
 
 void ColorMesh::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -194,12 +183,6 @@ void ColorMesh::assignDefaultValuesForNewlyCreatedFilterForObject(const std::sha
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
-
-void ColorMesh::markUsersDirty() const
-{
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
 
 void ColorMesh::setNumber(const char* key, double Values::*field, double value)
 {
@@ -260,37 +243,12 @@ void ColorMesh::setColorVariationSizeRandomnessSeed(std::int64_t seed)
 
 void ColorMesh::setMeshColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_meshColor.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_meshColor.handle()](ColorMesh& f) { f.setMeshColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "meshColorHandle");
-        m_meshColor.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
+    replaceColorHandle(firstColor(), handle, "meshColorHandle", &ColorMesh::setMeshColorHandle);
 }
 
 void ColorMesh::setContourColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_contourColor.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_contourColor.handle()](ColorMesh& f) { f.setContourColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "contourColorHandle");
-        m_contourColor.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
-}
-
-void ColorMesh::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle)
-{
-    if (handle == m_meshColor.handle())
-        m_meshColor.refresh();
-    if (handle == m_contourColor.handle())
-        m_contourColor.refresh();
-    markUsersDirty();
+    replaceColorHandle(secondColor(), handle, "contourColorHandle", &ColorMesh::setContourColorHandle);
 }
 
 ColorMesh::Values ColorMesh::usableValues(const Values& stored) const
@@ -374,8 +332,8 @@ MNBasePathModifyingFilter::PlaneList ColorMesh::
     if (!representation)
         return {};
     const Values v = usableValues(*values());
-    const auto meshColor = m_meshColor.components();
-    const auto contourColor = m_contourColor.components();
+    const auto meshColor = firstColor().components();
+    const auto contourColor = secondColor().components();
     if (!meshColor || !contourColor)
         return {};
     const double es = within(double(MNFilterParameterSupport::effectsScalingOf(representation->object().get())), 0,
@@ -473,31 +431,6 @@ platform::ValueArray ColorMesh::propertyEditDictionaries() const
     return rows;
 }
 
-void ColorMesh::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseInnerPathDecorationPathGeneratorFilter::didMoveToObjectsContainer(container);
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    m_meshColor.moveToColorsContainer(colors);
-    m_contourColor.moveToColorsContainer(colors);
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> ColorMesh::collectAllUsedColorHandles() const
-{
-    std::vector<std::shared_ptr<MNColorHandle>> handles;
-    if (m_meshColor.handle())
-        handles.push_back(m_meshColor.handle());
-    if (m_contourColor.handle())
-        handles.push_back(m_contourColor.handle());
-    return handles;
-}
-
-void ColorMesh::postProcessAfterLoadingFromFile()
-{
-    MNBaseInnerPathDecorationPathGeneratorFilter::postProcessAfterLoadingFromFile();
-    m_meshColor.refresh();
-    m_contourColor.refresh();
-}
-
 // --- Archive, copy, teardown -----------------------------------------------------------------------
 
 std::shared_ptr<platform::Object> ColorMesh::copy() const
@@ -510,8 +443,7 @@ std::shared_ptr<platform::Object> ColorMesh::copy() const
         p = v;
         p.colorVariationSizeRandomnessSeed = newSeed(v.colorVariationSizeRandomnessSeed);
     });
-    made->m_meshColor.copyFrom(m_meshColor, made->selfAsHandleDelegate());
-    made->m_contourColor.copyFrom(m_contourColor, made->selfAsHandleDelegate());
+    made->copyColorsFrom(*this);
     return made;
 }
 
@@ -522,11 +454,11 @@ void ColorMesh::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeDouble(v->meshLineWidth, "meshLineWidth");
     coder.encodeDouble(v->contourLineWidth, "contourLineWidth");
     coder.encodeDouble(v->precision, "precision");
-    if (m_meshColor.handle())
-        m_meshColor.encode(coder, "meshColor");
+    if (firstColor().handle())
+        firstColor().encode(coder, "meshColor");
     coder.encodeDouble(v->meshColorVariation, "meshColorVariation");
-    if (m_contourColor.handle())
-        m_contourColor.encode(coder, "contourColor");
+    if (secondColor().handle())
+        secondColor().encode(coder, "contourColor");
     coder.encodeDouble(v->contourColorVariation, "contourColorVariation");
     coder.encodeBool(v->limitLength, "limitLength");
     coder.encodeDouble(v->lengthLimitation, "lengthLimitation");
@@ -545,16 +477,9 @@ void ColorMesh::initWithCoder(platform::KeyedUnarchiver& coder)
     read.limitLength = coder.decodeBool("limitLength");
     read.lengthLimitation = coder.decodeDouble("lengthLimitation");
     read.colorVariationSizeRandomnessSeed = newSeed(coder.decodeInt64("colorVariationSizeRandomnessSeed"));
-    m_meshColor.decode(coder, "meshColor", selfAsHandleDelegate());
-    m_contourColor.decode(coder, "contourColor", selfAsHandleDelegate());
+    firstColor().decode(coder, "meshColor", selfAsHandleDelegate());
+    secondColor().decode(coder, "contourColor", selfAsHandleDelegate());
     // A damaged or crafted file's numbers are held to the editors' ranges from the start.
     read = usableValues(read);
     m_values.edit([&](Values& p) { p = read; });
-}
-
-void ColorMesh::teardown()
-{
-    m_meshColor.teardown();
-    m_contourColor.teardown();
-    MNBaseInnerPathDecorationPathGeneratorFilter::teardown();
 }

@@ -16,8 +16,8 @@
 
 #include "core/filters/MNFilterColorSlot.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/MNTwoColorHandleFilter.h"
 #include "core/filters/paths/MNBaseInnerPathDecorationPathGeneratorFilter.h"
-#include "core/paint/MNColorHandleDelegate.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Path.h"
@@ -37,8 +37,8 @@ struct MNColorMeshValues {
     std::int64_t colorVariationSizeRandomnessSeed = 0;
 };
 
-class MNColorMeshPathGeneratorFilter : public MNBaseInnerPathDecorationPathGeneratorFilter,
-                                       public MNColorHandleDelegate
+class MNColorMeshPathGeneratorFilter
+    : public MNTwoColorHandleFilter<MNColorMeshPathGeneratorFilter, MNBaseInnerPathDecorationPathGeneratorFilter>
 {
 public:
     using Values = MNColorMeshValues;
@@ -82,11 +82,10 @@ public:
     void setLengthLimitation(double length);
     std::int64_t colorVariationSizeRandomnessSeed() const { return values()->colorVariationSizeRandomnessSeed; }
     void setColorVariationSizeRandomnessSeed(std::int64_t seed);
-    const std::shared_ptr<MNColorHandle>& meshColorHandle() const { return m_meshColor.handle(); }
+    const std::shared_ptr<MNColorHandle>& meshColorHandle() const { return firstColor().handle(); }
     void setMeshColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    const std::shared_ptr<MNColorHandle>& contourColorHandle() const { return m_contourColor.handle(); }
+    const std::shared_ptr<MNColorHandle>& contourColorHandle() const { return secondColor().handle(); }
     void setContourColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
 
     // The numbers as a pass uses them (each within its editor's range; not a number reads the
     // range's low end).
@@ -117,23 +116,15 @@ public:
     }
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     platform::ValueArray propertyEditDictionaries() const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    void teardown() override;
 
 private:
     std::shared_ptr<const Values> values() const { return m_values.current(); }
     void setNumber(const char* key, double Values::*field, double value);
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
     void installMissingColors();
-    void markUsersDirty() const;
 
     MNFilterParameterSnapshot<Values> m_values;
-    MNFilterColorSlot m_meshColor;
-    MNFilterColorSlot m_contourColor;
 };

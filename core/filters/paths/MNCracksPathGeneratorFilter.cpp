@@ -35,13 +35,8 @@ constexpr MNBaseOuterPathDecorationPathGeneratorFilter::Parameter kParameters[] 
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNCracksPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationPathGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, kParameters);
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info = registerMemberClass<Filter>(
+        "MNCracksPathGeneratorFilter", MNBaseOuterPathDecorationPathGeneratorFilter::classInfo(), kParameters);
     return info;
 }
 
@@ -52,27 +47,10 @@ std::span<const Filter::Parameter> Filter::memberParameters() const
     return kParameters;
 }
 
-void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
+void Filter::storeMemberDefaultsForObject(const MNBaseObject* object)
 {
-    MNBaseOuterPathDecorationPathGeneratorFilter::initForCopyOrDecoder(forCopyOrDecoder);
-    if (!forCopyOrDecoder)
-        storeDefaultsForObject(nullptr);
-}
-
-void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
-{
-    MNBaseOuterPathDecorationPathGeneratorFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
-    storeDefaultsForObject(object.get());
-}
-
-void Filter::storeDefaultsForObject(const MNBaseObject* object)
-{
-    const auto sized = [object](double base, double minimum, double maximum) {
-        return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-            base, minimum, maximum, 0, 200, object);
-    };
-    const double length = sized(70, 1, 150);
-    const double width = sized(2, 0.5, 30);
+    const double length = sizedDefault(70, 1, 150, object);
+    const double width = sizedDefault(2, 0.5, 30, object);
     storeValues([&](Values& v) {
         v.crackLength = length;
         v.crackLengthRandomness = 0.5;

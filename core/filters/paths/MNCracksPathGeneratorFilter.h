@@ -11,7 +11,6 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     std::string displayNameKey() const override { return "_CracksPathGeneratorFilter"; }
 
     double crackLength() const { return numberParameter("crackLength"); }
@@ -33,7 +32,6 @@ public:
     std::span<const Parameter> memberParameters() const override;
     std::int32_t combineModeForDecoration() const override { return 2; }
     std::int32_t defaultPathTraverseMode() const override { return 2; }
-    void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
 
     void
     addPathDecorationToPathRefWithPointAndPreviousPointIndexAndNextPointIndexAndLengthFromPreviousPointAndLengthFromPreviousPointToNextPointWithUpVectorWithPathIteratorRunDecorationCountOfPathPlanesOfObjectRepresentationWithBoundsOfAllPlanesToAlternate(
@@ -41,6 +39,6 @@ public:
         double lengthFromPreviousPoint, double lengthFromPreviousPointToNextPoint, platform::Point up, const Run& run,
         std::int64_t count, const DecorationPass& pass) const override;
 
-private:
-    void storeDefaultsForObject(const MNBaseObject* object);
+protected:
+    void storeMemberDefaultsForObject(const MNBaseObject* object) override;
 };

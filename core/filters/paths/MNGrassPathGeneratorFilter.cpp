@@ -34,13 +34,8 @@ constexpr MNBaseOuterPathDecorationPathGeneratorFilter::Parameter kParameters[] 
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNGrassPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationPathGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, kParameters);
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info = registerMemberClass<Filter>(
+        "MNGrassPathGeneratorFilter", MNBaseOuterPathDecorationPathGeneratorFilter::classInfo(), kParameters);
     return info;
 }
 
@@ -51,27 +46,10 @@ std::span<const Filter::Parameter> Filter::memberParameters() const
     return kParameters;
 }
 
-void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
+void Filter::storeMemberDefaultsForObject(const MNBaseObject* object)
 {
-    MNBaseOuterPathDecorationPathGeneratorFilter::initForCopyOrDecoder(forCopyOrDecoder);
-    if (!forCopyOrDecoder)
-        storeDefaultsForObject(nullptr);
-}
-
-void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
-{
-    MNBaseOuterPathDecorationPathGeneratorFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
-    storeDefaultsForObject(object.get());
-}
-
-void Filter::storeDefaultsForObject(const MNBaseObject* object)
-{
-    const auto sized = [object](double base, double minimum, double maximum) {
-        return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-            base, minimum, maximum, 0, 200, object);
-    };
-    const double length = sized(30, 1, 50);
-    const double width = sized(4, 0.5, 30);
+    const double length = sizedDefault(30, 1, 50, object);
+    const double width = sizedDefault(4, 0.5, 30, object);
     storeValues([&](Values& v) {
         v.grassLength = length;
         v.grassWidth = width;
@@ -84,8 +62,7 @@ void Filter::storeDefaultsForObject(const MNBaseObject* object)
 
 double Filter::defaultDistanceOnPathInObject(const MNBaseObject* object) const
 {
-    return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-        6, minimumDistanceOnPath(), 100, 0, 200, object);
+    return sizedDefault(6, minimumDistanceOnPath(), 100, object);
 }
 
 void Filter::

@@ -11,7 +11,6 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     std::string displayNameKey() const override { return "_GrassPathGeneratorFilter"; }
 
     double grassLength() const { return numberParameter("grassLength"); }
@@ -35,7 +34,6 @@ public:
         return values.grassLength * scaling;
     }
     double defaultDistanceOnPathInObject(const MNBaseObject* object) const override;
-    void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
 
     void
     addPathDecorationToPathRefWithPointAndPreviousPointIndexAndNextPointIndexAndLengthFromPreviousPointAndLengthFromPreviousPointToNextPointWithUpVectorWithPathIteratorRunDecorationCountOfPathPlanesOfObjectRepresentationWithBoundsOfAllPlanesToAlternate(
@@ -43,6 +41,6 @@ public:
         double lengthFromPreviousPoint, double lengthFromPreviousPointToNextPoint, platform::Point up, const Run& run,
         std::int64_t count, const DecorationPass& pass) const override;
 
-private:
-    void storeDefaultsForObject(const MNBaseObject* object);
+protected:
+    void storeMemberDefaultsForObject(const MNBaseObject* object) override;
 };

@@ -126,20 +126,9 @@ void Packing::initForCopyOrDecoder(bool forCopyOrDecoder)
     installMissingColors();
 }
 
-std::shared_ptr<MNColorHandleDelegate> Packing::selfAsHandleDelegate()
-{
-    auto self = weak_from_this().lock();
-    return self ? std::dynamic_pointer_cast<MNColorHandleDelegate>(std::static_pointer_cast<MNBaseFilter>(self)) : nullptr;
-}
-
 void Packing::installMissingColors()
 {
-    const auto container = filterObjectsContainer();
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    if (!m_primary.handle())
-        m_primary.installNewColor(colors, selfAsHandleDelegate(), kPrimary);
-    if (!m_secondary.handle())
-        m_secondary.installNewColor(colors, selfAsHandleDelegate(), kSecondary);
+    MNTwoColorHandleFilter::installMissingColors(kPrimary, kSecondary);
 }
 
 void Packing::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
@@ -150,12 +139,6 @@ void Packing::assignDefaultValuesForNewlyCreatedFilterForObject(const std::share
 }
 
 // --- Parameters ------------------------------------------------------------------------------------
-
-void Packing::markUsersDirty() const
-{
-    if (auto collection = filterCollection())
-        collection->filterWantsObjectsMarkedAsDirty();
-}
 
 void Packing::setNumber(const char* key, double Values::*field, double value)
 {
@@ -182,37 +165,12 @@ void Packing::setNormalizedSizeRandomSeed(std::int64_t seed)
 
 void Packing::setPrimaryColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_primary.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_primary.handle()](Packing& f) { f.setPrimaryColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "primaryColorHandle");
-        m_primary.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
+    replaceColorHandle(firstColor(), handle, "primaryColorHandle", &Packing::setPrimaryColorHandle);
 }
 
 void Packing::setSecondaryColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (handle == m_secondary.handle())
-        return;
-    if (auto undo = undoManager())
-        undo->registerUndo(*this, [old = m_secondary.handle()](Packing& f) { f.setSecondaryColorHandle(old); });
-    {
-        platform::ChangeAnnouncement announce(this, "secondaryColorHandle");
-        m_secondary.replaceHandle(handle, selfAsHandleDelegate());
-    }
-    markUsersDirty();
-}
-
-void Packing::colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle)
-{
-    if (handle == m_primary.handle())
-        m_primary.refresh();
-    if (handle == m_secondary.handle())
-        m_secondary.refresh();
-    markUsersDirty();
+    replaceColorHandle(secondColor(), handle, "secondaryColorHandle", &Packing::setSecondaryColorHandle);
 }
 
 // --- Packing ---------------------------------------------------------------------------------------
@@ -295,8 +253,8 @@ MNBasePathModifyingFilter::PlaneList Packing::
 {
     if (!representation)
         return {};
-    const auto primary = m_primary.components();
-    const auto secondary = m_secondary.components();
+    const auto primary = firstColor().components();
+    const auto secondary = secondColor().components();
     if (!primary || !secondary)
         return {};
     const Values v = usableValues(*values());
@@ -361,31 +319,6 @@ platform::ValueArray Packing::propertyEditDictionaries() const
     return rows;
 }
 
-void Packing::didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container)
-{
-    MNBaseInnerGeometryPathGenerationFilter::didMoveToObjectsContainer(container);
-    const auto colors = container ? container->colorsContainer() : nullptr;
-    m_primary.moveToColorsContainer(colors);
-    m_secondary.moveToColorsContainer(colors);
-}
-
-std::vector<std::shared_ptr<MNColorHandle>> Packing::collectAllUsedColorHandles() const
-{
-    std::vector<std::shared_ptr<MNColorHandle>> handles;
-    if (m_primary.handle())
-        handles.push_back(m_primary.handle());
-    if (m_secondary.handle())
-        handles.push_back(m_secondary.handle());
-    return handles;
-}
-
-void Packing::postProcessAfterLoadingFromFile()
-{
-    MNBaseInnerGeometryPathGenerationFilter::postProcessAfterLoadingFromFile();
-    m_primary.refresh();
-    m_secondary.refresh();
-}
-
 // --- Archive, copy, teardown -----------------------------------------------------------------------
 
 std::shared_ptr<platform::Object> Packing::copy() const
@@ -393,8 +326,7 @@ std::shared_ptr<platform::Object> Packing::copy() const
     auto made = std::static_pointer_cast<Packing>(MNBaseInnerGeometryPathGenerationFilter::copy());
     if (!made)
         return nullptr;
-    made->m_primary.copyFrom(m_primary, made->selfAsHandleDelegate());
-    made->m_secondary.copyFrom(m_secondary, made->selfAsHandleDelegate());
+    made->copyColorsFrom(*this);
     Values v = *values();
     adoptSeeds(v);
     made->storeValues([&](Values& p) { p = v; });
@@ -405,10 +337,10 @@ void Packing::encodeWithCoder(platform::KeyedArchiver& coder) const
 {
     MNBaseInnerGeometryPathGenerationFilter::encodeWithCoder(coder);
     const auto v = values();
-    if (m_primary.handle())
-        m_primary.encode(coder, "primaryColor");
-    if (m_secondary.handle())
-        m_secondary.encode(coder, "secondaryColor");
+    if (firstColor().handle())
+        firstColor().encode(coder, "primaryColor");
+    if (secondColor().handle())
+        secondColor().encode(coder, "secondaryColor");
     coder.encodeInt64(v->normalizedPositionsRandomSeed, "normalizedPositionsRandomSeed");
     coder.encodeInt64(v->normalizedSizeRandomSeed, "normalizedSizeRandomSeed");
     encodeMemberValues(coder, *v);
@@ -417,8 +349,8 @@ void Packing::encodeWithCoder(platform::KeyedArchiver& coder) const
 void Packing::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNBaseInnerGeometryPathGenerationFilter::initWithCoder(coder);
-    m_primary.decode(coder, "primaryColor", selfAsHandleDelegate());
-    m_secondary.decode(coder, "secondaryColor", selfAsHandleDelegate());
+    firstColor().decode(coder, "primaryColor", selfAsHandleDelegate());
+    secondColor().decode(coder, "secondaryColor", selfAsHandleDelegate());
     Values read;
     read.normalizedPositionsRandomSeed = coder.decodeInt64("normalizedPositionsRandomSeed");
     read.normalizedSizeRandomSeed = coder.decodeInt64("normalizedSizeRandomSeed");
@@ -427,11 +359,4 @@ void Packing::initWithCoder(platform::KeyedUnarchiver& coder)
     // A damaged or crafted file's numbers are held to the editors' ranges from the start.
     read = usableValues(read);
     storeValues([&](Values& p) { p = read; });
-}
-
-void Packing::teardown()
-{
-    m_primary.teardown();
-    m_secondary.teardown();
-    MNBaseInnerGeometryPathGenerationFilter::teardown();
 }

@@ -15,8 +15,8 @@
 
 #include "core/filters/MNFilterColorSlot.h"
 #include "core/filters/MNFilterParameterSnapshot.h"
+#include "core/filters/MNTwoColorHandleFilter.h"
 #include "core/filters/paths/MNBaseInnerGeometryPathGenerationFilter.h"
-#include "core/paint/MNColorHandleDelegate.h"
 
 #include "platform/graphics/Path.h"
 
@@ -42,8 +42,8 @@ struct MNInnerGeometryRecord {
     double diameter = 0;
 };
 
-class MNInnerRandomGeometryPathGenerationFilter : public MNBaseInnerGeometryPathGenerationFilter,
-                                                  public MNColorHandleDelegate
+class MNInnerRandomGeometryPathGenerationFilter
+    : public MNTwoColorHandleFilter<MNInnerRandomGeometryPathGenerationFilter, MNBaseInnerGeometryPathGenerationFilter>
 {
 public:
     using Values = MNInnerGeometryValues;
@@ -69,11 +69,10 @@ public:
     std::int64_t normalizedSizeRandomSeed() const { return values()->normalizedSizeRandomSeed; }
     void setNormalizedSizeRandomSeed(std::int64_t seed);
     // Undone by swapping the handle; not reported.
-    const std::shared_ptr<MNColorHandle>& primaryColorHandle() const { return m_primary.handle(); }
+    const std::shared_ptr<MNColorHandle>& primaryColorHandle() const { return firstColor().handle(); }
     void setPrimaryColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    const std::shared_ptr<MNColorHandle>& secondaryColorHandle() const { return m_secondary.handle(); }
+    const std::shared_ptr<MNColorHandle>& secondaryColorHandle() const { return secondColor().handle(); }
     void setSecondaryColorHandle(const std::shared_ptr<MNColorHandle>& handle);
-    void colorInColorHandleDidChange(const std::shared_ptr<MNColorHandle>& handle) override;
 
     // --- The member's shape
     virtual std::optional<Record> newGeometryStructWithRandomnessCounter(std::int64_t counter, const Values& values) const
@@ -119,14 +118,10 @@ public:
     // --- Filter answers
     void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
     platform::ValueArray propertyEditDictionaries() const override;
-    void didMoveToObjectsContainer(const std::shared_ptr<MNObjectsContainer>& container) override;
-    std::vector<std::shared_ptr<MNColorHandle>> collectAllUsedColorHandles() const override;
-    void postProcessAfterLoadingFromFile() override;
 
     std::shared_ptr<platform::Object> copy() const override;
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     void initWithCoder(platform::KeyedUnarchiver& coder) override;
-    void teardown() override;
 
 protected:
     std::shared_ptr<const Values> values() const { return m_values.current(); }
@@ -142,11 +137,7 @@ protected:
 
 private:
     static void adoptSeeds(Values& values);
-    std::shared_ptr<MNColorHandleDelegate> selfAsHandleDelegate();
     void installMissingColors();
-    void markUsersDirty() const;
 
     MNFilterParameterSnapshot<Values> m_values;
-    MNFilterColorSlot m_primary;
-    MNFilterColorSlot m_secondary;
 };

@@ -16,6 +16,5 @@ MONDREL_REGISTER_CLASS_AT_LOAD(MNInnerSpikesPathGeneratorFilter)
 
 double MNInnerSpikesPathGeneratorFilter::defaultSpikeLengthForObject(const MNBaseObject* object) const
 {
-    return initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-        8, 1, 50, 0, 200, object);
+    return sizedDefault(8, 1, 50, object);
 }

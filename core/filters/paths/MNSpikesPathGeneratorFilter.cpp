@@ -20,24 +20,12 @@ constexpr MNBaseOuterPathDecorationPathGeneratorFilter::Parameter kParameters[] 
      .maximum = 90},
 };
 
-double sized(double base, double minimum, double maximum, const MNBaseObject* object)
-{
-    return MNBaseFilter::
-        initialScaledValueDependingOnObjectSizeWithBaseValueWithMinimumValueAndMaximumValueAndDimensionModeAndReferenceValueForDimensionForObject(
-            base, minimum, maximum, 0, 200, object);
-}
-
 } // namespace
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNSpikesPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationPathGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, kParameters);
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info = registerMemberClass<Filter>(
+        "MNSpikesPathGeneratorFilter", MNBaseOuterPathDecorationPathGeneratorFilter::classInfo(), kParameters);
     return info;
 }
 
@@ -48,28 +36,15 @@ std::span<const Filter::Parameter> Filter::memberParameters() const
     return kParameters;
 }
 
-void Filter::initForCopyOrDecoder(bool forCopyOrDecoder)
-{
-    MNBaseOuterPathDecorationPathGeneratorFilter::initForCopyOrDecoder(forCopyOrDecoder);
-    if (!forCopyOrDecoder)
-        storeDefaultsForObject(nullptr);
-}
-
-void Filter::assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object)
-{
-    MNBaseOuterPathDecorationPathGeneratorFilter::assignDefaultValuesForNewlyCreatedFilterForObject(object);
-    storeDefaultsForObject(object.get());
-}
-
 double Filter::defaultSpikeLengthForObject(const MNBaseObject* object) const
 {
-    return sized(15, 1, 50, object);
+    return sizedDefault(15, 1, 50, object);
 }
 
-void Filter::storeDefaultsForObject(const MNBaseObject* object)
+void Filter::storeMemberDefaultsForObject(const MNBaseObject* object)
 {
     const double length = defaultSpikeLengthForObject(object);
-    const double width = sized(7.5, 0.5, 50, object);
+    const double width = sizedDefault(7.5, 0.5, 50, object);
     storeValues([&](Values& v) {
         v.spikeLength = length;
         v.spikeWidth = width;

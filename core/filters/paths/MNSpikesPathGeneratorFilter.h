@@ -11,7 +11,6 @@ public:
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
-    void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     std::string displayNameKey() const override { return "_SpikesPathGeneratorFilter"; }
 
     double spikeLength() const { return numberParameter("spikeLength"); }
@@ -29,7 +28,6 @@ public:
     double minimumDistanceOnPath() const override { return 2; }
     double defaultDistanceOnPathRandomnessFactor() const override { return 0; }
     virtual double defaultSpikeLengthForObject(const MNBaseObject* object) const;
-    void assignDefaultValuesForNewlyCreatedFilterForObject(const std::shared_ptr<MNBaseObject>& object) override;
 
     void
     addPathDecorationToPathRefWithPointAndPreviousPointIndexAndNextPointIndexAndLengthFromPreviousPointAndLengthFromPreviousPointToNextPointWithUpVectorWithPathIteratorRunDecorationCountOfPathPlanesOfObjectRepresentationWithBoundsOfAllPlanesToAlternate(
@@ -37,6 +35,6 @@ public:
         double lengthFromPreviousPoint, double lengthFromPreviousPointToNextPoint, platform::Point up, const Run& run,
         std::int64_t count, const DecorationPass& pass) const override;
 
-private:
-    void storeDefaultsForObject(const MNBaseObject* object);
+protected:
+    void storeMemberDefaultsForObject(const MNBaseObject* object) override;
 };

@@ -36,13 +36,8 @@ constexpr MNBaseOuterPathDecorationPathGeneratorFilter::Parameter kParameters[] 
 
 const platform::ClassInfo& Filter::classInfo()
 {
-    static const platform::ClassInfo& info = []() -> const platform::ClassInfo& {
-        platform::ClassBuilder<Filter> builder("MNSplatterPathGeneratorFilter",
-                                               MNBaseOuterPathDecorationPathGeneratorFilter::classInfo());
-        builder.supportsSecureCoding();
-        addParameterProperties(builder, kParameters);
-        return builder.registerClass();
-    }();
+    static const platform::ClassInfo& info =
+        registerMemberClass<Filter>("MNSplatterPathGeneratorFilter", MNBaseOuterPathDecorationPathGeneratorFilter::classInfo(), kParameters);
     return info;
 }
 

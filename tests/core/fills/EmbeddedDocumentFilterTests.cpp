@@ -442,6 +442,8 @@ TEST(EmbeddedDocumentFilters, EverySetterUndoesAndRedoes)
         {fill, "blendMode", platform::Value(std::int32_t(2))},
         {fill, "positionRandomSeed", platform::Value(std::int64_t(5))},
         {fill, "hueRandomSeed", platform::Value(std::int64_t(6))},
+        {fill, "rotationRandomSeed", platform::Value(std::int64_t(7))},
+        {fill, "sizeRandomSeed", platform::Value(std::int64_t(8))},
         {border, "distance", platform::Value(44.0)},
         {border, "distanceRandomness", platform::Value(0.3)},
         {border, "size", platform::Value(12.0)},
@@ -454,6 +456,10 @@ TEST(EmbeddedDocumentFilters, EverySetterUndoesAndRedoes)
         {border, "pathTraverseMode", platform::Value(std::int32_t(0))},
         {border, "blendMode", platform::Value(std::int32_t(27))},
         {border, "distanceRandomSeed", platform::Value(std::int64_t(9))},
+        {border, "sizeRandomness", platform::Value(0.8)},
+        {border, "rotationRandomSeed", platform::Value(std::int64_t(10))},
+        {border, "sizeRandomSeed", platform::Value(std::int64_t(11))},
+        {border, "hueRandomSeed", platform::Value(std::int64_t(12))},
     };
     for (const Change& change : changes) {
         const auto before = change.filter->valueForKey(change.key);

@@ -8,6 +8,8 @@
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilterContextInfo.h"
 #include "core/filters/fills/MNFillWithRadialGradientFilter.h"
+#include "core/filters/fills/MNGradientBorderFilter.h"
+#include "core/filters/MNFilterParameterSupport.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -527,4 +529,71 @@ TEST(RadialGradientFill, SettersUndoAndCopiesKeepEveryValue)
     EXPECT_EQ(read->centerRelativePoint(), platform::Point(0.25, -0.5));
     EXPECT_EQ(read->relativeRadius(), 2.5);
     EXPECT_EQ(read->endCenterRelativeOffset(), platform::Point(0.1, 0.1));
+}
+
+// The gradient fills and the gradient border end their inspector alike: the button that opens
+// the gradient editor on the canvas for this very filter, then a slider and the two points,
+// each with its own key, range and label.
+TEST(GradientFillRows, EveryGradientPainterEndsWithTheEditorButtonASliderAndTwoPoints)
+{
+    namespace Keys = MNPropertyDescriptionKeys;
+    struct Row {
+        const char* key;
+        const char* editor;
+        float minimum;
+        float maximum;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<MNBaseFilter> filter;
+        std::vector<Row> rows;
+    };
+    const std::vector<Row> linearRows = {
+        {"direction", MNPropertyEditorClassNames::kSliderValueEditor, 0, 359.9f, "_Direction"},
+        {"gradientRelativeStartPoint", MNPropertyEditorClassNames::kPointValueEditor, 0, 0, "_StartPoint"},
+        {"gradientRelativeEndPoint", MNPropertyEditorClassNames::kPointValueEditor, 0, 0, "_EndPoint"},
+    };
+    const Case cases[] = {
+        {"linear fill", MNBaseFilter::createNewFilter<MNFillWithGradientFilter>(), linearRows},
+        {"border", MNBaseFilter::createNewFilter<MNGradientBorderFilter>(), linearRows},
+        {"radial fill",
+         MNBaseFilter::createNewFilter<MNFillWithRadialGradientFilter>(),
+         {{"relativeRadius", MNPropertyEditorClassNames::kSliderValueEditor, 0, 5, "_Radius"},
+          {"centerRelativePoint", MNPropertyEditorClassNames::kPointValueEditor, 0, 0, "_StartPoint"},
+          {"endCenterRelativeOffset", MNPropertyEditorClassNames::kPointValueEditor, 0, 0, "_EndPoint"}}},
+    };
+    const auto text = [](const platform::ValueDictionary& d, const std::string& key) {
+        const auto found = d.find(key);
+        return found == d.end() ? std::string("(none)") : found->second.stringValue();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = c.filter->propertyEditDictionaries();
+        ASSERT_GE(rows.size(), 4u);
+        const auto& button = *rows[rows.size() - 4].asDictionary();
+        EXPECT_EQ(text(button, Keys::kPropertyEditorClassName),
+                  MNPropertyEditorClassNames::kEnterSingleObjectsToolsModeValueEditor);
+        EXPECT_EQ(text(button, Keys::kTitle), MNFilterParameterSupport::localized("_EditGradientButton"));
+        EXPECT_EQ(button.size(), 3u) << "no spacing before the button";
+        const auto adaptor = button.at(Keys::kObjectForToolsMode).objectAs<MNGradientSingleObjectToolsModeAdaptor>();
+        ASSERT_TRUE(adaptor);
+        EXPECT_EQ(std::dynamic_pointer_cast<MNBaseFilter>(adaptor->objectWithGradient()), c.filter) << "the editor edits this filter";
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const Row& expected = c.rows[i];
+            const auto& row = *rows[rows.size() - 3 + i].asDictionary();
+            SCOPED_TRACE(expected.key);
+            EXPECT_EQ(text(row, Keys::kValueTargetKey), expected.key);
+            EXPECT_EQ(text(row, Keys::kPropertyEditorClassName), expected.editor);
+            EXPECT_EQ(text(row, Keys::kTextDescription), MNFilterParameterSupport::localized(expected.text));
+            if (std::string(expected.editor) == MNPropertyEditorClassNames::kSliderValueEditor) {
+                EXPECT_EQ(row.at(Keys::kMinValue).toDouble(), double(expected.minimum));
+                EXPECT_EQ(row.at(Keys::kMaxValue).toDouble(), double(expected.maximum));
+                EXPECT_EQ(row.size(), 5u) << "neither a length nor spacing before";
+            } else {
+                EXPECT_EQ(row.size(), 3u);
+            }
+        }
+        c.filter->teardown();
+    }
 }

@@ -54,6 +54,16 @@ const std::vector<Kind>& sevenKinds()
     return kinds;
 }
 
+// A star with a hole on the canvas, and a new filter of the class added to it as a person does.
+std::pair<std::shared_ptr<MNPathObject>, std::shared_ptr<MNBaseFilter>> starWithNewFilter(Canvas& canvas,
+                                                                                      const char* className)
+{
+    auto star = placePath(canvas, starWithHole({100, 100}, 90, 50, 5, 20));
+    auto filter = MNFilterClass::named(className).newFilter();
+    addAsAPersonDoes(star, filter);
+    return {star, filter};
+}
+
 double number(const platform::Value& value)
 {
     if (auto d = value.asDouble())
@@ -326,4 +336,70 @@ TEST(InnerDecorationModel, WriteTheDocumentReadersSeedWhenAsked)
             addAsAPersonDoes(star, sevenKinds()[k].make());
         }
     });
+}
+
+// The two colours of a filter live in slots of their own: each setter reaches its own, both are
+// reported in order, a palette edit of either re-renders, a copy gets its own handles of the same
+// colours, and teardown lets both go.
+TEST(InnerDecorationModel, TwoColourFiltersKeepEachColourInItsOwnSlot)
+{
+    struct Case {
+        const char* className;
+        const char* firstKey;
+        const char* secondKey;
+    };
+    const Case cases[] = {
+        {"MNSplatterEdgeSmearPathGenerationFilter", "primaryColorHandle", "secondaryColorHandle"},
+        {"MNColorMeshPathGeneratorFilter", "meshColorHandle", "contourColorHandle"},
+        {"MNInnerCirclesGeometryPathGenerationFilter", "primaryColorHandle", "secondaryColorHandle"},
+    };
+    const auto handleOf = [](const std::shared_ptr<MNBaseFilter>& filter, const char* key) {
+        return filter->valueForKey(key).objectAs<MNColorHandle>();
+    };
+    const auto componentsOf = [](const std::shared_ptr<MNColorHandle>& handle) {
+        const auto& color = handle->color();
+        return std::array<double, 4>{color->r(), color->g(), color->b(), color->a()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        Canvas canvas;
+        const auto [star, filter] = starWithNewFilter(canvas, c.className);
+        const auto first = handleOf(filter, c.firstKey);
+        const auto second = handleOf(filter, c.secondKey);
+        ASSERT_TRUE(first && second);
+        ASSERT_NE(first, second);
+        EXPECT_EQ(filter->collectAllUsedColorHandles(), (std::vector<std::shared_ptr<MNColorHandle>>{first, second}));
+
+        auto replacement =
+            MNColorHandle::createWithColor(canvas.container->colorsContainer(), nullptr, platform::Color::rgb(0, 1, 0, 1));
+        filter->setValueForKey(platform::Value(std::static_pointer_cast<platform::Object>(replacement)), c.secondKey);
+        EXPECT_EQ(handleOf(filter, c.firstKey), first) << "the other slot keeps its handle";
+        EXPECT_EQ(handleOf(filter, c.secondKey), replacement);
+        EXPECT_EQ(replacement->delegate().get(), dynamic_cast<MNColorHandleDelegate*>(filter.get()));
+        EXPECT_EQ(filter->collectAllUsedColorHandles(),
+                  (std::vector<std::shared_ptr<MNColorHandle>>{first, replacement}));
+
+        for (const auto& handle : {first, replacement}) {
+            const auto magic = star->contentIsDirtyMagicNumber();
+            handle->color()->setRAndGAndBAndAFromColorHandle(0.2, 0.4, 0.6, 1, handle);
+            EXPECT_NE(star->contentIsDirtyMagicNumber(), magic) << "a palette edit re-renders";
+        }
+
+        auto copy = platform::copyAs<MNBaseFilter>(filter);
+        ASSERT_TRUE(copy);
+        const auto copied = copy->collectAllUsedColorHandles();
+        ASSERT_EQ(copied.size(), 2u);
+        EXPECT_EQ(copied[0], handleOf(copy, c.firstKey));
+        EXPECT_EQ(copied[1], handleOf(copy, c.secondKey));
+        const std::shared_ptr<MNColorHandle> originals[] = {first, replacement};
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NE(copied[i], originals[i]);
+            EXPECT_EQ(componentsOf(copied[i]), componentsOf(originals[i]));
+            EXPECT_EQ(copied[i]->delegate().get(), dynamic_cast<MNColorHandleDelegate*>(copy.get()));
+        }
+        copy->teardown();
+
+        filter->teardown();
+        EXPECT_TRUE(filter->collectAllUsedColorHandles().empty());
+    }
 }

@@ -207,6 +207,57 @@ TEST(OuterDecorationModel, CopiesAndArchivesKeepEveryValueAndDrawTheSameDecorati
     }
 }
 
+// A new decoration starts from its own numbers; added to an object, those that suit a size are
+// scaled by its smaller side against 200 and held to their ranges, the others stay.
+TEST(OuterDecorationModel, ANewDecorationStartsFromItsOwnDefaultsAndSizesThemToTheObject)
+{
+    struct Default {
+        const char* key;
+        double unsized;
+        double forSmallerSide100;
+    };
+    struct Case {
+        const char* className;
+        std::vector<Default> defaults;
+    };
+    const Case cases[] = {
+        {"MNBranchesPathGeneratorFilter",
+         {{"branchLength", 75, 37.5}, {"branchLengthRandomnessFactor", 0.4, 0.4}, {"branchWidth", 5, 2.5},
+          {"branchWidthRandomnessFactor", 0.4, 0.4}, {"branchDirection", 0, 0},
+          {"branchDirectionRandomnessFactor", 0.3, 0.3}, {"distanceOnPath", 20, 10},
+          {"distanceOnPathRandomnessFactor", 0.4, 0.4}}},
+        {"MNCracksPathGeneratorFilter",
+         {{"crackLength", 70, 35}, {"crackLengthRandomness", 0.5, 0.5}, {"crackWidth", 2, 1},
+          {"crackWiggleness", 0.7, 0.7}, {"crackWiggleCount", 7, 7}, {"pathTraverseMode", 2, 2}}},
+        {"MNGrassPathGeneratorFilter",
+         {{"grassLength", 30, 15}, {"grassWidth", 4, 2}, {"grassRotation", 45, 45},
+          {"grassRotationRandomnessFactor", 0.5, 0.5}, {"grassStartRotation", 45, 45}, {"grassEndRotation", -45, -45},
+          // Half of 6 is below the least spacing of 4.
+          {"distanceOnPath", 6, 4}}},
+        {"MNSpikesPathGeneratorFilter",
+         {{"spikeLength", 15, 7.5}, {"spikeWidth", 7.5, 3.75}, {"spikeRotation", 0, 0}, {"distanceOnPath", 15, 7.5},
+          {"distanceOnPathRandomnessFactor", 0, 0}}},
+        {"MNInnerSpikesPathGeneratorFilter", {{"spikeLength", 8, 4}, {"spikeWidth", 7.5, 3.75}}},
+    };
+    const auto numberOf = [](const std::shared_ptr<MNBaseFilter>& filter, const char* key) {
+        const auto value = filter->valueForKey(key).toDouble();
+        return value ? *value : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        auto unsized = MNFilterClass::named(c.className).newFilter();
+        ASSERT_TRUE(unsized);
+        Canvas canvas;
+        auto rect = canvas.place<MNRectObject>({0, 0, 400, 100});
+        auto sized = MNFilterClass::named(c.className).newFilter();
+        rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(sized, rect);
+        for (const Default& d : c.defaults) {
+            EXPECT_FLOAT_EQ(float(numberOf(unsized, d.key)), float(d.unsized)) << d.key;
+            EXPECT_FLOAT_EQ(float(numberOf(sized, d.key)), float(d.forSmallerSide100)) << d.key;
+        }
+    }
+}
+
 TEST(OuterDecorationModel, ADocumentWithEveryMemberSavesAndReopensEqualAndDrawsTheSame)
 {
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
