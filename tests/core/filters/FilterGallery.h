@@ -8,6 +8,7 @@
 // Free of test-framework headers, so the benchmarks can use it.
 
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/helpers/ProcessRandom.h"
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterClass.h"
 #include "core/model/MNFilterCollection.h"
@@ -18,6 +19,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ constexpr int kColumns = 10;
 // A tile's side and the star's inside it, in points: room for the widest default shadows and glows.
 constexpr double kTile = 110;
 constexpr double kStar = 64;
+constexpr std::uint64_t kLayoutSeed = 2026;
 
 struct Gallery {
     std::shared_ptr<MNObjectsContainer> canvas;
@@ -90,6 +93,10 @@ inline void addWithDefaults(const std::shared_ptr<MNBaseObject>& object, const s
 // `withTheFilters` false leaves every tile's own filter out: the plain stars to compare with.
 inline Gallery makeGallery(bool withTheFilters = true)
 {
+    // Filters that scatter their copies (separate outlines, smears, dots) draw their seeds from
+    // the process's generator: seeded here, every run lays the gallery out alike, so a tile's
+    // look cannot pass in one run and fail in the next.
+    ProcessRandom::seed(kLayoutSeed);
     Gallery gallery;
     gallery.undo = std::make_shared<platform::UndoManager>();
     gallery.undo->setGroupsByEvent(false);
