@@ -258,6 +258,11 @@ std::shared_ptr<MNPathDescriptor> MNPathBrush::applyToPathDescriptorWithWidthAnd
     const platform::Path flatTarget = HVPathsHelper::flattenedPathWithFlatness(*targetOutline, static_cast<float>(kFlatness));
     const platform::Path flatPattern = HVPathsHelper::flattenedPathWithFlatness(*patternOutline, static_cast<float>(kFlatness));
 
+    double patternLength = 0;
+    for (const auto& run : subpathPoints(flatPattern))
+        for (std::size_t i = 1; i < run.size(); ++i)
+            patternLength += edgeLength(run[i - 1], run[i]);
+
     platform::MutablePath result;
     for (const auto& targetRun : subpathPoints(flatTarget)) {
         if (targetRun.size() < 2)
@@ -269,8 +274,9 @@ std::shared_ptr<MNPathDescriptor> MNPathBrush::applyToPathDescriptorWithWidthAnd
             continue;
 
         // 3. The pattern's envelope, subdivided so that no piece spans much of the path.
-        const double threshold = std::max(1.5 * box.size.width / length,
-                                          box.size.width / static_cast<double>(kMaximumEnvelopeColumns));
+        const double threshold = std::max({1.5 * box.size.width / length,
+                                           box.size.width / static_cast<double>(kMaximumEnvelopeColumns),
+                                           patternLength / kMaximumPatternPieces});
         const auto patternRuns = subpathPoints(
             HVPathsHelper::subdivideFlattenedCGPathWithLengthThreshold(flatPattern, static_cast<float>(threshold)));
         const Envelope envelope = envelopeOf(patternRuns, box);

@@ -51,6 +51,9 @@ public:
     static constexpr std::uint64_t kMaximumPresetFileSize = 16u << 20;
     // A pattern's envelope never has more columns than this, whatever its width.
     static constexpr std::size_t kMaximumEnvelopeColumns = 100000;
+    // A pattern laid along a path is cut into no more pieces than this, however long its
+    // outline: a crafted stroke width made one outline tens of millions of pieces.
+    static constexpr double kMaximumPatternPieces = 1 << 18;
 
     static const platform::ClassInfo& classInfo();
     const platform::ClassInfo& objectClass() const override { return classInfo(); }

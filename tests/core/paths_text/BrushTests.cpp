@@ -12,6 +12,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,26 @@ TEST(PathBrush, ZigzagKeepsItsSharpCornersWithOrWithoutDropping)
         // The band follows the corners: both peaks are covered.
         EXPECT_TRUE(result->pathRef()->containsPoint(Point(50, 48)));
         EXPECT_TRUE(result->pathRef()->containsPoint(Point(100, 2)));
+    }
+}
+
+// A preset whose stroke is 65,536 wide has an outline hundreds of thousands of points long; cut
+// finely enough for a long path, it once became tens of millions of pieces (42 s and 1.5 GB for a
+// 916-byte file). However long the outline, the pattern laid along a path stays bounded.
+TEST(PathBrush, AnOutlineOfAnyLengthIsLaidInBoundedPieces)
+{
+    const auto brush = MNPathBrush::brushFromPresetFile(std::string(MONDREL_FIXTURES_DIR) +
+                                                        "/brushes/hostile/huge-stroke-width.mondrelBrushPreset");
+    ASSERT_TRUE(brush);
+    platform::MutablePath curve;
+    curve.moveTo(Point(0, 0));
+    curve.cubicTo(Point(50, 80), Point(100, -80), Point(150, 0));
+    for (bool reverse : {false, true}) {
+        const auto laid = brush->applyToPathDescriptorWithWidthAndDropSegmentsIfCollidingAndReverseBrush(
+            *MNPathDescriptor::create(curve.path()), 12, !reverse, reverse);
+        ASSERT_TRUE(laid && laid->pathRef());
+        EXPECT_FALSE(laid->pathRef()->isEmpty());
+        EXPECT_LE(double(laid->pathRef()->elements().size()), 2 * MNPathBrush::kMaximumPatternPieces);
     }
 }
 
