@@ -1,24 +1,35 @@
 #include "app/color/ColorPickerView.h"
 
+#include "app/color/ColorPickerColorChooserView.h"
+#include "app/color/ColorPickerScreenPixelPickerController.h"
+#include "app/color/PanelGeometry.h"
 #include "core/helpers/HVUndoManagerHelper.h"
 #include "core/paint/MNColor.h"
+#include "core/paint/MNColorConversions.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColorsContainer.h"
 #include "platform/foundation/UndoManager.h"
 
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
+// The pipette's delegate: it may outlive the picker (the pipette runs on after the picker went),
+// so it speaks to the picker only while the picker is there.
+class ColorPickerView::PipetteDelegate : public ColorPickerScreenPixelPickerControllerDelegate {
+public:
+    explicit PipetteDelegate(ColorPickerView* view) : m_view(view) {}
+    void colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(ColorPickerScreenPixelPickerController& controller,
+                                                                         float r, float g, float b) override
+    {
+        if (m_view)
+            m_view->colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(controller, r, g, b);
+    }
 
-constexpr int kAlphaHeight = 16;
-constexpr int kSpacing = 8;
-
-} // namespace
+private:
+    QPointer<ColorPickerView> m_view;
+};
 
 ColorPickerView::ColorPickerView(QWidget* parent) : QWidget(parent)
 {
@@ -40,10 +51,39 @@ void ColorPickerView::initWithFrameAndColorHandleAndColorsContainerAndDelegate(
     setGeometry(frame);
     m_colorHandle = colorHandle;
     m_colorsContainer = colorsContainer;
+    m_pipetteDelegate = std::make_shared<PipetteDelegate>(this);
+
+    m_colorChooserView = new ColorPickerColorChooserView(this);
+    m_colorChooserView->resize(200, 200);
+    m_colorChooserView->setColorPickerView(this);
+    m_colorChooserView->setWillBeginChangingAction([this](ColorPickerColorChooserView*) { colorWillBeginToChange(); });
+    m_colorChooserView->setAction([this](ColorPickerColorChooserView* chooser) { colorChooserChanged(chooser); });
+    m_colorChooserView->setDidEndChangingAction([this](ColorPickerColorChooserView*) { colorDidEndToChange(); });
+    if (m_colorsContainer)
+        m_colorChooserView->setOtherColorsToDisplay(m_colorsContainer->colors());
+    m_colorChooserView->show();
+    layoutSubviews();
+
     m_observationOwner = std::make_shared<int>(0);
     if (m_colorHandle)
-        m_colorObservation = m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
-                                                        [this](const platform::ObservedChange&) { update(); });
+        m_colorObservation = m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::Initial,
+                                                        [this](const platform::ObservedChange&) { colorHandleColorDidChange(); });
+}
+
+void ColorPickerView::resizeEvent(QResizeEvent*)
+{
+    layoutSubviews();
+}
+
+void ColorPickerView::layoutSubviews()
+{
+    if (!m_colorChooserView)
+        return;
+    const double bw = width(), bh = height();
+    const double best = double(ColorPickerColorChooserView::bestFrameHeightForWidth(std::int64_t(bw)));
+    const double H = std::max(0.0, std::min(best, std::floor(bh - kHeaderHeight)));
+    const double y0 = bh - kHeaderHeight - H;
+    m_colorChooserView->setGeometry(flipRect(rectIntegral(platform::Rect(0, y0, bw, H)), bh));
 }
 
 void ColorPickerView::start()
@@ -60,155 +100,102 @@ void ColorPickerView::stop()
     if (!m_started)
         return;
     m_started = false;
-    m_drag = Drag::None;
     if (m_colorsContainer)
         m_colorsContainer->resumeCleaningUpColors();
     closeUndoGroup();
 }
 
+std::shared_ptr<platform::UndoManager> ColorPickerView::undoManager() const
+{
+    if (m_colorsContainer && m_colorsContainer->undoManager())
+        return m_colorsContainer->undoManager();
+    return m_colorHandle ? m_colorHandle->undoManager() : nullptr;
+}
+
+void ColorPickerView::openUndoGroup()
+{
+    if (m_undoGroupBegan)
+        return;
+    const auto manager = undoManager();
+    if (!manager || manager->isUndoing() || manager->isRedoing())
+        return;
+    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(manager, kUndoLabel);
+    m_undoGroupBegan = true;
+}
+
 void ColorPickerView::closeUndoGroup()
 {
-    if (!m_undoGroupIsOpen)
+    if (!m_undoGroupBegan)
         return;
-    m_undoGroupIsOpen = false;
-    const auto undoManager = m_colorsContainer ? m_colorsContainer->undoManager() : nullptr;
-    if (undoManager && (undoManager->isUndoing() || undoManager->isRedoing()))
+    m_undoGroupBegan = false;
+    const auto manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
         return;
-    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoLabel);
+    HVUndoManagerHelper::endUndoGroupInUndoManagerWithContextLabel(manager, kUndoLabel);
 }
 
-void ColorPickerView::beginChange()
+void ColorPickerView::colorWillBeginToChange()
 {
-    if (m_undoGroupIsOpen)
-        return;
-    const auto undoManager = m_colorsContainer ? m_colorsContainer->undoManager() : nullptr;
-    if (!undoManager)
-        return;
-    HVUndoManagerHelper::beginUndoGroupInUndoManagerWithContextLabel(undoManager, kUndoLabel);
-    m_undoGroupIsOpen = true;
+    openUndoGroup();
 }
 
-void ColorPickerView::endChange()
+void ColorPickerView::colorDidChange()
+{
+    if (!m_closeImmediately)
+        openUndoGroup();
+}
+
+void ColorPickerView::colorDidEndToChange()
 {
     if (m_closeImmediately)
         closeUndoGroup();
 }
 
-QRect ColorPickerView::hueSaturationRect() const
-{
-    const int side = std::max(0, std::min(width(), height() - kAlphaHeight - kSpacing));
-    return QRect((width() - side) / 2, 0, side, side);
-}
-
-QRect ColorPickerView::alphaRect() const
-{
-    const QRect square = hueSaturationRect();
-    return QRect(square.x(), square.bottom() + 1 + kSpacing, square.width(), kAlphaHeight);
-}
-
-void ColorPickerView::applyPointerAt(QPoint point)
+void ColorPickerView::writeThroughHandle(double r, double g, double b, double a)
 {
     if (!m_colorHandle)
         return;
-    const auto color = m_colorHandle->color();
-    const double r = color ? color->r() : 0, g = color ? color->g() : 0, b = color ? color->b() : 0;
-    const double a = color ? color->a() : 1;
-    QColor current = QColor::fromRgbF(float(r), float(g), float(b), float(a));
-    double value = current.valueF();
-    if (value <= 0)
-        value = 1; // a black colour would hide every hue the square offers
-    QColor next;
-    if (m_drag == Drag::Square) {
-        const QRect square = hueSaturationRect();
-        const double hue = std::clamp(double(point.x() - square.x()) / std::max(1, square.width() - 1), 0.0, 1.0);
-        const double saturation = 1.0 - std::clamp(double(point.y() - square.y()) / std::max(1, square.height() - 1), 0.0, 1.0);
-        next = QColor::fromHsvF(float(std::min(hue, 0.9999)), float(saturation), float(value), float(a));
-    } else if (m_drag == Drag::Alpha) {
-        const QRect slider = alphaRect();
-        const double alpha = std::clamp(double(point.x() - slider.x()) / std::max(1, slider.width() - 1), 0.0, 1.0);
-        next = current;
-        next.setAlphaF(float(alpha));
-    } else {
-        return;
-    }
-    const QColor rgb = next.toRgb();
-    if (color)
-        color->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(), m_colorHandle);
+    if (const auto color = m_colorHandle->color())
+        color->setRAndGAndBAndAFromColorHandle(r, g, b, a, m_colorHandle);
     else
-        m_colorHandle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(m_colorsContainer, rgb.redF(),
-                                                                                      rgb.greenF(), rgb.blueF(), rgb.alphaF()));
-    update();
+        m_colorHandle->setNewOrEqualColorWithRAndGAndBAndA(r, g, b, a);
 }
 
-void ColorPickerView::paintEvent(QPaintEvent*)
+void ColorPickerView::colorChooserChanged(ColorPickerColorChooserView* chooser)
 {
-    QPainter painter(this);
-    const QRect square = hueSaturationRect();
-    if (square.width() > 0) {
-        QLinearGradient hues(square.topLeft(), square.topRight());
-        for (int i = 0; i <= 6; ++i)
-            hues.setColorAt(i / 6.0, QColor::fromHsvF(float(std::min(i / 6.0, 0.9999)), 1, 1));
-        painter.fillRect(square, hues);
-        QLinearGradient whites(square.topLeft(), square.bottomLeft());
-        whites.setColorAt(0, QColor(255, 255, 255, 0));
-        whites.setColorAt(1, QColor(255, 255, 255, 255));
-        painter.fillRect(square, whites);
-    }
-    const QRect slider = alphaRect();
-    for (int x = 0; x < slider.width(); x += 8)
-        for (int y = 0; y < slider.height(); y += 8)
-            painter.fillRect(QRect(slider.x() + x, slider.y() + y, 8, 8).intersected(slider),
-                             ((x + y) / 8) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
+    double r = 0, g = 0, b = 0;
+    convertHSVtoRGB(chooser->h(), chooser->s(), chooser->v(), &r, &g, &b);
+    writeThroughHandle(r, g, b, chooser->a());
+    colorDidChange();
+}
+
+void ColorPickerView::colorHandleColorDidChange()
+{
     const auto color = m_colorHandle ? m_colorHandle->color() : nullptr;
-    const QColor opaque = color ? QColor::fromRgbF(float(color->r()), float(color->g()), float(color->b())) : QColor(Qt::black);
-    QColor clear = opaque;
-    clear.setAlpha(0);
-    QLinearGradient alphas(slider.topLeft(), slider.topRight());
-    alphas.setColorAt(0, clear);
-    alphas.setColorAt(1, opaque);
-    painter.fillRect(slider, alphas);
-    painter.setPen(QColor(0, 0, 0, 80));
-    painter.drawRect(slider.adjusted(0, 0, -1, -1));
-    if (color && square.width() > 0) {
-        // Markers at the colour's place in each control.
-        const QColor c = QColor::fromRgbF(float(color->r()), float(color->g()), float(color->b()));
-        const double hue = std::max(0.0, double(c.hsvHueF()));
-        const QPointF at(square.x() + hue * (square.width() - 1), square.y() + (1 - c.hsvSaturationF()) * (square.height() - 1));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawEllipse(at, 5, 5);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawEllipse(at, 4, 4);
-        const double x = slider.x() + color->a() * (slider.width() - 1);
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawLine(QPointF(x, slider.y() - 2), QPointF(x, slider.bottom() + 2));
-    }
-}
-
-void ColorPickerView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (hueSaturationRect().contains(p))
-        m_drag = Drag::Square;
-    else if (alphaRect().contains(p))
-        m_drag = Drag::Alpha;
-    else
+    if (!color || !m_colorChooserView)
         return;
-    beginChange();
-    applyPointerAt(p);
-}
-
-void ColorPickerView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_drag != Drag::None)
-        applyPointerAt(event->position().toPoint());
-}
-
-void ColorPickerView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_drag == Drag::None)
+    // A colour the chooser's own hue and saturation already give leaves them: black and greys
+    // do not determine a hue, and a drag through them keeps the one the user had.
+    double r = 0, g = 0, b = 0;
+    convertHSVtoRGB(m_colorChooserView->h(), m_colorChooserView->s(), m_colorChooserView->v(), &r, &g, &b);
+    if (r == color->r() && g == color->g() && b == color->b() && double(m_colorChooserView->a()) == color->a())
         return;
-    applyPointerAt(event->position().toPoint());
-    m_drag = Drag::None;
-    endChange();
+    const auto unit = [](double c) { return !(c > 0.0) ? 0.0 : std::min(c, 1.0); };
+    double h = 0, s = 0, v = 0;
+    convertRGBtoHSV(unit(color->r()), unit(color->g()), unit(color->b()), &h, &s, &v);
+    m_colorChooserView->setHAndSAndVAndA(float(h), float(s), float(v), float(unit(color->a())));
+}
+
+void ColorPickerView::startPickingColorFromColorChooserView(ColorPickerColorChooserView*)
+{
+    auto controller = ColorPickerScreenPixelPickerController::create(m_pipetteDelegate);
+    // The controller keeps itself alive while it runs.
+    controller->start();
+}
+
+void ColorPickerView::colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(ColorPickerScreenPixelPickerController&,
+                                                                                      float r, float g, float b)
+{
+    const auto color = m_colorHandle ? m_colorHandle->color() : nullptr;
+    writeThroughHandle(r, g, b, color ? color->a() : 1.0);
 }

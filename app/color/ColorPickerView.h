@@ -1,10 +1,14 @@
 #pragma once
 
-// Minimal form until the colour-picker work lands: a colour picker embedded in a panel, editing
-// the colour behind one colour handle through a hue/saturation square (the colour's value kept)
-// and an alpha slider. While it runs (start ... stop) the colours container keeps unused
-// colours; a drag in either control is one undo group "Color Picker View", closed when the drag
-// ends if asked to, and at the latest by stop.
+// The colour picker: it edits the colour behind one colour handle with the colour chooser (wheel,
+// lightness, red, green, blue and alpha sliders, screen pipette). Every edit goes through the
+// handle, so other properties sharing the palette colour keep theirs. While it runs (start ...
+// stop) the colours container keeps unused colours; the chooser's changes are bracketed (will
+// begin, changed, did end) into one undo group "Color Picker View", closed when a gesture ends
+// if asked to, and at the latest by stop.
+//
+// Frames are y-up: a header band of 48 points at the top, the chooser below it at its best
+// height for the width.
 
 #include "platform/foundation/KeyValueObserving.h"
 
@@ -12,12 +16,19 @@
 
 #include <memory>
 
+class ColorPickerColorChooserView;
+class ColorPickerScreenPixelPickerController;
 class MNColorHandle;
 class MNColorsContainer;
+
+namespace platform {
+class UndoManager;
+}
 
 class ColorPickerView : public QWidget {
 public:
     static constexpr const char* kUndoLabel = "Color Picker View";
+    static constexpr int kHeaderHeight = 48;
 
     explicit ColorPickerView(QWidget* parent = nullptr);
     ~ColorPickerView() override;
@@ -34,32 +45,42 @@ public:
     void start();
     void stop();
     bool isStarted() const { return m_started; }
-    bool hasOpenUndoGroup() const { return m_undoGroupIsOpen; }
+    bool hasOpenUndoGroup() const { return m_undoGroupBegan; }
 
-    // The controls' rectangles (top-down): the square and the alpha slider under it.
-    QRect hueSaturationRect() const;
-    QRect alphaRect() const;
-    // What a press at the point sets (hue and saturation from the square, alpha from the slider).
-    void applyPointerAt(QPoint point);
+    // The change bracket.
+    void colorWillBeginToChange();
+    void colorDidChange();
+    void colorDidEndToChange();
+
+    // The chooser's pipette button: starts the screen pixel picker; the pick is written through
+    // the handle with the colour's alpha.
+    void startPickingColorFromColorChooserView(ColorPickerColorChooserView* chooser);
+    void colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(ColorPickerScreenPixelPickerController& controller,
+                                                                         float r, float g, float b);
+
+    ColorPickerColorChooserView* colorChooserView() const { return m_colorChooserView; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class Drag { None, Square, Alpha };
-    void beginChange();
-    void endChange();
+    class PipetteDelegate;
+
+    std::shared_ptr<platform::UndoManager> undoManager() const;
+    void openUndoGroup();
     void closeUndoGroup();
+    void layoutSubviews();
+    void colorChooserChanged(ColorPickerColorChooserView* chooser);
+    void colorHandleColorDidChange();
+    void writeThroughHandle(double r, double g, double b, double a);
 
     std::shared_ptr<MNColorHandle> m_colorHandle;
     std::shared_ptr<MNColorsContainer> m_colorsContainer;
     std::shared_ptr<int> m_observationOwner;
     platform::ObservationToken m_colorObservation;
+    ColorPickerColorChooserView* m_colorChooserView = nullptr;
+    std::shared_ptr<PipetteDelegate> m_pipetteDelegate;
     bool m_closeImmediately = false;
     bool m_started = false;
-    bool m_undoGroupIsOpen = false;
-    Drag m_drag = Drag::None;
+    bool m_undoGroupBegan = false;
 };
