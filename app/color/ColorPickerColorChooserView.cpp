@@ -72,11 +72,12 @@ ColorPickerColorChooserView::ColorPickerColorChooserView(QWidget* parent) : QWid
     m_pickColorFromScreenButton = imageButton(this, "PickColorFromScreenButton", "ColorPickerPipette");
     QObject::connect(m_pickColorFromScreenButton, &QToolButton::clicked, this, [this] { pickColorFromScreen(); });
     m_pickColorFromApplePickerButton = imageButton(this, "PickColorFromApplePickerButton", "ColorPickerApplePicker");
+    QObject::connect(m_pickColorFromApplePickerButton, &QToolButton::clicked, this, [this] { pickColorFromApplePicker(); });
     m_pickColorFromAlternateColorSuggestionsButton =
         imageButton(this, "PickColorFromAlternateColorSuggestionsButton", "ColorPickerAlternativeColorSuggestions");
-    // Until the picker can open the colour dialog and the alternate palettes, their buttons stay
-    // hidden rather than dead.
-    m_pickColorFromApplePickerButton->hide();
+    QObject::connect(m_pickColorFromAlternateColorSuggestionsButton, &QToolButton::clicked, this,
+                     [this] { pickColorAlternateColorSuggestions(); });
+    // The alternate palettes only for colours that have some.
     m_pickColorFromAlternateColorSuggestionsButton->setVisible(m_shouldDisplayAlternateColorSuggestionsButton);
     layoutSubviews();
 }
@@ -234,4 +235,16 @@ void ColorPickerColorChooserView::pickColorFromScreen()
 {
     if (m_colorPickerView)
         m_colorPickerView->startPickingColorFromColorChooserView(this);
+}
+
+void ColorPickerColorChooserView::pickColorFromApplePicker()
+{
+    if (m_colorPickerView)
+        m_colorPickerView->startPickingColorWithApplePicker();
+}
+
+void ColorPickerColorChooserView::pickColorAlternateColorSuggestions()
+{
+    if (m_colorPickerView)
+        m_colorPickerView->showAlternateColorSuggestionsFromColorPickerColorChooserView(this);
 }

@@ -66,8 +66,10 @@ public:
     void blueSliderChanged(ColorPickerColorChooserColorSliderView* slider);
     void alphaSliderChanged(ColorPickerColorChooserColorSliderView* slider);
 
-    // The pipette button.
+    // The buttons: the pipette, the colour dialog, the alternate palettes.
     void pickColorFromScreen();
+    void pickColorFromApplePicker();
+    void pickColorAlternateColorSuggestions();
 
     ColorPickerColorChooserColorWheelView* colorWheelView() const { return m_colorWheelView; }
     ColorPickerColorChooserColorSliderView* lightnessSlider() const { return m_lightnessSlider; }

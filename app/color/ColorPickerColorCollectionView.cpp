@@ -1,13 +1,12 @@
 #include "app/color/ColorPickerColorCollectionView.h"
 
+#include "app/color/ColorIndicatorPainter.h"
 #include "app/color/PanelGeometry.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/paint/MNColor.h"
 #include "core/render/MNAppearanceHelper.h"
-#include "platform/graphics/GraphicsContext.h"
 
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,18 +52,7 @@ ColorPickerColorCollectionViewColorCell::~ColorPickerColorCollectionViewColorCel
 void ColorPickerColorCollectionViewColorCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    const double scale = target ? target->devicePixelRatioF() : devicePixelRatioF();
-    const platform::Size pixels(std::ceil(width() * scale), std::ceil(height() * scale));
-    if (pixels.width < 1 || pixels.height < 1)
-        return;
-    auto context = platform::GraphicsContext::createBitmap(pixels);
-    context->scaleCTM(scale, scale);
-    MNColor::drawColorIndicatorOfColorInCGContextInFrameWithDarkerBorderAndDrawUserColorDescriptionIfAvailable(
-        m_color, *context, platform::Rect(0, 0, width(), height()), true, false);
-    QImage image = MNQtColor::qImage(context->makeImageCopy());
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(QPointF(0, 0), image);
+    ColorIndicatorPainter::draw(painter, QRectF(rect()), m_color, true, false);
 }
 
 void ColorPickerColorCollectionViewColorCell::mousePressEvent(QMouseEvent* event)

@@ -175,6 +175,13 @@ const platform::ClassInfo& MNAlternateColorSuggestionsGeneratorResult::classInfo
             .property("identifier", &MNAlternateColorSuggestionsGeneratorResult::identifier)
             .property("name", &MNAlternateColorSuggestionsGeneratorResult::name,
                       &MNAlternateColorSuggestionsGeneratorResult::setName)
+            .valueProperty("colors", platform::Value::Kind::Array,
+                           [](const MNAlternateColorSuggestionsGeneratorResult& result) {
+                               platform::ValueArray colors;
+                               for (const auto& color : result.colors())
+                                   colors.emplace_back(std::static_pointer_cast<platform::Object>(color));
+                               return platform::Value(std::move(colors));
+                           })
             .registerClass();
     return info;
 }

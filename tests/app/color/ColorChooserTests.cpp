@@ -59,10 +59,10 @@ TEST_F(Chooser, LaysOutItsWheelSlidersAndButtonsForItsSize)
     EXPECT_EQ(chooser->redSlider()->label(), "Red");
     EXPECT_EQ(chooser->alphaSlider()->label(), "Alpha");
     EXPECT_EQ(chooser->redSlider()->labelSpacing(), 60);
-    // Until the picker offers them, the dialog and alternate buttons are hidden, never dead.
+    // The alternate palettes' button shows only when the picker says the colour has some.
     chooser->show();
     EXPECT_TRUE(chooser->pickColorFromScreenButton()->isVisible());
-    EXPECT_FALSE(chooser->pickColorFromApplePickerButton()->isVisible());
+    EXPECT_TRUE(chooser->pickColorFromApplePickerButton()->isVisible());
     EXPECT_FALSE(chooser->pickColorFromAlternateColorSuggestionsButton()->isVisible());
     chooser->setShouldDisplayAlternateColorSuggestionsButton(true);
     EXPECT_TRUE(chooser->pickColorFromAlternateColorSuggestionsButton()->isVisible());

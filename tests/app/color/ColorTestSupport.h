@@ -7,6 +7,7 @@
 
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/qt/QtRunLoopDriver.h"
 #include "support/QtTestApplication.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace colortest {
 
@@ -109,7 +111,22 @@ protected:
         auto& defaults = MNPreferenceController::userDefaults();
         defaults.setBoolForKey(true, MondrelPreference_ShowOtherColorsOnColorWheel);
         defaults.setBoolForKey(true, MondrelPreference_SnapToOtherColorsOnColorWheel);
+        // Slides happen at once unless a test turns animations on.
+        defaults.setBoolForKey(false, MondrelCorePreference_AnimateGUI);
+        m_previousDiagnostics =
+            platform::setRuntimeDiagnosticHandler([this](const std::string& message) { runtimeProblems.push_back(message); });
     }
+    void TearDown() override
+    {
+        platform::setRuntimeDiagnosticHandler(m_previousDiagnostics);
+        // An unknown key or a value of the wrong kind is a binding mistake of ours.
+        EXPECT_TRUE(runtimeProblems.empty()) << (runtimeProblems.empty() ? "" : runtimeProblems.front());
+    }
+
+    std::vector<std::string> runtimeProblems;
+
+private:
+    platform::RuntimeDiagnosticHandler m_previousDiagnostics;
 };
 
 } // namespace colortest
