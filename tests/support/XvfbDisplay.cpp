@@ -63,7 +63,7 @@ std::string startServer()
     if (::pipe(fds) != 0)
         return {};
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> arguments = {program, "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+    std::vector<std::string> arguments = {program, "-displayfd", fd, "-screen", "0", "2560x1600x24", "-nolisten", "tcp",
                                           "-noreset"};
     std::vector<char*> argv;
     for (auto& argument : arguments)

@@ -204,3 +204,26 @@ TEST_F(AlternatePalettes, TheButtonShowsOnlyForColoursWithPalettes)
     EXPECT_EQ(handle->color()->a(), 0);
     EXPECT_FALSE(chooser->pickColorFromAlternateColorSuggestionsButton()->isVisible());
 }
+
+// Names in documents never steer the picker: a palette colour named like an action of the page
+// is a colour in the menu, chosen as a colour, and the page stays.
+TEST_F(AlternatePalettes, AColourNamedLikeAnActionIsOnlyAColour)
+{
+    auto named = MNColorHandle::createWithColor(palette, nullptr, platform::Color::rgb(0.1, 0.7, 0.3, 1));
+    named->color()->setUserColorDescription("close:");
+    colortest::pump();
+    auto* page = openPage(picker->colorChooserView());
+    ASSERT_TRUE(page);
+    QComboBox* menu = page->colorsPopupButton();
+    int index = -1;
+    for (int i = 0; i < menu->count(); ++i)
+        if (menu->itemText(i).startsWith("close: ("))
+            index = i;
+    ASSERT_GE(index, 0) << "listed by its name and its use";
+    menu->setCurrentIndex(index);
+    menu->activated(index);
+    colortest::pump();
+    EXPECT_EQ(picker->currentAlternateColorSuggestionsView(), page) << "the page is still open";
+    EXPECT_TRUE(page->color()->isEqual(*named->color()));
+    named->teardown();
+}
