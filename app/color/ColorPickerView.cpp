@@ -303,6 +303,9 @@ void ColorPickerView::segmentedControlDidChange(int segment)
             m_colorChooserView->setOtherColorsToDisplay(m_colorsContainer->colors());
         m_colorChooserView->setFocus(Qt::OtherFocusReason);
     } else if (m_colorChooserViewInColorList) {
+        // Brought up to date now that it shows (a hidden list is left alone while colours change).
+        reloadColorsTableViewAndScrollSelectionToVisible(true);
+        tableViewSelectionDidChange();
         m_colorChooserViewInColorList->setFocus(Qt::OtherFocusReason);
     }
     if (m_selectedSectionDidChange)
@@ -471,6 +474,7 @@ void ColorPickerView::colorHandleColorDidChange()
 
 void ColorPickerView::colorsContainerColorsDidChange()
 {
+
     reloadColorsTableViewAndScrollSelectionToVisible(m_isFirstCheckSelectionInColorsTableView);
     if (m_userCreatedCollectionView && m_colorsContainer)
         m_userCreatedCollectionView->setColors(m_colorsContainer->userCreatedColors());

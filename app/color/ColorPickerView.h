@@ -196,6 +196,7 @@ private:
     void colorHandleColorDidChange();
     void colorsContainerColorsDidChange();
     void showColorOfRowInListChooser(const std::shared_ptr<MNColor>& color);
+    bool colorsListIsShown() const;
     void updateAlternateColorSuggestionsButtons();
     void writeThroughHandle(double r, double g, double b, double a);
     void writeDirectly(double r, double g, double b, double a);
