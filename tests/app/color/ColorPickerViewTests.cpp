@@ -6,6 +6,7 @@
 // the controller with pixels and portal answers of the test's own.
 
 #include "tests/app/color/ColorTestSupport.h"
+#include "tests/app/color/ScreenPipetteTestSupport.h"
 
 #include "app/color/ColorPickerColorChooserColorSliderView.h"
 #include "app/color/ColorPickerColorChooserColorWheelView.h"
@@ -92,15 +93,7 @@ QImage filled(QColor color)
     return image;
 }
 
-class RecordingDelegate : public ColorPickerScreenPixelPickerControllerDelegate {
-public:
-    void colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(ColorPickerScreenPixelPickerController&, float r,
-                                                                         float g, float b) override
-    {
-        picks.push_back({r, g, b});
-    }
-    std::vector<std::array<float, 3>> picks;
-};
+using RecordingDelegate = colortest::RecordingPipetteDelegate;
 
 class AnsweringPortal : public ColorPickerScreenColorPortal {
 public:

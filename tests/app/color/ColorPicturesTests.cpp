@@ -20,19 +20,8 @@ using colortest::ColorWidgetTest;
 
 namespace {
 
-std::shared_ptr<MNColor> hsvColor(double h, double s, double v, double a = 1)
-{
-    double r = 0, g = 0, b = 0;
-    convertHSVtoRGB(h, s, v, &r, &g, &b);
-    auto color = MNColor::create(nullptr, true);
-    color->setR(r);
-    color->setG(g);
-    color->setB(b);
-    color->setA(a);
-    return color;
-}
-
 using ColorPictures = ColorWidgetTest;
+using colortest::hsvColor;
 
 } // namespace
 

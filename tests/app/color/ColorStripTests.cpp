@@ -17,16 +17,6 @@ using colortest::ColorWidgetTest;
 
 namespace {
 
-std::shared_ptr<MNColor> colorOf(double r, double g, double b, double a = 1)
-{
-    auto color = MNColor::create(nullptr, true);
-    color->setR(r);
-    color->setG(g);
-    color->setB(b);
-    color->setA(a);
-    return color;
-}
-
 std::vector<double> swatchPlaces(const ColorPickerColorCollectionView& strip)
 {
     std::vector<double> places;
@@ -42,7 +32,7 @@ using TouchBarStrip = ColorWidgetTest;
 
 TEST_F(SwatchStrip, ShowsAsManySwatchesAsFitAndEmptyOnesAfterTheColours)
 {
-    const auto red = colorOf(1, 0, 0), blue = colorOf(0, 0, 1);
+    const auto red = colortest::freeColor(1, 0, 0), blue = colortest::freeColor(0, 0, 1);
     ColorPickerColorCollectionView strip(nullptr, {red, blue}, "Colors from Canvas");
     strip.resize(200, 52);
     strip.show();
@@ -58,7 +48,7 @@ TEST_F(SwatchStrip, ShowsAsManySwatchesAsFitAndEmptyOnesAfterTheColours)
     // Many colours: five of them, the next would end at 224.
     std::vector<std::shared_ptr<MNColor>> many;
     for (int i = 0; i < 9; ++i)
-        many.push_back(colorOf(i / 9.0, 0.5, 0.5));
+        many.push_back(colortest::freeColor(i / 9.0, 0.5, 0.5));
     strip.setColors(many);
     EXPECT_EQ(swatchPlaces(strip), (std::vector<double>{0, 38, 76, 114, 152}));
     EXPECT_TRUE(strip.colorCells()[4]->color()->isEqual(*many[4]));
@@ -72,7 +62,7 @@ TEST_F(SwatchStrip, ShowsAsManySwatchesAsFitAndEmptyOnesAfterTheColours)
 
 TEST_F(SwatchStrip, APressReportsTheSwatchColourAndEmptySwatchesIgnoreIt)
 {
-    const auto named = colorOf(0.2, 0.6, 0.4);
+    const auto named = colortest::freeColor(0.2, 0.6, 0.4);
     named->setUserColorDescription("Leaf");
     ColorPickerColorCollectionView strip(nullptr, {named}, "User Colors");
     strip.resize(200, 52);

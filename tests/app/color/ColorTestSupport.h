@@ -6,6 +6,8 @@
 // ($MONDREL_PICTURE_DIR, else a folder of the test's own).
 
 #include "core/model/MNPreferenceController.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorConversions.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RuntimeDiagnostics.h"
 #include "platform/foundation/UserDefaults.h"
@@ -22,10 +24,29 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace colortest {
+
+// A free colour (of no palette) of the components, or of hue, saturation and value.
+inline std::shared_ptr<MNColor> freeColor(double r, double g, double b, double a = 1)
+{
+    auto color = MNColor::create(nullptr, true);
+    color->setR(r);
+    color->setG(g);
+    color->setB(b);
+    color->setA(a);
+    return color;
+}
+
+inline std::shared_ptr<MNColor> hsvColor(double h, double s, double v, double a = 1)
+{
+    double r = 0, g = 0, b = 0;
+    convertHSVtoRGB(h, s, v, &r, &g, &b);
+    return freeColor(r, g, b, a);
+}
 
 inline void ensureApplication()
 {

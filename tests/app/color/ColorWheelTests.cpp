@@ -18,18 +18,6 @@ using colortest::ColorWidgetTest;
 
 namespace {
 
-std::shared_ptr<MNColor> colorOf(double h, double s, double v)
-{
-    double r = 0, g = 0, b = 0;
-    convertHSVtoRGB(h, s, v, &r, &g, &b);
-    auto color = MNColor::create(nullptr, true);
-    color->setR(r);
-    color->setG(g);
-    color->setB(b);
-    color->setA(1);
-    return color;
-}
-
 class Wheel : public ColorWidgetTest {
 protected:
     void SetUp() override
@@ -96,8 +84,8 @@ TEST_F(Wheel, APressSetsHueAndSaturationFromItsPlaceOnTheDisc)
 
 TEST_F(Wheel, PressesNearAMarkerTakeThatPaletteColourUnlessCtrlOrTheSettingSaysNo)
 {
-    const auto marker = colorOf(0.25, 0.5, 0.6); // its marker sits at (100, 150)
-    chooser->setOtherColorsToDisplay({marker, colorOf(0.6, 0.9, 1.0)});
+    const auto marker = colortest::hsvColor(0.25, 0.5, 0.6); // its marker sits at (100, 150)
+    chooser->setOtherColorsToDisplay({marker, colortest::hsvColor(0.6, 0.9, 1.0)});
     ASSERT_EQ(wheel->otherColorLayers().size(), 2u);
     EXPECT_EQ(wheel->markerRectForOtherColor(*marker), platform::Rect(96, 146, 8, 8));
 
@@ -133,7 +121,7 @@ TEST_F(Wheel, TheHandleAndTheMarkersFollowAtOnce)
     broken->setR(nan);
     broken->setG(nan);
     broken->setB(7);
-    chooser->setOtherColorsToDisplay({colorOf(0.5, 1, 1), colorOf(0, 1, 1), broken});
+    chooser->setOtherColorsToDisplay({colortest::hsvColor(0.5, 1, 1), colortest::hsvColor(0, 1, 1), broken});
     ASSERT_EQ(wheel->otherColorLayers().size(), 3u);
     // Sorted by red, green, blue: the broken colour (0, 0, 1 once limited) comes first.
     EXPECT_EQ(wheel->otherColorLayers()[0].color->b(), 1);

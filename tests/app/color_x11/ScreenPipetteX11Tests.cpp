@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/qt/QtRunLoopDriver.h"
 #include "support/XvfbDisplay.h"
+#include "tests/app/color/ScreenPipetteTestSupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -59,15 +60,7 @@ private:
     std::vector<QColor> m_colors;
 };
 
-class RecordingDelegate : public ColorPickerScreenPixelPickerControllerDelegate {
-public:
-    void colorPickerScreenPixelPickerControllerDidPickColorWithRAndGAndB(ColorPickerScreenPixelPickerController&, float r,
-                                                                         float g, float b) override
-    {
-        picks.push_back({r, g, b});
-    }
-    std::vector<std::array<float, 3>> picks;
-};
+using RecordingDelegate = colortest::RecordingPipetteDelegate;
 
 class ScreenPipette : public ::testing::Test {
 protected:
