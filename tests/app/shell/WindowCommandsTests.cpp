@@ -8,6 +8,7 @@
 #include "platform/imageio/PdfDocument.h"
 
 #include "app/color/ColorPickerWidget.h"
+#include "tests/app/color/ColorPickerTestSupport.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
@@ -27,6 +28,7 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
+#include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNCharClipartObject.h"
 #include "core/paths_text/MNPathClipartObject.h"
@@ -758,6 +760,10 @@ TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->colorHandle(), colorHandle);
     EXPECT_EQ(picker->attachedToView(), canvasWidget);
+    // The full picker: a colour typed into its chooser goes to the handle.
+    colorpickertest::typeColourIntoPicker(picker.get(), QColor(0x33, 0x99, 0xcc));
+    EXPECT_NEAR(colorHandle->color()->g(), 0x99 / 255.0, 1e-3);
+    EXPECT_NEAR(colorHandle->color()->b(), 0xcc / 255.0, 1e-3);
     EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre());
 
     const QPoint before = expectedCentre();
