@@ -26,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -646,6 +649,70 @@ TEST_F(ShippedStylePresets, EveryCategoryIsNamedAndListedOnceAndReadOnce)
     const auto reads = MNStylePreset::numberOfPresetFilesReadByListings();
     MNStylePreset::allFilterPresetsWithAllCategory(true);
     EXPECT_EQ(MNStylePreset::numberOfPresetFilesReadByListings(), reads) << "a second listing reads no built-in file";
+}
+
+} // namespace
+
+namespace {
+
+// What the presets panel and lab do: the preview object is a copy of the selected object made on
+// the main thread; every cell's worker copies it again and puts a preset on that copy. Meanwhile
+// the main thread goes on editing the selected object, its colours in the canvas's palette
+// included. The copies share nothing with it: the pictures come out, and a ThreadSanitizer build
+// reports no race.
+TEST(StylePresetPreviews, DrawnOnWorkersFromCopiesWhileTheOriginalIsEdited)
+{
+    MNStylePreset::setBuiltInFilterPresetsFolderForTesting(std::nullopt);
+    auto canvas = MNObjectsContainer::create();
+    auto rect = std::make_shared<MNRectObject>();
+    rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
+    rect->setScale(platform::Size(180, 90));
+    canvas->addObject(rect);
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    fill->setColor(platform::Color::rgb(0.2, 0.4, 0.9, 1));
+    auto shadow = MNBaseFilter::createNewFilter<MNShadowFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(shadow, rect);
+
+    std::vector<std::shared_ptr<MNStylePreset>> presets;
+    for (const auto& category : MNStylePreset::allFilterPresetsValidForObjectsWithAllCategory({rect}, false))
+        for (const auto& preset : category->filterPresets)
+            if (presets.size() < 12)
+                presets.push_back(preset);
+    ASSERT_EQ(presets.size(), 12u);
+    // The preview object, as the panel prepares it on the main thread.
+    const auto preview = platform::copyAs<MNBaseObject>(rect);
+    ASSERT_TRUE(preview);
+    preview->scaleByDelta(100.0 / 180, 100.0 / 180);
+
+    std::atomic<int> finished{0};
+    std::atomic<int> drawn{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&, w] {
+            for (std::size_t i = std::size_t(w); i < presets.size(); i += 3) {
+                auto copy = platform::copyAs<MNBaseObject>(preview);
+                copy->setOpacity(1);
+                copy->setEnabled(true);
+                const auto picture = presets[i]->thumbnailWithObjectWithContentsScaleAndMaximumSizeAndColorSpace(
+                    copy, 2, platform::Size(60, 30), std::nullopt);
+                if (!picture.isNull())
+                    drawn.fetch_add(1);
+            }
+            finished.fetch_add(1);
+        });
+    // The person keeps editing the selected object.
+    for (int step = 0; finished.load() < 3; ++step) {
+        fill->setColor(platform::Color::rgb(step % 2 ? 0.9 : 0.1, 0.3, 0.5, 1));
+        rect->setScale(platform::Size(180 + step % 7, 90));
+        shadow->setRadius(float(1 + step % 5));
+        if (step % 50 == 49)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(drawn.load(), 12);
+    canvas->teardown();
 }
 
 } // namespace
