@@ -471,8 +471,9 @@ platform::Image StylePresetsContentView::previewOfPresetOnObject(const MNStylePr
     return preset.rectThumbnailWithContentsScaleAndMaximumSizeAndColorSpace(backingScaleFactor, maximumSize, std::nullopt);
 }
 
-platform::Image StylePresetsContentView::imageBrowserViewRequestsImageForItemWithBackingScaleFactor(
-    const ImageBrowserView& view, const std::shared_ptr<ImageBrowserItem>& item, double backingScaleFactor)
+platform::Image StylePresetsContentView::previewForCellOfImageBrowserView(const ImageBrowserView& view,
+                                                                         const std::shared_ptr<ImageBrowserItem>& item,
+                                                                         double backingScaleFactor)
 {
     const auto preset = item ? item->representedObject().objectAs<MNStylePreset>() : nullptr;
     const auto* info = item ? item->userInfo().asDictionary() : nullptr;
@@ -489,6 +490,12 @@ platform::Image StylePresetsContentView::imageBrowserViewRequestsImageForItemWit
         MNLogging::logFromObjectTypeMessage("StylePresetsContentView", 0, failure.what());
         return {};
     }
+}
+
+platform::Image StylePresetsContentView::imageBrowserViewRequestsImageForItemWithBackingScaleFactor(
+    const ImageBrowserView& view, const std::shared_ptr<ImageBrowserItem>& item, double backingScaleFactor)
+{
+    return previewForCellOfImageBrowserView(view, item, backingScaleFactor);
 }
 
 void StylePresetsContentView::imageBrowserViewDidClickOnItemWithView(ImageBrowserView&,

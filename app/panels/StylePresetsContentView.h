@@ -108,6 +108,11 @@ public:
     // plain rectangle. Any thread; the object is only copied.
     static platform::Image previewOfPresetOnObject(const MNStylePreset& preset, const std::shared_ptr<MNBaseObject>& object,
                                                    platform::Size maximumSize, double backingScaleFactor);
+    // The same for a cell of a grid: its preset and the "objectToPreview" of its user info, within
+    // the cell less its padding. Nothing drawn on a failure.
+    static platform::Image previewForCellOfImageBrowserView(const ImageBrowserView& view,
+                                                            const std::shared_ptr<ImageBrowserItem>& item,
+                                                            double backingScaleFactor);
 
 private:
     void prepareObjectToPreview();

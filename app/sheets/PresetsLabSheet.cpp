@@ -323,22 +323,8 @@ void PresetsLabSheet::imageBrowserViewDidClickOnItemWithView(ImageBrowserView&, 
 platform::Image PresetsLabSheet::imageBrowserViewRequestsImageForItemWithBackingScaleFactor(
     const ImageBrowserView& view, const std::shared_ptr<ImageBrowserItem>& item, double backingScaleFactor)
 {
-    const auto preset = item ? item->representedObject().objectAs<MNStylePreset>() : nullptr;
-    const auto* info = item ? item->userInfo().asDictionary() : nullptr;
-    if (!preset || !info)
-        return {};
-    const auto found = info->find("objectToPreview");
-    const auto object = found == info->end() ? nullptr : found->second.objectAs<MNBaseObject>();
-    const double padding = double(view.innerCellPadding());
-    const platform::Size cell = view.cellSize();
-    try {
-        // The same rule as the presets panel's, on the object at its own size.
-        return StylePresetsContentView::previewOfPresetOnObject(
-            *preset, object, platform::Size(cell.width - 2 * padding, cell.height - 2 * padding), backingScaleFactor);
-    } catch (const std::exception& failure) {
-        MNLogging::logFromObjectTypeMessage("PresetsLabSheet", 0, failure.what());
-        return {};
-    }
+    // The rule of the presets panel, on the first object at its own size.
+    return StylePresetsContentView::previewForCellOfImageBrowserView(view, item, backingScaleFactor);
 }
 
 // --- The preview -----------------------------------------------------------------------------------
@@ -358,7 +344,7 @@ void PresetsLabSheet::initCanvasViewForPreview()
     m_presetPreviewCanvasViewWidget->show();
 }
 
-void PresetsLabSheet::teardownCanvasViewForPreview()
+void PresetsLabSheet::removePreviewDocument()
 {
     if (m_objectsContainerForPreviewColorAdjustView) {
         m_objectsContainerForPreviewColorAdjustView->setDelegate(nullptr);
@@ -367,12 +353,17 @@ void PresetsLabSheet::teardownCanvasViewForPreview()
     }
     if (m_presetPreviewCanvasView)
         m_presetPreviewCanvasView->setDocument(nullptr);
-    delete m_presetPreviewCanvasViewWidget.data();
-    m_presetPreviewCanvasView.reset();
     if (m_documentForPreview)
         m_documentForPreview->teardown();
     m_documentForPreview.reset();
     m_objectsContainerForPreviewCanvasView.reset();
+}
+
+void PresetsLabSheet::teardownCanvasViewForPreview()
+{
+    removePreviewDocument();
+    delete m_presetPreviewCanvasViewWidget.data();
+    m_presetPreviewCanvasView.reset();
     delete m_presetPreviewCanvasViewPlaceholder.data();
 }
 
@@ -393,17 +384,7 @@ void PresetsLabSheet::updateCanvasViewForPreview()
     if (!m_presetPreviewCanvasViewContainerView)
         return;
     // The old preview goes whole: a new choice starts from a fresh copy.
-    if (m_objectsContainerForPreviewColorAdjustView) {
-        m_objectsContainerForPreviewColorAdjustView->setDelegate(nullptr);
-        m_objectsContainerForPreviewColorAdjustView->willBeRemoved();
-        delete m_objectsContainerForPreviewColorAdjustView.data();
-    }
-    if (m_presetPreviewCanvasView)
-        m_presetPreviewCanvasView->setDocument(nullptr);
-    if (m_documentForPreview)
-        m_documentForPreview->teardown();
-    m_documentForPreview.reset();
-    m_objectsContainerForPreviewCanvasView.reset();
+    removePreviewDocument();
 
     const auto first = m_objectsToApplyTo.empty() ? nullptr : m_objectsToApplyTo.front();
     auto copy = m_currentlySelectedPreset && first ? platform::copyAs<MNBaseObject>(first) : nullptr;

@@ -117,6 +117,8 @@ protected:
 private:
     void userFilterPresetsChanged();
     void showPlaceholder();
+    // The preview's document, canvas and colour strip go; the canvas view stays.
+    void removePreviewDocument();
 
     MNBaseObjectList m_objectsToApplyTo;
     MNStylePresetCategoryList m_filterPresetCategories;
