@@ -192,6 +192,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
     addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
+    addItem(*object, {"Effect Presets\u2026", "filterPresets:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");

@@ -365,8 +365,9 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
-    // The inspector and the shared styles move to the left column, so the right one stays empty.
-    for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView"})
+    // The inspector, the shared styles and the style presets move to the left column, so the
+    // right one stays empty.
+    for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView", "StylePresetsContentView"})
         platform::UserDefaults::standard().setIntegerForKey(0, SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
