@@ -4,6 +4,7 @@
 
 #include "tests/app/panels/StylePresetsTestSupport.h"
 #include "tests/app/shell/SheetTestSupport.h"
+#include "tests/app/color/ColorPickerTestSupport.h"
 
 #include "app/color/ColorPickerWidget.h"
 #include "app/color/ObjectsContainerColorsAdjustView.h"
@@ -85,8 +86,8 @@ protected:
                 return fill;
         return nullptr;
     }
-    // A click on the strip's first swatch opens the picker; the colour is typed into its "#"
-    // field, as a person types it.
+    // A click on the strip's first swatch opens the picker; the colour is typed into its red,
+    // green and blue numbers, as a person types it.
     static void changeFirstColourInStrip(PresetsLabSheet& sheet, const QColor& colour)
     {
         ObjectsContainerColorsAdjustView* strip = sheet.objectsContainerForPreviewColorAdjustView();
@@ -99,16 +100,7 @@ protected:
             if (auto open = std::dynamic_pointer_cast<ColorPickerWidget>(widget))
                 picker = open;
         ASSERT_TRUE(picker) << "a click on a swatch opens the picker";
-        QLineEdit* html = nullptr;
-        for (QLineEdit* field : picker->colorDialog()->findChildren<QLineEdit*>())
-            if (field->text().startsWith('#'))
-                html = field;
-        ASSERT_TRUE(html);
-        html->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(html, Qt::Key_Delete);
-        QTest::keyClicks(html, colour.name());
-        QTest::keyClick(html, Qt::Key_Return);
+        colorpickertest::typeColourIntoPicker(picker.get(), colour);
         pump(0.05);
         picker->close();
         pump(0.1);
