@@ -32,6 +32,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathClipartObject.h"
+#include "core/helpers/ProcessRandom.h"
 #include "core/presets/MNClipartManager.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
@@ -92,7 +93,7 @@ protected:
     static std::string addClipart(const std::string& category, const std::string& name, const std::string& text)
     {
         const std::string folder =
-            platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category);
+            platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), category);
         EXPECT_TRUE(platform::FileSystem::createDirectories(folder).ok());
         const std::string path = platform::FileSystem::appendingPathComponent(folder, name);
         EXPECT_TRUE(platform::FileSystem::writeFile(path, text.data(), text.size()).ok());
@@ -196,7 +197,7 @@ protected:
     }
 };
 
-// A library of two categories in the user's folder, the shipped clipart hidden, so that
+// A library of two categories of the test's own in place of the shipped clipart, so that
 // listings and the empty library are exact.
 class ClipartPanel : public ClipartPanelWindow {
 protected:
@@ -217,9 +218,7 @@ protected:
     void TearDown() override
     {
         ObjectToolsPanelTest::TearDown();
-        for (const char* category : {"Animals", "Shapes", "Broken"})
-            (void)platform::FileSystem::removeItem(
-                platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category));
+        // The library's folder goes with ownLibrary.
         MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
     }
 
@@ -227,14 +226,13 @@ protected:
     std::string wide, tall, square, triangle, star;
 };
 
-// A fresh profile: no clipart of the user's own, no category chosen before.
+// A fresh profile: the shipped library, no category chosen before.
 class ShippedClipartPanel : public ClipartPanelWindow {
 protected:
     void SetUp() override
     {
         ObjectToolsPanelTest::SetUp();
         MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
-        (void)platform::FileSystem::removeItem(MNClipartManager::userClipartPresetsPath());
     }
     void TearDown() override
     {
@@ -519,9 +517,7 @@ TEST_F(ClipartPanel, AGeneratedClipartPatternTakesTheChosenOutline)
 TEST_F(ClipartPanel, AnEmptyLibrarySaysSoInsteadOfWaiting)
 {
     for (const char* category : {"Animals", "Shapes"})
-        ASSERT_TRUE(platform::FileSystem::removeItem(
-                        platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category))
-                        .ok());
+        ASSERT_TRUE(platform::FileSystem::removeItem(platform::FileSystem::appendingPathComponent(ownLibrary.path(), category)).ok());
     MainWindow& window = openWindow();
     auto clipart = std::make_shared<MNPathClipartObject>();
     clipart->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(
@@ -569,14 +565,16 @@ TEST_F(ClipartPanel, DoneLeavesTheChooserAndTheInspectorsButtonBringsItBack)
 
 TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheChooser)
 {
+    // The random pick, made repeatable (it is no five-pointed star, which is clicked below).
+    ProcessRandom::seed(7);
     MainWindow& window = openWindow(1200, 1500);
     const auto clipart = addClipartFromPalette(window);
     ASSERT_TRUE(clipart) << "the palette adds a clipart although the user has none of their own";
     ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);
-    EXPECT_EQ(platform::FileSystem::lastPathComponent(
+    // No category was chosen yet: a random one of the shipped library.
+    EXPECT_EQ(platform::FileSystem::deletingLastPathComponent(
                   platform::FileSystem::deletingLastPathComponent(clipart->tempFilePath().value_or(""))),
-              "Arrows")
-        << "from the first category";
+              MNClipartManager::clipartPresetsPath());
     auto* panel = panelOf(window);
     ASSERT_TRUE(panel);
     QComboBox* popUp = panel->clipartCategoryPopupButton();
@@ -604,6 +602,7 @@ TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheCho
     const std::size_t stepsBefore = undo.undoCount();
     const std::string star = identifierEndingIn(browser, "Stars/Five-Pointed Star.mondrelClipart");
     ASSERT_FALSE(star.empty());
+    ASSERT_NE(pathBefore, std::optional<std::string>(star));
     clickThumbnail(browser, star);
     EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
     ASSERT_TRUE(clipart->pathRef());
