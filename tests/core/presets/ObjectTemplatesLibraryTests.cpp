@@ -13,6 +13,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <cmath>
+#include <map>
 #include <unistd.h>
 
 using namespace presetstest;
@@ -351,4 +352,35 @@ TEST_F(ObjectTemplates, RemovingDeletesOnlyAFileThatLiesInATemplateFolder)
     EXPECT_FALSE(FileSystem::fileExists(userFolder() + "/mine.mondrel"));
     EXPECT_EQ(notices.count, 2);
     EXPECT_TRUE(manager().userObjectTemplatesForType(MNObjectTemplatesManager::kObjectTemplates).empty());
+}
+
+// --- The shipped set ----------------------------------------------------------------------------------
+
+TEST_F(ObjectTemplates, TheShippedTemplatesAreDesignsOfTheirKinds)
+{
+    manager().setBundledTemplatesFolderForType(MNObjectTemplatesManager::kObjectTemplates, "");
+    const auto shipped = manager().bundledObjectTemplatesForType(MNObjectTemplatesManager::kObjectTemplates);
+    ASSERT_GE(shipped.size(), 12u);
+    std::map<std::string, int> kinds;
+    bool oneObjectSeal = false;
+    ViewedDocument viewed({1000, 1000});
+    for (const auto& entry : shipped) {
+        SCOPED_TRACE(entry->url());
+        const std::string name = FileSystem::lastPathComponent(entry->url());
+        ++kinds[name.substr(0, name.find(' '))];
+        const auto canvas = entry->objectsContainer();
+        ASSERT_TRUE(canvas);
+        ASSERT_FALSE(canvas->objects().empty());
+        if (name.find("Seal") != std::string::npos)
+            oneObjectSeal = canvas->objects().size() == 1;
+        EXPECT_FALSE(entry->createThumbnailWithMaximumSizeAndContentsScaleFactorAndColorSpace({101, 62}, 2, std::nullopt).isNull());
+        // Every one drops as a whole onto a canvas.
+        const auto added = manager().addTemplateToDocumentCanvasView(entry, *viewed.view);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->objectClass().name(),
+                  canvas->objects().size() > 1 ? std::string("MNGroupObject") : canvas->objects().front()->objectClass().name());
+    }
+    for (const char* kind : {"Badge", "Banner", "Frame", "Ribbon", "Arrows"})
+        EXPECT_GE(kinds[kind], 1) << kind;
+    EXPECT_TRUE(oneObjectSeal);
 }
