@@ -10,6 +10,7 @@
 #include "app/sheets/EditLineDashSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/panels/ObjectTemplatesWidgetOpener.h"
 #include "app/panels/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ObjectToolsModePanelRegistration::registerClasses();
     SelectBrushSheet::registerClass();
     EditShadedMaterialSheet::registerClass();
+    ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},

@@ -409,7 +409,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
         return nullptr;
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; combine and colour adjustment are refused by their controllers.
+    // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
+    // refused by its controller.
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
     for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
