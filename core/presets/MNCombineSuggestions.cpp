@@ -10,6 +10,8 @@
 #include "core/objects/MNPropertyDescriptionBuilder.h"
 #include "core/presets/MNCombineSuggestion.h"
 
+#include "platform/foundation/Dispatch.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -207,14 +209,21 @@ bool MNCombineSuggestions::groupRendersNonEmptyOutline(const std::shared_ptr<MNG
 
 MNCombineSuggestions::SuggestionList MNCombineSuggestions::eliminateEmptySuggestions(const SuggestionList& suggestions)
 {
+    // Each candidate renders a copy of its own group on a canvas and compositor of its own, so
+    // the renderings run side by side, as the previews do afterwards; the list is kept in order.
+    std::vector<char> filled(suggestions.size(), 0);
+    platform::Dispatch::apply(suggestions.size(), [&](std::size_t i) {
+        if (suggestions[i])
+            filled[i] = groupRendersNonEmptyOutline(suggestions[i]->resultGroup()) ? 1 : 0;
+    });
     SuggestionList kept;
-    for (const auto& candidate : suggestions) {
-        if (!candidate)
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+        if (!suggestions[i])
             continue;
-        if (groupRendersNonEmptyOutline(candidate->resultGroup()))
-            kept.push_back(candidate);
+        if (filled[i])
+            kept.push_back(suggestions[i]);
         else
-            candidate->teardown();
+            suggestions[i]->teardown();
     }
     return kept;
 }
