@@ -32,7 +32,6 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/paths_text/MNPathClipartObject.h"
-#include "core/helpers/ProcessRandom.h"
 #include "core/presets/MNClipartManager.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
@@ -565,8 +564,6 @@ TEST_F(ClipartPanel, DoneLeavesTheChooserAndTheInspectorsButtonBringsItBack)
 
 TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheChooser)
 {
-    // The random pick, made repeatable (it is no five-pointed star, which is clicked below).
-    ProcessRandom::seed(7);
     MainWindow& window = openWindow(1200, 1500);
     const auto clipart = addClipartFromPalette(window);
     ASSERT_TRUE(clipart) << "the palette adds a clipart although the user has none of their own";
@@ -600,16 +597,19 @@ TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheCho
     const auto pathBefore = clipart->tempFilePath();
     pump(0.2);
     const std::size_t stepsBefore = undo.undoCount();
-    const std::string star = identifierEndingIn(browser, "Stars/Five-Pointed Star.mondrelClipart");
+    // The five-pointed star, or the six-pointed one when the random pick was the five-pointed.
+    std::string name = "Five-Pointed Star.mondrelClipart";
+    if (pathBefore && pathBefore->ends_with("/Stars/" + name))
+        name = "Six-Pointed Star.mondrelClipart";
+    const std::string star = identifierEndingIn(browser, "Stars/" + name);
     ASSERT_FALSE(star.empty());
-    ASSERT_NE(pathBefore, std::optional<std::string>(star));
     clickThumbnail(browser, star);
     EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
     ASSERT_TRUE(clipart->pathRef());
     const auto file = MNClipartManager::objectsForClipartFile(star);
     ASSERT_EQ(file.size(), 1u);
     EXPECT_EQ(clipart->pathRef()->boundingBox(), file.front()->pathRef()->boundingBox());
-    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{"Five-Pointed Star.mondrelClipart"});
+    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{name});
     pump(0.1);
     EXPECT_EQ(undo.undoCount(), stepsBefore + 1);
     ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);
