@@ -18,7 +18,7 @@
 #include "core/presets/MNObjectTemplatesManager.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UndoManager.h"
-#include "platform/foundation/UserDefaults.h"
+#include "tests/support/TemplateLibraryOfItsOwn.h"
 #include "tests/app/panels/FilterWindowTestSupport.h"
 #include "tests/app/shell/SheetTestSupport.h"
 
@@ -35,19 +35,12 @@ protected:
     void SetUp() override
     {
         FiltersInTheWindow::SetUp();
-        m_defaults = std::make_unique<platform::UserDefaults>(pathInFolder("defaults.plist"));
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder(pathInFolder("Library"));
-        manager().setUserDefaults(m_defaults.get());
-        manager().createDirectoriesIfNecessary();
-        manager().copyPredefinedObjectTemplatesIfNecessary();
+        m_library = std::make_unique<templatetest::TemplateLibraryOfItsOwn>(folder(), true);
     }
     void TearDown() override
     {
         FiltersInTheWindow::TearDown();
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder("");
-        manager().setUserDefaults(nullptr);
+        m_library.reset();
     }
     static MNObjectTemplatesManager& manager() { return MNObjectTemplatesManager::sharedObjectsTemplatesManager(); }
     static std::shared_ptr<ObjectTemplatesWidget> openWidget()
@@ -79,7 +72,7 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<platform::UserDefaults> m_defaults;
+    std::unique_ptr<templatetest::TemplateLibraryOfItsOwn> m_library;
 };
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "core/presets/MNObjectTemplate.h"
 #include "core/presets/MNObjectTemplatesManager.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/UserDefaults.h"
+#include "tests/support/TemplateLibraryOfItsOwn.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -37,21 +37,14 @@ protected:
     {
         DocumentCommands::SetUp();
         // A library of the test's own, filled from the shipped set as a first launch fills it.
-        m_defaults = std::make_unique<platform::UserDefaults>(pathInFolder("defaults.plist"));
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder(pathInFolder("Library"));
-        manager().setUserDefaults(m_defaults.get());
-        manager().createDirectoriesIfNecessary();
-        manager().copyPredefinedObjectTemplatesIfNecessary();
+        m_library = std::make_unique<templatetest::TemplateLibraryOfItsOwn>(folder(), true);
     }
     void TearDown() override
     {
         BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
         pump();
         DocumentCommands::TearDown();
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder("");
-        manager().setUserDefaults(nullptr);
+        m_library.reset();
     }
     static MNObjectTemplatesManager& manager() { return MNObjectTemplatesManager::sharedObjectsTemplatesManager(); }
 
@@ -112,7 +105,7 @@ protected:
         QCursor::setPos(content->mapToGlobal(QPoint(content->width() / 2, content->height() / 2)));
     }
 
-    std::unique_ptr<platform::UserDefaults> m_defaults;
+    std::unique_ptr<templatetest::TemplateLibraryOfItsOwn> m_library;
 };
 
 } // namespace

@@ -136,8 +136,8 @@ TEST_F(ObjectTemplates, TheShippedSetIsCopiedOnceAndADeletedPredefinedFileStaysD
     writeBytes(predefinedFolder() + "/Frame.mondrel", "the user's own");
 
     manager().copyPredefinedObjectTemplatesIfNecessary();
-    EXPECT_TRUE(defaults->boolForKey(MNObjectTemplatesManager::kDidCopyPredefinedObjectTemplatesFlag));
-    EXPECT_TRUE(defaults->boolForKey(MNObjectTemplatesManager::kDidCopyPredefinedFillAndBorderObjectTemplatesFlag));
+    EXPECT_TRUE(defaults().boolForKey(MNObjectTemplatesManager::kDidCopyPredefinedObjectTemplatesFlag));
+    EXPECT_TRUE(defaults().boolForKey(MNObjectTemplatesManager::kDidCopyPredefinedFillAndBorderObjectTemplatesFlag));
     EXPECT_EQ(*FileSystem::visibleContentsOfDirectory(predefinedFolder()),
               (std::vector<std::string>{"Banner.mondrel", "Frame.mondrel", "Seal.mondrel"}));
     EXPECT_EQ(*FileSystem::readFile(predefinedFolder() + "/Frame.mondrel"),

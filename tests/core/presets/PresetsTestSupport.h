@@ -17,6 +17,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/support/TemplateLibraryOfItsOwn.h"
 
 #include <gtest/gtest.h>
 
@@ -85,22 +86,17 @@ protected:
     {
         ASSERT_FALSE(root.path().empty());
         ASSERT_TRUE(FileSystem::createDirectories(shipped()).ok());
-        defaults = std::make_unique<platform::UserDefaults>(root.file("defaults.plist"));
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder(root.file("Library"));
-        manager().setUserDefaults(defaults.get());
+        library = std::make_unique<templatetest::TemplateLibraryOfItsOwn>(root.path(), false);
         manager().setBundledTemplatesFolderForType(MNObjectTemplatesManager::kObjectTemplates, shipped());
-        manager().createDirectoriesIfNecessary();
     }
     void TearDown() override
     {
-        manager().forgetTemplateLists();
-        manager().setLibraryFolder("");
-        manager().setUserDefaults(nullptr);
         manager().setBundledTemplatesFolderForType(MNObjectTemplatesManager::kObjectTemplates, "");
+        library.reset();
         platform::RunLoop::main().runUntilIdle();
     }
     static MNObjectTemplatesManager& manager() { return MNObjectTemplatesManager::sharedObjectsTemplatesManager(); }
+    platform::UserDefaults& defaults() { return library->defaults(); }
     std::string shipped() const { return root.file("Shipped"); }
     std::string userFolder() const { return manager().userObjectTemplatesDirectoryURL(); }
     std::string predefinedFolder() const { return manager().predefinedObjectTemplatesDirectoryURL(); }
@@ -113,7 +109,7 @@ protected:
     }
 
     TemporaryFolder root;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<templatetest::TemplateLibraryOfItsOwn> library;
 };
 
 // A document of one canvas (size) shown by a canvas view.
