@@ -100,8 +100,8 @@ protected:
         const auto listed = MNClipartManager::objectsForClipartFile(path);
         return listed.empty() ? path : listed.front()->tempFilePath().value_or(path);
     }
-    // The palette's clipart button, as a person presses it: a clipart of the first category
-    // that holds one (or of the remembered one), open in its tools.
+    // The palette's clipart button, as a person presses it: a clipart of the remembered category,
+    // else of a random one that holds clipart, open in its tools.
     std::shared_ptr<MNPathClipartObject> addClipartFromPalette(MainWindow& window)
     {
         ToolsContentView* palette = nullptr;
@@ -254,7 +254,7 @@ TEST_F(ClipartPanel, ThePopUpShowsOneCategoryOrAllOfThemInGroupsAndIsRemembered)
 {
     MainWindow& window = openWindow();
     const auto clipart = addClipartFromPalette(window);
-    ASSERT_TRUE(clipart) << "the palette adds a clipart of the first category";
+    ASSERT_TRUE(clipart) << "the palette adds a clipart of the library";
     auto* panel = panelOf(window);
     ASSERT_TRUE(panel) << "the clipart panel takes the inspector's place";
     EXPECT_EQ(panel->displayName(), "Choose Clipart");
@@ -284,6 +284,11 @@ TEST_F(ClipartPanel, ThePopUpShowsOneCategoryOrAllOfThemInGroupsAndIsRemembered)
     EXPECT_EQ(selectedNames(*browser), std::vector<std::string>{platform::FileSystem::lastPathComponent(
                                            clipart->tempFilePath().value_or(""))})
         << "the clipart on the canvas is marked";
+    // The palette took a random category: what follows needs an animal on the canvas.
+    if (clipart->tempFilePath() != std::optional<std::string>(wide)) {
+        clickThumbnail(*browser, wide);
+        ASSERT_EQ(clipart->tempFilePath(), std::optional<std::string>(wide));
+    }
 
     // One category: its cliparts without a title, and the choice is kept by its name key.
     chooseFromPopUp(popUp, popUpIndexOf(popUp, "Shapes"));
@@ -339,10 +344,12 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     pump(0.2);
     const std::size_t stepsBefore = undo.undoCount();
 
-    clickThumbnail(browser, star);
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
+    // The star (100 x 100), or the square of the same size when the palette's random pick was the star.
+    const std::string first = pathBefore == std::optional<std::string>(star) ? square : star;
+    clickThumbnail(browser, first);
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first));
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{"c-star.mondrelClipart"});
+    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{platform::FileSystem::lastPathComponent(first)});
     pump(0.1);
     EXPECT_EQ(undo.undoCount(), stepsBefore + 1) << "the outline and its name are one step";
 
@@ -352,7 +359,7 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     undo.undo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star)) << "the name follows the outline back";
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first)) << "the name follows the outline back";
     undo.undo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), outlineBefore);
@@ -360,7 +367,7 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     undo.redo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first));
 
     // The chosen outline is saved with the document.
     const auto reopened = saveAndReopen();
