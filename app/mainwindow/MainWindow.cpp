@@ -11,6 +11,7 @@
 #include "app/sheets/PresetsLabSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/panels/ObjectTemplatesWidgetOpener.h"
 #include "app/panels/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ObjectToolsModePanelRegistration::registerClasses();
     SelectBrushSheet::registerClass();
     EditShadedMaterialSheet::registerClass();
+    ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {

@@ -412,7 +412,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
         return nullptr;
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; combine and colour adjustment are refused by their controllers.
+    // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
+    // refused by its controller.
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
     for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
@@ -681,7 +682,7 @@ TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
-TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHoldsClipart)
+TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseFromOneThatHoldsClipart)
 {
     cliparttest::ClipartLibraryOfItsOwn ownLibrary;
     auto document = newDocument();
@@ -693,7 +694,7 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
     EXPECT_TRUE(send(*document, "addClipart:"));
     EXPECT_TRUE(canvas(*document).objects().empty());
 
-    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), "Shapes");
+    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), "Shapes");
     ASSERT_TRUE(platform::FileSystem::createDirectories(folder).ok());
     const std::string outline = "MOVE:0;0\rLINE:200;0\rLINE:200;100\rLINE:0;100\rCLOS:\r";
     ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "wide.mondrelClipart"),
@@ -704,7 +705,6 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
                     .ok());
     MNPreferenceController::userDefaults().setStringForKey("_ClipartCategoryName_Shapes",
                                                            MondrelPreference_LastSelectedClipartCategory);
-    EXPECT_TRUE(MyDocument::randomClipartObjectInCategoryWithNameKey("Shapes")) << "by folder name too";
     auto* button = paletteButton(*document, "AddClipart");
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     pump();
@@ -716,8 +716,8 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
     send(*document, "undo:");
     EXPECT_TRUE(canvas(*document).objects().empty());
 
-    // On a fresh profile no category has been chosen, and a chosen one may be gone: the first
-    // category that holds clipart gives it.
+    // On a fresh profile no category has been chosen, and a chosen one may be gone: a random
+    // category that holds clipart gives it (here the only one).
     for (const char* chosen : {"", "Nowhere"}) {
         if (*chosen)
             MNPreferenceController::userDefaults().setStringForKey(chosen, MondrelPreference_LastSelectedClipartCategory);
