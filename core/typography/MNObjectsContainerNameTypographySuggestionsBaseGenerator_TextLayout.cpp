@@ -6,7 +6,6 @@
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsBaseGenerator.h"
 
 #include "core/helpers/HVFontsHelper.h"
-#include "core/helpers/HVTextDrawingHelper.h"
 #include "core/model/MNLogging.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/paths_text/MNTextContainer.h"
@@ -65,7 +64,9 @@ double BaseGenerator::widthOfSeparatorLettersWithFont(const LetterList& separato
 {
     if (separators.empty())
         return 0;
-    const double space = HVTextDrawingHelper::sizeOfStringWithPlattformFont(std::u16string(u" "), font).width;
+    // The advance of one space. (The string measure of the text helpers leaves out trailing
+    // white space, so it measures a lone space as 0 wide.)
+    const double space = font.advanceOfGlyph(font.glyphForCharacter(U' '));
     double width = 0;
     for (const auto& letter : separators)
         if (const auto* separator = dynamic_cast<const SeparatorLetter*>(letter.get()))
@@ -160,7 +161,8 @@ BaseGenerator::objectResemblingTextInInputComponentForRangeWithFontsInResultAndO
             const auto& textContainer = textObject->textContainer();
             textContainer->setText(string);
             textContainer->endChanges();
-            const auto& shown = textContainer->letters();
+            // A copy: every letter edit lays the text out again and replaces the list.
+            const MNTextContainer::LetterList shown = textContainer->letters();
             if (offerPossibleTextSubstitutions && result) {
                 forEachMatchingContainerLetter(textLetters, shown, [&](const LetterPointer& letter, const TextLetter&,
                                                                        const auto& containerLetter) {

@@ -85,8 +85,13 @@ Generator::ResultPointer Generator::generateResultOfGeneratorClassAtIndexWithWor
 Generator::ResultList Generator::resultsOfRunWithWorkingInputAndRunSeed(const std::shared_ptr<Input>& workingInput,
                                                                         std::uint32_t runSeed)
 {
-    const std::vector<MNTypographyGeneratorClass> classes =
-        MNObjectsContainerNameTypographySuggestionsBaseGenerator::allAvailableGeneratorClasses();
+    return resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(
+        MNObjectsContainerNameTypographySuggestionsBaseGenerator::allAvailableGeneratorClasses(), workingInput, runSeed);
+}
+
+Generator::ResultList Generator::resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(
+    const std::vector<MNTypographyGeneratorClass>& classes, const std::shared_ptr<Input>& workingInput, std::uint32_t runSeed)
+{
     std::mutex lock;
     ResultList results;
     platform::Dispatch::apply(classes.size(), [&](std::size_t place) {

@@ -62,8 +62,12 @@ public:
     // --- The steps of a run, for the run itself, tests and benchmarks
     // A copy of the input with spaces trimmed from both ends of the name, tagline and initials.
     std::shared_ptr<Input> workingInputForRun() const;
-    // Every place in parallel (Dispatch::apply), the results sorted. Any thread.
+    // Every place of the recipe table in parallel (Dispatch::apply), the results sorted. Any thread.
     ResultList resultsOfRunWithWorkingInputAndRunSeed(const std::shared_ptr<Input>& workingInput, std::uint32_t runSeed);
+    // The same over the given classes (each with its place).
+    ResultList resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(const std::vector<MNTypographyGeneratorClass>& classes,
+                                                                         const std::shared_ptr<Input>& workingInput,
+                                                                         std::uint32_t runSeed);
     // What a run does for one index of one recipe: a new instance seeded for the run, its result
     // with its sorting order set; none when the layout came out empty.
     ResultPointer generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(const MNTypographyGeneratorClass& generatorClass,

@@ -49,6 +49,9 @@ public:
     std::shared_ptr<Component> component() const { return m_component.lock(); }
     void setComponent(const std::shared_ptr<Component>& component) { m_component = component; }
     const std::string& identifier() const { return m_identifier; }
+    // For a letter made to stand in for another (a substitution takes the identifier of the
+    // letter it replaces, so that replacing by identifier finds its place).
+    void setIdentifier(std::string identifier) { m_identifier = std::move(identifier); }
     const LetterPointer& originalLetterIfLetterHasBeenReplaced() const { return m_originalLetterIfLetterHasBeenReplaced; }
     void setOriginalLetterIfLetterHasBeenReplaced(const LetterPointer& letter) { m_originalLetterIfLetterHasBeenReplaced = letter; }
     const LetterPointer& letterToRestoreIfExchangedByGenerator() const { return m_letterToRestoreIfExchangedByGenerator; }

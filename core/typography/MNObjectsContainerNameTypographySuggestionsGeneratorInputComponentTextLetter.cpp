@@ -84,7 +84,7 @@ TextLetter::objectToUseAsSubstitutionWithAdditionalLetterInformation(const std::
     container->setText(letterString());
     container->endChanges();
     if (container->letters().size() == 1) {
-        const auto& shown = container->letters().front();
+        const auto shown = container->letters().front();
         shown->setRotation(shown->rotation() + m_rotation);
         shown->setScalingX(m_scalingX);
         shown->setScalingY(m_scalingY);
