@@ -2,8 +2,9 @@
 
 // Two model objects made alike by separate code paths (a parallel run and the same work one
 // after another) agree when their archives agree, except for what every new object draws anew:
-// unique identifiers (any string holding a UUID, replaced by its order of first appearance)
-// and dates (the "NS.time" of every date, replaced by 0). The archive is compared as the flat
+// unique identifiers (any string holding a UUID, replaced by its order of first appearance),
+// dates (the "NS.time" of every date) and the change markers of styles ("magicNumber", a random
+// number drawn on every change of a style so that caches notice it), both replaced by 0. The archive is compared as the flat
 // object table of the property list, written out one line per object. Header only, free of
 // GoogleTest, for tests and benchmarks.
 
@@ -52,7 +53,7 @@ inline std::optional<std::vector<std::string>> canonicalArchiveOf(const std::sha
         return std::nullopt;
     std::vector<platform::PropertyListObject> objects = list->objects;
 
-    // The values of "NS.time" keys are dates.
+    // The values of "NS.time" keys are dates; those of "magicNumber" change markers.
     using Type = platform::PropertyListObject::Type;
     for (const auto& entry : objects) {
         if (entry.type != Type::Dictionary)
@@ -60,9 +61,12 @@ inline std::optional<std::vector<std::string>> canonicalArchiveOf(const std::sha
         const std::size_t count = entry.dictionaryCount();
         for (std::size_t k = 0; k < count; ++k) {
             const auto key = entry.references[k], value = entry.references[count + k];
-            if (key < objects.size() && value < objects.size() && objects[key].type == Type::String &&
-                objects[key].text == "NS.time")
+            if (key >= objects.size() || value >= objects.size() || objects[key].type != Type::String)
+                continue;
+            if (objects[key].text == "NS.time")
                 objects[value].real = 0;
+            else if (objects[key].text == "magicNumber")
+                objects[value].integer = 0;
         }
     }
 

@@ -43,6 +43,20 @@ std::vector<std::int64_t> ordersOf(const ResultList& results)
     return orders;
 }
 
+// The two canvases archive alike; the first line that differs is named.
+void expectSameArchives(const ResultPointer& a, const ResultPointer& b)
+{
+    const auto first = canonicalarchive::canonicalArchiveOf(a->resultObjectsContainer());
+    const auto second = canonicalarchive::canonicalArchiveOf(b->resultObjectsContainer());
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->size(), second->size()) << a->sortingOrder();
+    for (std::size_t line = 0; line < first->size(); ++line)
+        if ((*first)[line] != (*second)[line]) {
+            ADD_FAILURE() << a->sortingOrder() << ": object " << line << " differs: " << (*first)[line] << " | " << (*second)[line];
+            return;
+        }
+}
+
 } // namespace
 
 TEST_F(SuggestionRun, TheRecipeTableListsSeventyNamesAndResolvesOnlyRecipes)
@@ -256,5 +270,31 @@ TEST_F(SuggestionRun, ARunSeedGivesTheSameResultsAsTheSameInstancesOneAfterAnoth
     tearDown(parallel);
     tearDown(sequential);
     tearDown(other);
+    working->teardown();
+}
+
+TEST_F(SuggestionRun, ManyWorkersLayingOutAtOnceMakeWhatOneThreadMakes)
+{
+    // Every worker busy at once with fonts, text objects, groups and outline copies: the classic
+    // recipes at 32 places (run under the thread sanitizer in its own build).
+    const auto built = BaseGenerator::allAvailableGeneratorClasses();
+    std::vector<MNTypographyGeneratorClass> classes;
+    for (std::int64_t place = 0; place < 32; ++place)
+        classes.emplace_back(place, built[std::size_t(place) % built.size()].classInfo());
+    auto run = Generator::createWithInput(inputWith(u"Cosmic Rise", u"CR", u"Design Studio"));
+    auto working = run->workingInputForRun();
+    auto parallel = run->resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(classes, working, kTestRunSeed);
+    ResultList sequential;
+    for (const auto& generatorClass : classes)
+        for (std::int64_t index = 0; index < generatorClass.numberOfResultsToBeReturnedForInput(*working); ++index)
+            if (auto result =
+                    run->generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(generatorClass, index, working, kTestRunSeed))
+                sequential.push_back(result);
+    ASSERT_EQ(ordersOf(parallel), ordersOf(sequential));
+    EXPECT_GT(parallel.size(), 80u);
+    for (std::size_t i = 0; i < parallel.size(); ++i)
+        expectSameArchives(parallel[i], sequential[i]);
+    tearDown(parallel);
+    tearDown(sequential);
     working->teardown();
 }
