@@ -18,24 +18,6 @@ constexpr std::string_view kNameTagline3 = "MNObjectsContainerNameTypographyTopB
 constexpr std::string_view kFirstLast = "MNObjectsContainerNameTypographyFirstLastLetterNameGenerator1";
 constexpr std::string_view kCLetter = "MNObjectsContainerNameTypographCLetterEffectGenerator1";
 
-// The objects of the result's canvas of a class, depth first.
-template <class T> std::vector<std::shared_ptr<T>> objectsOfClass(const ResultPointer& result)
-{
-    std::vector<std::shared_ptr<T>> found;
-    for (const auto& object : result->resultObjectsContainer()->allObjectsIncludingSubObjects())
-        if (auto typed = std::dynamic_pointer_cast<T>(object))
-            found.push_back(typed);
-    return found;
-}
-
-std::vector<std::int64_t> ordersOf(const ResultList& results)
-{
-    std::vector<std::int64_t> orders;
-    for (const auto& result : results)
-        orders.push_back(result->sortingOrder());
-    return orders;
-}
-
 } // namespace
 
 TEST(ClassicRecipes, SunRiseGivesThirteenClassicResultsInTheirPlaces)

@@ -35,13 +35,6 @@ ResultPointer resultWithCategory(std::optional<std::string> key, std::int64_t or
     return result;
 }
 
-std::vector<std::int64_t> ordersOf(const ResultList& results)
-{
-    std::vector<std::int64_t> orders;
-    for (const auto& result : results)
-        orders.push_back(result->sortingOrder());
-    return orders;
-}
 
 // The two canvases archive alike; the first line that differs is named.
 void expectSameArchives(const ResultPointer& a, const ResultPointer& b)

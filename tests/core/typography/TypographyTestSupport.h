@@ -135,6 +135,25 @@ inline RunOutcome runAndWait(const std::shared_ptr<Generator>& run, std::uint32_
     return *outcome;
 }
 
+// The results' sorting orders, in list order.
+inline std::vector<std::int64_t> ordersOf(const ResultList& results)
+{
+    std::vector<std::int64_t> orders;
+    for (const auto& result : results)
+        orders.push_back(result->sortingOrder());
+    return orders;
+}
+
+// The objects of a class on the result's canvas, depth first.
+template <class T> std::vector<std::shared_ptr<T>> objectsOfClass(const ResultPointer& result)
+{
+    std::vector<std::shared_ptr<T>> found;
+    for (const auto& object : result->resultObjectsContainer()->allObjectsIncludingSubObjects())
+        if (auto typed = std::dynamic_pointer_cast<T>(object))
+            found.push_back(typed);
+    return found;
+}
+
 inline void tearDown(ResultList& results)
 {
     for (const auto& result : results)
