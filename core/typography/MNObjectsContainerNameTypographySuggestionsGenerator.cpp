@@ -99,13 +99,17 @@ Generator::ResultList Generator::resultsOfRunOverGeneratorClassesWithWorkingInpu
         const std::int64_t count = generatorClass.numberOfResultsToBeReturnedForInput(*workingInput);
         if (count < 1)
             return;
-        for (std::int64_t index = 0; index < count; ++index) {
-            auto result = generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(generatorClass, index, workingInput, runSeed);
+        // The indices of one recipe are independent instances too: spread over the workers
+        // as well, so a recipe of many layouts does not keep one worker busy while the others
+        // are done. The order comes from sorting, not from the order of completion.
+        platform::Dispatch::apply(std::size_t(count), [&](std::size_t index) {
+            auto result = generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(generatorClass, std::int64_t(index),
+                                                                                         workingInput, runSeed);
             if (!result)
-                continue;
+                return;
             std::lock_guard guard(lock);
             results.push_back(std::move(result));
-        }
+        });
     });
     std::sort(results.begin(), results.end(),
               [](const ResultPointer& a, const ResultPointer& b) { return a->sortingOrder() < b->sortingOrder(); });
