@@ -59,12 +59,7 @@ TEST(TypographyPictures, ClassicResultsForSunRiseAsTheyComeAndAsLineArt)
 
 TEST(TypographyPictures, TheCEmblemAsItComesAndAsLineArt)
 {
-    auto results = resultsOfRecipe("MNObjectsContainerNameTypographCLetterEffectGenerator1", inputWith(u"Cosmo Lab", u"CL", u"Space Studio"));
-    ASSERT_EQ(results.size(), 1u);
-    auto document = results[0]->documentToUseForPreview();
-    const platform::Image sheet =
-        contactSheetOfCanvases({results[0]->resultObjectsContainer(), document->primaryObjectsContainer()}, 2, 1.0);
-    picturetest::writeForALook(sheet, picturePath("typography-c-emblem.png"));
-    document->teardown();
-    tearDown(results);
+    EXPECT_EQ(writeContactSheetOfRecipe("MNObjectsContainerNameTypographCLetterEffectGenerator1",
+                                        inputWith(u"Cosmo Lab", u"CL", u"Space Studio"), "typography-c-emblem.png", 2, 1.0),
+              1u);
 }

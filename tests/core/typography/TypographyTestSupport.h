@@ -319,4 +319,37 @@ inline platform::Image contactSheetOfCanvases(const std::vector<std::shared_ptr<
     return picturetest::sheetOf(rows, picturetest::SheetLayout::Stacked, platform::Color::rgb(0.85, 0.85, 0.85, 1), gap);
 }
 
+// The recipe's results for the input as they come (first rows) and as line-art previews (last
+// rows), written as one sheet for a person to look at; the number of results drawn.
+inline std::size_t writeContactSheetOfRecipe(std::string_view className, const std::shared_ptr<Input>& input,
+                                             const std::string& fileName, int columns = 4, double scale = 0.5)
+{
+    ResultList results = resultsOfRecipe(className, input);
+    std::vector<std::shared_ptr<MNObjectsContainer>> canvases;
+    std::vector<std::shared_ptr<MNDocument>> previews;
+    for (const auto& result : results) {
+        canvases.push_back(result->resultObjectsContainer());
+        previews.push_back(result->documentToUseForPreview());
+    }
+    const std::size_t drawn = results.size();
+    for (const auto& preview : previews)
+        canvases.push_back(preview->primaryObjectsContainer());
+    // Whole rows for each half, so the previews start on a row of their own.
+    const int perRow = std::max(1, std::min<int>(columns, int(std::max<std::size_t>(drawn, 1))));
+    if (!canvases.empty()) {
+        std::vector<platform::Image> halves;
+        const std::vector<std::shared_ptr<MNObjectsContainer>> asTheyCome(canvases.begin(), canvases.begin() + std::ptrdiff_t(drawn));
+        const std::vector<std::shared_ptr<MNObjectsContainer>> lineArt(canvases.begin() + std::ptrdiff_t(drawn), canvases.end());
+        halves.push_back(contactSheetOfCanvases(asTheyCome, perRow, scale));
+        halves.push_back(contactSheetOfCanvases(lineArt, perRow, scale));
+        picturetest::writeForALook(
+            picturetest::sheetOf(halves, picturetest::SheetLayout::Stacked, platform::Color::rgb(0.6, 0.6, 0.6, 1), 24),
+            picturePath(fileName));
+    }
+    for (const auto& preview : previews)
+        preview->teardown();
+    tearDown(results);
+    return drawn;
+}
+
 } // namespace typographytest
