@@ -120,7 +120,7 @@ public:
     static std::vector<MNTypographyGeneratorClass> allAvailableGeneratorClasses();
 
 protected:
-    // --- Recipe steps (..._RecipeSteps.cpp): the vocabulary the recipe descriptions use.
+    // --- Recipe steps (..._RecipeSteps.cpp): the vocabulary recipes are written in.
     // The result being generated, between the creation of its canvas and its completion.
     const ResultPointer& resultDuringGenerate() const { return m_resultDuringGenerate; }
     const ComponentPointer& nameComponent() const;

@@ -30,7 +30,7 @@ public:
     using ResultList = std::vector<ResultPointer>;
     using CompletionHandler = std::function<void(const ResultList& results)>;
 
-    // One group of the suggestion grid (the Parts' category dictionary).
+    // One group of the suggestion grid: a category with its results.
     struct CategoryGroup {
         // "_TypographySuggestions_GeneratorCategory_<suffix>", or "UNCATEGORIZED".
         std::string categoryNameKey;
