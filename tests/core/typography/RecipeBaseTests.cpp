@@ -455,3 +455,27 @@ TEST_F(RecipeBase, RandomNumbersFollowTheInstanceSeedAlone)
     unseeded->randomNumber();
     EXPECT_TRUE(unseeded->hasRandomSeed());
 }
+
+TEST_F(RecipeBase, AnObjectLetterWithoutObjectIsReportedAndLeftOut)
+{
+    LogLines log;
+    auto input = inputWith(u"AB");
+    auto name = input->nameComponent();
+    auto letters = name->letters();
+    letters.insert(letters.begin() + 1, ObjectLetter::createWithComponentAndSubstituteObject(name, nullptr));
+    name->setLetters(letters);
+    std::shared_ptr<MNBaseObject> made;
+    ResultPointer result = resultOf(
+        [&](Probe& probe) {
+            made = probe.textOfName(kTypographyWholeComponent, font("NimbusSans-Bold", 40), true, 1);
+        },
+        input);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(log.contains("No object returned from objectToUseAsSubstitution!"));
+    // The two text runs around it remain.
+    auto group = std::dynamic_pointer_cast<MNGroupObject>(made);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->subObjects().size(), 2u);
+    EXPECT_EQ(result->allInputComponentLettersWithObjects().size(), 2u);
+    result->teardown();
+}
