@@ -221,20 +221,6 @@ std::vector<Design> suggestionFiles()
 
 // --- Writing and looking --------------------------------------------------------------------------
 
-bool writeDesign(const std::string& folder, const Design& design)
-{
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto canvas = document->primaryObjectsContainer();
-    canvas->setSize(design.size);
-    bool written = design.draw(canvas);
-    const std::string path = platform::FileSystem::appendingPathComponent(folder, design.fileName);
-    written = written && bool(MNDocument::writeDocumentToPath(document, path));
-    document->teardown();
-    if (!written)
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return written;
-}
-
 // Each document as read back from its file, drawn in a cell of its own.
 bool writeContactSheet(const std::string& folder, const std::string& path)
 {
@@ -272,16 +258,13 @@ bool writeContactSheet(const std::string& folder, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--contact-sheet")) {
-        std::fprintf(stderr, "usage: %s <folder> [--contact-sheet <png>]\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    (void)platform::FileSystem::createDirectories(folder);
-    bool ok = true;
-    for (const Design& design : suggestionFiles())
-        ok &= writeDesign(folder, design);
-    if (ok && argc == 4)
-        ok = writeContactSheet(folder, argv[3]);
-    return ok ? 0 : 1;
+    return resourcedrawing::runDocumentWriter(
+        argc, argv,
+        [](const std::string& folder) {
+            bool ok = true;
+            for (const Design& design : suggestionFiles())
+                ok &= resourcedrawing::writeDrawnDocument(folder, design.fileName, design.size, design.draw);
+            return ok;
+        },
+        writeContactSheet);
 }
