@@ -1,5 +1,5 @@
-// Models through the bridge to libtorch (TorchBridge.h): the metadata's contract checked on the
-// way in and on the way out, shaped arrays converted to tensors and back.
+// Models through the bridge to libtorch (TorchBridge.h), opened on the first load: the metadata's
+// contract checked on the way in and on the way out, shaped arrays converted to tensors and back.
 
 #include "platform/ml/Model.h"
 
@@ -257,7 +257,10 @@ platform::Result<std::shared_ptr<Model>> Model::load(const std::filesystem::path
 
     auto impl = std::make_unique<Impl>();
     std::string reason;
-    impl->module = bridge::Module::load(modelFile.string(), reason);
+    const bridge::Bridge* runtime = bridge::bridge(reason);
+    if (!runtime)
+        return modelError(ModelErrorCode::modelFileUnreadable, reason);
+    impl->module = runtime->load(modelFile.string(), reason);
     if (!impl->module)
         return modelError(ModelErrorCode::modelFileUnreadable, "The model file " + modelFile.string() + " cannot be loaded: " + reason);
 
@@ -329,12 +332,16 @@ platform::Result<std::vector<FeatureProvider>> Model::predictions(const std::vec
 
 void setComputeThreadCount(int count)
 {
-    bridge::setThreadCount(count);
+    std::string missing;
+    if (const bridge::Bridge* runtime = bridge::bridge(missing))
+        runtime->setThreadCount(count);
 }
 
 int computeThreadCount()
 {
-    return bridge::threadCount();
+    std::string missing;
+    const bridge::Bridge* runtime = bridge::bridge(missing);
+    return runtime ? runtime->threadCount() : 1;
 }
 
 } // namespace platform::ml

@@ -34,7 +34,8 @@ platform::Result<void> writeScriptModel(const std::filesystem::path& folder, con
         parameters.push_back(std::move(entry));
     }
     std::string reason;
-    if (!torchbridge::writeModule((folder / "model.pt").string(), model.source, parameters, reason))
+    const torchbridge::Bridge* runtime = torchbridge::bridge(reason);
+    if (!runtime || !runtime->writeModule((folder / "model.pt").string(), model.source, parameters, reason))
         return failure(reason);
     std::ofstream metadata(folder / "metadata.json", std::ios::binary | std::ios::trunc);
     metadata << model.description.toJSON();
