@@ -193,6 +193,12 @@ public:
     PointOfInterestList pointsOfInterestFromStandardEditors();
     platform::ValueArray propertyEditDictionariesForPointOfInterestFromStandardEditors(const PointOfInterestPointer& point);
 
+    // The filter class an editor type works on (colour fill, gradient fills, glows, blurs, hue
+    // adjustment); none for the object's own opacity and text.
+    static const char* filterClassNameForStandardEditorType(std::int32_t type);
+    // Why the object cannot carry an editor of the type (no text, no such filter), or none.
+    static std::optional<std::string> problemOfObjectForStandardEditorType(const MNBaseObject& object, std::int32_t type);
+
     const platform::ValueArray& standardEditorDescriptions() const { return m_standardEditorDescriptions; }
     const platform::ValueDictionary& standardEditorValues() const { return m_standardEditorValues; }
     const platform::ValueDictionary& originalStandardEditorValues() const { return m_originalStandardEditorValues; }

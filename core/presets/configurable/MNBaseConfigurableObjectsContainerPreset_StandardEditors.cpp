@@ -36,8 +36,14 @@ constexpr const char* kTypeKey = "type";
 constexpr const char* kKeyPathKey = "keyPath";
 constexpr const char* kAnchorPointKey = "anchorPoint";
 
-// The filter each filter-backed type works on; none for the object's own properties.
 const char* filterClassForType(std::int32_t type)
+{
+    return Preset::filterClassNameForStandardEditorType(type);
+}
+
+} // namespace
+
+const char* Preset::filterClassNameForStandardEditorType(std::int32_t type)
 {
     switch (type) {
     case Preset::kFillColorEditor:
@@ -68,6 +74,8 @@ const char* filterClassForType(std::int32_t type)
         return nullptr;
     }
 }
+
+namespace {
 
 std::string filterKeyPath(std::int32_t type)
 {
@@ -119,6 +127,23 @@ ValueDictionary textEditor(const std::string& key, const char* label)
 }
 
 } // namespace
+
+std::optional<std::string> Preset::problemOfObjectForStandardEditorType(const MNBaseObject& object, std::int32_t type)
+{
+    if (type == kTextEditor && !HVKeyPathHelper::valueForComplexKeyPath(object, "textContainer.text").asString())
+        return std::string("no text object");
+    if (const char* filterClass = filterClassForType(type)) {
+        const auto filter = filterOfType(object, type);
+        if (!filter)
+            return std::string("no ") + filterClass;
+        if (type == kFillColorEditor && !filter->valueForKey("colorHandle").objectAs<MNColorHandle>())
+            return std::string("a colour fill without colour");
+        if (type >= kLinearGradientHueEditor && type <= kGradientGlowHueEditor &&
+            !filter->valueForKey("gradient").objectAs<MNGradient>())
+            return std::string("a gradient filter without gradient");
+    }
+    return std::nullopt;
+}
 
 struct MNBaseConfigurableObjectsContainerPreset::EditorTarget {
     std::shared_ptr<MNBaseObject> object;

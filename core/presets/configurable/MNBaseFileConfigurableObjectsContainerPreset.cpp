@@ -213,3 +213,33 @@ void FilePreset::didSelectClipartForObject(const platform::Path& clipartPath, co
         return;
     }
 }
+
+std::vector<std::string> FilePreset::problemsOfDocumentForTable()
+{
+    std::vector<std::string> problems;
+    const auto* table = presetTable();
+    if (!table)
+        return problems;
+    if (!document())
+        return {std::string("no document \"") + table->documentFileName + "\""};
+    for (const auto& editor : table->editors) {
+        const auto object = objectForComplexKeyPath(keyPathForObjectWithUserName(editor.userName));
+        if (!object) {
+            problems.push_back(std::string("no object \"") + editor.userName + "\"");
+            continue;
+        }
+        if (const auto problem = problemOfObjectForStandardEditorType(*object, editor.type))
+            problems.push_back(std::string("\"") + editor.userName + "\" (editor type " + std::to_string(editor.type) +
+                               "): " + *problem);
+    }
+    for (const auto& slot : table->slots) {
+        const auto object = objectOfSlot(slot);
+        const bool picture = slot.kind == MNConfigurablePresetSlot::Kind::Picture;
+        const bool fits = picture ? bool(std::dynamic_pointer_cast<MNImageObject>(object))
+                                  : bool(std::dynamic_pointer_cast<MNPathClipartObject>(object));
+        if (!fits)
+            problems.push_back(std::string("slot ") + slot.action + ": \"" + slot.userName + "\" is no " +
+                               (picture ? "image object" : "path clipart object"));
+    }
+    return problems;
+}

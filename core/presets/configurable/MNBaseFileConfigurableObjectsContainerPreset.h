@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class MNBaseFileConfigurableObjectsContainerPreset : public MNBaseConfigurableObjectsContainerPreset {
 public:
@@ -67,6 +68,11 @@ public:
     void didSelectFileAtPathForObject(const std::string& path, const std::shared_ptr<MNBaseObject>& object) override;
     // The outline for the first clipart slot whose object this is.
     void didSelectClipartForObject(const platform::Path& clipartPath, const std::shared_ptr<MNBaseObject>& object) override;
+
+    // What the document lacks for the table: an object a key path names that is missing, an
+    // object that cannot carry its editor (no text, no such filter), a slot object of the wrong
+    // kind. Empty when the document serves every editor and slot (builds the document).
+    std::vector<std::string> problemsOfDocumentForTable();
 
 protected:
     void createDocumentIfNecessary() override;
