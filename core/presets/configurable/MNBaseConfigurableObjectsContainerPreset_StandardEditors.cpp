@@ -17,6 +17,7 @@
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNGradient.h"
@@ -29,6 +30,8 @@ using Preset = MNBaseConfigurableObjectsContainerPreset;
 using platform::Value;
 using platform::ValueArray;
 using platform::ValueDictionary;
+namespace Keys = MNPropertyDescriptionKeys;
+namespace Editors = MNPropertyEditorClassNames;
 
 namespace {
 
@@ -104,26 +107,26 @@ Value entryOf(const ValueDictionary& dictionary, std::string_view key)
 
 ValueDictionary slider(const std::string& key, float minimum, float maximum, const char* label)
 {
-    return {{"PropertyEditorClassName", Value("SliderValueEditor")},
-            {"ValueTargetKey", Value(key)},
-            {"MinValue", Value(minimum)},
-            {"MaxValue", Value(maximum)},
-            {"TextDescription", Value(Preset::localizedPresetString(label))}};
+    return {{Keys::kPropertyEditorClassName, Value(Editors::kSliderValueEditor)},
+            {Keys::kValueTargetKey, Value(key)},
+            {Keys::kMinValue, Value(minimum)},
+            {Keys::kMaxValue, Value(maximum)},
+            {Keys::kTextDescription, Value(Preset::localizedPresetString(label))}};
 }
 
 ValueDictionary colorEditor(const std::string& key, const char* label)
 {
-    return {{"PropertyEditorClassName", Value("ColorHandleValueEditor")},
-            {"ValueTargetKey", Value(key)},
-            {"TextDescription", Value(Preset::localizedPresetString(label))},
-            {"DisableColorsFromCanvas", Value(true)}};
+    return {{Keys::kPropertyEditorClassName, Value(Editors::kColorHandleValueEditor)},
+            {Keys::kValueTargetKey, Value(key)},
+            {Keys::kTextDescription, Value(Preset::localizedPresetString(label))},
+            {Keys::kDisableColorsFromCanvas, Value(true)}};
 }
 
 ValueDictionary textEditor(const std::string& key, const char* label)
 {
-    return {{"PropertyEditorClassName", Value("TextValueEditor")},
-            {"ValueTargetKey", Value(key)},
-            {"TextDescription", Value(Preset::localizedPresetString(label))}};
+    return {{Keys::kPropertyEditorClassName, Value(Editors::kTextValueEditor)},
+            {Keys::kValueTargetKey, Value(key)},
+            {Keys::kTextDescription, Value(Preset::localizedPresetString(label))}};
 }
 
 } // namespace

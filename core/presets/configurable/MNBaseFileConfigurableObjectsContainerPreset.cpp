@@ -4,6 +4,7 @@
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNImageObject.h"
 #include "core/paths_text/MNPathClipartObject.h"
 
@@ -155,12 +156,13 @@ platform::ValueArray FilePreset::propertyEditDictionariesForPointOfInterest(cons
         if (!belongs)
             continue;
         const bool picture = slot.kind == MNConfigurablePresetSlot::Kind::Picture;
+        namespace Keys = MNPropertyDescriptionKeys;
         descriptions.push_back(Value(ValueDictionary{
-            {"PropertyEditorClassName", Value("ButtonValueEditor")},
-            {"Target", Value(shared_from_this())},
-            {"Action", Value(slot.action)},
-            {"Title", Value(localizedPresetString(picture ? kSelectPictureButtonTitleKey : kSelectClipartButtonTitleKey))},
-            {"isFullSizeButton", Value(true)},
+            {Keys::kPropertyEditorClassName, Value(MNPropertyEditorClassNames::kButtonValueEditor)},
+            {Keys::kTarget, Value(shared_from_this())},
+            {Keys::kAction, Value(slot.action)},
+            {Keys::kTitle, Value(localizedPresetString(picture ? kSelectPictureButtonTitleKey : kSelectClipartButtonTitleKey))},
+            {Keys::kIsFullSizeButton, Value(true)},
         }));
         break;
     }
