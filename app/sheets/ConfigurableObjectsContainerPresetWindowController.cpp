@@ -254,7 +254,10 @@ void Controller::layoutWindow()
         return;
     const QRect bounds = m_window->rect();
     m_backgroundView->setGeometry(bounds);
-    m_mainContentView->setGeometry(m_backgroundView->viewForSubViews()->rect());
+    // The background's content view fills it; taken from the window, because a window not yet
+    // shown lays its children out only when it is.
+    m_backgroundView->viewForSubViews()->setGeometry(QRect(QPoint(0, 0), bounds.size()));
+    m_mainContentView->setGeometry(QRect(QPoint(0, 0), bounds.size()));
     const int w = m_mainContentView->width(), h = m_mainContentView->height();
     m_canvasViewContainerView->setGeometry(0, 0, w, std::max(0, h - kBottomBarHeight));
     m_canvasViewWidget->setGeometry(m_canvasViewContainerView->rect());

@@ -132,7 +132,7 @@ FilePreset::PointOfInterestList FilePreset::pointsOfInterest()
 {
     PointOfInterestList points = MNBaseConfigurableObjectsContainerPreset::pointsOfInterest();
     if (const auto* table = presetTable())
-        for (const auto& slot : table->slots)
+        for (const auto& slot : table->slotEntries)
             if (slot.hasOwnPoint)
                 points.push_back(PointOfInterest::pointOfInterestWithPointOnObjectWithAnchorPointOnObjectAndIdentifier(
                     objectOfSlot(slot), slot.ownPointAnchor, slot.userName));
@@ -145,7 +145,7 @@ platform::ValueArray FilePreset::propertyEditDictionariesForPointOfInterest(cons
     const auto* table = presetTable();
     if (!table || !point)
         return descriptions;
-    for (const auto& slot : table->slots) {
+    for (const auto& slot : table->slotEntries) {
         bool belongs = false;
         if (slot.hasOwnPoint) {
             belongs = point->identifier() == slot.userName;
@@ -172,9 +172,9 @@ platform::ValueArray FilePreset::propertyEditDictionariesForPointOfInterest(cons
 void FilePreset::performSlotAction(std::size_t slotIndex)
 {
     const auto* table = presetTable();
-    if (!table || slotIndex >= table->slots.size())
+    if (!table || slotIndex >= table->slotEntries.size())
         return;
-    const auto& slot = table->slots[slotIndex];
+    const auto& slot = table->slotEntries[slotIndex];
     const auto object = objectOfSlot(slot);
     if (slot.kind == MNConfigurablePresetSlot::Kind::Picture)
         selectFileForObject(object);
@@ -187,7 +187,7 @@ void FilePreset::didSelectFileAtPathForObject(const std::string& path, const std
     const auto* table = presetTable();
     if (!table || !object)
         return;
-    for (const auto& slot : table->slots) {
+    for (const auto& slot : table->slotEntries) {
         if (slot.kind != MNConfigurablePresetSlot::Kind::Picture || objectOfSlot(slot) != object)
             continue;
         const auto image = std::dynamic_pointer_cast<MNImageObject>(objectOfSlot(slot));
@@ -207,7 +207,7 @@ void FilePreset::didSelectClipartForObject(const platform::Path& clipartPath, co
     const auto* table = presetTable();
     if (!table || !object)
         return;
-    for (const auto& slot : table->slots) {
+    for (const auto& slot : table->slotEntries) {
         if (slot.kind != MNConfigurablePresetSlot::Kind::Clipart || objectOfSlot(slot) != object)
             continue;
         if (const auto clipart = std::dynamic_pointer_cast<MNPathClipartObject>(objectOfSlot(slot)))
@@ -234,7 +234,7 @@ std::vector<std::string> FilePreset::problemsOfDocumentForTable()
             problems.push_back(std::string("\"") + editor.userName + "\" (editor type " + std::to_string(editor.type) +
                                "): " + *problem);
     }
-    for (const auto& slot : table->slots) {
+    for (const auto& slot : table->slotEntries) {
         const auto object = objectOfSlot(slot);
         const bool picture = slot.kind == MNConfigurablePresetSlot::Kind::Picture;
         const bool fits = picture ? bool(std::dynamic_pointer_cast<MNImageObject>(object))

@@ -20,8 +20,8 @@ template <class Preset>
 const platform::ClassInfo& registerTableConfigurablePresetClass(const char* className, const MNConfigurablePresetTable& table)
 {
     platform::ClassBuilder<Preset> builder(className, MNBaseFileConfigurableObjectsContainerPreset::classInfo());
-    for (std::size_t i = 0; i < table.slots.size(); ++i)
-        builder.action(table.slots[i].action, [i](Preset& preset, const platform::Value&) { preset.performSlotAction(i); });
+    for (std::size_t i = 0; i < table.slotEntries.size(); ++i)
+        builder.action(table.slotEntries[i].action, [i](Preset& preset, const platform::Value&) { preset.performSlotAction(i); });
     return builder.registerClass();
 }
 

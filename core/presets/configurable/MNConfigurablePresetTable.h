@@ -54,7 +54,7 @@ struct MNConfigurablePresetTable {
     // Without extension; ".mondrel" is added.
     const char* documentFileName = "";
     std::vector<MNConfigurablePresetEditor> editors;
-    std::vector<MNConfigurablePresetSlot> slots;
+    std::vector<MNConfigurablePresetSlot> slotEntries;
 };
 
 // Terse table entries, by editor type.
