@@ -63,6 +63,33 @@ void writePicture(const std::string& path, platform::Color color, platform::Size
     ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, context->takeImage()).ok());
 }
 
+// A PNG whose header claims a picture wider than the decoders take (and holds no pixels).
+void writeOversizedPicture(const std::string& path)
+{
+    auto crc32 = [](const std::vector<std::uint8_t>& bytes) {
+        std::uint32_t crc = 0xffffffffu;
+        for (std::uint8_t b : bytes) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto be32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(std::uint8_t(v >> shift));
+    };
+    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> chunk{'I', 'H', 'D', 'R'};
+    be32(chunk, 200000);
+    be32(chunk, 10);
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    be32(file, 13);
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    be32(file, crc32(chunk));
+    ASSERT_TRUE(platform::FileSystem::writeFile(path, file.data(), file.size()).ok());
+}
+
 } // namespace
 
 TEST(BusinessCardPresets, TheRegistryListsTheCardsInOrderAndListingReadsNoDocument)
@@ -241,6 +268,7 @@ TEST(BusinessCardPresets, APictureChosenForASlotReplacesTheLastAndSurvivesTextEd
     writePicture(folder.file("blue.PNG"), platform::Color::rgb(0, 0, 1), platform::Size(20, 50));
     const std::string notAPicture = "GIF89a... not really";
     ASSERT_TRUE(platform::FileSystem::writeFile(folder.file("fake.jpg"), notAPicture.data(), notAPicture.size()).ok());
+    writeOversizedPicture(folder.file("huge.png"));
 
     std::vector<std::string> answers;
     int asked = 0;
@@ -258,17 +286,19 @@ TEST(BusinessCardPresets, APictureChosenForASlotReplacesTheLastAndSurvivesTextEd
     const auto otherImage = other->imageRef();
     auto size = [](const platform::Image& image) { return std::make_pair(image.width(), image.height()); };
 
-    answers = {folder.file("red.png"), folder.file("blue.PNG"), folder.file("fake.jpg"), folder.file("missing.png")};
+    answers = {folder.file("red.png"), folder.file("blue.PNG"), folder.file("fake.jpg"), folder.file("missing.png"),
+               folder.file("huge.png")};
     ASSERT_TRUE(preset->performAction("selectPicture2:"));
     EXPECT_EQ(size(slot->imageRef()), std::make_pair(40, 30));
     ASSERT_TRUE(preset->performAction("selectPicture2:"));
     EXPECT_EQ(size(slot->imageRef()), std::make_pair(20, 50)) << "a second picture replaces the first";
-    ASSERT_TRUE(preset->performAction("selectPicture2:"));
-    ASSERT_TRUE(preset->performAction("selectPicture2:"));
-    EXPECT_EQ(size(slot->imageRef()), std::make_pair(20, 50)) << "a file that is no picture, or none, changes nothing";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(preset->performAction("selectPicture2:"));
+    EXPECT_EQ(size(slot->imageRef()), std::make_pair(20, 50))
+        << "a file that is no picture, none, or one beyond the decoders' limits changes nothing";
     // A cancelled panel changes nothing either.
     ASSERT_TRUE(preset->performAction("selectPicture2:"));
-    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(asked, 6);
     EXPECT_EQ(size(slot->imageRef()), std::make_pair(20, 50));
 
     // Editing a text regenerates; the picture stays.
