@@ -20,7 +20,6 @@
 #include "platform/foundation/ChangeAnnouncement.h"
 #include "platform/foundation/ClassBuilder.h"
 
-#include <algorithm>
 
 using Manager = MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManager;
 using Information = MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerInformation;
@@ -95,22 +94,10 @@ platform::Rect Manager::rectOfObjectOnCanvas(const std::shared_ptr<platform::Obj
     if (auto letter = std::dynamic_pointer_cast<MNTextContainerLetter>(object)) {
         const auto container = letter->textContainer();
         const auto text = container ? std::dynamic_pointer_cast<MNTextObject>(container->textContainerDelegate()) : nullptr;
-        if (text) {
-            const platform::Rect box = letter->transformedLetterBoundingBox();
-            const platform::AffineTransform t = text->maskTransform();
-            const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
-            const platform::Point corners[4] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
-            double minX = 0, minY = 0, maxX = 0, maxY = 0;
-            for (int i = 0; i < 4; ++i) {
-                const double mx = t.a * corners[i].x + t.c * corners[i].y + t.tx;
-                const double my = t.b * corners[i].x + t.d * corners[i].y + t.ty;
-                minX = i == 0 ? mx : std::min(minX, mx);
-                maxX = i == 0 ? mx : std::max(maxX, mx);
-                minY = i == 0 ? my : std::min(minY, my);
-                maxY = i == 0 ? my : std::max(maxY, my);
-            }
-            return platform::Rect(minX, minY, maxX - minX, maxY - minY);
-        }
+        // The letter's box lies in the text object's space: the bounds of its four corners
+        // mapped onto the canvas.
+        if (text)
+            return platform::rectApplyTransform(letter->transformedLetterBoundingBox(), text->maskTransform());
     } else if (auto canvasObject = std::dynamic_pointer_cast<MNBaseObject>(object)) {
         return canvasObject->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
     }

@@ -1,5 +1,6 @@
 #include "core/typography/substitution/MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerFiltersSubstitutionGenerator.h"
 
+#include "core/filters/paths/MNBaseOuterPathDecorationPathGeneratorFilter.h"
 #include "core/filters/paths/MNBranchesPathGeneratorFilter.h"
 #include "core/filters/paths/MNCracksPathGeneratorFilter.h"
 #include "core/filters/paths/MNRegularRectHolesPathGeneratorFilter.h"
@@ -12,6 +13,9 @@
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponentTextLetter.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
+
+#include <initializer_list>
+#include <utility>
 
 using Filters = MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerFiltersSubstitutionGenerator;
 using ObjectLetter = MNObjectsContainerNameTypographySuggestionsGeneratorInputComponentObjectSubtitutionLetter;
@@ -26,6 +30,16 @@ template <class Filter, class Configure> void addFilter(const std::shared_ptr<MN
     auto filter = MNBaseFilter::createNewFilter<Filter>();
     object->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(filter, object);
     configure(*filter);
+}
+
+// A small font's sizes fall below a decoration's ranges: it draws them held to those ranges, and a
+// document gives them back held. They are stored held, so a saved layout reopens as it was drawn.
+void storeAsHeld(MNBaseOuterPathDecorationPathGeneratorFilter& filter,
+                 std::initializer_list<std::pair<const char*, double MNOuterPathDecorationValues::*>> fields)
+{
+    const MNOuterPathDecorationValues held = filter.heldValues(*filter.parameterSnapshot());
+    for (const auto& [key, field] : fields)
+        filter.setNumberParameter(key, held.*field);
 }
 
 // The filter of substitute `index`, sized to the font size.
@@ -58,6 +72,9 @@ void addFilterOfIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t 
             f.setBranchLength(0.2 * size);
             f.setBranchWidth(0.01 * size);
             f.setDistanceOnPath(0.02 * size);
+            storeAsHeld(f, {{"branchLength", &MNOuterPathDecorationValues::branchLength},
+                            {"branchWidth", &MNOuterPathDecorationValues::branchWidth},
+                            {"distanceOnPath", &MNOuterPathDecorationValues::distanceOnPath}});
         });
         break;
     case 4:
@@ -65,6 +82,9 @@ void addFilterOfIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t 
             f.setCrackLength(size / 7);
             f.setCrackWidth(0.01 * size);
             f.setDistanceOnPath(size / 30);
+            storeAsHeld(f, {{"crackLength", &MNOuterPathDecorationValues::crackLength},
+                            {"crackWidth", &MNOuterPathDecorationValues::crackWidth},
+                            {"distanceOnPath", &MNOuterPathDecorationValues::distanceOnPath}});
         });
         break;
     default:
@@ -72,6 +92,9 @@ void addFilterOfIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t 
             f.setSplatterLength(0.2 * size);
             f.setSplatterSize(0.05 * size);
             f.setDistanceOnPath(size / 30);
+            storeAsHeld(f, {{"splatterLength", &MNOuterPathDecorationValues::splatterLength},
+                            {"splatterSize", &MNOuterPathDecorationValues::splatterSize},
+                            {"distanceOnPath", &MNOuterPathDecorationValues::distanceOnPath}});
         });
         break;
     }

@@ -25,29 +25,6 @@ namespace {
 using Probe = ProbeRecipe<1>;
 using platform::Rect;
 
-// Collects what the model's logging entry point is told while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        m_previous = HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
-            std::lock_guard guard(m_mutex);
-            m_lines.emplace_back(message);
-        });
-    }
-    ~LogLines() { HelperLog::setSink(m_previous); }
-    bool contains(std::string_view line) const
-    {
-        std::lock_guard guard(m_mutex);
-        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-    HelperLog::Sink m_previous;
-};
-
 // One space's advance in the font.
 double spaceAdvance(const platform::Font& font)
 {

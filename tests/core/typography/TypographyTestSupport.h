@@ -6,6 +6,7 @@
 // objects on the canvas), the table of hostile inputs every recipe must survive, and contact
 // sheets of results for a person to look at.
 
+#include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
@@ -29,8 +30,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,34 @@ using ResultPointer = std::shared_ptr<Result>;
 using ResultList = std::vector<ResultPointer>;
 using Generator = MNObjectsContainerNameTypographySuggestionsGenerator;
 using BaseGenerator = MNObjectsContainerNameTypographySuggestionsBaseGenerator;
+
+// Collects what the model's logging entry point is told while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        m_previous = HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
+            std::lock_guard guard(m_mutex);
+            m_lines.emplace_back(message);
+        });
+    }
+    ~LogLines() { HelperLog::setSink(m_previous); }
+    bool contains(std::string_view line) const
+    {
+        std::lock_guard guard(m_mutex);
+        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
+    }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard guard(m_mutex);
+        return m_lines;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    HelperLog::Sink m_previous;
+};
 
 // The run seed tests use unless they say otherwise.
 inline constexpr std::uint32_t kTestRunSeed = 20240611;
