@@ -18,7 +18,8 @@ LIBRARY = os.path.join(ROOT, "resources", "core", "ClipartPresets")
 OUT = os.path.join(ROOT, "resources", "core", "TypographySuggestionFiles", "ReplaceWithClipartSubstitutionGeneratorMap.txt")
 EXTENSION = ".mondrelClipart"
 
-# (clipart, characters): shapes that read as the letter they replace.
+# (clipart, characters): shapes that read as the letter they replace. A clipart letter is as tall
+# as the glyph reaches above the baseline, so characters that lie below it ("_") cannot be listed.
 TABLE = [
     ("Shapes/Heart", "Vv\u2665"),
     ("Badges/Shield", "UuVv"),
@@ -45,7 +46,7 @@ TABLE = [
     ("Shapes/Lightning Bolt", "Zz"),
     ("Stars/Shooting Star", "/"),
     ("Arrows/Chevrons", ">\u00bb"),
-    ("Ornaments/Line Divider", "-_~"),
+    ("Ornaments/Line Divider", "-~"),
     ("Splashes/1D9DC0A8-200E-45ED-BCED-ACEAB53F49F9-97239-0000E7C35148B2C7", ".\u2022"),
 ]
 

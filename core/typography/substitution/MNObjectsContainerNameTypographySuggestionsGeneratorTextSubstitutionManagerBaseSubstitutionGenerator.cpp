@@ -1,6 +1,5 @@
 #include "core/typography/substitution/MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerBaseSubstitutionGenerator.h"
 
-#include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponentTextLetter.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorResultAdditionalLetterInformation.h"
@@ -45,14 +44,8 @@ std::optional<platform::Font> BaseSubstitutionGenerator::fontOfInformation(const
 std::shared_ptr<MNTextObject> BaseSubstitutionGenerator::newTextObjectWithStringAndFont(const std::u16string& string,
                                                                                        const std::optional<platform::Font>& font)
 {
-    auto text = newObjectOfClass<MNTextObject>();
-    if (!text || !text->textContainer())
-        return text;
-    const auto& container = text->textContainer();
-    container->beginChanges();
-    if (font)
-        container->setFont(*font);
-    container->setText(string);
-    container->endChanges();
+    // Laid out once, in its own text and font: offers make dozens of these per letter.
+    auto text = MNTextObject::createWithTextAndFont(objectsContainerToUseForCommonUtilities(), string, font);
+    addObjectToObjectContainerAndSetStandards(text);
     return text;
 }

@@ -74,11 +74,11 @@ SpecialFonts::LetterPointer SpecialFonts::substitutionLetterForLetterInResultAtI
         return nullptr;
     const double scale = glyph.size.height / r.size.height;
     decorative->scaleByDelta(scale, scale);
-    const platform::Rect scaled = rectOfObject(decorative);
 
     auto substitute = ObjectLetter::createWithComponentAndSubstituteObject(letter->component(), decorative);
     substitute->setYBaselineTranslation(glyph.origin.y);
-    const double margin = kMarginShare * std::max(scaled.size.width, scaled.size.height);
+    // The scaled rectangle, without measuring the outline again: a uniform scale scales both sides.
+    const double margin = kMarginShare * std::max(r.size.width * scale, r.size.height * scale);
     substitute->setLeftMargin(margin);
     substitute->setRightMargin(margin);
     return substitute;
