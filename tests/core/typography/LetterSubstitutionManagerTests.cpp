@@ -348,3 +348,38 @@ TEST_F(LetterSubstitution, ADocumentMadeFromASubstitutedLayoutSavesAndReopensEqu
     }
     result->teardown();
 }
+
+TEST_F(LetterSubstitution, EveryLetterOfAHostileInputHasOffersAndTakesOneSafely)
+{
+    for (const auto& hostile : hostileInputs()) {
+        ResultList results = resultsOfRecipe(kClassicRecipe, hostile.input);
+        if (results.empty())
+            continue;
+        auto result = results.front();
+        for (std::size_t i = 1; i < results.size(); ++i)
+            results[i]->teardown();
+        auto manager = SubstitutionManager::createWithResult(result);
+        const auto informations = manager->generateAllInputVisualizationInformations();
+        for (const auto& information : informations) {
+            const platform::Rect r = information->rectInCanvas();
+            EXPECT_TRUE(finite(r)) << hostile.name;
+        }
+        // Every shown letter gets its restoration at least; the last offer of the first letter
+        // goes in and the layout stays sound.
+        LetterPointer first;
+        for (const auto& letter : result->allInputComponentLettersWithObjects()) {
+            std::vector<std::string> keys;
+            auto offers = manager->allSubstitutionLettersByCategoryForLetterSortedKeys(letter, &keys);
+            ASSERT_FALSE(keys.empty()) << hostile.name;
+            EXPECT_EQ(keys.front(), kOriginalCategory) << hostile.name;
+            if (!first)
+                first = offers[keys.back()].back();
+        }
+        if (first && manager->substituteLetterWithSameIdentifierInInputWithLetter(first) && manager->result()) {
+            expectSoundResult(manager->result(), hostile.name);
+            manager->result()->teardown();
+        }
+        result->teardown();
+        hostile.input->teardown();
+    }
+}

@@ -278,3 +278,23 @@ TEST(StyledVariantsFrame, AManagerWithoutBaseResultDeliversNothing)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(count, 0u);
 }
+
+TEST(StyledVariantsFrame, EveryVariantOfAHostileInputsLayoutIsSound)
+{
+    for (const auto& hostile : hostileInputs()) {
+        auto run = Generator::createWithInput(hostile.input);
+        auto working = run->workingInputForRun();
+        ResultList results = run->resultsOfRunWithWorkingInputAndRunSeed(working, kTestRunSeed);
+        if (!results.empty()) {
+            auto manager = VariantsManager::createWithBaseResult(results.front());
+            auto variants = manager->resultsOfRunWithBaseResultAndRunSeed(results.front(), kTestRunSeed);
+            EXPECT_GE(variants.size(), 26u + 28u + 16u) << hostile.name;
+            for (const auto& variant : variants)
+                expectSoundVariant(variant, hostile.name);
+            tearDown(variants);
+        }
+        tearDown(results);
+        working->teardown();
+        hostile.input->teardown();
+    }
+}
