@@ -1,5 +1,6 @@
 #include "core/typography/substitution/MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerReplaceWithClipartSubstitutionGenerator.h"
 
+#include "core/helpers/HVTextDrawingHelper.h"
 #include "core/model/MNClipartLibraryFolders.h"
 #include "core/model/MNLogging.h"
 #include "core/paths_text/MNPathClipartObject.h"
@@ -32,38 +33,6 @@ void logMapLine(std::string_view line)
         shown.push_back(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?');
     MNLogging::logFromObjectTypeMessage("MNObjectsContainerNameTypographySuggestionsGeneratorTextSubstitutionManagerReplaceWithClipartSubstitutionGenerator",
                                         0, "Could not parse line " + shown);
-}
-
-// The UTF-16 units of well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-// U+10FFFF); none for anything else.
-std::optional<std::u16string> utf16OfStrictUTF8(std::string_view text)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return std::nullopt;
-        char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 0x2)
-                return std::nullopt;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return out;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -122,7 +91,7 @@ ReplaceWithClipart::CharacterMap ReplaceWithClipart::characterMapFromMapFileData
         if (trimmed(line).empty())
             continue;
         const std::size_t equals = line.find('=');
-        const auto decoded = utf16OfStrictUTF8(line);
+        const auto decoded = HVTextDrawingHelper::utf16StringFromValidUTF8String(line);
         if (!decoded || equals == std::string_view::npos || line.find('=', equals + 1) != std::string_view::npos) {
             logMapLine(line);
             continue;
@@ -133,7 +102,7 @@ ReplaceWithClipart::CharacterMap ReplaceWithClipart::characterMapFromMapFileData
             logMapLine(line);
             continue;
         }
-        const std::u16string units = utf16OfStrictUTF8(characters).value_or(std::u16string());
+        const std::u16string units = HVTextDrawingHelper::utf16StringFromValidUTF8String(characters).value_or(std::u16string());
         for (char16_t unit : units)
             map[unit].emplace_back(path);
     }
