@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -21,10 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto map = Clipart::characterMapFromMapFileData(bytes);
+    // No path the reader keeps is absolute or steps out of a folder ("a..b" is a name).
     for (const auto& [character, paths] : map)
         for (const auto& path : paths) {
-            if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos)
+            if (path.empty() || path.front() == '/')
                 std::abort();
+            std::size_t start = 0;
+            while (start <= path.size()) {
+                const std::size_t end = std::min(path.find('/', start), path.size());
+                if (path.compare(start, end - start, "..") == 0)
+                    std::abort();
+                start = end + 1;
+            }
         }
     // A few letters through the offers, in no font (a height of 10).
     auto input = MNObjectsContainerNameTypographySuggestionsGeneratorInput::create();
