@@ -456,3 +456,23 @@ TEST_F(RecipeBase, AnObjectLetterWithoutObjectIsReportedAndLeftOut)
     EXPECT_EQ(result->allInputComponentLettersWithObjects().size(), 2u);
     result->teardown();
 }
+
+TEST_F(RecipeBase, ACopyAndAnOutlineCopyLieOverTheirOriginalAtItsSize)
+{
+    ResultPointer result = resultOf([](Probe& probe) {
+        auto plate = probe.newRectObjectWithFrame({10, 20, 120, 40}, MNRectObject::EdgeModeNone);
+        auto text = probe.textOfName(kTypographyWholeComponent, *platform::Font::withName("HelveticaNeue-Bold", 90), false, 0);
+        text->scaleByDelta(0.5, 0.5);
+        for (const auto& original : {std::shared_ptr<MNBaseObject>(plate), text}) {
+            const Rect before = original->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+            auto copy = probe.copyOfObject(original);
+            auto outline = probe.outlineCopyOfObjectWithStrength(original, 2);
+            ASSERT_TRUE(copy && outline);
+            EXPECT_EQ(copy->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), before);
+            EXPECT_EQ(outline->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), before);
+            EXPECT_EQ(probe.objectsContainerDuringGenerate()->objectWithUniqueIdentifier(copy->uniqueIdentifier()), copy);
+        }
+    });
+    ASSERT_TRUE(result);
+    result->teardown();
+}

@@ -28,9 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -139,6 +139,38 @@ inline std::int64_t numberOfResultsOfRecipe(std::string_view className, const st
     auto working = Generator::createWithInput(input)->workingInputForRun();
     const std::int64_t count = recipe->numberOfResultsToBeReturnedForInput(*working);
     working->teardown();
+    return count;
+}
+
+// The classes of the table that are built whose names are given, in table order.
+inline std::vector<MNTypographyGeneratorClass> builtRecipesNamed(const std::vector<std::string_view>& names)
+{
+    std::vector<MNTypographyGeneratorClass> classes;
+    for (const auto& generatorClass : BaseGenerator::allAvailableGeneratorClasses())
+        if (std::find(names.begin(), names.end(), generatorClass.name()) != names.end())
+            classes.push_back(generatorClass);
+    return classes;
+}
+
+// The classic name-and-tagline layouts and the C emblem.
+inline std::vector<MNTypographyGeneratorClass> classicRecipes()
+{
+    return builtRecipesNamed({"MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator1",
+                              "MNObjectsContainerNameTypographyFirstLastLetterNameGenerator1",
+                              "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator3",
+                              "MNObjectsContainerNameTypographCLetterEffectGenerator1"});
+}
+
+// How many results every built recipe makes for the input, made one recipe after another.
+inline std::size_t numberOfResultsOfEveryBuiltRecipe(const std::shared_ptr<Input>& input)
+{
+    std::size_t count = 0;
+    for (const auto& generatorClass : BaseGenerator::allAvailableGeneratorClasses()) {
+        ResultList results = resultsOfRecipe(generatorClass.name(), input);
+        count += results.size();
+        for (const auto& result : results)
+            result->teardown();
+    }
     return count;
 }
 
