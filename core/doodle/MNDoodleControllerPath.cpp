@@ -59,19 +59,30 @@ void MNDoodleControllerPath::releaseOwnCachedPaths()
     }
 }
 
-void MNDoodleControllerPath::fillRunsFromFlattenedCGPathRefAndRebuildHierarchicalRuns(const Path& flattenedPath)
+namespace {
+
+void collectContours(const ClipperLib::PolyNode* node, ClipperLib::Paths& contours)
+{
+    for (const ClipperLib::PolyNode* child : node->Childs) {
+        contours.push_back(child->Contour);
+        collectContours(child, contours);
+    }
+}
+
+} // namespace
+
+bool MNDoodleControllerPath::rebuildRunsFromIntegerPolygons(const ClipperLib::Paths& polygons)
 {
     // 1. The old runs go; so do the caches that described them.
     tearDownAllRuns();
     releaseOwnCachedPaths();
-    // 2. and 3. Integer polygons (finite, inside the grid's range) and their tree under the
-    // non-zero rule.
-    const ClipperLib::Paths polygons = mndoodlegrid::integerPolygonsFromFlattenedPath(flattenedPath);
+    // 3. and 4. The tree of the area under the non-zero rule, a run per node.
     const bool anyArea = std::any_of(polygons.begin(), polygons.end(),
                                      [](const ClipperLib::Path& polygon) { return polygon.size() >= 3; });
-    // 4.
+    ClipperLib::Paths contours;
     if (anyArea) {
         const PolyTreePointer tree = HVPathsHelper::polyTree2FromPaths(polygons);
+        collectContours(tree.get(), contours);
         for (const ClipperLib::PolyNode* node : tree->Childs) {
             RunPointer run = MNDoodleControllerPathRun::create();
             run->buildAndBuildChildsFromPolyNode(node);
@@ -84,7 +95,22 @@ void MNDoodleControllerPath::fillRunsFromFlattenedCGPathRefAndRebuildHierarchica
         RunList all = top->collectSelfAndAllChildRuns();
         m_runs.insert(m_runs.end(), all.begin(), all.end());
     }
-    // 7. The second, normalising pass (unless this is it).
+    // Whether the tree gave back exactly its input: then a rebuild from these runs would start
+    // from the very same polygons.
+    return m_runs.size() == contours.size() && mndoodlegrid::samePolygonsUpToStartAndDirection(polygons, contours);
+}
+
+void MNDoodleControllerPath::fillRunsFromFlattenedCGPathRefAndRebuildHierarchicalRuns(const Path& flattenedPath)
+{
+    // 2. Integer polygons: finite, inside the grid's range, aligned to it.
+    const bool normal = rebuildRunsFromIntegerPolygons(mndoodlegrid::integerPolygonsFromFlattenedPath(flattenedPath));
+    // 7. The second, normalising pass (unless this is it). Runs that are their own tree's
+    // polygons give their second pass the polygons of their first, whose tree they already
+    // are: that pass is left out.
+    if (normal && !m_isCurrentlyInPathPointsHaveBeenChanged) {
+        m_hasBeenCopiedAndHierarchicalRunsHaveNotBeenRebuild = false;
+        return;
+    }
     pathPointsHaveBeenChanged();
 }
 
@@ -142,8 +168,12 @@ void MNDoodleControllerPath::pathPointsHaveBeenChanged()
     if (!m_isCurrentlyInPathPointsHaveBeenChanged) {
         invalidatePathCache();
         m_isCurrentlyInPathPointsHaveBeenChanged = true;
-        const Path path = createPathRef();
-        fillRunsFromFlattenedCGPathRefAndRebuildHierarchicalRuns(path);
+        // The runs' polygons straight from their points: what converting their path would give.
+        std::vector<std::vector<platform::Point>> pointLists;
+        pointLists.reserve(m_runs.size());
+        for (const RunPointer& run : m_runs)
+            pointLists.push_back(run->pointLocations());
+        rebuildRunsFromIntegerPolygons(mndoodlegrid::integerPolygonsFromPointLists(pointLists));
         m_isCurrentlyInPathPointsHaveBeenChanged = false;
     }
     m_hasBeenCopiedAndHierarchicalRunsHaveNotBeenRebuild = false;
@@ -190,9 +220,15 @@ Path MNDoodleControllerPath::createPathRef()
 {
     if (m_cachedPathRef)
         return *m_cachedPathRef;
-    platform::MutablePath path;
+    // Built straight from the points (the same elements as the runs' own paths, which are made
+    // when a hit test or a fill first needs them).
+    std::size_t total = 0;
     for (const RunPointer& run : m_runs)
-        path.addPath(run->createPathRef());
+        total += run->points().size();
+    platform::MutablePath path;
+    path.reserve(total);
+    for (const RunPointer& run : m_runs)
+        MNDoodleControllerPathRun::appendPolygonToPath(run->points(), path);
     m_cachedPathRef = path.path();
     return *m_cachedPathRef;
 }

@@ -32,6 +32,10 @@
 #include <optional>
 #include <vector>
 
+namespace ClipperLib {
+struct IntPoint;
+}
+
 class MNBaseDrawingContext;
 class MNObjectsContainer;
 class MNPathDescriptor;
@@ -136,6 +140,9 @@ private:
     void tearDownAllRuns();
     void releaseOwnCachedPaths();
     void replaceByBoolean(const std::shared_ptr<MNPathDescriptor>& result);
+    // Steps 1 to 6 of a build from integer polygons; true when the tree gave back exactly the
+    // polygons it was built from and every run stayed.
+    bool rebuildRunsFromIntegerPolygons(const std::vector<std::vector<ClipperLib::IntPoint>>& polygons);
 
     RunList m_runs;
     RunList m_hierarchicalRuns;

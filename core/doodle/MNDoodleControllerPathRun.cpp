@@ -96,8 +96,15 @@ platform::Path MNDoodleControllerPathRun::createPathRef()
         return *m_cachedPathRef;
     platform::MutablePath path;
     path.reserve(m_points.size());
+    appendPolygonToPath(m_points, path);
+    m_cachedPathRef = path.path();
+    return *m_cachedPathRef;
+}
+
+void MNDoodleControllerPathRun::appendPolygonToPath(const PointList& points, platform::MutablePath& path)
+{
     bool started = false;
-    for (const auto& point : m_points) {
+    for (const auto& point : points) {
         const std::optional<Point> p = mndoodlegrid::gridAlignedPoint(point->location());
         if (!p)
             continue;
@@ -108,8 +115,6 @@ platform::Path MNDoodleControllerPathRun::createPathRef()
             started = true;
         }
     }
-    m_cachedPathRef = path.path();
-    return *m_cachedPathRef;
 }
 
 std::shared_ptr<MNPathDescriptor> MNDoodleControllerPathRun::createPathDescriptor()

@@ -79,6 +79,9 @@ public:
     platform::Path createPathRef();
     // The fill descriptor of that path, made on first use.
     std::shared_ptr<MNPathDescriptor> createPathDescriptor();
+    // Appends the points' polygon as the run's path has it: a move to the first usable point,
+    // lines to the others.
+    static void appendPolygonToPath(const PointList& points, platform::MutablePath& path);
     void releaseCachedPaths();
     bool hasCachedPaths() const { return m_cachedPathRef.has_value() || m_cachedPathDescriptor != nullptr; }
     // Whether the run's own polygon covers the point (even-odd rule), through the descriptor.

@@ -65,6 +65,70 @@ ClipperLib::Paths integerPolygonsFromFlattenedPath(const Path& path)
     return polygons;
 }
 
+ClipperLib::Paths integerPolygonsFromPointLists(const std::vector<std::vector<Point>>& pointLists)
+{
+    ClipperLib::Paths polygons;
+    polygons.reserve(pointLists.size());
+    for (const std::vector<Point>& points : pointLists) {
+        ClipperLib::Path polygon;
+        polygon.reserve(points.size());
+        for (const Point& point : points) {
+            const std::optional<Point> aligned = gridAlignedPoint(point);
+            if (!aligned)
+                continue;
+            const ClipperLib::IntPoint q(static_cast<ClipperLib::cInt>(std::floor(aligned->x * HVPathsHelper::kClipperScale)),
+                                         static_cast<ClipperLib::cInt>(std::floor(aligned->y * HVPathsHelper::kClipperScale)));
+            if (polygon.empty() || !(polygon.back() == q))
+                polygon.push_back(q);
+        }
+        if (!polygon.empty())
+            polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
+namespace {
+
+// The ring started at its smallest vertex, in the direction whose second vertex is smaller.
+ClipperLib::Path canonicalRing(ClipperLib::Path ring)
+{
+    if (ring.size() > 1 && ring.front() == ring.back())
+        ring.pop_back();
+    if (ring.size() < 2)
+        return ring;
+    auto less = [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+        return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+    };
+    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), less), ring.end());
+    if (less(ring.back(), ring[1]))
+        std::reverse(ring.begin() + 1, ring.end());
+    return ring;
+}
+
+std::vector<ClipperLib::Path> canonicalRings(const ClipperLib::Paths& paths)
+{
+    std::vector<ClipperLib::Path> rings;
+    rings.reserve(paths.size());
+    for (const ClipperLib::Path& path : paths)
+        rings.push_back(canonicalRing(path));
+    std::sort(rings.begin(), rings.end(), [](const ClipperLib::Path& a, const ClipperLib::Path& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q) {
+                                                return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+                                            });
+    });
+    return rings;
+}
+
+} // namespace
+
+bool samePolygonsUpToStartAndDirection(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
+{
+    if (a.size() != b.size())
+        return false;
+    return canonicalRings(a) == canonicalRings(b);
+}
+
 Path sanitizedFlattenedPath(const Path& path)
 {
     bool hasCurves = false;

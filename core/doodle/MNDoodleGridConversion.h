@@ -17,6 +17,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace mndoodlegrid {
 
@@ -30,6 +31,14 @@ std::optional<platform::Point> gridAlignedPoint(platform::Point point);
 // points dropped. Curves have no place here (the input is flattened): they are logged and
 // skipped.
 ClipperLib::Paths integerPolygonsFromFlattenedPath(const platform::Path& path);
+
+// The same for runs given as point lists (each run one polygon, as its path would be: a move to
+// its first point and lines to the others), without building the path.
+ClipperLib::Paths integerPolygonsFromPointLists(const std::vector<std::vector<platform::Point>>& pointLists);
+
+// Whether both hold the same polygons, each compared as a ring of vertices (any start, either
+// direction, a repeated closing vertex ignored), in any order.
+bool samePolygonsUpToStartAndDirection(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
 
 // A fill path of the outline with every point sanitized; curves are flattened first.
 platform::Path sanitizedFlattenedPath(const platform::Path& path);

@@ -153,6 +153,53 @@ TEST(DoodlePath, RebuildingFromItsOwnRunsKeepsEveryPoint)
     }
 }
 
+// The runs as rings of points (any start), in any order.
+std::multiset<std::vector<std::pair<double, double>>> ringsOf(const MNDoodleControllerPath& region)
+{
+    std::multiset<std::vector<std::pair<double, double>>> rings;
+    for (const auto& run : region.runs()) {
+        std::vector<Point> p = run->pointLocations();
+        if (p.size() > 1 && p.front() == p.back())
+            p.pop_back();
+        std::vector<std::pair<double, double>> ring;
+        for (const Point& q : p)
+            ring.emplace_back(q.x, q.y);
+        if (!ring.empty())
+            std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end()), ring.end());
+        rings.insert(ring);
+    }
+    return rings;
+}
+
+TEST(DoodlePath, AfterEveryUnionAndDifferenceAnotherRebuildChangesNothing)
+{
+    // The second pass is left out when the first gave back its own input; a rebuild then must
+    // find nothing to change. Random blobs, pen and eraser in turn.
+    std::srand(7);
+    auto random = [](double low, double high) { return low + (high - low) * (std::rand() / double(RAND_MAX)); };
+    auto region = MNDoodleControllerPath::create();
+    for (int step = 0; step < 40; ++step) {
+        std::vector<Point> blob;
+        const Point c(random(0, 200), random(0, 200));
+        const int count = 5 + std::rand() % 40;
+        for (int i = 0; i < count; ++i) {
+            const double t = 2 * M_PI * i / count;
+            const double r = random(5, 40);
+            blob.emplace_back(c.x + r * std::cos(t), c.y + r * std::sin(t));
+        }
+        if (step % 3 == 2)
+            region->subtractPathDescriptor(polygonDescriptor({blob}));
+        else
+            region->addPathDescriptor(polygonDescriptor({blob}));
+        const auto before = ringsOf(*region);
+        const std::size_t top = region->hierarchicalRuns().size();
+        region->pathPointsHaveBeenChanged();
+        ASSERT_EQ(ringsOf(*region), before) << "step " << step;
+        ASSERT_EQ(region->hierarchicalRuns().size(), top);
+    }
+    EXPECT_GT(region->runs().size(), 3u);
+}
+
 TEST(DoodlePath, ACopySharesNothingAndHasNoHierarchyUntilRebuilt)
 {
     auto region = regionOf({square(0, 0, 100), square(10, 10, 80, false)});
@@ -292,6 +339,9 @@ TEST(DoodlePath, CachesFollowInvalidationAndRebuilds)
     EXPECT_EQ(before.elementCount(), 10u); // two runs of a move and four lines, no close
     auto descriptor = region->createPathDescriptor();
     EXPECT_EQ(region->createPathDescriptor(), descriptor);
+    // A hit test makes the run's own descriptor.
+    EXPECT_FALSE(region->runs()[0]->hasCachedPaths());
+    EXPECT_EQ(region->findBestRunAtPoint({5, 5}), region->runs()[0]);
     EXPECT_TRUE(region->runs()[0]->hasCachedPaths());
     region->invalidatePathCache();
     EXPECT_FALSE(region->runs()[0]->hasCachedPaths());
