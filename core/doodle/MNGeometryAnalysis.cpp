@@ -131,17 +131,22 @@ MNGeometryAnalysis::generateSmoothBezierCGPointsFromCGPointValuesWithSmoothError
         return {};
     // Densify to steps of at most about 2; each point remembers the input index that ends its
     // segment. The closing segment of a closed list is left alone.
+    // Far-off points (outside input) would ask for millions: then every segment gets its share.
+    double wanted = 0;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const double half = distance(points[k - 1], points[k]) * 0.5;
+        wanted += std::isfinite(half) ? std::floor(half) : 0;
+    }
+    const double share = wanted > kMaximumDensifiedPoints ? kMaximumDensifiedPoints / wanted : 1;
     std::vector<Point> dense;
     std::vector<std::int64_t> inputIndexOfDense;
-    dense.reserve(points.size());
-    inputIndexOfDense.reserve(points.size());
+    dense.reserve(points.size() + static_cast<std::size_t>(std::min(wanted, kMaximumDensifiedPoints)));
+    inputIndexOfDense.reserve(dense.capacity());
     dense.push_back(points[0]);
     inputIndexOfDense.push_back(0);
     for (std::size_t k = 1; k < points.size(); ++k) {
-        const double length = distance(points[k - 1], points[k]);
-        const double half = length * 0.5;
-        const std::int64_t extra =
-            std::isfinite(half) ? static_cast<std::int64_t>(std::min(std::floor(half), kMaximumInsertedPointsPerSegment)) : 0;
+        const double half = distance(points[k - 1], points[k]) * 0.5;
+        const std::int64_t extra = std::isfinite(half) ? static_cast<std::int64_t>(std::floor(std::floor(half) * share)) : 0;
         for (std::int64_t j = 1; j <= extra; ++j) {
             dense.push_back(interpolate(points[k - 1], points[k], static_cast<double>(j) / static_cast<double>(extra + 1)));
             inputIndexOfDense.push_back(static_cast<std::int64_t>(k));

@@ -16,6 +16,8 @@ namespace mngeometry {
 inline constexpr double kMaximumInsertedPointsPerSegment = 100000.0;
 inline constexpr std::int64_t kMaximumSmoothWindowSize = std::int64_t(1) << 20;
 inline constexpr int kMaximumFitAttempts = 64;
+// The densified points handed to the Bezier fitter; far-off points spread the allowance.
+inline constexpr double kMaximumDensifiedPoints = 65536.0;
 
 inline platform::Point add(platform::Point a, platform::Point b) { return {a.x + b.x, a.y + b.y}; }
 inline platform::Point subtract(platform::Point a, platform::Point b) { return {a.x - b.x, a.y - b.y}; }
