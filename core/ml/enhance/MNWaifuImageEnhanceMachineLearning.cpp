@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,32 @@ platform::Error enhanceError(std::int64_t code, std::string description)
 
 // The offset the models were made for: half a step of 1/255 above the byte's value.
 constexpr float kInputOffset = 0.001960784117647059f;
+
+// Calls work(i) for every i in [0, count) on at most `lanes` workers, each taking the next
+// index as it becomes free; one lane runs them in order on this thread.
+void forEachIndexOnLanes(std::size_t count, std::size_t lanes, const std::function<void(std::size_t)>& work,
+                         const std::function<bool()>& stop = {})
+{
+    lanes = std::min(count, std::max<std::size_t>(lanes, 1));
+    std::atomic<std::size_t> next {0};
+    auto lane = [&](std::size_t) {
+        for (;;) {
+            if (stop && stop())
+                return;
+            const std::size_t index = next.fetch_add(1);
+            if (index >= count)
+                return;
+            work(index);
+        }
+    };
+    if (lanes <= 1)
+        lane(0);
+    else
+        platform::Dispatch::apply(lanes, lane);
+}
+
+// Rows of the result written per unit of the assembly's work.
+constexpr int kAssemblyBandRows = 16;
 
 } // namespace
 
@@ -153,9 +180,11 @@ void MNWaifuImageEnhanceMachineLearning::prepareWithCompletionBlock(const Comple
     }
 
     const double margin = static_cast<double>(shrinkSize());
-    for (const platform::Rect& rect : getRectsForImageToEnhance()) {
-        const platform::Rect grown(rect.origin.x - margin, rect.origin.y - margin, rect.size.width + 2 * margin,
-                                   rect.size.height + 2 * margin);
+    const std::vector<platform::Rect> rects = getRectsForImageToEnhance();
+    std::vector<platform::ml::FloatShapedArray> arrays(rects.size());
+    forEachIndexOnLanes(rects.size(), m_maximumConcurrentPredictions, [&](std::size_t tile) {
+        const platform::Rect grown(rects[tile].origin.x - margin, rects[tile].origin.y - margin,
+                                   rects[tile].size.width + 2 * margin, rects[tile].size.height + 2 * margin);
         const auto side = static_cast<std::int64_t>(grown.size.width);
         const auto originX = static_cast<int>(grown.origin.x);
         const auto originY = static_cast<int>(grown.origin.y);
@@ -173,7 +202,13 @@ void MNWaifuImageEnhanceMachineLearning::prepareWithCompletionBlock(const Comple
                 green[index] = static_cast<float>(pixel[1]) * (1.0f / 255.0f) + kInputOffset;
                 blue[index] = static_cast<float>(pixel[0]) * (1.0f / 255.0f) + kInputOffset;
             }
-        m_featureProvidersToPredict.emplace_back(std::move(array), rect, grown);
+        arrays[tile] = std::move(array);
+    });
+    m_featureProvidersToPredict.reserve(rects.size());
+    for (std::size_t tile = 0; tile < rects.size(); ++tile) {
+        const platform::Rect grown(rects[tile].origin.x - margin, rects[tile].origin.y - margin,
+                                   rects[tile].size.width + 2 * margin, rects[tile].size.height + 2 * margin);
+        m_featureProvidersToPredict.emplace_back(std::move(arrays[tile]), rects[tile], grown);
     }
     completion(std::nullopt);
 }
@@ -189,26 +224,20 @@ void MNWaifuImageEnhanceMachineLearning::executeMainTaskWithCompletionBlock(cons
     }
     const std::shared_ptr<platform::ml::Model> loaded = *model;
     const std::size_t count = m_featureProvidersToPredict.size();
-    const std::size_t lanes = std::min(count, m_maximumConcurrentPredictions);
-    std::atomic<std::size_t> next {0};
     std::atomic<std::size_t> done {0};
     std::atomic<bool> failed {false};
     std::mutex errorMutex;
     std::optional<platform::Error> firstError;
-    auto lane = [&](std::size_t) {
-        for (;;) {
-            if (isCanceled() || failed)
-                return;
-            const std::size_t index = next.fetch_add(1);
-            if (index >= count)
-                return;
+    forEachIndexOnLanes(
+        count, m_maximumConcurrentPredictions,
+        [&](std::size_t index) {
             auto& provider = m_featureProvidersToPredict[index];
             // The input is released here, as soon as it is handed over.
             auto result = loaded->prediction(provider.takeModelInputs());
-            std::optional<platform::ml::DoubleShapedArray> output;
+            platform::ml::DoubleShapedArray* output = nullptr;
             if (result)
-                if (const auto* value = result->featureValueForName("conv7"))
-                    output = platform::ml::doubleMultiArray(*value);
+                if (auto* value = result->featureValueForName("conv7"))
+                    output = std::get_if<platform::ml::DoubleShapedArray>(value);
             if (!output) {
                 std::lock_guard<std::mutex> lock(errorMutex);
                 if (!firstError)
@@ -220,12 +249,8 @@ void MNWaifuImageEnhanceMachineLearning::executeMainTaskWithCompletionBlock(cons
             provider.setResultMultiArray(std::move(*output));
             const std::size_t position = done.fetch_add(1);
             updateProgressTo(static_cast<double>(position) / static_cast<double>(count));
-        }
-    };
-    if (lanes <= 1)
-        lane(0);
-    else
-        platform::Dispatch::apply(lanes, lane);
+        },
+        [&] { return isCanceled() || failed.load(); });
     if (isCanceled()) {
         completion(std::nullopt);
         return;
@@ -259,43 +284,56 @@ void MNWaifuImageEnhanceMachineLearning::completeWithCompletionBlock(const Compl
         return;
     }
     std::vector<std::uint8_t> buffer(std::size_t(resultWidth) * std::size_t(resultHeight) * 4, 0);
-    for (auto& provider : m_featureProvidersToPredict) {
-        const platform::Rect rect = provider.originalRect();
-        const double x0 = scale * rect.origin.x;
-        const double y0 = scale * rect.origin.y;
-        const auto tileWidth = static_cast<std::int64_t>(scale * rect.size.width);
-        const auto tileHeight = static_cast<std::int64_t>(scale * rect.size.height);
-        const double* red = provider.resultMultiArray()->data();
-        const double* green = red + resultSide * resultSide;
-        const double* blue = green + resultSide * resultSide;
-        for (std::int64_t a = 0; a < tileHeight; ++a)
-            for (std::int64_t b = 0; b < tileWidth; ++b) {
-                const auto X = static_cast<int>(std::floor(static_cast<double>(b) + x0));
-                const auto Y = static_cast<int>(std::floor(static_cast<double>(a) + y0));
-                if (X < 0 || Y < 0 || X >= resultWidth || Y >= resultHeight)
-                    continue;
-                const std::size_t index = static_cast<std::size_t>(b + a * tileWidth);
-                double alpha = 1.0;
-                if (scale == 1)
-                    alpha = source[(std::size_t(Y) * std::size_t(width) + std::size_t(X)) * 4 + 3] / 255.0;
-                else if (scale == 2)
-                    alpha = waifu::sampleBicubic(3, source.data(), static_cast<float>(X) / static_cast<float>(resultWidth),
-                                                 static_cast<float>(Y) / static_cast<float>(resultHeight), width, height)
-                            / 255.0;
-                auto toByte = [](double value) -> std::uint8_t {
-                    const double scaled = std::trunc(value * 255.0);
-                    if (!(scaled > 0))
-                        return 0;
-                    return scaled >= 255 ? 255 : static_cast<std::uint8_t>(scaled);
-                };
-                std::uint8_t* pixel = buffer.data() + (std::size_t(Y) * std::size_t(resultWidth) + std::size_t(X)) * 4;
-                pixel[0] = toByte(std::min(blue[index], alpha));
-                pixel[1] = toByte(std::min(green[index], alpha));
-                pixel[2] = toByte(std::min(red[index], alpha));
-                pixel[3] = toByte(alpha);
-            }
+    auto toByte = [](double value) -> std::uint8_t {
+        const double scaled = std::trunc(value * 255.0);
+        if (!(scaled > 0))
+            return 0;
+        return scaled >= 255 ? 255 : static_cast<std::uint8_t>(scaled);
+    };
+    // Bands of result rows in parallel; inside a band the tiles are written in order, so where
+    // they overlap the later one stands, as when the whole picture is written tile by tile.
+    const std::size_t bands = static_cast<std::size_t>((resultHeight + kAssemblyBandRows - 1) / kAssemblyBandRows);
+    forEachIndexOnLanes(bands, m_maximumConcurrentPredictions, [&](std::size_t band) {
+        const int firstRow = static_cast<int>(band) * kAssemblyBandRows;
+        const int endRow = std::min(resultHeight, firstRow + kAssemblyBandRows);
+        for (const auto& provider : m_featureProvidersToPredict) {
+            const platform::Rect rect = provider.originalRect();
+            const double x0 = scale * rect.origin.x;
+            const double y0 = scale * rect.origin.y;
+            const auto tileWidth = static_cast<std::int64_t>(scale * rect.size.width);
+            const auto tileHeight = static_cast<std::int64_t>(scale * rect.size.height);
+            const double* red = provider.resultMultiArray()->data();
+            const double* green = red + resultSide * resultSide;
+            const double* blue = green + resultSide * resultSide;
+            const auto firstA = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(firstRow - y0)));
+            const auto endA = std::min<std::int64_t>(tileHeight, static_cast<std::int64_t>(std::ceil(endRow - y0)));
+            for (std::int64_t a = firstA; a < endA; ++a)
+                for (std::int64_t b = 0; b < tileWidth; ++b) {
+                    const auto X = static_cast<int>(std::floor(static_cast<double>(b) + x0));
+                    const auto Y = static_cast<int>(std::floor(static_cast<double>(a) + y0));
+                    if (X < 0 || Y < firstRow || X >= resultWidth || Y >= endRow)
+                        continue;
+                    const std::size_t index = static_cast<std::size_t>(b + a * tileWidth);
+                    double alpha = 1.0;
+                    if (scale == 1)
+                        alpha = source[(std::size_t(Y) * std::size_t(width) + std::size_t(X)) * 4 + 3] / 255.0;
+                    else if (scale == 2)
+                        alpha = waifu::sampleBicubic(3, source.data(),
+                                                     static_cast<float>(X) / static_cast<float>(resultWidth),
+                                                     static_cast<float>(Y) / static_cast<float>(resultHeight), width,
+                                                     height)
+                                / 255.0;
+                    std::uint8_t* pixel =
+                        buffer.data() + (std::size_t(Y) * std::size_t(resultWidth) + std::size_t(X)) * 4;
+                    pixel[0] = toByte(std::min(blue[index], alpha));
+                    pixel[1] = toByte(std::min(green[index], alpha));
+                    pixel[2] = toByte(std::min(red[index], alpha));
+                    pixel[3] = toByte(alpha);
+                }
+        }
+    });
+    for (auto& provider : m_featureProvidersToPredict)
         provider.forgetResultMutiArray();
-    }
     const platform::Image image =
         HVImageHelper::createBGRAImageRefFromBytesWithSize(buffer.data(), platform::Size(resultWidth, resultHeight));
     if (image.isNull()) {
