@@ -15,6 +15,7 @@ public:
     void openNewDocumentForSizeSuggestion(const platform::ValueDictionary&) override {}
     void openUntitledCopyOfDocumentAtPath(const std::string&) override {}
     std::vector<std::string> recentDocumentURLs() const override { return {}; }
+    void openNewChangedDocumentWithDocument(const std::shared_ptr<MNDocument>&) override {}
 };
 
 std::function<ApplicationDocuments&()>& sharedProvider()

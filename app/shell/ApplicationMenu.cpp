@@ -200,6 +200,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     QMenu* canvas = bar.addMenu("&Canvas");
     canvas->setObjectName("Canvas");
     addItem(*canvas, {"Canvas Size and Settings...", "canvas:", {}}, first);
+    addItem(*canvas, {"Color Suggestions\u2026", "colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
     addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);

@@ -334,3 +334,17 @@ void MyDocumentController::openUntitledCopyOfDocumentAtPath(const std::string& p
     addDocument(document);
     document->showWindows();
 }
+
+void MyDocumentController::openNewChangedDocumentWithDocument(const std::shared_ptr<MNDocument>& model)
+{
+    if (!model)
+        return;
+    auto document = MyDocument::initWithDocument(model);
+    if (!document)
+        return;
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    // Nobody saved it yet: closing it asks.
+    document->updateChangeCount(MyDocument::ChangeType::Done);
+}
