@@ -227,6 +227,8 @@ QWidget* ColorSuggestionsSheet::createContentView()
     m_collectionView = new ColorSuggestionsSheetSuggestionsCollectionView;
     m_collectionView->setObjectName("collectionView");
     m_collectionScrollView->setWidget(m_collectionView);
+    // The scroll area makes its content paint a background: the page's shade shows through.
+    m_collectionView->setAutoFillBackground(false);
     m_suggestionsColorPaletteView = new ColorSuggestionsSheetColorPaletteView(suggestions);
     m_suggestionsColorPaletteView->setObjectName("suggestionsColorPaletteView");
 

@@ -29,6 +29,7 @@ ColorSuggestionsSheetColorPaletteView::ColorSuggestionsSheetColorPaletteView(QWi
     m_contentView->setObjectName("paletteContentView");
     m_contentView->setAutoFillBackground(false);
     m_scrollView->setWidget(m_contentView);
+    m_contentView->setAutoFillBackground(false);
     m_scrollView->setGeometry(rect());
 }
 

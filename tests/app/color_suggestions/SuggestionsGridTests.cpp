@@ -134,6 +134,32 @@ TEST_F(SuggestionsGrid, PreviewsRenderInParallelAndComeOutTheSameOnOneWorker)
     EXPECT_FALSE(many[1] == many[0]);
 }
 
+// Run under the thread sanitizer too: the workers of a pass render each tile's own canvas with
+// its own compositor, and the palette edits that change those canvases happen between passes.
+TEST_F(SuggestionsGrid, PaletteEditsBetweenPassesReachEveryPreviewWithoutTouchingAPassInFlight)
+{
+    Design design;
+    const auto& suggestions = suggestionsFor(design, 10);
+    GridInScrollArea shown(1000);
+    shown.grid->setSuggestions(suggestions);
+    const auto& red = generator->adjustableColors().front();
+    const std::string identifier = red->originalColor()->permanentIdentifier();
+    red->setShouldRandomizeAdjustedColor(false);
+    for (int step = 0; step < 4; ++step) {
+        const float blue = 0.2f + 0.2f * float(step);
+        red->setAdjustedAndSimilarColorRAndGAndBAndA(0.0f, 0.0f, blue, 1.0f);
+        shown.grid->renderSuggestionViewsWithLiveChangesIfFastEnough(true);
+        for (const auto* tile : shown.grid->suggestionViews()) {
+            const QImage image = tile->cachedImage();
+            ASSERT_FALSE(image.isNull());
+            // The middle red disc shows the new blue in every preview.
+            const QColor c = image.pixelColor(image.width() / 2 - int(image.width() * 0.08), image.height() / 2);
+            EXPECT_NEAR(c.blueF(), blue, 0.02) << "step " << step;
+            EXPECT_LT(c.redF(), 0.02);
+        }
+    }
+}
+
 TEST_F(SuggestionsGrid, ASlowLivePassDimsTheTilesUntilTheDragEnds)
 {
     Design design;

@@ -14,6 +14,9 @@
 #include "app/color/suggestions/ColorSuggestionsSheetColorPaletteViewAdjustableColorView.h"
 #include "app/color/suggestions/ColorSuggestionsSheetSuggestionsCollectionView.h"
 #include "app/color/suggestions/ColorSuggestionsSheetSuggestionsCollectionViewSuggestionView.h"
+#include "app/color/ColorPickerColorChooserColorSliderView.h"
+#include "app/color/ColorPickerColorChooserView.h"
+#include "app/color/ColorPickerView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/helpers/ProcessRandom.h"
@@ -410,6 +413,66 @@ TEST_F(ColorSuggestionsWindow, TheOptionsChangeTheSuggestionsAndAreRemembered)
     EXPECT_EQ(again->optionsColorHueSuggestionsModePopUpButton()->currentText().toStdString(), "Blue");
     EXPECT_TRUE(again->optionsRandomizeColorValueButton()->isChecked());
     EXPECT_EQ(again->collectionView()->suggestionViews().size(), 31u);
+}
+
+TEST_F(ColorSuggestionsWindow, ReturnAppliesOnTheRefinePageOnly)
+{
+    auto document = logoDocument();
+    const auto before = fillColorsOf(canvas(*document));
+    Sheet* sheet = openSheet(*document);
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet->sheet(), Qt::Key_Return);
+    pump();
+    ASSERT_TRUE(sheettest::sheetShownOver<Sheet>(*document->mainWindow(), true)) << "nothing to apply yet";
+    EXPECT_EQ(fillColorsOf(canvas(*document)), before);
+    clickTile(*sheet, 4);
+    ASSERT_EQ(sheet->currentFrontContainerView(), sheet->refineContainerView());
+    const auto wanted = fillColorsOf(*sheet->currentRefineSuggestion()->objectsContainer());
+    QTest::keyClick(sheet->sheet(), Qt::Key_Return);
+    pump();
+    EXPECT_FALSE(sheettest::sheetShownOver<Sheet>(*document->mainWindow(), true));
+    EXPECT_EQ(fillColorsOf(canvas(*document)), wanted);
+}
+
+TEST_F(ColorSuggestionsWindow, DraggingAPaletteColourRendersLiveAndOnceMoreWhenLetGo)
+{
+    auto document = logoDocument();
+    Sheet* sheet = openSheet(*document);
+    ASSERT_TRUE(sheet);
+    auto* grid = sheet->collectionView();
+    auto* red = sheet->suggestionsColorPaletteView()->adjustableColorViews().at(0);
+    QTest::mouseClick(red, Qt::LeftButton, {}, red->rect().center());
+    pump();
+    auto picker = red->colorPickerWidget();
+    ASSERT_TRUE(picker && picker->isOpen());
+    ColorPickerView* view = picker->colorPickerView();
+    ASSERT_TRUE(view && view->colorChooserView());
+    auto* blue = view->colorChooserView()->blueSlider();
+    ASSERT_TRUE(blue && blue->isVisible());
+    auto at = [blue](double fraction) {
+        return blue->widgetPointForPoint(platform::Point(blue->width() * fraction, blue->height() / 2.0));
+    };
+    auto send = [blue](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, point, blue->mapToGlobal(point), button, held, Qt::NoModifier);
+        QApplication::sendEvent(blue, &event);
+        pump();
+    };
+    const int passes = grid->renderPassCount();
+    send(QEvent::MouseButtonPress, at(0.4), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(sheet->suggestionsPaletteViewWillBeginChangingColorCalled());
+    EXPECT_TRUE(grid->isCurrentlyChangingSuggestions());
+    send(QEvent::MouseMove, at(0.6), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at(0.8), Qt::NoButton, Qt::LeftButton);
+    const int live = grid->renderPassCount() - passes;
+    EXPECT_GE(live, 2) << "each change of the drag rendered while fast enough";
+    send(QEvent::MouseButtonRelease, at(0.8), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(grid->isCurrentlyChangingSuggestions());
+    EXPECT_FALSE(sheet->suggestionsPaletteViewWillBeginChangingColorCalled());
+    EXPECT_GE(grid->renderPassCount(), passes + live + 1) << "a full pass after the drag";
+    EXPECT_FALSE(red->adjustableColor()->shouldRandomizeAdjustedColor());
+    // The original tile shows the dragged colour.
+    const auto& original = sheet->suggestionGenerator()->suggestions()[0];
+    EXPECT_EQ(fillColorsOf(*original->objectsContainer())[1], red->adjustableColor()->adjustedColor()->colorHash());
 }
 
 } // namespace
