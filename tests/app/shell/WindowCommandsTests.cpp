@@ -413,13 +413,13 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
     // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
-    // refused by its controller.
+    // refused by its controller. Its colours can be suggested.
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
-    for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
+    for (const char* off : {"Showroom", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
     EXPECT_FALSE(document->validateToolbarItem("Combine"));
     EXPECT_FALSE(document->validateToolbarItem("ColorAdjust"));
-    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus"})
+    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus", "ColorSuggestions"})
         EXPECT_TRUE(itemNamed(on)->isEnabled()) << on;
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));
