@@ -195,6 +195,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
     addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
     addItem(*object, {"Effect Presets\u2026", "filterPresets:", {}}, first);
+    addItem(*object, {"Adjust Colors\u2026", "colorAdjust:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");

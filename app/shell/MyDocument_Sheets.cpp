@@ -21,7 +21,7 @@ namespace {
 // menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"typographySuggestions:", "showroom:", "colorAdjust:", "startNewDoodle:",
+    static const std::set<std::string> commands{"typographySuggestions:", "showroom:", "startNewDoodle:",
                                                 "startDoodleFromSelection:"};
     return commands;
 }

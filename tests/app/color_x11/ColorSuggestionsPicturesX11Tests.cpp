@@ -12,6 +12,7 @@
 #include "core/helpers/ProcessRandom.h"
 #include "core/objects/MNEllipseObject.h"
 #include "support/XvfbDisplay.h"
+#include "tests/app/color/ColorDesignTestSupport.h"
 #include "tests/app/color/ColorPickerTestSupport.h"
 #include "tests/app/shell/DocumentCommandsTestSupport.h"
 #include "tests/app/shell/SheetTestSupport.h"
@@ -31,19 +32,7 @@ namespace {
 
 using Sheet = ColorSuggestionsSheet;
 
-template <class T>
-void placeShape(MNObjectsContainer& canvas, const platform::Rect& frame, const platform::Color& color)
-{
-    auto shared = std::static_pointer_cast<MNObjectsContainer>(canvas.shared_from_this());
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(shared, std::nullopt);
-    object->setMaskTransform(platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
-    auto fill = MNFillWithColorFilter::initForCopyOrDecoder();
-    fill->setColor(color);
-    fill->setEnabled(true);
-    object->filterCollection()->setFilters({fill});
-    canvas.addObject(object);
-}
+using colordesigntest::placeShape;
 
 class ColorSuggestionsPictures : public DocumentCommands {
 protected:
@@ -84,9 +73,9 @@ TEST_F(ColorSuggestionsPictures, TheSheetItsPaletteAndTheRefinePage)
     // Within the display's 1280 x 800 points.
     window.resize(1180, 760);
     window.move(20, 20);
-    MNObjectsContainer& logo = canvas(*document);
-    logo.setSize({500, 250});
-    logo.setBackgroundColor(platform::Color::rgb(1, 1, 1, 1));
+    const auto logo = document->activeObjectsContainer();
+    logo->setSize({500, 250});
+    logo->setBackgroundColor(platform::Color::rgb(1, 1, 1, 1));
     placeShape<MNRectObject>(logo, platform::Rect(25, 25, 450, 200), platform::Color::rgb(0.85, 0.85, 0.82));
     for (int i = 0; i < 3; ++i)
         placeShape<MNEllipseObject>(logo, platform::Rect(60 + 100 * i, 75, 80, 100), platform::Color::rgb(0.9, 0.12, 0.1));

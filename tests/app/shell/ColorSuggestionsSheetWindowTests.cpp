@@ -8,6 +8,7 @@
 
 #include "DocumentCommandsTestSupport.h"
 #include "SheetTestSupport.h"
+#include "tests/app/color/ColorDesignTestSupport.h"
 
 #include "app/color/suggestions/ColorSuggestionsSheet.h"
 #include "app/color/suggestions/ColorSuggestionsSheetColorPaletteView.h"
@@ -39,35 +40,7 @@ namespace {
 
 using Sheet = ColorSuggestionsSheet;
 
-template <class T>
-std::shared_ptr<T> placeShape(MNObjectsContainer& canvas, const platform::Rect& frame, const platform::Color& color)
-{
-    auto shared = std::static_pointer_cast<MNObjectsContainer>(canvas.shared_from_this());
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(shared, std::nullopt);
-    object->setMaskTransform(platform::AffineTransform(frame.size.width, 0, 0, frame.size.height, frame.origin.x, frame.origin.y));
-    auto fill = MNFillWithColorFilter::initForCopyOrDecoder();
-    fill->setColor(color);
-    fill->setEnabled(true);
-    object->filterCollection()->setFilters({fill});
-    canvas.addObject(object);
-    return object;
-}
-
-std::vector<std::string> fillColorsOf(const MNObjectsContainer& canvas)
-{
-    std::vector<std::string> colors;
-    for (const auto& object : canvas.objects()) {
-        std::string text = "-";
-        for (const auto& handle : object->collectAllUsedColorHandles())
-            if (handle && handle->color()) {
-                text = handle->color()->colorHash();
-                break;
-            }
-        colors.push_back(text);
-    }
-    return colors;
-}
+using colordesigntest::fillColorsOf;
 
 class ColorSuggestionsWindow : public DocumentCommands {
 protected:
@@ -95,12 +68,8 @@ protected:
     std::shared_ptr<MyDocument> logoDocument()
     {
         auto document = newDocument();
-        MNObjectsContainer& logo = canvas(*document);
-        logo.setSize({500, 250});
-        placeShape<MNRectObject>(logo, platform::Rect(25, 25, 450, 200), platform::Color::rgb(0.55, 0.55, 0.55));
-        for (int i = 0; i < 3; ++i)
-            placeShape<MNEllipseObject>(logo, platform::Rect(60 + 100 * i, 75, 80, 100), platform::Color::rgb(0.9, 0.12, 0.1));
-        placeShape<MNRectObject>(logo, platform::Rect(360, 62, 80, 125), platform::Color::rgb(0.1, 0.25, 0.8));
+        canvas(*document).setSize({500, 250});
+        colordesigntest::drawLogo(document->activeObjectsContainer());
         pump();
         document->undoManager()->removeAllActions();
         document->mainWindow()->show();

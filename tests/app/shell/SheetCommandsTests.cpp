@@ -135,7 +135,6 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
     const std::vector<Case> cases{
         {"typographySuggestions:", nullptr, nullptr},
         {"showroom:", "Showroom", nullptr},
-        {"colorAdjust:", "ColorAdjust", nullptr},
         {"startNewDoodle:", nullptr, "StartDoodle"},
         {"startDoodleFromSelection:", nullptr, "StartDoodle"},
     };

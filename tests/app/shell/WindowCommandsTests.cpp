@@ -412,8 +412,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
         return nullptr;
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
-    // refused by its controller. Its colours can be suggested.
+    // no showroom to open; a lone shape has nothing to combine with, and a new shape without a
+    // style has no colour to adjust. Its colours can be suggested (fills are added to it).
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
     for (const char* off : {"Showroom", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
