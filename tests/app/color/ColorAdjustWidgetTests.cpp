@@ -30,8 +30,10 @@ protected:
     void SetUp() override
     {
         ColorWidgetTest::SetUp();
-        host.resize(700, 600);
-        host.show();
+        // Made here, once the application exists: a test run on its own has none before.
+        m_host = std::make_unique<QWidget>();
+        host().resize(700, 600);
+        host().show();
         design.document->undoManager()->removeAllActions();
     }
     void TearDown() override
@@ -46,7 +48,7 @@ protected:
         auto controller = MNColorAdjustController::create(design.canvas->objects(), design.document->undoManager());
         auto widget = std::make_shared<ColorAdjustWidget>();
         widget->initWithColorAdjustController(controller);
-        widget->showAtPointOfView(QPoint(300, 100), &host);
+        widget->showAtPointOfView(QPoint(300, 100), &host());
         colortest::pump();
         return widget;
     }
@@ -72,13 +74,14 @@ protected:
         return nullptr;
     }
 
-    QWidget host;
+    QWidget& host() { return *m_host; }
+    std::unique_ptr<QWidget> m_host;
     Design design;
 };
 
 TEST_F(ColorAdjust, TheWheelSitsInTheMiddleAndDotsSitByHueAndSaturation)
 {
-    Wheel wheel(&host);
+    Wheel wheel(&host());
     wheel.initWithFrameAndColorAdjustWidgetMultiColorEditView(QRect(0, 0, 200, 172), nullptr);
     wheel.show();
     colortest::pump();
