@@ -113,6 +113,10 @@ TEST_F(ColorAdjust, TheWheelSitsInTheMiddleAndDotsSitByHueAndSaturation)
     EXPECT_EQ(wheel.colorLayerCount(), 1u) << "dots of colours no longer listed go";
     EXPECT_TRUE(wheel.selectedColors().empty());
     wheel.teardown();
+    // A second teardown (the closing widget's, then the view's own) finds nothing left to do.
+    wheel.teardown();
+    EXPECT_EQ(wheel.colorLayerCount(), 0u);
+    EXPECT_TRUE(wheel.colors().empty());
 }
 
 TEST_F(ColorAdjust, ClicksShiftClicksAndRubberBandsSelectDots)
