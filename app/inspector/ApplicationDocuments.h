@@ -8,12 +8,15 @@
 #include "platform/foundation/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 // Posted (without an object) a moment after the recently used files change.
 inline constexpr const char* MyDocumentController_RecentDocumentsChangedNotificationName =
     "MyDocumentController_RecentDocumentsChangedNotificationName";
+
+class MNDocument;
 
 class ApplicationDocuments {
 public:
@@ -28,6 +31,9 @@ public:
     // Reads a document file where it lies and shows it as a new untitled document (a sample);
     // a file that cannot be read is reported and opens nothing.
     virtual void openUntitledCopyOfDocumentAtPath(const std::string& path) = 0;
+    // Shows a document made in memory (a chosen typography logo) as a new untitled document with
+    // nothing to save yet.
+    virtual void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& document) = 0;
     // Most recent first.
     virtual std::vector<std::string> recentDocumentURLs() const = 0;
 

@@ -320,6 +320,17 @@ void MyDocumentController::openNewDocumentForSizeSuggestion(const platform::Valu
     document->updateChangeCount(MyDocument::ChangeType::Cleared);
 }
 
+void MyDocumentController::openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& model)
+{
+    auto document = model ? MyDocument::initWithDocument(model) : nullptr;
+    if (!document)
+        return;
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    document->updateChangeCount(MyDocument::ChangeType::Cleared);
+}
+
 void MyDocumentController::openUntitledCopyOfDocumentAtPath(const std::string& path)
 {
     auto document = MyDocument::create();

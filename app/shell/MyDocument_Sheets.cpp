@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/TypographySuggestionsSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNObjectsContainer.h"
@@ -20,8 +21,8 @@ namespace {
 // start from). Until then a menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"colorSuggestions:", "typographySuggestions:", "showroom:",
-                                                "colorAdjust:",      "startNewDoodle:",        "startDoodleFromSelection:"};
+    static const std::set<std::string> commands{"colorSuggestions:", "showroom:", "colorAdjust:", "startNewDoodle:",
+                                                "startDoodleFromSelection:"};
     return commands;
 }
 
@@ -29,7 +30,8 @@ const std::set<std::string>& commandsNotYetAvailable()
 
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
-    return selector == "canvas:" || selector == "filterPresets:" || commandsNotYetAvailable().count(selector) != 0;
+    return selector == "canvas:" || selector == "filterPresets:" || selector == "typographySuggestions:" ||
+           commandsNotYetAvailable().count(selector) != 0;
 }
 
 std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector) const
@@ -60,6 +62,10 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             return true;
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
+    } else if (selector == "typographySuggestions:") {
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (canvasView)
+            TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())

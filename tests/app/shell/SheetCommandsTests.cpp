@@ -134,7 +134,6 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
     };
     const std::vector<Case> cases{
         {"colorSuggestions:", "ColorSuggestions", nullptr},
-        {"typographySuggestions:", nullptr, nullptr},
         {"showroom:", "Showroom", nullptr},
         {"colorAdjust:", "ColorAdjust", nullptr},
         {"startNewDoodle:", nullptr, "StartDoodle"},
