@@ -445,6 +445,21 @@ bool TypographySuggestionsInputComponentControl::validateCommand(const std::stri
     return false;
 }
 
+bool TypographySuggestionsInputComponentControl::performCommand(const std::string& selector)
+{
+    if (selector == "copy:")
+        copy();
+    else if (selector == "cut:")
+        cut();
+    else if (selector == "paste:")
+        paste();
+    else if (selector == "selectAll:")
+        selectAll();
+    else
+        return false;
+    return true;
+}
+
 void TypographySuggestionsInputComponentControl::updateInsertPointForMouseFromPointToPoint(QPoint from, QPoint to)
 {
     const std::int64_t count = numberOfLetters();

@@ -91,6 +91,8 @@ public:
     void removeAllLetters();
     // Which Edit command the control would carry out now ("copy:", "cut:", "paste:", "selectAll:").
     bool validateCommand(const std::string& selector) const;
+    // Carries the Edit command out; false for another command.
+    bool performCommand(const std::string& selector);
     // The range between two points of the control (x only).
     void updateInsertPointForMouseFromPointToPoint(QPoint from, QPoint to);
     // The input method's rectangle for a letter range, in the control's coordinates.

@@ -278,6 +278,19 @@ void TypographySuggestionsSuggestionsContentView::willBecomeVisible()
     }
 }
 
+namespace {
+std::optional<std::uint32_t>& fixedRunSeed()
+{
+    static std::optional<std::uint32_t> seed;
+    return seed;
+}
+} // namespace
+
+void TypographySuggestionsSuggestionsContentView::setRunSeedForTesting(std::optional<std::uint32_t> seed)
+{
+    fixedRunSeed() = seed;
+}
+
 void TypographySuggestionsSuggestionsContentView::didBecomeVisible()
 {
     TypographySuggestionsBaseContentView::didBecomeVisible();
@@ -285,13 +298,17 @@ void TypographySuggestionsSuggestionsContentView::didBecomeVisible()
         return;
     ++m_runs;
     QPointer<TypographySuggestionsSuggestionsContentView> self(this);
-    m_generator->generateWithCompletionHandler([self](const auto& results) {
+    auto delivered = [self](const auto& results) {
         // The page may have gone (back pressed, sheet closed) while the run was under way.
         if (!self || self->isTornDown())
             return;
         self->m_generatorResults = results;
         self->rebuildImageBrowserItems();
-    });
+    };
+    if (fixedRunSeed())
+        m_generator->generateWithRunSeedAndCompletionHandler(*fixedRunSeed(), delivered);
+    else
+        m_generator->generateWithCompletionHandler(delivered);
 }
 
 void TypographySuggestionsSuggestionsContentView::rebuildImageBrowserItems()

@@ -15,7 +15,9 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ImageBrowserView;
@@ -96,6 +98,9 @@ public:
     const std::vector<TypographySuggestionsResultPointer>& generatorResults() const { return m_generatorResults; }
     // How many runs this page started (one, however often the person comes back).
     int numberOfRuns() const { return m_runs; }
+    // A fixed run seed for the runs pages start from now on (benchmarks compare runs); none
+    // draws one per run as usual.
+    static void setRunSeedForTesting(std::optional<std::uint32_t> seed);
 
     void imageBrowserViewDidClickOnItemWithView(ImageBrowserView&, const std::shared_ptr<ImageBrowserItem>& item,
                                                 ImageBrowserItemView&) override;

@@ -27,6 +27,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInput.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponent.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponentBaseLetter.h"
@@ -610,11 +611,46 @@ TEST_F(TypographySheet, CanvasMenuNameTypographyAddsTheChosenLogoAsASelectedCanv
     type(name->nameComponentControl(), "Sun Rise");
     pump(0.7); // the letters have grown in
     savePicture(*sheet->contentView(), "typography-sheet-name-page.png");
-    QTest::keyClick(name->nameComponentControl(), Qt::Key_A, Qt::ControlModifier);
+    // Edit > Select All and Copy act on the focused field.
+    {
+        QMenuBar& bar = *windowOf(document).menuBar();
+        QAction* selectAll = ApplicationMenu::findItem(bar, "selectAll:");
+        QAction* copy = ApplicationMenu::findItem(bar, "copy:");
+        QMenu* edit = ApplicationMenu::findMenu(bar, "Edit");
+        ASSERT_TRUE(selectAll && copy && edit);
+        name->nameComponentControl()->setFocus();
+        pump(0.15);
+        ASSERT_EQ(QApplication::focusWidget(), name->nameComponentControl());
+        emit edit->aboutToShow();
+        EXPECT_TRUE(selectAll->isEnabled());
+        EXPECT_FALSE(copy->isEnabled()) << "nothing selected yet";
+        emit edit->aboutToHide();
+        selectAll->trigger();
+        emit edit->aboutToShow();
+        EXPECT_TRUE(copy->isEnabled());
+        emit edit->aboutToHide();
+        copy->trigger();
+        EXPECT_EQ(clipboardText(), "Sun Rise");
+    }
     QTest::keyClick(name->nameComponentControl(), Qt::Key_Backspace);
     auto* grid = typeSunRise(*stack); // adds its initials and tagline
     ASSERT_TRUE(grid);
     const int runsBefore = grid->numberOfRuns();
+
+    // Switching to the dark appearance rebuilds the grid (its thumbnails follow the appearance).
+    {
+        const auto itemsBefore = grid->suggestionsImageBrowserView()->items();
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setObjectForKey(platform::Value(std::int64_t(MNAppearanceHelper::kGeneralTintDark)),
+                                 "MNAppearanceHelper_UserDefaults_GeneralTintKey");
+        MNAppearanceHelper::sharedAppearanceHelper()->updateAppearanceFromPrefs(true);
+        const auto itemsDark = grid->suggestionsImageBrowserView()->items();
+        defaults.removeObjectForKey("MNAppearanceHelper_UserDefaults_GeneralTintKey");
+        MNAppearanceHelper::sharedAppearanceHelper()->updateAppearanceFromPrefs(true);
+        ASSERT_EQ(itemsDark.size(), itemsBefore.size());
+        EXPECT_NE(itemsDark.front(), itemsBefore.front()) << "new items after the switch";
+        pump(0.2);
+    }
 
     // Going back to the grid shows the same results without a new run.
     auto cell = cellWithSubstitutableLetters(*grid->suggestionsImageBrowserView());
