@@ -16,6 +16,9 @@ public:
     void openUntitledCopyOfDocumentAtPath(const std::string&) override {}
     void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>&) override {}
     std::vector<std::string> recentDocumentURLs() const override { return {}; }
+    bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument>) override { return false; }
+    void closeStartupWindow() override {}
+    void showStartupWindowIfNoDocumentsAreOpen() override {}
 };
 
 std::function<ApplicationDocuments&()>& sharedProvider()

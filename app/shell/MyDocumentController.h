@@ -59,7 +59,8 @@ public:
     // --- Actions ---
     void showStartupWindow();
     void newDocumentFromTemplate() { showStartupWindow(); }
-    void showStartupWindowIfNoDocumentsAreOpen();
+    void showStartupWindowIfNoDocumentsAreOpen() override;
+    void closeStartupWindow() override;
     void openPreferenceWindow();
     void openUserGuide();
     void contactSupport();
@@ -96,6 +97,7 @@ public:
     // that cannot be read is reported over the start-up window while it shows.
     void openUntitledCopyOfDocumentAtPath(const std::string& path) override;
     void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& document) override;
+    bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> document) override;
 
     // --- Recent documents ---
     std::vector<std::string> recentDocumentURLs() const override;

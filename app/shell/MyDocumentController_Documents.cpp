@@ -322,13 +322,27 @@ void MyDocumentController::openNewDocumentForSizeSuggestion(const platform::Valu
 
 void MyDocumentController::openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& model)
 {
-    auto document = model ? MyDocument::initWithDocument(model) : nullptr;
-    if (!document)
+    if (!model)
         return;
+    // A document of its own, so later edits mark it edited as in any other.
+    auto document = MyDocument::createWithNewModel(model);
     document->setUntitledName(nextUntitledName());
     addDocument(document);
     document->showWindows();
     document->updateChangeCount(MyDocument::ChangeType::Cleared);
+}
+
+bool MyDocumentController::openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> model)
+{
+    if (!model)
+        return false;
+    auto document = MyDocument::createWithNewModel(std::move(model));
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    // Nobody saved it yet: closing it asks.
+    document->updateChangeCount(MyDocument::ChangeType::Done);
+    return true;
 }
 
 void MyDocumentController::openUntitledCopyOfDocumentAtPath(const std::string& path)
