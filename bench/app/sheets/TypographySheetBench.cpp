@@ -27,6 +27,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -76,6 +77,9 @@ std::vector<platform::Image> firstScreenThumbnails(ImageBrowserView& browser, bo
 
 // One first screen: a page stack with the typed input, the grid page pushed without a slide,
 // until every thumbnail of the first screen is in.
+// Seconds from the page's push to the run's results, summed over the timed screens.
+double g_secondsToResults = 0;
+
 std::vector<platform::Image> firstScreen()
 {
     QWidget host;
@@ -92,8 +96,14 @@ std::vector<platform::Image> firstScreen()
     stack->pushNewFrontView(grid);
     std::vector<platform::Image> images;
     bool complete = false;
+    const auto start = std::chrono::steady_clock::now();
+    bool resultsIn = false;
     for (;;) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+        if (!resultsIn && !grid->generatorResults().empty()) {
+            resultsIn = true;
+            g_secondsToResults += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         images = firstScreenThumbnails(*grid->suggestionsImageBrowserView(), &complete);
         if (complete)
             break;
@@ -137,8 +147,11 @@ void BM_TypographyGridFirstScreen(benchmark::State& state)
     for (std::size_t i = 0; i < check.size(); ++i)
         if (!samePixels(check[i], reference[i]))
             throw std::runtime_error("a thumbnail differs from the one made on one thread");
+    g_secondsToResults = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(firstScreen().size());
+    // How much of the first screen is the run itself (the rest: items, layout, thumbnails).
+    state.counters["runMs"] = 1000 * g_secondsToResults / double(state.iterations());
     state.counters["threads"] = threads;
     state.counters["thumbnails"] = double(reference.size());
     state.counters["scale"] = qApp->devicePixelRatio();
