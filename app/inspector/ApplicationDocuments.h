@@ -34,9 +34,15 @@ public:
     virtual void openUntitledCopyOfDocumentAtPath(const std::string& path) = 0;
     // Most recent first.
     virtual std::vector<std::string> recentDocumentURLs() const = 0;
-    // Shows a core document made elsewhere (a suggestion, say) in a window of its own as a new
-    // untitled document with unsaved changes, so that closing it asks to save.
-    virtual void openNewChangedDocumentWithDocument(const std::shared_ptr<MNDocument>& document) = 0;
+    // Shows a document made elsewhere (a filled-in preset) as a new untitled document, changed,
+    // so closing it asks to save. The new document owns it from then on. Answers whether a
+    // window opened.
+    virtual bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> document) = 0;
+    // The start-up window is on screen whenever no document is open; a window that stands in
+    // for a document (the preset window) closes it while it shows, and asks for it back when it
+    // closes without leaving a document.
+    virtual void closeStartupWindow() = 0;
+    virtual void showStartupWindowIfNoDocumentsAreOpen() = 0;
 
     static ApplicationDocuments& shared();
     // The shell's controller, made on first use; null goes back to answering nothing.

@@ -177,6 +177,11 @@ void MyDocumentController::showStartupWindow()
     StartupWindowController::sharedStartupWindowController().show();
 }
 
+void MyDocumentController::closeStartupWindow()
+{
+    StartupWindowController::sharedStartupWindowController().hide();
+}
+
 void MyDocumentController::showStartupWindowIfNoDocumentsAreOpen()
 {
     if (m_documents.empty())
