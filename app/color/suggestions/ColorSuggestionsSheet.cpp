@@ -785,7 +785,7 @@ void ColorSuggestionsSheet::suggestionsCollectionViewWantsNewDocumentForSuggesti
     // and must not change a document behind the person's back.
     auto canvas = platform::copyAs<MNObjectsContainer>(tile.suggestion()->objectsContainer());
     auto document = MNDocument::configuredDocumentWithObjectsContainer(canvas);
-    ApplicationDocuments::shared().openNewChangedDocumentShowingDocument(std::move(document));
+    (void)ApplicationDocuments::shared().openNewChangedDocumentShowingDocument(document);
 }
 
 // --- Applying -----------------------------------------------------------------------------------
