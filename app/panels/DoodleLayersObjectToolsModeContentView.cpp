@@ -17,7 +17,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGraphicsOpacityEffect>
+#include <QBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -57,16 +57,19 @@ QIcon tintedIcon(const char* name)
     return QIcon(QPixmap::fromImage(image));
 }
 
-void setAlpha(QWidget* widget, double alpha)
+// Graphics effects misplace children when a window is grabbed: the half-transparent look of a
+// hidden layer is painted into the label's colour and the thumbnail itself instead.
+QPixmap withAlpha(const QPixmap& pixmap, double alpha)
 {
-    if (!widget)
-        return;
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
+    if (pixmap.isNull() || alpha >= 1)
+        return pixmap;
+    QPixmap faded(pixmap.size());
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(alpha);
+    painter.drawPixmap(0, 0, pixmap);
+    return faded;
 }
 
 QColor qColorOf(const platform::Color& color)
@@ -158,7 +161,9 @@ DoodleLayersObjectToolsModeContentViewCellView::DoodleLayersObjectToolsModeConte
     setFixedHeight(kRowHeight);
     m_previewImageView = new QLabel(this);
     m_previewImageView->setAlignment(Qt::AlignCenter);
+    m_previewImageView->setFixedSize(kPreviewImageWidth, kRowHeight - 8);
     m_nameTextField = new QLabel(this);
+    m_nameTextField->setTextInteractionFlags(Qt::NoTextInteraction);
     m_colorHandle = MNColorHandle::createWithColor(nullptr, nullptr, platform::Color::rgb(0, 0, 0, 1));
     m_colorPickerControlView = new ColorPickerControlView(this);
     m_colorPickerControlView->setColorHandle(m_colorHandle);
@@ -169,6 +174,17 @@ DoodleLayersObjectToolsModeContentViewCellView::DoodleLayersObjectToolsModeConte
     m_enabledButton->setFixedSize(16, 16);
     m_enabledButton->setIconSize(QSize(16, 16));
     QObject::connect(m_enabledButton, &QToolButton::clicked, this, [this] { toggleEnabled(); });
+    m_colorPickerControlView->setFixedSize(32, 28);
+    // Thumbnail, 8 points, the name (which takes the rest), the eye, 8 points, the well.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 8, 4);
+    row->setSpacing(0);
+    row->addWidget(m_previewImageView);
+    row->addSpacing(8);
+    row->addWidget(m_nameTextField, 1);
+    row->addWidget(m_enabledButton);
+    row->addSpacing(8);
+    row->addWidget(m_colorPickerControlView);
     m_delayedUpdatePreviewTimer = new QTimer(this);
     m_delayedUpdatePreviewTimer->setSingleShot(true);
     m_delayedUpdatePreviewTimer->setInterval(kDelayedPreviewMilliseconds);
@@ -253,10 +269,13 @@ void DoodleLayersObjectToolsModeContentViewCellView::toggleEnabled()
 void DoodleLayersObjectToolsModeContentViewCellView::updateForChangedEnabledState()
 {
     const bool enabled = !m_doodleLayer || m_doodleLayer->enabled();
-    const double alpha = enabled ? 1.0 : 0.5;
-    setAlpha(m_nameTextField, alpha);
-    setAlpha(m_previewImageView, alpha);
-    setAlpha(m_colorPickerControlView, alpha);
+    QPalette palette = m_nameTextField->palette();
+    QColor text = this->palette().color(QPalette::WindowText);
+    text.setAlphaF(enabled ? 1.0f : 0.5f);
+    palette.setColor(QPalette::WindowText, text);
+    m_nameTextField->setPalette(palette);
+    if (!m_previewPixmap.isNull())
+        m_previewImageView->setPixmap(withAlpha(m_previewPixmap, enabled ? 1.0 : 0.5));
     m_enabledButton->setIcon(tintedIcon(enabled ? "OpenEyeIcon" : "ClosedEyeIcon"));
 }
 
@@ -284,15 +303,11 @@ void DoodleLayersObjectToolsModeContentViewCellView::updatePreview()
         shown = PropertyEditorImages::imageForValue(platform::Value("ListImagePlaceholder"));
     QPixmap pixmap = QPixmap::fromImage(shown);
     pixmap.setDevicePixelRatio(image.isNull() ? 1 : scale);
-    // The thumbnail is drawn y-up; the list is y-down.
-    if (!image.isNull())
-        pixmap = QPixmap::fromImage(shown.mirrored(false, true));
-    if (!image.isNull())
-        pixmap.setDevicePixelRatio(scale);
     const int side = kRowHeight - 8;
     if (pixmap.height() / pixmap.devicePixelRatio() > side)
         pixmap = pixmap.scaledToHeight(int(side * pixmap.devicePixelRatio()), Qt::SmoothTransformation);
-    m_previewImageView->setPixmap(pixmap);
+    m_previewPixmap = pixmap;
+    m_previewImageView->setPixmap(withAlpha(pixmap, m_doodleLayer->enabled() ? 1.0 : 0.5));
 }
 
 void DoodleLayersObjectToolsModeContentViewCellView::showEvent(QShowEvent* event)
@@ -311,22 +326,12 @@ void DoodleLayersObjectToolsModeContentViewCellView::hideEvent(QHideEvent* event
 void DoodleLayersObjectToolsModeContentViewCellView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layoutSubviews();
 }
 
 void DoodleLayersObjectToolsModeContentViewCellView::layoutSubviews()
 {
-    const QRect b = rect();
-    const int w = b.width(), h = b.height();
-    m_previewImageView->setGeometry(b.x(), b.y() + 4, kPreviewImageWidth, h - 8);
-    const QSize fitting = m_nameTextField->sizeHint().boundedTo(QSize(std::max(0, w - 48 - kPreviewImageWidth), h));
-    m_nameTextField->setGeometry(b.x() + 78, b.y() + int(std::lround((h - fitting.height()) / 2.0)), fitting.width(),
-                                 fitting.height());
-    const int wellX = b.x() + w - 40;
-    m_colorPickerControlView->setGeometry(wellX, int(std::lround(b.y() + h / 2.0 - 14)), 32, 28);
-    const QSize eye = m_enabledButton->size();
-    m_enabledButton->setGeometry(wellX - 8 - eye.width(), b.y() + int(std::lround((h - eye.height()) / 2.0)), eye.width(),
-                                 eye.height());
+    if (layout())
+        layout()->invalidate();
 }
 
 void DoodleLayersObjectToolsModeContentViewCellView::paintEvent(QPaintEvent*)
@@ -422,11 +427,15 @@ void DoodleLayersObjectToolsModeContentView::createSubviews()
     BaseEditObjectToolsModeContainerContentView::createSubviews();
     m_layersTableScrollView = new QScrollArea(viewForSubviews());
     m_layersTableScrollView->setFrameShape(QFrame::NoFrame);
-    m_layersTableScrollView->setWidgetResizable(false);
+    m_layersTableScrollView->setWidgetResizable(true);
     m_layersTableScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_layersTableScrollView->viewport()->setAutoFillBackground(false);
     m_layersTableView = new TableView(*this, nullptr);
     m_layersTableView->setObjectName("DoodleLayersTable");
+    auto* rows = new QVBoxLayout(m_layersTableView);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
     m_layersTableScrollView->setWidget(m_layersTableView);
     auto makeButton = [this](const char* key, void (DoodleLayersObjectToolsModeContentView::*action)()) {
         auto* button = new QPushButton(QString::fromStdString(coreString(key)), viewForSubviews());
@@ -490,12 +499,6 @@ void DoodleLayersObjectToolsModeContentView::frameDidChange()
     const int h = alignButtonsAndReturnHeightInRect(b, false);
     alignButtonsAndReturnHeightInRect(QRect(b.x(), b.y() + b.height() - 6 - h, b.width(), h), true);
     m_layersTableScrollView->setGeometry(b.x(), b.y(), b.width(), std::max(0, b.height() - h - 6));
-    const int width = m_layersTableScrollView->viewport()->width();
-    m_layersTableView->resize(width, std::max(int(m_cells.size()) * DoodleLayersObjectToolsModeContentViewCellView::kRowHeight,
-                                              m_layersTableScrollView->viewport()->height()));
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
-        m_cells[i]->setGeometry(0, int(i) * DoodleLayersObjectToolsModeContentViewCellView::kRowHeight, width,
-                                DoodleLayersObjectToolsModeContentViewCellView::kRowHeight);
 }
 
 // --- Table -------------------------------------------------------------------------------------
@@ -542,6 +545,14 @@ void DoodleLayersObjectToolsModeContentView::reloadTableView()
         gone->deleteLater();
     }
     m_cells = cells;
+    // The rows top down in the layers' order, the free space below them.
+    auto* rows = static_cast<QVBoxLayout*>(m_layersTableView->layout());
+    while (rows->count() > 0)
+        delete rows->takeAt(0);
+    for (auto* cell : m_cells)
+        rows->addWidget(cell);
+    rows->addStretch(1);
+    rows->activate();
     m_isCurrentlyReloadingTableView = false;
     frameDidChange();
     updateSelectionAndButtonsInTableView();

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/KeyValueObserving.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -82,6 +83,7 @@ private:
     std::vector<platform::ObservationToken> m_observations;
     QLabel* m_nameTextField = nullptr;
     QLabel* m_previewImageView = nullptr;
+    QPixmap m_previewPixmap;
     ColorPickerControlView* m_colorPickerControlView = nullptr;
     std::shared_ptr<MNColorHandle> m_colorHandle;
     QToolButton* m_enabledButton = nullptr;

@@ -1,12 +1,14 @@
 #include "core/doodle/MNDoodleControllerBaseTool.h"
 
 #include "core/doodle/MNDoodleController.h"
+#include "core/helpers/HVImageHelper.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectTool.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/render/MNBaseDrawingContext.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
@@ -41,6 +43,22 @@ void MNDoodleControllerBaseTool::teardown()
     stopPeriodicTimer();
     m_cachedDocumentCanvasViewSingleObjectTool.reset();
     platform::Object::teardown();
+}
+
+std::string MNDoodleControllerBaseTool::localizedTitle() const
+{
+    const std::string id = identifier();
+    if (id.empty())
+        return {};
+    auto bundle = platform::Bundle::named("core");
+    const std::string key = "_MNDoodleController_" + id + "Tool";
+    return bundle ? bundle->localizedStringForKey(key, "") : key;
+}
+
+platform::Image MNDoodleControllerBaseTool::platformIcon() const
+{
+    const std::string id = identifier();
+    return id.empty() ? platform::Image() : HVImageHelper::createImageRefFromPNGNamed("Doodle" + id + "Tool");
 }
 
 const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& MNDoodleControllerBaseTool::documentCanvasViewSingleObjectTool()

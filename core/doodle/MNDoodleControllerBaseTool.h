@@ -68,10 +68,11 @@ public:
     void teardown() override;
     std::shared_ptr<MNDoodleController> doodleController() const { return m_doodleController.lock(); }
 
-    // --- Identity (every tool answers its registry entry)
+    // --- Identity: every tool answers its registry identifier; the title and icon follow from it
+    // ("_MNDoodleController_<identifier>Tool", the image "Doodle<identifier>Tool").
     virtual std::string identifier() const { return {}; }
-    virtual std::string localizedTitle() const { return {}; }
-    virtual platform::Image platformIcon() const { return {}; }
+    virtual std::string localizedTitle() const;
+    virtual platform::Image platformIcon() const;
 
     // The tool's entry in the canvas's tool choice, the same object on every call.
     const std::shared_ptr<MNDocumentCanvasViewSingleObjectTool>& documentCanvasViewSingleObjectTool();

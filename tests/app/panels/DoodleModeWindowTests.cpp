@@ -10,6 +10,7 @@
 #include "tests/core/doodle/DoodleTestSupport.h"
 
 #include "app/color/ColorPickerControlView.h"
+#include "app/inspector/PropertyEditorImages.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
 #include "app/mainwindow/ApplicationResponderChain.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -488,6 +490,69 @@ TEST_F(DoodleMode, ABurstOfLayerChangesDrawsTheThumbnailOnceAndLiveChangesDrawNo
     doodle->layerHasBeenChanged(layer);
     pump(0.15);
     EXPECT_EQ(cell->previewRenderCount(), before + 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DoodleMode, PicturesOfTheWindowInDoodleModeAndOfTheDoodleImages)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    using doodletest::circle;
+    using doodletest::regionOf;
+    using doodletest::square;
+    // A ring with a filled hole, a blob with a plain hole, and a hidden layer.
+    auto ring = doodle->layers()[0];
+    ring->setStrokesPath(regionOf({circle({220, 260}, 120, 72), circle({220, 260}, 60, 48, false)}));
+    ring->setPlatformStrokePathColor(platform::Color::rgb(0.15, 0.45, 0.75, 1));
+    doodle->beginLiveUpdates();
+    auto marker = ring->addNewFillMarker();
+    marker->setLocation({220, 260});
+    marker->setPlatformColor(platform::Color::rgb(0.95, 0.7, 0.1, 1));
+    doodle->endLiveUpdates();
+    clickButton(panel->addButton());
+    auto blob = doodle->layers()[1];
+    blob->setStrokesPath(regionOf({square(380, 120, 200), square(430, 170, 60, false)}));
+    blob->setPlatformStrokePathColor(platform::Color::rgb(0.85, 0.25, 0.3, 1));
+    clickButton(panel->addButton());
+    auto hidden = doodle->layers()[2];
+    hidden->setStrokesPath(regionOf({square(100, 420, 300)}));
+    hidden->setEnabled(false);
+    clickRow(*panel, 1);
+    pump(0.3);
+    ASSERT_TRUE(marker->currentlyAssociatedPathRun());
+    for (auto* cell : panel->cells())
+        EXPECT_FALSE(cell->previewImageView()->pixmap().isNull());
+    savePicture(window.grab().toImage(), "doodle-mode-window.png");
+
+    // The sheet of the doodle images, each at 32 pixels with its name.
+    const std::vector<std::string> names{"DoodlePenTool", "DoodleEraseTool", "DoodleSmearTool", "DoodlePinchTool",
+                                         "DoodlePushTool", "DoodleForceTool", "DoodleGravityTool", "DoodleMoveTool",
+                                         "DoodleSmoothTool", "DoodleEdgeTool", "DoodleRoundEdgeTool", "DoodleStraightTool",
+                                         "DoodleFillTool", "DoodlePenApplyBrushIcon", "DoodleEraseApplyBrushIcon",
+                                         "DoodleShapeRound", "DoodleShapeRect", "ListImagePlaceholder"};
+    QImage sheet(6 * 160, 3 * 90, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QImage icon = PropertyEditorImages::imageForValue(platform::Value(names[i]));
+        ASSERT_FALSE(icon.isNull()) << names[i];
+        const int x = int(i % 6) * 160, y = int(i / 6) * 90;
+        painter.drawImage(QRect(x + 64, y + 12, 32, 32), icon);
+        painter.drawImage(QRect(x + 20, y + 20, 16, 16), icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y + 54, 160, 20), Qt::AlignCenter, QString::fromStdString(names[i]));
+    }
+    painter.end();
+    savePicture(sheet, "doodle-icons.png");
 }
 
 } // namespace

@@ -90,7 +90,6 @@ public:
     platform::ValueArray settings;
 
     std::string identifier() const override { return id; }
-    std::string localizedTitle() const override { return id + " title"; }
     bool toolMouseDownAtPoint(platform::Point p, std::uint64_t m, int c, const Layer& l, MNDocumentCanvasViewServices* v,
                               const EventInformation& i) override
     {

@@ -91,7 +91,9 @@ TEST_F(DoodleController, ANewDoodleHasOneSelectedLayerTheRegisteredToolsInOrderA
     // Each tool's canvas entry is one object, which names the controller.
     const auto pen = controller->toolWithIdentifier("Pen");
     EXPECT_EQ(pen->documentCanvasViewSingleObjectTool(), pen->documentCanvasViewSingleObjectTool());
-    EXPECT_EQ(pen->documentCanvasViewSingleObjectTool()->label(), "Pen title");
+    EXPECT_EQ(pen->documentCanvasViewSingleObjectTool()->label(), "Pen");
+    EXPECT_FALSE(pen->documentCanvasViewSingleObjectTool()->icon().isNull());
+    EXPECT_EQ(controller->toolWithIdentifier("Erase")->documentCanvasViewSingleObjectTool()->label(), "Eraser");
     EXPECT_EQ(pen->documentCanvasViewSingleObjectTool()->object(), controller);
 }
 
