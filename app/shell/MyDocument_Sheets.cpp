@@ -1,6 +1,7 @@
 #include "app/shell/MyDocument.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/color/suggestions/ColorSuggestionsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
@@ -17,12 +18,10 @@
 namespace {
 
 // Their sheets, widgets or controllers come with later work, which gives each its own rule
-// (the colour suggestions' alert, the showroom's download). Until then a menu or toolbar entry
-// for them is shown switched off.
+// (the showroom's download). Until then a menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"colorSuggestions:", "typographySuggestions:", "showroom:",
-                                                "colorAdjust:"};
+    static const std::set<std::string> commands{"typographySuggestions:", "showroom:"};
     return commands;
 }
 
@@ -35,7 +34,8 @@ bool isDoodleCommand(const std::string& selector)
 
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
-    return selector == "canvas:" || selector == "filterPresets:" || isDoodleCommand(selector) ||
+    return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
+           isDoodleCommand(selector) ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -73,6 +73,16 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             ->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (isDoodleCommand(selector)) {
         startDoodle();
+    } else if (selector == "colorSuggestions:") {
+        // A canvas with nothing to recolour gets the explanation instead of an empty sheet.
+        auto container = activeObjectsContainer();
+        if (!container)
+            return true;
+        if (ColorSuggestionsSheet::canSuggestColorsForObjectsContainer(container))
+            ColorSuggestionsSheet::initWithObjectsContainerAndDocument(container, m_document)
+                ->openAsSheetModalForWindow(m_mainWindow.get());
+        else
+            ColorSuggestionsSheet::displayCantSuggestColorsAlertForSheetWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())
