@@ -654,6 +654,9 @@ TEST_F(PresetWindow, PicturesOfTheStartupWindowOnTheLogosAndThePhotos)
     for (const auto& section : sections.presetSections())
         titles.push_back(section->title());
     EXPECT_EQ(titles, (std::vector<QString>{"Cards", "Business Cards", "Logos", "Photos"}));
+    // Room for a few columns of tiles, as on a person's screen.
+    startup.window()->resize(1000, 760);
+    pump(0.1);
     for (const QString title : {QString("Logos"), QString("Photos")}) {
         StartupWindowControllerLeftBarSectionButtonView* button = nullptr;
         for (auto* candidate : startup.leftView()->sectionButtons())
