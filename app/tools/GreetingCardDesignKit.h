@@ -75,10 +75,11 @@ struct Scatter {
     }
 };
 
-// `count` copies of a library clipart at scattered spots of the area, sized between the bounds,
-// as one coloured group.
-inline Object scatteredCliparts(const Canvas& canvas, const char* category, const char* file, const Color& color, int count,
-                                std::uint32_t seed, const Rect& area, double smallest, double largest, const char* name)
+// `count` shapes made by `make` on frames of scattered spots of the area, sized between the
+// bounds, as one group in the colour.
+template <class Make>
+Object scattered(const Canvas& canvas, const Color& color, int count, std::uint32_t seed, const Rect& area, double smallest,
+                 double largest, const char* name, Make make)
 {
     Scatter random(seed);
     std::vector<Object> members;
@@ -86,28 +87,27 @@ inline Object scatteredCliparts(const Canvas& canvas, const char* category, cons
         const double side = smallest + (largest - smallest) * random.next();
         const double x = area.origin.x + (area.size.width - side) * random.next();
         const double y = area.origin.y + (area.size.height - side) * random.next();
-        members.push_back(libraryClipart(canvas, category, file, Rect(x, y, side, side), color));
+        members.push_back(make(Rect(x, y, side, side)));
     }
     auto made = group(canvas, members, name);
     fill(made, color);
     return made;
 }
 
-// Discs at scattered spots, as one coloured group.
+// Copies of a library clipart at scattered spots.
+inline Object scatteredCliparts(const Canvas& canvas, const char* category, const char* file, const Color& color, int count,
+                                std::uint32_t seed, const Rect& area, double smallest, double largest, const char* name)
+{
+    return scattered(canvas, color, count, seed, area, smallest, largest, name,
+                     [&](const Rect& frame) -> Object { return libraryClipart(canvas, category, file, frame, color); });
+}
+
+// Discs at scattered spots.
 inline Object scatteredDots(const Canvas& canvas, const Color& color, int count, std::uint32_t seed, const Rect& area,
                             double smallest, double largest, const char* name)
 {
-    Scatter random(seed);
-    std::vector<Object> members;
-    for (int i = 0; i < count; ++i) {
-        const double side = smallest + (largest - smallest) * random.next();
-        const double x = area.origin.x + (area.size.width - side) * random.next();
-        const double y = area.origin.y + (area.size.height - side) * random.next();
-        members.push_back(ellipse(canvas, Rect(x, y, side, side), color));
-    }
-    auto made = group(canvas, members, name);
-    fill(made, color);
-    return made;
+    return scattered(canvas, color, count, seed, area, smallest, largest, name,
+                     [&](const Rect& frame) -> Object { return ellipse(canvas, frame, color); });
 }
 
 // Discs strung along a sagging line from `from` to `to`: fairy lights.

@@ -48,10 +48,11 @@ Rect whole()
 
 const Color kWhite = Color::rgb(1, 1, 1);
 
-// A picture of the scene sized for the frame at twice its points.
+// A picture of the scene with a pixel per point of the frame: sharp enough for a stand-in the
+// person replaces, and four times less to scale for every thumbnail than at twice the points.
 platform::Image sceneFor(Scene scene, const Rect& frame, std::uint32_t seed)
 {
-    return scenePicture(scene, Size(frame.size.width * 2, frame.size.height * 2), seed);
+    return scenePicture(scene, Size(frame.size.width, frame.size.height), seed);
 }
 
 // A picture on a white mat of `mat` points with a soft shadow.
