@@ -6,6 +6,7 @@
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
 #include "platform/gpu/RasterBlending.h"
+#include "platform/gpu/RasterCoverage.h"
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RasterRows.h"
 #include "platform/gpu/RasterSpans.h"
@@ -229,7 +230,7 @@ struct PassMemory {
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
-void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
+void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t, int32_t bandHeight,
                  std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
@@ -292,6 +293,19 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         else
             clipAndSetUp(v, d, drawIndex, t, out);
     };
+    if (draw.primitiveType == PrimitiveType::Line) {
+        // An outline: every vertex in pixels, then its edges set up as one item.
+        if (n >= 4096)
+            DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
+        else
+            shade(0, n);
+        d.screenVertices.resize(n);
+        for (uint32_t i = 0; i < n; ++i)
+            if (!toScreen(i, d.screenVertices[i]))
+                return;
+        setUpOutline(d.screenVertices.data(), n, d, drawIndex, bandHeight, triangles);
+        return;
+    }
     const bool strip = draw.primitiveType == PrimitiveType::TriangleStrip;
     const uint32_t primitives = strip ? (n >= 2 ? n - 2 : 0) : n / 3;
     // Primitives [begin, end) in order.
@@ -382,10 +396,15 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     if (draws.size() < pass.draws.size())
         draws.resize(pass.draws.size());
     for (size_t i = 0; i < pass.draws.size(); ++i) {
-        std::vector<double> planes = std::move(draws[i].planes);
+        PreparedDraw& d = draws[i];
+        std::vector<double> planes = std::move(d.planes);
+        OutlineDraw outline = std::move(d.outline);
+        std::vector<ClipVertex> screen = std::move(d.screenVertices);
         planes.clear();
-        draws[i] = PreparedDraw{};
-        draws[i].planes = std::move(planes);
+        d = PreparedDraw{};
+        d.planes = std::move(planes);
+        d.outline = std::move(outline);
+        d.screenVertices = std::move(screen);
     }
     // Room for every primitive at once (clipping rarely adds any, the scissor only drops): a
     // frame of many small shapes sets up millions of triangles, and growing the list by doubling
@@ -397,13 +416,13 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     }
     if (triangles.capacity() < primitives)
         triangles.reserve(primitives);
+    // Each band of rows lists the triangles that reach it, in submission order.
+    const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
+        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, bandHeight, triangles, passMemory.scratch().outputs,
                     passMemory.scratch().stretches);
     const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
 
-    // Each band of rows lists the triangles that reach it, in submission order.
-    const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
     const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
     BandBins& bins = passMemory.scratch().bins;
     bins.bin(uint32_t(triangles.size()), bandHeight, bandCount, t.width, [&](uint32_t i) {
@@ -541,8 +560,13 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
             }
             if (drawn)
-                for (uint32_t i : bins.trianglesOf(b))
-                    drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
+                for (uint32_t i : bins.trianglesOf(b)) {
+                    const PreparedDraw& d = draws[triangles[i].draw];
+                    if (d.isOutline)
+                        drawOutlineRows(d, band, y0, y1, b, bandHeight, scratch);
+                    else
+                        drawTriangleRows(triangles[i], d, band, y0, y1, scratch);
+                }
             // Columns no triangle reached still hold the clear colour: stored without reading.
             int32_t x0 = 0, x1 = int32_t(t.width);
             if (clear && clearPixel.word) {
