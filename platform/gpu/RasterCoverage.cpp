@@ -13,6 +13,7 @@ namespace platform::gpu::raster {
 namespace {
 
 constexpr size_t kCellsPerGroup = 16;
+constexpr int32_t kRowsAtOnce = 16;
 
 // ---------------------------------------------------------------------------------------
 // Set-up
@@ -31,7 +32,8 @@ struct Bounds {
 
 void appendEdge(std::vector<CoverageEdge>& edges, Bounds& b, double ax, double ay, double bx, double by, int32_t winding)
 {
-    const auto fixed = [](double v) { return int32_t(std::llround(v * 256.0)); };
+    // Not negative: inside the scissor.
+    const auto fixed = [](double v) { return int32_t(v * 256.0 + 0.5); };
     const CoverageEdge e{fixed(ax), fixed(ay), fixed(bx), fixed(by), winding};
     if (e.y0 >= e.y1)
         return; // along a row (or thinner than the grid): no winding to add
@@ -121,18 +123,24 @@ bool setUpVaryingPlanes(const ClipVertex* v, size_t count, PreparedDraw& d)
 // ---------------------------------------------------------------------------------------
 // Cells
 
+// Cells are never left of the first column: their indices are not negative.
 inline void markGroups(uint64_t* touched, int64_t firstCell, int64_t lastCell)
 {
-    for (int64_t g = firstCell / int64_t(kCellsPerGroup); g <= lastCell / int64_t(kCellsPerGroup); ++g)
+    const uint64_t first = uint64_t(firstCell) / kCellsPerGroup, last = uint64_t(lastCell) / kCellsPerGroup;
+    touched[first >> 6] |= uint64_t(1) << (first & 63);
+    for (uint64_t g = first + 1; g <= last; ++g)
         touched[g >> 6] |= uint64_t(1) << (g & 63);
 }
 
 // A piece of an edge inside one row, from x = xa to xb (in 1/256 pixel from the cells' first
 // column), `dy` high times the winding. Pixel k gets dy times twice the area of its part of the
-// row right of the piece (H(K + 256) - H(K), H(X) being twice the area between xa and X right of
-// it); a cell holds the change from pixel k - 1 to pixel k, H's second difference. The cells of a
-// piece add up to exactly dy * 512 = kCoverageOne * dy / 256 whatever H's rounding.
-inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, int32_t dy)
+// row right of the piece, G(K + 256) - G(K) with G(X) = dy times twice the area between xa and X
+// right of the piece; a cell holds the change from pixel k - 1 to pixel k, G's second difference.
+// Between xa and xb, G is the parabola t * t * dy / w (t = X - xa, w = xb - xa): dy / w is the
+// edge's own steepness, known once per edge (`steepness`, rows per column), so no piece divides.
+// The cells of a piece add up to exactly dy * 512 = kCoverageOne * dy / 256 however G is rounded
+// in between, so edges run once each way still cancel.
+inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, int32_t dy, double steepness)
 {
     if (xa > xb)
         std::swap(xa, xb);
@@ -144,19 +152,30 @@ inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, 
         markGroups(touched, ka, ka + 1);
         return;
     }
-    const int64_t w = xb - xa;
-    const auto H = [&](int64_t X) -> int64_t {
+    const int64_t w = xb - xa, sign = dy < 0 ? -1 : 1;
+    if (kb == ka + 1) {
+        // Across one column boundary K: G(K) on the parabola, then G on its line.
+        const int64_t t = ((ka + 1) << 8) - xa;
+        const int64_t g1 = sign * int64_t(double(t * t) * steepness + 0.5);
+        const int64_t g2 = dy * (w + 2 * (((ka + 2) << 8) - xb));
+        cells[ka] += int32_t(g1);
+        cells[ka + 1] += int32_t(g2 - 2 * g1);
+        cells[ka + 2] += int32_t(512 * dy - g2 + g1);
+        markGroups(touched, ka, ka + 2);
+        return;
+    }
+    const auto G = [&](int64_t X) -> int64_t {
         if (X <= xa)
             return 0;
         if (X >= xb)
-            return w + 2 * (X - xb);
+            return dy * (w + 2 * (X - xb));
         const int64_t t = X - xa;
-        return (t * t + w / 2) / w;
+        return sign * int64_t(double(t * t) * steepness + 0.5);
     };
-    int64_t before = 0, at = 0; // H at the left ends of pixels k - 1 and k
+    int64_t before = 0, at = 0; // G at the left ends of pixels k - 1 and k
     for (int64_t k = ka; k <= kb + 1; ++k) {
-        const int64_t next = H((k + 1) << 8);
-        cells[k] += int32_t(dy * (next - 2 * at + before));
+        const int64_t next = G((k + 1) << 8);
+        cells[k] += int32_t(next - 2 * at + before);
         before = at;
         at = next;
     }
@@ -171,21 +190,36 @@ void accumulateEdge(const CoverageEdge& e, int32_t ys, int32_t ye, int32_t first
     if (top >= bottom)
         return;
     const int64_t dx = int64_t(e.x1) - e.x0, dy = int64_t(e.y1) - e.y0, base = int64_t(firstColumn) << 8;
-    const auto xAt = [&](int64_t y) {
-        if (y == e.y0)
-            return int64_t(e.x0) - base;
-        if (y == e.y1)
-            return int64_t(e.x1) - base;
-        return e.x0 + floorDiv(2 * dx * (y - e.y0) + dy, 2 * dy) - base; // rounded to nearest
-    };
+    const double steepness = dx == 0 ? 0.0 : double(dy) / double(dx < 0 ? -dx : dx);
+    // x at height y is x0 + round(dx * (y - y0) / dy): the numerator of that quotient at each row's
+    // lower side, stepped from row to row with its remainder instead of divided again.
+    const int64_t denominator = 2 * dy, stepNumerator = 512 * dx;
+    const int64_t stepQuotient = floorDiv(stepNumerator, denominator), stepRemainder = stepNumerator - stepQuotient * denominator;
+    const auto xAt = [&](int64_t y) { return e.x0 + floorDiv(2 * dx * (y - e.y0) + dy, denominator) - base; };
     int64_t ya = top, xa = xAt(ya);
-    while (ya < bottom) {
-        const int64_t yb = std::min(bottom, (ya & ~int64_t(255)) + 256);
-        const int64_t xb = dx == 0 ? xa : xAt(yb);
-        const size_t row = size_t((ya >> 8) - ys);
-        addPiece(cells + row * stride, touched + row * touchedWords, xa, xb, int32_t(yb - ya) * e.winding);
+    int64_t yb = std::min(bottom, (ya & ~int64_t(255)) + 256);
+    int64_t numerator = 2 * dx * (yb - e.y0) + dy;
+    int64_t quotient = floorDiv(numerator, denominator), remainder = numerator - quotient * denominator;
+    size_t row = size_t((ya >> 8) - ys);
+    while (true) {
+        const int64_t xb = yb == e.y1 ? int64_t(e.x1) - base : e.x0 + quotient - base;
+        addPiece(cells + row * stride, touched + row * touchedWords, xa, xb, int32_t(yb - ya) * e.winding, steepness);
+        if (yb >= bottom)
+            break;
         ya = yb;
         xa = xb;
+        ++row;
+        yb = std::min(bottom, ya + 256);
+        if (yb == ya + 256) {
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++quotient;
+            }
+        } else {
+            quotient = floorDiv(2 * dx * (yb - e.y0) + dy, denominator);
+        }
     }
 }
 
@@ -194,25 +228,36 @@ void accumulateEdge(const CoverageEdge& e, int32_t ys, int32_t ye, int32_t first
 void sweepRow(const RasterKernelSet& k, int32_t* cells, uint64_t* touched, size_t groups, size_t width, uint8_t* coverage,
               uint32_t mode)
 {
-    const auto isTouched = [&](size_t g) { return (touched[g >> 6] >> (g & 63)) & 1u; };
     const size_t needed = (width + kCellsPerGroup - 1) / kCellsPerGroup;
+    // The first group from g on whose bit is `reached` (up to `needed`), found a word at a time.
+    const auto nextWith = [&](size_t g, bool reached) {
+        while (g < needed) {
+            uint64_t bits = touched[g >> 6];
+            if (!reached)
+                bits = ~bits;
+            bits &= ~uint64_t(0) << (g & 63);
+            if (bits)
+                return std::min(needed, (g & ~size_t(63)) + size_t(__builtin_ctzll(bits)));
+            g = (g & ~size_t(63)) + 64;
+        }
+        return needed;
+    };
     int32_t carry = 0;
     size_t g = 0;
     while (g < needed) {
-        size_t end = g + 1;
-        const bool reached = isTouched(g);
-        while (end < needed && isTouched(end) == reached)
-            ++end;
-        if (reached)
-            carry = k.coverageRow(cells + g * kCellsPerGroup, coverage + g * kCellsPerGroup, (end - g) * kCellsPerGroup,
-                                  carry, mode);
-        else
-            std::memset(coverage + g * kCellsPerGroup, int(coverageByte(carry, mode)), (end - g) * kCellsPerGroup);
+        const size_t reachedFrom = nextWith(g, true);
+        if (reachedFrom > g)
+            std::memset(coverage + g * kCellsPerGroup, int(coverageByte(carry, mode)), (reachedFrom - g) * kCellsPerGroup);
+        if (reachedFrom >= needed)
+            break;
+        const size_t end = nextWith(reachedFrom, false);
+        carry = k.coverageRow(cells + reachedFrom * kCellsPerGroup, coverage + reachedFrom * kCellsPerGroup,
+                              (end - reachedFrom) * kCellsPerGroup, carry, mode);
         g = end;
     }
     // Cells past the drawn columns (an edge on the right side of the scissor reaches them).
-    for (; g < groups; ++g)
-        if (isTouched(g))
+    for (g = needed; g < groups; ++g)
+        if ((touched[g >> 6] >> (g & 63)) & 1u)
             std::memset(cells + g * kCellsPerGroup, 0, kCellsPerGroup * sizeof(int32_t));
     std::memset(touched, 0, ((groups + 63) / 64) * sizeof(uint64_t));
 }
@@ -334,7 +379,9 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
     const size_t width = size_t(o.x1 - o.x0);
     const size_t stride = (width + 2 + kCellsPerGroup - 1) / kCellsPerGroup * kCellsPerGroup;
     const size_t groups = stride / kCellsPerGroup, touchedWords = (groups + 63) / 64;
-    const size_t rows = size_t(ye - ys);
+    // Sixteen rows of cells at a time: with the band's own rows they stay in the second-level
+    // cache, where cells of all its rows at once would not.
+    const size_t rows = size_t(std::min(ye - ys, kRowsAtOnce));
     if (scratch.cells.size() < rows * stride)
         scratch.cells.resize(rows * stride, 0);
     if (scratch.touchedCells.size() < rows * touchedWords)
@@ -343,8 +390,6 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
         scratch.coverage.resize(stride);
     int32_t* cells = scratch.cells.data();
     uint64_t* touched = scratch.touchedCells.data();
-    for (uint32_t i = o.bandFirst[size_t(b)]; i < o.bandFirst[size_t(b) + 1]; ++i)
-        accumulateEdge(o.edges[o.bandEdges[i]], ys, ye, o.x0, cells, stride, touched, touchedWords);
 
     const RasterKernelSet& k = *t.kernels;
     const size_t pixelBytes = t.bpp * t.samples;
@@ -354,7 +399,12 @@ void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, i
     const bool nothing = packedFast && !replace && d.packed.word == 0;
     uint8_t* coverage = scratch.coverage.data();
     for (int32_t y = ys; y < ye; ++y) {
-        const size_t r = size_t(y - ys);
+        const size_t r = size_t(y - ys) % size_t(kRowsAtOnce);
+        if (r == 0) {
+            const int32_t end = std::min(ye, y + kRowsAtOnce);
+            for (uint32_t i = o.bandFirst[size_t(b)]; i < o.bandFirst[size_t(b) + 1]; ++i)
+                accumulateEdge(o.edges[o.bandEdges[i]], y, end, o.x0, cells, stride, touched, touchedWords);
+        }
         sweepRow(k, cells + r * stride, touched + r * touchedWords, groups, width, coverage, o.mode);
         if (nothing)
             continue;
