@@ -386,8 +386,28 @@ MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithTrianglesWithFl
     return m_cachedMetalTrianglesBuffer;
 }
 
+FloatDataPointer MNPathDescriptor::outlineEdgesDataWithTypeFloatWithFlatness(double flatness)
+{
+    std::lock_guard lock(m_outlineEdgesLock);
+    if (m_cachedOutlineEdges && flatness == m_flatnessOfCachedOutlineEdges)
+        return m_cachedOutlineEdges;
+    m_cachedOutlineEdges.reset();
+    const std::optional<Path> outline = createPathRefWithStrockedElementsAsPath();
+    if (!outline || outline->isEmpty())
+        return nullptr;
+    m_cachedOutlineEdges = HVPathsHelper::outlineEdgesDataFromPathWithTypeFloatWithFlatness(*outline, flatness);
+    m_flatnessOfCachedOutlineEdges = flatness;
+    return m_cachedOutlineEdges;
+}
+
 void MNPathDescriptor::invalidateCachedTrianglesData()
 {
+    {
+        FloatDataPointer edges;
+        std::lock_guard lock(m_outlineEdgesLock);
+        edges = std::move(m_cachedOutlineEdges);
+        m_cachedOutlineEdges.reset();
+    }
     // One lock after the other, never both: a reader holds the buffer lock while it asks for
     // the triangle list.
     BufferPointer buffer;

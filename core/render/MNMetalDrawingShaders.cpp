@@ -227,6 +227,20 @@ void MNMetalDrawingShaders::registerPathFunctions(platform::gpu::Library& librar
         "vertex_for_path_fill_radial_gradient", 2,
         [](std::uint32_t id, const ShaderBindings& b, VertexOutput& out) { fillVertex(id, b, out, true); }));
     library.addFunction(Function::makeVertex("vertex_for_path_stroke_with_color", 0, strokeVertex));
+    // Outline edges for a coverage fill: each end's position already in framebuffer pixels (the
+    // pass sets a viewport that keeps it), then its point in caller coordinates for gradients.
+    library.addFunction(Function::makeVertex(
+        "vertex_for_outline_edges", 2, [](std::uint32_t id, const ShaderBindings& b, VertexOutput& out) {
+            const float* v = vertexAt(b, id, kFillVertexBytes);
+            if (!v)
+                return outsideVertex(out);
+            out.position[0] = v[0];
+            out.position[1] = v[1];
+            out.position[2] = 0.f;
+            out.position[3] = 1.f;
+            out.varyings[0] = v[2];
+            out.varyings[1] = v[3];
+        }));
 
     addFragmentPair(library, "fragment_for_path_fill_with_color", solidColorFragment, true);
     addFragmentPair(library, "fragment_for_path_stroke_with_color", solidColorFragment, true);

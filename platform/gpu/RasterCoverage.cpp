@@ -14,6 +14,9 @@ namespace {
 
 constexpr size_t kCellsPerGroup = 16;
 constexpr int32_t kRowsAtOnce = 16;
+// Pixels from the origin beyond which an edge is cut (its 1/256 pixel coordinates then still fit
+// 32 bits, and their products 64).
+constexpr double kCoverageGuardBand = 524288.0;
 
 // ---------------------------------------------------------------------------------------
 // Set-up
@@ -32,8 +35,7 @@ struct Bounds {
 
 void appendEdge(std::vector<CoverageEdge>& edges, Bounds& b, double ax, double ay, double bx, double by, int32_t winding)
 {
-    // Not negative: inside the scissor.
-    const auto fixed = [](double v) { return int32_t(v * 256.0 + 0.5); };
+    const auto fixed = [](double v) { return int32_t(std::llround(v * 256.0)); };
     const CoverageEdge e{fixed(ax), fixed(ay), fixed(bx), fixed(by), winding};
     if (e.y0 >= e.y1)
         return; // along a row (or thinner than the grid): no winding to add
@@ -44,12 +46,14 @@ void appendEdge(std::vector<CoverageEdge>& edges, Bounds& b, double ax, double a
     b.maxY = std::max(b.maxY, e.y1);
 }
 
-// The edge cut to the rows [Y0, Y1] and split where it crosses the sides X0 and X1; the parts
-// beside a side run along it (what lies left of the scissor still winds the pixels right of it).
-// Everything is computed from the edge's upper and lower ends, so an edge shared by two parts of
-// the outline, run once each way, is cut into the same pieces both times.
-void appendClippedEdge(std::vector<CoverageEdge>& edges, Bounds& bounds, const ClipVertex& p, const ClipVertex& q, double X0,
-                       double X1, double Y0, double Y1)
+// Edges are kept whole, as they were given: cutting one to the scissor would move the points where
+// it crosses the rows (each is rounded to the grid), so that a scissored draw would not give the
+// pixels a whole one gives. Rows outside the scissor are skipped as the edge is walked, and what
+// lies left of the drawn columns is added to the first of them. Only an edge reaching past the
+// guard band (where 1/256 pixel no longer fits the integers) is cut to it, its parts beside the
+// band running along its side.
+void appendEdgeOf(std::vector<CoverageEdge>& edges, Bounds& bounds, const ClipVertex& p, const ClipVertex& q, double Y0,
+                  double Y1)
 {
     EdgeLine line{p.x, p.y, q.x, q.y};
     int32_t winding = 1;
@@ -60,12 +64,17 @@ void appendClippedEdge(std::vector<CoverageEdge>& edges, Bounds& bounds, const C
     }
     if (!(line.ay < line.by) || line.by <= Y0 || line.ay >= Y1)
         return;
+    const double G = kCoverageGuardBand;
+    if (std::fabs(line.ax) <= G && std::fabs(line.bx) <= G && line.ay >= -G && line.by <= G) {
+        appendEdge(edges, bounds, line.ax, line.ay, line.bx, line.by, winding);
+        return;
+    }
     double cuts[4];
     int n = 0;
-    cuts[n++] = std::max(line.ay, Y0);
-    const double bottom = std::min(line.by, Y1);
+    cuts[n++] = std::max(line.ay, -G);
+    const double bottom = std::min(line.by, G);
     if (line.ax != line.bx) {
-        double side[2] = {line.yAt(X0), line.yAt(X1)};
+        double side[2] = {line.yAt(-G), line.yAt(G)};
         if (side[0] > side[1])
             std::swap(side[0], side[1]);
         for (double y : side)
@@ -73,7 +82,7 @@ void appendClippedEdge(std::vector<CoverageEdge>& edges, Bounds& bounds, const C
                 cuts[n++] = y;
     }
     cuts[n++] = bottom;
-    const auto side = [&](double x) { return std::clamp(x, X0, X1); };
+    const auto side = [&](double x) { return std::clamp(x, -G, G); };
     for (int i = 0; i + 1 < n; ++i)
         appendEdge(edges, bounds, side(line.xAt(cuts[i])), cuts[i], side(line.xAt(cuts[i + 1])), cuts[i + 1], winding);
 }
@@ -140,12 +149,21 @@ inline void markGroups(uint64_t* touched, int64_t firstCell, int64_t lastCell)
 // edge's own steepness, known once per edge (`steepness`, rows per column), so no piece divides.
 // The cells of a piece add up to exactly dy * 512 = kCoverageOne * dy / 256 however G is rounded
 // in between, so edges run once each way still cancel.
-inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, int32_t dy, double steepness)
+inline void addPiece(int32_t* cells, uint64_t* touched, int64_t cellCount, int64_t xa, int64_t xb, int32_t dy,
+                     double steepness)
 {
     if (xa > xb)
         std::swap(xa, xb);
     const int64_t ka = xa >> 8, kb = xb >> 8;
-    if (ka == kb) {
+    if (kb < 0) {
+        // Wholly left of the drawn columns: all of its winding reaches the first.
+        cells[0] += 512 * dy;
+        markGroups(touched, 0, 0);
+        return;
+    }
+    if (ka >= cellCount)
+        return; // right of every cell a pixel drawn reads
+    if (ka == kb && ka + 1 < cellCount) {
         const int64_t fa = xa - (ka << 8), fb = xb - (ka << 8);
         cells[ka] += int32_t(dy * (512 - fa - fb));
         cells[ka + 1] += int32_t(dy * (fa + fb));
@@ -153,17 +171,6 @@ inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, 
         return;
     }
     const int64_t w = xb - xa, sign = dy < 0 ? -1 : 1;
-    if (kb == ka + 1) {
-        // Across one column boundary K: G(K) on the parabola, then G on its line.
-        const int64_t t = ((ka + 1) << 8) - xa;
-        const int64_t g1 = sign * int64_t(double(t * t) * steepness + 0.5);
-        const int64_t g2 = dy * (w + 2 * (((ka + 2) << 8) - xb));
-        cells[ka] += int32_t(g1);
-        cells[ka + 1] += int32_t(g2 - 2 * g1);
-        cells[ka + 2] += int32_t(512 * dy - g2 + g1);
-        markGroups(touched, ka, ka + 2);
-        return;
-    }
     const auto G = [&](int64_t X) -> int64_t {
         if (X <= xa)
             return 0;
@@ -172,14 +179,27 @@ inline void addPiece(int32_t* cells, uint64_t* touched, int64_t xa, int64_t xb, 
         const int64_t t = X - xa;
         return sign * int64_t(double(t * t) * steepness + 0.5);
     };
-    int64_t before = 0, at = 0; // G at the left ends of pixels k - 1 and k
-    for (int64_t k = ka; k <= kb + 1; ++k) {
+    if (kb == ka + 1 && ka >= 0 && ka + 2 < cellCount) {
+        // Across one column boundary K: G(K) on the parabola, then G on its line.
+        const int64_t g1 = G((ka + 1) << 8);
+        const int64_t g2 = dy * (w + 2 * (((ka + 2) << 8) - xb));
+        cells[ka] += int32_t(g1);
+        cells[ka + 1] += int32_t(g2 - 2 * g1);
+        cells[ka + 2] += int32_t(512 * dy - g2 + g1);
+        markGroups(touched, ka, ka + 2);
+        return;
+    }
+    // Cells left of the first take their sum into it (pixel 0's whole coverage from the piece);
+    // cells past the last are not read.
+    const int64_t first = std::max<int64_t>(ka, 0), last = std::min(kb + 1, cellCount - 1);
+    int64_t before = G((first - 1) << 8), at = G(first << 8); // G at the left ends of pixels k - 1 and k
+    for (int64_t k = first; k <= last; ++k) {
         const int64_t next = G((k + 1) << 8);
-        cells[k] += int32_t(next - 2 * at + before);
+        cells[k] += int32_t(k == 0 && ka < 0 ? next - at : next - 2 * at + before);
         before = at;
         at = next;
     }
-    markGroups(touched, ka, kb + 1);
+    markGroups(touched, first, last);
 }
 
 // The pieces of the edge in rows [ys, ye), one per row it crosses.
@@ -203,7 +223,8 @@ void accumulateEdge(const CoverageEdge& e, int32_t ys, int32_t ye, int32_t first
     size_t row = size_t((ya >> 8) - ys);
     while (true) {
         const int64_t xb = yb == e.y1 ? int64_t(e.x1) - base : e.x0 + quotient - base;
-        addPiece(cells + row * stride, touched + row * touchedWords, xa, xb, int32_t(yb - ya) * e.winding, steepness);
+        addPiece(cells + row * stride, touched + row * touchedWords, int64_t(stride), xa, xb, int32_t(yb - ya) * e.winding,
+                 steepness);
         if (yb >= bottom)
             break;
         ya = yb;
@@ -317,10 +338,10 @@ void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uin
         if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y))
             return;
     const ScissorRect& sc = d.record->scissor;
-    const double X0 = sc.x, X1 = double(sc.x) + sc.width, Y0 = sc.y, Y1 = double(sc.y) + sc.height;
+    const double Y0 = sc.y, Y1 = double(sc.y) + sc.height;
     Bounds b;
     for (size_t i = 0; i + 1 < count; i += 2)
-        appendClippedEdge(o.edges, b, vertices[i], vertices[i + 1], X0, X1, Y0, Y1);
+        appendEdgeOf(o.edges, b, vertices[i], vertices[i + 1], Y0, Y1);
     if (o.edges.empty())
         return;
     o.x0 = std::max<int32_t>(int32_t(sc.x), b.minX >> 8);
@@ -336,8 +357,10 @@ void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uin
     o.firstBand = o.y0 / bandHeight;
     const int32_t bands = (o.y1 - 1) / bandHeight - o.firstBand + 1;
     o.bandFirst.assign(size_t(bands) + 1, 0);
+    // Only the bands of the rows drawn (an edge may reach beyond the scissor).
     const auto bandsOf = [&](const CoverageEdge& e) {
-        return std::pair<int32_t, int32_t>((e.y0 >> 8) / bandHeight - o.firstBand, ((e.y1 - 1) >> 8) / bandHeight - o.firstBand);
+        const int32_t top = std::max(e.y0 >> 8, o.y0), bottom = std::min((e.y1 - 1) >> 8, o.y1 - 1);
+        return std::pair<int32_t, int32_t>(top / bandHeight - o.firstBand, bottom / bandHeight - o.firstBand);
     };
     for (const CoverageEdge& e : o.edges) {
         const auto [first, last] = bandsOf(e);

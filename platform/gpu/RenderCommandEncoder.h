@@ -48,6 +48,7 @@ public:
 
     void setScissorRect(const ScissorRect& rect);
     void setViewport(const Viewport& viewport);
+    const Viewport& viewport() const { return viewport_; }
 
     // Triangles and triangle strips; other primitive types are refused. A draw whose pipeline
     // does not match the attachment (sample count, pixel format) is refused.
