@@ -121,9 +121,14 @@ void blendCoverageWords(uint32_t* w, const uint32_t* words, const uint8_t* cover
             continue;
         uint32_t* p = w + i;
         const uint32_t* s = words + i;
-        if (group == ~uint64_t(0) && replace) {
-            for (int j = 0; j < 16; ++j)
-                p[j] = s[j];
+        if (group == ~uint64_t(0)) {
+            if (replace) {
+                for (int j = 0; j < 16; ++j)
+                    p[j] = s[j];
+            } else {
+                for (int j = 0; j < 16; ++j)
+                    p[j] = s[j] + scaleWord(p[j], 255u - (s[j] >> 24));
+            }
             continue;
         }
         const uint8_t* c = coverage + i;

@@ -232,10 +232,8 @@ void BM_StyledDragStep(benchmark::State& state)
         ++steps;
     }
     const double cpu = processCpuSeconds() - cpuBefore;
-    state.PauseTiming();
-    const bool agree = checkAgreement(state, scene, "styled-drag-" + std::to_string(dragged));
-    state.ResumeTiming();
-    if (!agree)
+    // After the timed loop: checked, not timed.
+    if (!checkAgreement(state, scene, "styled-drag-" + std::to_string(dragged)))
         return;
     state.counters["threads"] = tbb::info::default_concurrency();
     state.counters["cpu_ms"] = steps ? cpu / double(steps) * 1e3 : 0;
