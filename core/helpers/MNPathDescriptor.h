@@ -173,6 +173,7 @@ private:
     Content m_content;
     std::optional<platform::Color> m_fallbackColor;
     mutable std::optional<std::optional<platform::Path>> m_cachedStrokedPath; // outer: computed or not
+    mutable std::optional<platform::Rect> m_cachedBoundsOfPath; // of the outline, with it
     mutable bool m_isEmpty = false;
     mutable bool m_isEmptyValid = false;
 

@@ -39,7 +39,12 @@ struct DrawColor
 // reached (a partial frame's smaller layer passes reach it by other products).
 float onPixelGrid(double v)
 {
-    return static_cast<float>(std::nearbyint(v * 256.0) / 256.0);
+    // Rounded to the nearest 1/256 by the magic number (2^52 + 2^51): no library call.
+    constexpr double kRound = 6755399441055744.0;
+    const double scaled = v * 256.0;
+    if (!(std::fabs(scaled) < 4.0e15))
+        return static_cast<float>(v); // not finite, or far beyond any target: as it is
+    return static_cast<float>(((scaled + kRound) - kRound) / 256.0);
 }
 
 DrawColor drawColor(const platform::Color& color, double alpha)

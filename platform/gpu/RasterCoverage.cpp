@@ -35,7 +35,11 @@ struct Bounds {
 
 void appendEdge(std::vector<CoverageEdge>& edges, Bounds& b, double ax, double ay, double bx, double by, int32_t winding)
 {
-    const auto fixed = [](double v) { return int32_t(std::llround(v * 256.0)); };
+    // Within the guard band: rounded to nearest by the magic number (2^52 + 2^51), no library call.
+    const auto fixed = [](double v) {
+        constexpr double kRound = 6755399441055744.0;
+        return int32_t(int64_t((v * 256.0 + kRound) - kRound));
+    };
     const CoverageEdge e{fixed(ax), fixed(ay), fixed(bx), fixed(by), winding};
     if (e.y0 >= e.y1)
         return; // along a row (or thinner than the grid): no winding to add
@@ -325,8 +329,7 @@ void blendPixelByCoverage(uint8_t* pixel, uint32_t c, const float* rgba, const P
 
 } // namespace
 
-void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uint32_t drawIndex, int32_t bandHeight,
-                  std::vector<Triangle>& items)
+bool setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, int32_t bandHeight)
 {
     OutlineDraw& o = d.outline;
     o.edges.clear();
@@ -336,22 +339,22 @@ void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uin
     o.mode = (d.record->fillRule == FillRule::EvenOdd ? kCoverageEvenOdd : 0u) | (d.record->antialiased ? 0u : kCoverageAliased);
     for (size_t i = 0; i < count; ++i)
         if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y))
-            return;
+            return false;
     const ScissorRect& sc = d.record->scissor;
     const double Y0 = sc.y, Y1 = double(sc.y) + sc.height;
     Bounds b;
     for (size_t i = 0; i + 1 < count; i += 2)
         appendEdgeOf(o.edges, b, vertices[i], vertices[i + 1], Y0, Y1);
     if (o.edges.empty())
-        return;
+        return false;
     o.x0 = std::max<int32_t>(int32_t(sc.x), b.minX >> 8);
     o.x1 = std::min<int32_t>(int32_t(sc.x + sc.width), (b.maxX >> 8) + 1);
     o.y0 = std::max<int32_t>(int32_t(sc.y), b.minY >> 8);
     o.y1 = std::min<int32_t>(int32_t(sc.y + sc.height), (b.maxY + 255) >> 8);
     if (o.x0 >= o.x1 || o.y0 >= o.y1)
-        return;
+        return false;
     if (!d.uniform && d.varyingCount > 0 && !setUpVaryingPlanes(vertices, count, d))
-        return;
+        return false;
 
     // The edges of each band the outline reaches, counted, then placed.
     o.firstBand = o.y0 / bandHeight;
@@ -380,14 +383,7 @@ void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uin
         o.bandFirst[size_t(band)] = o.bandFirst[size_t(band) - 1];
     o.bandFirst[0] = 0;
 
-    Triangle item{};
-    item.x0 = o.x0;
-    item.x1 = o.x1;
-    item.y0 = o.y0;
-    item.y1 = o.y1;
-    item.draw = drawIndex;
-    item.plane = 0;
-    items.push_back(item);
+    return true;
 }
 
 void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd, uint32_t band,

@@ -13,11 +13,10 @@
 
 namespace platform::gpu::raster {
 
-// Sets up draw `d`'s outline from its `count` vertices in pixels (two an edge) and appends its
-// one item to `items`; nothing when the outline reaches no pixel of its scissor. A vertex that
-// is not a finite point drops the whole outline (an edge left out would leave it open).
-void setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, uint32_t drawIndex, int32_t bandHeight,
-                  std::vector<Triangle>& items);
+// Sets up draw `d`'s outline from its `count` vertices in pixels (two an edge); false when it
+// reaches no pixel of its scissor. A vertex that is not a finite point drops the whole outline
+// (an edge left out would leave it open). Touches nothing but `d`.
+bool setUpOutline(const ClipVertex* vertices, size_t count, PreparedDraw& d, int32_t bandHeight);
 
 // Rows [rowBegin, rowEnd) of band `band` of the outline of `d`, in the band's own memory `t`.
 void drawOutlineRows(const PreparedDraw& d, const Target& t, int32_t rowBegin, int32_t rowEnd, uint32_t band,

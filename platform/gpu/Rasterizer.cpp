@@ -19,6 +19,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -227,11 +228,14 @@ struct PassMemory {
     BandBins bins;
     std::vector<uint32_t> bandsToRun, runStarts;
     BandHandOut handOut;
+    std::vector<uint32_t> outlineDraws; // the pass's outline draws, in order
+    std::vector<uint8_t> outlineReaches; // per draw: an outline that reaches a pixel
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
-void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t, int32_t bandHeight,
-                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
+// What every draw takes from its pipeline and bindings before its geometry: the blend path and,
+// for a uniform fragment function, its one colour.
+void prepareDrawState(const DrawRecord& draw, PreparedDraw& d, const Target& t)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -250,7 +254,60 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         if (d.kind != BlendKind::Generic)
             d.packed = pack(d.uniformColor, d.kind);
     }
+}
 
+// Where the vertex function put a vertex, in pixels of the viewport; false for a vertex behind
+// the eye or not at a finite place.
+bool toScreen(const VertexOutput& o, const Viewport& vp, uint32_t varyingCount, ClipVertex& out)
+{
+    const double w = o.position[3];
+    // Nothing here draws behind the eye: w <= 0 (or not a number) drops the primitive.
+    if (!(w > 0))
+        return false;
+    const double x = o.position[0] / w, y = o.position[1] / w;
+    out.x = vp.originX + (x + 1.0) * 0.5 * vp.width;
+    out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
+    if (!std::isfinite(out.x) || !std::isfinite(out.y))
+        return false;
+    std::memcpy(out.v, o.varyings, sizeof(float) * varyingCount);
+    return true;
+}
+
+// An outline draw: its vertices shaded straight into pixels and its edges set up, touching
+// nothing but its own PreparedDraw (so outlines are set up on several threads at once).
+// True when it reaches a pixel of its scissor.
+bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t, int32_t bandHeight)
+{
+    prepareDrawState(draw, d, t);
+    d.isOutline = true;
+    ShaderBindings vertexBindings;
+    draw.vertexBindings->resolve(vertexBindings);
+    const uint32_t n = draw.vertexCount;
+    const auto& body = draw.pipeline->descriptor().vertexFunction->vertexBody();
+    d.screenVertices.resize(n);
+    std::atomic<bool> finite{true};
+    auto shade = [&](uint64_t begin, uint64_t end) {
+        VertexOutput out;
+        for (uint64_t i = begin; i < end; ++i) {
+            out = VertexOutput{};
+            body(draw.vertexStart + uint32_t(i), vertexBindings, out);
+            if (!toScreen(out, draw.viewport, d.varyingCount, d.screenVertices[i]))
+                finite.store(false, std::memory_order_relaxed);
+        }
+    };
+    // Spread over the workers when there are many (a loop inside another runs on its caller).
+    if (n >= 4096)
+        DeviceWorkers::shared().forEach(n, 1024, shade);
+    else
+        shade(0, n);
+    return finite.load(std::memory_order_relaxed) && setUpOutline(d.screenVertices.data(), n, d, bandHeight);
+}
+
+void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
+{
+    prepareDrawState(draw, d, t);
+    const Function& vertexFunction = *draw.pipeline->descriptor().vertexFunction;
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
@@ -267,23 +324,10 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     };
 
     const Viewport& vp = draw.viewport;
-    auto toScreen = [&](uint32_t index, ClipVertex& out) {
-        const VertexOutput& o = outputs[index];
-        const double w = o.position[3];
-        // Nothing here draws behind the eye: w <= 0 (or not a number) drops the triangle.
-        if (!(w > 0))
-            return false;
-        const double x = o.position[0] / w, y = o.position[1] / w;
-        out.x = vp.originX + (x + 1.0) * 0.5 * vp.width;
-        out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
-        if (!std::isfinite(out.x) || !std::isfinite(out.y))
-            return false;
-        std::memcpy(out.v, o.varyings, sizeof(float) * d.varyingCount);
-        return true;
-    };
+    auto toScreenAt = [&](uint32_t index, ClipVertex& out) { return toScreen(outputs[index], vp, d.varyingCount, out); };
     auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2, SetUpOutput& out) {
         ClipVertex v[3];
-        if (!toScreen(i0, v[0]) || !toScreen(i1, v[1]) || !toScreen(i2, v[2]))
+        if (!toScreenAt(i0, v[0]) || !toScreenAt(i1, v[1]) || !toScreenAt(i2, v[2]))
             return;
         bool inside = true;
         for (const auto& p : v)
@@ -293,19 +337,6 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         else
             clipAndSetUp(v, d, drawIndex, t, out);
     };
-    if (draw.primitiveType == PrimitiveType::Line) {
-        // An outline: every vertex in pixels, then its edges set up as one item.
-        if (n >= 4096)
-            DeviceWorkers::shared().forEach(n, 1024, [&](uint64_t begin, uint64_t end) { shade(uint32_t(begin), uint32_t(end)); });
-        else
-            shade(0, n);
-        d.screenVertices.resize(n);
-        for (uint32_t i = 0; i < n; ++i)
-            if (!toScreen(i, d.screenVertices[i]))
-                return;
-        setUpOutline(d.screenVertices.data(), n, d, drawIndex, bandHeight, triangles);
-        return;
-    }
     const bool strip = draw.primitiveType == PrimitiveType::TriangleStrip;
     const uint32_t primitives = strip ? (n >= 2 ? n - 2 : 0) : n / 3;
     // Primitives [begin, end) in order.
@@ -418,9 +449,40 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         triangles.reserve(primitives);
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
+    // Outlines first, each on its own and many at once; then every draw's item or triangles in
+    // submission order.
+    std::vector<uint32_t>& outlines = passMemory.scratch().outlineDraws;
+    std::vector<uint8_t>& outlineReaches = passMemory.scratch().outlineReaches;
+    outlines.clear();
+    outlineReaches.assign(pass.draws.size(), 0);
     for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, bandHeight, triangles, passMemory.scratch().outputs,
-                    passMemory.scratch().stretches);
+        if (pass.draws[i].primitiveType == PrimitiveType::Line)
+            outlines.push_back(uint32_t(i));
+    const auto prepareOutlines = [&](uint64_t begin, uint64_t end) {
+        for (uint64_t k = begin; k < end; ++k) {
+            const uint32_t i = outlines[k];
+            outlineReaches[i] = prepareOutlineDraw(pass.draws[i], draws[i], t, bandHeight) ? 1 : 0;
+        }
+    };
+    if (outlines.size() > 1)
+        DeviceWorkers::shared().forEach(outlines.size(), 0, prepareOutlines);
+    else
+        prepareOutlines(0, outlines.size());
+    for (size_t i = 0; i < pass.draws.size(); ++i) {
+        if (pass.draws[i].primitiveType != PrimitiveType::Line) {
+            prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
+                        passMemory.scratch().stretches);
+        } else if (outlineReaches[i]) {
+            const OutlineDraw& o = draws[i].outline;
+            Triangle item{};
+            item.x0 = o.x0;
+            item.x1 = o.x1;
+            item.y0 = o.y0;
+            item.y1 = o.y1;
+            item.draw = uint32_t(i);
+            triangles.push_back(item);
+        }
+    }
     const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
 
     const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);

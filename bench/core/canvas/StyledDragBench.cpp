@@ -143,14 +143,14 @@ struct StyledScene {
         const double dx = (step++ % 2) ? 0 : 11;
         return platform::Point(press.x + dx, press.y + dx / 2);
     }
-    bool dragStepAndFrame()
+    [[gnu::noinline]] bool dragStepAndFrame()
     {
         const auto frames = view->framesDrawnCount();
         view->mouseDraggedToPoint(nextPoint(), 0, 1, nullptr);
         platform::RunLoop::main().runUntilIdle();
         return view->framesDrawnCount() > frames;
     }
-    void fullRebuildAndFrame()
+    [[gnu::noinline]] void fullRebuildAndFrame()
     {
         auto compositor = layer()->compositor();
         compositor->flushAllObjectRepresenations();
@@ -179,7 +179,7 @@ void writePicture(const StyledScene& scene, const std::string& name)
 }
 
 // The last frame against the frame of a full rebuild of the same state; every dragged shape moved.
-bool checkAgreement(benchmark::State& state, StyledScene& scene, const std::string& name)
+[[gnu::noinline]] bool checkAgreement(benchmark::State& state, StyledScene& scene, const std::string& name)
 {
     if (scene.step % 2 == 0 && !scene.dragStepAndFrame()) {
         state.SkipWithError("a drag step drew no frame");
