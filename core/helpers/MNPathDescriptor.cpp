@@ -393,6 +393,25 @@ MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithTrianglesWithFl
     return m_cachedMetalTrianglesBuffer;
 }
 
+MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithOutlineEdgesWithFlatness(double flatness)
+{
+    {
+        std::lock_guard lock(m_outlineEdgesLock);
+        if (m_cachedMetalOutlineEdgesBuffer && flatness == m_flatnessOfCachedMetalOutlineEdges)
+            return m_cachedMetalOutlineEdgesBuffer;
+    }
+    const FloatDataPointer edges = outlineEdgesDataWithTypeFloatWithFlatness(flatness);
+    auto device = MNGPUDeviceSource::device();
+    if (!edges || edges->empty() || !device)
+        return nullptr;
+    auto buffer = device->newBufferWithBytes(edges->data(), edges->size() * sizeof(float), platform::gpu::StorageMode::Shared);
+    std::lock_guard lock(m_outlineEdgesLock);
+    // Made outside the lock: another thread's equal buffer may have come first, and either does.
+    m_cachedMetalOutlineEdgesBuffer = buffer;
+    m_flatnessOfCachedMetalOutlineEdges = flatness;
+    return buffer;
+}
+
 FloatDataPointer MNPathDescriptor::outlineEdgesDataWithTypeFloatWithFlatness(double flatness)
 {
     std::lock_guard lock(m_outlineEdgesLock);
@@ -411,9 +430,12 @@ void MNPathDescriptor::invalidateCachedTrianglesData()
 {
     {
         FloatDataPointer edges;
+        BufferPointer edgesBuffer;
         std::lock_guard lock(m_outlineEdgesLock);
         edges = std::move(m_cachedOutlineEdges);
         m_cachedOutlineEdges.reset();
+        edgesBuffer = std::move(m_cachedMetalOutlineEdgesBuffer);
+        m_cachedMetalOutlineEdgesBuffer.reset();
     }
     // One lock after the other, never both: a reader holds the buffer lock while it asks for
     // the triangle list.

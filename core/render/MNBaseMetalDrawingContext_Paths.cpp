@@ -117,22 +117,19 @@ void MNBaseMetalDrawingContext::drawOutlineInFramebufferPixels(platform::gpu::Re
 
 bool MNBaseMetalDrawingContext::drawOutlineOfPath(platform::gpu::RenderCommandEncoder& encoder, MNPathDescriptor& path)
 {
-    const FloatDataPointer edges = path.outlineEdgesDataWithTypeFloatWithFlatness(m_flatness);
-    const std::size_t ends = edges ? edges->size() / 4 : 0;
-    if (ends < 4)
+    // The edges stay in the path's coordinates, kept with the descriptor from frame to frame;
+    // the device maps them into pixels on its workers, in double precision.
+    auto edges = path.metalBufferWithOutlineEdgesWithFlatness(m_flatness);
+    const auto count = static_cast<std::uint32_t>(edges ? edges->length() / kFillVertexBytes : 0);
+    if (count < 4)
         return false;
     const AffineTransform t = transformToFramebufferPixels();
-    std::vector<float> mapped(4 * ends);
-    const float* in = edges->data();
-    float* out = mapped.data();
-    for (std::size_t i = 0; i < ends; ++i, in += 4, out += 4) {
-        const double x = in[0], y = in[1];
-        out[0] = onPixelGrid(t.a * x + t.c * y + t.tx);
-        out[1] = onPixelGrid(t.b * x + t.d * y + t.ty);
-        out[2] = in[0];
-        out[3] = in[1];
-    }
-    drawOutlineInFramebufferPixels(encoder, mapped.data(), ends, kFillVertexBytes);
+    const platform::gpu::PositionMap map{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    encoder.setVertexBuffer(edges, 0, kVertexData);
+    encoder.drawOutlineCoverage(platform::gpu::FillRule::NonZero, m_smoothsEdgesByCoverage, 0, count & ~1u, &map);
+    m_statistics.lastChunkSizes.assign(1, count);
+    ++m_statistics.drawCalls;
+    m_statistics.verticesDrawn += count;
     return true;
 }
 

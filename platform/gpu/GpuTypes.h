@@ -99,6 +99,11 @@ struct ScissorRect {
     uint32_t x = 0, y = 0, width = 0, height = 0;
 };
 
+// An affine map of the plane in double precision: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct PositionMap {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
 struct Viewport {
     double originX = 0, originY = 0, width = 0, height = 0, znear = 0, zfar = 1;
 };

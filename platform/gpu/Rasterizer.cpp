@@ -286,13 +286,25 @@ bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t
     const auto& body = draw.pipeline->descriptor().vertexFunction->vertexBody();
     d.screenVertices.resize(n);
     std::atomic<bool> finite{true};
+    const PositionMap& m = draw.positionMap;
     auto shade = [&](uint64_t begin, uint64_t end) {
         VertexOutput out;
         for (uint64_t i = begin; i < end; ++i) {
             out = VertexOutput{};
             body(draw.vertexStart + uint32_t(i), vertexBindings, out);
-            if (!toScreen(out, draw.viewport, d.varyingCount, d.screenVertices[i]))
+            ClipVertex& v = d.screenVertices[i];
+            if (!draw.mapsPositions) {
+                if (!toScreen(out, draw.viewport, d.varyingCount, v))
+                    finite.store(false, std::memory_order_relaxed);
+                continue;
+            }
+            const double w = out.position[3];
+            const double x = out.position[0] / w, y = out.position[1] / w;
+            v.x = m.a * x + m.c * y + m.tx;
+            v.y = m.b * x + m.d * y + m.ty;
+            if (!(w > 0) || !std::isfinite(v.x) || !std::isfinite(v.y))
                 finite.store(false, std::memory_order_relaxed);
+            std::memcpy(v.v, out.varyings, sizeof(float) * d.varyingCount);
         }
     };
     // Spread over the workers when there are many (a loop inside another runs on its caller).
@@ -542,7 +554,16 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         if (!onlyReached || bins.reached(b))
             bandsToRun.push_back(b);
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
-    bins.split(bandsToRun, DeviceWorkers::shared().participants(), runStarts);
+    // A pass of little work (a partial frame's few small rectangles) is drawn by its caller
+    // alone: waking the workers costs more than they would take off it.
+    uint64_t cost = 0;
+    // A band's cost counts its whole rows (cleared, stored); a pass that only loads draws the
+    // parts its primitives reach.
+    const uint64_t rowsOfBand = onlyReached ? uint64_t(bandHeight) * t.width : 0;
+    for (uint32_t b : bandsToRun)
+        cost += bins.costOf(b) - std::min(bins.costOf(b), rowsOfBand);
+    constexpr uint64_t kCostWorthSharing = 96 * 1024;
+    bins.split(bandsToRun, cost < kCostWorthSharing ? 1u : DeviceWorkers::shared().participants(), runStarts);
     BandHandOut& handOut = passMemory.scratch().handOut;
     handOut.reset(runStarts);
     DeviceWorkers::shared().forEach(handOut.rangeCount(), 1, [&](uint64_t firstRange, uint64_t endRange) {

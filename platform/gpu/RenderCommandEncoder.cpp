@@ -208,7 +208,8 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexSta
     record_->draws.push_back(std::move(draw));
 }
 
-void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount)
+void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount,
+                                               const PositionMap* map)
 {
     if (ended_ || !pipelineMatchesAttachment())
         return;
@@ -222,6 +223,10 @@ void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, 
     draw.primitiveType = PrimitiveType::Line;
     draw.fillRule = rule;
     draw.antialiased = antialiased;
+    if (map) {
+        draw.mapsPositions = true;
+        draw.positionMap = *map;
+    }
     draw.vertexStart = vertexStart;
     draw.vertexCount = vertexCount & ~1u;
     draw.scissor = scissor_;

@@ -63,7 +63,11 @@ public:
     // alike on a multisample attachment). The varyings must be an affine function of the
     // position (as positions and texture coordinates mapped by one matrix are): the fragment
     // stage reads them from the plane through the first three vertices that span a triangle.
-    void drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount);
+    // With a map, the vertex function's positions (x / w, y / w) are taken to framebuffer pixels
+    // by the map, in double precision, instead of by the viewport: a caller that keeps its edges
+    // in its own coordinates hands over the mapping, and the device does it on its workers.
+    void drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount,
+                             const PositionMap* map = nullptr);
 
     void endEncoding();
     bool isEnded() const { return ended_; }

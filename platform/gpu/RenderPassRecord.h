@@ -22,6 +22,9 @@ struct DrawRecord {
     PrimitiveType primitiveType = PrimitiveType::Triangle;
     FillRule fillRule = FillRule::NonZero;
     bool antialiased = true;
+    // Set: an outline's positions map straight into framebuffer pixels by it (no viewport).
+    bool mapsPositions = false;
+    PositionMap positionMap;
     uint32_t vertexStart = 0;
     uint32_t vertexCount = 0;
     ScissorRect scissor;   // already clamped to the attachment
