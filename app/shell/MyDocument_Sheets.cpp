@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/TypographySuggestionsSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/doodle/MNDoodleController.h"
@@ -21,7 +22,7 @@ namespace {
 // (the showroom's download). Until then a menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"typographySuggestions:", "showroom:"};
+    static const std::set<std::string> commands{"showroom:"};
     return commands;
 }
 
@@ -35,7 +36,7 @@ bool isDoodleCommand(const std::string& selector)
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
     return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
-           isDoodleCommand(selector) ||
+           selector == "typographySuggestions:" || isDoodleCommand(selector) ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -83,6 +84,10 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
                 ->openAsSheetModalForWindow(m_mainWindow.get());
         else
             ColorSuggestionsSheet::displayCantSuggestColorsAlertForSheetWindow(m_mainWindow.get());
+    } else if (selector == "typographySuggestions:") {
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (canvasView)
+            TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())
