@@ -18,6 +18,7 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNLinkedDocumentPolicy.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
@@ -345,6 +346,13 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
             if (!decoded && decoded.error().domain == platform::kKeyedArchiveErrorDomain &&
                 decoded.error().code != static_cast<std::int64_t>(platform::KeyedArchiveError::NotAnArchive))
                 return damagedDocumentError(decoded.error().localizedDescription);
+            // Read whole, but shaped so that nothing could use it: said as such.
+            if (!decoded && decoded.error().domain == MNDocumentUnarchiver::kErrorDomain) {
+                if (decoded.error().code == MNDocumentUnarchiver::kDocumentHoldsItselfError)
+                    return damagedDocumentError("an embedded document in it shows the document itself");
+                if (decoded.error().code == MNDocumentUnarchiver::kObjectsNotATreeError)
+                    return damagedDocumentError("its groups hold each other or the same object twice");
+            }
             if (!decoded && looksLikeOurArchive(data))
                 return damagedDocumentError("it ends early or its structure is broken");
             return notADocumentError();

@@ -77,6 +77,7 @@ public:
     virtual std::string preferredTemplateFileName() const { return {}; }
 
     const std::shared_ptr<MNDocument>& embeddedDocument() const { return m_embeddedDocument; }
+    std::shared_ptr<MNDocument> documentShownByFilter() const override { return m_embeddedDocument; }
     // No undo and no change report; moves the registration and re-renders the users of the style.
     void setEmbeddedDocument(const std::shared_ptr<MNDocument>& document);
     const std::shared_ptr<MNDocument>& embeddedDocumentRegisteredForDelegate() const { return m_registeredDocument; }

@@ -290,6 +290,31 @@ TEST_F(Opening, ErrorsNameTheFileAndTellADamagedDocumentFromAFileOfAnotherKind)
     EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
 }
 
+TEST_F(Opening, ADocumentThatShowsItselfIsRefusedAsDamagedAndTheOpenWindowsStay)
+{
+    // What the layers panel and every copy did with such a file before: recursed until the
+    // stack ran out, taking every open window along.
+    writeDocument(pathInFolder("good.mondrel"), 2);
+    auto good = open(pathInFolder("good.mondrel")).document;
+    ASSERT_TRUE(good);
+    for (const char* name : {"shows-itself.mondrel", "shows-itself-through-two-others.mondrel"}) {
+        SCOPED_TRACE(name);
+        const auto fixture = fs::path(MONDREL_FIXTURES_DIR) / "documents/hostile" / name;
+        const std::string path = pathInFolder(name);
+        fs::copy_file(fixture, path);
+        ApplicationAlert::resetShownAlerts();
+        const auto outcome = open(path);
+        EXPECT_FALSE(outcome.document);
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].messageText, "The document \u201C" + std::string(name) + "\u201D is damaged and could not be opened.");
+        EXPECT_NE(alerts()[0].informativeText.find("an embedded document in it shows the document itself"), std::string::npos)
+            << alerts()[0].informativeText;
+        EXPECT_EQ(readBytes(path), readBytes(fixture.string())) << "the file is left as it was";
+    }
+    EXPECT_EQ(MyDocumentController::sharedDocumentController().documents().size(), 1u);
+    EXPECT_FALSE(good->isDocumentEdited());
+}
+
 TEST_F(Opening, ImageFixturesNamedAsDocumentsGiveOneAlertEach)
 {
     int files = 0;
