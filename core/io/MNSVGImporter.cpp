@@ -229,8 +229,7 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
             std::vector<std::shared_ptr<MNBaseObject>> members;
             if (auto error = recursivelyImportSubElementsOfElement(element, groupingLevel + 1, depth + 1, members))
                 return error;
-            for (const auto& member : members)
-                group->addSubObject(member);
+            group->addSubObjects(members);
             if (groupingLevel > 0)
                 group->setIsCollapsed(true);
             object = group;
