@@ -397,15 +397,28 @@ bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std:
 
 namespace {
 
-// The documents the objects of `document` hold, each once, in the order first met: shown
-// inline by an embedded document object, or drawn by a filter. The document's tree is sound.
-std::vector<std::shared_ptr<MNDocument>> documentsHeldDirectlyBy(const MNDocument& document)
+// A document held inside another: shown inline by an embedded document object, or drawn by a
+// filter (a design may fill its own shapes with copies of itself: those copies end at the
+// nesting limit by design, so only a document shown inline may not hold its own document).
+struct HeldDocument {
+    std::shared_ptr<MNDocument> document;
+    bool shownInline = false;
+};
+
+// The documents the objects of `document` hold, each once, in the order first met (shown
+// inline wins over drawn by a filter). The document's tree is sound.
+std::vector<HeldDocument> documentsHeldDirectlyBy(const MNDocument& document)
 {
-    std::vector<std::shared_ptr<MNDocument>> held;
-    std::unordered_set<const MNDocument*> seen;
-    const auto note = [&](const std::shared_ptr<MNDocument>& inner) {
-        if (inner && seen.insert(inner.get()).second)
-            held.push_back(inner);
+    std::vector<HeldDocument> held;
+    std::unordered_map<const MNDocument*, std::size_t> seen;
+    const auto note = [&](const std::shared_ptr<MNDocument>& inner, bool shownInline) {
+        if (!inner)
+            return;
+        const auto [at, added] = seen.emplace(inner.get(), held.size());
+        if (added)
+            held.push_back({inner, shownInline});
+        else if (shownInline)
+            held[at->second].shownInline = true;
     };
     std::vector<const MNBaseObject*> pending;
     for (const auto& container : document.objectsContainers())
@@ -417,11 +430,11 @@ std::vector<std::shared_ptr<MNDocument>> documentsHeldDirectlyBy(const MNDocumen
         pending.pop_back();
         if (!object)
             continue;
-        note(object->inlineDocument());
+        note(object->inlineDocument(), true);
         if (const auto& style = object->filterCollection())
             for (const auto& filter : style->filters())
                 if (filter)
-                    note(filter->documentShownByFilter());
+                    note(filter->documentShownByFilter(), false);
         for (const auto& sub : subObjectsOf(object))
             pending.push_back(sub.get());
     }
@@ -442,7 +455,7 @@ bool MNDocumentUnarchiver::heldDocumentsAreSound(const std::shared_ptr<MNDocumen
     // documents shared by many objects cost nothing more.
     struct Visit {
         std::shared_ptr<MNDocument> document;
-        std::vector<std::shared_ptr<MNDocument>> held;
+        std::vector<HeldDocument> held;
         std::size_t next = 0;
     };
     std::unordered_set<const MNDocument*> onTheWay{document.get()};
@@ -458,8 +471,11 @@ bool MNDocumentUnarchiver::heldDocumentsAreSound(const std::shared_ptr<MNDocumen
             way.pop_back();
             continue;
         }
-        std::shared_ptr<MNDocument> inner = visit.held[visit.next++];
+        const HeldDocument held = visit.held[visit.next++];
+        const std::shared_ptr<MNDocument>& inner = held.document;
         if (onTheWay.count(inner.get())) {
+            if (!held.shownInline)
+                continue;
             sound = false; // reason stays empty: the document holds itself
             break;
         }
