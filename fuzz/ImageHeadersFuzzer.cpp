@@ -4,8 +4,7 @@
 // and the Photoshop signature check. All of it is our code, so the fuzzer sees every branch;
 // the decoders themselves are Debian's and uninstrumented (fuzz/README.md).
 //
-//   build-fuzz/fuzz/fuzz_image_headers -max_total_time=600 corpus/ tests/fixtures/imageio/seeds \
-//     tests/fixtures/imageio/crashes tests/fixtures/psd/seeds
+//   build-fuzz/fuzz/fuzz_image_headers -max_total_time=600 corpus/ tests/fixtures/{imageio/seeds,imageio/crashes,psd/seeds}
 
 #include "platform/imageio/HeifStructureCheck.h"
 #include "platform/imageio/ImageDecoder.h"

@@ -534,8 +534,8 @@ TEST_F(EmbeddedDocuments, ADocumentShowingItselfInlineIsRefusedAndCopiesOfOneEnd
     EXPECT_EQ(depth, MNDocument::kMaximumInlineNesting);
 }
 
-// Writes the hostile documents of tests/fixtures/documents/hostile:
-//   MONDREL_WRITE_HOSTILE_DOCUMENTS=tests/fixtures/documents/hostile core_objects_tests \
+// Writes the hostile documents of tests/fixtures/documents/hostile (run from the source tree):
+//   MONDREL_WRITE_HOSTILE_DOCUMENTS=tests/fixtures/documents/hostile core_objects_tests
 //     --gtest_filter='*WriteHostileDocuments*'
 TEST_F(EmbeddedDocuments, WriteHostileDocumentsWhenAsked)
 {
