@@ -324,33 +324,53 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
 // A copy of the whole list in every step made growing a group one member at a time cost the
 // square of its size.
 
+namespace {
+
+// Whether the canvas knows the object already (it lies in one of its groups or at its top):
+// only an object it does not know is reported to its delegates as added.
+bool canvasKnows(const MNBaseObject& object, const std::shared_ptr<MNObjectsContainer>& container)
+{
+    if (auto currentGroup = object.enclosingGroupObject())
+        return currentGroup->objectsContainer() == container;
+    return container && container->hasRootObject(&object);
+}
+
+} // namespace
+
+bool MNGroupObject::mayTakeSubObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!object || object.get() == this || contains(object))
+        return false;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        if (group->checkIfObjectIsSubObjectRecursively(sharedGroup()))
+            return false;
+    return !errorForAddingSubObject(object);
+}
+
+void MNGroupObject::takeIntoCanvasAndGroup(const std::shared_ptr<MNBaseObject>& object,
+                                           const std::shared_ptr<MNObjectsContainer>& container)
+{
+    if (container && object->objectsContainer() != container)
+        object->willBeAddedToObjectsContainer(container);
+    object->setObjectsContainer(container);
+    object->setEnclosingGroupObject(sharedGroup());
+    object->setEnclosingGroupObjectCombineMode(0);
+}
+
 void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
 {
+    if (!mayTakeSubObject(object))
+        return;
     auto self = sharedGroup();
-    if (!object || object.get() == this || contains(object))
-        return;
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-        if (group->checkIfObjectIsSubObjectRecursively(self))
-            return;
-    if (errorForAddingSubObject(object))
-        return;
     const auto container = objectsContainer();
-    bool known = false;
-    if (auto currentGroup = object->enclosingGroupObject())
-        known = currentGroup->objectsContainer() == container;
-    else
-        known = container && container->hasRootObject(object.get());
+    const bool known = canvasKnows(*object, container);
 
     beginMemberEdit();
     if (auto undo = undoManager())
         undo->registerUndo(*this, [object](MNGroupObject& g) { g.removeSubObject(object); });
     const auto count = static_cast<std::int64_t>(m_subObjects.size());
     index = std::clamp<std::int64_t>(index, 0, count);
-    if (container && object->objectsContainer() != container)
-        object->willBeAddedToObjectsContainer(container);
-    object->setObjectsContainer(container);
-    object->setEnclosingGroupObject(self);
-    object->setEnclosingGroupObjectCombineMode(0);
+    takeIntoCanvasAndGroup(object, container);
     const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.begin() + index, object);
@@ -375,40 +395,22 @@ void MNGroupObject::addSubObjects(const ObjectList& objects)
     joining.reserve(objects.size());
     std::unordered_set<const MNBaseObject*> seen;
     seen.reserve(objects.size());
-    for (const auto& object : objects) {
-        if (!object || object.get() == this || contains(object) || !seen.insert(object.get()).second)
-            continue;
-        if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-            if (group->checkIfObjectIsSubObjectRecursively(self))
-                continue;
-        if (errorForAddingSubObject(object))
-            continue;
-        joining.push_back(object);
-    }
+    for (const auto& object : objects)
+        if (mayTakeSubObject(object) && seen.insert(object.get()).second)
+            joining.push_back(object);
     if (joining.empty())
         return;
     MNBaseObjectSet unknown;
-    for (const auto& object : joining) {
-        bool known = false;
-        if (auto currentGroup = object->enclosingGroupObject())
-            known = currentGroup->objectsContainer() == container;
-        else
-            known = container && container->hasRootObject(object.get());
-        if (!known)
+    for (const auto& object : joining)
+        if (!canvasKnows(*object, container))
             unknown.insert(object);
-    }
 
     beginMemberEdit();
     if (auto undo = undoManager())
         undo->registerUndo(*this, [joining](MNGroupObject& g) { g.removeTopSubObjectsAddedTogether(joining); });
     const std::size_t first = m_subObjects.size();
-    for (const auto& object : joining) {
-        if (container && object->objectsContainer() != container)
-            object->willBeAddedToObjectsContainer(container);
-        object->setObjectsContainer(container);
-        object->setEnclosingGroupObject(self);
-        object->setEnclosingGroupObjectCombineMode(0);
-    }
+    for (const auto& object : joining)
+        takeIntoCanvasAndGroup(object, container);
     const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.end(), joining.begin(), joining.end());
@@ -503,10 +505,7 @@ void MNGroupObject::addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObje
             object->setEnclosingGroupObject(self);
         return;
     }
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-        if (group->checkIfObjectIsSubObjectRecursively(self))
-            return;
-    if (errorForAddingSubObject(object))
+    if (!mayTakeSubObject(object))
         return;
     beginMemberEdit();
     if (auto undo = undoManager())

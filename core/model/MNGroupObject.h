@@ -263,6 +263,11 @@ private:
         return std::static_pointer_cast<MNGroupObject>(shared_from_this());
     }
     bool contains(const std::shared_ptr<MNBaseObject>& object) const;
+    // Whether the object may join: not this group, no member yet, no group holding this one,
+    // not too deep.
+    bool mayTakeSubObject(const std::shared_ptr<MNBaseObject>& object);
+    // Gives a joining object this group's canvas, this group and combine mode 0.
+    void takeIntoCanvasAndGroup(const std::shared_ptr<MNBaseObject>& object, const std::shared_ptr<MNObjectsContainer>& container);
     // The edit bracket: structure bracket, undo step, change-manager report and the
     // "subObjects" announcement. An edit of the whole list (a new list, a reorder) keeps the
     // old list for its undo step and its report; an edit that adds or removes members records

@@ -207,6 +207,15 @@ void MNColorsContainer::removeColor(const std::shared_ptr<MNColor>& color)
         return;
     const auto at = std::find(m_colors.rbegin(), m_colors.rend(), color);
     const std::size_t index = std::size_t(m_colors.rend() - at) - 1;
+    // A palette read from a damaged file may list a colour twice: every listing goes, and the
+    // undo step keeps the whole list as it was.
+    if (std::find(m_colors.begin(), m_colors.begin() + std::ptrdiff_t(index), color) != m_colors.begin() + std::ptrdiff_t(index)) {
+        registerUndoOfColors();
+        auto colors = m_colors;
+        std::erase(colors, color);
+        storeColors(std::move(colors));
+        return;
+    }
     if (m_undoManager)
         m_undoManager->registerUndo(*this, [color, index](MNColorsContainer& c) { c.insertColorAtIndex(color, index); });
     willChangeValueForKey("colors");
