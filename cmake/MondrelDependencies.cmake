@@ -22,6 +22,11 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test Prin
 # Printed pages go to the printer as one PDF through CUPS.
 find_package(Cups REQUIRED)
 
+# The machine-learning runtime (platform/ml) and the tests that compare with it.
+find_package(Torch REQUIRED)
+# Model metadata, tokenizer vocabularies and the model catalogue are JSON.
+find_package(nlohmann_json 3.11 REQUIRED)
+
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-ps)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)

@@ -159,6 +159,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*insert, {"Image...", "addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
     addItem(*insert, {"SVG File...", "importSVG:", {}}, first);
     addItem(*insert, {"Clipart", "addClipart:", {}}, first);
+    addItem(*insert, {"Object Templates...", "objectTemplates:", {}}, first);
     // Movies are not offered; the item exists for the command's sake only.
     addItem(*insert, {"Movie...", "addMovie:", {}}, first)->setVisible(false);
     insert->addSeparator();
@@ -187,11 +188,13 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
     addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
     addItem(*object, {"Convert to Path", "convertToPath:", {}}, first);
+    addItem(*object, {"Combine Shapes...", "combine:", {}}, first);
     object->addSeparator();
     addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
     addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
     addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
+    addItem(*object, {"Effect Presets\u2026", "filterPresets:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");

@@ -1,6 +1,7 @@
 // The fill-and-border templates as the embedded-document filters see them (the filters stand
 // below the template library, so the library hands its default designs to them when the
-// program loads).
+// program loads). New filters start with a shipped design, read from the bundle: the same on
+// every machine, whatever the user did to the library's folders.
 
 #include "core/filters/fills/MNBaseEmbeddedDocumentFilter.h"
 #include "core/presets/MNObjectTemplate.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::shared_ptr<MNDocument> defaultFillAndBorderDocument(const std::string& preferredFileName)
 {
-    const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().predefinedObjectTemplatesForType(
+    const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().bundledObjectTemplatesForType(
         MNBaseEmbeddedDocumentFilter::kTemplatesType);
     if (!preferredFileName.empty())
         for (const auto& entry : templates)

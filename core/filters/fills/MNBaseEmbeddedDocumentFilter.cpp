@@ -131,6 +131,19 @@ void MNBaseEmbeddedDocumentFilter::setEmbeddedDocument(const std::shared_ptr<MND
         collection->filterWantsObjectsMarkedAsDirty();
 }
 
+void MNBaseEmbeddedDocumentFilter::setEmbeddedDocumentRegisteringUndo(const std::shared_ptr<MNDocument>& document)
+{
+    if (document == m_embeddedDocument)
+        return;
+    if (auto manager = undoManager()) {
+        std::function<void(MNBaseEmbeddedDocumentFilter&)> undo = [previous = m_embeddedDocument](MNBaseEmbeddedDocumentFilter& filter) {
+            filter.setEmbeddedDocumentRegisteringUndo(previous);
+        };
+        manager->registerUndo(*this, std::move(undo));
+    }
+    setEmbeddedDocument(document);
+}
+
 void MNBaseEmbeddedDocumentFilter::registerForObjectsContainerDelegate()
 {
     if (m_embeddedDocument == m_registeredDocument)

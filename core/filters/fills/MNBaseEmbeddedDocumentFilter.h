@@ -86,6 +86,9 @@ public:
     std::shared_ptr<MNDocument> documentShownByFilter() const override { return m_embeddedDocument; }
     // No undo and no change report; moves the registration and re-renders the users of the style.
     void setEmbeddedDocument(const std::shared_ptr<MNDocument>& document);
+    // The same as one undoable step (a template chosen for the filter): undo gives the filter
+    // its previous document back, redo this one.
+    void setEmbeddedDocumentRegisteringUndo(const std::shared_ptr<MNDocument>& document);
     const std::shared_ptr<MNDocument>& embeddedDocumentRegisteredForDelegate() const { return m_registeredDocument; }
     void registerForObjectsContainerDelegate();
     void unregisterForObjectsContainerDelegate();

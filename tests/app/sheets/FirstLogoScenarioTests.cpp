@@ -26,7 +26,6 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 
-#include <QColorDialog>
 #include <filesystem>
 #include <QImage>
 #include <QScrollArea>
