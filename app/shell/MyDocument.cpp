@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -45,6 +46,7 @@ constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
 
 constexpr std::int64_t kNotADocumentCode = 200;
 constexpr std::int64_t kDamagedDocumentCode = 201;
+constexpr std::int64_t kTooLargeDocumentCode = 202;
 
 platform::Error notADocumentError()
 {
@@ -277,6 +279,10 @@ platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, co
     // another process keeps its temporary.
     platform::AtomicFileWriter::removeStaleTemporaries(path);
     auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
+    if (!bytes && bytes.error().domain == platform::kPOSIXErrorDomain && bytes.error().code == EFBIG)
+        return platform::Error{kMyDocumentErrorDomain, kTooLargeDocumentCode,
+                               "The file \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D is too large to be a Mondrel document.",
+                               "Mondrel opens documents of up to 2 GB. The file has not been changed."};
     if (!bytes)
         return bytes.error();
     MNLinkedDocumentPolicy::Scope links(linksRelativeTo.empty() ? path : linksRelativeTo);
