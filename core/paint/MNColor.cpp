@@ -301,7 +301,7 @@ void MNColor::setRAndGAndBAndAFromColorHandle(double r, double g, double b, doub
         setRAndGAndBAndA(r, g, b, a);
     } else if (auto existing = container->findColorWithRAndGAndBAndANotContainedInColors(r, g, b, a, {self})) {
         handle->setColor(existing);
-    } else if (numberOfColorHandles() < 2) {
+    } else if (numberOfColorHandlesUpTo(2) < 2) {
         setRAndGAndBAndA(r, g, b, a);
     } else {
         handle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(container, r, g, b, a));
@@ -486,6 +486,14 @@ std::size_t MNColor::numberOfColorHandles() const
         std::count_if(m_colorHandles.begin(), m_colorHandles.end(), [](const auto& weak) { return !weak.expired(); }));
 }
 
+std::size_t MNColor::numberOfColorHandlesUpTo(std::size_t limit) const
+{
+    std::size_t found = 0;
+    for (auto it = m_colorHandles.begin(); found < limit && it != m_colorHandles.end(); ++it)
+        found += !it->expired();
+    return found;
+}
+
 void MNColor::placeHandlesAnew()
 {
     m_handlePlaces.clear();
@@ -494,11 +502,11 @@ void MNColor::placeHandlesAnew()
     for (std::size_t i = 0; i < m_colorHandles.size(); ++i) {
         auto& slot = m_colorHandles[i];
         // Empty slots and handles listed twice go; expired handles keep their place until the
-        // list is next closed up, as they always did.
+        // list is next closed up, as they always did (no live handle can be looked up as one).
         if (slot.owner_before(std::weak_ptr<MNColorHandle>()) == false &&
             std::weak_ptr<MNColorHandle>().owner_before(slot) == false)
             continue;
-        if (!m_handlePlaces.emplace(slot, kept).second)
+        if (const auto live = slot.lock(); live && !m_handlePlaces.emplace(live.get(), kept).second)
             continue;
         if (kept != i)
             m_colorHandles[kept] = std::move(slot);
@@ -507,15 +515,30 @@ void MNColor::placeHandlesAnew()
     m_colorHandles.resize(kept);
 }
 
+std::optional<std::size_t> MNColor::placeOfHandle(const std::shared_ptr<MNColorHandle>& handle)
+{
+    if (!handle)
+        return std::nullopt;
+    const auto found = m_handlePlaces.find(handle.get());
+    if (found == m_handlePlaces.end())
+        return std::nullopt;
+    const std::size_t place = found->second;
+    if (place < m_colorHandles.size() && !m_colorHandles[place].owner_before(handle) && !handle.owner_before(m_colorHandles[place]))
+        return place;
+    // Left by a handle that ended while listed, at the address this one now has.
+    m_handlePlaces.erase(found);
+    return std::nullopt;
+}
+
 void MNColor::addColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    if (!handle || m_handlePlaces.count(handle))
+    if (!handle || placeOfHandle(handle))
         return;
     // The step holds the handle it takes back, as the property it belongs to would.
     if (auto undo = latestUndoManager())
         undo->registerUndo(*this, [handle](MNColor& c) { c.removeColorHandle(handle); });
     announce("colorHandles", true);
-    m_handlePlaces.emplace(handle, m_colorHandles.size());
+    m_handlePlaces[handle.get()] = m_colorHandles.size();
     m_colorHandles.emplace_back(handle);
     announce("colorHandles", false);
     if (auto container = colorsContainer())
@@ -524,14 +547,14 @@ void MNColor::addColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 
 void MNColor::removeColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    const auto found = handle ? m_handlePlaces.find(handle) : m_handlePlaces.end();
-    if (found == m_handlePlaces.end())
+    const auto listed = placeOfHandle(handle);
+    if (!listed)
         return;
-    const std::size_t place = found->second;
+    const std::size_t place = *listed;
     if (auto undo = latestUndoManager())
         undo->registerUndo(*this, [handle, place](MNColor& c) { c.restoreColorHandle(handle, place); });
     announce("colorHandles", true);
-    m_handlePlaces.erase(found);
+    m_handlePlaces.erase(handle.get());
     m_colorHandles[place].reset();
     ++m_emptyHandleSlots;
     if (m_emptyHandleSlots > 16 && m_emptyHandleSlots * 2 > m_colorHandles.size())
@@ -543,7 +566,7 @@ void MNColor::removeColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 
 void MNColor::restoreColorHandle(const std::shared_ptr<MNColorHandle>& handle, std::size_t place)
 {
-    if (!handle || m_handlePlaces.count(handle))
+    if (!handle || placeOfHandle(handle))
         return;
     // Still empty (nothing closed the list up since): back in its slot, so the handles keep the
     // order they had.
@@ -559,7 +582,7 @@ void MNColor::restoreColorHandle(const std::shared_ptr<MNColorHandle>& handle, s
     announce("colorHandles", true);
     m_colorHandles[place] = handle;
     --m_emptyHandleSlots;
-    m_handlePlaces.emplace(handle, place);
+    m_handlePlaces[handle.get()] = place;
     announce("colorHandles", false);
     if (auto container = colorsContainer())
         container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));

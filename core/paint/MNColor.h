@@ -18,10 +18,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +115,10 @@ public:
     // leaves the list by itself, so the colour no longer counts as used by it.
     std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const;
     std::size_t numberOfColorHandles() const;
+    // The live handles, counted no further than `limit`: whether a colour is used at all (or by
+    // more than one) costs the same when thousands of shapes share it, where the palette's
+    // clean-up after every change of a handle asks it.
+    std::size_t numberOfColorHandlesUpTo(std::size_t limit) const;
     void addColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void removeColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>& handles);
@@ -167,7 +171,10 @@ private:
     // sharing the colour costs the same as one of a few (the whole list copied into every undo
     // step made a colour used by N objects cost the square of N).
     std::vector<std::weak_ptr<MNColorHandle>> m_colorHandles;
-    std::map<std::weak_ptr<MNColorHandle>, std::size_t, std::owner_less<std::weak_ptr<MNColorHandle>>> m_handlePlaces;
+    // By address, each entry checked against its slot when found: a handle that ended while
+    // listed leaves an entry that a later handle at the same address must not take for its own.
+    std::unordered_map<const MNColorHandle*, std::size_t> m_handlePlaces;
+    std::optional<std::size_t> placeOfHandle(const std::shared_ptr<MNColorHandle>& handle);
     std::size_t m_emptyHandleSlots = 0;
     void placeHandlesAnew();
     // Puts a handle taken away back where it was (undoing the removal), or last.

@@ -217,8 +217,10 @@ void MNColorsContainer::removeColor(const std::shared_ptr<MNColor>& color)
     const auto at = std::find(m_colors.rbegin(), m_colors.rend(), color);
     const std::size_t index = std::size_t(m_colors.rend() - at) - 1;
     // A palette read from a damaged file may list a colour twice: every listing goes, and the
-    // undo step keeps the whole list as it was.
-    if (std::find(m_colors.begin(), m_colors.begin() + std::ptrdiff_t(index), color) != m_colors.begin() + std::ptrdiff_t(index)) {
+    // undo step keeps the whole list as it was. Only such a palette lists more colours than it
+    // has members, so a sound one never searches the list here.
+    if (m_members.size() != m_colors.size() &&
+        std::find(m_colors.begin(), m_colors.begin() + std::ptrdiff_t(index), color) != m_colors.begin() + std::ptrdiff_t(index)) {
         registerUndoOfColors();
         auto colors = m_colors;
         std::erase(colors, color);
@@ -403,7 +405,7 @@ void MNColorsContainer::cleanUp()
 
     for (std::size_t index = 0; index < m_colors.size();) {
         const auto color = m_colors[index];
-        if (!color->isUserCreated() && color->numberOfColorHandles() == 0)
+        if (!color->isUserCreated() && color->numberOfColorHandlesUpTo(1) == 0)
             removeColor(color);
         else
             ++index;
