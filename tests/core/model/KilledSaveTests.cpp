@@ -4,6 +4,7 @@
 // no temporary.
 
 #include "DocumentTestSupport.h"
+#include "tests/platform/foundation/TemporaryFolder.h"
 
 #include "core/model/MNDocument.h"
 #include "platform/foundation/AtomicFileWriter.h"
@@ -79,10 +80,9 @@ void killASaveHalfWay(const std::string& path, const platform::ValueData& bytes)
 
 TEST(KilledSave, TheLeftoverIsRemovedAtTheNextSaveAndAtTheNextOpen)
 {
-    const fs::path folder = fs::temp_directory_path() / ("killed-save-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string path = (folder / "work.mondrel").string();
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const std::string path = temporary.file("work.mondrel");
     auto document = documentWithObjects(2000);
     ASSERT_TRUE(MNDocument::writeDocumentToPath(document, path));
     const auto bytes = *MNDocument::archiveDocument(document);
@@ -111,7 +111,6 @@ TEST(KilledSave, TheLeftoverIsRemovedAtTheNextSaveAndAtTheNextOpen)
 
     reopened->teardown();
     document->teardown();
-    fs::remove_all(folder);
 }
 
 std::size_t objectsInDocumentAt(const std::string& path, std::string* error = nullptr)
@@ -132,10 +131,9 @@ std::size_t objectsInDocumentAt(const std::string& path, std::string* error = nu
 
 TEST(KilledSave, WhereverTheKillLandsTheFileReadsWholeAsOneOfTheSavesAndItsLeftoverGoes)
 {
-    const fs::path folder = fs::temp_directory_path() / ("killed-saves-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string path = (folder / "work.mondrel").string();
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const std::string path = temporary.file("work.mondrel");
     constexpr std::size_t kSmaller = 1500, kLarger = 2500;
     {
         auto first = documentWithObjects(int(kSmaller));
@@ -180,7 +178,6 @@ TEST(KilledSave, WhereverTheKillLandsTheFileReadsWholeAsOneOfTheSavesAndItsLefto
         EXPECT_TRUE(hiddenFilesIn(folder).empty()) << "the open left the killed save's temporary";
     }
     std::cout << leftoverKills << " of 20 kills landed while a temporary was being written" << std::endl;
-    fs::remove_all(folder);
 }
 
 // Runs `body` in a child process with a disk of its own: a file system `bytes` large mounted on
@@ -244,10 +241,9 @@ std::string onASmallDisk(const fs::path& folder, std::size_t bytes,
 
 TEST(FullDisk, ASaveThatDoesNotFitFailsWithItsReasonAndKeepsTheSavedFileWithNoTemporaryLeft)
 {
-    const fs::path folder = fs::temp_directory_path() / ("full-disk-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string path = (folder / "work.mondrel").string();
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const std::string path = temporary.file("work.mondrel");
     auto saved = documentWithObjects(20);
     auto grown = documentWithObjects(6000);
     const auto savedBytes = *MNDocument::archiveDocument(saved);
@@ -287,7 +283,6 @@ TEST(FullDisk, ASaveThatDoesNotFitFailsWithItsReasonAndKeepsTheSavedFileWithNoTe
     EXPECT_TRUE(fs::is_empty(folder));
     saved->teardown();
     grown->teardown();
-    fs::remove_all(folder);
 }
 
 } // namespace
