@@ -102,6 +102,10 @@ public:
     // For tests: makes every command buffer of the segmentation report an error ("calc" for
     // the filtering tiles, "blit" for the synchronisation) when it answers true.
     static void setCommandBufferFailureForTesting(std::function<bool(const char* stage)> failure);
+    // For the benchmark's reference: replaces the device filtering (stage 1) by the given
+    // function of the Lab pixels, spatial and colour bandwidth; empty restores the device.
+    using FilterReplacement = std::function<void(MNMeanShiftImage& image, std::int32_t spatial, float color)>;
+    static void setFilterReplacementForTesting(FilterReplacement filter);
     // For tests and benchmarks: the enhancement task's models and workers.
     void setEnhancementModelsFolder(std::string folder) { m_enhancementModelsFolder = std::move(folder); }
 

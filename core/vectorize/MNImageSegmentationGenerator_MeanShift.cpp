@@ -34,6 +34,12 @@ std::function<bool(const char*)>& commandBufferFailure()
     return failure;
 }
 
+MNImageSegmentationGenerator::FilterReplacement& filterReplacement()
+{
+    static MNImageSegmentationGenerator::FilterReplacement filter;
+    return filter;
+}
+
 bool commandBufferFailed(platform::gpu::CommandBuffer& buffer, const char* stage)
 {
     if (commandBufferFailure() && commandBufferFailure()(stage))
@@ -157,6 +163,11 @@ private:
 
 } // namespace
 
+void MNImageSegmentationGenerator::setFilterReplacementForTesting(FilterReplacement filter)
+{
+    filterReplacement() = std::move(filter);
+}
+
 void MNImageSegmentationGenerator::setCommandBufferFailureForTesting(std::function<bool(const char*)> failure)
 {
     commandBufferFailure() = std::move(failure);
@@ -192,7 +203,10 @@ void MNImageSegmentationGenerator::meanShiftSegmentImage(MNMeanShiftImage& image
         output = device->newBufferWithLength(static_cast<std::size_t>(image.pixelBytesLength),
                                              platform::gpu::StorageMode::Managed);
     }
-    if (input && output) {
+    if (filterReplacement()) {
+        filterReplacement()(image, spatialBandwidth, colorBandwidth);
+        report(0.5);
+    } else if (input && output) {
         input->didModifyRange(0, static_cast<std::size_t>(image.pixelBytesLength));
         const platform::gpu::GridSize threads {static_cast<std::uint32_t>(std::min<std::uint64_t>(width, 16)),
                                                static_cast<std::uint32_t>(std::min<std::uint64_t>(height, 16)), 1};

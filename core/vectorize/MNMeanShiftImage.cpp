@@ -4,6 +4,7 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/foundation/ParallelRange.h"
+#include "platform/gpu/SegmentationKernels.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -81,66 +82,14 @@ void labScaleOfBytes(const std::uint8_t* bytes, float* lab)
     lab[3] = static_cast<float>(bytes[3]);
 }
 
-namespace {
-std::uint8_t roundedByte(float value)
-{
-    const float rounded = std::round(value);
-    return static_cast<std::uint8_t>(std::clamp(rounded, 0.0f, 255.0f));
-}
-float linear(float c)
-{
-    return c > 0.04045f ? std::pow((c + 0.055f) / 1.055f, 2.4f) : c / 12.92f;
-}
-float f(float t)
-{
-    return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f;
-}
-float g(float t)
-{
-    const float cube = t * t * t;
-    return cube > 0.008856f ? cube : (t - 16.0f / 116.0f) / 7.787f;
-}
-float gamma(float v)
-{
-    return v > 0.0031308f ? 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f : 12.92f * v;
-}
-} // namespace
-
 void bgrToLab(const std::uint8_t* bgra, std::uint8_t* lab)
 {
-    const float r = linear(bgra[2] / 255.0f);
-    const float gr = linear(bgra[1] / 255.0f);
-    const float b = linear(bgra[0] / 255.0f);
-    const float X = 0.4124f * r + 0.3576f * gr + 0.1805f * b;
-    const float Y = 0.2126f * r + 0.7152f * gr + 0.0722f * b;
-    const float Z = 0.0193f * r + 0.1192f * gr + 0.9505f * b;
-    const float fx = f(X / 0.95047f);
-    const float fy = f(Y);
-    const float fz = f(Z / 1.08883f);
-    const std::uint8_t alpha = bgra[3];
-    lab[0] = roundedByte(295.8f * fy - 40.8f);
-    lab[1] = roundedByte(500.0f * (fx - fy) + 128.0f);
-    lab[2] = roundedByte(200.0f * (fy - fz) + 128.0f);
-    lab[3] = alpha;
+    platform::gpu::labFromBGRA(bgra, lab);
 }
 
 void labToBgr(const std::uint8_t* lab, std::uint8_t* bgra)
 {
-    const float fy = lab[0] / 295.8f + 16.0f / 116.0f;
-    const float fx = fy + (lab[1] - 128.0f) / 500.0f;
-    const float fz = fy - (lab[2] - 128.0f) / 200.0f;
-    const float X = 0.95047f * g(fx);
-    const float Z = 1.08883f * g(fz);
-    const float cube = fy * fy * fy;
-    const float Y = cube > 0.008856f ? cube : lab[0] / 2303.3946f;
-    const float R = 3.2406f * X - 1.5372f * Y - 0.4986f * Z;
-    const float G = -0.9689f * X + 1.8758f * Y + 0.0415f * Z;
-    const float B = 0.0557f * X - 0.2040f * Y + 1.0570f * Z;
-    const std::uint8_t alpha = lab[3];
-    bgra[0] = roundedByte(std::clamp(gamma(B), 0.0f, 1.0f) * 255.0f);
-    bgra[1] = roundedByte(std::clamp(gamma(G), 0.0f, 1.0f) * 255.0f);
-    bgra[2] = roundedByte(std::clamp(gamma(R), 0.0f, 1.0f) * 255.0f);
-    bgra[3] = alpha;
+    platform::gpu::bgraFromLab(lab, bgra);
 }
 
 } // namespace meanshift
