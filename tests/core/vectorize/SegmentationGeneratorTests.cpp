@@ -277,3 +277,38 @@ TEST(ContrastStretch, SpreadsEachColourChannelAndKeepsAlpha)
     for (int i = 1; i < width * height; ++i)
         ASSERT_EQ(bytes[i * 4 + 3], 255);
 }
+
+namespace {
+
+// Cancels the generator once a report reaches the threshold.
+class CancellingRecorder : public MNImageSegmentationGeneratorDelegate {
+public:
+    explicit CancellingRecorder(double threshold) : m_threshold(threshold) {}
+    void imageSegmentationGeneratorRenderProgressChangedTo(MNImageSegmentationGenerator& generator, double value) override
+    {
+        if (value >= m_threshold)
+            generator.cancel();
+    }
+
+private:
+    double m_threshold;
+};
+
+} // namespace
+
+TEST(SegmentationGenerator, ACancelAtAnyStageEndsWithOneCompletionAndAnIdleGenerator)
+{
+    for (double threshold : {0.0, 0.3, 0.6, 0.95}) {
+        auto generator = MNVectorizationSegmentationGenerator::initWithImageDescriptor(blocks(240, 180));
+        generator->setSimplificationFactor(1.25f);
+        auto recorder = std::make_shared<CancellingRecorder>(threshold);
+        generator->setDelegate(recorder);
+        EXPECT_EQ(runToCompletion(generator), 1) << threshold;
+        EXPECT_FALSE(generator->isRunning()) << threshold;
+        EXPECT_FALSE(generator->isCanceled()) << threshold;
+        // A later run of the same generator completes in full.
+        generator->setDelegate(nullptr);
+        EXPECT_EQ(runToCompletion(generator), 1) << threshold;
+        EXPECT_TRUE(generator->segmentedImageDescriptor()) << threshold;
+    }
+}
