@@ -197,8 +197,13 @@ void MNImageSegmentationGenerator::run()
     }
     const std::int64_t n = numberOfMeanShiftImagesToGenerate();
     if (!isCanceled() && n > 0 && toSegment)
-        for (std::int64_t i = 0; i < n; ++i)
-            m_generatedMeanShiftImagePointerValues.push_back(std::make_unique<MNMeanShiftImage>(*toSegment));
+        for (std::int64_t i = 0; i < n; ++i) {
+            auto image = std::make_unique<MNMeanShiftImage>(*toSegment);
+            // A picture without pixels makes no mean-shift image.
+            if (image->width == 0 || image->height == 0)
+                break;
+            m_generatedMeanShiftImagePointerValues.push_back(std::move(image));
+        }
     renderProgressHasChangedTo(0.5);
     if (!isCanceled())
         for (auto& image : m_generatedMeanShiftImagePointerValues)

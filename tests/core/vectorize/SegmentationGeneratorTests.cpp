@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <cstring>
 #include <map>
@@ -311,4 +312,22 @@ TEST(SegmentationGenerator, ACancelAtAnyStageEndsWithOneCompletionAndAnIdleGener
         EXPECT_EQ(runToCompletion(generator), 1) << threshold;
         EXPECT_TRUE(generator->segmentedImageDescriptor()) << threshold;
     }
+}
+
+TEST(SegmentationGenerator, GoesOnWithThePreparedCopyWhenTheEnhancementGivesNothingAndMakesNoImageOfNothing)
+{
+    auto generator = probe(blocks(100, 50));
+    generator->images = 1;
+    generator->setEnhancementModelsFolder((std::filesystem::temp_directory_path() / "mondrel-no-models-here").string());
+    EXPECT_EQ(runToCompletion(generator), 1);
+    EXPECT_FALSE(generator->waifuEnhancedImageDescriptorBeforeSegmentation());
+    ASSERT_EQ(generator->generatedMeanShiftImagePointerValues().size(), 1u);
+    EXPECT_EQ(generator->generatedMeanShiftImagePointerValues()[0]->width, 100u); // the prepared copy, back at its size
+    EXPECT_EQ(generator->didGenerate, 1);
+
+    auto nothing = probe(nullptr);
+    nothing->images = 2;
+    nothing->enhance = false;
+    EXPECT_EQ(runToCompletion(nothing), 1);
+    EXPECT_TRUE(nothing->generatedMeanShiftImagePointerValues().empty());
 }
