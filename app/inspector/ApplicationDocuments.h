@@ -1,7 +1,8 @@
 #pragma once
 
 // What windows and panels below the shell ask of the application's open documents: opening a
-// file, a new document of a suggested size, a copy of a sample, the recently used files. The
+// file, a new document of a suggested size, a copy of a sample, the recently used files, a
+// document made elsewhere shown as a new one. The
 // shell's document controller answers; it registers itself when the shell is linked in, and
 // until then the answers are empty and nothing opens.
 

@@ -195,11 +195,13 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
     addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
     addItem(*object, {"Effect Presets\u2026", "filterPresets:", {}}, first);
+    addItem(*object, {"Adjust Colors\u2026", "colorAdjust:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = bar.addMenu("&Canvas");
     canvas->setObjectName("Canvas");
     addItem(*canvas, {"Canvas Size and Settings...", "canvas:", {}}, first);
+    addItem(*canvas, {"Color Suggestions\u2026", "colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
     addItem(*canvas, {"Name Typography\u2026", "typographySuggestions:", {}}, first);

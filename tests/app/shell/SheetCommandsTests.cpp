@@ -133,9 +133,7 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
         const char* paletteEntry;  // the palette pop-up that offers it, if any
     };
     const std::vector<Case> cases{
-        {"colorSuggestions:", "ColorSuggestions", nullptr},
         {"showroom:", "Showroom", nullptr},
-        {"colorAdjust:", "ColorAdjust", nullptr},
         {"startNewDoodle:", nullptr, "StartDoodle"},
         {"startDoodleFromSelection:", nullptr, "StartDoodle"},
     };
