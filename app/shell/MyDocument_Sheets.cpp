@@ -64,10 +64,6 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             return true;
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
-    } else if (selector == "typographySuggestions:") {
-        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
-        if (canvasView)
-            TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (selector == "colorSuggestions:") {
         // A canvas with nothing to recolour gets the explanation instead of an empty sheet.
         auto container = activeObjectsContainer();
@@ -78,6 +74,10 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
                 ->openAsSheetModalForWindow(m_mainWindow.get());
         else
             ColorSuggestionsSheet::displayCantSuggestColorsAlertForSheetWindow(m_mainWindow.get());
+    } else if (selector == "typographySuggestions:") {
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (canvasView)
+            TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())
