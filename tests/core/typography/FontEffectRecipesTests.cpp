@@ -7,6 +7,8 @@
 #include "core/model/MNGroupObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNLineObject.h"
+#include "tests/support/CanonicalArchive.h"
+#include "tests/support/PictureTestSupport.h"
 
 #include <algorithm>
 
@@ -135,4 +137,28 @@ TEST(FontEffectRecipes, PicturesOfEveryLayoutForSunRise)
     EXPECT_EQ(all.size(), 47u);
     picturetest::writeForALook(contactSheetOfCanvases(canvases, 6, 0.35, 12), picturePath("typography-font-effects.png"));
     tearDown(all);
+}
+
+TEST(FontEffectRecipes, DocumentsMadeFromTheCheckerboardAndFontEffectLayoutsSaveAndReopenEqual)
+{
+    const std::string_view recipes[] = {kFaces, kDots, kCases, kBoldLight, "MNObjectsContainerNameTypographCheckerboardNameGenerator1",
+                                        "MNObjectsContainerNameTypographCrossNameGenerator1"};
+    for (const auto& recipe : recipes) {
+        ResultList results = resultsOfRecipe(recipe, inputWith(u"Sun Rise", u"SR", u"Design Studio"));
+        EXPECT_FALSE(results.empty()) << recipe;
+        for (const auto& result : results) {
+            auto canvas = platform::copyAs<MNObjectsContainer>(result->resultObjectsContainer());
+            ASSERT_TRUE(canvas) << recipe;
+            auto document = MNDocument::configuredDocumentWithObjectsContainer(canvas);
+            auto reopened = picturetest::reopenedDocument(document);
+            ASSERT_TRUE(reopened) << recipe;
+            const auto before = canonicalarchive::canonicalArchiveOf(document->primaryObjectsContainer());
+            const auto after = canonicalarchive::canonicalArchiveOf(reopened->primaryObjectsContainer());
+            ASSERT_TRUE(before && after) << recipe;
+            EXPECT_EQ(*before, *after) << recipe << " #" << result->resultIndexInGenerator();
+            reopened->teardown();
+            document->teardown();
+        }
+        tearDown(results);
+    }
 }
