@@ -139,10 +139,12 @@ TEST(FontEffectRecipes, PicturesOfEveryLayoutForSunRise)
     tearDown(all);
 }
 
-TEST(FontEffectRecipes, DocumentsMadeFromTheCheckerboardAndFontEffectLayoutsSaveAndReopenEqual)
+TEST(FontEffectRecipes, DocumentsMadeFromTheCheckerboardFontAndLetterEffectLayoutsSaveAndReopenEqual)
 {
     const std::string_view recipes[] = {kFaces, kDots, kCases, kBoldLight, "MNObjectsContainerNameTypographCheckerboardNameGenerator1",
-                                        "MNObjectsContainerNameTypographCrossNameGenerator1"};
+                                        "MNObjectsContainerNameTypographCrossNameGenerator1",
+                                        "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator15",
+                                        "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1"};
     for (const auto& recipe : recipes) {
         ResultList results = resultsOfRecipe(recipe, inputWith(u"Sun Rise", u"SR", u"Design Studio"));
         EXPECT_FALSE(results.empty()) << recipe;
