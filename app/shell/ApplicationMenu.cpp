@@ -204,6 +204,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*canvas, {"Color Suggestions\u2026", "colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
+    addItem(*canvas, {"Name Typography\u2026", "typographySuggestions:", {}}, first);
     addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
     addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);
     canvas->addSeparator();
