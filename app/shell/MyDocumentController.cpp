@@ -10,8 +10,10 @@
 #include "app/shell/QNAdsMacViewer.h"
 #include "app/shell/QNHelp.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
-#include "app/shell/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/AppIconShowcaseView.h"
+#include "newsletter/QuillonNewsletter.h"
+#include "newsletter/QuillonNewsletterViewController_macOS.h"
 #include "app/panels/SubViewPlacementSettings.h"
 #include "core/presets/MNObjectTemplatesManager.h"
 #include "core/MondrelCoreInfo.h"
@@ -21,6 +23,7 @@
 #include "core/io/MNExportController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNPreferenceController.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -28,9 +31,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QUrl>
 
 #include <cstdlib>
@@ -52,6 +58,31 @@ constexpr const char* kFirstLaunchProductIdentifier = "mondrel-5-linux";
     ApplicationDocuments::setSharedProvider([]() -> ApplicationDocuments& { return MyDocumentController::sharedDocumentController(); });
     return true;
 }();
+
+// The application's icon as the newsletter's header carries it: its layers drawn over each
+// other, as PNG bytes; empty when a layer is missing.
+std::vector<std::uint8_t> applicationIconPNG()
+{
+    const auto bundle = platform::Bundle::named("app");
+    QImage icon;
+    for (const QString& name : AppIconShowcaseView::iconLayerImageNames()) {
+        QImage layer(QString::fromStdString(bundle->pathForImageResource(name.toStdString(), true)));
+        if (layer.isNull())
+            return {};
+        if (icon.isNull()) {
+            icon = QImage(layer.size(), QImage::Format_ARGB32_Premultiplied);
+            icon.fill(Qt::transparent);
+        }
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), icon.size()), layer);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
 
 } // namespace
 
@@ -102,9 +133,11 @@ void MyDocumentController::applicationWillFinishLaunching()
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("core"));
     initEmbeddedDocuments();
     auto& newsletter = QuillonNewsletter::shared();
-    newsletter.setTintColor("AccentColor");
-    newsletter.setAppLogo("AppIcon");
+    newsletter.setTintColor(MNAppearanceHelper::sharedAppearanceHelper()->accentColor());
+    newsletter.setAppLogo(applicationIconPNG());
     newsletter.setFacebookURL(platform::UserDefaults::standard().stringForKey(kSocialMediaPageURLKey).value_or(""));
+    newsletter.setApplicationInfo("Mondrel", mondrelCoreVersionString());
+    QuillonNewsletterViewController_macOS::installAsNewsletterPresenter();
     showStartupWindowIfNoDocumentsAreOpen();
 }
 
