@@ -228,6 +228,8 @@ void QuillonNewsletterViewController_macOS::nibDidLoad()
 {
     BaseSheet::nibDidLoad();
     viewDidLoad();
+    // Return subscribes a filled-in form at once; an empty address takes the focus on showing.
+    subscribeButton->setFocus(Qt::OtherFocusReason);
 }
 
 void QuillonNewsletterViewController_macOS::viewDidLoad()
@@ -347,8 +349,11 @@ void QuillonNewsletterViewController_macOS::showAlert(bool warning, const std::s
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<HVBaseSheet> alive = weak_from_this();
-    QObject::connect(alert, &QMessageBox::finished, alert, [alive, ended = std::move(ended)](int) {
-        if (alive.lock() && ended)
+    QObject::connect(alert, &QMessageBox::finished, alert, [this, alive, ended = std::move(ended)](int) {
+        if (!alive.lock())
+            return;
+        m_alert = nullptr;
+        if (ended)
             ended();
     });
     m_alert = alert;
