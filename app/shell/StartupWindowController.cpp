@@ -197,6 +197,12 @@ void StartupWindowController::showNewsletterHint()
                                                 [this] { delayedShowNewsletterHint(); });
 }
 
+void StartupWindowController::resetNewsletterHintForTesting()
+{
+    platform::RunLoop::main().cancelPerformRequest(this, "delayedShowNewsletterHint");
+    m_didCallDelayedShowNewsletterHint = false;
+}
+
 void StartupWindowController::delayedShowNewsletterHint()
 {
     if (!QuillonNewsletter::shared().shouldPresentNewsletterForm())

@@ -52,6 +52,8 @@ public:
     void showNewsletterHint();
     void delayedShowNewsletterHint();
     bool didCallDelayedShowNewsletterHint() const { return m_didCallDelayedShowNewsletterHint; }
+    // As at a new launch (tests run several launches in one process).
+    void resetNewsletterHintForTesting();
 
     // The width a window keeps on a screen: at most the screen's width less the margin.
     static int widthFittingScreen(int windowWidth, int screenWidth);
