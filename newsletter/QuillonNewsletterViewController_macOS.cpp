@@ -265,9 +265,8 @@ void QuillonNewsletterViewController_macOS::viewDidLoad()
     small.setPointSizeF(small.pointSizeF() * 0.85);
     privacyPolicyLabel->setFont(small);
     disclaimerLabel->setFont(small);
-    QPalette secondary = privacyPolicyLabel->palette();
-    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
-    privacyPolicyLabel->setPalette(secondary);
+    // The secondary text colour of whichever appearance the sheet shows.
+    privacyPolicyLabel->setForegroundRole(QPalette::PlaceholderText);
 
     if (const auto& tint = service.tintColor()) {
         QPalette tinted = headerHighlightedLabel->palette();

@@ -80,8 +80,8 @@ public:
 
 protected:
     bool shouldShowLargeHeaderWithTitle() const override { return false; }
-    QSize minSheetSize() const override { return QSize(520, 560); }
-    QSize initialSize() const override { return QSize(520, 600); }
+    QSize minSheetSize() const override { return QSize(520, 500); }
+    QSize initialSize() const override { return QSize(520, 530); }
     QWidget* createContentView() override;
     std::string nibName() const override { return "QuillonNewsletter_macOS"; }
     void nibDidLoad() override;

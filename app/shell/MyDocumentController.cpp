@@ -31,12 +31,9 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QImage>
 #include <QLocale>
-#include <QPainter>
 #include <QUrl>
 
 #include <cstdlib>
@@ -58,31 +55,6 @@ constexpr const char* kFirstLaunchProductIdentifier = "mondrel-5-linux";
     ApplicationDocuments::setSharedProvider([]() -> ApplicationDocuments& { return MyDocumentController::sharedDocumentController(); });
     return true;
 }();
-
-// The application's icon as the newsletter's header carries it: its layers drawn over each
-// other, as PNG bytes; empty when a layer is missing.
-std::vector<std::uint8_t> applicationIconPNG()
-{
-    const auto bundle = platform::Bundle::named("app");
-    QImage icon;
-    for (const QString& name : AppIconShowcaseView::iconLayerImageNames()) {
-        QImage layer(QString::fromStdString(bundle->pathForImageResource(name.toStdString(), true)));
-        if (layer.isNull())
-            return {};
-        if (icon.isNull()) {
-            icon = QImage(layer.size(), QImage::Format_ARGB32_Premultiplied);
-            icon.fill(Qt::transparent);
-        }
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), icon.size()), layer);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    icon.save(&buffer, "PNG");
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
 
 } // namespace
 
@@ -134,7 +106,7 @@ void MyDocumentController::applicationWillFinishLaunching()
     initEmbeddedDocuments();
     auto& newsletter = QuillonNewsletter::shared();
     newsletter.setTintColor(MNAppearanceHelper::sharedAppearanceHelper()->accentColor());
-    newsletter.setAppLogo(applicationIconPNG());
+    newsletter.setAppLogo(AppIconShowcaseView::composedIconPNG());
     newsletter.setFacebookURL(platform::UserDefaults::standard().stringForKey(kSocialMediaPageURLKey).value_or(""));
     newsletter.setApplicationInfo("Mondrel", mondrelCoreVersionString());
     QuillonNewsletterViewController_macOS::installAsNewsletterPresenter();
