@@ -190,6 +190,10 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"Convert to Path", "convertToPath:", {}}, first);
     addItem(*object, {"Combine Shapes...", "combine:", {}}, first);
     object->addSeparator();
+    addItem(*object, {"", "startNewDoodle:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartNewDoodle"));
+    addItem(*object, {"", "startDoodleFromSelection:", {}}, first)
+        ->setText(toolbarText("_Toolbar_Doodle_StartDoodleFromSelection"));
+    object->addSeparator();
     addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
     addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
@@ -204,6 +208,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*canvas, {"Color Suggestions\u2026", "colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
+    addItem(*canvas, {"Name Typography\u2026", "typographySuggestions:", {}}, first);
     addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
     addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);
     canvas->addSeparator();

@@ -133,10 +133,10 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
         const char* paletteEntry;  // the palette pop-up that offers it, if any
     };
     const std::vector<Case> cases{
-        {"typographySuggestions:", nullptr, nullptr},
         {"showroom:", "Showroom", nullptr},
-        {"startNewDoodle:", nullptr, "StartDoodle"},
-        {"startDoodleFromSelection:", nullptr, "StartDoodle"},
+        // A doodle from the selection waits for objects that can become layers; the palette's
+        // pop-up stays on for a new doodle.
+        {"startDoodleFromSelection:", nullptr, nullptr},
     };
     std::unique_ptr<QMenu> doodleMenu(tools->menuForStartDoodlePopUpButton());
     for (const Case& c : cases) {

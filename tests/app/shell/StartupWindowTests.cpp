@@ -97,7 +97,7 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
         {"the business cards", platform::Value(std::int64_t(3)), 3},
         {"recent documents", platform::Value(std::int64_t(4)), 4},
         {"new documents", platform::Value(std::int64_t(0)), 0},
-        {"the typography assistant, not in this build", platform::Value(std::int64_t(2)), 1},
+        {"the typography assistant", platform::Value(std::int64_t(2)), 2},
         {"beyond the list", platform::Value(std::int64_t(42)), 1},
         {"negative", platform::Value(std::int64_t(-1)), 1},
         {"a word", platform::Value(std::string("recent")), 1},
@@ -126,11 +126,11 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
 TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
 {
     startup().show();
-    ASSERT_EQ(sections().sections().size(), 5u); // new, samples, typography, business cards, recent
-    auto* recentButton = startup().leftView()->sectionButtons()[4];
+    ASSERT_EQ(sections().sections().size(), 8u); // new, samples, typography, cards, business cards, logos, photos, recent
+    auto* recentButton = startup().leftView()->sectionButtons()[7];
     click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 7);
     EXPECT_TRUE(recentButton->isSelected());
 
     // A press released outside the button sends nothing.
@@ -139,17 +139,22 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     QTest::mouseRelease(newButton, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 
-    // The typography assistant is not part of this build: its button is disabled and a click on
-    // it leaves the front section alone rather than showing an empty pane.
+    // The typography button is live: a click shows the assistant's first page.
     auto* typographyButton = startup().leftView()->sectionButtons()[2];
-    EXPECT_FALSE(typographyButton->isEnabled());
+    EXPECT_TRUE(typographyButton->isEnabled());
     click(typographyButton, typographyButton->rect().center());
+    EXPECT_EQ(sections().frontSection(), sections().sections()[2]);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 2);
+    auto* assistant = dynamic_cast<StartupWindowControllerTypographySuggestionsSectionContainerView*>(sections().frontSectionView());
+    ASSERT_TRUE(assistant && assistant->mainView());
+    EXPECT_TRUE(assistant->mainView()->frontView());
+    click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 7);
 
     startup().hide();
     sections().setFrontSection(sections().sections()[0]);
-    platform::UserDefaults::standard().setIntegerForKey(4, kFrontKey);
+    platform::UserDefaults::standard().setIntegerForKey(7, kFrontKey);
     startup().show();
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 }
@@ -570,7 +575,7 @@ TEST_F(StartupWindow, SectionAndAssistantButtonsShowTheirOwnIconsInTheAccentColo
         buttons.push_back(button);
     for (auto* button : startup().leftView()->otherButtons())
         buttons.push_back(button);
-    ASSERT_EQ(buttons.size(), 7u);
+    ASSERT_EQ(buttons.size(), 10u) << "eight sections (four of them preset categories) and two assistants";
     const platform::Color accent = MNAppearanceHelper::sharedAppearanceHelper()->accentColor();
     const QColor accentColour = QColor::fromRgbF(float(accent.components[0]), float(accent.components[1]),
                                                  float(accent.components[2]));
