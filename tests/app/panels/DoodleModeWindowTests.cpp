@@ -29,6 +29,7 @@
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QApplication>
@@ -474,8 +475,10 @@ TEST_F(DoodleMode, ABurstOfLayerChangesDrawsTheThumbnailOnceAndLiveChangesDrawNo
     const int before = cell->previewRenderCount();
     for (int i = 0; i < 20; ++i)
         layer->setStrokesPath(doodletest::regionOf({doodletest::square(0, 0, 10.0 + i)}));
-    pump(0.01);
+    platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(cell->previewRenderCount(), before); // waits 0.05 s after the last change
+    // However loaded the machine, the burst ends in exactly one drawing.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cell->previewRenderCount() > before; }, 10.0));
     pump(0.15);
     EXPECT_EQ(cell->previewRenderCount(), before + 1);
     ASSERT_FALSE(cell->previewImageView()->pixmap().isNull());
@@ -488,6 +491,7 @@ TEST_F(DoodleMode, ABurstOfLayerChangesDrawsTheThumbnailOnceAndLiveChangesDrawNo
     EXPECT_EQ(cell->previewRenderCount(), before + 1);
     doodle->endLiveUpdates();
     doodle->layerHasBeenChanged(layer);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cell->previewRenderCount() > before + 1; }, 10.0));
     pump(0.15);
     EXPECT_EQ(cell->previewRenderCount(), before + 2);
 }
