@@ -144,7 +144,8 @@ TEST(FontEffectRecipes, DocumentsMadeFromTheCheckerboardFontAndLetterEffectLayou
     const std::string_view recipes[] = {kFaces, kDots, kCases, kBoldLight, "MNObjectsContainerNameTypographCheckerboardNameGenerator1",
                                         "MNObjectsContainerNameTypographCrossNameGenerator1",
                                         "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator15",
-                                        "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1"};
+                                        "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1",
+                                        "MNObjectsContainerNameTypographyShrinkingNameTaglineGenerator1"};
     for (const auto& recipe : recipes) {
         ResultList results = resultsOfRecipe(recipe, inputWith(u"Sun Rise", u"SR", u"Design Studio"));
         EXPECT_FALSE(results.empty()) << recipe;

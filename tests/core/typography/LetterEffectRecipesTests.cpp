@@ -1,4 +1,4 @@
-// The letter-effect layouts built so far: the fanned letters and the raised (and tilted) letters.
+// The letter-effect layouts built so far: fanned letters, raised (and tilted) letters, shrinking letters.
 
 #include "LayoutRecipeTestHelpers.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kFan = "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator15";
 constexpr std::string_view kOffset = "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1";
+constexpr std::string_view kShrinking = "MNObjectsContainerNameTypographyShrinkingNameTaglineGenerator1";
 
 double turnOf(const std::shared_ptr<MNBaseObject>& object)
 {
@@ -33,6 +34,9 @@ TEST(LetterEffectRecipes, EachRecipeOffersItsLayoutsOnlyForTheInputsItNeeds)
         {kFan, u"Sun", u"", u"", 4},
         {kOffset, u"Sunr", u"", u"", 0},
         {kOffset, u"Sunri", u"", u"", 2},
+        {kShrinking, u"Sunris", u"", u"Design St", 1},
+        {kShrinking, u"Sunri", u"", u"Design St", 0},
+        {kShrinking, u"Sunris", u"", u"Design S", 0},
     });
 }
 
@@ -87,17 +91,40 @@ TEST(LetterEffectRecipes, EverySecondLetterIsRaisedThirtyAndTheTiltsStayBelowTwe
     tearDown(results);
 }
 
+TEST(LetterEffectRecipes, SixLettersShrinkByEighthsToAQuarterWithALineToTheTagline)
+{
+    auto results = resultsOfRecipe(kShrinking, inputWith(u"Sunris", u"", u"Design Studio"));
+    ASSERT_EQ(results.size(), 1u);
+    expectSoundResult(results.front(), "shrinking");
+    auto text = textShowing(results.front(), u"SUNRIS");
+    ASSERT_TRUE(text);
+    const auto& letters = text->textContainer()->letters();
+    ASSERT_EQ(letters.size(), 6u);
+    const float expected[] = {0.875f, 0.75f, 0.625f, 0.5f, 0.375f, 0.25f};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(letters[i]->scalingX(), expected[i]) << i;
+        EXPECT_FLOAT_EQ(letters[i]->scalingY(), expected[i]) << i;
+    }
+    const auto line = objectsOfStyleGroup(results.front(), MNTypographyStyleHint::TextArtwork);
+    const auto tagline = objectsOfStyleGroup(results.front(), MNTypographyStyleHint::Tagline);
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_EQ(tagline.size(), 1u);
+    EXPECT_NEAR(maxX(rectOf(line.front())), rectOf(tagline.front()).origin.x - 10, 2.0) << "the line ends 10 before the tagline";
+    EXPECT_NEAR(maxX(rectOf(tagline.front())), maxX(rectOf(text)), 0.5);
+    tearDown(results);
+}
+
 // For a person to look at: the fanned and raised layouts for "Sun Rise" / "Design Studio".
 TEST(LetterEffectRecipes, PicturesOfTheFannedAndRaisedLayoutsForSunRise)
 {
     std::vector<std::shared_ptr<MNObjectsContainer>> canvases;
     ResultList all;
-    for (const auto& recipe : {kFan, kOffset})
+    for (const auto& recipe : {kFan, kOffset, kShrinking})
         for (auto& result : resultsOfRecipe(recipe, sunRiseInput())) {
             canvases.push_back(result->resultObjectsContainer());
             all.push_back(std::move(result));
         }
-    EXPECT_EQ(all.size(), 6u);
+    EXPECT_EQ(all.size(), 7u);
     picturetest::writeForALook(contactSheetOfCanvases(canvases, 3, 0.5, 12), picturePath("typography-letter-effects.png"));
     tearDown(all);
 }
