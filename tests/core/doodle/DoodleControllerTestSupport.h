@@ -87,6 +87,7 @@ public:
     std::string id;
     std::vector<std::string> calls;
     std::vector<double> periodicDeltas;
+    std::vector<EventInformation> informations; // what came with each press, drag and release
     platform::ValueArray settings;
 
     std::string identifier() const override { return id; }
@@ -95,12 +96,14 @@ public:
     {
         MNDoodleControllerBaseTool::toolMouseDownAtPoint(p, m, c, l, v, i);
         calls.push_back("down");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseDraggedFromPointToPoint(platform::Point, platform::Point, std::uint64_t, const Layer&,
-                                          MNDocumentCanvasViewServices*, const EventInformation&) override
+                                          MNDocumentCanvasViewServices*, const EventInformation& i) override
     {
         calls.push_back("dragged");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseUpAtPoint(platform::Point p, std::uint64_t m, const Layer& l, MNDocumentCanvasViewServices* v,
@@ -108,6 +111,7 @@ public:
     {
         MNDoodleControllerBaseTool::toolMouseUpAtPoint(p, m, l, v, i);
         calls.push_back("up");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseMovedToPoint(platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices*) override
