@@ -72,6 +72,11 @@ public:
     {
         return layer == handleLayer ? handle : nullptr;
     }
+    std::shared_ptr<MNDocumentCanvasViewHandle> handleUnderPointer; // what every view point finds
+    std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point) const override
+    {
+        return handleUnderPointer;
+    }
     bool isObjectsContainerLayer(const Layer&) const override { return false; }
     bool isInSingleObjectToolMode() const override { return true; }
     void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>&) override {}
