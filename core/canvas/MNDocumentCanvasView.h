@@ -144,7 +144,7 @@ public:
     // Tells every provider of either list about the new selection, unless nothing changed.
     void notifyObjectsForOldSelectedHandlesAndNewSelectedHandles(const HandleList& oldHandles, const HandleList& newHandles);
     // The handle whose layer is topmost under the point, or none.
-    std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point viewPoint) const;
+    std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point viewPoint) const override;
     // --- Handle dragging: a press selects the handle, every drag step moves the dragged handles
     // by the total delta since the press and snaps the pressed one, the release ends the drag.
     void handleMouseDownOnHandleWithPointWithClickCountWithModifier(platform::Point point, int clickCount,

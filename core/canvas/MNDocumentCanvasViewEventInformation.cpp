@@ -4,7 +4,7 @@
 #include <cmath>
 
 std::shared_ptr<MNDocumentCanvasViewEventInformation>
-MNDocumentCanvasViewEventInformation::forPen(double tiltX, double tiltY, double rawPressure)
+MNDocumentCanvasViewEventInformation::forPen(double tiltX, double tiltY, double rawPressure, double hoverDistance)
 {
     auto info = neutral();
     if (std::isfinite(tiltX) && std::isfinite(tiltY) && (tiltX != 0 || tiltY != 0)) {
@@ -18,5 +18,6 @@ MNDocumentCanvasViewEventInformation::forPen(double tiltX, double tiltY, double 
     const double pressure = std::isfinite(rawPressure) ? std::max(rawPressure, 0.0) : 0.0;
     info->pressure = std::min(static_cast<float>(4 * pressure), 1.0f);
     info->canHavePressureInformation = true;
+    info->zOffset = std::isfinite(hoverDistance) ? std::max(hoverDistance, 0.0) : 0.0;
     return info;
 }

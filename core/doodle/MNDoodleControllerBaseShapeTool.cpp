@@ -367,6 +367,12 @@ void MNDoodleControllerBaseShapeTool::drawInContextWithMousePointAndEventInforma
                                                                                             mouseIsDown);
     if (MNDoodleController::isNoPosition(point) || point.x == kNoAltitude || point.y == kNoAltitude)
         return;
+    // Over a handle the pointer acts on the handle, so the brush is not shown there.
+    if (const auto controller = doodleController())
+        if (const auto canvas = controller->canvasView())
+            if (canvas->findHandleAtViewPoint(
+                    canvas->convertObjectContainerSpacePointToViewBounds(point, controller->objectsContainer())))
+                return;
     double modifier = 1, altitude = kNoAltitude, alpha = 0.5;
     Point azimuth(0, 0);
     if (information) {

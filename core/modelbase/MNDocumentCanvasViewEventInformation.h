@@ -23,7 +23,9 @@ public:
     {
         return std::make_shared<MNDocumentCanvasViewEventInformation>();
     }
-    // Pen data: tilt in [-1, 1] per axis (the adaptor divides degrees by 60) and the raw
-    // pressure in [0, 1].
-    static std::shared_ptr<MNDocumentCanvasViewEventInformation> forPen(double tiltX, double tiltY, double rawPressure);
+    // Pen data: tilt in [-1, 1] per axis (the adaptor divides degrees by 60), the raw
+    // pressure in [0, 1] and how far a hovering pen is above the tablet (0 when it touches or
+    // the tablet cannot tell; never negative or non-finite).
+    static std::shared_ptr<MNDocumentCanvasViewEventInformation> forPen(double tiltX, double tiltY, double rawPressure,
+                                                                        double hoverDistance = 0);
 };

@@ -87,6 +87,9 @@ public:
     makePresentationForHandle(MNDocumentCanvasViewHandle& handle) = 0;
     // The handle a layer under the pointer draws, or none.
     virtual std::shared_ptr<MNDocumentCanvasViewHandle> handleOfLayer(const Layer& layer) const = 0;
+    // The handle whose layer is topmost under a view point, or none (a view without handle
+    // layers has none).
+    virtual std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point) const { return nullptr; }
     // Whether the layer under the pointer is the one that draws a canvas's objects.
     virtual bool isObjectsContainerLayer(const Layer& layer) const = 0;
 

@@ -183,10 +183,11 @@ bool MNDocumentCanvasViewWidget::event(QEvent* event)
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease: {
-        // The pen's data rides along with the mouse event Qt makes from it.
+        // The pen's data rides along with the mouse event Qt makes from it; a hovering pen
+        // moves without contact and tells its height above the tablet.
         auto* tablet = static_cast<QTabletEvent*>(event);
-        m_pendingTabletInformation =
-            MNDocumentCanvasViewEventInformation::forPen(tablet->xTilt() / 60.0, tablet->yTilt() / 60.0, tablet->pressure());
+        m_pendingTabletInformation = MNDocumentCanvasViewEventInformation::forPen(
+            tablet->xTilt() / 60.0, tablet->yTilt() / 60.0, tablet->pressure(), tablet->z());
         event->ignore();
         return false;
     }

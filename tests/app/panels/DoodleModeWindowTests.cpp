@@ -3,7 +3,8 @@
 // layers panel's; layers added, duplicated, deleted, hidden, recoloured and reordered by real
 // clicks and drags; Undo and Redo of the window acting on the doodle's own history; keys that
 // never leave the mode; Done and Discard; layer files saved and loaded through the context menu;
-// thumbnails drawn once per burst of changes.
+// thumbnails drawn once per burst of changes; the pen's pressure, tilt and hover height from real
+// tablet events reaching the tool.
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 #include "tests/core/doodle/DoodleControllerTestSupport.h"
@@ -26,6 +27,7 @@
 #include "app/shell/MyDocument.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/doodle/MNDoodleController.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "platform/foundation/FileSystem.h"
@@ -37,12 +39,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QTabletEvent>
 #include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
+#include <numbers>
 
 using paneltest::ObjectToolsPanelTest;
 using platform::Point;
@@ -609,3 +615,67 @@ TEST_F(DoodleMode, AContinuousChangeInTheToolSettingsIsOneUndoStep)
 }
 
 } // namespace
+
+// A pen on a tablet: each tablet event is followed by the mouse event Qt makes from it, and the
+// doodle's tool hears the pen's pressure, tilt and hover height with that mouse event; a plain
+// mouse afterwards is a full-pressure upright pen touching the tablet.
+TEST_F(DoodleMode, TabletPressureTiltAndHoverHeightReachTheDoodleToolThroughTheCanvas)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    const auto pen = doodletest::recordingTool(*doodle, "Pen");
+    ASSERT_TRUE(pen);
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    const QPointingDevice stylus("test stylus", 4711, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                                 QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                                     QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt |
+                                     QInputDevice::Capability::ZPosition,
+                                 1, 3);
+    const auto send = [&](QEvent::Type tabletType, QEvent::Type mouseType, QPointF at, double pressure, float xTilt,
+                          float yTilt, float z, Qt::MouseButton button, Qt::MouseButtons held) {
+        QTabletEvent tablet(tabletType, &stylus, at, canvas->mapToGlobal(at), pressure, xTilt, yTilt, 0, 0, z,
+                            Qt::NoModifier, button, held);
+        QApplication::sendEvent(canvas, &tablet);
+        QMouseEvent mouse(mouseType, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &mouse);
+    };
+    const QPointF middle = QPointF(canvas->rect().center());
+
+    // Hovering: no contact, tilted 30° to the right, 0.4 above the tablet.
+    send(QEvent::TabletMove, QEvent::MouseMove, middle, 0, 30, 0, 0.4f, Qt::NoButton, Qt::NoButton);
+    auto hover = doodle->lastMouseMovedOrDraggedEventInformation();
+    ASSERT_TRUE(hover);
+    EXPECT_NEAR(hover->zOffset, 0.4, 1e-6);
+    EXPECT_EQ(hover->pressure, 0);
+    EXPECT_NEAR(hover->altitudeAngle, std::numbers::pi / 4, 1e-6);
+    EXPECT_NEAR(hover->azimuthUnitVector.x, 1, 1e-6);
+    EXPECT_FALSE(doodle->mouseIsDown());
+
+    // Touching and dragging with rising pressure; tilt beyond the disc is limited.
+    send(QEvent::TabletPress, QEvent::MouseButtonPress, middle, 0.05, 0, 0, 0, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::TabletMove, QEvent::MouseMove, middle + QPointF(20, 0), 0.15, 0, 90, 0, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::TabletRelease, QEvent::MouseButtonRelease, middle + QPointF(40, 0), 0.5, 0, 0, 0, Qt::LeftButton,
+         Qt::NoButton);
+    ASSERT_EQ(pen->informations.size(), 3u);
+    ASSERT_TRUE(pen->informations[0] && pen->informations[1] && pen->informations[2]);
+    EXPECT_NEAR(pen->informations[0]->pressure, 0.2, 1e-6);
+    EXPECT_NEAR(pen->informations[1]->pressure, 0.6, 1e-6);
+    EXPECT_NEAR(pen->informations[2]->pressure, 1, 1e-6);
+    EXPECT_EQ(pen->informations[0]->zOffset, 0);
+    EXPECT_NEAR(pen->informations[1]->altitudeAngle, 0, 1e-6);
+    EXPECT_NEAR(pen->informations[1]->azimuthUnitVector.y, -1, 1e-6);
+    EXPECT_FALSE(doodle->mouseIsDown());
+
+    // The mouse alone: full pressure, upright, touching.
+    const QPointF aside = middle + QPointF(5, 5);
+    QMouseEvent plain(QEvent::MouseMove, aside, canvas->mapToGlobal(aside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &plain);
+    const auto mouse = doodle->lastMouseMovedOrDraggedEventInformation();
+    ASSERT_TRUE(mouse);
+    EXPECT_EQ(mouse->pressure, 1);
+    EXPECT_EQ(mouse->altitudeAngle, std::numbers::pi / 2);
+    EXPECT_EQ(mouse->zOffset, 0);
+    EXPECT_FALSE(mouse->canHavePressureInformation);
+}

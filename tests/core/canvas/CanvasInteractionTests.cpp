@@ -488,6 +488,11 @@ TEST_F(Interaction, PenDataBecomesTheEventRecord)
     const auto upright = MNDocumentCanvasViewEventInformation::forPen(0, 0, 0.5);
     EXPECT_FALSE(upright->canHaveAltitudeAngle);
     EXPECT_EQ(upright->pressure, 1);
+    // The hover height is taken as told, but never below the tablet or non-finite.
+    EXPECT_EQ(pen->zOffset, 0);
+    EXPECT_EQ(MNDocumentCanvasViewEventInformation::forPen(0, 0, 0, 0.25)->zOffset, 0.25);
+    EXPECT_EQ(MNDocumentCanvasViewEventInformation::forPen(0, 0, 0, -3)->zOffset, 0);
+    EXPECT_EQ(MNDocumentCanvasViewEventInformation::forPen(0, 0, 0, std::nan(""))->zOffset, 0);
 }
 
 TEST(CanvasInteractionWithoutDocument, EventsAreDropped)

@@ -72,6 +72,11 @@ public:
     {
         return layer == handleLayer ? handle : nullptr;
     }
+    std::shared_ptr<MNDocumentCanvasViewHandle> handleUnderPointer; // what every view point finds
+    std::shared_ptr<MNDocumentCanvasViewHandle> findHandleAtViewPoint(platform::Point) const override
+    {
+        return handleUnderPointer;
+    }
     bool isObjectsContainerLayer(const Layer&) const override { return false; }
     bool isInSingleObjectToolMode() const override { return true; }
     void enterSingleObjectToolModeForObject(const std::shared_ptr<MNDocumentCanvasViewSingleObjectToolsModeProtocol>&) override {}
@@ -87,6 +92,7 @@ public:
     std::string id;
     std::vector<std::string> calls;
     std::vector<double> periodicDeltas;
+    std::vector<EventInformation> informations; // what came with each press, drag and release
     platform::ValueArray settings;
 
     std::string identifier() const override { return id; }
@@ -95,12 +101,14 @@ public:
     {
         MNDoodleControllerBaseTool::toolMouseDownAtPoint(p, m, c, l, v, i);
         calls.push_back("down");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseDraggedFromPointToPoint(platform::Point, platform::Point, std::uint64_t, const Layer&,
-                                          MNDocumentCanvasViewServices*, const EventInformation&) override
+                                          MNDocumentCanvasViewServices*, const EventInformation& i) override
     {
         calls.push_back("dragged");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseUpAtPoint(platform::Point p, std::uint64_t m, const Layer& l, MNDocumentCanvasViewServices* v,
@@ -108,6 +116,7 @@ public:
     {
         MNDoodleControllerBaseTool::toolMouseUpAtPoint(p, m, l, v, i);
         calls.push_back("up");
+        informations.push_back(i);
         return false;
     }
     bool toolMouseMovedToPoint(platform::Point, std::uint64_t, const Layer&, MNDocumentCanvasViewServices*) override

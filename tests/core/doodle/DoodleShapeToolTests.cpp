@@ -1,13 +1,17 @@
 // The shape every brush-like doodle tool acts through: its settings (limits, storage per tool,
 // undo, the scroll wheel, stored values limited when read), its transform, outline and polygon,
 // the segment test the path's densifying asks, the falloff, and the hit-test outline shared by
-// many threads.
+// many threads; the pointer preview.
 
 #include "DoodleControllerTestSupport.h"
 
 #include "core/doodle/MNDoodleControllerBaseShapeTool.h"
+#include "core/doodle/MNDoodleController.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/modelbase/MNDocumentCanvasViewEventInformation.h"
+#include "core/modelbase/MNDocumentCanvasViewHandle.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
+#include "core/render/MNBaseDrawingContext.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -17,6 +21,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <thread>
 
@@ -28,6 +33,28 @@ class TestShapeTool : public MNDoodleControllerBaseShapeTool {
 public:
     std::string id = "TestShape";
     std::string identifier() const override { return id; }
+};
+
+// A shape tool that, like the pen, shows the pen's tilt in its preview.
+class TiltPreviewingShapeTool : public TestShapeTool {
+public:
+    bool shouldPreviewPenAltitudeAndAzimuthVectorInPreview() const override { return true; }
+};
+
+// Keeps the outline and alpha of every stroked path.
+class StrokeRecordingContext : public MNBaseDrawingContext {
+public:
+    struct Stroke {
+        platform::Rect bounds;
+        double width = 0, alpha = 0;
+    };
+    std::vector<Stroke> strokes;
+    void strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
+        const std::shared_ptr<MNPathDescriptor>& path, double width, const platform::Color&, double alpha,
+        std::int32_t) override
+    {
+        strokes.push_back({path->boundsOfPath(), width, alpha});
+    }
 };
 
 struct CountingDelegate : MNDoodleControllerBaseToolDelegate {
@@ -228,3 +255,70 @@ TEST_F(DoodleShapeTool, SegmentsTouchTheShapeThroughItsOutlineReadByManyThreads)
 }
 
 } // namespace
+
+// The pointer preview, drawn for the controller's overlay: the shape's outline at the pointer,
+// half strong while the mouse is up and full while pressing, squashed and turned by a tilted pen,
+// fading as a hovering pen lifts, and not shown over a handle.
+TEST(DoodleShapeToolPreview, FollowsThePointerThePensTiltAndHeightAndHidesOverAHandle)
+{
+    for (const char* key : {"shape", "size", "strength", "aspectRatio", "rotation"})
+        platform::UserDefaults::standard().removeObjectForKey(std::string("DoodleTool_TestShape_") + key);
+    doodletest::RegisteredTestTools tools{{"Pen"}};
+    auto canvas = std::make_shared<doodletest::RecordingCanvas>();
+    auto controller = MNDoodleController::initWithObjectsContainerAndDocumentCanvasView(nullptr, canvas);
+    auto tool = std::make_shared<TiltPreviewingShapeTool>();
+    tool->initWithDoodleController(controller);
+    tool->setAspectRatio(1);
+
+    const auto draw = [&](Point at, const std::shared_ptr<MNDocumentCanvasViewEventInformation>& info, bool down) {
+        StrokeRecordingContext context;
+        tool->drawInContextWithMousePointAndEventInformationAndMouseIsDown(context, at, info, down);
+        return context.strokes;
+    };
+    const auto mouse = MNDocumentCanvasViewEventInformation::neutral();
+    auto up = draw({100, 50}, mouse, false);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].width, 1);
+    EXPECT_DOUBLE_EQ(up[0].alpha, 0.5);
+    EXPECT_NEAR(up[0].bounds.origin.x, 80, 1e-6);
+    EXPECT_NEAR(up[0].bounds.size.width, 40, 1e-6);
+    EXPECT_NEAR(up[0].bounds.size.height, 40, 1e-6);
+    auto down = draw({100, 50}, mouse, true);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_DOUBLE_EQ(down[0].alpha, 1);
+    EXPECT_TRUE(draw(Point(std::numeric_limits<double>::max(), std::numeric_limits<double>::max()), mouse, false).empty());
+
+    // A pen tilted 45° to the right squashes the round tip across the tilt.
+    auto tilted = MNDocumentCanvasViewEventInformation::forPen(0.5, 0, 0.25);
+    auto squashed = draw({100, 50}, tilted, true);
+    ASSERT_EQ(squashed.size(), 1u);
+    EXPECT_NEAR(squashed[0].bounds.size.width, 40, 1e-6);
+    EXPECT_NEAR(squashed[0].bounds.size.height, 40 * (1 - (0.5 - 0.1) / 0.9), 1e-6);
+    // Tilted towards 30° it is also turned: neither axis keeps the full size nor the squashed one.
+    auto turned = draw({100, 50}, MNDocumentCanvasViewEventInformation::forPen(0.5 * std::cos(std::numbers::pi / 6),
+                                                                              -0.5 * std::sin(std::numbers::pi / 6), 0.25),
+                       true);
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_GT(turned[0].bounds.size.width, turned[0].bounds.size.height + 4);
+    EXPECT_LT(turned[0].bounds.size.width, 39);
+    EXPECT_GT(turned[0].bounds.size.height, 40 * (1 - (0.5 - 0.1) / 0.9) + 2);
+
+    // Hovering (no pressure, mouse up): the tip keeps its size and fades with the height.
+    struct Case {
+        double height, alpha;
+    };
+    for (const Case c : {Case{0, 0.5}, Case{0.2, 0.4}, Case{0.6, 0.2}, Case{1, 0}, Case{3, 0}}) {
+        auto hover = MNDocumentCanvasViewEventInformation::forPen(0, 0, 0, c.height);
+        auto strokes = draw({100, 50}, hover, false);
+        ASSERT_EQ(strokes.size(), 1u) << c.height;
+        EXPECT_NEAR(strokes[0].alpha, c.alpha, 1e-9) << c.height;
+        EXPECT_NEAR(strokes[0].bounds.size.width, 40, 1e-6) << c.height;
+    }
+
+    canvas->handleUnderPointer = MNDocumentCanvasViewHandle::create("marker", controller, canvas.get());
+    EXPECT_TRUE(draw({100, 50}, mouse, false).empty());
+    EXPECT_TRUE(draw({100, 50}, tilted, true).empty());
+    canvas->handleUnderPointer = nullptr;
+    EXPECT_EQ(draw({100, 50}, mouse, false).size(), 1u);
+    controller->teardown();
+}
