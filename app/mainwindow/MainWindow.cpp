@@ -2,6 +2,7 @@
 
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/EditLabelsSheet.h"
 #include "app/sheets/EditShadedMaterialSheet.h"
 #include "app/sheets/SelectBrushSheet.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     SelectBrushSheet::registerClass();
     EditShadedMaterialSheet::registerClass();
     EditLineDashSheet::registerSheetClass();
+    EditCanvasSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
                                    std::move(completion));

@@ -587,7 +587,8 @@ TEST_F(LayersPanel, TheCanvasRowMenuDuplicatesAndOffersDeleteOnlyWithASecondCanv
     QAction* duplicate = menu->findChild<QAction*>("duplicateCanvas:");
     ASSERT_TRUE(remove && duplicate);
     EXPECT_FALSE(remove->isEnabled());
-    EXPECT_FALSE(menu->findChild<QAction*>("editCanvas:")->isEnabled());
+    // The window registers the canvas sheet the item opens (the sheet's own tests choose it).
+    EXPECT_TRUE(menu->findChild<QAction*>("editCanvas:")->isEnabled());
     duplicate->trigger();
     pump(0.3);
     EXPECT_EQ(model()->objectsContainers().size(), 2u);
