@@ -22,6 +22,7 @@
 #include "core/objects/MNRectObject.h"
 
 #include "bench/support/QtBenchApplication.h"
+#include "tests/support/TestOutput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ std::string writeDocument(int objects)
         }
     }
     const std::string path =
-        "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
+        mondrel::test::scratchPath("mondrel-bench-" + std::to_string(objects) + ".mondrel");
     (void)MNDocument::writeDocumentToPath(document, path);
     document->teardown();
     return path;

@@ -24,6 +24,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/mainwindow/PanelTestSupport.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +367,7 @@ TEST_F(MainWindowTest, ScreenshotWithPanelsInEveryColumn)
     layers->items = {add};
     layers->didChangeValueForKey("topButtonBarItems");
     QTest::qWait(2600); // the placeholder has faded in
-    window.grab().save("/tmp/mondrel-main-window.png");
+    window.grab().save(mondrel::test::picturePath("mondrel-main-window.png").c_str());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/sheets/EditCanvasSheet.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/objects/MNBaseAffineTransformObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -450,7 +451,7 @@ TEST_F(CanvasSizeSheet, LooksRightWithTheSuggestionsOpenOverTheWindow)
     EditCanvasSheet* sheet = openFromMenu(*document);
     ASSERT_TRUE(sheet);
     pump(0.2);
-    EXPECT_TRUE(sheet->sheet()->grab().save("/tmp/mondrel-canvas-size-sheet.png"));
+    EXPECT_TRUE(sheet->sheet()->grab().save(mondrel::test::picturePath("mondrel-canvas-size-sheet.png").c_str()));
     QComboBox* popUp = sheet->sizeSuggestionsPopUpButton();
     click(popUp);
     pump(0.2);
@@ -459,7 +460,7 @@ TEST_F(CanvasSizeSheet, LooksRightWithTheSuggestionsOpenOverTheWindow)
     list->scrollTo(list->model()->index(popUp->findText(suggestionTitle(*sheet, QPoint(595, 842))), 0));
     pump(0.1);
     const QImage picture = sheettest::windowWithFloatingWindows(*document->mainWindow(), {sheet->sheet(), list->window()});
-    EXPECT_TRUE(picture.save("/tmp/mondrel-canvas-size-sheet-suggestions-open.png"));
+    EXPECT_TRUE(picture.save(mondrel::test::picturePath("mondrel-canvas-size-sheet-suggestions-open.png").c_str()));
     popUp->hidePopup();
     pump();
 }

@@ -10,6 +10,7 @@
 #include "core/io/MNEPSExportControllerJob.h"
 #include "core/io/MNLayeredExportControllerJob.h"
 #include "core/io/MNPDFExportControllerJob.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QListView>
@@ -305,7 +306,7 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{0});
     pumpUntil([&] { return !chooser->isGeneratingImages(); }, 3);
     pump(0.2);
-    const char* pictures = std::getenv("MONDREL_SCREENSHOT_DIR");
+    const char* pictures = mondrel::test::keptPicturesFolder();
     if (chooser->popover()) {
         EXPECT_TRUE(chooser->popover()->grab().save(
             QString::fromStdString((pictures && *pictures ? std::string(pictures) : folder()) + "/export-sheet-canvas-chooser.png")));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 #include "support/SourceTree.h"
+#include "tests/support/ExternalTools.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -28,9 +29,9 @@ class DesktopIntegration : public AppShellTest {};
 
 TEST_F(DesktopIntegration, DesktopFileValidates)
 {
-    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
-    const std::string command = "desktop-file-validate '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kDesktopFileValidate),
+                         "desktop-file-validate (desktop-file-utils)");
+    const std::string command = std::string(mondrel::test::kDesktopFileValidate) + " '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << std::string(readBytes(pathInFolder("out")).begin(), readBytes(pathInFolder("out")).end());
 }
 
@@ -40,9 +41,9 @@ TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)
     const fs::path data = fs::path(folder()) / "share";
     fs::create_directories(data / "mime/packages");
     fs::copy_file(kLinuxResources + "/mondrel-document.xml", data / "mime/packages/mondrel-document.xml");
-    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
-        ASSERT_EQ(std::system(("update-mime-database '" + (data / "mime").string() + "'").c_str()), 0);
-    }
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kUpdateMimeDatabase),
+                         "update-mime-database (shared-mime-info)");
+    ASSERT_EQ(std::system((std::string(mondrel::test::kUpdateMimeDatabase) + " '" + (data / "mime").string() + "'").c_str()), 0);
     const char* previous = std::getenv("XDG_DATA_DIRS");
     ::setenv("XDG_DATA_DIRS", (data.string() + ":" + (previous ? previous : "/usr/share")).c_str(), 1);
 
