@@ -141,12 +141,12 @@ TEST_F(AlertAndWindow, CanvasAreaDrawsEachCanvasAndItsShapes)
         }
         return model;
     };
-    auto countShapePixels = [&](std::shared_ptr<MNDocument> shown, const char* png) {
+    auto countShapePixels = [&](std::shared_ptr<MNDocument> shown, const std::string& png) {
         auto document = MyDocument::initWithDocument(shown);
         document->showWindows();
         pump();
         QImage image = document->mainWindow()->documentCanvasView()->grab().toImage();
-        image.save(png);
+        image.save(QString::fromStdString(png));
         int shape = 0, page = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
