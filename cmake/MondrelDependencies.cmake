@@ -16,9 +16,9 @@ find_package(ZLIB REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 # The application, the view code and platform/qt; Test only for the widget tests; Svg for the
-# export preview and the tests that read exported SVG back; DBus to show exported files;
-# PrintSupport for the print dialog and its preview.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test PrintSupport)
+# export preview and the tests that read exported SVG back; PrintSupport for the print dialog
+# and its preview.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg Test PrintSupport)
 # Printed pages go to the printer as one PDF through CUPS.
 find_package(Cups REQUIRED)
 

@@ -57,8 +57,13 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     EditLineDashSheet::registerSheetClass();
     EditCanvasSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
-        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
-                                   std::move(completion));
+        AlertRequest request;
+        request.messageText = question.messageText;
+        request.informativeText = question.informativeText;
+        request.buttons = question.buttons;
+        request.window = question.window;
+        request.iconName = question.iconName;
+        ApplicationAlert::runAlert(std::move(request), std::move(completion));
     });
     CanvasLabelsConfigurationWidget::setEditLabelsSheetOpener(
         [](const std::shared_ptr<MNObjectsContainer>& container, const std::shared_ptr<MNDocument>& document, QWidget* window) {
