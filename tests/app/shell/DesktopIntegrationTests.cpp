@@ -16,6 +16,8 @@
 #include "support/SourceTree.h"
 #include "tests/support/ExternalTools.h"
 
+#include <gtest/gtest-spi.h>
+
 using namespace apptest;
 namespace fs = std::filesystem;
 
@@ -33,6 +35,49 @@ TEST_F(DesktopIntegration, DesktopFileValidates)
                          "desktop-file-validate (desktop-file-utils)");
     const std::string command = std::string(mondrel::test::kDesktopFileValidate) + " '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << std::string(readBytes(pathInFolder("out")).begin(), readBytes(pathInFolder("out")).end());
+}
+
+// A test that needs a tool skips without it on a developer's machine, and fails in CI.
+void requireAMissingTool()
+{
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled("/nonexistent/mondrel-tool"), "a tool that is not there");
+}
+
+// What requireAMissingTool reports with CI set to `ci` (null: unset), caught before it reaches
+// this test's own result.
+::testing::TestPartResultArray resultsOfAMissingToolWithCI(const char* ci)
+{
+    const char* previous = std::getenv("CI");
+    const std::string saved = previous ? previous : "";
+    if (ci)
+        ::setenv("CI", ci, 1);
+    else
+        ::unsetenv("CI");
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        requireAMissingTool();
+    }
+    if (previous)
+        ::setenv("CI", saved.c_str(), 1);
+    else
+        ::unsetenv("CI");
+    return results;
+}
+
+TEST(ExternalTools, AMissingToolFailsUnderCIAndOnlySkipsElsewhere)
+{
+    const auto inCI = resultsOfAMissingToolWithCI("true");
+    ASSERT_EQ(inCI.size(), 1);
+    EXPECT_TRUE(inCI.GetTestPartResult(0).fatally_failed());
+    EXPECT_NE(std::string(inCI.GetTestPartResult(0).message()).find("a tool that is not there is missing"), std::string::npos);
+    for (const char* elsewhere : {static_cast<const char*>(nullptr), "false", "1"}) {
+        const auto results = resultsOfAMissingToolWithCI(elsewhere);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_TRUE(results.GetTestPartResult(0).skipped()) << (elsewhere ? elsewhere : "unset");
+    }
+    EXPECT_TRUE(mondrel::test::toolIsInstalled(mondrel::test::kPython3)) << "Debian's python3, which scripts/setup installs";
 }
 
 TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)

@@ -30,6 +30,33 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kStartTimeout = 60; // a cold start under the sanitizers is slow
+// What a wait for another process's progress allows before it calls the process hung: it is
+// not a speed figure, a loaded machine only makes the wait longer.
+constexpr double kHangGuard = 300;
+
+// Waits until `condition` holds while `process` runs. A process that ended fails the wait at
+// once, with its exit status (128 + the signal of a killed one) and its error output, so a
+// failure tells an instance that exited or was killed from one still on its way.
+template <class Condition>
+::testing::AssertionResult whileRunning(ChildProcess& process, Condition condition)
+{
+    bool ended = false;
+    const bool held = eventually(
+        [&] {
+            if (condition())
+                return true;
+            ended = !process.isRunning();
+            return ended;
+        },
+        kHangGuard);
+    if (held && !ended)
+        return ::testing::AssertionSuccess();
+    if (ended)
+        return ::testing::AssertionFailure() << "the process ended with status " << process.waitForExit(0).value_or(-1)
+                                             << "; its error output: " << process.standardError();
+    return ::testing::AssertionFailure() << "still running without it after " << kHangGuard
+                                         << " s; its error output: " << process.standardError();
+}
 
 class Instances : public AppShellTest {
 protected:
@@ -64,24 +91,25 @@ TEST_F(Instances, ALaunchNeverBecomesASecondInstanceWhileTheRunningOneIsStopped)
 
     running->stop();
     auto second = startMondrel({pathInFolder("Logo.mondrel")});
-    // It hands over, gets no answer, says so and ends: it does not start a window of its own.
-    const auto status = second->waitForExit(kStartTimeout);
+    // It hands over, gets no answer, says so and ends: it does not start a window of its own
+    // (which would take the instance's lock and never end by itself).
+    const auto status = second->waitForExit(kHangGuard);
     ASSERT_TRUE(status) << "the second launch became an instance of its own";
     EXPECT_EQ(*status, 1);
     EXPECT_NE(second->standardError().find("busy"), std::string::npos) << second->standardError();
     EXPECT_FALSE(OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")));
+    ASSERT_TRUE(running->isRunning()) << "the stopped instance ended: status " << running->waitForExit(0).value_or(-1);
 
     // Resumed, the running instance opens what was handed over while it stood still.
     running->resume();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")); }, kStartTimeout))
-        << running->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")); }));
 
     // A name with a line break arrives whole.
     const std::string twoLines = pathInFolder("Two\nlines.mondrel");
     writeDocument(twoLines);
     auto third = startMondrel({twoLines});
-    EXPECT_EQ(third->waitForExit(kStartTimeout), std::optional<int>(0)) << third->standardError();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(twoLines); }, kStartTimeout)) << running->standardError();
+    EXPECT_EQ(third->waitForExit(kHangGuard), std::optional<int>(0)) << third->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(twoLines); }));
     EXPECT_TRUE(running->isRunning());
 }
 
