@@ -16,11 +16,16 @@ find_package(ZLIB REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 # The application, the view code and platform/qt; Test only for the widget tests; Svg for the
-# export preview and the tests that read exported SVG back; PrintSupport for the print dialog
-# and its preview.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg Test PrintSupport)
+# export preview and the tests that read exported SVG back; DBus for the colour picker's screen
+# pipette (the desktop portal); PrintSupport for the print dialog and its preview.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test PrintSupport)
 # Printed pages go to the printer as one PDF through CUPS.
 find_package(Cups REQUIRED)
+
+# The machine-learning runtime (platform/ml) and the tests that compare with it.
+find_package(Torch REQUIRED)
+# Model metadata, tokenizer vocabularies and the model catalogue are JSON.
+find_package(nlohmann_json 3.11 REQUIRED)
 
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-ps)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)

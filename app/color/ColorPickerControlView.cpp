@@ -1,17 +1,39 @@
 #include "app/color/ColorPickerControlView.h"
 
+#include "app/color/ColorIndicatorPainter.h"
+#include "app/color/ColorPickerDelegate.h"
 #include "app/color/ColorPickerWidget.h"
-#include "app/color/PanelAppearance.h"
 #include "core/paint/MNColorHandle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
-#include <algorithm>
+// The well as the picker's delegate; it may outlive the well inside the open widget.
+class ColorPickerControlView::PickerDelegate : public ColorPickerDelegate {
+public:
+    explicit PickerDelegate(ColorPickerControlView* well) : m_well(well) {}
+    void colorPickerWillBeginChangingColorHandle(ColorPickerView&) override
+    {
+        if (m_well && m_well->m_beginAction)
+            m_well->m_beginAction(*m_well);
+    }
+    void colorPickerDidEndChangingColorHandle(ColorPickerView&) override
+    {
+        if (m_well && m_well->m_endAction)
+            m_well->m_endAction(*m_well);
+    }
+    std::optional<bool> colorPickerShowColorsFromCanvasIfPossible(ColorPickerView*) override
+    {
+        return m_well ? m_well->m_showColorsFromCanvasIfPossible : true;
+    }
 
-ColorPickerControlView::ColorPickerControlView(QWidget* parent) : QWidget(parent)
+private:
+    QPointer<ColorPickerControlView> m_well;
+};
+
+ColorPickerControlView::ColorPickerControlView(QWidget* parent)
+    : QWidget(parent), m_pickerDelegate(std::make_shared<PickerDelegate>(this))
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -21,19 +43,29 @@ ColorPickerControlView::~ColorPickerControlView()
     teardown();
 }
 
-void ColorPickerControlView::initWithColorHandle(const std::shared_ptr<MNColorHandle>& colorHandle)
+void ColorPickerControlView::setColorHandle(const std::shared_ptr<MNColorHandle>& colorHandle)
 {
-    if (m_colorHandle && m_observationOwner)
-        m_colorHandle->removeObserver(std::weak_ptr<void>(m_observationOwner));
+    if (colorHandle && colorHandle == m_colorHandle)
+        return;
+    if (m_colorHandle) {
+        m_colorHandle->removeObserver(m_colorObservation);
+        m_colorHandle->removeObserver(m_descriptionObservation);
+    }
     m_colorHandle = colorHandle;
     m_observationOwner = std::make_shared<int>(0);
     if (m_colorHandle) {
         QPointer<ColorPickerControlView> self = this;
-        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
-                                   [self](const platform::ObservedChange&) {
-                                       if (self)
-                                           self->colorOfHandleDidChange();
-                                   });
+        m_colorObservation = m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
+                                                        [self](const platform::ObservedChange&) {
+                                                            if (self)
+                                                                self->colorOfHandleDidChange();
+                                                        });
+        m_descriptionObservation = m_colorHandle->addObserver(m_observationOwner, "userColorDescription",
+                                                              platform::ObservingOptions::None,
+                                                              [self](const platform::ObservedChange&) {
+                                                                  if (self)
+                                                                      self->update();
+                                                              });
     }
     update();
 }
@@ -54,20 +86,15 @@ void ColorPickerControlView::colorOfHandleDidChange()
 
 bool ColorPickerControlView::openColorPicker()
 {
-    if (!isEnabled() || !m_colorHandle || (m_colorPickerWidget && m_colorPickerWidget->isOpen()))
+    if (!isEnabled() || !m_colorHandle || !m_colorHandle->color())
+        return false;
+    if (BaseFloatingWidget::isAnyWidgetVisibleWithOpenerInformation(this) ||
+        (m_colorPickerWidget && m_colorPickerWidget->isOpen()))
         return false;
     auto picker = std::make_shared<ColorPickerWidget>();
-    picker->initWithColorHandleAndColorsContainer(m_colorHandle, colorsContainerForCanvasColors());
-    picker->setDisableColorsFromCanvas(m_disableColorsFromCanvas);
-    QPointer<ColorPickerControlView> self = this;
-    picker->setBeginChangeAction([self] {
-        if (self && self->m_beginAction)
-            self->m_beginAction(*self);
-    });
-    picker->setEndChangeAction([self] {
-        if (self && self->m_endAction)
-            self->m_endAction(*self);
-    });
+    picker->initWithColorHandleAndColorsContainerAndDelegate(m_colorHandle, colorsContainerForCanvasColors(),
+                                                             m_pickerDelegate);
+    picker->setOpenerInformation(this);
     m_colorPickerWidget = picker;
     return picker->showAttachedToViewWithSizeAndPreferredEdge(this, QSize(), BaseFloatingWidget::MinXEdge);
 }
@@ -88,12 +115,12 @@ void ColorPickerControlView::teardown()
     m_action = nullptr;
     m_beginAction = nullptr;
     m_endAction = nullptr;
-    if (m_colorHandle && m_observationOwner)
-        m_colorHandle->removeObserver(std::weak_ptr<void>(m_observationOwner));
+    if (m_colorHandle) {
+        m_colorHandle->removeObserver(m_colorObservation);
+        m_colorHandle->removeObserver(m_descriptionObservation);
+    }
     m_observationOwner.reset();
     if (m_colorPickerWidget) {
-        m_colorPickerWidget->setBeginChangeAction(nullptr);
-        m_colorPickerWidget->setEndChangeAction(nullptr);
         closeColorPicker();
         m_colorPickerWidget.reset();
     }
@@ -102,35 +129,14 @@ void ColorPickerControlView::teardown()
 void ColorPickerControlView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool active = PanelAppearance::windowIsInActiveState(this);
-    const QRectF well = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QPainterPath shape;
-    shape.addRoundedRect(well, 4, 4);
-    painter.fillPath(shape, PanelAppearance::opaqueBackgroundColorForControlsAlternate(active));
-    if (isEnabled() && m_colorHandle && m_colorHandle->color()) {
-        const QRectF inner = well.adjusted(3, 3, -3, -3);
-        QPainterPath swatch;
-        swatch.addRoundedRect(inner, 2, 2);
-        painter.save();
-        painter.setClipPath(swatch);
-        // A checkerboard under a translucent colour.
-        const int cell = 5;
-        for (int y = 0; y * cell < inner.height(); ++y)
-            for (int x = 0; x * cell < inner.width(); ++x)
-                painter.fillRect(QRectF(inner.x() + x * cell, inner.y() + y * cell, cell, cell),
-                                 (x + y) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
-        const platform::Color c = m_colorHandle->platformColor().toGenericRGB();
-        painter.fillRect(inner, QColor::fromRgbF(float(c.components[0]), float(c.components[1]),
-                                                 float(c.components[2]), float(c.components[3])));
-        painter.restore();
-    }
-    painter.setPen(QPen(PanelAppearance::backgroundSeparatorColor(active), 1));
-    painter.drawPath(shape);
+    // A disabled well shows the empty swatch even though its handle has a colour.
+    const auto color = isEnabled() && m_colorHandle ? m_colorHandle->color() : nullptr;
+    ColorIndicatorPainter::draw(painter, QRectF(rect()), color, true, true);
 }
 
 void ColorPickerControlView::mousePressEvent(QMouseEvent* event)
 {
+    // The press stays here, so it reaches no view behind the well.
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }

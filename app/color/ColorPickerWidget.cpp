@@ -1,164 +1,129 @@
 #include "app/color/ColorPickerWidget.h"
 
-#include "core/paint/MNColor.h"
+#include "app/color/ColorPickerDelegate.h"
+#include "app/color/ColorPickerView.h"
 #include "core/paint/MNColorHandle.h"
-#include "core/paint/MNColorsContainer.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
-#include <algorithm>
-
-namespace {
-
-// Marks a press anywhere in the dialog as the start of a continuous change and the release as
-// its end.
-class ContinuousChangeWatcher : public QObject {
-public:
-    ContinuousChangeWatcher(QObject* parent, ColorPickerWidget* picker) : QObject(parent), m_picker(picker) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_picker->beginContinuousChange();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_picker->endContinuousChange();
-        return false;
-    }
-
-private:
-    ColorPickerWidget* m_picker;
-};
-
-QColor qColorOfHandle(const MNColorHandle& handle)
+ColorPickerWidget::ColorPickerWidget()
 {
-    const platform::Color c = handle.platformColor().toGenericRGB();
-    return QColor::fromRgbF(float(c.components[0]), float(c.components[1]), float(c.components[2]),
-                            float(c.components[3]));
+    setPopOverClosingBehaviour(SemiTransient);
 }
-
-} // namespace
-
-ColorPickerWidget::ColorPickerWidget() = default;
 
 ColorPickerWidget::~ColorPickerWidget()
 {
-    if (m_colorHandle && m_observationOwner)
-        m_colorHandle->removeObserver(std::weak_ptr<void>(m_observationOwner));
+    if (m_colorPickerView)
+        m_colorPickerView->setSelectedSectionDidChangeAction(nullptr);
 }
 
-void ColorPickerWidget::initWithColorHandleAndColorsContainer(const std::shared_ptr<MNColorHandle>& colorHandle,
-                                                              const std::shared_ptr<MNColorsContainer>& colorsContainer)
+void ColorPickerWidget::initWithColorHandleAndColorsContainerAndDelegate(
+    const std::shared_ptr<MNColorHandle>& colorHandle, const std::shared_ptr<MNColorsContainer>& colorsContainer,
+    const std::shared_ptr<ColorPickerDelegate>& delegate)
 {
     m_colorHandle = colorHandle;
     m_colorsContainer = colorsContainer;
+    m_colorPickerDelegate = delegate;
 }
 
-std::vector<QColor> ColorPickerWidget::offeredCanvasColors() const
+void ColorPickerWidget::setColorPickerDelegate(const std::shared_ptr<ColorPickerDelegate>& delegate)
 {
-    std::vector<QColor> colors;
-    if (m_disableColorsFromCanvas || !m_colorsContainer)
-        return colors;
-    for (const auto& color : m_colorsContainer->colors()) {
-        if (!color)
-            continue;
-        colors.push_back(QColor::fromRgbF(float(color->r()), float(color->g()), float(color->b()), float(color->a())));
-        if (colors.size() == std::size_t(QColorDialog::customCount()))
-            break;
-    }
-    return colors;
+    m_colorPickerDelegate = delegate;
+    if (m_colorPickerView)
+        m_colorPickerView->setDelegate(delegate);
+}
+
+void ColorPickerWidget::setChangesColorInPlace(bool inPlace)
+{
+    m_changesColorInPlace = inPlace;
+    if (m_colorPickerView)
+        m_colorPickerView->setWritesDirectlyToColor(inPlace);
+}
+
+bool ColorPickerWidget::isApplyingColor() const
+{
+    return m_colorPickerView && m_colorPickerView->isChangingColor();
 }
 
 QWidget* ColorPickerWidget::createContentView(QWidget* parent)
 {
-    auto* dialog = new QColorDialog(parent);
-    dialog->setObjectName("ColorPickerDialog");
-    dialog->setWindowFlags(Qt::Widget);
-    dialog->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
-    // The dialog's custom colours are shared by every dialog: each picker sets them to its canvas.
-    const std::vector<QColor> canvasColors = offeredCanvasColors();
-    for (int i = 0; i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, std::size_t(i) < canvasColors.size() ? canvasColors[std::size_t(i)]
-                                                                             : QColor(Qt::white));
-    if (m_colorHandle) {
-        m_isShowingHandleColor = true;
-        dialog->setCurrentColor(qColorOfHandle(*m_colorHandle));
-        m_isShowingHandleColor = false;
-    }
-    auto* watcher = new ContinuousChangeWatcher(dialog, this);
-    for (QWidget* child : dialog->findChildren<QWidget*>())
-        child->installEventFilter(watcher);
-    m_pressWatcher = watcher;
-    QObject::connect(dialog, &QColorDialog::currentColorChanged, dialog, [this](const QColor& color) {
-        if (m_isShowingHandleColor)
-            return;
-        const bool bracket = !m_isInContinuousChange;
-        if (bracket)
-            beginContinuousChange();
-        applyColor(color);
-        if (bracket)
-            endContinuousChange();
+    auto* content = new QWidget(parent);
+    content->setObjectName("ColorPickerWidgetContent");
+    content->resize(kContentWidth, kContentWidth);
+    return content;
+}
+
+void ColorPickerWidget::customizeWindowContentViewAfterCreation(QWidget* contentView)
+{
+    BaseFloatingWidget::customizeWindowContentViewAfterCreation(contentView);
+    // Asked before there is a picker.
+    bool showColors = true;
+    if (const auto delegate = colorPickerDelegate())
+        if (const auto answer = delegate->colorPickerShowColorsFromCanvasIfPossible(nullptr))
+            showColors = *answer;
+    const int width = contentView->width();
+    const auto height = ColorPickerView::requiredFrameHeightForWidthAndColorHandleAndShouldShowColorsFromCanvasIfPossible(
+        width, m_colorHandle, showColors && m_colorsContainer);
+    contentView->resize(width, int(height));
+}
+
+void ColorPickerWidget::nibDidLoad()
+{
+    BaseFloatingWidget::nibDidLoad();
+    QWidget* content = contentView();
+    if (!content)
+        return;
+    m_colorPickerView = new ColorPickerView(content);
+    m_colorPickerView->initWithFrameAndColorHandleAndColorsContainerAndDelegate(content->rect(), m_colorHandle,
+                                                                              m_colorsContainer, colorPickerDelegate());
+    m_colorPickerView->setWritesDirectlyToColor(m_changesColorInPlace);
+    m_colorPickerView->show();
+    // The picker fills the content as the widget grows and shrinks.
+    struct Follow : QObject {
+        QPointer<QWidget> picker;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize && picker)
+                picker->setGeometry(static_cast<QWidget*>(watched)->rect());
+            return false;
+        }
+    };
+    auto* follow = new Follow;
+    follow->setParent(content);
+    follow->picker = m_colorPickerView;
+    content->installEventFilter(follow);
+    std::weak_ptr<BaseFloatingWidget> weak = weak_from_this();
+    m_colorPickerView->setSelectedSectionDidChangeAction([weak](int) {
+        if (auto self = std::static_pointer_cast<ColorPickerWidget>(weak.lock()))
+            self->updateSize();
     });
-    m_colorDialog = dialog;
-
-    if (m_colorHandle) {
-        m_observationOwner = std::make_shared<int>(0);
-        m_colorHandle->addObserver(m_observationOwner, "color", platform::ObservingOptions::None,
-                                   [this](const platform::ObservedChange&) { handleColorDidChange(); });
-    }
-    dialog->show();
-    return dialog;
+    m_originalHeight = content->height();
+    updateSize();
 }
 
-void ColorPickerWidget::handleColorDidChange()
+void ColorPickerWidget::updateSize()
 {
-    // Another change (an undo, another editor): the dialog shows the handle's colour again.
-    if (m_isApplyingColor || !m_colorDialog || !m_colorHandle)
+    if (!m_colorPickerView || !contentView())
         return;
-    m_isShowingHandleColor = true;
-    m_colorDialog->setCurrentColor(qColorOfHandle(*m_colorHandle));
-    m_isShowingHandleColor = false;
+    const int width = contentView()->width();
+    if (m_colorPickerView->selectedSection() == 0)
+        resizeToSize(QSize(width, m_originalHeight));
+    else if (m_colorPickerView->selectedSection() == 1)
+        resizeToSize(QSize(width, m_originalHeight + ColorPickerView::kColorsListExtraHeight));
 }
 
-void ColorPickerWidget::applyColor(const QColor& color)
+void ColorPickerWidget::widgetDidOpen()
 {
-    if (!m_colorHandle || !color.isValid())
-        return;
-    const QColor rgb = color.toRgb();
-    m_isApplyingColor = true;
-    if (std::shared_ptr<MNColor> own = m_colorHandle->color())
-        own->setRAndGAndBAndAFromColorHandle(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(),
-                                             m_changesColorInPlace ? nullptr : m_colorHandle);
-    else
-        m_colorHandle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(
-            m_colorsContainer, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()));
-    m_isApplyingColor = false;
-}
-
-void ColorPickerWidget::beginContinuousChange()
-{
-    if (m_isInContinuousChange)
-        return;
-    m_isInContinuousChange = true;
-    if (m_beginChange)
-        m_beginChange();
-}
-
-void ColorPickerWidget::endContinuousChange()
-{
-    if (!m_isInContinuousChange)
-        return;
-    m_isInContinuousChange = false;
-    if (m_endChange)
-        m_endChange();
+    BaseFloatingWidget::widgetDidOpen();
+    if (m_colorPickerView)
+        m_colorPickerView->start();
 }
 
 void ColorPickerWidget::widgetWillClose()
 {
-    endContinuousChange();
-    if (m_colorHandle && m_observationOwner)
-        m_colorHandle->removeObserver(std::weak_ptr<void>(m_observationOwner));
-    m_observationOwner.reset();
+    BaseFloatingWidget::widgetWillClose();
+    if (m_colorPickerView)
+        m_colorPickerView->stop();
 }

@@ -1,73 +1,68 @@
 #pragma once
 
-// Minimal form until the colour-picker work lands: the floating picker for one colour handle.
-// Its content is an embedded colour dialog (alpha shown, never the desktop's own dialog) whose
-// custom colours are the canvas's colours unless they are turned off. A colour chosen in it
-// goes to the handle through the palette's rules for shared colours: an equal palette colour is
-// reused, a shared colour is split off, an unshared one changes in place. A drag in the dialog
-// is one continuous change: begin before its first write, end after its last; a typed change is
-// a change of its own, bracketed the same way.
+// The floating colour picker: a floating widget whose content is one colour picker for a colour
+// handle. Colour wells open it attached to themselves, the main window in place on the canvas,
+// the canvas colours list for its swatches. Its height is the picker's required height for its
+// width (the chooser's best height, plus the strips' reserve with the palette); it grows by 200
+// points while the picker shows its colours list and shrinks back after. Opening starts the
+// picker, closing stops it (which closes its undo group).
+//
+// It closes on presses in its anchor's window outside it (semi-transient) rather than on any
+// press anywhere: the pipette's clicks on the screen and the colour dialog belong to it.
 
 #include "core/canvas/qt/BaseFloatingWidget.h"
 
-#include "platform/foundation/KeyValueObserving.h"
-
-#include <functional>
 #include <memory>
 
+class ColorPickerDelegate;
+class ColorPickerView;
 class MNColorHandle;
 class MNColorsContainer;
-class QColor;
-class QColorDialog;
 
 class ColorPickerWidget : public BaseFloatingWidget {
 public:
+    static constexpr int kContentWidth = 300;
+
     ColorPickerWidget();
     ~ColorPickerWidget() override;
 
+    void initWithColorHandleAndColorsContainerAndDelegate(const std::shared_ptr<MNColorHandle>& colorHandle,
+                                                          const std::shared_ptr<MNColorsContainer>& colorsContainer,
+                                                          const std::shared_ptr<ColorPickerDelegate>& delegate);
     void initWithColorHandleAndColorsContainer(const std::shared_ptr<MNColorHandle>& colorHandle,
-                                               const std::shared_ptr<MNColorsContainer>& colorsContainer);
+                                               const std::shared_ptr<MNColorsContainer>& colorsContainer)
+    {
+        initWithColorHandleAndColorsContainerAndDelegate(colorHandle, colorsContainer, nullptr);
+    }
     const std::shared_ptr<MNColorHandle>& colorHandle() const { return m_colorHandle; }
-    bool disableColorsFromCanvas() const { return m_disableColorsFromCanvas; }
-    void setDisableColorsFromCanvas(bool disable) { m_disableColorsFromCanvas = disable; }
-    // For adjusting a canvas colour itself: every property showing it follows the change,
+    const std::shared_ptr<MNColorsContainer>& colorsContainer() const { return m_colorsContainer; }
+    std::shared_ptr<ColorPickerDelegate> colorPickerDelegate() const { return m_colorPickerDelegate.lock(); }
+    void setColorPickerDelegate(const std::shared_ptr<ColorPickerDelegate>& delegate);
+    // For adjusting a palette colour itself: every property showing it follows the change,
     // instead of the handle getting a colour of its own.
     bool changesColorInPlace() const { return m_changesColorInPlace; }
-    void setChangesColorInPlace(bool inPlace) { m_changesColorInPlace = inPlace; }
+    void setChangesColorInPlace(bool inPlace);
 
-    void setBeginChangeAction(std::function<void()> action) { m_beginChange = std::move(action); }
-    void setEndChangeAction(std::function<void()> action) { m_endChange = std::move(action); }
-
-    // The dialog inside the picker (made at the first show).
-    QColorDialog* colorDialog() const { return m_colorDialog; }
+    // Made when the widget's views are built (at the first show).
+    ColorPickerView* colorPickerView() const { return m_colorPickerView; }
     // True while the picker writes a colour to its handle.
-    bool isApplyingColor() const { return m_isApplyingColor; }
-    bool isInContinuousChange() const { return m_isInContinuousChange; }
-    // The canvas colours offered (at most 16, the dialog's custom colours); none when turned off.
-    std::vector<QColor> offeredCanvasColors() const;
-
-    // Sets the colour as the user's choice would.
-    void applyColor(const QColor& color);
-    void beginContinuousChange();
-    void endContinuousChange();
+    bool isApplyingColor() const;
+    int originalHeight() const { return m_originalHeight; }
+    void updateSize();
 
 protected:
     QWidget* createContentView(QWidget* parent) override;
+    void customizeWindowContentViewAfterCreation(QWidget* contentView) override;
+    void nibDidLoad() override;
+    void widgetDidOpen() override;
     void widgetWillClose() override;
+    std::string nibName() const override { return "ColorPickerWidget"; }
 
 private:
-    void handleColorDidChange();
-
     std::shared_ptr<MNColorHandle> m_colorHandle;
     std::shared_ptr<MNColorsContainer> m_colorsContainer;
-    bool m_disableColorsFromCanvas = false;
+    ColorPickerView* m_colorPickerView = nullptr;
+    std::weak_ptr<ColorPickerDelegate> m_colorPickerDelegate;
+    int m_originalHeight = 0;
     bool m_changesColorInPlace = false;
-    std::function<void()> m_beginChange;
-    std::function<void()> m_endChange;
-    QColorDialog* m_colorDialog = nullptr;
-    QObject* m_pressWatcher = nullptr;
-    bool m_isApplyingColor = false;
-    bool m_isShowingHandleColor = false;
-    bool m_isInContinuousChange = false;
-    std::shared_ptr<int> m_observationOwner;
 };

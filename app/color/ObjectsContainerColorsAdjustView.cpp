@@ -1,5 +1,6 @@
 #include "app/color/ObjectsContainerColorsAdjustView.h"
 
+#include "app/color/ColorPickerDelegate.h"
 #include "app/color/ColorPickerWidget.h"
 #include "app/color/ObjectsContainerColorsAdjustViewDelegate.h"
 #include "core/render/MNAppearanceHelper.h"
@@ -38,6 +39,12 @@ private:
 constexpr int kSwatchSide = 32;
 
 } // namespace
+
+// Answers no to the canvas's colours: the swatch's picker shows its chooser only.
+class ObjectsContainerColorsAdjustView::ChooserOnly : public ColorPickerDelegate {
+public:
+    std::optional<bool> colorPickerShowColorsFromCanvasIfPossible(ColorPickerView*) override { return false; }
+};
 
 ObjectsContainerColorsAdjustView::ObjectsContainerColorsAdjustView(QWidget* parent) : QWidget(parent) {}
 
@@ -217,7 +224,11 @@ std::shared_ptr<ColorPickerWidget> ObjectsContainerColorsAdjustView::openColorPi
     auto handle = MNColorHandle::create(nullptr, nullptr);
     handle->setColor(m_shownColors[index]);
     auto picker = std::make_shared<ColorPickerWidget>();
-    picker->initWithColorHandleAndColorsContainer(handle, m_objectsContainer->colorsContainer());
+    // The chooser alone: the picker edits this palette colour, not which colour a property shows.
+    if (!m_colorPickerDelegate)
+        m_colorPickerDelegate = std::make_shared<ChooserOnly>();
+    picker->initWithColorHandleAndColorsContainerAndDelegate(handle, m_objectsContainer->colorsContainer(),
+                                                             m_colorPickerDelegate);
     picker->setChangesColorInPlace(true);
     picker->setWidgetWillCloseAction([handle](BaseFloatingWidget&) { handle->setColor(nullptr); });
     m_colorPickerWidget = picker;

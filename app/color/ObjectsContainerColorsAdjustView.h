@@ -67,6 +67,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    class ChooserOnly;
+
     void rebuild();
     static std::int64_t swatchesPerRowForWidth(std::int64_t width);
 
@@ -79,5 +81,6 @@ private:
     std::vector<std::shared_ptr<MNColor>> m_shownColors;
     std::shared_ptr<int> m_observation;
     std::shared_ptr<ColorPickerWidget> m_colorPickerWidget;
+    std::shared_ptr<ChooserOnly> m_colorPickerDelegate;
     int m_rebuilds = 0;
 };

@@ -1,8 +1,10 @@
 #include "app/color/PanelAppearance.h"
 
 #include "core/render/MNAppearanceHelper.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 namespace PanelAppearance {
@@ -96,6 +98,23 @@ QColor materialColor(int material)
     if (material < 0 || material > 4)
         return QColor();
     return grey(isDark() ? dark[material] : light[material]);
+}
+
+const QPixmap& checkerboardPixmap()
+{
+    static const QPixmap pixmap = [] {
+        QPixmap loaded(QString::fromStdString(platform::Bundle::named("app")->pathForImageResource("CheckerboardBackground")));
+        if (!loaded.isNull())
+            return loaded;
+        // A missing resource still shows a checkerboard.
+        QPixmap made(16, 16);
+        made.fill(Qt::white);
+        QPainter painter(&made);
+        painter.fillRect(8, 0, 8, 8, QColor(204, 204, 204));
+        painter.fillRect(0, 8, 8, 8, QColor(204, 204, 204));
+        return made;
+    }();
+    return pixmap;
 }
 
 } // namespace PanelAppearance

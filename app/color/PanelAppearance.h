@@ -6,6 +6,7 @@
 // that matches them.
 
 #include <QColor>
+#include <QPixmap>
 
 class QWidget;
 
@@ -32,5 +33,7 @@ QColor selectionGradientEndColor(bool active);
 // The colour standing in for a visual-effect material (0 sidebar, 1 light, 2 medium light,
 // 3 dark, 4 ultra dark).
 QColor materialColor(int material);
+// The tile of the "CheckerboardBackground" image translucent colours are drawn over.
+const QPixmap& checkerboardPixmap();
 
 } // namespace PanelAppearance

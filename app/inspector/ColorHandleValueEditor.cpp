@@ -16,8 +16,8 @@ void ColorHandleValueEditor::buildContent()
     m_colorPickerControlView = new ColorPickerControlView(this);
     m_colorPickerControlView->setObjectName("ColorWell");
     m_colorPickerControlView->initWithColorHandle(targetValue().objectAs<MNColorHandle>());
-    m_colorPickerControlView->setDisableColorsFromCanvas(
-        PropertyDescription::boolean(valueDescription(), Keys::kDisableColorsFromCanvas));
+    m_colorPickerControlView->setShowColorsFromCanvasIfPossible(
+        !PropertyDescription::boolean(valueDescription(), Keys::kDisableColorsFromCanvas));
     QPointer<ColorHandleValueEditor> self = this;
     m_colorPickerControlView->setAction([self](ColorPickerControlView&) {
         if (self)

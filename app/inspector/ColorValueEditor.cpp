@@ -46,8 +46,8 @@ void ColorValueEditor::buildContent()
     m_colorPickerControlView->setObjectName("ColorWell");
     m_colorPickerControlView->initWithColorHandle(m_fakeColorHandle);
     m_colorPickerControlView->setColorsContainerForCanvasColors(canvasColorsOf(valuesTarget()));
-    m_colorPickerControlView->setDisableColorsFromCanvas(
-        PropertyDescription::boolean(valueDescription(), Keys::kDisableColorsFromCanvas));
+    m_colorPickerControlView->setShowColorsFromCanvasIfPossible(
+        !PropertyDescription::boolean(valueDescription(), Keys::kDisableColorsFromCanvas));
     QPointer<ColorValueEditor> self = this;
     m_colorPickerControlView->setBeginAction([self](ColorPickerControlView&) {
         if (self)

@@ -9,8 +9,10 @@
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditLineDashSheet.h"
+#include "app/sheets/PresetsLabSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
+#include "app/panels/ObjectTemplatesWidgetOpener.h"
 #include "app/panels/InspectorContentView.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/mainwindow/MainWindowSplitView.h"
@@ -22,6 +24,7 @@
 #include "app/panels/LayersContentView.h"
 #include "app/panels/ObjectToolsModePanelRegistration.h"
 #include "app/panels/SharedFilterCollectionsContentView.h"
+#include "app/panels/StylePresetsContentView.h"
 #include "app/panels/StylesContentView.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/mainwindow/MainWindowDocument.h"
@@ -49,13 +52,16 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ToolsContentView::registerClass();
     InspectorContentView::registerClass();
     StylesContentView::registerClasses();
+    StylePresetsContentView::registerClass();
     SharedFilterCollectionsContentView::registerClasses();
     LayersContentView::registerClasses();
     ObjectToolsModePanelRegistration::registerClasses();
     SelectBrushSheet::registerClass();
     EditShadedMaterialSheet::registerClass();
+    ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
     EditCanvasSheet::registerSheetClass();
+    PresetsLabSheet::registerClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         AlertRequest request;
         request.messageText = question.messageText;

@@ -90,10 +90,10 @@ MainWindow* ToolsContentView::mainWindow() const
                : nullptr;
 }
 
-void ToolsContentView::sendAction(const std::string& selector) const
+void ToolsContentView::sendAction(const std::string& selector, QObject* sender) const
 {
     if (auto* window = mainWindow()) {
-        ApplicationResponderChain::sendAction(selector, window->firstResponder());
+        ApplicationResponderChain::sendAction(selector, window->firstResponder(), sender);
         // The palette hears of selection changes through its container; a command it sent
         // itself must not wait for that to show its effect.
         const_cast<ToolsContentView*>(this)->validateItems();
@@ -165,7 +165,7 @@ void ToolsContentView::addStandardItems()
             button = popup;
         } else {
             button = new ToolsContentViewButtonItemView(*this);
-            button->setAction(entry.selector, [this](const std::string& selector) { sendAction(selector); });
+            button->setAction(entry.selector, [this, button](const std::string& selector) { sendAction(selector, button); });
         }
         button->setItemIdentifier(entry.identifier);
         button->setTitle(localized(entry.titleKey));

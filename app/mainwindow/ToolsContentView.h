@@ -58,7 +58,8 @@ public:
 private:
     MainWindow* mainWindow() const;
     void addStandardItems();
-    void sendAction(const std::string& selector) const;
+    // `sender` is the button clicked: a widget it opens points at it.
+    void sendAction(const std::string& selector, QObject* sender = nullptr) const;
     bool isActionEnabled(const std::string& selector) const;
     QMenu* menuWithItems(const std::vector<std::pair<const char*, const char*>>& items) const;
 

@@ -11,19 +11,7 @@
 
 const QPixmap& BackgroundView::checkerboardPixmap()
 {
-    static const QPixmap pixmap = [] {
-        QPixmap loaded(QString::fromStdString(platform::Bundle::named("app")->pathForImageResource("CheckerboardBackground")));
-        if (!loaded.isNull())
-            return loaded;
-        // A missing resource still shows a checkerboard.
-        QPixmap made(16, 16);
-        made.fill(Qt::white);
-        QPainter painter(&made);
-        painter.fillRect(8, 0, 8, 8, QColor(204, 204, 204));
-        painter.fillRect(0, 8, 8, 8, QColor(204, 204, 204));
-        return made;
-    }();
-    return pixmap;
+    return PanelAppearance::checkerboardPixmap();
 }
 
 BackgroundView::BackgroundView(QWidget* parent) : QWidget(parent), m_contentView(new QWidget(this))

@@ -71,6 +71,9 @@ public:
     {
     }
     virtual void documentInContainerDidChange() {}
+    // Around a change the user makes over many events (a drag, live editing).
+    virtual void userDidBeginChangingObjects() {}
+    virtual void userDidEndChangingObjects() {}
     virtual void measurementUnitManagerInContainerDidChange() {}
     virtual void canvasDidEnterSingleObjectToolsMode() {}
     virtual void canvasDidExitSingleObjectToolsMode() {}

@@ -42,6 +42,17 @@ void ContainerViewEventForwarder::objectsInObjectsContainerInDocumentDidChangeWi
                  [&](BaseContainerContentView& panel) { panel.objectsDidChangeInObjectsContainer(objects, shared); });
 }
 
+void ContainerViewEventForwarder::objectsContainerWillBeginChangingObjectsInDocument(MNObjectsContainer&, MNDocument&)
+{
+    forEachPanel(m_container, [](BaseContainerContentView& panel) { panel.userDidBeginChangingObjects(); });
+}
+
+void ContainerViewEventForwarder::objectsContainerDidEndChangingObjectsWithAllChangedObjectsInDocument(
+    MNObjectsContainer&, const MNBaseObjectSet&, MNDocument&)
+{
+    forEachPanel(m_container, [](BaseContainerContentView& panel) { panel.userDidEndChangingObjects(); });
+}
+
 void ContainerViewEventForwarder::selectedObjectsDidChangeInDocumentCanvasView(MNDocumentCanvasView&)
 {
     forEachPanel(m_container, [](BaseContainerContentView& panel) { panel.selectedObjectsDidChange(); });

@@ -23,6 +23,10 @@ public:
                                            const std::shared_ptr<MNObjectsContainer>& container) override;
     void objectsInObjectsContainerInDocumentDidChangeWithChangedObjects(MNObjectsContainer& container, MNDocument& document,
                                                                         const MNBaseObjectList& objects) override;
+    void objectsContainerWillBeginChangingObjectsInDocument(MNObjectsContainer& container, MNDocument& document) override;
+    void objectsContainerDidEndChangingObjectsWithAllChangedObjectsInDocument(MNObjectsContainer& container,
+                                                                          const MNBaseObjectSet& objects,
+                                                                          MNDocument& document) override;
 
     // --- Canvas view
     void selectedObjectsDidChangeInDocumentCanvasView(MNDocumentCanvasView& view) override;

@@ -166,6 +166,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*insert, {"addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
     addItem(*insert, {"importSVG:", {}}, first);
     addItem(*insert, {"addClipart:", {}}, first);
+    addItem(*insert, {"objectTemplates:", {}}, first);
     // Movies are not offered; the item exists for the command's sake only.
     addItem(*insert, {"addMovie:", {}}, first)->setVisible(false);
     insert->addSeparator();
@@ -191,11 +192,13 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"mirrorHorizontal:", {}}, first);
     addItem(*object, {"mirrorVertical:", {}}, first);
     addItem(*object, {"convertToPath:", {}}, first);
+    addItem(*object, {"combine:", {}}, first);
     object->addSeparator();
     addItem(*object, {"copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
     addItem(*object, {"pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"clearAllFilters:", {}}, first);
     addItem(*object, {"saveFiltersAsPreset:", {}}, first);
+    addItem(*object, {"filterPresets:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = addMenu(bar, "Canvas");

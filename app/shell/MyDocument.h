@@ -239,12 +239,12 @@ public:
     // showing its first page.
     std::shared_ptr<MNBaseObject> addImageFromFile(const std::string& path);
     std::shared_ptr<MNBaseObject> addPDFFromFile(const std::string& path);
-    // A random clipart of the last chosen category, added and selected;
-    // none (and nothing added) when the category holds no clipart.
+    // A random clipart of the last chosen category (of a random one when none was chosen or the
+    // chosen one is gone), added and selected; none (and nothing added) when the library or the
+    // chosen category holds no clipart.
     std::shared_ptr<MNBaseObject> addClipart();
     // Adds, selects and reveals the clipart, then opens it in its tools when it offers them.
     void placeClipart(const std::shared_ptr<MNBaseObject>& clipart);
-    static std::shared_ptr<MNBaseObject> randomClipartObjectInCategoryWithNameKey(const std::string& category);
     // Imports the SVG file into the active canvas as one group; an error is shown as an alert.
     void importAndPlaceSVGFromURL(const std::string& path);
     // The ten export commands open the export sheet (export: with the mode tiles, the others in

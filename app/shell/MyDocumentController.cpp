@@ -12,6 +12,7 @@
 #include "app/shell/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
 #include "app/panels/SubViewPlacementSettings.h"
+#include "core/presets/MNObjectTemplatesManager.h"
 #include "core/MondrelCoreInfo.h"
 #include "core/helpers/CrashChecker.h"
 #include "core/helpers/HVFilesHelper.h"
@@ -94,8 +95,8 @@ void MyDocumentController::applicationWillFinishLaunching()
     HVRandomHelper::initRandomHelper();
     registerApplicationDefaults();
     MNPreferenceController::setStandardUserDefaults(false);
-    // Object templates, the embedded-document editors and a process-wide curve flatness come
-    // with their own subsystems (paths take their flatness per call here).
+    MNObjectTemplatesManager::sharedObjectsTemplatesManager().copyPredefinedObjectTemplatesIfNecessary();
+    // Paths take their flatness per call here: there is no process-wide curve flatness to set.
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("app"));
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("core"));
     initEmbeddedDocuments();
@@ -111,6 +112,7 @@ void MyDocumentController::applicationDidFinishLaunching()
     // No touch bar here; the menus clean themselves when they are built (updateMenuItems).
     // Windows read where each panel goes from the defaults; a first launch finds none there.
     SubViewPlacementSettings::setStandardSubViewPlacementValuesInPreferences();
+    migrateDataFromMondrel2And3And4IfNecessary();
     QuillonFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(kFirstLaunchPreferenceKey);
     QuillonFirstLaunchNotification::setIdentifierForFirstLaunchCheck(kFirstLaunchProductIdentifier);
     QuillonFirstLaunchNotification::shared().checkFirstLaunch();

@@ -22,6 +22,9 @@
 class MNDocument;
 class MyDocument;
 class QMenuBar;
+namespace platform {
+class UserDefaults;
+}
 
 class MyDocumentController : public ApplicationResponder, public ApplicationDocuments {
 public:
@@ -114,6 +117,20 @@ public:
     void teardownEmbeddedDocuments();
     void embeddedDocumentObjectHasBeenDeleted(const platform::ValueDictionary& userInfo);
     void makeSureThatAllEmbeddedDocumentsOfDocumentAreClosedAsWell(const std::shared_ptr<MyDocument>& document);
+
+    // --- Older versions' presets and templates (MyDocumentController_Migrate.cpp) ---
+    // At launch: copies each of versions 2, 3 and 4's own filter presets and object templates
+    // once into this version's user folders, from their folders under the home folder. The
+    // version's flag is set first; files already there are never overwritten.
+    void migrateDataFromMondrel2And3And4IfNecessary();
+    static void migrateDataFromMondrel2And3And4IfNecessary(const std::string& home, platform::UserDefaults& defaults);
+    static void migrateFilterPresetsFromMondrelVersion(int version, const std::string& home);
+    static void migrateObjectTemplatesFromMondrelVersion(int version, const std::string& home);
+    // "didMigrateMondrel<version>PresetsAndTemplates".
+    static std::string migrationFlagForVersion(int version);
+    // "<home>/Library/Containers/com.quillonsoftware.mondrel<v>/Data/Library/Application Support/Mondrel <v>/..."
+    static std::string olderVersionFilterPresetsFolder(const std::string& home, int version);
+    static std::string olderVersionObjectTemplatesFolder(const std::string& home, int version);
 
     // --- Menu ---
     void updateMenuItems(QMenuBar& bar);

@@ -9,7 +9,6 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNObjectsContainer.h"
-#include "core/helpers/ProcessRandom.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNPDFObject.h"
@@ -202,41 +201,18 @@ void MyDocument::importAndPlaceSVGFromURL(const std::string& path)
         ApplicationAlert::runErrorAlert(*error, m_mainWindow.get());
 }
 
-std::shared_ptr<MNBaseObject> MyDocument::randomClipartObjectInCategoryWithNameKey(const std::string& category)
-{
-    // The category is named by its folder or by the folder's name key.
-    for (const auto& folder : MNClipartManager::allClipartPresetCategoryPaths()) {
-        const std::string name = platform::FileSystem::lastPathComponent(folder);
-        if (category != name && category != "_ClipartCategoryName_" + name)
-            continue;
-        std::vector<std::string> files;
-        for (const auto& path : MNClipartManager::allClipartPathsInCategoryPath(folder))
-            if (platform::FileSystem::pathExtension(path) == MNClipartManager::kClipartFileExtension)
-                files.push_back(path);
-        if (files.empty())
-            return nullptr;
-        const auto objects = MNClipartManager::objectsForClipartFile(files[std::size_t(ProcessRandom::next()) % files.size()]);
-        return objects.empty() ? nullptr : objects.front();
-    }
-    return nullptr;
-}
-
 std::shared_ptr<MNBaseObject> MyDocument::addClipart()
 {
     auto* view = documentCanvasView();
     auto container = activeObjectsContainer();
     if (!view || !container)
         return nullptr;
+    // The category the user chose last in the clipart tools; without one, or when it is gone,
+    // a random category.
     const auto category =
         MNPreferenceController::userDefaults().stringForKey(MondrelPreference_LastSelectedClipartCategory);
-    auto clipart = category ? randomClipartObjectInCategoryWithNameKey(*category) : nullptr;
-    // Before any category was chosen (a fresh profile), or when the chosen one is gone, the
-    // first category that holds clipart gives it.
-    for (const auto& folder : MNClipartManager::allClipartPresetCategoryPaths()) {
-        if (clipart)
-            break;
-        clipart = randomClipartObjectInCategoryWithNameKey(platform::FileSystem::lastPathComponent(folder));
-    }
+    std::shared_ptr<MNBaseObject> clipart = MNClipartManager::randomClipartMNObjectInCategoryWithNameKey(category);
+    // An empty library (or category) gives nothing to add.
     if (!clipart)
         return nullptr;
     placeClipart(clipart);

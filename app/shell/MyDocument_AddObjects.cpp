@@ -7,7 +7,9 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/model/MNFilterCollection.h"
+#include "core/filters/MNStylePreset.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
+#include "core/helpers/ProcessRandom.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
@@ -237,8 +239,20 @@ void MyDocument::styleNewBackground(const std::shared_ptr<MNBaseObject>& backgro
                 colors.push_back({color->r(), color->g(), color->b(), color->a()});
     const auto gradient = backgroundGradientForColorsByUsage(colors);
     if (!gradient) {
-        // Until ready-made styles are offered here, a background without a colour of the canvas
-        // to go by is a plain white sheet rather than the black of a shape without fill.
+        // Without a colour of the canvas to go by, a ready-made background: a category picked at
+        // random, then one of its presets. Only categories that hold a preset are drawn from, so
+        // that an empty category of the person's own never leaves the background unstyled.
+        MNStylePresetCategoryList offered;
+        for (const auto& category : MNStylePreset::allFilterPresetsValidForObjectsWithAllCategory({background}, false))
+            if (!category->filterPresets.empty())
+                offered.push_back(category);
+        if (!offered.empty()) {
+            const auto& category = offered[std::size_t(ProcessRandom::next()) % offered.size()];
+            const auto& presets = category->filterPresets;
+            presets[std::size_t(ProcessRandom::next()) % presets.size()]->applyToObject(background);
+            return;
+        }
+        // No preset at all: a plain white sheet rather than the black of a shape without fill.
         auto fill = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
         style->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, background);
         fill->setColor(platform::Color::rgb(1, 1, 1, 1));

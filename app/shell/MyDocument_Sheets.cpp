@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
+#include "app/sheets/PresetsLabSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNObjectsContainer.h"
@@ -28,7 +29,7 @@ const std::set<std::string>& commandsNotYetAvailable()
 
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
-    return selector == "canvas:" || commandsNotYetAvailable().count(selector) != 0;
+    return selector == "canvas:" || selector == "filterPresets:" || commandsNotYetAvailable().count(selector) != 0;
 }
 
 std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector) const
@@ -41,6 +42,8 @@ std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector
     if (isInViewingMode() || hasEnteredVersionsBrowser() || !view ||
         !view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode())
         return false;
+    if (selector == "filterPresets:")
+        return !view->selectedObjects().empty();
     return activeObjectsContainer() != nullptr;
 }
 
@@ -57,6 +60,10 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             return true;
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
+    } else if (selector == "filterPresets:") {
+        // The presets lab for the selection.
+        if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())
+            PresetsLabSheet::initWithObjects(view->selectedObjects())->openAsSheetModalForWindow(m_mainWindow.get());
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #include "app/shell/MyDocument.h"
 
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/inspector/CombinePreviewWidget.h"
 #include "app/inspector/GridConfigurationWidget.h"
+#include "app/inspector/ObjectTemplatesWidget.h"
 #include "app/inspector/SnappingConfigurationWidget.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
@@ -9,6 +11,8 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/presets/MNCombineSuggestions.h"
+#include "core/presets/MNObjectTemplatesManager.h"
 
 #include <QAction>
 #include <QWidget>
@@ -17,7 +21,8 @@
 
 bool MyDocument::isWidgetCommand(const std::string& selector)
 {
-    static const std::set<std::string> commands{"grid:", "labels:", "snapping:", "editAvailableLabels:"};
+    static const std::set<std::string> commands{"grid:",           "labels:", "snapping:", "editAvailableLabels:",
+                                                "objectTemplates:", "combine:"};
     return commands.count(selector) != 0;
 }
 
@@ -29,7 +34,11 @@ std::optional<bool> MyDocument::validateWidgetCommand(const std::string& selecto
     if (isInViewingMode() || hasEnteredVersionsBrowser() || !view ||
         !view->normalEditFunctionsShouldBeEnabledAccordingToObjectForSingleObjectToolMode())
         return false;
-    return activeObjectsContainer() != nullptr;
+    const auto container = activeObjectsContainer();
+    if (selector == "combine:")
+        return container && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(view->selectedObjects(),
+                                                                                                         container);
+    return container != nullptr;
 }
 
 bool MyDocument::performWidgetCommand(const std::string& selector, QObject* sender)
@@ -49,13 +58,31 @@ bool MyDocument::performWidgetCommand(const std::string& selector, QObject* send
     if (BaseFloatingWidget::closeCurrentlyOpenWidgetsAndCheckWhetherOpenerHadOne(anchor))
         return true;
     std::shared_ptr<BaseFloatingWidget> widget;
-    if (selector == "grid:") {
+    int edge = BaseFloatingWidget::MaxYEdge;
+    const auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+    if (selector == "objectTemplates:") {
+        auto templates = std::make_shared<ObjectTemplatesWidget>();
+        templates->initWithDocumentCanvasViewAndTemplateType(canvasView, MNObjectTemplatesManager::kObjectTemplates);
+        widget = templates;
+        edge = BaseFloatingWidget::MaxXEdge;
+    } else if (selector == "combine:") {
+        // One object is combined with its neighbours, several with one another.
+        const MNBaseObjectList roots = canvasView ? canvasView->allSelectedRootObjects() : MNBaseObjectList{};
+        if (roots.empty())
+            return true;
+        auto combine = std::make_shared<CombinePreviewWidget>();
+        if (roots.size() == 1)
+            combine->initWithObjectsContainerAndDocumentCanvasViewAndObjectToSuggestCombines(container, canvasView, roots.front());
+        else
+            combine->initWithObjectsContainerAndDocumentCanvasViewAndObjectsToCombine(container, canvasView, roots);
+        widget = combine;
+    } else if (selector == "grid:") {
         auto grid = std::make_shared<GridConfigurationWidget>();
         grid->initWithDocumentAndObjectsContainer(m_document, container);
         widget = grid;
     } else if (selector == "labels:") {
         auto labels = std::make_shared<CanvasLabelsConfigurationWidget>();
-        labels->initWithDocumentCanvasViewAndWindowForSheet(m_mainWindow->documentCanvasView()->canvasView(), m_mainWindow.get());
+        labels->initWithDocumentCanvasViewAndWindowForSheet(canvasView, m_mainWindow.get());
         widget = labels;
     } else {
         auto snapping = std::make_shared<SnappingConfigurationWidget>();
@@ -63,6 +90,6 @@ bool MyDocument::performWidgetCommand(const std::string& selector, QObject* send
         widget = snapping;
     }
     widget->setOpenerInformation(anchor);
-    showFloatingWidgetForSender(*widget, sender, BaseFloatingWidget::MaxYEdge);
+    showFloatingWidgetForSender(*widget, sender, edge);
     return true;
 }

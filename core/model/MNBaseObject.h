@@ -473,6 +473,12 @@ public:
     // The class operation of the same selector (C++ cannot overload it with the instance one).
     static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
     static bool providesObjectPropertiesDictionaryForStylePresets() { return false; }
+    // The class operation above, asked of the object's own class (the style presets' listing
+    // asks both it and the instance).
+    virtual bool objectClassIsCompatibleToFilterPresetCategory(std::string_view category) const
+    {
+        return classIsCompatibleToFilterPresetCategory(category);
+    }
     // The class answers above, asked of an instance's class.
     virtual bool classSupportsEffectScaling() const { return supportsEffectScaling(); }
 

@@ -1,14 +1,27 @@
 #include "core/model/MNClipartLibraryFolders.h"
 
-#include "core/model/MNPreferenceController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
 namespace {
+
+std::mutex& overrideLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& overridePath()
+{
+    static std::string path;
+    return path;
+}
+
 std::optional<std::string> resolved(const std::string& path)
 {
     if (path.empty())
@@ -21,8 +34,19 @@ std::optional<std::string> resolved(const std::string& path)
 }
 } // namespace
 
+void MNClipartLibraryFolders::setClipartPresetsPath(const std::string& folder)
+{
+    std::lock_guard lock(overrideLock());
+    overridePath() = folder;
+}
+
 std::string MNClipartLibraryFolders::clipartPresetsPath()
 {
+    {
+        std::lock_guard lock(overrideLock());
+        if (!overridePath().empty())
+            return platform::FileSystem::isDirectory(overridePath()) ? overridePath() : std::string();
+    }
     auto bundle = platform::Bundle::named("core");
     if (!bundle)
         return {};
@@ -30,18 +54,11 @@ std::string MNClipartLibraryFolders::clipartPresetsPath()
     return platform::FileSystem::isDirectory(path) ? path : std::string();
 }
 
-std::string MNClipartLibraryFolders::userClipartPresetsPath()
-{
-    return platform::FileSystem::appendingPathComponent(
-        platform::FileSystem::applicationSupportFolder(MNPreferenceController::applicationBundleName()), "Clipart");
-}
-
 std::vector<std::string> MNClipartLibraryFolders::clipartLibraryFolders()
 {
     std::vector<std::string> folders;
-    for (const std::string& folder : {clipartPresetsPath(), userClipartPresetsPath()})
-        if (auto path = resolved(folder); path && platform::FileSystem::isDirectory(*path))
-            folders.push_back(*path);
+    if (auto path = resolved(clipartPresetsPath()); path && platform::FileSystem::isDirectory(*path))
+        folders.push_back(*path);
     return folders;
 }
 

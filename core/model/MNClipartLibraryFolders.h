@@ -1,20 +1,22 @@
 #pragma once
 
-// Where the clipart library lies: the core bundle's "ClipartPresets" folder and the user's
-// "<application support>/Clipart" folder. Clipart objects read outlines only from files inside
-// them, so the answer sits below both the objects and the library that lists them.
+// Where the clipart library lies: the core bundle's "ClipartPresets" folder (there is no user
+// folder: clipart ships with the application). Clipart objects read outlines only from files
+// inside it, so the answer sits below both the objects and the library that lists them.
 
 #include <string>
 #include <vector>
 
 class MNClipartLibraryFolders {
 public:
-    // The bundle folder; empty when the resource is missing.
+    // The bundle folder (or the folder set with setClipartPresetsPath); empty when it is missing.
     static std::string clipartPresetsPath();
-    // The user's folder (it may not exist).
-    static std::string userClipartPresetsPath();
-    // The existing library folders, resolved (no links), bundle first.
+    // The library folder, resolved (no links), when it exists.
     static std::vector<std::string> clipartLibraryFolders();
-    // Whether the file lies inside a library folder (links resolved) and is a regular file.
+    // Whether the file lies inside the library folder (links resolved) and is a regular file.
     static bool isFileInsideClipartLibrary(const std::string& path);
+
+    // Reads the library from another folder from now on (tests, the tools that write clipart);
+    // an empty path goes back to the bundle's.
+    static void setClipartPresetsPath(const std::string& folder);
 };

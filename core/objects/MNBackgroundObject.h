@@ -31,5 +31,9 @@ public:
     std::string displayName() const override;
     // Only the background and the user's own preset categories.
     static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
+    bool objectClassIsCompatibleToFilterPresetCategory(std::string_view category) const override
+    {
+        return classIsCompatibleToFilterPresetCategory(category);
+    }
     bool isCompatibleToFilterPresetCategory(std::string_view category) const override;
 };

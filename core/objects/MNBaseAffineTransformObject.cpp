@@ -83,6 +83,7 @@ const platform::ClassInfo& MNBaseAffineTransformObject::classInfo()
             .property("rotation", &O::rotation, &O::setRotation)
             .property("shearX", &O::shearX, &O::setShearX)
             .property("scaleForUserPresentation", &O::scaleForUserPresentation, &O::setScaleForUserPresentation)
+            .property("proposedAspectRatio", &O::proposedAspectRatio)
             .registerClass();
     return info;
 }

@@ -73,6 +73,17 @@ const platform::ClassInfo& MNImageObject::classInfo()
             .property("scaleMode", &O::scaleMode, &O::setScaleMode)
             .property("isInEdgeModeOtherThanNone", &O::isInEdgeModeOtherThanNone)
             .property("realImageSizeString", &O::realImageSizeString)
+            // The image's file bytes, decoded when first drawn (the style presets' sample image).
+            .valueProperty(
+                "imageData", platform::Value::Kind::Data,
+                [](const O& o) { return o.imageData() ? platform::Value(*o.imageData()) : platform::Value(); },
+                [](O& o, const platform::Value& v) {
+                    const platform::ValueData* bytes = v.asData();
+                    if (!bytes)
+                        return false;
+                    o.setImageData(*bytes);
+                    return true;
+                })
             .registerClass();
     return info;
 }

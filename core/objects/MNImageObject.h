@@ -106,6 +106,10 @@ public:
     std::string displayName() const override;
     bool isCompatibleToFilterPresetCategory(std::string_view category) const override;
     static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
+    bool objectClassIsCompatibleToFilterPresetCategory(std::string_view category) const override
+    {
+        return classIsCompatibleToFilterPresetCategory(category);
+    }
     bool needsToDrawMaskIfNoCompletelyOpaqueMaskReplaceFilterIsPresent() const override { return true; }
     bool canMakeEducatedGuessAboutFinalOutlineOfObject() const override { return m_imageRefIsOpaque; }
     bool canExportContentsAsFile() const override;

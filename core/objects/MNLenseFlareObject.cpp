@@ -350,6 +350,11 @@ std::string MNLenseFlareObject::displayName() const
 
 bool MNLenseFlareObject::isCompatibleToFilterPresetCategory(std::string_view category) const
 {
+    return classIsCompatibleToFilterPresetCategory(category);
+}
+
+bool MNLenseFlareObject::classIsCompatibleToFilterPresetCategory(std::string_view category)
+{
     return category == "Lens Flares" || category == "My Presets";
 }
 

@@ -105,6 +105,12 @@ public:
     bool canMakeEducatedGuessAboutFinalOutlineOfObject() const override { return false; }
     std::string displayName() const override;
     bool isCompatibleToFilterPresetCategory(std::string_view category) const override;
+    // "Lens Flares" and "My Presets" only.
+    static bool classIsCompatibleToFilterPresetCategory(std::string_view category);
+    bool objectClassIsCompatibleToFilterPresetCategory(std::string_view category) const override
+    {
+        return classIsCompatibleToFilterPresetCategory(category);
+    }
     bool isCompatibleToStylePreset(const platform::ValueDictionary& objectPropertiesOfPreset) const override;
     std::optional<platform::ValueDictionary> objectPropertiesDictionaryForStylePresets() const override;
     void applyObjectPropertiesDictionaryFromStylePreset(const platform::ValueDictionary& properties) override;

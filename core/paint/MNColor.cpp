@@ -389,7 +389,10 @@ void MNColor::setUserColorDescription(const std::string& description)
 {
     if (description == m_userColorDescription)
         return;
+    // Observers of the colour itself (a swatch showing it as its tooltip) hear of it too.
+    announce("userColorDescription", true);
     m_userColorDescription = description;
+    announce("userColorDescription", false);
     const auto handles = colorHandles();
     for (const auto& handle : handles)
         handle->userColorDescriptionDidChange();

@@ -25,6 +25,8 @@ const platform::ClassInfo& MNColorHandle::classInfo()
             .property("colorString", &MNColorHandle::colorString,
                       [](MNColorHandle& handle, const std::string& text) { handle.setColorString(text); })
             .property("userColorDescription", &MNColorHandle::userColorDescription)
+            // Observed by the colour wells and pickers.
+            .property("color", &MNColorHandle::color)
             .registerClass();
     return info;
 }

@@ -26,6 +26,15 @@ const platform::ClassInfo& MNColorsContainer::classInfo()
             .supportsSecureCoding()
             .property("mergeDuplicateColorsDuringCleanUp", &MNColorsContainer::mergeDuplicateColorsDuringCleanUp,
                       &MNColorsContainer::setMergeDuplicateColorsDuringCleanUp)
+            // Observed by the colour pickers; read only through key-value coding.
+            .valueProperty("colors", platform::Value::Kind::Array,
+                           [](const MNColorsContainer& container) {
+                               platform::ValueArray colors;
+                               colors.reserve(container.colors().size());
+                               for (const auto& color : container.colors())
+                                   colors.emplace_back(std::static_pointer_cast<platform::Object>(color));
+                               return platform::Value(std::move(colors));
+                           })
             .registerClass();
     return info;
 }

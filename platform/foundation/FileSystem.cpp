@@ -294,6 +294,92 @@ Result<std::vector<std::string>> FileSystem::contentsOfDirectory(const std::stri
     return names;
 }
 
+Result<std::vector<std::string>> FileSystem::visibleContentsOfDirectory(const std::string& path)
+{
+    auto names = contentsOfDirectory(path);
+    if (!names)
+        return names;
+    std::vector<std::string> visible;
+    for (auto& name : *names)
+        if (!name.empty() && name.front() != '.')
+            visible.push_back(std::move(name));
+    return visible;
+}
+
+Result<std::vector<std::string>> FileSystem::subpathsOfDirectory(const std::string& path)
+{
+    std::error_code code;
+    std::vector<std::string> paths;
+    const fs::path root(path);
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, code), end;
+    for (; !code && it != end; it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.front() == '.') {
+            it.disable_recursion_pending();
+            continue;
+        }
+        paths.push_back(it->path().lexically_relative(root).string());
+    }
+    if (code)
+        return errorFromCode(code, "cannot list " + path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+Result<void> FileSystem::copyRegularFileWithoutOverwriting(const std::string& from, const std::string& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (source < 0)
+        return Error::fromErrno(errno, "cannot open " + from);
+    struct stat info {};
+    if (::fstat(source, &info) != 0) {
+        const int saved = errno;
+        ::close(source);
+        return Error::fromErrno(saved, "cannot read " + from);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(source);
+        return notARegularFileError(from, info.st_mode);
+    }
+    // O_EXCL with O_CREAT fails on anything already there, a dangling link included.
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (target < 0) {
+        const int saved = errno;
+        ::close(source);
+        return Error::fromErrno(saved, "cannot create " + to);
+    }
+    std::uint8_t chunk[65536];
+    bool ok = true;
+    int failure = 0;
+    for (;;) {
+        const ssize_t n = ::read(source, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = errno;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!writeAll(target, chunk, static_cast<std::size_t>(n))) {
+            failure = errno;
+            ok = false;
+            break;
+        }
+    }
+    ::close(source);
+    if (::close(target) != 0 && ok) {
+        failure = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(to.c_str());
+        return Error::fromErrno(failure, "cannot copy " + from + " to " + to);
+    }
+    return {};
+}
+
 std::string FileSystem::appendingPathComponent(std::string_view path, std::string_view component)
 {
     std::string result(path);

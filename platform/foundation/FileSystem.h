@@ -59,6 +59,19 @@ public:
     // The names in a folder (not "." and ".."), sorted by byte order.
     static Result<std::vector<std::string>> contentsOfDirectory(const std::string& path);
 
+    // --- What the content libraries (templates, presets) copy and list
+    // The names in a folder without the hidden ones (beginning with "."), sorted by byte order.
+    static Result<std::vector<std::string>> visibleContentsOfDirectory(const std::string& path);
+    // The paths of everything below the folder, every level, relative to it ("a", "a/b.txt"),
+    // sorted by byte order. Hidden names and what lies in hidden folders are left out, and
+    // links to folders are not walked into, so a link back up cannot make the walk endless.
+    static Result<std::vector<std::string>> subpathsOfDirectory(const std::string& path);
+    // Copies the regular file `from` to the new file `to`. Never overwrites: an existing file,
+    // folder or link at `to` stays untouched and the copy fails (EEXIST). A source that is a
+    // symbolic link or not a regular file is refused. The parent folder of `to` must exist; a
+    // copy that fails part-way leaves nothing at `to`.
+    static Result<void> copyRegularFileWithoutOverwriting(const std::string& from, const std::string& to);
+
     // The file a chain of symbolic links in the last place of `path` ends at (relative links
     // resolved against the folder of the link); `path` itself when it is no link. A chain
     // longer than the system allows is returned as far as it got.

@@ -1,46 +1,27 @@
 #pragma once
 
-// Hides the clipart that ships with the application, so that a test sees only the library it
-// builds in the user's folder: while alive, the resources are a mirror of the real ones (links
-// to every entry) whose core bundle lacks the "ClipartPresets" folder.
+// A clipart library of the test's own: while alive, the library is read from a fresh empty
+// folder in place of the clipart that ships with the application, so that listings hold only
+// what the test writes there (MNClipartManager::clipartPresetsPath() names it).
 
-#include "platform/foundation/Bundle.h"
+#include "core/model/MNClipartLibraryFolders.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <string>
 
 namespace cliparttest {
 
 class ClipartLibraryOfItsOwn {
 public:
-    ClipartLibraryOfItsOwn() : m_realRoot(platform::Bundle::resourcesRoot())
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(m_realRoot, error)) {
-            const fs::path mirrored = fs::path(m_mirror.path()) / entry.path().filename();
-            if (entry.path().filename() != "core") {
-                fs::create_directory_symlink(entry.path(), mirrored, error);
-                continue;
-            }
-            fs::create_directory(mirrored, error);
-            for (const auto& resource : fs::directory_iterator(entry.path(), error))
-                if (resource.path().filename() != "ClipartPresets")
-                    fs::create_symlink(resource.path(), mirrored / resource.path().filename(), error);
-        }
-        EXPECT_FALSE(error) << error.message();
-        platform::Bundle::setResourcesRoot(m_mirror.path());
-    }
-    ~ClipartLibraryOfItsOwn() { platform::Bundle::setResourcesRoot(m_realRoot); }
+    ClipartLibraryOfItsOwn() { MNClipartLibraryFolders::setClipartPresetsPath(m_folder.path()); }
+    ~ClipartLibraryOfItsOwn() { MNClipartLibraryFolders::setClipartPresetsPath(""); }
     ClipartLibraryOfItsOwn(const ClipartLibraryOfItsOwn&) = delete;
     ClipartLibraryOfItsOwn& operator=(const ClipartLibraryOfItsOwn&) = delete;
 
+    const std::string& path() const { return m_folder.path(); }
+
 private:
-    std::string m_realRoot;
-    TemporaryFolder m_mirror;
+    TemporaryFolder m_folder;
 };
 
 } // namespace cliparttest

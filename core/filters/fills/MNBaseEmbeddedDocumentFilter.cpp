@@ -13,12 +13,9 @@
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
-#include "core/presets/MNObjectTemplate.h"
-#include "core/presets/MNObjectTemplatesManager.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
@@ -88,16 +85,36 @@ void MNBaseEmbeddedDocumentFilter::initForCopyOrDecoder(bool forCopyOrDecoder)
     setEmbeddedDocument(copyOfDocument(defaultEmbeddedDocument()));
 }
 
+namespace {
+
+std::mutex& defaultDocumentSourceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+MNBaseEmbeddedDocumentFilter::DefaultDocumentSource& defaultDocumentSource()
+{
+    static MNBaseEmbeddedDocumentFilter::DefaultDocumentSource source;
+    return source;
+}
+
+} // namespace
+
+void MNBaseEmbeddedDocumentFilter::setDefaultDocumentSource(DefaultDocumentSource source)
+{
+    std::lock_guard lock(defaultDocumentSourceLock());
+    defaultDocumentSource() = std::move(source);
+}
+
 std::shared_ptr<MNDocument> MNBaseEmbeddedDocumentFilter::defaultEmbeddedDocument() const
 {
-    const auto templates =
-        MNObjectTemplatesManager::sharedObjectsTemplatesManager().predefinedObjectTemplatesForType(kTemplatesType);
-    const std::string preferred = preferredTemplateFileName();
-    if (!preferred.empty())
-        for (const auto& entry : templates)
-            if (platform::FileSystem::lastPathComponent(entry->url()) == preferred)
-                return entry->document();
-    return templates.empty() ? nullptr : templates.front()->document();
+    DefaultDocumentSource source;
+    {
+        std::lock_guard lock(defaultDocumentSourceLock());
+        source = defaultDocumentSource();
+    }
+    return source ? source(preferredTemplateFileName()) : nullptr;
 }
 
 // --- Document and registration -----------------------------------------------------------------
@@ -112,6 +129,19 @@ void MNBaseEmbeddedDocumentFilter::setEmbeddedDocument(const std::shared_ptr<MND
     registerForObjectsContainerDelegate();
     if (auto collection = filterCollection())
         collection->filterWantsObjectsMarkedAsDirty();
+}
+
+void MNBaseEmbeddedDocumentFilter::setEmbeddedDocumentRegisteringUndo(const std::shared_ptr<MNDocument>& document)
+{
+    if (document == m_embeddedDocument)
+        return;
+    if (auto manager = undoManager()) {
+        std::function<void(MNBaseEmbeddedDocumentFilter&)> undo = [previous = m_embeddedDocument](MNBaseEmbeddedDocumentFilter& filter) {
+            filter.setEmbeddedDocumentRegisteringUndo(previous);
+        };
+        manager->registerUndo(*this, std::move(undo));
+    }
+    setEmbeddedDocument(document);
 }
 
 void MNBaseEmbeddedDocumentFilter::registerForObjectsContainerDelegate()

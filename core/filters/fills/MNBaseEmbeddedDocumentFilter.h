@@ -72,13 +72,22 @@ public:
     void initForCopyOrDecoder(bool forCopyOrDecoder) override;
     // The class's default design: the document of the first shipped fill-and-border template,
     // or of the template whose file is named `preferredTemplateFileName()` when there is one.
-    // The template's own document, never a copy: callers copy it.
+    // The template's own document, never a copy: callers copy it. None until the template
+    // library has installed its source.
     std::shared_ptr<MNDocument> defaultEmbeddedDocument() const;
+    // Where default designs come from: given the preferred template file name (possibly empty),
+    // the document of that template or of the set's first one. The template library stands above
+    // the filters, so it installs itself here when the program loads.
+    using DefaultDocumentSource = std::function<std::shared_ptr<MNDocument>(const std::string& preferredFileName)>;
+    static void setDefaultDocumentSource(DefaultDocumentSource source);
     virtual std::string preferredTemplateFileName() const { return {}; }
 
     const std::shared_ptr<MNDocument>& embeddedDocument() const { return m_embeddedDocument; }
     // No undo and no change report; moves the registration and re-renders the users of the style.
     void setEmbeddedDocument(const std::shared_ptr<MNDocument>& document);
+    // The same as one undoable step (a template chosen for the filter): undo gives the filter
+    // its previous document back, redo this one.
+    void setEmbeddedDocumentRegisteringUndo(const std::shared_ptr<MNDocument>& document);
     const std::shared_ptr<MNDocument>& embeddedDocumentRegisteredForDelegate() const { return m_registeredDocument; }
     void registerForObjectsContainerDelegate();
     void unregisterForObjectsContainerDelegate();

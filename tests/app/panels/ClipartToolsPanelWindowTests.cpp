@@ -92,7 +92,7 @@ protected:
     static std::string addClipart(const std::string& category, const std::string& name, const std::string& text)
     {
         const std::string folder =
-            platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category);
+            platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), category);
         EXPECT_TRUE(platform::FileSystem::createDirectories(folder).ok());
         const std::string path = platform::FileSystem::appendingPathComponent(folder, name);
         EXPECT_TRUE(platform::FileSystem::writeFile(path, text.data(), text.size()).ok());
@@ -100,8 +100,8 @@ protected:
         const auto listed = MNClipartManager::objectsForClipartFile(path);
         return listed.empty() ? path : listed.front()->tempFilePath().value_or(path);
     }
-    // The palette's clipart button, as a person presses it: a clipart of the first category
-    // that holds one (or of the remembered one), open in its tools.
+    // The palette's clipart button, as a person presses it: a clipart of the remembered category,
+    // else of a random one that holds clipart, open in its tools.
     std::shared_ptr<MNPathClipartObject> addClipartFromPalette(MainWindow& window)
     {
         ToolsContentView* palette = nullptr;
@@ -196,7 +196,7 @@ protected:
     }
 };
 
-// A library of two categories in the user's folder, the shipped clipart hidden, so that
+// A library of two categories of the test's own in place of the shipped clipart, so that
 // listings and the empty library are exact.
 class ClipartPanel : public ClipartPanelWindow {
 protected:
@@ -217,9 +217,7 @@ protected:
     void TearDown() override
     {
         ObjectToolsPanelTest::TearDown();
-        for (const char* category : {"Animals", "Shapes", "Broken"})
-            (void)platform::FileSystem::removeItem(
-                platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category));
+        // The library's folder goes with ownLibrary.
         MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
     }
 
@@ -227,14 +225,13 @@ protected:
     std::string wide, tall, square, triangle, star;
 };
 
-// A fresh profile: no clipart of the user's own, no category chosen before.
+// A fresh profile: the shipped library, no category chosen before.
 class ShippedClipartPanel : public ClipartPanelWindow {
 protected:
     void SetUp() override
     {
         ObjectToolsPanelTest::SetUp();
         MNPreferenceController::userDefaults().removeObjectForKey(MondrelPreference_LastSelectedClipartCategory);
-        (void)platform::FileSystem::removeItem(MNClipartManager::userClipartPresetsPath());
     }
     void TearDown() override
     {
@@ -257,7 +254,7 @@ TEST_F(ClipartPanel, ThePopUpShowsOneCategoryOrAllOfThemInGroupsAndIsRemembered)
 {
     MainWindow& window = openWindow();
     const auto clipart = addClipartFromPalette(window);
-    ASSERT_TRUE(clipart) << "the palette adds a clipart of the first category";
+    ASSERT_TRUE(clipart) << "the palette adds a clipart of the library";
     auto* panel = panelOf(window);
     ASSERT_TRUE(panel) << "the clipart panel takes the inspector's place";
     EXPECT_EQ(panel->displayName(), "Choose Clipart");
@@ -287,6 +284,11 @@ TEST_F(ClipartPanel, ThePopUpShowsOneCategoryOrAllOfThemInGroupsAndIsRemembered)
     EXPECT_EQ(selectedNames(*browser), std::vector<std::string>{platform::FileSystem::lastPathComponent(
                                            clipart->tempFilePath().value_or(""))})
         << "the clipart on the canvas is marked";
+    // The palette took a random category: what follows needs an animal on the canvas.
+    if (clipart->tempFilePath() != std::optional<std::string>(wide)) {
+        clickThumbnail(*browser, wide);
+        ASSERT_EQ(clipart->tempFilePath(), std::optional<std::string>(wide));
+    }
 
     // One category: its cliparts without a title, and the choice is kept by its name key.
     chooseFromPopUp(popUp, popUpIndexOf(popUp, "Shapes"));
@@ -342,10 +344,12 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     pump(0.2);
     const std::size_t stepsBefore = undo.undoCount();
 
-    clickThumbnail(browser, star);
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
+    // The star (100 x 100), or the square of the same size when the palette's random pick was the star.
+    const std::string first = pathBefore == std::optional<std::string>(star) ? square : star;
+    clickThumbnail(browser, first);
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first));
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{"c-star.mondrelClipart"});
+    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{platform::FileSystem::lastPathComponent(first)});
     pump(0.1);
     EXPECT_EQ(undo.undoCount(), stepsBefore + 1) << "the outline and its name are one step";
 
@@ -355,7 +359,7 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     undo.undo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star)) << "the name follows the outline back";
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first)) << "the name follows the outline back";
     undo.undo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), outlineBefore);
@@ -363,7 +367,7 @@ TEST_F(ClipartPanel, AClickOnAThumbnailGivesTheClipartThatOutlineAsOneUndoStep)
     undo.redo();
     pump();
     EXPECT_EQ(outlineSize(*clipart), platform::Size(100, 100));
-    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
+    EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(first));
 
     // The chosen outline is saved with the document.
     const auto reopened = saveAndReopen();
@@ -519,9 +523,7 @@ TEST_F(ClipartPanel, AGeneratedClipartPatternTakesTheChosenOutline)
 TEST_F(ClipartPanel, AnEmptyLibrarySaysSoInsteadOfWaiting)
 {
     for (const char* category : {"Animals", "Shapes"})
-        ASSERT_TRUE(platform::FileSystem::removeItem(
-                        platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category))
-                        .ok());
+        ASSERT_TRUE(platform::FileSystem::removeItem(platform::FileSystem::appendingPathComponent(ownLibrary.path(), category)).ok());
     MainWindow& window = openWindow();
     auto clipart = std::make_shared<MNPathClipartObject>();
     clipart->initWithObjectsContainerAndClipartPresetPathAndUniqueIdentifierIfAvailable(
@@ -573,10 +575,10 @@ TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheCho
     const auto clipart = addClipartFromPalette(window);
     ASSERT_TRUE(clipart) << "the palette adds a clipart although the user has none of their own";
     ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);
-    EXPECT_EQ(platform::FileSystem::lastPathComponent(
+    // No category was chosen yet: a random one of the shipped library.
+    EXPECT_EQ(platform::FileSystem::deletingLastPathComponent(
                   platform::FileSystem::deletingLastPathComponent(clipart->tempFilePath().value_or(""))),
-              "Arrows")
-        << "from the first category";
+              MNClipartManager::clipartPresetsPath());
     auto* panel = panelOf(window);
     ASSERT_TRUE(panel);
     QComboBox* popUp = panel->clipartCategoryPopupButton();
@@ -602,7 +604,11 @@ TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheCho
     const auto pathBefore = clipart->tempFilePath();
     pump(0.2);
     const std::size_t stepsBefore = undo.undoCount();
-    const std::string star = identifierEndingIn(browser, "Stars/Five-Pointed Star.mondrelClipart");
+    // The five-pointed star, or the six-pointed one when the random pick was the five-pointed.
+    std::string name = "Five-Pointed Star.mondrelClipart";
+    if (pathBefore && pathBefore->ends_with("/Stars/" + name))
+        name = "Six-Pointed Star.mondrelClipart";
+    const std::string star = identifierEndingIn(browser, "Stars/" + name);
     ASSERT_FALSE(star.empty());
     clickThumbnail(browser, star);
     EXPECT_EQ(clipart->tempFilePath(), std::optional<std::string>(star));
@@ -610,7 +616,7 @@ TEST_F(ShippedClipartPanel, OnAFreshProfileAPersonPicksAShippedClipartFromTheCho
     const auto file = MNClipartManager::objectsForClipartFile(star);
     ASSERT_EQ(file.size(), 1u);
     EXPECT_EQ(clipart->pathRef()->boundingBox(), file.front()->pathRef()->boundingBox());
-    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{"Five-Pointed Star.mondrelClipart"});
+    EXPECT_EQ(selectedNames(browser), std::vector<std::string>{name});
     pump(0.1);
     EXPECT_EQ(undo.undoCount(), stepsBefore + 1);
     ASSERT_EQ(document().activeObjectsContainer()->objects().size(), 1u);

@@ -6,6 +6,11 @@
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 
+#include "app/color/ColorPickerColorChooserColorSliderView.h"
+#include "app/color/ColorPickerColorChooserColorWheelView.h"
+#include "app/color/ColorPickerColorChooserView.h"
+#include "app/color/ColorPickerScreenPixelPickerController.h"
+#include "app/color/ColorPickerScreenPixelPickerControllerShieldingWindow.h"
 #include "app/color/ColorPickerView.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/panels/EditFreeformGradientObjectToolsModeContentView.h"
@@ -35,11 +40,14 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using paneltest::ObjectToolsPanelTest;
@@ -235,6 +243,112 @@ TEST_F(GradientPanels, GradientStepsAreDraggedAddedAndRemovedInTheirPanel)
     canvasView(window)->exitSingleObjectToolMode();
     pump(0.3);
     EXPECT_FALSE(rolloverPanel(window));
+}
+
+TEST_F(GradientPanels, TheStepsPickerRecoloursTheSelectedStepThroughItsChooserAndPipette)
+{
+    MainWindow& window = openWindow();
+    const auto fill = addFill<MNFillWithGradientFilter>(window);
+    enter(window, *fill);
+    auto* panel = dynamic_cast<EditGradientObjectToolsModeContentView*>(rolloverPanel(window));
+    ASSERT_TRUE(panel && panel->stepsView());
+    auto* steps = panel->stepsView();
+    const auto step = fill->gradient()->gradientSteps()[1];
+    press(steps, steps->rectForStep(*step).center());
+    release(steps, steps->rectForStep(*step).center());
+    ColorPickerView* picker = panel->colorPickerView();
+    ASSERT_TRUE(picker);
+    ColorPickerColorChooserView* chooser = picker->colorChooserView();
+    ASSERT_TRUE(chooser && chooser->isVisible()) << "the panel's picker shows the chooser";
+    auto& undo = *document().document()->undoManager();
+    const auto colorOf = [&] { return step->colorHandle()->color(); };
+    const auto components = [&] {
+        const auto c = colorOf();
+        return std::array<double, 4>{c->r(), c->g(), c->b(), c->a()};
+    };
+    const auto original = components();
+
+    // A drag on the wheel to 9 o'clock: cyan, one undo step.
+    auto* wheel = chooser->colorWheelView();
+    const platform::Rect R = wheel->rectForColorWheel();
+    const platform::Point centre(R.origin.x + R.size.width / 2, R.origin.y + R.size.height / 2);
+    press(wheel, wheel->widgetPointForPoint(platform::Point(centre.x + 20, centre.y)).toPoint());
+    drag(wheel, wheel->widgetPointForPoint(platform::Point(centre.x - R.size.width, centre.y)).toPoint());
+    release(wheel, wheel->widgetPointForPoint(platform::Point(centre.x - R.size.width, centre.y)).toPoint());
+    EXPECT_NEAR(colorOf()->h(), 0.5, 0.01);
+    EXPECT_NEAR(colorOf()->s(), 1.0, 0.01);
+    const auto cyan = components();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    pump();
+    EXPECT_EQ(components(), original) << "the drag undoes as one step";
+    undo.redo();
+    pump();
+    EXPECT_EQ(components(), cyan);
+
+    // 128 typed into the red number.
+    auto* red = chooser->redSlider();
+    QTest::mouseClick(red, Qt::LeftButton, {}, red->widgetPointForPoint(platform::Point(red->width() - 14, 8)).toPoint());
+    QLineEdit* field = red->numericValueTextField();
+    ASSERT_TRUE(field);
+    field->selectAll();
+    for (char digit : std::string("128")) {
+        // Each keystroke in a pass of its own, as typing comes.
+        QTest::keyClick(field, digit);
+        pump();
+    }
+    QTest::keyClick(field, Qt::Key_Return);
+    pump();
+    EXPECT_FLOAT_EQ(float(colorOf()->r()), 128.0f / 255.0f);
+    const auto typed = components();
+    undo.undo();
+    pump();
+    EXPECT_NEAR(colorOf()->r(), 12.0 / 255.0, 1e-6) << "each typed digit is a step of its own";
+    undo.redo();
+    pump();
+    EXPECT_EQ(components(), typed);
+
+    // The pipette: a click on its button, then on the screen.
+    ColorPickerScreenPixelPickerController::setCaptureSourceForTesting([](QPoint) {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(QColor(204, 51, 0));
+        return image;
+    });
+    QTest::mouseClick(chooser->pickColorFromScreenButton(), Qt::LeftButton);
+    pump(0.1);
+    QWidget* shield = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (dynamic_cast<ColorPickerScreenPixelPickerControllerShieldingWindow*>(widget) && widget->isVisible())
+            shield = widget;
+    ASSERT_TRUE(shield);
+    QTest::mouseClick(shield, Qt::LeftButton, {}, QPoint(30, 30));
+    pump(0.1);
+    ColorPickerScreenPixelPickerController::setCaptureSourceForTesting(nullptr);
+    EXPECT_FLOAT_EQ(float(colorOf()->r()), 0.8f);
+    EXPECT_FLOAT_EQ(float(colorOf()->g()), 0.2f);
+    EXPECT_EQ(colorOf()->b(), 0);
+    EXPECT_EQ(colorOf()->a(), typed[3]) << "the pick keeps the step's alpha";
+    EXPECT_NEAR(chooser->v(), 0.8, 1e-6) << "the chooser follows";
+    const auto picked = components();
+    undo.undo();
+    pump();
+    EXPECT_EQ(components(), typed);
+    undo.redo();
+    pump();
+    EXPECT_EQ(components(), picked);
+
+    // The document keeps the colour through saving and reading.
+    const auto reopened = saveAndReopen();
+    ASSERT_TRUE(reopened);
+    std::shared_ptr<MNFillWithGradientFilter> saved;
+    for (const auto& filter : reopened->objectsContainers().front()->objects().front()->filterCollection()->filters())
+        if (auto found = std::dynamic_pointer_cast<MNFillWithGradientFilter>(filter))
+            saved = found;
+    ASSERT_TRUE(saved && saved->gradient() && saved->gradient()->gradientSteps().size() == 2);
+    const auto savedColor = saved->gradient()->gradientSteps()[1]->colorHandle()->color();
+    EXPECT_EQ((std::array<double, 4>{savedColor->r(), savedColor->g(), savedColor->b(), savedColor->a()}), picked);
+    canvasView(window)->exitSingleObjectToolMode();
+    pump(0.3);
 }
 
 TEST_F(GradientPanels, ADragCutShortByLeavingTheModeStillEndsItsUndoStep)

@@ -222,6 +222,8 @@ TEST_F(StylesRow, FilterSpecificButtonsComeFromTheFirstMatchAndOnlyWhenTheyCanOp
 
 TEST_F(StylesRow, ToolsModeAndPlaceholderButtonsRunOnlyTheRowsOwnActions)
 {
+    // Without a templates widget registered (a window registers it), no row offers its button.
+    StylesContentViewFilterSubViewOpeners::unregisterOpener(StylesContentViewFilterSubViewOpeners::kObjectTemplatesWidget);
     auto path = MNPathObject::create(canvas);
     canvas->addObject(path);
     auto filter = PanelTestFilter::make("Generator");

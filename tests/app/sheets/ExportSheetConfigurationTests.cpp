@@ -6,6 +6,7 @@
 #include "app/inspector/LabelsSelectionListView.h"
 #include "app/inspector/LabelsSelectionTableModel.h"
 #include "app/inspector/SelectObjectsContainerWidget.h"
+#include "tests/app/shell/SheetTestSupport.h"
 #include "app/sheets/ExportSheetJobConfigurationViewBackgroundView.h"
 #include "app/sheets/ExportSheetJobConfigurationViewObjectContainersView.h"
 #include "app/sheets/ExportSheetJobConfigurationViewScalingView.h"
@@ -232,6 +233,11 @@ TEST_F(ExportSheetConfigurationTest, TheBackgroundBlockEditsModeColourAndBackgro
     chooseInPopup(background->backgroundColorModePopupButton(), 2);
     EXPECT_EQ(job->backgroundColorMode(), 2);
     EXPECT_TRUE(background->customBackgroundColorPickerControlView()->isEnabled());
+    // The custom colour through the full picker of its well.
+    sheettest::typeColourIntoWell(background->customBackgroundColorPickerControlView(), QColor(0x10, 0x80, 0x40));
+    ASSERT_TRUE(job->platformCustomBackgroundColor());
+    EXPECT_NEAR(job->platformCustomBackgroundColor()->green(), 0x80 / 255.0, 1e-3);
+    EXPECT_NEAR(job->platformCustomBackgroundColor()->red(), 0x10 / 255.0, 1e-3);
     chooseInPopup(background->backgroundColorModePopupButton(), 0);
     EXPECT_EQ(job->backgroundColorMode(), 0);
     EXPECT_FALSE(background->customBackgroundColorPickerControlView()->isEnabled());

@@ -27,7 +27,6 @@
 #include "core/paths_text/MNTextObject.h"
 #include "tests/support/TestOutput.h"
 
-#include <QColorDialog>
 #include <filesystem>
 #include <QImage>
 #include <QScrollArea>

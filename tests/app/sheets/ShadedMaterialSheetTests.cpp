@@ -20,6 +20,7 @@
 #include "core/filters/fills/MNShadedMaterialLight.h"
 #include "core/helpers/HVNormalValue.h"
 #include "core/model/MNFilterCollection.h"
+#include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "platform/foundation/ClassRegistry.h"
@@ -317,6 +318,40 @@ TEST_F(ShadedMaterialSheet, CancelRestoresTheLightsInOneUndoAndKeepsTheEarlierEd
                 read = typed;
     ASSERT_TRUE(read && read->shadedMaterial());
     expectSameDirections(directionsOf(*read->shadedMaterial()), edited);
+}
+
+// The background well opens the full picker on the material's background colour; OK keeps the
+// colour as the sheet's step, undone and redone, and in the file.
+TEST_F(ShadedMaterialSheet, TheBackgroundWellOpensThePickerAndItsColourIsKeptUndoneAndSaved)
+{
+    auto undo = document->undoManager();
+    auto handle = material().backgroundColorHandle();
+    ASSERT_TRUE(handle && handle->color());
+    const std::string before = handle->colorString();
+    auto sheet = openFromStylesPanel();
+    ASSERT_TRUE(sheet);
+    ColorPickerControlView* well = sheet->backgroundColorPickerControlView();
+    ASSERT_TRUE(well);
+    sheettest::typeColourIntoWell(well, QColor(0x20, 0x40, 0x80));
+    click(sheet->okButton());
+    pump();
+    EXPECT_NEAR(material().backgroundColorHandle()->color()->b(), 0x80 / 255.0, 1e-3);
+    const std::string after = material().backgroundColorHandle()->colorString();
+    undo->undo();
+    pump();
+    EXPECT_EQ(material().backgroundColorHandle()->colorString(), before);
+    undo->redo();
+    pump();
+    EXPECT_EQ(material().backgroundColorHandle()->colorString(), after);
+    auto reopened = saveCloseAndReopen(*document, "Background.mondrel");
+    ASSERT_TRUE(reopened);
+    std::shared_ptr<MNShadedMaterialFilter> read;
+    for (const auto& object : canvas(*reopened).objects())
+        for (const auto& each : object->filterCollection()->filters())
+            if (auto typed = std::dynamic_pointer_cast<MNShadedMaterialFilter>(each))
+                read = typed;
+    ASSERT_TRUE(read && read->shadedMaterial() && read->shadedMaterial()->backgroundColorHandle());
+    EXPECT_EQ(read->shadedMaterial()->backgroundColorHandle()->colorString(), after);
 }
 
 // Escape in the middle of a drag closes the sheet and its group once; the release that follows

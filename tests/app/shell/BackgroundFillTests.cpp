@@ -1,5 +1,5 @@
 // The Background command gives the new background a gradient made from the canvas's most used
-// colour, and a white sheet when no colour of the canvas suits.
+// colour, and one of the built-in background presets at random when no colour of the canvas suits.
 
 #include "DocumentCommandsTestSupport.h"
 
@@ -11,6 +11,11 @@
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientStep.h"
 #include "core/compositor/MNCompositor.h"
+#include "core/filters/MNStylePreset.h"
+#include "core/objects/MNBackgroundObject.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <set>
 #include "core/render/MNImageDescriptor.h"
 
 namespace {
@@ -58,16 +63,46 @@ TEST_F(DocumentCommands, ABackgroundTakesAGradientOfTheMostUsedColour)
     EXPECT_LT(int(corner[1]), 10);
 }
 
-TEST_F(DocumentCommands, ABackgroundWithoutASuitableColourIsAWhiteSheet)
+TEST_F(DocumentCommands, ABackgroundWithoutASuitableColourWearsARandomBuiltInBackgroundPreset)
 {
+    // The looks the command draws from: the built-in background presets.
+    auto probe = std::make_shared<MNBackgroundObject>();
+    probe->initWithObjectsContainerAndUniqueIdentifierIfAvailable(nullptr, std::nullopt);
+    std::set<std::vector<std::string>> looks;
+    for (const auto& category : MNStylePreset::allFilterPresetsValidForObjectsWithAllCategory({probe}, false))
+        for (const auto& preset : category->filterPresets) {
+            std::vector<std::string> names;
+            for (const auto& filter : preset->filtersInApplicationOrder())
+                names.push_back(filter->objectClass().name());
+            looks.insert(names);
+        }
+    ASSERT_GE(looks.size(), 2u);
+
     auto document = newDocument();
-    ASSERT_TRUE(send(*document, "addBackground:"));
-    auto background = canvas(*document).objects().front();
-    ASSERT_EQ(background->filterCollection()->filters().size(), 1u);
-    const auto& filter = background->filterCollection()->filters()[0];
-    if (auto colour = std::dynamic_pointer_cast<MNFillWithColorFilter>(filter)) {
-        EXPECT_EQ(colour->colorAfterModifiers({}), platform::Color::rgb(1, 1, 1, 1));
-    } else {
-        EXPECT_TRUE(std::dynamic_pointer_cast<MNFillWithGradientFilter>(filter)) << "a palette colour suited after all";
+    const auto undo = document->document()->undoManager();
+    std::set<std::string> worn;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        ASSERT_TRUE(send(*document, "addBackground:"));
+        auto background = canvas(*document).objects().front();
+        ASSERT_TRUE(background->isKindOfClass("MNBackgroundObject"));
+        std::vector<std::string> names;
+        for (const auto& filter : background->filterCollection()->filters())
+            names.push_back(filter->objectClass().name());
+        EXPECT_TRUE(looks.count(names)) << "a look of the background presets";
+        // Told apart by their colours as well as their classes.
+        std::string key;
+        for (const auto& name : names)
+            key += name + ";";
+        for (const auto& filter : background->filterCollection()->filters())
+            for (const auto& handle : filter->collectAllUsedColorHandles())
+                if (handle && handle->color())
+                    key += std::to_string(int(handle->color()->r() * 255)) + "," + std::to_string(int(handle->color()->g() * 255)) +
+                           "," + std::to_string(int(handle->color()->b() * 255)) + ";";
+        worn.insert(key);
+        pump();
+        undo->undo();
+        pump();
+        ASSERT_TRUE(canvas(*document).objects().empty()) << "one undo takes the background away";
     }
+    EXPECT_GE(worn.size(), 2u) << "the choice is random";
 }

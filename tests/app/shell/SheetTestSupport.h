@@ -8,13 +8,13 @@
 
 #include "app/color/ColorPickerControlView.h"
 #include "app/color/ColorPickerWidget.h"
+#include "tests/app/color/ColorPickerTestSupport.h"
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -80,8 +80,8 @@ inline bool chooseFromPopUp(QComboBox* popUp, const QString& title)
     return true;
 }
 
-// A click on the well opens its picker; the colour is typed into the picker's "#" field and the
-// picker is closed.
+// A click on the well opens its picker; the colour's red, green and blue are typed into the
+// numbers of the picker's chooser and the picker is closed.
 inline void typeColourIntoWell(ColorPickerControlView* well, const QColor& colour)
 {
     ASSERT_TRUE(well);
@@ -89,16 +89,7 @@ inline void typeColourIntoWell(ColorPickerControlView* well, const QColor& colou
     apptest::AppShellTest::pump(0.05);
     ColorPickerWidget* picker = well->colorPickerWidget().get();
     ASSERT_TRUE(picker && picker->isOpen()) << "a click on the well opens the picker";
-    QLineEdit* html = nullptr;
-    for (QLineEdit* field : picker->colorDialog()->findChildren<QLineEdit*>())
-        if (field->text().startsWith('#'))
-            html = field;
-    ASSERT_TRUE(html) << "the picker's colour name field";
-    html->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(html, Qt::Key_Delete);
-    QTest::keyClicks(html, colour.name());
-    QTest::keyClick(html, Qt::Key_Return);
+    colorpickertest::typeColourIntoPicker(picker, colour);
     apptest::AppShellTest::pump(0.05);
     picker->close();
     apptest::AppShellTest::pump(0.1);

@@ -8,6 +8,7 @@
 #include "platform/imageio/PdfDocument.h"
 
 #include "app/color/ColorPickerWidget.h"
+#include "tests/app/color/ColorPickerTestSupport.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/BaseContainerContentView.h"
@@ -27,6 +28,7 @@
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/objects/MNImageObject.h"
 #include "core/objects/MNInstanceObject.h"
+#include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNCharClipartObject.h"
 #include "core/paths_text/MNPathClipartObject.h"
@@ -363,8 +365,9 @@ TEST_F(WindowCommands, ARolloverPanelTooWideForTheBandGetsItsMinimumWidthAtTheRi
 {
     auto document = newDocument();
     MainWindow& window = *document->mainWindow();
-    // The inspector and the shared styles move to the left column, so the right one stays empty.
-    for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView"})
+    // The inspector, the shared styles and the style presets move to the left column, so the
+    // right one stays empty.
+    for (const char* name : {"InspectorContentView", "SharedFilterCollectionsContentView", "StylePresetsContentView"})
         platform::UserDefaults::standard().setIntegerForKey(0, SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(name));
     pump(0.1);
     ASSERT_FALSE(window.rightSideSplitView()->isVisible()) << "this window has no right column";
@@ -409,7 +412,8 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
         return nullptr;
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; combine and colour adjustment are refused by their controllers.
+    // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
+    // refused by its controller.
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
     for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
@@ -678,7 +682,7 @@ TEST_F(WindowCommands, ARightClickOnTheCanvasShowsTheObjectMenuOnlyOverObjects)
     EXPECT_EQ(canvas(*document).objects().size(), 1u);
 }
 
-TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHoldsClipart)
+TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseFromOneThatHoldsClipart)
 {
     cliparttest::ClipartLibraryOfItsOwn ownLibrary;
     auto document = newDocument();
@@ -690,7 +694,7 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
     EXPECT_TRUE(send(*document, "addClipart:"));
     EXPECT_TRUE(canvas(*document).objects().empty());
 
-    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), "Shapes");
+    const std::string folder = platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), "Shapes");
     ASSERT_TRUE(platform::FileSystem::createDirectories(folder).ok());
     const std::string outline = "MOVE:0;0\rLINE:200;0\rLINE:200;100\rLINE:0;100\rCLOS:\r";
     ASSERT_TRUE(platform::FileSystem::writeFile(platform::FileSystem::appendingPathComponent(folder, "wide.mondrelClipart"),
@@ -701,7 +705,6 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
                     .ok());
     MNPreferenceController::userDefaults().setStringForKey("_ClipartCategoryName_Shapes",
                                                            MondrelPreference_LastSelectedClipartCategory);
-    EXPECT_TRUE(MyDocument::randomClipartObjectInCategoryWithNameKey("Shapes")) << "by folder name too";
     auto* button = paletteButton(*document, "AddClipart");
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     pump();
@@ -713,8 +716,8 @@ TEST_F(WindowCommands, ClipartComesFromTheLastChosenCategoryElseTheFirstThatHold
     send(*document, "undo:");
     EXPECT_TRUE(canvas(*document).objects().empty());
 
-    // On a fresh profile no category has been chosen, and a chosen one may be gone: the first
-    // category that holds clipart gives it.
+    // On a fresh profile no category has been chosen, and a chosen one may be gone: a random
+    // category that holds clipart gives it (here the only one).
     for (const char* chosen : {"", "Nowhere"}) {
         if (*chosen)
             MNPreferenceController::userDefaults().setStringForKey(chosen, MondrelPreference_LastSelectedClipartCategory);
@@ -758,6 +761,10 @@ TEST_F(WindowCommands, AnInPlaceColourPickerFollowsItsHandleAndClosesWhenItGoes)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->colorHandle(), colorHandle);
     EXPECT_EQ(picker->attachedToView(), canvasWidget);
+    // The full picker: a colour typed into its chooser goes to the handle.
+    colorpickertest::typeColourIntoPicker(picker.get(), QColor(0x33, 0x99, 0xcc));
+    EXPECT_NEAR(colorHandle->color()->g(), 0x99 / 255.0, 1e-3);
+    EXPECT_NEAR(colorHandle->color()->b(), 0xcc / 255.0, 1e-3);
     EXPECT_EQ(picker->positioningRect().topLeft() + QPoint(16, 16), expectedCentre());
 
     const QPoint before = expectedCentre();

@@ -645,7 +645,7 @@ TEST(EmbeddedDocumentFilters, ADocumentWithBothFiltersReopensWithTheSamePixels)
 
 TEST(EmbeddedDocumentFilters, PicturesOfFillsAndBordersWithTheShippedDesigns)
 {
-    const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().predefinedObjectTemplatesForType(
+    const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().bundledObjectTemplatesForType(
         MNObjectTemplatesManager::kFillAndBorderObjectTemplates);
     std::shared_ptr<MNDocument> bubble, star;
     for (const auto& entry : templates) {

@@ -45,12 +45,12 @@ class TemplatesFolder {
 public:
     explicit TemplatesFolder(const std::string& folder)
     {
-        MNObjectTemplatesManager::sharedObjectsTemplatesManager().setPredefinedTemplatesFolderForType(
+        MNObjectTemplatesManager::sharedObjectsTemplatesManager().setBundledTemplatesFolderForType(
             MNObjectTemplatesManager::kFillAndBorderObjectTemplates, folder);
     }
     ~TemplatesFolder()
     {
-        MNObjectTemplatesManager::sharedObjectsTemplatesManager().setPredefinedTemplatesFolderForType(
+        MNObjectTemplatesManager::sharedObjectsTemplatesManager().setBundledTemplatesFolderForType(
             MNObjectTemplatesManager::kFillAndBorderObjectTemplates, "");
     }
     TemplatesFolder(const TemplatesFolder&) = delete;

@@ -36,7 +36,7 @@ std::vector<std::string> fileNames(const MNObjectTemplatesManager::TemplateList&
 TEST(FillAndBorderTemplates, TheShippedDesignsReadAsDocumentsWithADesignOnTheirFirstCanvas)
 {
     auto& manager = MNObjectTemplatesManager::sharedObjectsTemplatesManager();
-    const auto templates = manager.predefinedObjectTemplatesForType(MNObjectTemplatesManager::kFillAndBorderObjectTemplates);
+    const auto templates = manager.bundledObjectTemplatesForType(MNObjectTemplatesManager::kFillAndBorderObjectTemplates);
     EXPECT_EQ(fileNames(templates),
               (std::vector<std::string>{"Bubble.mondrel", "Flower.mondrel", "Snowflake.mondrel", "Star.mondrel"}));
     for (const auto& entry : templates) {
@@ -48,7 +48,7 @@ TEST(FillAndBorderTemplates, TheShippedDesignsReadAsDocumentsWithADesignOnTheirF
         EXPECT_GT(canvas->size().height, 0);
         EXPECT_FALSE(canvas->objects().empty()) << entry->url();
     }
-    EXPECT_TRUE(manager.predefinedObjectTemplatesForType("Elsewhere").empty());
+    EXPECT_TRUE(manager.bundledObjectTemplatesForType("Elsewhere").empty());
 }
 
 TEST(FillAndBorderTemplates, NewFiltersStartWithCopiesOfTheirOwnDesignOrTheFirst)
@@ -64,7 +64,7 @@ TEST(FillAndBorderTemplates, NewFiltersStartWithCopiesOfTheirOwnDesignOrTheFirst
     }
     {
         TemplatesFolder shipped(folder);
-        const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().predefinedObjectTemplatesForType(
+        const auto templates = MNObjectTemplatesManager::sharedObjectsTemplatesManager().bundledObjectTemplatesForType(
             MNObjectTemplatesManager::kFillAndBorderObjectTemplates);
         ASSERT_EQ(fileNames(templates), (std::vector<std::string>{"Apple.mondrel", "Bubble.mondrel"}));
 

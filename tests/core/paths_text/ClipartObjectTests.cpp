@@ -408,7 +408,7 @@ TEST_F(ClipartLibrary, CategoriesListTheirCliparts)
     addClipart("Animals", "a.mondrelClipart", rectangleText(0, 0, 10, 10));
     addClipart("Animals", "notes.txt", "not a clipart");
     const std::string empty =
-        platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), "Empty");
+        platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), "Empty");
     ASSERT_TRUE(platform::FileSystem::createDirectories(empty).ok());
 
     const auto categories = MNClipartManager::allAvailableClipartsAsMNObjects();

@@ -45,7 +45,7 @@ protected:
     std::string addClipart(const std::string& category, const std::string& name, const std::string& text)
     {
         const std::string folder =
-            platform::FileSystem::appendingPathComponent(MNClipartManager::userClipartPresetsPath(), category);
+            platform::FileSystem::appendingPathComponent(MNClipartManager::clipartPresetsPath(), category);
         EXPECT_TRUE(platform::FileSystem::createDirectories(folder).ok());
         const std::string path = platform::FileSystem::appendingPathComponent(folder, name);
         EXPECT_TRUE(platform::FileSystem::writeFile(path, text.data(), text.size()).ok());

@@ -203,3 +203,47 @@ TEST(FileSystem, LinksResolveToTheFileTheyEndAtAndToOneCanonicalName)
     ASSERT_EQ(::symlink("loop-a.mondrel", folder.file("loop-b.mondrel").c_str()), 0);
     (void)FileSystem::resolvingSymbolicLinksInLastComponent(folder.file("loop-a.mondrel"));
 }
+
+TEST(FileSystem, LibraryListingsSkipHiddenNamesAndNeverFollowLinksIntoFolders)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file("set/inner")));
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file("set/.cache")));
+    for (const char* name : {"set/b.mondrel", "set/a.mondrel", "set/.hidden.mondrel", "set/inner/c.mondrel",
+                             "set/.cache/d.mondrel"})
+        ASSERT_TRUE(FileSystem::writeFile(folder.file(name), "x", 1));
+    // A link back up would make a walk that follows it endless.
+    ASSERT_EQ(::symlink("..", folder.file("set/inner/up").c_str()), 0);
+    EXPECT_EQ(*FileSystem::visibleContentsOfDirectory(folder.file("set")),
+              (std::vector<std::string>{"a.mondrel", "b.mondrel", "inner"}));
+    EXPECT_EQ(*FileSystem::subpathsOfDirectory(folder.file("set")),
+              (std::vector<std::string>{"a.mondrel", "b.mondrel", "inner", "inner/c.mondrel", "inner/up"}));
+    EXPECT_FALSE(FileSystem::subpathsOfDirectory(folder.file("missing")));
+    EXPECT_FALSE(FileSystem::visibleContentsOfDirectory(folder.file("missing")));
+}
+
+TEST(FileSystem, CopyingALibraryFileNeverOverwritesAndCopiesOnlyRegularFiles)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("source"), "new", 3));
+    ASSERT_TRUE(FileSystem::writeFile(folder.file("existing"), "old", 3));
+    ASSERT_TRUE(FileSystem::createDirectories(folder.file("folder")));
+    ASSERT_EQ(::symlink("source", folder.file("link").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", folder.file("dangling").c_str()), 0);
+
+    ASSERT_TRUE(FileSystem::copyRegularFileWithoutOverwriting(folder.file("source"), folder.file("copy")));
+    EXPECT_EQ(*FileSystem::readFile(folder.file("copy")), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+
+    const auto overwrite = FileSystem::copyRegularFileWithoutOverwriting(folder.file("source"), folder.file("existing"));
+    ASSERT_FALSE(overwrite);
+    EXPECT_EQ(overwrite.error().code, EEXIST);
+    EXPECT_EQ(*FileSystem::readFile(folder.file("existing")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    // Nothing is written through a link at the target, not even a dangling one.
+    EXPECT_FALSE(FileSystem::copyRegularFileWithoutOverwriting(folder.file("source"), folder.file("dangling")));
+    EXPECT_FALSE(FileSystem::fileExists(folder.file("nowhere")));
+    // Links, folders and missing files are not copied, and leave nothing behind.
+    for (const char* source : {"link", "folder", "missing"}) {
+        EXPECT_FALSE(FileSystem::copyRegularFileWithoutOverwriting(folder.file(source), folder.file("out"))) << source;
+        EXPECT_FALSE(FileSystem::fileExists(folder.file("out"))) << source;
+    }
+}
