@@ -45,7 +45,7 @@ void requireAMissingTool()
 
 // What requireAMissingTool reports with CI set to `ci` (null: unset), caught before it reaches
 // this test's own result.
-::testing::TestPartResultArray resultsOfAMissingToolWithCI(const char* ci)
+void resultsOfAMissingToolWithCI(const char* ci, ::testing::TestPartResultArray& results)
 {
     const char* previous = std::getenv("CI");
     const std::string saved = previous ? previous : "";
@@ -53,7 +53,6 @@ void requireAMissingTool()
         ::setenv("CI", ci, 1);
     else
         ::unsetenv("CI");
-    ::testing::TestPartResultArray results;
     {
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
@@ -63,17 +62,18 @@ void requireAMissingTool()
         ::setenv("CI", saved.c_str(), 1);
     else
         ::unsetenv("CI");
-    return results;
 }
 
 TEST(ExternalTools, AMissingToolFailsUnderCIAndOnlySkipsElsewhere)
 {
-    const auto inCI = resultsOfAMissingToolWithCI("true");
+    ::testing::TestPartResultArray inCI;
+    resultsOfAMissingToolWithCI("true", inCI);
     ASSERT_EQ(inCI.size(), 1);
     EXPECT_TRUE(inCI.GetTestPartResult(0).fatally_failed());
     EXPECT_NE(std::string(inCI.GetTestPartResult(0).message()).find("a tool that is not there is missing"), std::string::npos);
     for (const char* elsewhere : {static_cast<const char*>(nullptr), "false", "1"}) {
-        const auto results = resultsOfAMissingToolWithCI(elsewhere);
+        ::testing::TestPartResultArray results;
+        resultsOfAMissingToolWithCI(elsewhere, results);
         ASSERT_EQ(results.size(), 1);
         EXPECT_TRUE(results.GetTestPartResult(0).skipped()) << (elsewhere ? elsewhere : "unset");
     }
