@@ -6,6 +6,7 @@
 //
 // Run through scripts/make-object-templates.
 
+#include "app/tools/ResourceDocumentDrawing.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -43,23 +44,14 @@ namespace {
 
 using platform::Color;
 using platform::Rect;
-using Canvas = std::shared_ptr<MNObjectsContainer>;
-
-constexpr double kPi = 3.14159265358979323846;
+using resourcedrawing::Canvas;
+using resourcedrawing::groupOf;
+using resourcedrawing::kPi;
+using resourcedrawing::shape;
 
 Color rgb(int r, int g, int b, double a = 1)
 {
     return Color::rgb(r / 255.0, g / 255.0, b / 255.0, a);
-}
-
-// The unit square onto `frame`, turned by `degrees` about the frame's centre.
-platform::AffineTransform frameTransform(const Rect& frame, double degrees = 0)
-{
-    auto t = platform::transformMakeScale(frame.size.width, frame.size.height);
-    t = platform::transformConcat(t, platform::transformMakeTranslation(-frame.size.width / 2, -frame.size.height / 2));
-    t = platform::transformConcat(t, platform::transformMakeRotation(degrees * kPi / 180));
-    return platform::transformConcat(
-        t, platform::transformMakeTranslation(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2));
 }
 
 void style(const std::shared_ptr<MNBaseObject>& object, const std::shared_ptr<MNBaseFilter>& filter)
@@ -114,16 +106,6 @@ void wave(const std::shared_ptr<MNBaseObject>& object, float strength)
     filter->setLength(1.2f);
 }
 
-template <class T>
-std::shared_ptr<T> shape(const Canvas& canvas, const Rect& frame, double degrees = 0)
-{
-    auto object = std::make_shared<T>();
-    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(canvas, std::nullopt);
-    object->setMaskTransform(frameTransform(frame, degrees));
-    canvas->addObject(object);
-    return object;
-}
-
 // A filled arrow from one point to another: a shaft `width` wide, a head `head` wide and
 // `length` long.
 std::shared_ptr<MNArrowObject> arrow(const Canvas& canvas, platform::Point from, platform::Point to, float width, float head,
@@ -153,16 +135,6 @@ std::shared_ptr<MNTextObject> label(const Canvas& canvas, const std::u16string& 
                                                                              centre.y - platform::rectMidY(box)));
     fill(object, color);
     return object;
-}
-
-std::shared_ptr<MNGroupObject> groupOf(const Canvas& canvas, const MNBaseObjectList& members)
-{
-    auto group = MNGroupObject::create(canvas);
-    for (const auto& member : members)
-        canvas->removeObject(member);
-    group->setSubObjects(members);
-    canvas->addObject(group);
-    return group;
 }
 
 struct Design {
@@ -350,16 +322,10 @@ std::vector<Design> designs()
 
 bool writeDesign(const std::string& folder, const Design& design)
 {
-    auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
-    auto canvas = document->primaryObjectsContainer();
-    canvas->setSize(design.size);
-    design.draw(canvas);
-    const std::string path = platform::FileSystem::appendingPathComponent(folder, design.fileName);
-    const bool written = bool(MNDocument::writeDocumentToPath(document, path));
-    document->teardown();
-    if (!written)
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return written;
+    return resourcedrawing::writeDrawnDocument(folder, design.fileName, design.size, [&](const Canvas& canvas) {
+        design.draw(canvas);
+        return true;
+    });
 }
 
 // The thumbnails the templates widget shows, each in a light cell, four to a row.
@@ -401,16 +367,13 @@ bool writeContactSheet(const std::string& folder, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--contact-sheet")) {
-        std::fprintf(stderr, "usage: %s <folder> [--contact-sheet <png>]\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    (void)platform::FileSystem::createDirectories(folder);
-    bool ok = true;
-    for (const Design& design : designs())
-        ok &= writeDesign(folder, design);
-    if (ok && argc == 4)
-        ok = writeContactSheet(folder, argv[3]);
-    return ok ? 0 : 1;
+    return resourcedrawing::runDocumentWriter(
+        argc, argv,
+        [](const std::string& folder) {
+            bool ok = true;
+            for (const Design& design : designs())
+                ok &= writeDesign(folder, design);
+            return ok;
+        },
+        writeContactSheet);
 }

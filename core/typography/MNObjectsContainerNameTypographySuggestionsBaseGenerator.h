@@ -16,6 +16,7 @@
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorResultFilterGroup.h"
 #include "core/typography/MNTypographyGeneratorClass.h"
 #include "core/typography/MNTypographyLetterRange.h"
+#include "platform/graphics/Path.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,9 @@
 #include <vector>
 
 class MNLineObject;
+class MNPathObject;
 class MNRectObject;
+class MNTextContainerLetter;
 class MNObjectsContainerNameTypographySuggestionsGenerator;
 class MNObjectsContainerNameTypographySuggestionsGeneratorInput;
 class MNObjectsContainerNameTypographySuggestionsGeneratorInputComponent;
@@ -50,6 +53,15 @@ public:
     using ResultPointer = std::shared_ptr<Result>;
     using FontList = std::vector<platform::Font>;
     using Range = MNTypographyLetterRange;
+    using RangeList = std::vector<MNTypographyLetterRange>;
+    // One element of a path laid out in canvas coordinates: a type of MNPathObjectPathElement
+    // (0 open start, 10 start closed by a line, 11 by a curve, 1 line, 2 cubic) and its points.
+    struct PathPoint {
+        std::int32_t type = 1;
+        platform::Point point;
+        platform::Point controlPoint1 {};
+        platform::Point controlPoint2 {};
+    };
 
     // The number of places in the recipe table.
     static constexpr std::size_t kNumberOfRegisteredGenerators = 70;
@@ -128,6 +140,13 @@ protected:
     const ComponentPointer& taglineComponent() const;
     static std::int64_t numberOfLetters(const ComponentPointer& component);
     static bool hasLetters(const ComponentPointer& component);
+    // Whether every range holds at least `count` letters (true for none).
+    static bool everyRangeHasAtLeastLetters(const RangeList& ranges, std::int64_t count);
+    // The component's letters cut at spaces and where a lower-case letter is followed by an
+    // upper-case one ("Sun Rise", "SunRise": two parts).
+    static RangeList partsSplitAtSpacesAndCaseChanges(const ComponentPointer& component);
+    // The component's words (letters between spaces).
+    static RangeList wordsSplitAtSpaces(const ComponentPointer& component);
     // Whether the letter is a text letter whose character is one of `characters`.
     static bool isTextLetterWithCharacterInSet(const LetterPointer& letter, std::u16string_view characters);
 
@@ -153,8 +172,44 @@ protected:
     ObjectPointer outlineCopyOfObjectWithStrength(const ObjectPointer& object, float strength);
     // A style group of the one object with the hints on the result being generated.
     void styleGroupForObject(const ObjectPointer& object, std::uint32_t hints);
+    // One style group of all the objects (those that exist); none for none.
+    void styleGroupForObjects(const ObjectList& objects, std::uint32_t hints);
     // The rectangle enlarged by dx on the left and right and dy at the top and bottom.
     static platform::Rect rectGrownBy(platform::Rect rect, double dx, double dy);
+    static platform::Rect rectGrownBy(platform::Rect rect, double d) { return rectGrownBy(rect, d, d); }
+    // The square of the side centred on the rectangle's centre.
+    static platform::Rect squareOfSideCentredOnRect(double side, platform::Rect rect);
+
+    // A new shape of the class (ellipse, star, triangle ...) with the frame, filled (path mode
+    // 0) or stroked (1) when the class has path modes.
+    template <class Shape> std::shared_ptr<Shape> newShapeObjectWithFrame(platform::Rect frame, std::int32_t pathMode = 0)
+    {
+        auto shape = newObjectOfClass<Shape>();
+        if (!shape)
+            return nullptr;
+        if constexpr (requires { shape->setPathMode(pathMode); })
+            shape->setPathMode(pathMode);
+        setFrameOfAffineTransformRectObject(frame, shape);
+        return shape;
+    }
+    // Sets each of the four corner radii of the rectangle (the lock is left as it is).
+    static void setCornerRadiiOfRect(const std::shared_ptr<MNRectObject>& rect, double radius);
+
+    // A new filled path object of the elements, its points in canvas coordinates.
+    std::shared_ptr<MNPathObject> newPathObjectWithElements(const std::vector<PathPoint>& elements);
+
+    // The factor that brings `measure` to `target` (target / measure), or 1 when either is not
+    // a positive finite number: fallback fonts and hostile input make measured sizes zero, and
+    // an object is left at its size rather than collapsed or blown up.
+    static double scaleFactorFromMeasureToTarget(double measure, double target);
+    // Scales the object on both axes by that factor.
+    static void scaleObjectFromMeasureToTarget(const ObjectPointer& object, double measure, double target);
+
+    // The object's final outline (its brush applied) in canvas coordinates, flattened at the
+    // flatness; an empty path for none.
+    static platform::Path flattenedOutlineOfObjectInCanvas(const ObjectPointer& object, float flatness);
+    // The laid-out letters of a text object; none for another kind of object.
+    static std::vector<std::shared_ptr<MNTextContainerLetter>> textLettersOfObject(const ObjectPointer& object);
 
 private:
     std::shared_ptr<SuggestionsGenerator> m_suggestionsGenerator;

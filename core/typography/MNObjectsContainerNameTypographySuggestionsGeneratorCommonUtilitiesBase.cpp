@@ -155,7 +155,10 @@ Utilities::ObjectPointer Utilities::copyOfObject(const ObjectPointer& object)
     auto copied = platform::copyAs<MNBaseObject>(object);
     if (!copied)
         return nullptr;
-    addObjectToObjectContainerAndSetStandards(copied);
+    // A copy keeps the place and size of its original: the standard scale of a new object would
+    // shrink it to a point (an object's scale is its size here).
+    if (auto container = objectsContainerToUseForCommonUtilities())
+        container->addObject(copied);
     return copied;
 }
 
@@ -221,8 +224,9 @@ std::shared_ptr<MNGroupObject> Utilities::addGroupOfObjectsFromFileInTypographyS
     const std::string path = bundle ? bundle->pathForResource(fileName, {}, kTypographySuggestionFilesFolder) : std::string();
     if (path.empty())
         return fail();
+    // Read with the document version check; a document read only in part is not used either.
     auto document = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path));
-    auto canvas = document ? document->primaryObjectsContainer() : nullptr;
+    auto canvas = document && !document->isDamaged() ? document->primaryObjectsContainer() : nullptr;
     if (!canvas || canvas->objects().empty()) {
         if (document)
             document->teardown();

@@ -75,6 +75,7 @@ public:
     {
         return std::dynamic_pointer_cast<T>(newObjectOfClass(&T::classInfo()));
     }
+    // A copy of the object added to the canvas as it is (its place and size kept).
     ObjectPointer copyOfObject(const ObjectPointer& object);
     // An affine-transform object gets the scale (1, 1); then it joins the canvas.
     void addObjectToObjectContainerAndSetStandards(const ObjectPointer& object);

@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -86,6 +88,33 @@ void release(ResultList& results)
     results.clear();
 }
 
+// Each recipe's layouts for the input made one after another on this thread, timed over a few
+// rounds: the slowest recipes bound how well the run spreads over its workers.
+void reportSlowestRecipes()
+{
+    auto& f = fixture();
+    constexpr int kRounds = 5;
+    std::vector<std::pair<double, std::string>> times;
+    for (const auto& generatorClass : f.classes) {
+        const std::int64_t count = generatorClass.numberOfResultsToBeReturnedForInput(*f.working);
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) {
+            ResultList results;
+            for (std::int64_t index = 0; index < count; ++index)
+                if (auto result = f.run->generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(generatorClass, index, f.working,
+                                                                                                        kRunSeed))
+                    results.push_back(std::move(result));
+            release(results);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        times.emplace_back(ms, generatorClass.name() + " (" + std::to_string(count) + " layouts)");
+    }
+    std::sort(times.rbegin(), times.rend());
+    std::cerr << "slowest recipes, all their layouts one after another on one thread:\n";
+    for (std::size_t i = 0; i < times.size() && i < 5; ++i)
+        std::cerr << "  " << times[i].first << " ms  " << times[i].second << "\n";
+}
+
 void checkRunsAgree()
 {
     static bool checked = false;
@@ -108,12 +137,14 @@ void checkRunsAgree()
               << " built recipes, the same canvases in parallel and one after another\n";
     release(ours);
     release(baseline);
+    reportSlowestRecipes();
 }
 
 void BM_SuggestionRun(benchmark::State& state)
 {
     checkRunsAgree();
-    const int threads = state.range(0) > 0 ? int(state.range(0)) : int(std::thread::hardware_concurrency());
+    // "All threads" is every core, at most 8 (the machines the run is measured on).
+    const int threads = state.range(0) > 0 ? int(state.range(0)) : std::min(8, int(std::thread::hardware_concurrency()));
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
     for (auto _ : state) {
         ResultList results = parallelRun();

@@ -24,7 +24,7 @@ TEST(ClassicRecipes, SunRiseGivesThirteenClassicResultsInTheirPlaces)
 {
     auto run = Generator::createWithInput(sunRiseInput());
     auto working = run->workingInputForRun();
-    auto results = run->resultsOfRunWithWorkingInputAndRunSeed(working, kTestRunSeed);
+    auto results = run->resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(classicRecipes(), working, kTestRunSeed);
     EXPECT_EQ(ordersOf(results),
               (std::vector<std::int64_t> {100, 101, 102, 500, 501, 502, 503, 504, 505, 506, 1300, 1301, 1302}));
     for (const auto& result : results) {

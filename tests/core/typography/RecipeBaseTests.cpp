@@ -25,29 +25,6 @@ namespace {
 using Probe = ProbeRecipe<1>;
 using platform::Rect;
 
-// Collects what the model's logging entry point is told while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        m_previous = HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
-            std::lock_guard guard(m_mutex);
-            m_lines.emplace_back(message);
-        });
-    }
-    ~LogLines() { HelperLog::setSink(m_previous); }
-    bool contains(std::string_view line) const
-    {
-        std::lock_guard guard(m_mutex);
-        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-    HelperLog::Sink m_previous;
-};
-
 // One space's advance in the font.
 double spaceAdvance(const platform::Font& font)
 {
@@ -477,5 +454,25 @@ TEST_F(RecipeBase, AnObjectLetterWithoutObjectIsReportedAndLeftOut)
     ASSERT_TRUE(group);
     EXPECT_EQ(group->subObjects().size(), 2u);
     EXPECT_EQ(result->allInputComponentLettersWithObjects().size(), 2u);
+    result->teardown();
+}
+
+TEST_F(RecipeBase, ACopyAndAnOutlineCopyLieOverTheirOriginalAtItsSize)
+{
+    ResultPointer result = resultOf([](Probe& probe) {
+        auto plate = probe.newRectObjectWithFrame({10, 20, 120, 40}, MNRectObject::EdgeModeNone);
+        auto text = probe.textOfName(kTypographyWholeComponent, *platform::Font::withName("HelveticaNeue-Bold", 90), false, 0);
+        text->scaleByDelta(0.5, 0.5);
+        for (const auto& original : {std::shared_ptr<MNBaseObject>(plate), text}) {
+            const Rect before = original->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+            auto copy = probe.copyOfObject(original);
+            auto outline = probe.outlineCopyOfObjectWithStrength(original, 2);
+            ASSERT_TRUE(copy && outline);
+            EXPECT_EQ(copy->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), before);
+            EXPECT_EQ(outline->transformedMaskRectWithAdditionalTransformToApply(std::nullopt), before);
+            EXPECT_EQ(probe.objectsContainerDuringGenerate()->objectWithUniqueIdentifier(copy->uniqueIdentifier()), copy);
+        }
+    });
+    ASSERT_TRUE(result);
     result->teardown();
 }

@@ -199,7 +199,8 @@ TEST_F(SuggestionRun, TheHandlerRunsOnceOnTheMainThreadWithTheSortedListAlsoWhen
         EXPECT_EQ(outcome.deliveredStorage, run->storageOfLastSortedResults());
         EXPECT_EQ(Result::numberOfCopiesMade(), copiesBefore);
         if (input->nameComponent()->completeStringOfTextLetterCharacters() == u"Sun Rise") {
-            EXPECT_EQ(outcome.results.size(), 13u);
+            EXPECT_EQ(outcome.results.size(), numberOfResultsOfEveryBuiltRecipe(input));
+            EXPECT_GT(outcome.results.size(), 13u);
         } else {
             EXPECT_TRUE(outcome.results.empty());
         }
@@ -248,7 +249,8 @@ TEST_F(SuggestionRun, ARunSeedGivesTheSameResultsAsTheSameInstancesOneAfterAnoth
                 sequential.push_back(result);
     }
     ASSERT_EQ(ordersOf(parallel), ordersOf(sequential));
-    EXPECT_EQ(parallel.size(), 19u);
+    // Every built recipe's layouts and the probe's six.
+    EXPECT_EQ(parallel.size(), numberOfResultsOfEveryBuiltRecipe(sunRiseInput()) + 6);
     EXPECT_EQ(canonical(parallel), canonical(sequential));
 
     // Another seed changes what the random layouts draw, and nothing else.
@@ -284,7 +286,7 @@ TEST_F(SuggestionRun, ManyWorkersLayingOutAtOnceMakeWhatOneThreadMakes)
                     run->generateResultOfGeneratorClassAtIndexWithWorkingInputAndRunSeed(generatorClass, index, working, kTestRunSeed))
                 sequential.push_back(result);
     ASSERT_EQ(ordersOf(parallel), ordersOf(sequential));
-    EXPECT_GT(parallel.size(), 80u);
+    EXPECT_GT(parallel.size(), 2 * classes.size());
     for (std::size_t i = 0; i < parallel.size(); ++i)
         expectSameArchives(parallel[i], sequential[i]);
     tearDown(parallel);

@@ -32,7 +32,10 @@ double inkShare(const platform::Image& image)
 TEST(TypographyPictures, ClassicResultsForSunRiseAsTheyComeAndAsLineArt)
 {
     auto run = Generator::createWithInput(sunRiseInput());
-    RunOutcome outcome = runAndWait(run);
+    auto working = run->workingInputForRun();
+    RunOutcome outcome;
+    outcome.results = run->resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(classicRecipes(), working, kTestRunSeed);
+    working->teardown();
     ASSERT_EQ(outcome.results.size(), 13u);
     std::vector<std::shared_ptr<MNObjectsContainer>> canvases, previews;
     std::vector<std::shared_ptr<MNDocument>> documents;

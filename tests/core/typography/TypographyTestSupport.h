@@ -6,6 +6,7 @@
 // objects on the canvas), the table of hostile inputs every recipe must survive, and contact
 // sheets of results for a person to look at.
 
+#include "core/helpers/HelperLog.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
@@ -27,10 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,29 @@ using ResultPointer = std::shared_ptr<Result>;
 using ResultList = std::vector<ResultPointer>;
 using Generator = MNObjectsContainerNameTypographySuggestionsGenerator;
 using BaseGenerator = MNObjectsContainerNameTypographySuggestionsBaseGenerator;
+
+// Collects what the model's logging entry point is told while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        m_previous = HelperLog::setSink([this](HelperLog::Channel, std::string_view, int, std::string_view message) {
+            std::lock_guard guard(m_mutex);
+            m_lines.emplace_back(message);
+        });
+    }
+    ~LogLines() { HelperLog::setSink(m_previous); }
+    bool contains(std::string_view line) const
+    {
+        std::lock_guard guard(m_mutex);
+        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    HelperLog::Sink m_previous;
+};
 
 // The run seed tests use unless they say otherwise.
 inline constexpr std::uint32_t kTestRunSeed = 20240611;
@@ -108,6 +134,38 @@ inline std::int64_t numberOfResultsOfRecipe(std::string_view className, const st
     auto working = Generator::createWithInput(input)->workingInputForRun();
     const std::int64_t count = recipe->numberOfResultsToBeReturnedForInput(*working);
     working->teardown();
+    return count;
+}
+
+// The classes of the table that are built whose names are given, in table order.
+inline std::vector<MNTypographyGeneratorClass> builtRecipesNamed(const std::vector<std::string_view>& names)
+{
+    std::vector<MNTypographyGeneratorClass> classes;
+    for (const auto& generatorClass : BaseGenerator::allAvailableGeneratorClasses())
+        if (std::find(names.begin(), names.end(), generatorClass.name()) != names.end())
+            classes.push_back(generatorClass);
+    return classes;
+}
+
+// The classic name-and-tagline layouts and the C emblem.
+inline std::vector<MNTypographyGeneratorClass> classicRecipes()
+{
+    return builtRecipesNamed({"MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator1",
+                              "MNObjectsContainerNameTypographyFirstLastLetterNameGenerator1",
+                              "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator3",
+                              "MNObjectsContainerNameTypographCLetterEffectGenerator1"});
+}
+
+// How many results every built recipe makes for the input, made one recipe after another.
+inline std::size_t numberOfResultsOfEveryBuiltRecipe(const std::shared_ptr<Input>& input)
+{
+    std::size_t count = 0;
+    for (const auto& generatorClass : BaseGenerator::allAvailableGeneratorClasses()) {
+        ResultList results = resultsOfRecipe(generatorClass.name(), input);
+        count += results.size();
+        for (const auto& result : results)
+            result->teardown();
+    }
     return count;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+// Frames: the name in bold oblique capitals cut out of an ellipse through the corners of its
+// box, tilted up or down.
+
+#include "core/typography/MNObjectsContainerNameTypographySuggestionsBaseGenerator.h"
+
+class MNObjectsContainerNameTypographyNameComponentsNameInEllipseGenerator1 : public MNObjectsContainerNameTypographySuggestionsBaseGenerator {
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // Two when the name has letters.
+    std::int64_t numberOfResultsToBeReturnedForInput(const Input& input) const override;
+    void generateResultAtIndexInObjectsContainerInResult(std::int64_t index, const std::shared_ptr<MNObjectsContainer>& container,
+                                                         const ResultPointer& result) override;
+    std::optional<std::string> categoryLocalizationKeySuffixOfResultAtIndex(std::int64_t index) const override
+    {
+        return "Frames";
+    }
+};
