@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStartTimeout = 60; // a cold start under the sanitizers is slow
-// What a wait for another process's progress allows before it calls the process hung: it is
-// not a speed figure, a loaded machine only makes the wait longer.
+// What a wait for another process's progress (a start, a hand-off, an opened document) allows
+// before it calls the process hung: it is not a speed figure, a loaded machine or a sanitizer
+// build only makes the wait longer, and an ended process fails the wait at once.
 constexpr double kHangGuard = 300;
 
 // Waits until `condition` holds while `process` runs. A process that ended fails the wait at
@@ -69,12 +69,16 @@ protected:
         return std::make_unique<ChildProcess>(arguments, std::vector<std::pair<std::string, std::string>>{}, folder());
     }
 
-    // Until the instance takes launches: it holds the lock and answers on the socket.
-    static bool waitUntilRunning()
+    // Until the instance takes launches: it holds the lock and answers on the socket. A start
+    // slowed by a loaded machine is waited for; an instance that ended fails at once, with its
+    // status.
+    static ::testing::AssertionResult waitUntilRunning(ChildProcess& instance)
     {
-        return eventually(
-            [] { return SingleInstanceChannel::sendToRunningInstance({}, 2000) == SingleInstanceChannel::HandOff::Delivered; },
-            kStartTimeout);
+        if (!instance.started())
+            return ::testing::AssertionFailure() << "the instance did not start";
+        return whileRunning(instance, [] {
+            return SingleInstanceChannel::sendToRunningInstance({}, 2000) == SingleInstanceChannel::HandOff::Delivered;
+        });
     }
 
     static std::string home() { return std::getenv("MONDREL_HOME"); }
@@ -86,8 +90,7 @@ TEST_F(Instances, ALaunchNeverBecomesASecondInstanceWhileTheRunningOneIsStopped)
 {
     writeDocument(pathInFolder("Logo.mondrel"));
     auto running = startMondrel();
-    ASSERT_TRUE(running->started());
-    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    ASSERT_TRUE(waitUntilRunning(*running));
 
     running->stop();
     auto second = startMondrel({pathInFolder("Logo.mondrel")});
@@ -116,7 +119,7 @@ TEST_F(Instances, ALaunchNeverBecomesASecondInstanceWhileTheRunningOneIsStopped)
 TEST_F(Instances, AKilledInstanceLeavesNothingThatStopsTheNextOne)
 {
     auto running = startMondrel();
-    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    ASSERT_TRUE(waitUntilRunning(*running));
     const std::string processFolder = MNDocument::urlToTemporaryDirectory();
     const std::string itsFolder = fs::path(processFolder).parent_path().parent_path() /
                                   ("process-" + std::to_string(running->pid()));
@@ -146,8 +149,7 @@ TEST_F(Instances, ADocumentOpenInAnotherMondrelIsReportedAndNotOpenedTwice)
 {
     writeDocument(pathInFolder("Shared.mondrel"));
     auto other = startMondrel({pathInFolder("Shared.mondrel")});
-    ASSERT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Shared.mondrel")); }, kStartTimeout))
-        << other->standardError();
+    ASSERT_TRUE(whileRunning(*other, [&] { return OpenDocumentLocks::isLocked(pathInFolder("Shared.mondrel")); }));
     other->stop();
 
     std::optional<std::string> error;
@@ -172,7 +174,7 @@ TEST_F(Instances, ARecoveryCopyIsOfferedAndDiscardedOnlyOnceItsProcessIsGone)
         DocumentRecoveryStore::remove(entry.identifier);
     const std::string identifier = "12345678-aaaa-bbbb-cccc-1234567890ab";
     ChildProcess peer({MONDREL_TEST_PEER_PATH, "hold-recovery-copy", identifier, pathInFolder("Work.mondrel")}, {}, folder());
-    ASSERT_TRUE(peer.waitForOutput("ready", kStartTimeout)) << peer.standardError();
+    ASSERT_TRUE(whileRunning(peer, [&] { return peer.standardOutput().find("ready") != std::string::npos; }));
     peer.stop();
     const std::string copy = DocumentRecoveryStore::folder() + "/" + identifier + ".mondrel";
     ASSERT_TRUE(fs::exists(copy));
