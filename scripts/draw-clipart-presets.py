@@ -7,8 +7,9 @@ the right and upward, the outline's box starting at the origin. Outlines are fil
 non-zero rule: outer shapes run counter-clockwise, holes clockwise. The drawing is
 deterministic (fixed seeds), so running it again rewrites the same bytes.
 
-Documents and the typography layouts name some files (the ornament and the five splashes): never
-rename a file once written, only add new ones. Run again after changing a drawing:
+Documents and the typography layouts name some files (the ornament, the five splashes and the
+shapes of the clipart letter map): never rename a file once written, only add new ones. Run
+again after changing a drawing:
 
     scripts/draw-clipart-presets.py [--preview SHEET.png]
 """
@@ -341,6 +342,21 @@ def crescent():
     return [outer(closed_from_segments(top, seg))]
 
 
+def triangle():
+    return [rounded_polygon([(-100, -80), (100, -80), (0, 95)], 14)]
+
+
+def lightning_bolt():
+    pts = [(-30, 150), (62, 150), (18, 40), (78, 40), (-46, -150), (-10, -14), (-70, -14)]
+    return [rounded_polygon(pts, 4)]
+
+
+def cross():
+    a, b = 32.0, 100.0
+    pts = [(-a, b), (a, b), (a, a), (b, a), (b, -a), (a, -a), (a, -b), (-a, -b), (-a, -a), (-b, -a), (-b, a), (-a, a)]
+    return [rounded_polygon(pts, 6)]
+
+
 # --- Stars category ------------------------------------------------------------------------
 
 def five_point_star():
@@ -397,6 +413,11 @@ def shooting_star():
 def straight_arrow():
     pts = [(0, 22), (150, 22), (150, 60), (230, 0), (150, -60), (150, -22), (0, -22)]
     return [rounded_polygon(pts, 5)]
+
+
+def up_arrow():
+    # The straight arrow turned to point up: an I or an l of a typed name.
+    return transformed(straight_arrow(), lambda p: (-p[1], p[0]))
 
 
 def double_arrow():
@@ -688,6 +709,10 @@ LIBRARY = {
         "Drop": drop,
         "Hexagon Frame": hexagon,
         "Crescent Moon": crescent,
+        # Letter-like shapes the typography layouts put in place of letters (A, Z, X, +).
+        "Triangle": triangle,
+        "Lightning Bolt": lightning_bolt,
+        "Cross": cross,
     },
     "Stars": {
         "Five-Pointed Star": five_point_star,
@@ -704,6 +729,7 @@ LIBRARY = {
         "Curved Arrow": curved_arrow,
         "Cycle Arrows": cycle_arrows,
         "Swoosh Arrow": swoosh_arrow,
+        "Up Arrow": up_arrow,
     },
     "Badges": {
         "Seal": seal,

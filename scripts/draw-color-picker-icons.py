@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the colour picker's button images (template masks: black on transparent, tinted by the
-interface when drawn) into resources/app, each at 24 x 24 points with its @2x partner. Run again
-after changing a shape; the PNGs are committed."""
+interface when drawn) into resources/app, each at 24 x 24 points with its @2x partner, and the
+magic wand of the colour suggestions' palette (a mask whose opaque pixels are the wand, 32 x 32
+points with its @2x partner). Run again after changing a shape; the PNGs are committed."""
 import math, os, struct, zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "app")
@@ -113,6 +114,39 @@ images = {
     "ColorPickerRemoveColorButton": remove,
 }
 
+
+
+def star(cx, cy, outer, inner, points=5, turn=-math.pi / 2):
+    """A star with `points` tips; y down, the first tip straight up."""
+    corners = []
+    for k in range(2 * points):
+        r = outer if k % 2 == 0 else inner
+        a = turn + k * math.pi / points
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+
+    def inside(x, y):
+        # Even-odd over the polygon.
+        hit = False
+        for i in range(len(corners)):
+            (x0, y0), (x1, y1) = corners[i], corners[i - 1]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+    return inside
+
+
+# The magic wand: a stick from the lower left towards a star at the upper right, with sparkles.
+wand = union(
+    capsule(0.14, 0.86, 0.56, 0.44, 0.065),
+    star(0.68, 0.32, 0.24, 0.1),
+    disc(0.26, 0.22, 0.05),
+    disc(0.86, 0.72, 0.045),
+    disc(0.44, 0.1, 0.035),
+)
+
 for name, shape in images.items():
     for suffix, size in (("", 24), ("@2x", 48)):
         png(os.path.join(OUT, name + suffix + ".png"), size, size, render(shape, size))
+
+for suffix, size in (("", 32), ("@2x", 64)):
+    png(os.path.join(OUT, "ColorSuggestionsMagicWandMask" + suffix + ".png"), size, size, render(wand, size))

@@ -241,6 +241,23 @@ ICONS = {
         lambda x, y: abs(y - (0.72 - 1.6 * (x - 0.2) * (0.8 - x) * 1.6)) <= STROKE / 2 * 1.4 and 0.2 <= x <= 0.8,
         rect(0.12, 0.64, 0.28, 0.8), rect(0.72, 0.64, 0.88, 0.8),
         segment(0.2, 0.72, 0.2, 0.3), segment(0.8, 0.72, 0.8, 0.3), circle(0.2, 0.26, 0.06), circle(0.8, 0.26, 0.06)),
+    # The configurable presets' categories (the start-up window names them by category identifier).
+    # A business card: the card, a round portrait and two lines of text.
+    "StartupWindow_PresetCategory_BusinessCard": union(outline(0.08, 0.24, 0.92, 0.76), ring(0.3, 0.5, 0.1),
+                                                       segment(0.48, 0.44, 0.8, 0.44), segment(0.48, 0.58, 0.72, 0.58)),
+    # A logo: a ring around a triangle.
+    "StartupWindow_PresetCategory_Logo": union(ring(0.5, 0.5, 0.38),
+                                               minus(polygon([(0.5, 0.3), (0.7, 0.66), (0.3, 0.66)]),
+                                                     polygon([(0.5, 0.42), (0.6, 0.6), (0.4, 0.6)]))),
+    # A folded greeting card with a heart on its front.
+    "StartupWindow_PresetCategory_Card": union(outline(0.26, 0.12, 0.74, 0.88), segment(0.26, 0.12, 0.12, 0.22),
+                                               segment(0.12, 0.22, 0.12, 0.86), segment(0.12, 0.86, 0.26, 0.88),
+                                               lambda x, y: ((x - 0.5) ** 2 + (y - 0.5 + 0.55 * abs(x - 0.5) ** 0.9) ** 2 <= 0.018)),
+    # Two photographs, one over the other.
+    "StartupWindow_PresetCategory_Photo": union(outline(0.08, 0.14, 0.7, 0.62),
+                                                minus(outline(0.3, 0.38, 0.92, 0.86), rect(0.08, 0.14, 0.7, 0.62)),
+                                                polygon([(0.14, 0.56), (0.32, 0.34), (0.46, 0.48), (0.54, 0.4), (0.64, 0.52), (0.64, 0.56)]),
+                                                circle(0.52, 0.26, 0.05)),
 }
 
 

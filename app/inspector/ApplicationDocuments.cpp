@@ -15,6 +15,9 @@ public:
     void openNewDocumentForSizeSuggestion(const platform::ValueDictionary&) override {}
     void openUntitledCopyOfDocumentAtPath(const std::string&) override {}
     std::vector<std::string> recentDocumentURLs() const override { return {}; }
+    bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument>) override { return false; }
+    void closeStartupWindow() override {}
+    void showStartupWindowIfNoDocumentsAreOpen() override {}
 };
 
 std::function<ApplicationDocuments&()>& sharedProvider()

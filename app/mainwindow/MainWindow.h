@@ -74,7 +74,9 @@ public:
     void savePositionsWithFileName(const std::string& fileName) const;
     void documentIsDoneLoadingMainWindow();
     bool isDoneLoading() const { return m_documentHasFullyLoadedAndConfiguredMainWindow; }
-    // No touch bar here; the count lets tests see that the document asked.
+    // Linux has no touch-bar hardware or interface, and the toolbar's and menus' validation
+    // already compute the enabled states its items would mirror: the call stays a counted no-op
+    // so the callers read as the rest of the window's updates, and tests see that they asked.
     void updateTouchBarItemStates() { ++m_touchBarUpdates; }
     int touchBarUpdateCount() const { return m_touchBarUpdates; }
     void teardown();

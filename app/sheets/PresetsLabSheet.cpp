@@ -409,6 +409,7 @@ void PresetsLabSheet::updateCanvasViewForPreview()
     strip->initWithFrameAndObjectsContainerAndDocumentCanvasView(QRect(0, 0, m_presetPreviewCanvasViewContainerView->width(), 0),
                                                                 container, m_presetPreviewCanvasView);
     strip->setTitle(appText("_PresetsLabSheet_ColorAdjustViewTitle", "Colours").toStdString());
+    strip->setDrawsBottomSeparator(true);
     strip->setOnlyShowColorsReferencingObjects(MNBaseObjectList{copy});
     strip->setDelegate(this);
     strip->willBecomeVisible();

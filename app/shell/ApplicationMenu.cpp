@@ -199,10 +199,12 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"clearAllFilters:", {}}, first);
     addItem(*object, {"saveFiltersAsPreset:", {}}, first);
     addItem(*object, {"filterPresets:", {}}, first);
+    addItem(*object, {"colorAdjust:", {}}, first);
     validateOnShow(*object, first);
 
     QMenu* canvas = addMenu(bar, "Canvas");
     addItem(*canvas, {"canvas:", {}}, first);
+    addItem(*canvas, {"colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"addNewObjectsContainer:", {}}, first);
     addItem(*canvas, {"duplicateObjectsContainer:", {}}, first);

@@ -116,6 +116,16 @@ std::shared_ptr<MyDocument> MyDocument::initWithDocument(std::shared_ptr<MNDocum
     return document;
 }
 
+std::shared_ptr<MyDocument> MyDocument::createWithNewModel(std::shared_ptr<MNDocument> model)
+{
+    std::shared_ptr<MyDocument> document(new MyDocument, &MyDocument::releaseOnMainThread);
+    document->adoptModel(std::move(model), true);
+    document->m_printInfo = platform::ValueDictionary{};
+    document->m_undoManager->removeAllActions();
+    document->m_lastUndoCount = document->m_undoManager->undoCount();
+    return document;
+}
+
 MyDocument::~MyDocument()
 {
     m_autosaveTimer.reset();

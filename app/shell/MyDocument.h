@@ -66,6 +66,9 @@ public:
     static std::shared_ptr<MyDocument> create();
     // A document around a model made elsewhere (images, embedding); no delegate registration.
     static std::shared_ptr<MyDocument> initWithDocument(std::shared_ptr<MNDocument> document);
+    // A document of its own around a model made elsewhere (a filled-in preset): the document
+    // hears of the model's changes as it does of a file it read, and starts with no undo steps.
+    static std::shared_ptr<MyDocument> createWithNewModel(std::shared_ptr<MNDocument> document);
     ~MyDocument() override;
 
     static bool autosavesInPlace() { return true; }

@@ -7,6 +7,7 @@
 #include "app/shell/HVPreferenceWindowController.h"
 #include "app/shell/MyDocument.h"
 #include "app/shell/QNAds.h"
+#include "app/shell/QNAdsMacViewer.h"
 #include "app/shell/QNHelp.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "app/shell/QuillonNewsletter.h"
@@ -107,6 +108,27 @@ void MyDocumentController::applicationWillFinishLaunching()
     showStartupWindowIfNoDocumentsAreOpen();
 }
 
+namespace {
+
+// The campaign controller asks the application who it is; the answers are the controller's own.
+class ApplicationAdsDelegate : public QNAdsDelegateProtocol {
+public:
+    std::string applicationIdentifierForAds(QNAds&) override { return MyDocumentController::applicationIdentifierForAds(); }
+    std::string applicationVersionForAds(QNAds&) override { return MyDocumentController::applicationVersionForAds(); }
+    std::optional<std::string> applicationLanguageIdentifierForAds(QNAds&) override
+    {
+        return MyDocumentController::applicationLanguageIdentifierForAds();
+    }
+};
+
+QNAdsDelegateProtocol& applicationAdsDelegate()
+{
+    static ApplicationAdsDelegate delegate;
+    return delegate;
+}
+
+} // namespace
+
 void MyDocumentController::applicationDidFinishLaunching()
 {
     // No touch bar here; the menus clean themselves when they are built (updateMenuItems).
@@ -120,7 +142,8 @@ void MyDocumentController::applicationDidFinishLaunching()
     for (const char* pane : {"PreferencePaneGeneral", "PreferencePaneColorPicker", "PreferencePaneLayout",
                              "PreferencePaneRendering", "PreferencePaneClipboard"})
         preferences.addPreferencePaneWithClass(pane);
-    QNAds::sharedQNAds().checkAndShowAdsWithDelegate(this);
+    QNAds::setPresenter(&QNAdsMacViewer::present);
+    QNAds::sharedQNAds().checkAndShowAdsWithDelegate(&applicationAdsDelegate());
     CrashChecker::sharedCrashChecker().appHasStartedUp();
     QNHelp::sharedHelp().startWithDelegate(this);
     // The store review request has no counterpart here; the launch statistics are still kept.
@@ -175,6 +198,11 @@ std::string MyDocumentController::pathToRealHomeFolder()
 void MyDocumentController::showStartupWindow()
 {
     StartupWindowController::sharedStartupWindowController().show();
+}
+
+void MyDocumentController::closeStartupWindow()
+{
+    StartupWindowController::sharedStartupWindowController().hide();
 }
 
 void MyDocumentController::showStartupWindowIfNoDocumentsAreOpen()

@@ -59,7 +59,8 @@ public:
     // --- Actions ---
     void showStartupWindow();
     void newDocumentFromTemplate() { showStartupWindow(); }
-    void showStartupWindowIfNoDocumentsAreOpen();
+    void showStartupWindowIfNoDocumentsAreOpen() override;
+    void closeStartupWindow() override;
     void openPreferenceWindow();
     void openUserGuide();
     void contactSupport();
@@ -95,6 +96,7 @@ public:
     // opening (or a second running copy of the application) could overwrite or delete. A file
     // that cannot be read is reported over the start-up window while it shows.
     void openUntitledCopyOfDocumentAtPath(const std::string& path) override;
+    bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> document) override;
 
     // --- Recent documents ---
     std::vector<std::string> recentDocumentURLs() const override;

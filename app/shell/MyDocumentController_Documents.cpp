@@ -325,6 +325,19 @@ void MyDocumentController::openNewDocumentForSizeSuggestion(const platform::Valu
     document->updateChangeCount(MyDocument::ChangeType::Cleared);
 }
 
+bool MyDocumentController::openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> model)
+{
+    if (!model)
+        return false;
+    auto document = MyDocument::createWithNewModel(std::move(model));
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    // Nobody saved it yet: closing it asks.
+    document->updateChangeCount(MyDocument::ChangeType::Done);
+    return true;
+}
+
 void MyDocumentController::openUntitledCopyOfDocumentAtPath(const std::string& path)
 {
     auto document = MyDocument::create();

@@ -1,6 +1,7 @@
 #include "app/shell/MyDocument.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/color/suggestions/ColorSuggestionsSheet.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
@@ -16,12 +17,12 @@
 namespace {
 
 // Their sheets, widgets or controllers come with later work, which gives each its own rule
-// (the colour suggestions' alert, the showroom's download, a doodle only from a selection it can
-// start from). Until then a menu or toolbar entry for them is shown switched off.
+// (the showroom's download, a doodle only from a selection it can start from). Until then a
+// menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"colorSuggestions:", "typographySuggestions:", "showroom:",
-                                                "colorAdjust:",      "startNewDoodle:",        "startDoodleFromSelection:"};
+    static const std::set<std::string> commands{"typographySuggestions:", "showroom:", "startNewDoodle:",
+                                                "startDoodleFromSelection:"};
     return commands;
 }
 
@@ -29,7 +30,8 @@ const std::set<std::string>& commandsNotYetAvailable()
 
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
-    return selector == "canvas:" || selector == "filterPresets:" || commandsNotYetAvailable().count(selector) != 0;
+    return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
+           commandsNotYetAvailable().count(selector) != 0;
 }
 
 std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector) const
@@ -60,6 +62,16 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             return true;
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
+    } else if (selector == "colorSuggestions:") {
+        // A canvas with nothing to recolour gets the explanation instead of an empty sheet.
+        auto container = activeObjectsContainer();
+        if (!container)
+            return true;
+        if (ColorSuggestionsSheet::canSuggestColorsForObjectsContainer(container))
+            ColorSuggestionsSheet::initWithObjectsContainerAndDocument(container, m_document)
+                ->openAsSheetModalForWindow(m_mainWindow.get());
+        else
+            ColorSuggestionsSheet::displayCantSuggestColorsAlertForSheetWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())

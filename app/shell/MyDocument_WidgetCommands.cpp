@@ -1,5 +1,6 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/color/ColorAdjustWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
 #include "app/inspector/CombinePreviewWidget.h"
 #include "app/inspector/GridConfigurationWidget.h"
@@ -11,6 +12,7 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/presets/MNColorAdjustController.h"
 #include "core/presets/MNCombineSuggestions.h"
 #include "core/presets/MNObjectTemplatesManager.h"
 
@@ -21,8 +23,8 @@
 
 bool MyDocument::isWidgetCommand(const std::string& selector)
 {
-    static const std::set<std::string> commands{"grid:",           "labels:", "snapping:", "editAvailableLabels:",
-                                                "objectTemplates:", "combine:"};
+    static const std::set<std::string> commands{"grid:",           "labels:",  "snapping:",   "editAvailableLabels:",
+                                                "objectTemplates:", "combine:", "colorAdjust:"};
     return commands.count(selector) != 0;
 }
 
@@ -38,6 +40,8 @@ std::optional<bool> MyDocument::validateWidgetCommand(const std::string& selecto
     if (selector == "combine:")
         return container && MNCombineSuggestions::canSuggestCombinesWithSelectedObjectsInObjectsContainer(view->selectedObjects(),
                                                                                                          container);
+    if (selector == "colorAdjust:")
+        return container && MNColorAdjustController::canAdjustColorsOfObjects(view->allSelectedRootObjects());
     return container != nullptr;
 }
 
@@ -76,6 +80,14 @@ bool MyDocument::performWidgetCommand(const std::string& selector, QObject* send
         else
             combine->initWithObjectsContainerAndDocumentCanvasViewAndObjectsToCombine(container, canvasView, roots);
         widget = combine;
+    } else if (selector == "colorAdjust:") {
+        // The root selection's colours, changed with this document's undo.
+        const MNBaseObjectList roots = canvasView ? canvasView->allSelectedRootObjects() : MNBaseObjectList{};
+        if (!MNColorAdjustController::canAdjustColorsOfObjects(roots))
+            return true;
+        auto adjust = std::make_shared<ColorAdjustWidget>();
+        adjust->initWithColorAdjustController(MNColorAdjustController::create(roots, undoManager()));
+        widget = adjust;
     } else if (selector == "grid:") {
         auto grid = std::make_shared<GridConfigurationWidget>();
         grid->initWithDocumentAndObjectsContainer(m_document, container);

@@ -134,7 +134,11 @@ void HVTextDrawingHelper::drawWhiteEmbossedStringInRectWithPlattformFontWithAlig
         string, rect, font, alignment, wordWrap, embossStrength, 1.0);
 }
 
-std::u16string HVTextDrawingHelper::utf16StringFromUTF8String(std::string_view text)
+namespace {
+
+// UTF-8 to UTF-16: a malformed sequence becomes U+FFFD (one byte consumed), or, when strict, ends
+// the conversion with none; strict also refuses overlong forms.
+std::optional<std::u16string> utf16FromUTF8(std::string_view text, bool strict)
 {
     std::u16string out;
     out.reserve(text.size());
@@ -148,7 +152,12 @@ std::u16string HVTextDrawingHelper::utf16StringFromUTF8String(std::string_view t
             valid = (next >> 6) == 0x2;
             code = (code << 6) | (next & 0x3Fu);
         }
+        constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && strict && code < kSmallest[length])
+            valid = false;
         if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            if (strict)
+                return std::nullopt;
             out.push_back(u'\uFFFD');
             i += 1;
             continue;
@@ -163,4 +172,16 @@ std::u16string HVTextDrawingHelper::utf16StringFromUTF8String(std::string_view t
         i += length;
     }
     return out;
+}
+
+} // namespace
+
+std::u16string HVTextDrawingHelper::utf16StringFromUTF8String(std::string_view text)
+{
+    return *utf16FromUTF8(text, false);
+}
+
+std::optional<std::u16string> HVTextDrawingHelper::utf16StringFromValidUTF8String(std::string_view text)
+{
+    return utf16FromUTF8(text, true);
 }

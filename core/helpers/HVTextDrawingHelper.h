@@ -19,6 +19,9 @@ class HVTextDrawingHelper {
 public:
     // UTF-8 text as the UTF-16 the drawing calls take; malformed bytes become U+FFFD.
     static std::u16string utf16StringFromUTF8String(std::string_view text);
+    // The same for well-formed UTF-8 only (no overlong forms, surrogates or values past
+    // U+10FFFF); none for anything else.
+    static std::optional<std::u16string> utf16StringFromValidUTF8String(std::string_view text);
 
     static void drawStringInRectWithPlattformFontWithPlattformColorWithAlignmentWithWordWrap(
         const std::u16string& string, const platform::Rect& rect, const platform::Font& font,

@@ -25,6 +25,15 @@ const platform::ClassInfo& MNDocument::classInfo()
             .supportsSecureCoding()
             .property("measurementUnit", &C::measurementUnit, &C::setMeasurementUnit)
             .property("documentVersion", &C::documentVersion, &C::setDocumentVersion)
+            // Every object of every canvas, sub-objects included: the configurable presets name
+            // their objects by user name among these.
+            .valueProperty("allObjectsFromObjectsContainersIncludingSubObjects", platform::Value::Kind::Array,
+                           [](const C& document) {
+                               platform::ValueArray objects;
+                               for (const auto& object : document.allObjectsFromObjectsContainersIncludingSubObjects())
+                                   objects.push_back(platform::Value(object));
+                               return platform::Value(std::move(objects));
+                           })
             .registerClass();
     return info;
 }

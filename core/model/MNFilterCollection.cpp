@@ -55,6 +55,14 @@ const platform::ClassInfo& MNFilterCollection::classInfo()
             .supportsSecureCoding()
             .property("isSharedFilterCollection", &MNFilterCollection::isSharedFilterCollection,
                       &MNFilterCollection::setIsSharedFilterCollection)
+            // The style in order, read-only (key paths pick a filter by class name).
+            .valueProperty("filters", platform::Value::Kind::Array,
+                           [](const MNFilterCollection& collection) {
+                               platform::ValueArray filters;
+                               for (const auto& filter : collection.filters())
+                                   filters.push_back(platform::Value(filter));
+                               return platform::Value(std::move(filters));
+                           })
             .registerClass();
     return info;
 }

@@ -92,14 +92,18 @@ std::shared_ptr<MNTextContainer> MNTextContainer::sharedContainer()
 void MNTextContainer::init()
 {
     m_letters.clear();
-    setFont(defaultTextFont());
-    m_textAlignment = kAlignmentCenter;
-    m_maximumWidth = kDefaultMaximumWidth;
     auto manager = changeManager();
     if (manager)
         manager->disableRecordingChanges();
+    // One layout for the font, the placeholder and the line height together (none at all when
+    // the caller batches its own settings around this, as a copy does).
+    beginChanges();
+    setFont(defaultTextFont());
+    m_textAlignment = kAlignmentCenter;
+    m_maximumWidth = kDefaultMaximumWidth;
     setText(utf16FromUTF8(MNPropertyDescriptionBuilder::localized("_MNTextContainer_NewTextPlaceholder")));
     setLineHeightMultiple(1.0f);
+    endChanges();
     if (manager)
         manager->enableRecordingChanges();
 }
@@ -107,8 +111,9 @@ void MNTextContainer::init()
 std::shared_ptr<platform::Object> MNTextContainer::copy() const
 {
     auto made = std::make_shared<MNTextContainer>();
-    made->init();
+    // The placeholder of a new container is never laid out for a copy: its own text is.
     made->beginChanges();
+    made->init();
     made->setLineHeightMultiple(m_lineHeightMultiple);
     made->setKerning(m_kerning);
     made->setTextAlignment(m_textAlignment);

@@ -24,6 +24,7 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 bool isUsableRect(const platform::Rect& r)
@@ -79,13 +80,34 @@ std::shared_ptr<MNTextObject> MNTextObject::create(const std::shared_ptr<MNObjec
     return object;
 }
 
+std::shared_ptr<MNTextObject> MNTextObject::createWithTextAndFont(const std::shared_ptr<MNObjectsContainer>& container,
+                                                                  const std::u16string& text,
+                                                                  const std::optional<platform::Font>& font)
+{
+    auto object = std::make_shared<MNTextObject>();
+    object->m_initialContent = InitialContent {text, font};
+    object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(container, std::nullopt);
+    return object;
+}
+
 void MNTextObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
     const std::shared_ptr<MNObjectsContainer>& container, std::optional<std::string> uniqueIdentifier)
 {
     MNBaseAffineTransformRotateObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         container, std::move(uniqueIdentifier));
     RecordingPause pause(changeManager());
-    adoptContainer(MNTextContainer::create());
+    if (auto content = std::exchange(m_initialContent, std::nullopt)) {
+        auto textContainer = std::make_shared<MNTextContainer>();
+        textContainer->beginChanges();
+        textContainer->init();
+        if (content->font)
+            textContainer->setFont(*content->font);
+        textContainer->setText(content->text);
+        textContainer->endChanges();
+        adoptContainer(textContainer);
+    } else {
+        adoptContainer(MNTextContainer::create());
+    }
     m_pathMode = kPathModeFill;
     m_strokeLineWidth = kDefaultStrokeLineWidth;
     m_lineJoin = 1;

@@ -38,6 +38,11 @@ public:
 
     static std::shared_ptr<MNTextObject> create(const std::shared_ptr<MNObjectsContainer>& container,
                                                 std::optional<std::string> uniqueIdentifier = std::nullopt);
+    // The same showing the text in the font (the default font for none), laid out once: the
+    // placeholder a new text object shows is never laid out.
+    static std::shared_ptr<MNTextObject> createWithTextAndFont(const std::shared_ptr<MNObjectsContainer>& container,
+                                                               const std::u16string& text,
+                                                               const std::optional<platform::Font>& font);
 
     void initWithObjectsContainerAndUniqueIdentifierIfAvailable(
         const std::shared_ptr<MNObjectsContainer>& container,
@@ -109,4 +114,10 @@ private:
 
     std::optional<platform::ValueData> m_dataOfAlignLettersMode;
     double m_textSizeHandleZoom = 1;
+    // The text and font the initialiser lays out in place of the placeholder (createWithTextAndFont).
+    struct InitialContent {
+        std::u16string text;
+        std::optional<platform::Font> font;
+    };
+    std::optional<InitialContent> m_initialContent;
 };

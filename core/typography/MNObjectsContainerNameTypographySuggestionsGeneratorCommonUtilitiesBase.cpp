@@ -48,6 +48,7 @@ std::int32_t Utilities::randomNumber()
 void Utilities::setRandomSeed(std::uint32_t seed)
 {
     m_random.setState(seed);
+    m_randomSeed = seed;
     m_hasRandomSeed = true;
 }
 

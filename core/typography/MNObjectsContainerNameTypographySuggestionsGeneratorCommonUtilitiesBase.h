@@ -51,6 +51,8 @@ public:
     std::int32_t randomNumber();
     void setRandomSeed(std::uint32_t seed);
     bool hasRandomSeed() const { return m_hasRandomSeed; }
+    // The seed the sequence started from (given, or drawn at the first number); 0 before that.
+    std::uint32_t randomSeed() const { return m_randomSeed; }
 
     // --- Geometry
     // The object's transformed mask rectangle; the zero rectangle (and a log line) for none.
@@ -117,5 +119,6 @@ protected:
 
 private:
     RepeatableRandom m_random;
+    std::uint32_t m_randomSeed = 0;
     bool m_hasRandomSeed = false;
 };

@@ -74,15 +74,11 @@ platform::Rect TextLetter::boundsOfLetterInPlatformFont(const platform::Font& fo
 std::shared_ptr<MNBaseObject>
 TextLetter::objectToUseAsSubstitutionWithAdditionalLetterInformation(const std::shared_ptr<AdditionalLetterInformation>& information) const
 {
-    auto text = MNTextObject::create(nullptr);
+    auto text = MNTextObject::createWithTextAndFont(nullptr, letterString(),
+                                                    information ? information->platformFont() : std::nullopt);
     const auto& container = text->textContainer();
     if (!container)
         return text;
-    container->beginChanges();
-    if (information && information->platformFont())
-        container->setFont(*information->platformFont());
-    container->setText(letterString());
-    container->endChanges();
     if (container->letters().size() == 1) {
         const auto shown = container->letters().front();
         shown->setRotation(shown->rotation() + m_rotation);

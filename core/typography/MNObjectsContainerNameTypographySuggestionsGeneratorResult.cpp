@@ -226,5 +226,16 @@ Result::ResultPointer Result::regenerateResultWithNewInput(
     if (!m_generator || !input)
         return nullptr;
     auto generator = m_generator->newGeneratorOfSameClassWithSuggestionsGeneratorAndInput(m_suggestionsGenerator, input);
-    return generator ? generator->generateResultAtIndex(m_resultIndexInGenerator) : nullptr;
+    if (!generator)
+        return nullptr;
+    // The same sequence as the layout being replaced: a substituted letter changes that letter,
+    // not the colours and choices the recipe drew for the rest of the logo.
+    if (m_generator->hasRandomSeed())
+        generator->setRandomSeed(m_generator->randomSeed());
+    auto result = generator->generateResultAtIndex(m_resultIndexInGenerator);
+    if (result)
+        result->setSortingOrder(m_sortingOrder);
+    else
+        generator->teardown();
+    return result;
 }

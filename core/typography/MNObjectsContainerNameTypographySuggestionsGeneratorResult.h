@@ -116,7 +116,8 @@ public:
     void flushInputComponentLetterToObjectMap();
 
     // A new result of the same recipe, suggestion run and index for another input (none when
-    // the recipe makes none for it).
+    // the recipe makes none for it), its recipe instance seeded as this one's was and its
+    // sorting order this one's.
     ResultPointer regenerateResultWithNewInput(const std::shared_ptr<MNObjectsContainerNameTypographySuggestionsGeneratorInput>& input) const;
 
     // A new document showing a copy of the canvas as line art, tinted role by role

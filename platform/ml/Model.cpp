@@ -5,8 +5,11 @@
 
 #include "platform/ml/TorchBridge.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace platform::ml {
@@ -240,6 +243,24 @@ const ModelDescription& Model::description() const { return m_impl->description;
 const ModelConfiguration& Model::configuration() const { return m_impl->configuration; }
 const std::filesystem::path& Model::folder() const { return m_impl->folder; }
 
+namespace {
+
+// Every prediction allocates and frees tensors of hundreds of kilobytes to megabytes. With
+// glibc's defaults each of them is a fresh mapping: its pages fault in zeroed, and unmapping it
+// stalls every thread of the process, so predictions on several threads ran hardly faster than
+// on one. Once models run, blocks up to 32 MiB come from the heap and up to 256 MiB of freed
+// memory is kept for the next prediction.
+void keepTensorMemoryForReuse()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+}
+
+} // namespace
+
 platform::Result<std::shared_ptr<Model>> Model::load(const std::filesystem::path& folder,
                                                      const ModelConfiguration& configuration)
 {
@@ -260,6 +281,7 @@ platform::Result<std::shared_ptr<Model>> Model::load(const std::filesystem::path
     const bridge::Bridge* runtime = bridge::bridge(reason);
     if (!runtime)
         return modelError(ModelErrorCode::modelFileUnreadable, reason);
+    keepTensorMemoryForReuse();
     impl->module = runtime->load(modelFile.string(), reason);
     if (!impl->module)
         return modelError(ModelErrorCode::modelFileUnreadable, "The model file " + modelFile.string() + " cannot be loaded: " + reason);

@@ -16,14 +16,21 @@ void initialiseOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodySink {
+    std::string* body;
+    std::size_t maximum;
+    bool overflowed = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user)
 {
-    auto* body = static_cast<std::string*>(user);
-    // A reply larger than this is not one of ours; stop reading.
-    constexpr std::size_t kMaximumBody = 1 << 20;
-    if (body->size() + size * count > kMaximumBody)
+    auto* sink = static_cast<BodySink*>(user);
+    // A reply larger than the caller's limit is not one of ours; stop reading.
+    if (sink->body->size() + size * count > sink->maximum) {
+        sink->overflowed = true;
         return 0;
-    body->append(data, size * count);
+    }
+    sink->body->append(data, size * count);
     return size * count;
 }
 
@@ -84,7 +91,8 @@ HTTPResponse HTTPClient::perform(const HTTPRequest& request)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMilliseconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMilliseconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink {&response.body, request.maximumBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
@@ -93,7 +101,11 @@ HTTPResponse HTTPClient::perform(const HTTPRequest& request)
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK)
+    if (sink.overflowed) {
+        response.transportError = "The reply is larger than allowed.";
+        response.body.clear();
+    }
+    else if (code != CURLE_OK)
         response.transportError = curl_easy_strerror(code);
     else
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);

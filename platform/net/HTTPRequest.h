@@ -4,6 +4,7 @@
 // timeouts, TLS verification on and no redirects followed, so a reply can never send us to
 // another scheme or host. Only http and https addresses are accepted.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,8 @@ struct HTTPRequest {
     std::string body;
     long connectTimeoutMilliseconds = 10000;
     long timeoutMilliseconds = 30000;
+    // A longer reply is cut off and reported as a transport error.
+    std::size_t maximumBodyBytes = std::size_t(1) << 20;
 };
 
 struct HTTPResponse {

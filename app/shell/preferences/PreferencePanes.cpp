@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -149,6 +150,25 @@ QWidget* PreferencePaneGeneral::buildContentView()
     showCurrent();
     form->addRow(QString(), boolControl(view, localizedAppText("_PreferencePanes_FirstLaunchNotice"),
                                         QuillonFirstLaunchNotification::kConsentDefaultsKey, false));
+    // The campaign server's address (read by the campaign controller under this key). Empty,
+    // as it is unless the person sets it, means nothing is ever asked of any server.
+    auto* campaigns = new QLineEdit(view);
+    campaigns->setObjectName("QNAdsCampaignEndpointURL");
+    campaigns->setPlaceholderText("https://example.org/currentcampaign.php");
+    campaigns->setText(QString::fromStdString(defaults().stringForKey("QNAdsCampaignEndpointURL").value_or("")));
+    QObject::connect(campaigns, &QLineEdit::editingFinished, view, [campaigns] {
+        const std::string address = campaigns->text().trimmed().toStdString();
+        if (address.empty())
+            defaults().removeObjectForKey("QNAdsCampaignEndpointURL");
+        else
+            defaults().setStringForKey(address, "QNAdsCampaignEndpointURL");
+    });
+    form->addRow("Campaigns from:", campaigns);
+    auto* campaignsNote = new QLabel("When set, the product, version, system version and language are sent there once a "
+                                     "launch, from the fourth day on.", view);
+    campaignsNote->setWordWrap(true);
+    campaignsNote->setFont(small);
+    form->addRow(QString(), campaignsNote);
     QObject::connect(m_sizeSuggestionsPopupButton, &QComboBox::activated, view, [this, showCurrent] {
         sizeSuggestionsPopupChanged();
         showCurrent();

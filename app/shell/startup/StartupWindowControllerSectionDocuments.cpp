@@ -1,6 +1,8 @@
 #include "app/shell/startup/StartupWindowControllerSectionDocuments.h"
 
 #include "app/inspector/ApplicationDocuments.h"
+#include "app/sheets/ConfigurableObjectsContainerPresetWindowController.h"
+#include "core/presets/configurable/MNBaseConfigurableObjectsContainerPreset.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/compositor/MNCompositor.h"
@@ -43,19 +45,29 @@ QString startupWindowCaptionForPath(const std::string& path)
     return QString::fromStdString(platform::FileSystem::deletingPathExtension(platform::FileSystem::lastPathComponent(path)));
 }
 
+namespace {
+
+QImage renderPrimaryCanvas(const MNDocument& document, QSize size, double contentsScale)
+{
+    auto descriptor =
+        MNCompositor::imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
+            document.objectsContainers().front(), platform::Size(size.width(), size.height()), contentsScale, true,
+            false, std::nullopt);
+    QImage image = descriptor ? qImageFromPlatformImage(descriptor->createCGImageRef()) : QImage();
+    if (!image.isNull())
+        image.setDevicePixelRatio(contentsScale);
+    return image;
+}
+
+} // namespace
+
 QImage startupWindowRenderDocumentFile(const std::string& path, QSize size, double contentsScale)
 {
     auto document = readDocument(path);
     if (!document || document->objectsContainers().empty())
         return {};
-    auto descriptor =
-        MNCompositor::imageFromObjectsContainerWithMaximumSizeAndContentsScaleAndIncludeBackgroundColorAndUseAppearanceBasedFallbackColorWithColorSpace(
-            document->objectsContainers().front(), platform::Size(size.width(), size.height()), contentsScale, true,
-            false, std::nullopt);
-    QImage image = descriptor ? qImageFromPlatformImage(descriptor->createCGImageRef()) : QImage();
+    QImage image = renderPrimaryCanvas(*document, size, contentsScale);
     document->teardown();
-    if (!image.isNull())
-        image.setDevicePixelRatio(contentsScale);
     return image;
 }
 
@@ -130,6 +142,32 @@ void StartupWindowControllerSectionSampleDocument::openWithCompletionHandler(std
     ApplicationDocuments::shared().openUntitledCopyOfDocumentAtPath(m_path);
     if (completion)
         platform::RunLoop::main().post(std::move(completion));
+}
+
+// --- Preset
+
+void StartupWindowControllerSectionPresetDocument::generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale)
+{
+    // The preset reads and builds its document here, on this worker, the first time.
+    const auto document = m_preset ? m_preset->document() : nullptr;
+    if (!document || document->objectsContainers().empty())
+        return;
+    QImage image = renderPrimaryCanvas(*document, size, contentsScale);
+    if (!image.isNull())
+        setThumbnail(std::move(image));
+}
+
+void StartupWindowControllerSectionPresetDocument::openWithCompletionHandler(std::function<void()> completion)
+{
+    const platform::ClassInfo* presetClass = m_preset ? &m_preset->objectClass() : nullptr;
+    platform::DispatchQueue::main().after(kOpenDelay, [presetClass, alertWindow = m_alertWindow, completion = std::move(completion)] {
+        if (presetClass) {
+            auto controller = ConfigurableObjectsContainerPresetWindowController::initWithPresetClass(*presetClass);
+            controller->open(alertWindow ? alertWindow() : nullptr);
+        }
+        if (completion)
+            completion();
+    });
 }
 
 // --- Recent

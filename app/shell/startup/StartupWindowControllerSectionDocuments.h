@@ -1,7 +1,7 @@
 #pragma once
 
-// The entries of the start-up window's sections: a size for a new document, a sample file and
-// a recently used file. Each holds its thumbnail under its own lock, because thumbnails are
+// The entries of the start-up window's sections: a size for a new document, a sample file, a
+// configurable preset and a recently used file. Each holds its thumbnail under its own lock, because thumbnails are
 // rendered on the worker pool while the tiles read them on the main thread.
 
 #include "platform/foundation/Value.h"
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class MNBaseConfigurableObjectsContainerPreset;
 class QMenu;
 class QWidget;
 
@@ -75,6 +76,25 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A ready-made design: its thumbnail is the front of the preset's document, which the preset
+// builds on the worker that asks (each preset on one thread); opening shows the preset window of
+// its class a moment later. A preset whose document cannot be read has no thumbnail, and
+// opening it shows an alert on the window `alertWindow` answers instead of an empty window.
+class StartupWindowControllerSectionPresetDocument : public StartupWindowControllerSectionBaseDocument {
+public:
+    explicit StartupWindowControllerSectionPresetDocument(std::shared_ptr<MNBaseConfigurableObjectsContainerPreset> preset,
+                                                          std::function<QWidget*()> alertWindow = {})
+        : m_preset(std::move(preset)), m_alertWindow(std::move(alertWindow)) {}
+    const std::shared_ptr<MNBaseConfigurableObjectsContainerPreset>& preset() const { return m_preset; }
+    void generateThumbnailWithSizeAndContentsScale(QSize size, double contentsScale) override;
+    void openWithCompletionHandler(std::function<void()> completion) override;
+    static constexpr double kOpenDelay = 0.1;
+
+private:
+    std::shared_ptr<MNBaseConfigurableObjectsContainerPreset> m_preset;
+    std::function<QWidget*()> m_alertWindow;
 };
 
 class StartupWindowControllerSectionRecentDocument : public StartupWindowControllerSectionBaseDocument {

@@ -5,6 +5,7 @@
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/presets/configurable/MNBaseConfigurableObjectsContainerPreset.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileSystem.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -98,13 +100,43 @@ void StartupWindowControllerSectionsContainerView::buildSections()
     m_sections.push_back(std::make_shared<StartupWindowControllerTypographySuggestionsSection>(
         coreText("_StartupWindow_TypographySuggestionsCategory"), iconNamed("StartupWindow_TypographySuggestionsIcon")));
 
-    // Presets by category come here once the configurable presets exist; none are listed yet.
+    buildPresetSections();
 
     m_recentDocumentsSection = std::make_shared<StartupWindowControllerSection>(
         coreText("_StartupWindow_RecentDocumentsCategory"), iconNamed("StartupWindow_RecentDocumentsIcon"));
     m_recentDocumentsSection->setNoDocumentsPlaceholderString(coreText("_StartupWindow_RecentDocumentsCategory_EmptyPlaceholder"));
     m_sections.push_back(m_recentDocumentsSection);
     updateRecentDocumentsSection();
+}
+
+void StartupWindowControllerSectionsContainerView::buildPresetSections()
+{
+    // One section per category and one sub-section per sub-category, each in the order of its
+    // first preset in the registry. Only names are read here: the documents wait for the
+    // thumbnails.
+    std::map<std::string, std::shared_ptr<StartupWindowControllerSection>> sectionsByCategory;
+    std::map<std::string, std::shared_ptr<StartupWindowControllerSubSection>> subSectionsByName;
+    auto alertWindow = [this]() -> QWidget* { return window(); };
+    for (const auto* presetClass : MNBaseConfigurableObjectsContainerPreset::allAvailablePresetClasses()) {
+        auto preset = MNBaseConfigurableObjectsContainerPreset::createPresetOfClass(*presetClass);
+        if (!preset)
+            continue;
+        const std::string category = preset->categoryName();
+        auto& section = sectionsByCategory[category];
+        if (!section) {
+            section = std::make_shared<StartupWindowControllerSection>(
+                QString::fromStdString(category), iconNamed(preset->categoryIconImageName().c_str()));
+            m_sections.push_back(section);
+            m_presetSections.push_back(section);
+        }
+        const std::string subCategory = preset->subCategoryName();
+        auto& subSection = subSectionsByName[category + " " + subCategory];
+        if (!subSection) {
+            subSection = std::make_shared<StartupWindowControllerSubSection>(QString::fromStdString(subCategory));
+            section->addSubSection(subSection);
+        }
+        subSection->addDocument(std::make_shared<StartupWindowControllerSectionPresetDocument>(std::move(preset), alertWindow));
+    }
 }
 
 int StartupWindowControllerSectionsContainerView::indexOfSection(
@@ -222,9 +254,9 @@ void StartupWindowControllerSectionsContainerView::startQueryingImagesIfNecessar
 void StartupWindowControllerSectionsContainerView::stopQueryingImages()
 {
     ++m_queryGeneration;
-    for (const auto& section : {m_newDocumentsSection, m_samplesSection, m_recentDocumentsSection})
-        if (section)
-            section->cancelQueryingImagesAndWait();
+    for (const auto& section : m_sections)
+        if (auto documents = std::dynamic_pointer_cast<StartupWindowControllerSection>(section))
+            documents->cancelQueryingImagesAndWait();
 }
 
 void StartupWindowControllerSectionsContainerView::delayedStartQueryingImagesIfNecessary()

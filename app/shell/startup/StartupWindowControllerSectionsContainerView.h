@@ -1,8 +1,8 @@
 #pragma once
 
 // The right side of the start-up window: builds the sections once (new documents, samples,
-// typography, recent documents), keeps the new-document and recent sections current and
-// shows the front section's view.
+// typography, one per preset category, recent documents), keeps the new-document and recent
+// sections current and shows the front section's view.
 
 #include "app/shell/startup/StartupWindowControllerSections.h"
 #include "platform/foundation/ObserverToken.h"
@@ -29,6 +29,8 @@ public:
     const std::shared_ptr<StartupWindowControllerSection>& newDocumentsSection() const { return m_newDocumentsSection; }
     const std::shared_ptr<StartupWindowControllerSection>& samplesSection() const { return m_samplesSection; }
     const std::shared_ptr<StartupWindowControllerSection>& recentDocumentsSection() const { return m_recentDocumentsSection; }
+    // The configurable presets' sections, in the order of their categories' first presets.
+    const std::vector<std::shared_ptr<StartupWindowControllerSection>>& presetSections() const { return m_presetSections; }
     int indexOfSection(const std::shared_ptr<StartupWindowControllerBaseSection>& section) const;
 
     void setFrontSection(const std::shared_ptr<StartupWindowControllerBaseSection>& section);
@@ -51,6 +53,7 @@ protected:
 
 private:
     void buildSections();
+    void buildPresetSections();
     void appearanceChanged();
 
     std::vector<std::shared_ptr<StartupWindowControllerBaseSection>> m_sections;
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<StartupWindowControllerSection> m_newDocumentsSection;
     std::shared_ptr<StartupWindowControllerSection> m_samplesSection;
     std::shared_ptr<StartupWindowControllerSection> m_recentDocumentsSection;
+    std::vector<std::shared_ptr<StartupWindowControllerSection>> m_presetSections;
     QWidget* m_sectionContainerView = nullptr;
     StartupWindowControllerBaseSectionContainerView* m_frontSectionView = nullptr;
     std::function<void()> m_frontSectionObserver;

@@ -94,7 +94,8 @@ protected:
         ObjectsContainerColorsAdjustView* strip = sheet.objectsContainerForPreviewColorAdjustView();
         ASSERT_TRUE(strip);
         ASSERT_FALSE(strip->shownColors().empty());
-        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->swatchRectAtIndex(0).center());
+        QWidget* swatch = strip->colorViews().front();
+        QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, swatch->rect().center());
         pump(0.1);
         std::shared_ptr<ColorPickerWidget> picker;
         for (const auto& widget : BaseFloatingWidget::currentlyOpenWidgets())

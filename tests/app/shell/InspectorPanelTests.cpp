@@ -434,8 +434,9 @@ TEST_F(InspectorPanel, ACanvasColourSwatchOpensAChooserThatRecoloursEveryUserOfT
     ASSERT_LT(red, strip->shownColors().size());
     const auto colour = strip->shownColors()[red];
     ASSERT_EQ(colour->numberOfColorHandles(), 2u);
-    sendMouse(strip, QEvent::MouseButtonPress, strip->swatchRectAtIndex(red).center(), Qt::LeftButton);
-    sendMouse(strip, QEvent::MouseButtonRelease, strip->swatchRectAtIndex(red).center(), Qt::NoButton);
+    QWidget* swatch = strip->colorViews()[red];
+    sendMouse(swatch, QEvent::MouseButtonPress, swatch->rect().center(), Qt::LeftButton);
+    sendMouse(swatch, QEvent::MouseButtonRelease, swatch->rect().center(), Qt::NoButton);
     pump(0.05);
     auto picker = BaseFloatingWidget::currentlyOpenWidgets();
     ASSERT_EQ(picker.size(), 1u);
@@ -491,7 +492,8 @@ TEST_F(InspectorPanel, TheColoursStripPaintsASwatchForEveryColourOfTheCanvas)
     rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
     fill->setColor(platform::Color::rgb(0.5, 0.2, 0.6, 1));
     document->documentCanvasView()->setSelectedObjects({});
-    pump();
+    // The list rebuilds a moment after the palette changes.
+    pump(0.05);
     ASSERT_TRUE(panel->objectsContainerColorsAdjustView());
     EXPECT_EQ(panel->objectsContainerColorsAdjustView()->shownColors().size(), 5u);
 }

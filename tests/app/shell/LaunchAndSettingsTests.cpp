@@ -84,7 +84,7 @@ TEST_F(Launch, NewDocumentsTakeTheDefaultCanvasSizeOnlyAbove16)
 TEST_F(Launch, SecondPhaseTalksToTheOtherComponentsInOrder)
 {
     auto& preferences = HVPreferenceWindowController::sharedPreferenceWindowController();
-    QNAds::sharedQNAds().calls.clear();
+    const std::size_t adsChecks = QNAds::sharedQNAds().checkRequestCount();
     QNHelp::sharedHelp().calls.clear();
     MyDocumentController::sharedDocumentController().applicationDidFinishLaunching();
 
@@ -97,7 +97,7 @@ TEST_F(Launch, SecondPhaseTalksToTheOtherComponentsInOrder)
                                           }));
     EXPECT_FALSE(QuillonFirstLaunchNotification::preferenceKeyForFirstLaunchCheck().empty());
     EXPECT_FALSE(QuillonFirstLaunchNotification::identifierForFirstLaunchCheck().empty());
-    EXPECT_EQ(QNAds::sharedQNAds().calls, std::vector<std::string>{"checkAndShowAdsWithDelegate:"});
+    EXPECT_EQ(QNAds::sharedQNAds().checkRequestCount(), adsChecks + 1);
     EXPECT_EQ(QNHelp::sharedHelp().calls, std::vector<std::string>{"startWithDelegate:"});
     const auto& newsletter = QuillonNewsletter::shared().calls;
     ASSERT_GE(newsletter.size(), 2u);

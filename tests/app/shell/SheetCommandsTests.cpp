@@ -133,10 +133,8 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
         const char* paletteEntry;  // the palette pop-up that offers it, if any
     };
     const std::vector<Case> cases{
-        {"colorSuggestions:", "ColorSuggestions", nullptr},
         {"typographySuggestions:", nullptr, nullptr},
         {"showroom:", "Showroom", nullptr},
-        {"colorAdjust:", "ColorAdjust", nullptr},
         {"startNewDoodle:", nullptr, "StartDoodle"},
         {"startDoodleFromSelection:", nullptr, "StartDoodle"},
     };

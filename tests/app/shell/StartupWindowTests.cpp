@@ -95,7 +95,8 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
     };
     const Case cases[] = {
         {"nothing stored", std::nullopt, 1},
-        {"recent documents", platform::Value(std::int64_t(3)), 3},
+        {"the business cards", platform::Value(std::int64_t(3)), 3},
+        {"recent documents", platform::Value(std::int64_t(4)), 4},
         {"new documents", platform::Value(std::int64_t(0)), 0},
         {"the typography assistant, not in this build", platform::Value(std::int64_t(2)), 1},
         {"beyond the list", platform::Value(std::int64_t(42)), 1},
@@ -126,11 +127,11 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
 TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
 {
     startup().show();
-    ASSERT_EQ(sections().sections().size(), 4u); // new, samples, typography, recent
-    auto* recentButton = startup().leftView()->sectionButtons()[3];
+    ASSERT_EQ(sections().sections().size(), 5u); // new, samples, typography, business cards, recent
+    auto* recentButton = startup().leftView()->sectionButtons()[4];
     click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 3);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
     EXPECT_TRUE(recentButton->isSelected());
 
     // A press released outside the button sends nothing.
@@ -145,11 +146,11 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     EXPECT_FALSE(typographyButton->isEnabled());
     click(typographyButton, typographyButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 3);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
 
     startup().hide();
     sections().setFrontSection(sections().sections()[0]);
-    platform::UserDefaults::standard().setIntegerForKey(3, kFrontKey);
+    platform::UserDefaults::standard().setIntegerForKey(4, kFrontKey);
     startup().show();
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 }
@@ -570,7 +571,7 @@ TEST_F(StartupWindow, SectionAndAssistantButtonsShowTheirOwnIconsInTheAccentColo
         buttons.push_back(button);
     for (auto* button : startup().leftView()->otherButtons())
         buttons.push_back(button);
-    ASSERT_EQ(buttons.size(), 6u);
+    ASSERT_EQ(buttons.size(), 7u);
     const platform::Color accent = MNAppearanceHelper::sharedAppearanceHelper()->accentColor();
     const QColor accentColour = QColor::fromRgbF(float(accent.components[0]), float(accent.components[1]),
                                                  float(accent.components[2]));

@@ -412,14 +412,14 @@ TEST_F(WindowCommands, TheToolbarShowsEveryItemAndKeepsThoseWithoutCommandsOff)
         return nullptr;
     };
     // The document's rule would enable "Showroom" now (the canvas holds an object), but there is
-    // no showroom to open; a lone shape has nothing to combine with, and colour adjustment is
-    // refused by its controller.
+    // no showroom to open; a lone shape has nothing to combine with, and a new shape without a
+    // style has no colour to adjust. Its colours can be suggested (fills are added to it).
     EXPECT_TRUE(document->validateToolbarItem("Showroom"));
-    for (const char* off : {"Showroom", "ColorSuggestions", "Combine", "ColorAdjust"})
+    for (const char* off : {"Showroom", "Combine", "ColorAdjust"})
         EXPECT_FALSE(itemNamed(off)->isEnabled()) << off;
     EXPECT_FALSE(document->validateToolbarItem("Combine"));
     EXPECT_FALSE(document->validateToolbarItem("ColorAdjust"));
-    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus"})
+    for (const char* on : {"Delete", "Duplicate", "Undo", "Export", "Focus", "ColorSuggestions"})
         EXPECT_TRUE(itemNamed(on)->isEnabled()) << on;
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Focus"), window.toolbarItemForItemIdentifier("Focus"));
     EXPECT_EQ(window.toolbarItemForItemIdentifier("Export"), window.toolbarItemForItemIdentifier("Export"));

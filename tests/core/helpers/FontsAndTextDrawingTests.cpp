@@ -139,3 +139,30 @@ TEST(TextDrawingHelper, EmbossedTextDrawsBothLayers)
     EXPECT_TRUE(white);
     EXPECT_TRUE(black);
 }
+
+TEST(TextDrawingHelper, UTF8BecomesUTF16LenientlyOrOnlyWhenWellFormed)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string lenient;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"ASCII", "Sun Rise", u"Sun Rise", true},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600", true},
+        {"a lone continuation byte", "a\x80z", u"a\uFFFDz", false},
+        {"a sequence cut short", "a\xE2\x82", u"a\uFFFD\uFFFD", false},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+        {"an overlong slash", "\xC0\xAF", u"/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HVTextDrawingHelper::utf16StringFromUTF8String(c.bytes), c.lenient) << c.name;
+        const auto strict = HVTextDrawingHelper::utf16StringFromValidUTF8String(c.bytes);
+        EXPECT_EQ(strict.has_value(), c.wellFormed) << c.name;
+        if (strict) {
+            EXPECT_EQ(*strict, c.lenient) << c.name;
+        }
+    }
+}

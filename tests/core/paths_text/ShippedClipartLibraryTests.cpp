@@ -83,7 +83,8 @@ TEST_F(ShippedClipart, AFreshProfileListsTheShippedCategoriesByTitleEachWithItsC
         // The title comes from the table, not from the folder name the lookup falls back to.
         EXPECT_EQ(core->localizedStringForKey(category.nameKey, "missing", "Localizable"), category.name);
         EXPECT_GE(category.clipartPresets.size(), 4u);
-        EXPECT_LE(category.clipartPresets.size(), 8u);
+        // Shapes also holds the letter-like shapes the typography layouts put in place of letters.
+        EXPECT_LE(category.clipartPresets.size(), 10u);
         ASSERT_TRUE(category.thumbnail) << "a category shows its first clipart";
         EXPECT_GT(category.thumbnail->width(), 0);
         for (const auto& clipart : category.clipartPresets)

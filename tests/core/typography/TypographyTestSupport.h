@@ -68,6 +68,11 @@ public:
         std::lock_guard guard(m_mutex);
         return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
     }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard guard(m_mutex);
+        return m_lines;
+    }
 
 private:
     mutable std::mutex m_mutex;

@@ -1,0 +1,65 @@
+// Refining runs where a tool works and thinning them at the layer's rebuild.
+
+#include "core/doodle/MNDoodleControllerPath.h"
+#include "core/doodle/MNGeometryAnalysisSupport.h"
+
+#include <cmath>
+
+using platform::Point;
+using namespace mngeometry;
+
+std::vector<MNDoodleControllerPathRunPointPointer>
+MNDoodleControllerPath::increaseResolutionWithAMinimumPointDistanceAroundPointForToolLimitedToRuns(
+    double minimumPointDistance, Point aroundPoint, const MNDoodleControllerShapeLineTest* tool,
+    const RunList* limitedToRuns)
+{
+    std::vector<MNDoodleControllerPathRunPointPointer> added;
+    // A distance that is not positive would split without end.
+    if (!(minimumPointDistance > 0) || !std::isfinite(minimumPointDistance))
+        return added;
+    const RunList& runs = limitedToRuns ? *limitedToRuns : m_runs;
+    for (const RunPointer& run : runs) {
+        if (!run)
+            continue;
+        const MNDoodleControllerPathRun::PointList& old = run->points();
+        MNDoodleControllerPathRun::PointList refined;
+        refined.reserve(old.size());
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (i > 0) {
+                const Point a = old[i - 1]->location();
+                const Point b = old[i]->location();
+                const double length = distance(a, b);
+                if (length > minimumPointDistance
+                    && (!tool || tool->isLineFromPointToPointInsideShapeAtPoint(a, b, aroundPoint))) {
+                    const std::int64_t count = segmentSplitCount(length, minimumPointDistance);
+                    for (std::int64_t k = 1; k <= count; ++k) {
+                        auto point = MNDoodleControllerPathRunPoint::create(
+                            interpolate(a, b, static_cast<double>(k) / static_cast<double>(count + 1)));
+                        refined.push_back(point);
+                        added.push_back(std::move(point));
+                    }
+                }
+            }
+            refined.push_back(old[i]);
+        }
+        run->setPoints(std::move(refined));
+    }
+    return added;
+}
+
+void MNDoodleControllerPath::decreaseResolutionOfInitialRunsWithAMinimumPointDistance(double minimumPointDistance)
+{
+    for (const RunPointer& run : m_runs) {
+        const MNDoodleControllerPathRun::PointList& old = run->points();
+        if (old.empty())
+            continue;
+        MNDoodleControllerPathRun::PointList kept;
+        kept.reserve(old.size());
+        kept.push_back(old.front());
+        for (std::size_t i = 1; i < old.size(); ++i) {
+            if (distance(kept.back()->location(), old[i]->location()) >= minimumPointDistance)
+                kept.push_back(old[i]);
+        }
+        run->setPoints(std::move(kept));
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// An HTTP server on 127.0.0.1 that a test starts: each path answers with the status and body the
+// test gave it (404 otherwise), and every request line is kept for the test to read.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace apptest {
+
+class LoopbackRouteServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/octet-stream";
+    };
+
+    LoopbackRouteServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        ::listen(m_socket, 16);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackRouteServer()
+    {
+        m_stop = true;
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_thread.join();
+    }
+    LoopbackRouteServer(const LoopbackRouteServer&) = delete;
+    LoopbackRouteServer& operator=(const LoopbackRouteServer&) = delete;
+
+    std::string address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    void route(const std::string& path, Reply reply)
+    {
+        std::lock_guard lock(m_mutex);
+        m_routes[path] = std::move(reply);
+    }
+    std::vector<std::string> requestLines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            const int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                return;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                request.append(buffer, std::size_t(got));
+            }
+            const std::string line = request.substr(0, request.find("\r\n"));
+            Reply reply {404, "", "text/plain"};
+            {
+                std::lock_guard lock(m_mutex);
+                m_lines.push_back(line);
+                const auto first = line.find(' ');
+                const auto second = line.find(' ', first + 1);
+                std::string target = first == std::string::npos ? "" : line.substr(first + 1, second - first - 1);
+                target = target.substr(0, target.find('?'));
+                if (auto found = m_routes.find(target); found != m_routes.end())
+                    reply = found->second;
+            }
+            std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType +
+                               "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+            const std::string whole = head + reply.body;
+            std::size_t sent = 0;
+            while (sent < whole.size()) {
+                const ssize_t wrote = ::send(client, whole.data() + sent, whole.size() - sent, MSG_NOSIGNAL);
+                if (wrote <= 0)
+                    break;
+                sent += std::size_t(wrote);
+            }
+            ::close(client);
+        }
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop {false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::map<std::string, Reply> m_routes;
+    std::vector<std::string> m_lines;
+};
+
+} // namespace apptest
