@@ -163,9 +163,8 @@ QWidget* PreferencePaneGeneral::buildContentView()
         else
             defaults().setStringForKey(address, "QNAdsCampaignEndpointURL");
     });
-    form->addRow("Campaigns from:", campaigns);
-    auto* campaignsNote = new QLabel("When set, the product, version, system version and language are sent there once a "
-                                     "launch, from the fourth day on.", view);
+    form->addRow(localizedAppText("_PreferencePanes_CampaignsFrom"), campaigns);
+    auto* campaignsNote = new QLabel(localizedAppText("_PreferencePanes_CampaignsNote"), view);
     campaignsNote->setWordWrap(true);
     campaignsNote->setFont(small);
     form->addRow(QString(), campaignsNote);
