@@ -14,6 +14,7 @@ public:
     }
     void openNewDocumentForSizeSuggestion(const platform::ValueDictionary&) override {}
     void openUntitledCopyOfDocumentAtPath(const std::string&) override {}
+    void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>&) override {}
     std::vector<std::string> recentDocumentURLs() const override { return {}; }
     bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument>) override { return false; }
     void closeStartupWindow() override {}

@@ -19,6 +19,8 @@ class MNDocument;
 inline constexpr const char* MyDocumentController_RecentDocumentsChangedNotificationName =
     "MyDocumentController_RecentDocumentsChangedNotificationName";
 
+class MNDocument;
+
 class ApplicationDocuments {
 public:
     virtual ~ApplicationDocuments() = default;
@@ -32,6 +34,9 @@ public:
     // Reads a document file where it lies and shows it as a new untitled document (a sample);
     // a file that cannot be read is reported and opens nothing.
     virtual void openUntitledCopyOfDocumentAtPath(const std::string& path) = 0;
+    // Shows a document made in memory (a chosen typography logo) as a new untitled document with
+    // nothing to save yet.
+    virtual void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& document) = 0;
     // Most recent first.
     virtual std::vector<std::string> recentDocumentURLs() const = 0;
     // Shows a document made elsewhere (a filled-in preset) as a new untitled document, changed,

@@ -2,16 +2,33 @@
 
 #include "app/mainwindow/ApplicationResponder.h"
 #include "app/mainwindow/UndoStepNames.h"
+#include "app/sheets/TypographySuggestionsInputComponentControl.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <memory>
 
+namespace {
+
+// Edit > Copy, Cut, Paste and Select All act on a focused letter field (the typography
+// assistant's) before the chain: its text is the letters, not the canvas's objects.
+TypographySuggestionsInputComponentControl* focusedLetterFieldFor(const std::string& selector)
+{
+    if (selector != "copy:" && selector != "cut:" && selector != "paste:" && selector != "selectAll:")
+        return nullptr;
+    return dynamic_cast<TypographySuggestionsInputComponentControl*>(QApplication::focusWidget());
+}
+
+} // namespace
+
 bool ApplicationResponderChain::isItemKnown(QAction& item, ApplicationResponder& first)
 {
     const std::string selector = item.objectName().toStdString();
+    if (focusedLetterFieldFor(selector))
+        return true;
     QAction probe;
     probe.setObjectName(item.objectName());
     for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder())
@@ -23,6 +40,11 @@ bool ApplicationResponderChain::isItemKnown(QAction& item, ApplicationResponder&
 bool ApplicationResponderChain::validateItem(QAction& item, ApplicationResponder& first)
 {
     const std::string selector = item.objectName().toStdString();
+    if (auto* field = focusedLetterFieldFor(selector)) {
+        const bool enabled = field->validateCommand(selector);
+        item.setEnabled(enabled);
+        return enabled;
+    }
     for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {
         if (auto enabled = responder->validateMenuAction(selector, item)) {
             item.setEnabled(*enabled);
@@ -46,6 +68,8 @@ void ApplicationResponderChain::validateMenu(QMenu& menu, ApplicationResponder& 
 
 bool ApplicationResponderChain::sendAction(const std::string& selector, ApplicationResponder& first, QObject* sender)
 {
+    if (auto* field = focusedLetterFieldFor(selector))
+        return field->validateCommand(selector) && field->performCommand(selector);
     QAction probe;
     probe.setObjectName(QString::fromStdString(selector));
     for (ApplicationResponder* responder = &first; responder; responder = responder->nextResponder()) {

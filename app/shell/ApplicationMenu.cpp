@@ -207,6 +207,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*canvas, {"colorSuggestions:", {}}, first);
     canvas->addSeparator();
     addItem(*canvas, {"addNewObjectsContainer:", {}}, first);
+    addItem(*canvas, {"typographySuggestions:", {}}, first);
     addItem(*canvas, {"duplicateObjectsContainer:", {}}, first);
     addItem(*canvas, {"deleteObjectsContainer:", {}}, first);
     canvas->addSeparator();

@@ -96,6 +96,7 @@ public:
     // opening (or a second running copy of the application) could overwrite or delete. A file
     // that cannot be read is reported over the start-up window while it shows.
     void openUntitledCopyOfDocumentAtPath(const std::string& path) override;
+    void openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& document) override;
     bool openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> document) override;
 
     // --- Recent documents ---

@@ -325,6 +325,18 @@ void MyDocumentController::openNewDocumentForSizeSuggestion(const platform::Valu
     document->updateChangeCount(MyDocument::ChangeType::Cleared);
 }
 
+void MyDocumentController::openNewDocumentWithDocument(const std::shared_ptr<MNDocument>& model)
+{
+    if (!model)
+        return;
+    // A document of its own, so later edits mark it edited as in any other.
+    auto document = MyDocument::createWithNewModel(model);
+    document->setUntitledName(nextUntitledName());
+    addDocument(document);
+    document->showWindows();
+    document->updateChangeCount(MyDocument::ChangeType::Cleared);
+}
+
 bool MyDocumentController::openNewChangedDocumentShowingDocument(std::shared_ptr<MNDocument> model)
 {
     if (!model)

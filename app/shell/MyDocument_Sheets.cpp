@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/TypographySuggestionsSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNObjectsContainer.h"
@@ -21,7 +22,7 @@ namespace {
 // menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"typographySuggestions:", "showroom:", "startNewDoodle:",
+    static const std::set<std::string> commands{"showroom:", "startNewDoodle:",
                                                 "startDoodleFromSelection:"};
     return commands;
 }
@@ -31,6 +32,7 @@ const std::set<std::string>& commandsNotYetAvailable()
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
     return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
+           selector == "typographySuggestions:" ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -72,6 +74,10 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
                 ->openAsSheetModalForWindow(m_mainWindow.get());
         else
             ColorSuggestionsSheet::displayCantSuggestColorsAlertForSheetWindow(m_mainWindow.get());
+    } else if (selector == "typographySuggestions:") {
+        auto canvasView = m_mainWindow->documentCanvasView() ? m_mainWindow->documentCanvasView()->canvasView() : nullptr;
+        if (canvasView)
+            TypographySuggestionsSheet::initWithDocumentCanvasView(canvasView)->openAsSheetModalForWindow(m_mainWindow.get());
     } else if (selector == "filterPresets:") {
         // The presets lab for the selection.
         if (auto* view = documentCanvasView(); view && !view->selectedObjects().empty())

@@ -1,5 +1,6 @@
 // The SVG import every object shares: name, opacity and visibility.
 
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
 #include "platform/xml/XMLElement.h"
@@ -16,29 +17,16 @@ std::string lowercase(std::string text)
     return text;
 }
 
-// A property from the attribute, else from the inline style.
-struct ElementProperties {
-    const platform::XMLElement& element;
-    std::map<std::string, std::string> style;
-
-    std::optional<std::string> operator()(const char* key) const
-    {
-        if (auto attribute = element.attributeForName(key))
-            return attribute;
-        auto found = style.find(key);
-        return found == style.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-};
 } // namespace
 
 void MNBaseObject::importPropertiesFromSVGElementWithSVGImporter(const platform::XMLElement& element, MNSVGImporter&)
 {
-    const ElementProperties property{element, MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""))};
+    const MNSVGElementProperties property(element);
     if (auto identifier = element.attributeForName("id"); identifier && !identifier->empty())
         setUserName(*identifier);
-    if (auto opacity = property("opacity"); opacity && !opacity->empty())
+    if (auto opacity = property.nonEmpty("opacity"))
         setOpacity(static_cast<float>(MNSVGImporter::opacityFromText(*opacity)));
-    const auto display = property.style.find("display");
-    setEnabled(!(display != property.style.end() && lowercase(display->second) == "none"));
+    const auto display = property("display");
+    setEnabled(!(display && lowercase(*display) == "none"));
 }
 

@@ -175,29 +175,58 @@ void MNExportController::startNextJob()
         platform::Dispatch::mainQueue().async(
             [controller, run, fraction, text] { controller->jobDidReportProgress(run, fraction, text); });
     };
-    // A job completes once; a second call is not passed on.
-    auto completed = std::make_shared<std::atomic<bool>>(false);
-    auto completionRelay = [controller, run, job, completed](const std::optional<platform::Error>& error) {
-        if (completed->exchange(true))
-            return;
+    // A job completes once; a second call is not passed on. The completion reaches the main
+    // queue only once the worker has let go of the job's document and left the running groups:
+    // whoever hears "done" may tear everything down at once (or end the process), and a last
+    // reference dropped on the worker after that would tear the document down under them.
+    struct Outcome {
+        std::mutex mutex;
+        std::optional<std::optional<platform::Error>> error;
+        bool workerDone = false;
+        bool reported = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto report = [controller, run, job](const std::shared_ptr<Outcome>& state) {
+        std::optional<platform::Error> error;
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->reported || !state->workerDone || !state->error)
+                return;
+            state->reported = true;
+            error = *state->error;
+        }
         platform::Dispatch::mainQueue().async([controller, run, job, error] { controller->jobDidComplete(run, job, error); });
+    };
+    auto completionRelay = [outcome, report](const std::optional<platform::Error>& error) {
+        {
+            std::lock_guard lock(outcome->mutex);
+            if (outcome->error)
+                return;
+            outcome->error = error;
+        }
+        report(outcome);
     };
     std::shared_ptr<MNDocument> document = m_document;
     platform::DispatchGroup groups[] = {m_runningJobs, allRunningJobs()};
     for (auto& group : groups)
         group.enter();
     platform::Dispatch::globalQueue(platform::QualityOfService::UserInteractive)
-        .async([job, document, progressRelay, completionRelay, groups]() mutable {
+        .async([job, document, progressRelay, completionRelay, groups, outcome, report]() mutable {
             if (const auto handler = jobWillExecuteHandler())
                 handler();
             job->executeWithDocumentWithProgressBlockWithCompletionBlock(document, std::move(progressRelay),
                                                                         std::move(completionRelay));
-            // Let go of the job and the document before a waiter may go on tearing things down
-            // (the relays were handed to the job).
+            // Let go of the job and the document before the completion is passed on and before a
+            // waiter may go on tearing things down (the relays were handed to the job).
             job.reset();
             document.reset();
             for (auto& group : groups)
                 group.leave();
+            {
+                std::lock_guard lock(outcome->mutex);
+                outcome->workerDone = true;
+            }
+            report(outcome);
         });
 }
 

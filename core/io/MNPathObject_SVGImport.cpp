@@ -1,5 +1,6 @@
 // SVG "path", "polyline" and "polygon" elements into path elements.
 
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNLogging.h"
 #include "core/paths_text/MNPathObject.h"
@@ -319,7 +320,6 @@ void MNPathObject::importPropertiesFromSVGElementWithSVGImporter(const platform:
                                                                  MNSVGImporter& importer)
 {
     MNBaseAffineTransformRectObject::importPropertiesFromSVGElementWithSVGImporter(element, importer);
-    const auto style = MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""));
     const std::string name = element.localName();
     if (name == "path") {
         parseAndGeneratePathFromSVGElementWithSVGImporter(element, importer);
@@ -333,12 +333,7 @@ void MNPathObject::importPropertiesFromSVGElementWithSVGImporter(const platform:
         if (!m_pathElements.empty())
             m_pathElements.front()->setType(Element::TypeStartClosedByLine);
     }
-    auto property = [&](const char* key) -> std::optional<std::string> {
-        if (auto attribute = element.attributeForName(key))
-            return attribute;
-        auto found = style.find(key);
-        return found == style.end() ? std::nullopt : std::optional<std::string>(found->second);
-    };
+    const MNSVGElementProperties property(element);
     if (auto cap = property("stroke-linecap")) {
         if (*cap == "butt")
             setLineCap(0);

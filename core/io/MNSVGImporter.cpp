@@ -112,6 +112,9 @@ std::optional<platform::Error> MNSVGImporter::importData(const platform::ValueDa
     // Names count as written: a prefixed root is no drawing of ours.
     if (root.name() != "svg")
         return std::nullopt;
+    readViewportSize(root);
+    m_enclosingTransformScale = 1.0;
+    m_loggedUnknownUnits.clear();
 
     // Gradients and colours first, so that everything below can refer to them.
     std::vector<platform::XMLElement> readFirst;
@@ -154,6 +157,24 @@ std::optional<platform::Error> MNSVGImporter::importData(const platform::ValueDa
         postprocessAfterSVGImportForObject(object);
     container->endAlteringObjectStructure();
     return error;
+}
+
+void MNSVGImporter::readViewportSize(const platform::XMLElement& root)
+{
+    m_viewportSize = platform::Size(300, 150);
+    const std::vector<float> box = parseNumberComponentsString(root.attributeForName("viewBox").value_or(""));
+    if (box.size() == 4 && box[2] > 0 && box[3] > 0) {
+        m_viewportSize = platform::Size(box[2], box[3]);
+        return;
+    }
+    // Without a view box the user units are the viewport's own; percentages of it mean nothing.
+    const auto width = root.attributeForName("width"), height = root.attributeForName("height");
+    const float w = width ? lengthFromString(*width, LengthDirection::None) : 0.0f;
+    const float h = height ? lengthFromString(*height, LengthDirection::None) : 0.0f;
+    if (w > 0)
+        m_viewportSize.width = w;
+    if (h > 0)
+        m_viewportSize.height = h;
 }
 
 std::optional<platform::Error> MNSVGImporter::recursivelyImportSubElementsOfElement(
@@ -227,7 +248,12 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
             ++m_createdObjectCount;
             importObjectPropertiesFromSVGElement(group, element);
             std::vector<std::shared_ptr<MNBaseObject>> members;
-            if (auto error = recursivelyImportSubElementsOfElement(element, groupingLevel + 1, depth + 1, members))
+            // The members' stroke widths are in the group's user units.
+            const double enclosing = m_enclosingTransformScale;
+            m_enclosingTransformScale = enclosing * ownTransformScale(element);
+            auto error = recursivelyImportSubElementsOfElement(element, groupingLevel + 1, depth + 1, members);
+            m_enclosingTransformScale = enclosing;
+            if (error)
                 return error;
             for (const auto& member : members)
                 group->addSubObject(member);
@@ -261,7 +287,13 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
             }
         }
     }
-    informationForObjectCreatingIt(object).onUseMaskRect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    ObjectInformation& information = informationForObjectCreatingIt(object);
+    information.onUseMaskRect = object->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const double own = ownTransformScale(element);
+    if (name == "use")
+        setStrokeScaleOfCopy(object, m_enclosingTransformScale * own);
+    else if (name != "g")
+        information.strokeScale = m_enclosingTransformScale * own;
     evaluateTransformsFromSVGElementForObject(*object, element);
     importFillsAndStrokesFromSVGElementForObject(object, element);
     std::string identifier = element.attributeForName("id").value_or("");
@@ -271,6 +303,22 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
         m_objectsByID[identifier] = object;
     result = object;
     return std::nullopt;
+}
+
+double MNSVGImporter::ownTransformScale(const platform::XMLElement& element)
+{
+    const std::string text = element.attributeForName("transform").value_or("");
+    return text.empty() ? 1.0 : lengthScaleOfTransform(transformFromSVGTransformString(text));
+}
+
+void MNSVGImporter::setStrokeScaleOfCopy(const std::shared_ptr<MNBaseObject>& object, double scale)
+{
+    // A copy keeps the scale it was read with, now also under the "use" element's transforms.
+    ObjectInformation& information = informationForObjectCreatingIt(object);
+    information.strokeScale *= scale;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        for (const auto& member : group->subObjects())
+            setStrokeScaleOfCopy(member, scale);
 }
 
 std::shared_ptr<MNBaseObject> MNSVGImporter::importUseObjectFromSVGElement(const platform::XMLElement& element)
@@ -301,12 +349,13 @@ std::shared_ptr<MNBaseObject> MNSVGImporter::importUseObjectFromSVGElement(const
     if (!copied)
         return nullptr;
     m_createdObjectCount += count;
-    const float x = canvasFloatValueFromString(element.attributeForName("x").value_or(""));
-    const float y = canvasFloatValueFromString(element.attributeForName("y").value_or(""));
+    const float x = lengthFromString(element.attributeForName("x").value_or(""), LengthDirection::Horizontal);
+    const float y = lengthFromString(element.attributeForName("y").value_or(""), LengthDirection::Vertical);
     copied->moveByDelta(x, y);
     if (const ObjectInformation* information = informationForObject(*referenced)) {
+        ObjectInformation& copiedInformation = informationForObjectCreatingIt(copied);
+        copiedInformation.strokeScale = information->strokeScale;
         if (information->fill || information->stroke) {
-            ObjectInformation& copiedInformation = informationForObjectCreatingIt(copied);
             copiedInformation.fill = information->fill;
             copiedInformation.stroke = information->stroke;
         }

@@ -82,6 +82,9 @@ public:
     struct ObjectInformation {
         std::shared_ptr<MNBaseObject> object; // keeps the key alive
         std::optional<platform::Rect> onUseMaskRect;
+        // How much the element's own and its groups' transforms scale lengths: stroke widths are
+        // in the element's user units.
+        double strokeScale = 1.0;
         std::shared_ptr<const MNSVGPaintDescription> fill;
         std::shared_ptr<const MNSVGPaintDescription> stroke;
     };
@@ -106,6 +109,19 @@ public:
     // Numbers beyond kMaximumNumberMagnitude read as 0, and one beyond the float range also
     // fails the path or text element being read.
     float canvasFloatValueFromString(std::string_view text);
+    // Which side of the viewport a percentage of a length counts against; None where SVG allows
+    // no percentage (the number then reads as written).
+    enum class LengthDirection { None, Horizontal, Vertical, Diagonal };
+    // Lengths to drawings are at most this far from 0 in user units, either way.
+    static constexpr double kMaximumLength = 1e7;
+    // A length in user units: the number, then its unit at 96 user units per inch ("px", "pt",
+    // "pc", "mm", "cm", "in"), "em" and "ex" against the font size, "%" against the viewport.
+    // An unknown unit reads as user units and is logged once per unit.
+    float lengthFromString(std::string_view text, LengthDirection direction = LengthDirection::Diagonal,
+                           double fontSize = kDefaultFontSize);
+    static constexpr double kDefaultFontSize = 16.0;
+    // The viewport a percentage counts against: the root's view box, else its width and height.
+    platform::Size viewportSize() const { return m_viewportSize; }
     // Trimmed; a text ending in "%" is read without its percent signs and divided by 100.
     static double relativeFloatFromPercentage(std::string_view text);
     // Blank- or comma-separated numbers, a "-" also starting a number.
@@ -156,6 +172,10 @@ public:
     void applyFilterAndStrokeFromFurtherInformationStoreForObject(const std::shared_ptr<MNBaseObject>& object);
     // Once the drawing is placed: borders, corners and widths follow the final scale; dashes do not.
     void accomodateFinalSVGScaleForObject(double scale, const std::shared_ptr<MNBaseObject>& object);
+    // How much a transform scales lengths: the square root of its determinant's magnitude (for
+    // a transform that scales unevenly, the side of the square of the same area); 0 for one
+    // that flattens everything or is not finite.
+    static double lengthScaleOfTransform(const platform::AffineTransform& transform);
     // An opacity text as a fraction within 0 ... 1 ("50%" is 0.5).
     static double opacityFromText(std::string_view text);
 
@@ -205,6 +225,13 @@ private:
     std::optional<std::string> failureOfImportedText(const MNTextObject& text);
     void resetCurrentElement();
 
+    void readViewportSize(const platform::XMLElement& root);
+    double ownTransformScale(const platform::XMLElement& element);
+    void setStrokeScaleOfCopy(const std::shared_ptr<MNBaseObject>& object, double scale);
+    // The scale of the transforms of the groups around the element being read.
+    double m_enclosingTransformScale = 1.0;
+    platform::Size m_viewportSize {300, 150};
+    std::vector<std::string> m_loggedUnknownUnits;
     std::map<std::string, std::shared_ptr<MNSVGDefinition>> m_definitions;
     std::map<std::string, std::shared_ptr<MNBaseObject>> m_objectsByID;
     std::unordered_map<const MNBaseObject*, ObjectInformation> m_objectInformation;

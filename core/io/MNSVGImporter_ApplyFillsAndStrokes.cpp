@@ -4,6 +4,7 @@
 
 #include "core/model/MNBaseFilter.h"
 #include "core/model/MNFilterCollection.h"
+#include "core/filters/fills/MNBaseBorderFilter.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/fills/MNFillWithGradientFilter.h"
@@ -15,6 +16,7 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
 #include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
+#include "core/objects/MNImageObject.h"
 #include "core/objects/MNLineObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -23,12 +25,15 @@
 #include "core/paths_text/MNPathObject.h"
 #include "core/paths_text/MNTextObject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
 
 namespace {
 using Type = MNSVGDefinition::Type;
+// The border type whose ring is centred on the outline.
+constexpr std::int32_t kCentredBorder = MNBaseBorderFilter::kTypeMiddle;
 
 std::string lowercase(std::string text)
 {
@@ -211,10 +216,31 @@ void MNSVGImporter::applyFilterAndStrokeFromFurtherInformationStoreForObject(con
 {
     MNSVGImporter& importer = *this;
     const auto* information = informationForObject(*object);
-    if (!information || !object->filterCollection())
+    // Pictures are drawn as they are: SVG paints no fill or stroke on an image.
+    if (!object->filterCollection() || std::dynamic_pointer_cast<MNImageObject>(object))
         return;
-    const std::shared_ptr<const MNSVGPaintDescription> fill = information->fill;
-    const std::shared_ptr<const MNSVGPaintDescription> stroke = information->stroke;
+    std::shared_ptr<const MNSVGPaintDescription> fill = information ? information->fill : nullptr;
+    const std::shared_ptr<const MNSVGPaintDescription> stroke = information ? information->stroke : nullptr;
+    const double strokeScale = information ? information->strokeScale : 1.0;
+    const auto line = std::dynamic_pointer_cast<MNLineObject>(object);
+    // Where no element on the way up says anything of the fill, SVG fills black; only "none"
+    // leaves a shape unfilled. A line has no inside to fill.
+    if (!fill && !line) {
+        static const auto black = [] {
+            auto made = std::make_shared<MNSVGPaintDescription>();
+            made->color = platform::Color::black();
+            return std::shared_ptr<const MNSVGPaintDescription>(made);
+        }();
+        fill = black;
+    }
+    // Stroke widths are in the user units of the stroked element: its transforms and its
+    // groups' scale them as they scale the outline.
+    const double strokeWidth = stroke ? stroke->strokeWidth * strokeScale : 0.0;
+    if (line) {
+        line->setWidth(std::clamp(static_cast<float>(line->width() * strokeScale), 0.0f, MNLineObject::kMaximumDecodedWidth));
+        // A line's stroke is all SVG draws of it.
+        fill = nullptr;
+    }
     const auto& self = object;
     const auto& filters = object->filterCollection();
     auto add = [&](const std::shared_ptr<MNBaseFilter>& filter) {
@@ -244,7 +270,7 @@ void MNSVGImporter::applyFilterAndStrokeFromFurtherInformationStoreForObject(con
         }
         if (outline.setPathMode) {
             outline.setPathMode(MNBaseConfigureablePathBasedRectObject::kPathModeStroke);
-            outline.setStrokeLineWidth(static_cast<float>(stroke->strokeWidth));
+            outline.setStrokeLineWidth(static_cast<float>(strokeWidth));
         }
         if (outline.setLineDashDescriptor && stroke->strokeDasharray)
             outline.setLineDashDescriptor(MNLineDashDescriptor::create(*stroke->strokeDasharray, 0.0));
@@ -266,16 +292,20 @@ void MNSVGImporter::applyFilterAndStrokeFromFurtherInformationStoreForObject(con
     }
     if (!stroke || stroke->none)
         return;
+    // An SVG stroke is centred on the outline: the border's middle ring, which reaches its
+    // radius to each side, so half the stroke's width.
     if (stroke->color) {
         auto filter = MNBaseFilter::createNewFilter<MNColorBorderFilter>();
         add(filter);
         filter->setColor(*stroke->color);
-        filter->setRadius(static_cast<float>(stroke->strokeWidth));
+        filter->setType(kCentredBorder);
+        filter->setRadius(static_cast<float>(strokeWidth / 2));
     } else if (stroke->definition && stroke->definition->type == Type::LinearGradient) {
         if (auto filter = makeFillWithGradientFilterFromFillDictionaryWithSVGImporterWithFilterClass<MNGradientBorderFilter>(
                 *stroke, *object, importer)) {
             add(filter);
-            filter->setRadius(static_cast<float>(stroke->strokeWidth));
+            filter->setType(kCentredBorder);
+            filter->setRadius(static_cast<float>(strokeWidth / 2));
         }
     }
 }

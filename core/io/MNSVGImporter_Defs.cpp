@@ -1,6 +1,7 @@
 // Definitions: gradients, solid colours and reusable objects of "defs" elements, and the
 // references by which one definition completes itself from another.
 
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
 #include "platform/xml/XMLElement.h"
@@ -51,18 +52,15 @@ std::optional<std::vector<MNSVGGradientStop>> MNSVGImporter::parseGradientStopsF
 {
     std::vector<MNSVGGradientStop> stops;
     for (const auto& child : element.childElements()) {
-        const auto style = cssStringToKeyValues(child.attributeForName("style").value_or(""));
-        auto fromStyle = [&](const char* key) -> std::optional<std::string> {
-            if (auto attribute = child.attributeForName(key))
-                return attribute;
-            auto found = style.find(key);
-            return found == style.end() ? std::nullopt : std::optional<std::string>(found->second);
-        };
+        const MNSVGElementProperties fromStyle(child);
         MNSVGGradientStop stop;
         if (auto offset = child.attributeForName("offset"); offset && !offset->empty())
             stop.offset = relativeFloatFromPercentage(*offset);
-        if (auto text = fromStyle("stop-color"); text && !text->empty())
+        if (auto text = fromStyle.nonEmpty("stop-color"))
             stop.color = platformColorFromSVGColorProperty(*text);
+        // A stop that names no colour is black, as SVG defines.
+        if (!stop.color)
+            stop.color = platform::Color::black();
         if (auto opacity = fromStyle("stop-opacity"); opacity && stop.color)
             stop.color = withAlpha(*stop.color, static_cast<float>(relativeFloatFromPercentage(*opacity)));
         stops.push_back(stop);

@@ -5,10 +5,12 @@
 
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNBaseBorderFilter.h"
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImportDescriptions.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNGroupObject.h"
+#include "core/objects/MNBaseConfigureablePathBasedRectObject.h"
 #include "core/objects/MNLineObject.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/xml/XMLElement.h"
@@ -18,6 +20,25 @@
 #include <cmath>
 
 namespace {
+// The entries of a dash list, each a length with its unit.
+std::vector<std::string> dashLengthTexts(const std::string& text)
+{
+    std::vector<std::string> entries;
+    std::string current;
+    for (char c : text) {
+        if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+            if (!current.empty())
+                entries.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty())
+        entries.push_back(std::move(current));
+    return entries;
+}
+
 std::string lowercase(std::string text)
 {
     for (char& c : text)
@@ -25,28 +46,6 @@ std::string lowercase(std::string text)
     return text;
 }
 
-std::string trimmed(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-// A property from the attribute, else from the inline style.
-struct ElementProperties {
-    const platform::XMLElement& element;
-    std::map<std::string, std::string> style;
-
-    std::optional<std::string> operator()(const char* key) const
-    {
-        if (auto attribute = element.attributeForName(key))
-            return attribute;
-        auto found = style.find(key);
-        return found == style.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-};
 } // namespace
 
 double MNSVGImporter::opacityFromText(std::string_view text)
@@ -70,15 +69,9 @@ std::pair<std::shared_ptr<MNSVGPaintDescription>, std::shared_ptr<MNSVGPaintDesc
 MNSVGImporter::parseFillsAndStrokesFromSVGElement(const platform::XMLElement& element)
 {
     MNSVGImporter& importer = *this;
-    const ElementProperties property{element, MNSVGImporter::cssStringToKeyValues(element.attributeForName("style").value_or(""))};
-    auto paintText = [&](const char* key) {
-        if (auto attribute = element.attributeForName(key))
-            return trimmed(*attribute);
-        auto found = property.style.find(key);
-        return found == property.style.end() ? std::string() : found->second;
-    };
-    const std::string fillText = paintText("fill");
-    const std::string strokeText = paintText("stroke");
+    const MNSVGElementProperties property(element);
+    const std::string fillText = property("fill").value_or("");
+    const std::string strokeText = property("stroke").value_or("");
     if (fillText.empty() && strokeText.empty())
         return {nullptr, nullptr};
 
@@ -88,16 +81,17 @@ MNSVGImporter::parseFillsAndStrokesFromSVGElement(const platform::XMLElement& el
             std::string identifier = MNSVGImporter::parseContentFromURLStatement(text).value_or("");
             identifier.erase(std::remove(identifier.begin(), identifier.end(), '#'), identifier.end());
             auto definition = importer.defInformationForID(identifier);
-            if (!definition)
-                return nullptr;
             auto made = std::make_shared<MNSVGPaintDescription>();
+            // A reference to nothing paints nothing, as SVG renderers draw it.
+            if (!definition)
+                made->none = true;
             made->definition = definition;
             return made;
         }
         auto color = MNSVGImporter::platformColorFromSVGColorProperty(text);
         if (!color)
             return nullptr;
-        if (auto opacity = property(opacityKey); opacity && !opacity->empty())
+        if (auto opacity = property.nonEmpty(opacityKey))
             color->components[3] = opacityFromText(*opacity);
         auto made = std::make_shared<MNSVGPaintDescription>();
         made->color = color;
@@ -122,12 +116,12 @@ MNSVGImporter::parseFillsAndStrokesFromSVGElement(const platform::XMLElement& el
             stroke = paint(strokeText, "stroke-opacity");
         }
         if (stroke && !stroke->none) {
-            if (auto width = property("stroke-width"); width && !width->empty())
-                stroke->strokeWidth = std::max(0.0f, importer.canvasFloatValueFromString(*width));
-            if (auto dashes = property("stroke-dasharray"); dashes && !dashes->empty()) {
+            if (auto width = property.nonEmpty("stroke-width"))
+                stroke->strokeWidth = std::max(0.0f, importer.lengthFromString(*width));
+            if (auto dashes = property.nonEmpty("stroke-dasharray")) {
                 std::vector<double> lengths;
-                for (float length : importer.parseNumberComponentsString(*dashes))
-                    lengths.push_back(std::max(0.0f, length));
+                for (const std::string& entry : dashLengthTexts(*dashes))
+                    lengths.push_back(std::max(0.0f, importer.lengthFromString(entry)));
                 // A pattern without any length draws nothing: no dash at all.
                 if (std::any_of(lengths.begin(), lengths.end(), [](double length) { return length > 0; }))
                     stroke->strokeDasharray = std::move(lengths);
@@ -186,6 +180,9 @@ void MNSVGImporter::accomodateFinalSVGScaleForObject(double scale, const std::sh
     } else if (auto line = std::dynamic_pointer_cast<MNLineObject>(object)) {
         line->setWidth(std::clamp(static_cast<float>(line->width() * scale), 0.0f, MNLineObject::kMaximumDecodedWidth));
     }
+    // A shape drawn as its outline is as wide as the rest of the drawing is scaled.
+    if (auto shape = std::dynamic_pointer_cast<MNBaseConfigureablePathBasedRectObject>(object))
+        shape->setStrokeLineWidth(static_cast<float>(shape->strokeLineWidth() * scale));
     // Paths and texts adapt their own stroke widths.
     object->accomodateFinalSVGScaleWithSVGImporter(scale, *this);
 }

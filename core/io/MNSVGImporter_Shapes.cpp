@@ -1,6 +1,7 @@
 // What rectangles, circles and ellipses, lines and images read of their SVG elements, after the
 // properties every object reads (name, opacity, visibility).
 
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNImageObject.h"
@@ -31,10 +32,12 @@ void MNSVGImporter::importObjectPropertiesFromSVGElement(const std::shared_ptr<M
 // Rectangles: the unit square sized and placed, all corners rounded by the larger of "rx" and "ry".
 void MNSVGImporter::importRectObjectPropertiesFromSVGElement(MNRectObject& rect, const platform::XMLElement& element)
 {
-    auto number = [&](const char* key) { return canvasFloatValueFromString(element.attributeForName(key).value_or("")); };
-    const float width = number("width"), height = number("height");
-    const float x = number("x"), y = number("y");
-    const float rx = number("rx"), ry = number("ry");
+    auto number = [&](const char* key, LengthDirection direction) {
+        return lengthFromString(element.attributeForName(key).value_or(""), direction);
+    };
+    const float width = number("width", LengthDirection::Horizontal), height = number("height", LengthDirection::Vertical);
+    const float x = number("x", LengthDirection::Horizontal), y = number("y", LengthDirection::Vertical);
+    const float rx = number("rx", LengthDirection::Horizontal), ry = number("ry", LengthDirection::Vertical);
     if (width > 0 && height > 0)
         rect.setScale(platform::Size(width, height));
     if (x != 0 || y != 0)
@@ -49,15 +52,17 @@ void MNSVGImporter::importRectObjectPropertiesFromSVGElement(MNRectObject& rect,
 // Circles and ellipses: the square around the centre, the radii to each side.
 void MNSVGImporter::importEllipseObjectPropertiesFromSVGElement(MNEllipseObject& ellipse, const platform::XMLElement& element)
 {
-    auto number = [&](const char* key) { return canvasFloatValueFromString(element.attributeForName(key).value_or("")); };
+    auto number = [&](const char* key, LengthDirection direction) {
+        return lengthFromString(element.attributeForName(key).value_or(""), direction);
+    };
     double rx = 100, ry = 100;
     if (element.hasAttribute("r")) {
-        rx = ry = number("r");
+        rx = ry = number("r", LengthDirection::Diagonal);
     } else if (element.hasAttribute("rx") && element.hasAttribute("ry")) {
-        rx = number("rx");
-        ry = number("ry");
+        rx = number("rx", LengthDirection::Horizontal);
+        ry = number("ry", LengthDirection::Vertical);
     }
-    const double cx = number("cx"), cy = number("cy");
+    const double cx = number("cx", LengthDirection::Horizontal), cy = number("cy", LengthDirection::Vertical);
     ellipse.setPosition(platform::Point(cx - rx, cy - ry));
     ellipse.setScale(platform::Size(2 * rx, 2 * ry));
 }
@@ -65,19 +70,16 @@ void MNSVGImporter::importEllipseObjectPropertiesFromSVGElement(MNEllipseObject&
 // Lines: the two end points, the width of the "stroke-width" attribute and the cap.
 void MNSVGImporter::importLineObjectPropertiesFromSVGElement(MNLineObject& line, const platform::XMLElement& element)
 {
-    auto number = [&](const char* key) { return canvasFloatValueFromString(element.attributeForName(key).value_or("")); };
-    line.setFromPoint(platform::Point(number("x1"), number("y1")));
-    line.setToPoint(platform::Point(number("x2"), number("y2")));
-    // The attribute alone: a width given in the style leaves the line as it is.
-    const std::string width = element.attributeForName("stroke-width").value_or("");
-    line.setWidth(width.empty() ? 1.0f
-                                : std::clamp(canvasFloatValueFromString(width), 0.0f, MNLineObject::kMaximumDecodedWidth));
-    std::optional<std::string> cap = element.attributeForName("stroke-linecap");
-    if (!cap) {
-        const auto style = cssStringToKeyValues(element.attributeForName("style").value_or(""));
-        if (auto found = style.find("stroke-linecap"); found != style.end())
-            cap = found->second;
-    }
+    auto number = [&](const char* key, LengthDirection direction) {
+        return lengthFromString(element.attributeForName(key).value_or(""), direction);
+    };
+    line.setFromPoint(platform::Point(number("x1", LengthDirection::Horizontal), number("y1", LengthDirection::Vertical)));
+    line.setToPoint(platform::Point(number("x2", LengthDirection::Horizontal), number("y2", LengthDirection::Vertical)));
+    // The style's width wins over the attribute, as for every other property.
+    const MNSVGElementProperties property(element);
+    const std::string width = property("stroke-width").value_or("");
+    line.setWidth(width.empty() ? 1.0f : std::clamp(lengthFromString(width), 0.0f, MNLineObject::kMaximumDecodedWidth));
+    const std::optional<std::string> cap = property("stroke-linecap");
     if (cap == "butt")
         line.setLineCap(0);
     else if (cap == "round")
@@ -91,8 +93,11 @@ void MNSVGImporter::importLineObjectPropertiesFromSVGElement(MNLineObject& line,
 // stays without picture.
 void MNSVGImporter::importImageObjectPropertiesFromSVGElement(MNImageObject& image, const platform::XMLElement& element)
 {
-    auto number = [&](const char* key) { return relativeFloatFromPercentage(element.attributeForName(key).value_or("")); };
-    const double x = number("x"), y = number("y"), width = number("width"), height = number("height");
+    auto number = [&](const char* key, LengthDirection direction) {
+        return lengthFromString(element.attributeForName(key).value_or(""), direction);
+    };
+    const double x = number("x", LengthDirection::Horizontal), y = number("y", LengthDirection::Vertical);
+    const double width = number("width", LengthDirection::Horizontal), height = number("height", LengthDirection::Vertical);
     // Stored upside down: the import's final flip turns it upright.
     image.setPosition(platform::Point(x, y + height));
     image.setScale(platform::Size(width, -height));

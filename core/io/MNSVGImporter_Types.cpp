@@ -2,6 +2,7 @@
 // references and transform lists.
 
 #include "core/io/MNSVGImporter.h"
+#include "core/model/MNLogging.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,6 +105,70 @@ float MNSVGImporter::canvasFloatValueFromString(std::string_view input)
     if (std::fabs(*value) > kMaximumNumberMagnitude)
         return 0.0f;
     return static_cast<float>(*value);
+}
+
+float MNSVGImporter::lengthFromString(std::string_view input, LengthDirection direction, double fontSize)
+{
+    const std::string_view text = trim(input);
+    if (text.empty())
+        return 0.0f;
+    std::string number(text);
+    if (number.size() > 1 && number[0] == '.')
+        number.insert(0, "0");
+    else if (number.size() > 2 && number[0] == '-' && number[1] == '.')
+        number.replace(0, 1, "-0");
+    const std::size_t length = leadingNumberLength(number[0] == '+' ? std::string_view(number).substr(1) : number) +
+                               (number[0] == '+' ? 1 : 0);
+    const float value = canvasFloatValueFromString(number);
+    if (length == 0)
+        return value;
+    std::string unit(trim(std::string_view(number).substr(length)));
+    for (char& c : unit)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    double factor = 1.0;
+    if (unit.empty() || unit == "px")
+        factor = 1.0;
+    else if (unit == "pt")
+        factor = 96.0 / 72.0;
+    else if (unit == "pc")
+        factor = 16.0;
+    else if (unit == "mm")
+        factor = 96.0 / 25.4;
+    else if (unit == "cm")
+        factor = 96.0 / 2.54;
+    else if (unit == "in")
+        factor = 96.0;
+    else if (unit == "em")
+        factor = fontSize;
+    else if (unit == "ex")
+        factor = fontSize / 2;
+    else if (unit == "%") {
+        const platform::Size viewport = m_viewportSize;
+        if (direction == LengthDirection::Horizontal)
+            factor = viewport.width / 100.0;
+        else if (direction == LengthDirection::Vertical)
+            factor = viewport.height / 100.0;
+        else if (direction == LengthDirection::Diagonal)
+            factor = std::sqrt((viewport.width * viewport.width + viewport.height * viewport.height) / 2.0) / 100.0;
+    } else if (std::find(m_loggedUnknownUnits.begin(), m_loggedUnknownUnits.end(), unit) == m_loggedUnknownUnits.end()) {
+        if (m_loggedUnknownUnits.size() < 16) {
+            m_loggedUnknownUnits.push_back(unit);
+            MNLogging::logFromObjectTypeMessage("MNSVGImporter", 1, "Unknown SVG unit: " + unit.substr(0, 20));
+        }
+    }
+    const double converted = double(value) * factor;
+    if (!std::isfinite(converted))
+        return 0.0f;
+    return static_cast<float>(std::clamp(converted, -kMaximumLength, kMaximumLength));
+}
+
+double MNSVGImporter::lengthScaleOfTransform(const platform::AffineTransform& t)
+{
+    const double determinant = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(determinant) || determinant == 0)
+        return 0.0;
+    const double scale = std::sqrt(std::fabs(determinant));
+    return std::isfinite(scale) ? scale : 0.0;
 }
 
 double MNSVGImporter::relativeFloatFromPercentage(std::string_view input)

@@ -1,6 +1,7 @@
 #include "core/io/MNSVGTextElementAttributes.h"
 
 #include "core/helpers/HVTextDrawingHelper.h"
+#include "core/io/MNSVGElementProperties.h"
 #include "core/io/MNSVGImporter.h"
 #include "platform/xml/XMLElement.h"
 
@@ -36,7 +37,8 @@ MNSVGTextElementAttributes MNSVGTextElementAttributes::readFromElementWithSVGImp
                                                                                      MNSVGImporter& importer)
 {
     MNSVGTextElementAttributes read;
-    read.textAlignment = textAlignmentForAnchor(element.attributeForName("text-anchor").value_or("start"));
+    const MNSVGElementProperties property(element);
+    read.textAlignment = textAlignmentForAnchor(property("text-anchor").value_or("start"));
 
     // A UTF-8 byte never makes more than one UTF-16 unit, so the byte cap is a safe first cut.
     bool truncated = false;
@@ -47,14 +49,16 @@ MNSVGTextElementAttributes MNSVGTextElementAttributes::readFromElementWithSVGImp
     else
         read.text = std::move(text);
 
-    if (const auto size = element.attributeForName("font-size"))
-        read.fontSize = importer.canvasFloatValueFromString(*size);
-    if (auto family = element.attributeForName("font-family"); family && !family->empty())
+    using Direction = MNSVGImporter::LengthDirection;
+    if (const auto size = property.nonEmpty("font-size"))
+        read.fontSize = importer.lengthFromString(*size, Direction::Diagonal);
+    if (auto family = property.nonEmpty("font-family"))
         read.fontFamily = std::move(*family);
+    const double em = read.fontSize > 0 ? read.fontSize : MNSVGImporter::kDefaultFontSize;
     if (const auto x = element.attributeForName("x"))
-        read.x = importer.canvasFloatValueFromString(*x);
+        read.x = importer.lengthFromString(*x, Direction::Horizontal, em);
     if (const auto y = element.attributeForName("y"))
-        read.y = importer.canvasFloatValueFromString(*y);
+        read.y = importer.lengthFromString(*y, Direction::Vertical, em);
     read.xs = numberList(element, "x", importer);
     read.ys = numberList(element, "y", importer);
     read.dxs = numberList(element, "dx", importer);

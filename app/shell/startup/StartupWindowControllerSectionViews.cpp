@@ -1,12 +1,17 @@
 #include "app/shell/startup/StartupWindowControllerSectionViews.h"
 
+#include "app/inspector/ApplicationDocuments.h"
+#include "core/model/MNDocument.h"
+#include "core/model/MNObjectsContainer.h"
 #include "core/render/MNAppearanceHelper.h"
+#include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorResult.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -433,9 +438,42 @@ void StartupWindowControllerSectionContainerView::startQueryingImages()
 
 // --- Typography
 
+StartupWindowControllerTypographySuggestionsSectionContainerView::StartupWindowControllerTypographySuggestionsSectionContainerView(
+    std::shared_ptr<StartupWindowControllerTypographySuggestionsSection> section, QWidget* parent)
+    : StartupWindowControllerBaseSectionContainerView(parent), m_section(std::move(section))
+{
+}
+
+StartupWindowControllerTypographySuggestionsSectionContainerView::~StartupWindowControllerTypographySuggestionsSectionContainerView()
+{
+    if (m_mainView)
+        m_mainView->teardown();
+}
+
 void StartupWindowControllerTypographySuggestionsSectionContainerView::buildViews()
 {
-    auto* host = new QWidget(this);
-    host->setObjectName("typographySuggestionsMainView");
-    host->setGeometry(rect());
+    m_mainView = new TypographySuggestionsMainView(this);
+    m_mainView->setGeometry(0, 0, 500, 500);
+    m_mainView->setGeometry(rect());
+    m_mainView->setDelegate(this);
+    m_mainView->show();
+    m_mainView->setInput(m_section ? m_section->input() : nullptr);
+}
+
+void StartupWindowControllerTypographySuggestionsSectionContainerView::resizeEvent(QResizeEvent* event)
+{
+    StartupWindowControllerBaseSectionContainerView::resizeEvent(event);
+    if (m_mainView)
+        m_mainView->setGeometry(rect());
+}
+
+void StartupWindowControllerTypographySuggestionsSectionContainerView::resultHasBeenSelectedForFurtherUseByTypographySuggestionsMainView(
+    const TypographySuggestionsResultPointer& result, TypographySuggestionsMainView&)
+{
+    auto copy = result && result->resultObjectsContainer() ? platform::copyAs<MNObjectsContainer>(result->resultObjectsContainer()) : nullptr;
+    if (!copy)
+        return;
+    copy->setShowRulers(true);
+    copy->setShowRulerGuides(true);
+    ApplicationDocuments::shared().openNewDocumentWithDocument(MNDocument::configuredDocumentWithObjectsContainer(copy));
 }

@@ -4,6 +4,7 @@
 // grid of 170 x 130 point tiles with its title written upwards in the left margin; a tile
 // shows its entry's thumbnail and opens the entry on a click.
 
+#include "app/sheets/TypographySuggestionsMainView.h"
 #include "app/shell/startup/StartupWindowControllerSections.h"
 
 #include <QPointer>
@@ -111,8 +112,23 @@ private:
     std::vector<StartupWindowControllerSubSectionView*> m_subSectionViews;
 };
 
-class StartupWindowControllerTypographySuggestionsSectionContainerView : public StartupWindowControllerBaseSectionContainerView {
+// Hosts the assistant's page stack alone; the variant the person picks opens as a new,
+// unedited document with rulers and guides shown.
+class StartupWindowControllerTypographySuggestionsSectionContainerView : public StartupWindowControllerBaseSectionContainerView,
+                                                                         public TypographySuggestionsMainViewDelegate {
 public:
-    using StartupWindowControllerBaseSectionContainerView::StartupWindowControllerBaseSectionContainerView;
+    StartupWindowControllerTypographySuggestionsSectionContainerView(std::shared_ptr<StartupWindowControllerTypographySuggestionsSection> section,
+                                                                     QWidget* parent);
+    ~StartupWindowControllerTypographySuggestionsSectionContainerView() override;
     void buildViews() override;
+    TypographySuggestionsMainView* mainView() const { return m_mainView; }
+    void resultHasBeenSelectedForFurtherUseByTypographySuggestionsMainView(const TypographySuggestionsResultPointer& result,
+                                                                           TypographySuggestionsMainView& mainView) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::shared_ptr<StartupWindowControllerTypographySuggestionsSection> m_section;
+    QPointer<TypographySuggestionsMainView> m_mainView;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/startup/StartupWindowControllerSections.h"
 
+#include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInput.h"
+
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QGuiApplication>
@@ -122,4 +124,10 @@ std::vector<std::string> startupWindowSortedNaturally(std::vector<std::string> n
 {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return compareNaturally(a, b) < 0; });
     return names;
+}
+
+StartupWindowControllerTypographySuggestionsSection::StartupWindowControllerTypographySuggestionsSection(QString title, QIcon icon)
+    : StartupWindowControllerBaseSection(std::move(title), std::move(icon)),
+      m_input(MNObjectsContainerNameTypographySuggestionsGeneratorInput::create())
+{
 }

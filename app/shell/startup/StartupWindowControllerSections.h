@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class MNObjectsContainerNameTypographySuggestionsGeneratorInput;
+
 using StartupDocumentPointer = std::shared_ptr<StartupWindowControllerSectionBaseDocument>;
 
 class StartupWindowControllerSubSection {
@@ -78,13 +80,16 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// The name-typography assistant is not part of this application yet: its section shows an
-// empty host.
+// The name-typography assistant. Its input is made with the section and kept while the
+// process runs: every view made for the section edits the same name, initials and tagline.
 class StartupWindowControllerTypographySuggestionsSection : public StartupWindowControllerBaseSection {
 public:
-    using StartupWindowControllerBaseSection::StartupWindowControllerBaseSection;
+    StartupWindowControllerTypographySuggestionsSection(QString title, QIcon icon);
     ViewKind viewClass() const override { return ViewKind::TypographySuggestions; }
-    bool isAvailable() const override { return false; }
+    const std::shared_ptr<MNObjectsContainerNameTypographySuggestionsGeneratorInput>& input() const { return m_input; }
+
+private:
+    std::shared_ptr<MNObjectsContainerNameTypographySuggestionsGeneratorInput> m_input;
 };
 
 // Names sorted as a person reads them: digits compare by value ("2" before "10").

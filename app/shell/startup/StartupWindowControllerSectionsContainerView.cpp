@@ -227,7 +227,8 @@ void StartupWindowControllerSectionsContainerView::setFrontSection(
     delete m_frontSectionView;
     m_frontSectionView = nullptr;
     if (section->viewClass() == StartupWindowControllerBaseSection::ViewKind::TypographySuggestions)
-        m_frontSectionView = new StartupWindowControllerTypographySuggestionsSectionContainerView(m_sectionContainerView);
+        m_frontSectionView = new StartupWindowControllerTypographySuggestionsSectionContainerView(
+            std::static_pointer_cast<StartupWindowControllerTypographySuggestionsSection>(section), m_sectionContainerView);
     else
         m_frontSectionView = new StartupWindowControllerSectionContainerView(
             std::static_pointer_cast<StartupWindowControllerSection>(section), m_sectionContainerView);

@@ -14,7 +14,7 @@
 #include "core/paint/MNColor.h"
 #include "support/XvfbDisplay.h"
 #include "tests/app/color/ColorDesignTestSupport.h"
-#include "tests/app/shell/DocumentCommandsTestSupport.h"
+#include "tests/app/shell/ColorAdjustTestSupport.h"
 
 #include "platform/foundation/UserDefaults.h"
 
@@ -31,31 +31,21 @@ namespace {
 using Wheel = ColorAdjustWidgetMultiColorEditViewWheelView;
 using List = ObjectsContainerColorsAdjustView;
 
-class ColorAdjustPictures : public DocumentCommands {
+class ColorAdjustPictures : public coloradjusttest::ColorAdjustInTheWindow {
 protected:
     void SetUp() override
     {
         mondreltest::ensureQtApplicationOnXvfb(2.0);
-        DocumentCommands::SetUp();
-        MNPreferenceController::userDefaults().setBoolForKey(false, MondrelCorePreference_AnimateGUI);
+        ColorAdjustInTheWindow::SetUp();
     }
-    void TearDown() override
+    // The logo window, within the display's 1280 x 800 points, on a white canvas.
+    std::shared_ptr<MyDocument> logoWindow()
     {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        pump();
-        DocumentCommands::TearDown();
-    }
-    std::shared_ptr<MyDocument> logoDocument()
-    {
-        auto document = newDocument();
+        auto document = logoDocument();
         MainWindow& window = *document->mainWindow();
-        // Within the display's 1280 x 800 points.
         window.resize(1180, 760);
         window.move(20, 20);
-        canvas(*document).setSize({500, 250});
         canvas(*document).setBackgroundColor(platform::Color::rgb(1, 1, 1, 1));
-        colordesigntest::drawLogo(document->activeObjectsContainer());
-        window.show();
         pump(0.2);
         return document;
     }
@@ -69,26 +59,15 @@ protected:
         return pixmap.toImage();
     }
     static QRect globalRect(QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
-    static std::shared_ptr<ColorAdjustWidget> openWidget()
-    {
-        for (const auto& widget : BaseFloatingWidget::currentlyOpenWidgets())
-            if (auto adjust = std::dynamic_pointer_cast<ColorAdjustWidget>(widget))
-                return adjust;
-        return nullptr;
-    }
 };
 
 TEST_F(ColorAdjustPictures, TheWidgetWithThreeColoursSelectedAndARubberBand)
 {
-    auto document = logoDocument();
+    auto document = logoWindow();
     MainWindow& window = *document->mainWindow();
     document->documentCanvasView()->setSelectedObjects(canvas(*document).objects());
     pump();
-    window.validateToolbar();
-    QWidget* button = nullptr;
-    for (QAction* item : window.mainToolbar()->actions())
-        if (item->objectName() == "ColorAdjust")
-            button = window.mainToolbar()->widgetForAction(item);
+    QWidget* button = toolbarButton(window, "ColorAdjust");
     ASSERT_TRUE(button && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     pump(0.2);
@@ -138,17 +117,11 @@ TEST_F(ColorAdjustPictures, TheWidgetWithThreeColoursSelectedAndARubberBand)
 
 TEST_F(ColorAdjustPictures, TheInspectorsColoursSortedByHueWithAHoveredSwatch)
 {
-    auto document = logoDocument();
+    auto document = logoWindow();
     MainWindow& window = *document->mainWindow();
     document->documentCanvasView()->setSelectedObjects({});
     pump(0.1);
-    InspectorContentView* panel = nullptr;
-    for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
-                                     window.rightTopContainerView(), window.rightBottomContainerView()})
-        if (container)
-            for (auto* view : container->allContentViews())
-                if (auto* found = dynamic_cast<InspectorContentView*>(view))
-                    panel = found;
+    InspectorContentView* panel = inspectorPanel(window);
     ASSERT_TRUE(panel);
     List* list = panel->objectsContainerColorsAdjustView();
     ASSERT_TRUE(list);

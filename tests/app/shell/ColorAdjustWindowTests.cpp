@@ -5,7 +5,7 @@
 // back the adjusted colours. In the inspector with nothing to edit, one swatch of the canvas's
 // colours changes the logo's red everywhere.
 
-#include "DocumentCommandsTestSupport.h"
+#include "ColorAdjustTestSupport.h"
 #include "SheetTestSupport.h"
 #include "tests/app/color/ColorDesignTestSupport.h"
 
@@ -30,46 +30,7 @@ namespace {
 using colordesigntest::fillColorsOf;
 using Wheel = ColorAdjustWidgetMultiColorEditViewWheelView;
 
-class ColorAdjustWindow : public DocumentCommands {
-protected:
-    void SetUp() override
-    {
-        DocumentCommands::SetUp();
-        MNPreferenceController::userDefaults().setBoolForKey(false, MondrelCorePreference_AnimateGUI);
-    }
-    void TearDown() override
-    {
-        BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
-        pump();
-        DocumentCommands::TearDown();
-    }
-    std::shared_ptr<MyDocument> logoDocument()
-    {
-        auto document = newDocument();
-        canvas(*document).setSize({500, 250});
-        colordesigntest::drawLogo(document->activeObjectsContainer());
-        pump();
-        document->undoManager()->removeAllActions();
-        document->mainWindow()->show();
-        pump(0.05);
-        return document;
-    }
-    static std::shared_ptr<ColorAdjustWidget> openWidget()
-    {
-        for (const auto& widget : BaseFloatingWidget::currentlyOpenWidgets())
-            if (auto adjust = std::dynamic_pointer_cast<ColorAdjustWidget>(widget))
-                return adjust;
-        return nullptr;
-    }
-    static QWidget* toolbarButton(MainWindow& window, const char* identifier)
-    {
-        window.validateToolbar();
-        for (QAction* item : window.mainToolbar()->actions())
-            if (item->objectName().toStdString() == identifier)
-                return window.mainToolbar()->widgetForAction(item);
-        return nullptr;
-    }
-};
+class ColorAdjustWindow : public coloradjusttest::ColorAdjustInTheWindow {};
 
 TEST_F(ColorAdjustWindow, TheAdjustButtonTurnsTheSelectionsColoursAndOneUndoBringsThemBack)
 {
@@ -181,14 +142,7 @@ TEST_F(ColorAdjustWindow, OneSwatchOfTheInspectorsCanvasColoursRecoloursTheLogos
     auto document = logoDocument();
     document->documentCanvasView()->setSelectedObjects({});
     pump(0.05);
-    InspectorContentView* panel = nullptr;
-    MainWindow& window = *document->mainWindow();
-    for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
-                                     window.rightTopContainerView(), window.rightBottomContainerView()})
-        if (container)
-            for (auto* view : container->allContentViews())
-                if (auto* found = dynamic_cast<InspectorContentView*>(view))
-                    panel = found;
+    InspectorContentView* panel = inspectorPanel(*document->mainWindow());
     ASSERT_TRUE(panel);
     ObjectsContainerColorsAdjustView* list = panel->objectsContainerColorsAdjustView();
     ASSERT_TRUE(list);

@@ -133,7 +133,6 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
         const char* paletteEntry;  // the palette pop-up that offers it, if any
     };
     const std::vector<Case> cases{
-        {"typographySuggestions:", nullptr, nullptr},
         {"showroom:", "Showroom", nullptr},
         {"startNewDoodle:", nullptr, "StartDoodle"},
         {"startDoodleFromSelection:", nullptr, "StartDoodle"},

@@ -98,7 +98,7 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
         {"the business cards", platform::Value(std::int64_t(3)), 3},
         {"recent documents", platform::Value(std::int64_t(4)), 4},
         {"new documents", platform::Value(std::int64_t(0)), 0},
-        {"the typography assistant, not in this build", platform::Value(std::int64_t(2)), 1},
+        {"the typography assistant", platform::Value(std::int64_t(2)), 2},
         {"beyond the list", platform::Value(std::int64_t(42)), 1},
         {"negative", platform::Value(std::int64_t(-1)), 1},
         {"a word", platform::Value(std::string("recent")), 1},
@@ -140,11 +140,16 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     QTest::mouseRelease(newButton, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 
-    // The typography assistant is not part of this build: its button is disabled and a click on
-    // it leaves the front section alone rather than showing an empty pane.
+    // The typography button is live: a click shows the assistant's first page.
     auto* typographyButton = startup().leftView()->sectionButtons()[2];
-    EXPECT_FALSE(typographyButton->isEnabled());
+    EXPECT_TRUE(typographyButton->isEnabled());
     click(typographyButton, typographyButton->rect().center());
+    EXPECT_EQ(sections().frontSection(), sections().sections()[2]);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 2);
+    auto* assistant = dynamic_cast<StartupWindowControllerTypographySuggestionsSectionContainerView*>(sections().frontSectionView());
+    ASSERT_TRUE(assistant && assistant->mainView());
+    EXPECT_TRUE(assistant->mainView()->frontView());
+    click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
 

@@ -39,7 +39,7 @@ TEST(SVGImportShapes, RectanglesTakeTheirSizePlaceAndOneCornerRadius)
     const std::vector<Case> cases = {
         {"<rect x='10' y='20' width='30' height='40'/>", {10, 20}, {30, 40}, 0},
         {"<rect width='0' height='40'/>", {0, 0}, {1, 1}, 0},
-        {"<rect width='30mm' height='40px' rx='5'/>", {0, 0}, {30, 40}, 5},
+        {"<rect width='30mm' height='40px' rx='5'/>", {0, 0}, {float(30 * 96 / 25.4), 40}, 5},
         {"<rect width='30' height='40' rx='5' ry='10'/>", {0, 0}, {30, 40}, 10},
         {"<rect width='30' height='40' x='1e12'/>", {0, 0}, {30, 40}, 0},
     };
@@ -73,9 +73,9 @@ TEST(SVGImportShapes, CirclesEllipsesAndLines)
     EXPECT_EQ(line->toPoint(), platform::Point(30, 40));
     EXPECT_FLOAT_EQ(line->width(), 3);
     EXPECT_EQ(line->lineCap(), 1);
-    // The width comes from the attribute only.
-    auto styled = readOneAs<MNLineObject>("<line x2='30' style='stroke-width: 8; stroke-linecap: square'/>");
-    EXPECT_FLOAT_EQ(styled->width(), 1);
+    // The style's width wins over the attribute.
+    auto styled = readOneAs<MNLineObject>("<line x2='30' stroke-width='2' style='stroke-width: 8; stroke-linecap: square'/>");
+    EXPECT_FLOAT_EQ(styled->width(), 8);
     EXPECT_EQ(styled->lineCap(), 2);
 }
 
@@ -87,7 +87,8 @@ TEST(SVGImportShapes, FillsAndStrokesBecomeFillsBordersOrOutlines)
     EXPECT_EQ(rgba(filtersOf<MNFillWithColorFilter>(both)[0]->colorHandle()), kBlue);
     ASSERT_EQ(filtersOf<MNColorBorderFilter>(both).size(), 1u);
     EXPECT_EQ(rgba(filtersOf<MNColorBorderFilter>(both)[0]->colorHandle()), kRed);
-    EXPECT_FLOAT_EQ(filtersOf<MNColorBorderFilter>(both)[0]->radius(), 4);
+    EXPECT_FLOAT_EQ(filtersOf<MNColorBorderFilter>(both)[0]->radius(), 2) << "half the stroke to each side of the outline";
+    EXPECT_EQ(filtersOf<MNColorBorderFilter>(both)[0]->type(), MNBaseBorderFilter::kTypeMiddle);
     EXPECT_EQ(both->pathMode(), 0);
 
     // Stroked only: the outline painted with the stroke's colour.
@@ -105,8 +106,10 @@ TEST(SVGImportShapes, FillsAndStrokesBecomeFillsBordersOrOutlines)
     auto zeroDash = readOneAs<MNRectObject>("<rect width='10' height='10' fill='none' stroke='red' stroke-dasharray='0 0'/>");
     EXPECT_FALSE(zeroDash->lineDashDescriptor() && zeroDash->lineDashDescriptor()->dashLengthsCount() > 0);
 
-    // Nothing said anywhere: no filter at all.
-    EXPECT_EQ(filterCount(readOne("<rect width='10' height='10'/>")), 0u);
+    // Nothing said anywhere: filled black, as SVG defines.
+    auto plain = readOne("<rect width='10' height='10'/>");
+    ASSERT_EQ(filterCount(plain), 1u);
+    EXPECT_EQ(rgba(filtersOf<MNFillWithColorFilter>(plain).at(0)->colorHandle()), (std::array<double, 4> {0, 0, 0, 1}));
     // A line takes its stroke as its paint.
     auto line = readOne("<line x2='10' stroke='#0000ff'/>");
     EXPECT_EQ(rgba(filtersOf<MNFillWithColorFilter>(line).at(0)->colorHandle()), kBlue);
@@ -120,9 +123,10 @@ TEST(SVGImportShapes, FillsAndStrokesBecomeFillsBordersOrOutlines)
     EXPECT_FLOAT_EQ(over->opacity(), 1.0f);
     EXPECT_DOUBLE_EQ(rgba(filtersOf<MNFillWithColorFilter>(over).at(0)->colorHandle())[3], 0.0);
 
-    // Hidden by the style, not by the attribute.
+    // Hidden by the style or by the presentation attribute; the style wins over the attribute.
     EXPECT_FALSE(readOne("<rect width='1' height='1' style='display:None'/>")->enabled());
-    EXPECT_TRUE(readOne("<rect width='1' height='1' display='none'/>")->enabled());
+    EXPECT_FALSE(readOne("<rect width='1' height='1' display='none'/>")->enabled());
+    EXPECT_TRUE(readOne("<rect width='1' height='1' display='none' style='display:inline'/>")->enabled());
 }
 
 TEST(SVGImportShapes, TheNearestElementDecidesFillAndStroke)
@@ -183,7 +187,8 @@ TEST(SVGImportShapes, GradientFillsAndBorders)
     EXPECT_EQ(linear[0]->gradientRelativeEndPoint(), platform::Point(1, 1));
     auto border = filtersOf<MNGradientBorderFilter>(objects[0]);
     ASSERT_EQ(border.size(), 1u);
-    EXPECT_FLOAT_EQ(border[0]->radius(), 3);
+    EXPECT_FLOAT_EQ(border[0]->radius(), 1.5) << "half the stroke of 3 to each side";
+    EXPECT_EQ(border[0]->type(), MNBaseBorderFilter::kTypeMiddle);
     // In user space the rectangle where the object stood gives the fractions.
     auto user = filtersOf<MNFillWithGradientFilter>(objects[1]);
     ASSERT_EQ(user.size(), 1u);
@@ -258,7 +263,8 @@ TEST(SVGImportShapes, WidthsAndRadiiGrowWithTheFinalScaleButDashesDoNot)
     ASSERT_EQ(members.size(), 3u);
     auto rect = std::dynamic_pointer_cast<MNRectObject>(members[0]);
     EXPECT_NEAR(rect->edgeRadius_leftTop(), 7.5, 1e-6);
-    EXPECT_NEAR(filtersOf<MNColorBorderFilter>(rect).at(0)->radius(), 4.5, 1e-6);
+    // Half the stroke of 3, to each side of the outline, times the final scale.
+    EXPECT_NEAR(filtersOf<MNColorBorderFilter>(rect).at(0)->radius(), 2.25, 1e-6);
     auto line = std::dynamic_pointer_cast<MNLineObject>(members[1]);
     EXPECT_NEAR(line->width(), 1.5, 1e-6);
     ASSERT_TRUE(line->lineDashDescriptor());

@@ -90,13 +90,14 @@ TEST(SVGPathData, PolygonsPolylinesStylesAndTheFinalScale)
     EXPECT_EQ((*polyline)->lineJoin(), 2);
     EXPECT_EQ((*polyline)->lineCap(), 1);
     EXPECT_EQ((*polyline)->strokeLineWidth(), 10.0f);
-    auto attributeWins = svg.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes(
+    // The style wins over the presentation attribute, as in SVG.
+    auto styleWins = svg.importPathObjectFromSVGElement(platform::XMLElement::elementWithNameAndAttributes(
         "path", {{"d", "M0 0 L5 5"}, {"style", "stroke-linejoin:bevel"}, {"stroke-linejoin", "miter"}, {"id", "leaf"},
                  {"opacity", "50%"}}));
-    ASSERT_TRUE(attributeWins);
-    EXPECT_EQ((*attributeWins)->lineJoin(), 0);
-    EXPECT_EQ((*attributeWins)->userName(), "leaf");
-    EXPECT_FLOAT_EQ((*attributeWins)->opacity(), 0.5f);
+    ASSERT_TRUE(styleWins);
+    EXPECT_EQ((*styleWins)->lineJoin(), 2);
+    EXPECT_EQ((*styleWins)->userName(), "leaf");
+    EXPECT_FLOAT_EQ((*styleWins)->opacity(), 0.5f);
 }
 
 struct RealWorldCase {

@@ -40,7 +40,9 @@ TEST(SVGTextAttributes, FallbacksForMissingAndUnknownValues)
         {"<text>x</text>", 0, 15, u"x"},
         {R"(<text text-anchor="end">x</text>)", 1, 15, u"x"},
         {R"(<text text-anchor="inherit" font-size="big">x</text>)", std::nullopt, 0, u"x"},
-        {R"(<text style="text-anchor: middle; font-size: 30">x</text>)", 0, 15, u"x"},
+        // The style's declarations count as the attributes do, and win over them.
+        {R"(<text style="text-anchor: middle; font-size: 30">x</text>)", 2, 30, u"x"},
+        {R"(<text text-anchor="end" font-size="12" style="font-size: 10pt">x</text>)", 1, float(10 * 96.0 / 72.0), u"x"},
         {"<text><tspan>only a span</tspan></text>", 0, 15, u""},
         {"<text>a<!-- note -->b</text>", 0, 15, u"ab"},
         {"<text>gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80</text>", 0, 15, u"gr\u00FC\u00DF \U0001F600"},
