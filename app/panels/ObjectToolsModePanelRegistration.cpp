@@ -1,6 +1,8 @@
 #include "app/panels/ObjectToolsModePanelRegistration.h"
 
 #include "app/panels/AlignLettersToObjectObjectToolsModeContentView.h"
+#include "app/panels/DoodleLayersObjectToolsModeContentView.h"
+#include "app/panels/DoodleObjectToolsModeContentView.h"
 #include "app/panels/EditFreeformGradientObjectToolsModeContentView.h"
 #include "app/panels/EditGradientObjectToolsModeContentView.h"
 #include "app/panels/EditPathObjectToolsModeContentView.h"
@@ -40,6 +42,8 @@ void registerClasses()
     registerPanel<SelectClipartObjectToolsModeContentView>(true);
     registerPanel<EditTextContainerObjectToolsModeContentView>();
     registerPanel<EditTextContainerFontObjectToolsModeContentView>();
+    registerPanel<DoodleObjectToolsModeContentView>();
+    registerPanel<DoodleLayersObjectToolsModeContentView>();
 }
 
 } // namespace ObjectToolsModePanelRegistration

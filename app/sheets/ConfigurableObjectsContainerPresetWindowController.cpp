@@ -220,6 +220,7 @@ void Controller::createViews()
     m_bottomBar = new ConfigurableObjectsContainerPresetWindowControllerBottomBar(m_mainContentView);
     m_hintLabel = new QLabel(appText("_ConfigurableObjectsContainerPresetWindow_Hint"), m_bottomBar);
     m_hintLabel->setObjectName("hintLabel");
+    m_hintLabel->setWordWrap(true);
     m_resetButton = new QPushButton(appText("_ConfigurableObjectsContainerPresetWindow_Reset"), m_bottomBar);
     m_resetButton->setObjectName("resetButton");
     m_discardButton = new QPushButton(appText("_ConfigurableObjectsContainerPresetWindow_Discard"), m_bottomBar);
@@ -266,7 +267,9 @@ void Controller::layoutWindow()
     m_createButton->setGeometry(w - 16 - buttonWidth, y, buttonWidth, buttonHeight);
     m_discardButton->setGeometry(w - 16 - 2 * buttonWidth - gap, y, buttonWidth, buttonHeight);
     m_resetButton->setGeometry(16, y, buttonWidth, buttonHeight);
-    m_hintLabel->setGeometry(16 + buttonWidth + 16, 0, std::max(0, w - 4 * buttonWidth - 2 * gap - 48), kBottomBarHeight);
+    // The hint takes the room between Reset and Discard, on two lines when one does not hold it.
+    const int hintLeft = 16 + buttonWidth + 16, hintRight = w - 16 - 2 * buttonWidth - gap - 16;
+    m_hintLabel->setGeometry(hintLeft, 0, std::max(0, hintRight - hintLeft), kBottomBarHeight);
     // Zoomed to fit again once the resize pauses, not at every step of it.
     if (m_liveResizeTimer && m_isOpen)
         m_liveResizeTimer->start();

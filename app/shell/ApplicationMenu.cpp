@@ -194,6 +194,10 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     addItem(*object, {"convertToPath:", {}}, first);
     addItem(*object, {"combine:", {}}, first);
     object->addSeparator();
+    // The doodle commands carry the tools palette's titles for them.
+    addItem(*object, {"startNewDoodle:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartNewDoodle"));
+    addItem(*object, {"startDoodleFromSelection:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartDoodleFromSelection"));
+    object->addSeparator();
     addItem(*object, {"copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
     addItem(*object, {"pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
     addItem(*object, {"clearAllFilters:", {}}, first);

@@ -16,6 +16,7 @@
 #include "app/shell/WindowCascade.h"
 #include "app/sheets/ExportSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNDocument.h"
@@ -698,6 +699,11 @@ void MyDocument::removeRecoveryCopy()
 
 std::shared_ptr<platform::UndoManager> MyDocument::windowWillReturnUndoManager() const
 {
+    // A tools mode with a history of its own (doodling) answers Undo and Redo while it lasts.
+    if (auto* view = documentCanvasView(); view && view->isInSingleObjectToolMode())
+        if (const auto object = view->objectForSingleObjectToolMode())
+            if (auto own = object->undoManagerForSingleObjectToolMode())
+                return own;
     return m_undoManager;
 }
 

@@ -8,6 +8,7 @@
 #include "app/sheets/TypographySuggestionsSheet.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/BaseFloatingWidget.h"
+#include "core/doodle/MNDoodleController.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <QSize>
@@ -18,13 +19,16 @@
 namespace {
 
 // Their sheets, widgets or controllers come with later work, which gives each its own rule
-// (the showroom's download, a doodle only from a selection it can start from). Until then a
-// menu or toolbar entry for them is shown switched off.
+// (the showroom's download). Until then a menu or toolbar entry for them is shown switched off.
 const std::set<std::string>& commandsNotYetAvailable()
 {
-    static const std::set<std::string> commands{"showroom:", "startNewDoodle:",
-                                                "startDoodleFromSelection:"};
+    static const std::set<std::string> commands{"showroom:"};
     return commands;
+}
+
+bool isDoodleCommand(const std::string& selector)
+{
+    return selector == "startNewDoodle:" || selector == "startDoodleFromSelection:";
 }
 
 } // namespace
@@ -32,7 +36,7 @@ const std::set<std::string>& commandsNotYetAvailable()
 bool MyDocument::isSheetCommand(const std::string& selector)
 {
     return selector == "canvas:" || selector == "filterPresets:" || selector == "colorSuggestions:" ||
-           selector == "typographySuggestions:" ||
+           selector == "typographySuggestions:" || isDoodleCommand(selector) ||
            commandsNotYetAvailable().count(selector) != 0;
 }
 
@@ -48,6 +52,10 @@ std::optional<bool> MyDocument::validateSheetCommand(const std::string& selector
         return false;
     if (selector == "filterPresets:")
         return !view->selectedObjects().empty();
+    // A doodle from the selection needs objects it can start from; a new one only a canvas.
+    if (selector == "startDoodleFromSelection:")
+        return activeObjectsContainer() != nullptr && !view->selectedObjects().empty() &&
+               MNDoodleController::canStartDoodleFromObjects(view->selectedObjects());
     return activeObjectsContainer() != nullptr;
 }
 
@@ -64,6 +72,8 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             return true;
         EditCanvasSheet::initWithObjectsContainerAndDocumentAndDocumentCanvasView(container, m_document, canvasView)
             ->openAsSheetModalForWindow(m_mainWindow.get());
+    } else if (isDoodleCommand(selector)) {
+        startDoodle();
     } else if (selector == "colorSuggestions:") {
         // A canvas with nothing to recolour gets the explanation instead of an empty sheet.
         auto container = activeObjectsContainer();
@@ -84,6 +94,18 @@ bool MyDocument::performSheetCommand(const std::string& selector, QObject*)
             PresetsLabSheet::initWithObjects(view->selectedObjects())->openAsSheetModalForWindow(m_mainWindow.get());
     }
     return true;
+}
+
+void MyDocument::startDoodle()
+{
+    // Doodles from the selection start with layers made from the objects once objects can be
+    // turned into layers; the command is switched off until then.
+    auto* view = documentCanvasView();
+    auto container = activeObjectsContainer();
+    if (!view || !container)
+        return;
+    auto controller = MNDoodleController::initWithObjectsContainerAndDocumentCanvasView(container, view->sharedServices());
+    view->enterSingleObjectToolModeForObject(controller);
 }
 
 void MyDocument::showFloatingWidgetForSender(BaseFloatingWidget& widget, QObject* sender, int preferredEdge)

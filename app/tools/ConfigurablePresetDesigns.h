@@ -20,11 +20,16 @@ struct ConfigurablePresetDesign {
 };
 
 std::vector<ConfigurablePresetDesign> businessCardDesigns();
+std::vector<ConfigurablePresetDesign> logoPresetDesigns();
+std::vector<ConfigurablePresetDesign> photoPresetDesigns();
+std::vector<ConfigurablePresetDesign> holidayCardDesigns();
+std::vector<ConfigurablePresetDesign> occasionCardDesigns();
 
 inline std::vector<ConfigurablePresetDesign> allConfigurablePresetDesigns()
 {
     std::vector<ConfigurablePresetDesign> designs;
-    for (auto&& family : {businessCardDesigns()})
+    for (auto&& family : {businessCardDesigns(), logoPresetDesigns(), photoPresetDesigns(), holidayCardDesigns(),
+                          occasionCardDesigns()})
         designs.insert(designs.end(), family.begin(), family.end());
     return designs;
 }

@@ -54,6 +54,23 @@ void linearGradient(const Object& object, const platform::Color& start, const pl
 // A hue adjustment that leaves the colours as they are (angle 0): its editor turns them.
 void hueAdjust(const Object& object);
 void shadow(const Object& object, float radius, float yOffset, float opacity);
+// The effects the logos, photos and cards offer editors for (ConfigurablePresetDocumentKitEffects.cpp).
+// A radial gradient from `inner` at the centre to `outer` at the edge.
+void radialGradient(const Object& object, const platform::Color& inner, const platform::Color& outer);
+// Dark tones of the object become `dark`, light ones `light`.
+void colorReplaceGradient(const Object& object, const platform::Color& dark, const platform::Color& light);
+void gradientGlow(const Object& object, const platform::Color& start, const platform::Color& end, float radius);
+void hdrGlow(const Object& object, float radius, float focusPercentage, float strength);
+void blurGlow(const Object& object, float radius, float opacity);
+// What lies behind the object, blurred, seen through it.
+void backgroundBlur(const Object& object, float radius);
+void blur(const Object& object, float radius);
+void glow(const Object& object, const platform::Color& color, float radius, float opacity = 1);
+// Depth towards `degrees`, lit in `highlight` and shaded in `shadowColor`.
+void colorExtrude(const Object& object, const platform::Color& highlight, const platform::Color& shadowColor, float depth,
+                  float degrees = 315);
+// A hue adjustment turning the colours by `degrees`.
+void hueAdjustBy(const Object& object, float degrees);
 void border(const Object& object, const platform::Color& color, float width);
 
 // --- Shapes

@@ -9,6 +9,7 @@
 // Run through scripts/make-configurable-presets.
 
 #include "app/tools/ConfigurablePresetDesigns.h"
+#include "app/tools/ConfigurablePresetDocumentFinishing.h"
 
 #include "core/compositor/MNCompositor.h"
 #include "core/model/MNDocument.h"
@@ -56,6 +57,11 @@ platform::Image render(const std::shared_ptr<MNObjectsContainer>& canvas, Size s
 bool writeDesign(const std::string& folder, const ConfigurablePresetDesign& design)
 {
     auto document = design.build();
+    if (auto preset = presetOfClass(design.presetClassName)) {
+        if (const auto* table = preset->presetTable())
+            presetkit::giveNamedObjectsTheirEditorsEffects(document, *table);
+        preset->teardown();
+    }
     const std::string path = MNBaseFileConfigurableObjectsContainerPreset::documentPathForNameInFolder(design.documentName, folder);
     const auto written = MNDocument::writeDocumentToPath(document, path);
     document->teardown();

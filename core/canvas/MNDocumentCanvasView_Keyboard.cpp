@@ -1,5 +1,6 @@
 // Keys on the canvas: arrows nudge, Tab walks through the objects, the space bar pans, Escape
-// runs its chain of cancellations, and typing reaches the tools-mode object's text client.
+// runs its chain of cancellations, X stands in for a pen's side tap in tools modes, and typing
+// reaches the tools-mode object's text client.
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
@@ -42,6 +43,12 @@ bool MNDocumentCanvasView::keyDown(int keyCode, const std::string& characters, s
         std::uint64_t serial = HVUndoManagerHelper::registrationSerialOf(undoManager);
         ~TypingNamer() { HVUndoManagerHelper::nameUndoStepRecordedSince(undoManager, serial, "Typing"); }
     } typingNamer{isInSingleObjectToolMode() && document() ? document()->undoManager() : nullptr};
+    // This platform has no pen with a side button to tap: X without modifiers stands in for the
+    // tap, for the modes that answer it (doodling switches between the last two tools).
+    constexpr std::uint64_t kModifierKeys = kShiftKeyMask | kControlKeyMask | kOptionKeyMask | kCommandKeyMask;
+    if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode && (characters == "x" || characters == "X") &&
+        (modifiers & kModifierKeys) == 0 && m_objectForSingleObjectToolMode->pencilSideTappedInCanvas(*this).value_or(false))
+        return true;
     if (isInSingleObjectToolMode() && m_objectForSingleObjectToolMode) {
         const std::string typed = (keyCode == kKeyReturn || keyCode == kKeyEnter) ? std::string("\r") : characters;
         if (!typed.empty() && m_objectForSingleObjectToolMode

@@ -1,6 +1,10 @@
 #include "core/doodle/MNDoodleControllerLayerFillMarker.h"
 
+#include "core/doodle/MNDoodleController.h"
+#include "core/doodle/MNDoodleControllerLayer.h"
 #include "core/doodle/MNDoodleControllerPathRun.h"
+
+#include "platform/foundation/UndoManager.h"
 
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/ClassRegistration.h"
@@ -23,6 +27,59 @@ std::shared_ptr<MNDoodleControllerLayerFillMarker> MNDoodleControllerLayerFillMa
     return std::make_shared<MNDoodleControllerLayerFillMarker>();
 }
 
+std::shared_ptr<MNDoodleControllerLayerFillMarker>
+MNDoodleControllerLayerFillMarker::initWithLayer(const std::shared_ptr<MNDoodleControllerLayer>& layer)
+{
+    auto marker = create();
+    marker->m_layer = layer;
+    return marker;
+}
+
+namespace {
+
+std::shared_ptr<platform::UndoManager> undoManagerOfLayer(const std::shared_ptr<MNDoodleControllerLayer>& layer)
+{
+    const auto controller = layer ? layer->doodleController() : nullptr;
+    return controller ? controller->undoManager() : nullptr;
+}
+
+} // namespace
+
+void MNDoodleControllerLayerFillMarker::setLocation(platform::Point location)
+{
+    if (location == m_location)
+        return;
+    const auto owner = layer();
+    if (auto undo = undoManagerOfLayer(owner))
+        undo->registerUndo(*this, [old = m_location](MNDoodleControllerLayerFillMarker& m) { m.setLocation(old); });
+    m_location = location;
+    if (owner && !m_isCurrentlyMoving)
+        owner->reportChange();
+}
+
+void MNDoodleControllerLayerFillMarker::setIsCurrentlyMoving(bool moving)
+{
+    if (moving == m_isCurrentlyMoving)
+        return;
+    m_isCurrentlyMoving = moving;
+    // One rebuild at the end of a drag.
+    if (!moving)
+        if (auto owner = layer())
+            owner->reportChange();
+}
+
+void MNDoodleControllerLayerFillMarker::setPlatformColor(const platform::Color& color)
+{
+    if (color == m_platformColor)
+        return;
+    const auto owner = layer();
+    if (auto undo = undoManagerOfLayer(owner))
+        undo->registerUndo(*this, [old = m_platformColor](MNDoodleControllerLayerFillMarker& m) { m.setPlatformColor(old); });
+    m_platformColor = color;
+    if (owner)
+        owner->reportChange();
+}
+
 void MNDoodleControllerLayerFillMarker::setCurrentlyAssociatedPathRun(const std::shared_ptr<MNDoodleControllerPathRun>& run)
 {
     if (run == m_currentlyAssociatedPathRun)
@@ -42,5 +99,6 @@ void MNDoodleControllerLayerFillMarker::teardown()
 {
     if (m_currentlyAssociatedPathRun)
         setCurrentlyAssociatedPathRun(nullptr);
+    m_layer.reset();
     platform::Object::teardown();
 }

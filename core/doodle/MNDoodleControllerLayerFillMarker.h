@@ -5,8 +5,9 @@
 //
 // What the path needs of it lives here: the location, the colour (opaque red at creation) and
 // the link to its run, kept in both directions (a run has at most one marker, a marker at most
-// one run). The owning layer, the undo of the setters and the change reports belong to the
-// layer that owns the markers.
+// one run). A marker of a layer registers the undo of its setters on the layer's controller and
+// reports its changes through the layer (a moving marker reports once, when it stops); a marker
+// without a layer just keeps its values.
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Color.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+class MNDoodleControllerLayer;
 class MNDoodleControllerPathRun;
 
 class MNDoodleControllerLayerFillMarker : public platform::Object {
@@ -24,11 +26,15 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
     static std::shared_ptr<MNDoodleControllerLayerFillMarker> create();
+    static std::shared_ptr<MNDoodleControllerLayerFillMarker> initWithLayer(const std::shared_ptr<MNDoodleControllerLayer>& layer);
 
+    std::shared_ptr<MNDoodleControllerLayer> layer() const { return m_layer.lock(); }
     platform::Point location() const { return m_location; }
-    void setLocation(platform::Point location) { m_location = location; }
+    void setLocation(platform::Point location);
+    bool isCurrentlyMoving() const { return m_isCurrentlyMoving; }
+    void setIsCurrentlyMoving(bool moving);
     const platform::Color& platformColor() const { return m_platformColor; }
-    void setPlatformColor(const platform::Color& color) { m_platformColor = color; }
+    void setPlatformColor(const platform::Color& color);
 
     // The hole this marker fills after the last rebuild (owned), or null.
     const std::shared_ptr<MNDoodleControllerPathRun>& currentlyAssociatedPathRun() const
@@ -39,10 +45,12 @@ public:
     // this marker's previous run. Nothing when unchanged.
     void setCurrentlyAssociatedPathRun(const std::shared_ptr<MNDoodleControllerPathRun>& run);
 
-    // Unlinks the run.
+    // Clears the layer and unlinks the run.
     void teardown() override;
 
 private:
+    std::weak_ptr<MNDoodleControllerLayer> m_layer;
+    bool m_isCurrentlyMoving = false;
     platform::Point m_location;
     platform::Color m_platformColor = platform::Color::rgb(1, 0, 0, 1);
     std::shared_ptr<MNDoodleControllerPathRun> m_currentlyAssociatedPathRun;

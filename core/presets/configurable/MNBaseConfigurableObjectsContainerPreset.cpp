@@ -101,6 +101,7 @@ void Preset::regenerate()
         addStandardEditors();
     }
     generateObjectsInDocument(m_document);
+    ++m_numberOfRegenerations;
     m_isRegenerating = false;
 }
 

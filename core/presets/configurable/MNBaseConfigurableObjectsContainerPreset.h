@@ -107,6 +107,8 @@ public:
     // applies the editors' values. Does nothing when called while it runs.
     virtual void regenerate();
     bool isRegenerating() const { return m_isRegenerating; }
+    // How many regenerations ran to their end (what one edit costs, for tests and benchmarks).
+    std::int64_t numberOfRegenerations() const { return m_numberOfRegenerations; }
 
     // --- Delegate (not owned)
     std::shared_ptr<MNBaseConfigurableObjectsContainerPresetDelegate> delegate() const { return m_delegate.lock(); }
@@ -233,6 +235,7 @@ private:
     std::shared_ptr<MNDocument> m_document;
     std::weak_ptr<MNBaseConfigurableObjectsContainerPresetDelegate> m_delegate;
     bool m_isRegenerating = false;
+    std::int64_t m_numberOfRegenerations = 0;
     platform::ValueArray m_standardEditorDescriptions;
     platform::ValueDictionary m_standardEditorValues;
     platform::ValueDictionary m_originalStandardEditorValues;

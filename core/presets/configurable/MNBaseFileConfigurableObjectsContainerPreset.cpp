@@ -197,6 +197,10 @@ void FilePreset::didSelectFileAtPathForObject(const std::string& path, const std
         const platform::Image decoded = HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, false, true);
         if (decoded.isNull())
             return;
+        if (slot.mirrorUserName)
+            if (const auto mirror = std::dynamic_pointer_cast<MNImageObject>(
+                    objectForComplexKeyPath(keyPathForObjectWithUserName(slot.mirrorUserName))))
+                mirror->setImageRef(decoded);
         image->setImageRef(decoded);
         return;
     }
@@ -212,6 +216,10 @@ void FilePreset::didSelectClipartForObject(const platform::Path& clipartPath, co
             continue;
         if (const auto clipart = std::dynamic_pointer_cast<MNPathClipartObject>(objectOfSlot(slot)))
             clipart->setPathRef(clipartPath);
+        if (slot.mirrorUserName)
+            if (const auto mirror = std::dynamic_pointer_cast<MNPathClipartObject>(
+                    objectForComplexKeyPath(keyPathForObjectWithUserName(slot.mirrorUserName))))
+                mirror->setPathRef(clipartPath);
         return;
     }
 }
@@ -242,6 +250,14 @@ std::vector<std::string> FilePreset::problemsOfDocumentForTable()
         if (!fits)
             problems.push_back(std::string("slot ") + slot.action + ": \"" + slot.userName + "\" is no " +
                                (picture ? "image object" : "path clipart object"));
+        if (slot.mirrorUserName) {
+            const auto mirror = objectForComplexKeyPath(keyPathForObjectWithUserName(slot.mirrorUserName));
+            const bool mirrorFits = picture ? bool(std::dynamic_pointer_cast<MNImageObject>(mirror))
+                                            : bool(std::dynamic_pointer_cast<MNPathClipartObject>(mirror));
+            if (!mirrorFits)
+                problems.push_back(std::string("slot ") + slot.action + ": \"" + slot.mirrorUserName + "\" is no " +
+                                   (picture ? "image object" : "path clipart object"));
+        }
     }
     return problems;
 }

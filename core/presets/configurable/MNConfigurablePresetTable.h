@@ -40,6 +40,10 @@ struct MNConfigurablePresetSlot {
     // otherwise the button joins the widget of the object's own editors (an editor point).
     bool hasOwnPoint = false;
     platform::Point ownPointAnchor{0.5, 0.5};
+    // A second object that receives the same choice (a blurred background behind a picture, a
+    // reflection of a clipart), or none. A picture goes to it first, a clipart after the slot's
+    // own object; when it is missing, the slot's object alone receives the choice.
+    const char* mirrorUserName = nullptr;
 };
 
 struct MNConfigurablePresetCategory {
@@ -81,19 +85,27 @@ inline MNConfigurablePresetEditor hueAdjust(const char* name, double x = 0, doub
 
 inline MNConfigurablePresetSlot picture(const char* action, const char* name, double x = 0.5, double y = 0.5)
 {
-    return {MNConfigurablePresetSlot::Kind::Picture, action, name, true, platform::Point(x, y)};
+    return {MNConfigurablePresetSlot::Kind::Picture, action, name, true, platform::Point(x, y), nullptr};
 }
 inline MNConfigurablePresetSlot pictureOnEditorPoint(const char* action, const char* name)
 {
-    return {MNConfigurablePresetSlot::Kind::Picture, action, name, false, platform::Point(0.5, 0.5)};
+    return {MNConfigurablePresetSlot::Kind::Picture, action, name, false, platform::Point(0.5, 0.5), nullptr};
+}
+inline MNConfigurablePresetSlot mirroredPicture(const char* action, const char* name, const char* mirrorName)
+{
+    return {MNConfigurablePresetSlot::Kind::Picture, action, name, true, platform::Point(0.5, 0.5), mirrorName};
+}
+inline MNConfigurablePresetSlot mirroredClipart(const char* action, const char* name, const char* mirrorName)
+{
+    return {MNConfigurablePresetSlot::Kind::Clipart, action, name, true, platform::Point(0.5, 0.5), mirrorName};
 }
 inline MNConfigurablePresetSlot clipart(const char* action, const char* name, double x = 0.5, double y = 0.5)
 {
-    return {MNConfigurablePresetSlot::Kind::Clipart, action, name, true, platform::Point(x, y)};
+    return {MNConfigurablePresetSlot::Kind::Clipart, action, name, true, platform::Point(x, y), nullptr};
 }
 inline MNConfigurablePresetSlot clipartOnEditorPoint(const char* action, const char* name)
 {
-    return {MNConfigurablePresetSlot::Kind::Clipart, action, name, false, platform::Point(0.5, 0.5)};
+    return {MNConfigurablePresetSlot::Kind::Clipart, action, name, false, platform::Point(0.5, 0.5), nullptr};
 }
 
 } // namespace MNConfigurablePresetTableEntries

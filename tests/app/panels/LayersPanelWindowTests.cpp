@@ -6,7 +6,9 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/panels/ContainerView.h"
+#include "app/panels/DoodleObjectToolsModeContentView.h"
 #include "app/panels/LayersContentView.h"
+#include "app/panels/ObjectToolsModePanelRegistration.h"
 #include "app/panels/LayersContentViewBaseCollectionRowView.h"
 #include "app/panels/LayersContentViewBaseRowView.h"
 #include "app/panels/LayersContentViewDragTargetMarkerView.h"
@@ -51,11 +53,6 @@ public:
 };
 
 // Stands in for the doodle mode's own layers panel until that panel exists.
-class DoodleLayersStandIn : public BaseContainerContentView {
-public:
-    using BaseContainerContentView::BaseContainerContentView;
-};
-
 class LayersPanel : public paneltest::WindowPanelTest {
 protected:
     void SetUp() override
@@ -778,12 +775,9 @@ TEST_F(LayersPanel, AnObjectEditedWhileItsPreviewRendersKeepsItsEditsAndGetsAFre
 
 TEST_F(LayersPanel, DoodleModeShowsTheDoodleLayersPanelAsRolloverAndOtherModesDoNot)
 {
-    BaseContainerContentView::registerContentViewClass(LayersContentView::kDoodleContentViewClassName,
-                                                       [](ContainerView& c) -> BaseContainerContentView* {
-                                                           auto* panel = new DoodleLayersStandIn(c);
-                                                           panel->setClassName(LayersContentView::kDoodleContentViewClassName);
-                                                           return panel;
-                                                       });
+    // In this window the inspector shares the layers panel's column, and its own doodle panel
+    // would take the column's rollover place: only the layers panel's part is looked at here.
+    BaseContainerContentView::unregisterContentViewClass(DoodleObjectToolsModeContentView::kClassName);
     auto shape = addRectangle(window());
     ASSERT_TRUE(shape);
     for (const std::int32_t mode : {ModeTool::kModeDoodle, std::int32_t(3)}) {
@@ -801,7 +795,7 @@ TEST_F(LayersPanel, DoodleModeShowsTheDoodleLayersPanelAsRolloverAndOtherModesDo
         pump(0.6);
         EXPECT_FALSE(layers()->containerView()->currentRolloverContentView());
     }
-    BaseContainerContentView::unregisterContentViewClass(LayersContentView::kDoodleContentViewClassName);
+    ObjectToolsModePanelRegistration::registerClasses();
 }
 
 TEST_F(LayersPanel, DeepTreesIndentWithAHorizontalScrollerAndLongNamesAreCutAtTheTail)

@@ -49,6 +49,7 @@
 #include "tests/support/CanonicalArchive.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -102,6 +103,62 @@ protected:
         BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
         pump(0.05);
         AppShellTest::TearDown();
+    }
+
+    std::shared_ptr<Controller> openPreset(const std::string& className)
+    {
+        const auto* info = platform::ClassRegistry::shared().classNamed(className);
+        EXPECT_TRUE(info) << className;
+        auto controller = Controller::initWithPresetClass(*info);
+        EXPECT_TRUE(controller->open());
+        pump(0.1);
+        return controller;
+    }
+    // Create, then the new document: an edit of it undoes and redoes, and it saves and reopens
+    // as it was.
+    std::shared_ptr<MyDocument> createAndCheckDocument(Controller& controller, const std::string& editedName)
+    {
+        QTest::mouseClick(controller.createButton(), Qt::LeftButton);
+        pump(0.1);
+        auto& documents = MyDocumentController::sharedDocumentController().documents();
+        EXPECT_EQ(documents.size(), 1u);
+        if (documents.size() != 1u)
+            return nullptr;
+        const auto document = documents.front();
+        const auto model = document->document();
+        EXPECT_TRUE(document->isDocumentEdited());
+        const auto undo = document->undoManager();
+        EXPECT_TRUE(undo && !undo->canUndo());
+        std::shared_ptr<MNBaseObject> edited;
+        for (const auto& canvas : model->objectsContainers())
+            if (!edited)
+                edited = canvas->findFirstObjectWithUserName(editedName);
+        EXPECT_TRUE(edited) << editedName;
+        if (!edited || !undo)
+            return document;
+        const float before = edited->opacity();
+        edited->setOpacity(0.25f);
+        pump(0.05);
+        EXPECT_TRUE(undo->canUndo());
+        undo->undo();
+        EXPECT_FLOAT_EQ(edited->opacity(), before);
+        undo->redo();
+        EXPECT_FLOAT_EQ(edited->opacity(), 0.25f);
+        const std::string path = pathInFolder(editedName + ".mondrel");
+        EXPECT_TRUE(document->saveToURL(path).ok());
+        auto reopened = std::dynamic_pointer_cast<MNDocument>(MNDocument::unarchiveDocumentFromPath(path));
+        EXPECT_TRUE(reopened);
+        if (reopened) {
+            EXPECT_EQ(canonicalarchive::canonicalArchiveOf(reopened), canonicalarchive::canonicalArchiveOf(model));
+            reopened->teardown();
+        }
+        return document;
+    }
+    // The window as a person sees it, into the picture folder.
+    void savePicture(Controller& controller, const std::string& name)
+    {
+        pump(0.2);
+        EXPECT_TRUE(controller.window()->grab().save(QString::fromStdString(pictureDirectory(folder()) + "/" + name)));
     }
 
     std::shared_ptr<Controller> openCard(int number)
@@ -472,14 +529,162 @@ TEST_F(PresetWindow, TheCreatedDocumentUndoesRedoesSavesAndReopensAsItWas)
     reopened->teardown();
 }
 
+TEST_F(PresetWindow, TheCircleLogoTakesANewTextAndAStarAndBecomesALogoDocument)
+{
+    auto controller = openPreset("MNCircleClipartLogoConfigurableObjectsContainerPreset");
+    auto widget = clickMarker(*controller, "Text");
+    ASSERT_TRUE(widget);
+    typeText(editorIn<TextValueEditor>(*widget), "Sun Rise");
+    EXPECT_EQ(textOf(*controller, "Text"), "Sun Rise");
+    EXPECT_EQ(textOf(*controller, "SubText"), "Sun Rise") << "both rings of text change";
+
+    widget = clickMarker(*controller, "Clipart");
+    ASSERT_TRUE(widget);
+    auto* button = editorIn<ButtonValueEditor>(*widget);
+    ASSERT_TRUE(button) << "Select Clipart";
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    pump(0.3);
+    auto chooser = controller->clipartWidget();
+    ASSERT_TRUE(chooser);
+    auto* panel = dynamic_cast<SelectClipartObjectToolsModeContentView*>(
+        chooser->containerViewForContentViewClass()->allContentViews().front());
+    ASSERT_TRUE(panel);
+    // The stars of the library, then a click on the first one shown.
+    QComboBox* categories = panel->clipartCategoryPopupButton();
+    const int stars = categories->findText("Stars");
+    ASSERT_GE(stars, 0);
+    categories->setCurrentIndex(stars);
+    emit categories->activated(stars);
+    pump(0.3);
+    ImageBrowserItemView* star = nullptr;
+    for (auto* itemView : panel->clipartSelectionImageBrowserView()->itemViews())
+        if (auto* view = dynamic_cast<ImageBrowserItemView*>(itemView); !star && view && view->isVisible() && view->item())
+            star = view;
+    ASSERT_TRUE(star);
+    QTest::mouseClick(star, Qt::LeftButton, Qt::NoModifier, star->rect().center());
+    pump(0.05);
+    const auto chosen = star->item()->representedObject().objectAs<MNPathClipartObject>();
+    ASSERT_TRUE(chosen && chosen->pathRef());
+    for (const char* name : {"Clipart", "SubClipart"}) {
+        const auto clipart = std::dynamic_pointer_cast<MNPathClipartObject>(controller->preset()->objectInObjectsContainerWithUserName(name));
+        ASSERT_TRUE(clipart && clipart->pathRef()) << name;
+        EXPECT_TRUE(*clipart->pathRef() == *chosen->pathRef()) << "a star replaces both cliparts: " << name;
+    }
+    chooser->close();
+    BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+    savePicture(*controller, "circle-logo-sun-rise-star.png");
+
+    const auto document = createAndCheckDocument(*controller, "Logo");
+    ASSERT_TRUE(document);
+    const auto text = document->document()->primaryObjectsContainer()->findFirstObjectWithUserName("SubText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->valueForKeyPath("textContainer.text").stringValue(), "Sun Rise");
+}
+
+TEST_F(PresetWindow, PhotoCompositionTakesTheUsersJPEGSharpAndAsTheBlurredBackground)
+{
+    const std::string jpeg = pathInFolder("Holiday.JPG");
+    {
+        auto context = platform::GraphicsContext::createBitmap(platform::Size(90, 60));
+        context->setFillColor(platform::Color::rgb(0.95, 0.6, 0.1));
+        context->fillRect(platform::Rect(0, 0, 90, 60));
+        context->setFillColor(platform::Color::rgb(0.1, 0.3, 0.7));
+        context->fillRect(platform::Rect(0, 0, 90, 24));
+        ASSERT_TRUE(platform::ImageEncoder::writeJPEGFile(jpeg, context->takeImage()).ok());
+    }
+    std::vector<std::string> others;
+    const platform::Color colours[] = {platform::Color::rgb(0.8, 0.1, 0.3), platform::Color::rgb(0.2, 0.7, 0.4),
+                                       platform::Color::rgb(0.3, 0.2, 0.8)};
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(pathInFolder("Picture" + std::to_string(i) + ".png"));
+        writePicture(others.back(), colours[i], platform::Size(40 + 10 * i, 50));
+    }
+    chooseFiles({{jpeg}, {others[0]}, {others[1]}, {others[2]}});
+    auto controller = openPreset("MNPhotoCompositionConfigurableObjectsContainerPreset");
+    auto choose = [&](const char* slot) {
+        auto widget = clickMarker(*controller, slot);
+        ASSERT_TRUE(widget) << slot;
+        auto* button = editorIn<ButtonValueEditor>(*widget);
+        ASSERT_TRUE(button) << slot;
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        pump(0.05);
+    };
+    choose("Picture 2");
+    auto image = [&](const char* name) {
+        return std::dynamic_pointer_cast<MNImageObject>(controller->preset()->objectInObjectsContainerWithUserName(name));
+    };
+    ASSERT_TRUE(image("Picture 2") && image("Background Blurry Image"));
+    EXPECT_EQ(image("Picture 2")->imageRef().width(), 90);
+    EXPECT_EQ(image("Background Blurry Image")->imageRef().width(), 90) << "shown sharp and as the blurred background";
+    choose("Picture 1");
+    choose("Picture 3");
+    choose("Picture 4");
+    EXPECT_EQ(image("Picture 1")->imageRef().width(), 40);
+    EXPECT_EQ(image("Picture 4")->imageRef().width(), 60);
+    EXPECT_EQ(image("Background Blurry Image")->imageRef().width(), 90);
+    BaseFloatingWidget::closeCurrentlyOpenWidgetsAndForceCloseAllWidgets(true);
+    savePicture(*controller, "photo-composition-four-pictures.png");
+    createAndCheckDocument(*controller, "Picture 2");
+}
+
+TEST_F(PresetWindow, AHolidayCardIsFilledInAndBecomesACardDocument)
+{
+    auto controller = openPreset("MNChristmasTreeConfigurableObjectsContainerPreset");
+    auto widget = clickMarker(*controller, "Signature");
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->propertyEditorView()->valueEditors().size(), 2u) << "text and colour";
+    typeText(editorIn<TextValueEditor>(*widget), "The Lindqvists");
+    EXPECT_EQ(textOf(*controller, "Signature"), "The Lindqvists");
+    const auto document = createAndCheckDocument(*controller, "Tree");
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->document()->objectsContainers().size(), 2u);
+    const auto signature = document->document()->objectsContainers()[1]->findFirstObjectWithUserName("Signature");
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->valueForKeyPath("textContainer.text").stringValue(), "The Lindqvists");
+}
+
+// The start-up window's logos and photos, for a person to look at.
+TEST_F(PresetWindow, PicturesOfTheStartupWindowOnTheLogosAndThePhotos)
+{
+    auto& startup = StartupWindowController::sharedStartupWindowController();
+    startup.show();
+    pump(0.1);
+    auto& sections = *startup.startupWindowControllerSectionsContainerView();
+    std::vector<QString> titles;
+    for (const auto& section : sections.presetSections())
+        titles.push_back(section->title());
+    EXPECT_EQ(titles, (std::vector<QString>{"Cards", "Business Cards", "Logos", "Photos"}));
+    // Room for a few columns of tiles, as on a person's screen.
+    startup.window()->resize(1000, 760);
+    pump(0.1);
+    for (const QString title : {QString("Logos"), QString("Photos")}) {
+        StartupWindowControllerLeftBarSectionButtonView* button = nullptr;
+        for (auto* candidate : startup.leftView()->sectionButtons())
+            if (candidate->title() == title)
+                button = candidate;
+        ASSERT_TRUE(button && button->isEnabled()) << title.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        auto* view = dynamic_cast<StartupWindowControllerSectionContainerView*>(sections.frontSectionView());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->section()->title(), title);
+        view->startQueryingImages();
+        for (int i = 0; i < 600 && view->section()->isQueryingThumbnails(); ++i)
+            pump(0.02);
+        pump(0.4);
+        EXPECT_TRUE(startup.window()->grab().save(
+            QString::fromStdString(pictureDirectory(folder()) + "/startup-" + title.toLower().toStdString() + ".png")));
+    }
+}
+
 // The start-up window's business cards, for a person to look at.
 TEST_F(PresetWindow, PictureOfTheStartupWindowOnTheBusinessCards)
 {
     auto& startup = StartupWindowController::sharedStartupWindowController();
     startup.show();
     auto& sections = *startup.startupWindowControllerSectionsContainerView();
-    ASSERT_EQ(sections.presetSections().size(), 1u);
-    const auto& cards = sections.presetSections().front();
+    ASSERT_EQ(sections.presetSections().size(), 4u);
+    const auto& cards = sections.presetSections()[1];
+    ASSERT_EQ(cards->title(), "Business Cards");
     std::vector<std::string> titles;
     std::size_t tiles = 0;
     for (const auto& subSection : cards->subSections()) {

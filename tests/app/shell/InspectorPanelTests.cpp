@@ -646,7 +646,7 @@ TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
     auto* view = document->documentCanvasView();
-    // 10 (doodle) has no panel of its own here; 42 is no mode at all.
+    // 10 (doodle) shows the doodle panel (not one of the test panels); 42 is no mode at all.
     for (std::int32_t mode : {7, 8, 10, 42}) {
         SCOPED_TRACE(mode);
         auto object = std::make_shared<ToolsModeObject>();
@@ -659,7 +659,7 @@ TEST_F(InspectorPanel, ToolsModesShowTheirPanelsAndLeavingClearsThem)
         ASSERT_TRUE(view->isInSingleObjectToolMode());
         const bool registered = mode == 7 || mode == 8;
         EXPECT_EQ(TestPanel::made - before, registered ? 1 : 0);
-        EXPECT_EQ(panel->containerView()->currentRolloverContentView() != nullptr, registered);
+        EXPECT_EQ(panel->containerView()->currentRolloverContentView() != nullptr, registered || mode == 10);
         view->exitSingleObjectToolMode();
         pump();
         EXPECT_FALSE(panel->containerView()->currentRolloverContentView()) << "leaving the mode clears it";

@@ -134,8 +134,9 @@ TEST_F(SheetCommands, CommandsWhoseWorkIsNotBuiltYetAreOffInMenusToolbarAndPalet
     };
     const std::vector<Case> cases{
         {"showroom:", "Showroom", nullptr},
-        {"startNewDoodle:", nullptr, "StartDoodle"},
-        {"startDoodleFromSelection:", nullptr, "StartDoodle"},
+        // A doodle from the selection waits for objects that can become layers; the palette's
+        // pop-up stays on for a new doodle.
+        {"startDoodleFromSelection:", nullptr, nullptr},
     };
     std::unique_ptr<QMenu> doodleMenu(tools->menuForStartDoodlePopUpButton());
     for (const Case& c : cases) {

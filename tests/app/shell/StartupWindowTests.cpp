@@ -127,11 +127,11 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
 TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
 {
     startup().show();
-    ASSERT_EQ(sections().sections().size(), 5u); // new, samples, typography, business cards, recent
-    auto* recentButton = startup().leftView()->sectionButtons()[4];
+    ASSERT_EQ(sections().sections().size(), 8u); // new, samples, typography, cards, business cards, logos, photos, recent
+    auto* recentButton = startup().leftView()->sectionButtons()[7];
     click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 7);
     EXPECT_TRUE(recentButton->isSelected());
 
     // A press released outside the button sends nothing.
@@ -151,11 +151,11 @@ TEST_F(StartupWindow, ClickingASectionButtonBringsItToTheFrontForTheNextLaunch)
     EXPECT_TRUE(assistant->mainView()->frontView());
     click(recentButton, recentButton->rect().center());
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 4);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(kFrontKey), 7);
 
     startup().hide();
     sections().setFrontSection(sections().sections()[0]);
-    platform::UserDefaults::standard().setIntegerForKey(4, kFrontKey);
+    platform::UserDefaults::standard().setIntegerForKey(7, kFrontKey);
     startup().show();
     EXPECT_EQ(sections().frontSection(), sections().recentDocumentsSection());
 }
@@ -576,7 +576,7 @@ TEST_F(StartupWindow, SectionAndAssistantButtonsShowTheirOwnIconsInTheAccentColo
         buttons.push_back(button);
     for (auto* button : startup().leftView()->otherButtons())
         buttons.push_back(button);
-    ASSERT_EQ(buttons.size(), 7u);
+    ASSERT_EQ(buttons.size(), 10u) << "eight sections (four of them preset categories) and two assistants";
     const platform::Color accent = MNAppearanceHelper::sharedAppearanceHelper()->accentColor();
     const QColor accentColour = QColor::fromRgbF(float(accent.components[0]), float(accent.components[1]),
                                                  float(accent.components[2]));

@@ -26,43 +26,6 @@ std::shared_ptr<FilePreset> card(int number)
     return info ? std::dynamic_pointer_cast<FilePreset>(Preset::createPresetOfClass(*info)) : nullptr;
 }
 
-Preset::PointOfInterestPointer pointNamed(const Preset::PointOfInterestList& points, const std::string& identifier)
-{
-    for (const auto& point : points)
-        if (point->identifier() == identifier)
-            return point;
-    return nullptr;
-}
-
-Preset::PointOfInterestPointer pointOfObject(Preset& preset, const Preset::PointOfInterestList& points, const std::string& name)
-{
-    const auto object = preset.objectInObjectsContainerWithUserName(name);
-    return object ? pointNamed(points, object->uniqueIdentifier()) : nullptr;
-}
-
-Point anchored(Preset& preset, const std::string& name, Point anchor)
-{
-    const auto rect = preset.objectInObjectsContainerWithUserName(name)->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
-    return Point(rect.origin.x + rect.size.width * anchor.x, rect.origin.y + rect.size.height * anchor.y);
-}
-
-std::vector<std::string> actions(const platform::ValueArray& descriptions)
-{
-    std::vector<std::string> names;
-    for (const auto& description : descriptions)
-        if (entry(description, "PropertyEditorClassName").stringValue() == "ButtonValueEditor")
-            names.push_back(entry(description, "Action").stringValue());
-    return names;
-}
-
-void writePicture(const std::string& path, platform::Color color, platform::Size size = platform::Size(40, 30))
-{
-    auto context = platform::GraphicsContext::createBitmap(size);
-    context->setFillColor(color);
-    context->fillRect(platform::Rect(0, 0, size.width, size.height));
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, context->takeImage()).ok());
-}
-
 // A PNG whose header claims a picture wider than the decoders take (and holds no pixels).
 void writeOversizedPicture(const std::string& path)
 {

@@ -29,6 +29,8 @@
 #include "core/presets/configurable/MNBaseFileConfigurableObjectsContainerPreset.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/imageio/ImageEncoder.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +279,45 @@ inline platform::Value entry(const platform::Value& description, const char* key
         return {};
     auto it = d->find(key);
     return it == d->end() ? platform::Value() : it->second;
+}
+
+// --- What the shipped presets' tests ask of points, widgets and pictures
+
+inline MNBaseConfigurableObjectsContainerPreset::PointOfInterestPointer pointNamed(const MNBaseConfigurableObjectsContainerPreset::PointOfInterestList& points, const std::string& identifier)
+{
+    for (const auto& point : points)
+        if (point->identifier() == identifier)
+            return point;
+    return nullptr;
+}
+
+inline MNBaseConfigurableObjectsContainerPreset::PointOfInterestPointer pointOfObject(MNBaseConfigurableObjectsContainerPreset& preset, const MNBaseConfigurableObjectsContainerPreset::PointOfInterestList& points, const std::string& name)
+{
+    const auto object = preset.objectInObjectsContainerWithUserName(name);
+    return object ? pointNamed(points, object->uniqueIdentifier()) : nullptr;
+}
+
+inline Point anchored(MNBaseConfigurableObjectsContainerPreset& preset, const std::string& name, Point anchor)
+{
+    const auto rect = preset.objectInObjectsContainerWithUserName(name)->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    return Point(rect.origin.x + rect.size.width * anchor.x, rect.origin.y + rect.size.height * anchor.y);
+}
+
+inline std::vector<std::string> actions(const platform::ValueArray& descriptions)
+{
+    std::vector<std::string> names;
+    for (const auto& description : descriptions)
+        if (entry(description, "PropertyEditorClassName").stringValue() == "ButtonValueEditor")
+            names.push_back(entry(description, "Action").stringValue());
+    return names;
+}
+
+inline void writePicture(const std::string& path, platform::Color color, platform::Size size = platform::Size(40, 30))
+{
+    auto context = platform::GraphicsContext::createBitmap(size);
+    context->setFillColor(color);
+    context->fillRect(platform::Rect(0, 0, size.width, size.height));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(path, context->takeImage()).ok());
 }
 
 } // namespace configurablepresetstest

@@ -1,0 +1,24 @@
+#pragma once
+
+// The photo designs: one to four pictures of the person's own with an effect (HDR glow, gradient
+// recolouring, hue adjustment), inside a border, or composed with text, reflections or a blurred
+// background. Each picture slot is an image object "Picture 1" ... "Picture 4"; in three
+// compositions the second picture also fills "Background Blurry Image". Every class is its
+// table (MNConfigurablePresetTable.h).
+
+#include "core/presets/configurable/MNBaseFileConfigurableObjectsContainerPreset.h"
+
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNBlurryPhotosConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoCompositionConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoHueAdjustConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoGradientReplaceConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoHDRGlowConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoPoststampBorderConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoBlurBorderConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoStarBorderConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNReflectionPhotosConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoComposition2ConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoEllipseBorderConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoBlurryBorderConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoComposition3ConfigurableObjectsContainerPreset)
+MN_DECLARE_TABLE_CONFIGURABLE_PRESET(MNPhotoComposition4ConfigurableObjectsContainerPreset)

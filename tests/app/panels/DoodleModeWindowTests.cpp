@@ -1,0 +1,558 @@
+// The doodle mode in the document window: started from the tools palette's Doodle pop-up or the
+// Object menu, with the doodle panel in the inspector's place and the doodle layers panel in the
+// layers panel's; layers added, duplicated, deleted, hidden, recoloured and reordered by real
+// clicks and drags; Undo and Redo of the window acting on the doodle's own history; keys that
+// never leave the mode; Done and Discard; layer files saved and loaded through the context menu;
+// thumbnails drawn once per burst of changes.
+
+#include "tests/app/panels/ObjectToolsPanelTestSupport.h"
+#include "tests/core/doodle/DoodleControllerTestSupport.h"
+#include "tests/core/doodle/DoodleTestSupport.h"
+
+#include "app/color/ColorPickerControlView.h"
+#include "app/inspector/PropertyEditorImages.h"
+#include "app/inspector/ApplicationAlert.h"
+#include "app/inspector/DocumentFileDialogs.h"
+#include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/ToolsContentView.h"
+#include "app/mainwindow/ToolsContentViewItemView.h"
+#include "app/panels/BaseEditObjectToolsModeContainerToolsView.h"
+#include "app/panels/BaseEditObjectToolsModeContainerToolsViewButton.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/DoodleLayersObjectToolsModeContentView.h"
+#include "app/panels/DoodleObjectToolsModeContentView.h"
+#include "app/shell/MyDocument.h"
+#include "core/canvas/MNDocumentCanvasView.h"
+#include "core/doodle/MNDoodleController.h"
+#include "core/paint/MNColor.h"
+#include "core/paint/MNColorHandle.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UndoManager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+using paneltest::ObjectToolsPanelTest;
+using platform::Point;
+
+namespace {
+
+class DoodleMode : public ObjectToolsPanelTest {
+protected:
+    doodletest::RegisteredTestTools tools{{"Erase", "Pen", "Smooth"}};
+
+    void TearDown() override
+    {
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting({});
+        ObjectToolsPanelTest::TearDown();
+    }
+
+    static ToolsContentView* palette(MainWindow& window)
+    {
+        for (auto* panel : window.leftToolsContainerView()->allContentViews())
+            if (auto* tools = dynamic_cast<ToolsContentView*>(panel))
+                return tools;
+        return nullptr;
+    }
+    // Clicks the tools palette's Doodle pop-up and picks the entry with this selector.
+    void chooseFromDoodlePopUp(MainWindow& window, const std::string& selector)
+    {
+        bool found = false, enabled = false;
+        ToolsContentViewPopupButtonItemView::setMenuRunnerForTesting([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (action->objectName().toStdString() == selector) {
+                    found = true;
+                    enabled = action->isEnabled();
+                    if (enabled)
+                        action->trigger();
+                }
+        });
+        auto* tools = palette(window);
+        ASSERT_TRUE(tools);
+        tools->validateItems();
+        auto* button = dynamic_cast<QWidget*>(tools->itemWithIdentifier("StartDoodle"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        pump(0.1);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(enabled);
+    }
+    static QAction* objectMenuItem(MainWindow& window, const std::string& selector)
+    {
+        for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->objectName().toStdString() == selector)
+                    return action;
+        return nullptr;
+    }
+    template <class Panel> static Panel* panelOf(MainWindow& window)
+    {
+        for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
+                                         window.rightTopContainerView(), window.rightBottomContainerView()})
+            if (container)
+                if (auto* panel = dynamic_cast<Panel*>(container->currentRolloverContentView()))
+                    return panel;
+        return nullptr;
+    }
+    MNDoodleControllerPointer controller(MainWindow& window)
+    {
+        return std::dynamic_pointer_cast<MNDoodleController>(canvasView(window)->objectForSingleObjectToolMode());
+    }
+    // Edit > Undo and Redo: the window's menu item, validated as the menu does on showing and
+    // chosen when it is on.
+    bool menuCommand(const char* selector)
+    {
+        QAction* item = objectMenuItem(*document().mainWindow(), selector);
+        if (!item)
+            return false;
+        const auto valid = document().validateMenuAction(selector, *item);
+        item->setEnabled(valid.value_or(false));
+        if (!item->isEnabled())
+            return false;
+        item->trigger();
+        pump();
+        return true;
+    }
+    static void clickButton(QAbstractButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        pump();
+    }
+    static void clickRow(DoodleLayersObjectToolsModeContentView& panel, int row)
+    {
+        auto* cell = panel.cells().at(std::size_t(row));
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(30, cell->height() / 2));
+        pump();
+    }
+    // A real drop on the list at a height, with the given payload; true when it was taken.
+    static bool dropAt(DoodleLayersObjectToolsModeContentView& panel, QMimeData* data, int y)
+    {
+        QWidget* table = panel.layersTableView();
+        const QPoint at(40, y);
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(table, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(table, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(table, &leave);
+            delete data;
+            return false;
+        }
+        QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(table, &drop);
+        const bool taken = drop.isAccepted();
+        delete data;
+        pump();
+        return taken;
+    }
+    void startNewDoodle(MainWindow& window) { chooseFromDoodlePopUp(window, "startNewDoodle:"); }
+};
+
+TEST_F(DoodleMode, ANewDoodleFromThePaletteShowsBothDoodlePanelsWithOneLayerAndNothingToUndo)
+{
+    MainWindow& window = openWindow(1200, 800);
+    // Also with an object selected; a doodle from the selection is not offered yet.
+    addRectangle(window);
+    QAction* fromSelection = objectMenuItem(window, "startDoodleFromSelection:");
+    ASSERT_TRUE(fromSelection);
+    QAction probe;
+    EXPECT_EQ(document().validateMenuAction("startDoodleFromSelection:", probe), std::optional<bool>(false));
+    startNewDoodle(window);
+
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    EXPECT_EQ(canvasView(window)->objectForSingleObjectToolMode()->singleObjectToolsMode(), 10);
+    ASSERT_EQ(doodle->layers().size(), 1u);
+    EXPECT_EQ(doodle->selectedLayer(), doodle->layers()[0]);
+    EXPECT_EQ(doodle->currentTool(), doodle->toolWithIdentifier("Pen"));
+
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel);
+    ASSERT_TRUE(toolsPanel->toolsView());
+    std::vector<std::string> ids;
+    for (auto* button : toolsPanel->toolsView()->toolButtons()) {
+        ids.push_back(button->tool()->identifier());
+        EXPECT_EQ(button->isSelected(), button->tool()->identifier() == "Pen");
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"Pen", "Erase", "Smooth"}));
+    EXPECT_TRUE(findTopBarItem(*toolsPanel, "DoneButton"));
+    EXPECT_TRUE(findTopBarItem(*toolsPanel, "DiscardButton"));
+
+    auto* layersPanel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(layersPanel);
+    ASSERT_EQ(layersPanel->cells().size(), 1u);
+    EXPECT_EQ(layersPanel->cells()[0]->nameTextField()->text(), "Layer 1");
+    EXPECT_TRUE(layersPanel->cells()[0]->isSelected());
+    EXPECT_EQ(layersPanel->cells()[0]->height(), 48);
+
+    EXPECT_FALSE(menuCommand("undo:"));
+    // The window's undo manager is the doodle's.
+    EXPECT_EQ(document().windowWillReturnUndoManager(), doodle->undoManager());
+}
+
+TEST_F(DoodleMode, TheObjectMenuStartsADoodleAndLayersAreAddedDuplicatedAndDeletedByClicks)
+{
+    MainWindow& window = openWindow(1200, 800);
+    QAction* item = objectMenuItem(window, "startNewDoodle:");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), "New Doodle");
+    QAction probe;
+    ASSERT_EQ(document().validateMenuAction("startNewDoodle:", probe), std::optional<bool>(true));
+    item->trigger();
+    pump(0.1);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(panel);
+    const auto first = doodle->layers()[0];
+    first->setStrokesPath(doodletest::regionOf({doodletest::square(100, 100, 80)}));
+    first->setPlatformStrokePathColor(platform::Color::rgb(0.1, 0.5, 0.3, 1));
+    pump();
+
+    clickButton(panel->addButton());
+    ASSERT_EQ(doodle->layers().size(), 2u);
+    EXPECT_EQ(doodle->selectedLayer(), doodle->layers()[1]);
+    EXPECT_EQ(panel->cells()[1]->nameTextField()->text(), "Layer 2");
+    EXPECT_TRUE(panel->cells()[1]->isSelected());
+
+    clickRow(*panel, 0);
+    EXPECT_EQ(doodle->selectedLayer(), first);
+    clickButton(panel->duplicateButton());
+    ASSERT_EQ(doodle->layers().size(), 3u);
+    const auto copy = doodle->layers()[2];
+    EXPECT_EQ(doodle->selectedLayer(), copy);
+    EXPECT_TRUE(copy->enabled());
+    EXPECT_EQ(copy->platformStrokePathColor(), first->platformStrokePathColor());
+    EXPECT_EQ(copy->strokesPath()->runs().size(), 1u);
+
+    // Delete of the selected layer selects the first; deleting them all empties the list.
+    clickButton(panel->deleteButton());
+    EXPECT_EQ(doodle->layers().size(), 2u);
+    EXPECT_EQ(doodle->selectedLayer(), first);
+    clickButton(panel->deleteButton());
+    clickButton(panel->deleteButton());
+    EXPECT_TRUE(doodle->layers().empty());
+    EXPECT_TRUE(panel->cells().empty());
+    EXPECT_FALSE(panel->deleteButton()->isEnabled());
+    EXPECT_FALSE(panel->duplicateButton()->isEnabled());
+    EXPECT_TRUE(panel->addButton()->isEnabled());
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel);
+    EXPECT_EQ(toolsPanel->placeholderString(), "Every layer is hidden. Show a layer or add one to draw.");
+
+    // Every step undoes and redoes through the window's Edit menu.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(menuCommand("undo:")) << i;
+    EXPECT_EQ(doodle->layers().size(), 1u);
+    EXPECT_EQ(panel->cells().size(), 1u);
+    EXPECT_TRUE(menuCommand("redo:"));
+    EXPECT_EQ(doodle->layers().size(), 2u);
+}
+
+TEST_F(DoodleMode, TheEyeButtonHidesALayerWithoutUndoAndTheColourWellUndoesInTheDoodle)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    clickButton(panel->addButton());
+    ASSERT_EQ(doodle->selectedLayer(), doodle->layers()[1]);
+
+    // Hiding the selected layer moves the selection to the first enabled one; not undoable.
+    const auto undoSteps = doodle->undoManager()->undoCount();
+    QTest::mouseClick(panel->cells()[1]->enabledButton(), Qt::LeftButton);
+    pump();
+    EXPECT_FALSE(doodle->layers()[1]->enabled());
+    EXPECT_EQ(doodle->selectedLayer(), doodle->layers()[0]);
+    EXPECT_EQ(doodle->undoManager()->undoCount(), undoSteps);
+    // A hidden layer's row cannot be selected.
+    clickRow(*panel, 1);
+    EXPECT_EQ(doodle->selectedLayer(), doodle->layers()[0]);
+
+    // The well writes the layer's colour; Edit > Undo takes it back.
+    auto* cell = panel->cells()[0];
+    cell->colorHandle()->color()->setFromPlatformColor(platform::Color::rgb(0.9, 0.2, 0.1, 1));
+    pump();
+    const auto colour = doodle->layers()[0]->platformStrokePathColor();
+    ASSERT_TRUE(colour);
+    EXPECT_NEAR(colour->red(), 0.9, 1e-6);
+    EXPECT_TRUE(menuCommand("undo:"));
+    EXPECT_FALSE(doodle->layers()[0]->platformStrokePathColor());
+}
+
+TEST_F(DoodleMode, LayersAreReorderedByDroppingBetweenRowsAndOneUndoRestoresTheOrder)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    clickButton(panel->addButton());
+    clickButton(panel->addButton());
+    const MNDoodleControllerLayerList original = doodle->layers();
+    const int h = DoodleLayersObjectToolsModeContentViewCellView::kRowHeight;
+
+    // Just above or below its own row, or onto a row: refused.
+    EXPECT_FALSE(dropAt(*panel, panel->mimeDataForRow(0), 0));
+    EXPECT_FALSE(dropAt(*panel, panel->mimeDataForRow(0), h));
+    EXPECT_FALSE(dropAt(*panel, panel->mimeDataForRow(0), 2 * h + h / 2));
+    // Another doodle's layer, or an index out of range, is refused too.
+    auto* foreign = new QMimeData;
+    foreign->setData(MNDoodleControllerLayer::kPasteboardTypeForDrag,
+                     R"({"doodleControllerPointerLongNumber":"12345","layerIndex":0})");
+    EXPECT_FALSE(dropAt(*panel, foreign, 2 * h));
+    auto* outOfRange = panel->mimeDataForRow(0);
+    QByteArray bytes = outOfRange->data(MNDoodleControllerLayer::kPasteboardTypeForDrag);
+    bytes.replace("\"layerIndex\":0", "\"layerIndex\":7");
+    outOfRange->setData(MNDoodleControllerLayer::kPasteboardTypeForDrag, bytes);
+    EXPECT_FALSE(dropAt(*panel, outOfRange, 2 * h));
+    EXPECT_EQ(doodle->layers(), original);
+
+    // Between the second and third rows: the first layer becomes the second.
+    EXPECT_TRUE(dropAt(*panel, panel->mimeDataForRow(0), 2 * h));
+    EXPECT_EQ(doodle->layers(), (MNDoodleControllerLayerList{original[1], original[0], original[2]}));
+    EXPECT_EQ(panel->cells()[1]->nameTextField()->text(), "Layer 2");
+    EXPECT_EQ(panel->cells()[1]->doodleLayer(), original[0]);
+    // Below the last row: last.
+    EXPECT_TRUE(dropAt(*panel, panel->mimeDataForRow(0), 3 * h));
+    EXPECT_EQ(doodle->layers(), (MNDoodleControllerLayerList{original[0], original[2], original[1]}));
+    EXPECT_TRUE(menuCommand("undo:"));
+    EXPECT_EQ(doodle->layers(), (MNDoodleControllerLayerList{original[1], original[0], original[2]}));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(doodle->layers()[i]->indexInLayerArray(), std::int64_t(i));
+}
+
+TEST_F(DoodleMode, KeysOnTheCanvasNeverLeaveTheModeAndXSwitchesToTheEraserAndBack)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    ASSERT_TRUE(doodle);
+    QWidget* canvas = window.documentCanvasView()->canvasWidget();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    pump();
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    QTest::keyClick(canvas, Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(doodle->layers().size(), 1u);
+
+    QTest::keyClick(canvas, Qt::Key_X);
+    pump();
+    EXPECT_EQ(doodle->currentTool(), doodle->toolWithIdentifier("Erase"));
+    EXPECT_EQ(canvasView(window)->currentTool()->identifier(), "Erase");
+    QTest::keyClick(canvas, Qt::Key_X);
+    pump();
+    EXPECT_EQ(doodle->currentTool(), doodle->toolWithIdentifier("Pen"));
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(toolsPanel);
+    for (auto* button : toolsPanel->toolsView()->toolButtons())
+        EXPECT_EQ(button->isSelected(), button->tool()->identifier() == "Pen");
+}
+
+TEST_F(DoodleMode, DoneLeavesAtOnceAndDiscardAsksOnlyWhenSomethingWasDrawn)
+{
+    MainWindow& window = openWindow(1200, 800);
+    ApplicationAlert::resetShownAlerts();
+    answerAlertsWith({ApplicationAlert::kFirstButtonReturn, ApplicationAlert::kSecondButtonReturn});
+    // Done on a doodle from scratch: no question.
+    startNewDoodle(window);
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_FALSE(panelOf<DoodleLayersObjectToolsModeContentView>(window));
+
+    // Discard without content leaves at once.
+    startNewDoodle(window);
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DiscardButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_TRUE(alerts().empty());
+
+    // With content it asks; Cancel keeps the doodle, Discard leaves.
+    startNewDoodle(window);
+    controller(window)->layers()[0]->setStrokesPath(doodletest::regionOf({doodletest::square(50, 50, 40)}));
+    pump();
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DiscardButton");
+    pump(0.2);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].buttons, (std::vector<std::string>{"Cancel", "Discard"}));
+    EXPECT_TRUE(canvasView(window)->isInSingleObjectToolMode());
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DiscardButton");
+    pump(0.6);
+    EXPECT_FALSE(canvasView(window)->isInSingleObjectToolMode());
+    EXPECT_EQ(alerts().size(), 2u);
+}
+
+TEST_F(DoodleMode, LayersSavedThroughTheContextMenuLoadBackAndABadFileChangesNothing)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    doodle->layers()[0]->setStrokesPath(doodletest::regionOf({doodletest::square(0, 0, 100), doodletest::square(20, 20, 30, false)}));
+    doodle->layers()[0]->setPlatformStrokePathColor(platform::Color::rgb(0.3, 0.6, 0.9, 1));
+    clickButton(panel->addButton());
+    doodle->layers()[1]->setStrokesPath(doodletest::regionOf({doodletest::square(200, 0, 50)}));
+    doodle->layers()[1]->setEnabled(false);
+    pump();
+
+    const std::string folder = this->folder();
+    const std::string file = folder + "/two.mondrelDoodleLayers";
+    chooseFiles({{file}, {file}});
+    std::unique_ptr<QMenu> menu(panel->makeContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->objectName() == "saveLayers")
+            action->trigger();
+    pump();
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // A fresh doodle loads them.
+    clickTopBarItem(*panelOf<DoodleObjectToolsModeContentView>(window), "DoneButton");
+    pump(0.6);
+    startNewDoodle(window);
+    doodle = controller(window);
+    panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    menu.reset(panel->makeContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->objectName() == "loadLayers")
+            action->trigger();
+    pump(0.1);
+    ASSERT_EQ(doodle->layers().size(), 2u);
+    EXPECT_EQ(panel->cells().size(), 2u);
+    EXPECT_EQ(doodle->layers()[0]->strokesPath()->runs().size(), 2u);
+    EXPECT_TRUE(doodle->layers()[0]->strokesPath()->runs()[1]->isHole());
+    EXPECT_NEAR(doodle->layers()[0]->platformStrokePathColor()->blue(), 0.9, 1e-6);
+    EXPECT_FALSE(doodle->layers()[1]->enabled());
+    EXPECT_EQ(doodle->layers()[1]->indexInLayerArray(), 1);
+
+    // A damaged file: an error alert, the layers as they were.
+    ApplicationAlert::resetShownAlerts();
+    const std::string bad = folder + "/bad.mondrelDoodleLayers";
+    ASSERT_TRUE(platform::FileSystem::writeFile(bad, platform::ValueData{'b', 'p', 'l', 'i', 's', 't', '0', '0', 1, 2}));
+    chooseFiles({{bad}});
+    const auto before = doodle->layers();
+    menu.reset(panel->makeContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->objectName() == "loadLayers")
+            action->trigger();
+    pump(0.1);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "The doodle layers could not be loaded.");
+    EXPECT_EQ(doodle->layers(), before);
+}
+
+TEST_F(DoodleMode, ABurstOfLayerChangesDrawsTheThumbnailOnceAndLiveChangesDrawNothing)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    pump(0.2);
+    auto* cell = panel->cells()[0];
+    const auto layer = doodle->layers()[0];
+    const int before = cell->previewRenderCount();
+    for (int i = 0; i < 20; ++i)
+        layer->setStrokesPath(doodletest::regionOf({doodletest::square(0, 0, 10.0 + i)}));
+    pump(0.01);
+    EXPECT_EQ(cell->previewRenderCount(), before); // waits 0.05 s after the last change
+    pump(0.15);
+    EXPECT_EQ(cell->previewRenderCount(), before + 1);
+    ASSERT_FALSE(cell->previewImageView()->pixmap().isNull());
+
+    // Changes during live updates draw nothing until one without live updates.
+    doodle->beginLiveUpdates();
+    for (int i = 0; i < 20; ++i)
+        doodle->layerHasBeenChanged(layer);
+    pump(0.15);
+    EXPECT_EQ(cell->previewRenderCount(), before + 1);
+    doodle->endLiveUpdates();
+    doodle->layerHasBeenChanged(layer);
+    pump(0.15);
+    EXPECT_EQ(cell->previewRenderCount(), before + 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DoodleMode, PicturesOfTheWindowInDoodleModeAndOfTheDoodleImages)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    using doodletest::circle;
+    using doodletest::regionOf;
+    using doodletest::square;
+    // A ring with a filled hole, a blob with a plain hole, and a hidden layer.
+    auto ring = doodle->layers()[0];
+    ring->setStrokesPath(regionOf({circle({220, 260}, 120, 72), circle({220, 260}, 60, 48, false)}));
+    ring->setPlatformStrokePathColor(platform::Color::rgb(0.15, 0.45, 0.75, 1));
+    doodle->beginLiveUpdates();
+    auto marker = ring->addNewFillMarker();
+    marker->setLocation({220, 260});
+    marker->setPlatformColor(platform::Color::rgb(0.95, 0.7, 0.1, 1));
+    doodle->endLiveUpdates();
+    clickButton(panel->addButton());
+    auto blob = doodle->layers()[1];
+    blob->setStrokesPath(regionOf({square(380, 120, 200), square(430, 170, 60, false)}));
+    blob->setPlatformStrokePathColor(platform::Color::rgb(0.85, 0.25, 0.3, 1));
+    clickButton(panel->addButton());
+    auto hidden = doodle->layers()[2];
+    hidden->setStrokesPath(regionOf({square(100, 420, 300)}));
+    hidden->setEnabled(false);
+    clickRow(*panel, 1);
+    pump(0.3);
+    ASSERT_TRUE(marker->currentlyAssociatedPathRun());
+    for (auto* cell : panel->cells())
+        EXPECT_FALSE(cell->previewImageView()->pixmap().isNull());
+    savePicture(window.grab().toImage(), "doodle-mode-window.png");
+
+    // The sheet of the doodle images, each at 32 pixels with its name.
+    const std::vector<std::string> names{"DoodlePenTool", "DoodleEraseTool", "DoodleSmearTool", "DoodlePinchTool",
+                                         "DoodlePushTool", "DoodleForceTool", "DoodleGravityTool", "DoodleMoveTool",
+                                         "DoodleSmoothTool", "DoodleEdgeTool", "DoodleRoundEdgeTool", "DoodleStraightTool",
+                                         "DoodleFillTool", "DoodlePenApplyBrushIcon", "DoodleEraseApplyBrushIcon",
+                                         "DoodleShapeRound", "DoodleShapeRect", "ListImagePlaceholder"};
+    QImage sheet(6 * 160, 3 * 90, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QImage icon = PropertyEditorImages::imageForValue(platform::Value(names[i]));
+        ASSERT_FALSE(icon.isNull()) << names[i];
+        const int x = int(i % 6) * 160, y = int(i / 6) * 90;
+        painter.drawImage(QRect(x + 64, y + 12, 32, 32), icon);
+        painter.drawImage(QRect(x + 20, y + 20, 16, 16), icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y + 54, 160, 20), Qt::AlignCenter, QString::fromStdString(names[i]));
+    }
+    painter.end();
+    savePicture(sheet, "doodle-icons.png");
+}
+
+} // namespace
