@@ -248,6 +248,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     QMenu* help = addMenu(bar, "Help");
     addItem(*help, {"openUserGuide:", QKeySequence::HelpContents}, first);
     addItem(*help, {"contactSupport:", {}}, first);
+    addItem(*help, {"showNewsletterSheet:", {}}, first);
     validateOnShow(*help, first);
 
     MyDocumentController::sharedDocumentController().updateMenuItems(bar);

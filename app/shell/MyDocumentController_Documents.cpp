@@ -15,6 +15,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNImageObject.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -249,6 +250,10 @@ void MyDocumentController::offerRecoveryCopies()
 {
     // Only copies nobody owns: a copy of a document open in another Mondrel is that one's.
     for (const auto& entry : DocumentRecoveryStore::claimAbandonedEntries()) {
+        // The run that left the copy may have been killed saving the original: what that save
+        // left beside it goes now (a save another process still writes keeps its temporary).
+        if (!entry.originalPath.empty() && entry.originalPath.front() == '/')
+            platform::AtomicFileWriter::removeStaleTemporaries(entry.originalPath);
         AlertRequest request;
         request.messageText = entry.originalPath.empty()
                                   ? localizedAppString("_MyDocumentController_RecoveryUntitledMessage")
