@@ -1,12 +1,9 @@
 # Helpers that keep the per-directory CMake files to one line each.
 
-# Precompiled headers (MONDREL_PRECOMPILED_HEADERS): every core floor precompiles the object
-# header and the standard headers it pulls in, every test program GoogleTest. Off by default:
-# the shared compiler cache does not reuse a compile that reads a precompiled header unless it
-# is told to be sloppy about it, and with the cache the plain compile lines win (docs/FLOORS.md).
-set(MONDREL_CORE_PRECOMPILED_HEADERS <atomic> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
-  <string_view> <variant> <vector> "${PROJECT_SOURCE_DIR}/platform/foundation/Object.h")
-set(MONDREL_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+include(MondrelPrecompiledHeaders)
+
+# What every test process finds in its environment when CTest runs it.
+set(MONDREL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "MONDREL_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources")
 
 # A library made of every source file of one directory (searched again when files appear).
 # With no sources yet it is an interface library, so dependants link to it all the same. Its
@@ -19,6 +16,12 @@ function(mondrel_directory_library name dir)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     mondrel_floor(${name} ${dir} DEPENDS ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    if(Qt6::Widgets IN_LIST ARG_PUBLIC_LIBS)
+      mondrel_qt_library_precompiled_headers(${name})
+    else()
+      list(LENGTH sources count)
+      mondrel_library_precompiled_headers(${name} ${count})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -29,6 +32,18 @@ function(mondrel_directory_library name dir)
   endif()
 endfunction()
 
+# How every test file compiles. GoogleTest's assertions are if-else macros: one under an
+# unbraced if silently takes the wrong else, so that warning stops the build of a test. The
+# tests' own code (set-up and checks) compiles at -O1, which takes a third less time than -O3;
+# the code under test keeps the libraries' optimisation, and the results are the same (no
+# option here changes floating-point arithmetic).
+function(mondrel_test_compile_options target)
+  target_compile_options(${target} PRIVATE -Werror=dangling-else)
+  if(NOT MONDREL_SANITIZE AND NOT MONDREL_TSAN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  endif()
+endfunction()
+
 # One GoogleTest executable for one test directory, discovered by CTest when the tests run
 # (not at build time, so a sanitizer build does not run every binary twice).
 function(mondrel_test_directory name dir)
@@ -36,26 +51,40 @@ function(mondrel_test_directory name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/PrivateTestHome.cpp)
-  # The checkout's path reaches the tests through one small library (support/SourceTree.h): a
-  # path on every test's command line would keep the compiler cache from sharing test objects
-  # between checkouts.
-  if(NOT TARGET mondrel_test_source_tree)
-    add_library(mondrel_test_source_tree STATIC ${PROJECT_SOURCE_DIR}/tests/support/SourceTree.cpp)
+  # What every test program holds (a settings folder of its own, the sanitizers' suppressions),
+  # compiled once for all of them. The checkout's path reaches the tests through one small
+  # library (support/SourceTree.h): a path on every test's command line would keep the
+  # compiler cache from sharing test objects between checkouts.
+  if(NOT TARGET mondrel_test_support)
+    add_library(mondrel_test_support OBJECT ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp
+      ${PROJECT_SOURCE_DIR}/tests/support/PrivateTestHome.cpp)
+    add_library(mondrel_test_source_tree STATIC ${PROJECT_SOURCE_DIR}/tests/support/SourceTree.cpp
+      ${PROJECT_SOURCE_DIR}/tests/support/TestOutput.cpp)
     target_include_directories(mondrel_test_source_tree PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(mondrel_test_source_tree PRIVATE MONDREL_CHECKOUT_DIR="${PROJECT_SOURCE_DIR}")
   endif()
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:mondrel_test_support>)
   target_link_libraries(${name} PRIVATE ${ARGN} mondrel_test_source_tree GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # GoogleTest's assertions are if-else macros: one under an unbraced if silently takes the
-  # wrong else, so that warning stops the build of a test.
-  target_compile_options(${name} PRIVATE -Werror=dangling-else)
-  if(MONDREL_PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE ${MONDREL_TEST_PRECOMPILED_HEADERS})
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MONDREL_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources")
+  mondrel_test_compile_options(${name})
+  set(kind test)
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^(Qt6::|MondrelApp$|MondrelCanvasQt$|platform_qt$)")
+      set(kind qttest)
+    endif()
+  endforeach()
+  mondrel_program_precompiled_headers(${name} ${kind})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # The environment of every discovered test. gtest_discover_tests hands its PROPERTIES on as
+  # one flat list, which splits a list value: of ENVIRONMENT only the first variable arrived,
+  # and a build folder outside the checkout found no texts. A file CTest reads after the
+  # discovery's sets the whole list on the tests the discovery listed (${name}_TESTS).
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${MONDREL_TEST_ENVIRONMENT}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # One Google Benchmark executable for one benchmark directory.
@@ -64,9 +93,11 @@ function(mondrel_bench_directory name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # Pictures and scratch files go where the tests' go (tests/support/TestOutput.h).
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestOutput.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  mondrel_program_precompiled_headers(${name} bench)
 endfunction()
 
 # Floors: a directory's files include only its own headers and those of the directories it
@@ -131,9 +162,7 @@ function(mondrel_core_floor name dir)
   target_compile_definitions(${name} PRIVATE MondrelCore_EXPORTS)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  if(MONDREL_PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE ${MONDREL_CORE_PRECOMPILED_HEADERS})
-  endif()
+  mondrel_core_floor_precompiled_headers(${name})
   mondrel_floor(${name} ${dir} DEPENDS ${ARG_DEPENDS} EXCEPTIONS ${ARG_EXCEPTIONS})
   set_property(GLOBAL APPEND PROPERTY MONDREL_CORE_FLOORS ${name})
 endfunction()

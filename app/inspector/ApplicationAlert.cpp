@@ -51,7 +51,7 @@ void ApplicationAlert::runAlertWithSuppression(AlertRequest request, const std::
     box->setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
     const QImage icon = request.iconName.empty() ? QImage() : PropertyEditorImages::imageForValue(platform::Value(request.iconName));
     if (icon.isNull())
-        box->setIcon(QMessageBox::Warning);
+        box->setIcon(request.style == AlertRequest::Style::Information ? QMessageBox::Information : QMessageBox::Warning);
     else
         box->setIconPixmap(QPixmap::fromImage(icon));
     box->setText(QString::fromStdString(request.messageText));

@@ -15,12 +15,17 @@
 class QWidget;
 
 struct AlertRequest {
+    // The sign beside the text: a warning for questions and refusals, the information sign for
+    // a report that something went as asked.
+    enum class Style { Warning, Information };
+
     std::string messageText;
     std::string informativeText;
     std::vector<std::string> buttons; // first is the default
     QWidget* window = nullptr;
-    // An image of our bundles shown in place of the warning sign; empty for the warning sign.
+    // An image of our bundles shown in place of the sign; empty for the sign of the style.
     std::string iconName;
+    Style style = Style::Warning;
 };
 
 class ApplicationAlert {

@@ -1,4 +1,5 @@
 #include "app/inspector/DocumentFileDialogs.h"
+#include "app/inspector/LocalizedText.h"
 
 #include <QFileDialog>
 
@@ -12,11 +13,26 @@ DocumentFileDialogs::Chooser& chooser()
     return instance;
 }
 
-const char* kOpenFilter = "Mondrel Documents (*.mondrel *.MONDREL);;Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.heic);;"
-                          "SVG Images (*.svg);;All Files (*)";
-const char* kSaveFilter = "Mondrel Document (*.mondrel)";
+QString openFilter()
+{
+    return QString::fromStdString(
+        DocumentFileDialogs::mondrelDocumentsFilter() + ";;" +
+        DocumentFileDialogs::nameFilter("_DocumentFileDialogs_Images", "*.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.heic") +
+        ";;" + DocumentFileDialogs::nameFilter("_DocumentFileDialogs_SVGImages", "*.svg") + ";;" +
+        DocumentFileDialogs::nameFilter("_DocumentFileDialogs_AllFiles", "*"));
+}
 
 } // namespace
+
+std::string DocumentFileDialogs::nameFilter(const char* kindNameKey, const std::string& patterns)
+{
+    return localizedAppString(kindNameKey) + " (" + patterns + ")";
+}
+
+std::string DocumentFileDialogs::mondrelDocumentsFilter()
+{
+    return nameFilter("_DocumentFileDialogs_MondrelDocuments", "*.mondrel *.MONDREL");
+}
 
 void DocumentFileDialogs::runOpenPanel(QWidget* window, std::function<void(std::vector<std::string>)> completion)
 {
@@ -24,7 +40,7 @@ void DocumentFileDialogs::runOpenPanel(QWidget* window, std::function<void(std::
         completion(chooser()(Kind::Open, {}));
         return;
     }
-    auto* dialog = new QFileDialog(window, "Open", QString(), kOpenFilter);
+    auto* dialog = new QFileDialog(window, localizedAppText("_DocumentFileDialogs_OpenTitle"), QString(), openFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
@@ -58,7 +74,8 @@ void DocumentFileDialogs::runSavePanel(QWidget* window, const std::string& sugge
         completion(chosen.empty() ? std::nullopt : withExtension(chosen.front()));
         return;
     }
-    auto* dialog = new QFileDialog(window, "Save", QString::fromStdString(suggestedName), kSaveFilter);
+    auto* dialog = new QFileDialog(window, localizedAppText("_DocumentFileDialogs_SaveTitle"), QString::fromStdString(suggestedName),
+                                   QString::fromStdString(nameFilter("_DocumentFileDialogs_MondrelDocument", "*.mondrel")));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix("mondrel");
@@ -123,11 +140,12 @@ void DocumentFileDialogs::runExportPanel(QWidget* window, const ExportPanelReque
         completion(chosen.empty() ? std::nullopt : withExtension(chosen.front()));
         return;
     }
-    QString filter = "All Files (*)";
+    QString filter = QString::fromStdString(nameFilter("_DocumentFileDialogs_AllFiles", "*"));
     if (request.allowedExtension)
         filter = QString::fromStdString(request.formatName.empty() ? *request.allowedExtension : request.formatName) +
                  QString(" (*.%1)").arg(QString::fromStdString(*request.allowedExtension));
-    auto* dialog = new QFileDialog(window, QString::fromStdString(request.message.empty() ? "Export" : request.message),
+    auto* dialog = new QFileDialog(window, request.message.empty() ? localizedAppText("_DocumentFileDialogs_ExportTitle")
+                                                                   : QString::fromStdString(request.message),
                                    QString::fromStdString(request.directory), filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -45,4 +45,10 @@ public:
                                std::function<void(std::optional<std::string>)> completion);
 
     static void setChooserForTesting(Chooser chooser);
+
+    // A file dialog's name filter: the localised name of the kind (a key of the application's
+    // table) and its patterns, as "Images (*.png *.jpg)".
+    static std::string nameFilter(const char* kindNameKey, const std::string& patterns);
+    // Documents of ours, in either case of the extension.
+    static std::string mondrelDocumentsFilter();
 };

@@ -1,5 +1,6 @@
 #include "app/mainwindow/HVProgressSheet.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ QRect HVProgressSheet::cancelButtonFrameForFittedSize(int width, int height)
 void HVProgressSheet::openAsSheetForWindow(QWidget* parent)
 {
     if (m_cancelAction && !m_cancelButton) {
-        m_cancelButton = new QPushButton("Cancel", m_window.get());
+        m_cancelButton = new QPushButton(localizedCoreText("_Common_Cancel"), m_window.get());
         m_cancelButton->setObjectName("Cancel");
         connect(m_cancelButton, &QPushButton::clicked, this, [this] {
             if (m_cancelAction)

@@ -2,6 +2,7 @@
 
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
+#include "app/sheets/EditCanvasSheet.h"
 #include "app/sheets/EditLabelsSheet.h"
 #include "app/sheets/EditShadedMaterialSheet.h"
 #include "app/sheets/SelectBrushSheet.h"
@@ -59,10 +60,16 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     EditShadedMaterialSheet::registerClass();
     ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
+    EditCanvasSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
-        ApplicationAlert::runAlert(AlertRequest{question.messageText, question.informativeText, question.buttons, question.window, question.iconName},
-                                   std::move(completion));
+        AlertRequest request;
+        request.messageText = question.messageText;
+        request.informativeText = question.informativeText;
+        request.buttons = question.buttons;
+        request.window = question.window;
+        request.iconName = question.iconName;
+        ApplicationAlert::runAlert(std::move(request), std::move(completion));
     });
     CanvasLabelsConfigurationWidget::setEditLabelsSheetOpener(
         [](const std::shared_ptr<MNObjectsContainer>& container, const std::shared_ptr<MNDocument>& document, QWidget* window) {

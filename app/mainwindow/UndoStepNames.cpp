@@ -1,84 +1,21 @@
 #include "app/mainwindow/UndoStepNames.h"
 
+#include "app/inspector/LocalizedText.h"
+
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
-const std::unordered_map<std::string_view, std::string_view>& names()
+// The step's name when it is not the menu item's title: the text of "_UndoStepNames_" and the
+// selector in the application's table, or none.
+std::optional<std::string> tableName(const std::string& selector)
 {
-    static const std::unordered_map<std::string_view, std::string_view> table{
-        // Edit
-        {"cut:", "Cut"},
-        {"paste:", "Paste"},
-        {"delete:", "Delete"},
-        {"duplicate:", "Duplicate"},
-        // Insert
-        {"addRect:", "Add Rectangle"},
-        {"addStrokedRect:", "Add Stroked Rectangle"},
-        {"addLoopedRect:", "Add Looped Rectangle"},
-        {"addTriangle:", "Add Triangle"},
-        {"addStrokedTriangle:", "Add Stroked Triangle"},
-        {"addEllipse:", "Add Ellipse"},
-        {"addStrokedEllipse:", "Add Stroked Ellipse"},
-        {"addArc:", "Add Arc"},
-        {"addLine:", "Add Line"},
-        {"addArrow:", "Add Arrow"},
-        {"addStar:", "Add Star"},
-        {"addAtom:", "Add Atom"},
-        {"addRadioactive:", "Add Radioactive"},
-        {"addShine:", "Add Shine"},
-        {"addFlower:", "Add Flower"},
-        {"addSnowFlake:", "Add Snowflake"},
-        {"addSpiderWeb:", "Add Spider Web"},
-        {"addWhirl:", "Add Whirl"},
-        {"addDotCircle:", "Add Dotted Circle"},
-        {"addCogwheel:", "Add Cogwheel"},
-        {"addRegularConvex:", "Add Polygon"},
-        {"addCloud:", "Add Cloud"},
-        {"addCrown:", "Add Crown"},
-        {"addWave:", "Add Wave"},
-        {"addPath:", "Add Path"},
-        {"addText:", "Add Text"},
-        {"addTextBox:", "Add Text Box"},
-        {"addLenseFlare:", "Add Lens Flare"},
-        {"addImage:", "Add Image"},
-        {"importSVG:", "Import SVG"},
-        {"addClipart:", "Add Clipart"},
-        {"addMovie:", "Add Movie"},
-        {"addBackground:", "Add Background"},
-        {"addInstance:", "Add Instance"},
-        // Object
-        {"bringToFront:", "Bring to Front"},
-        {"moveOneCloserToFront:", "Bring Forward"},
-        {"moveOneCloserToBack:", "Send Backward"},
-        {"sendToBack:", "Send to Back"},
-        {"alignLeft:", "Align Left"},
-        {"alignCenter:", "Align Center"},
-        {"alignRight:", "Align Right"},
-        {"alignTop:", "Align Top"},
-        {"alignMiddle:", "Align Middle"},
-        {"alignBottom:", "Align Bottom"},
-        {"distributeHorizontal:", "Distribute Horizontally"},
-        {"distributeVertical:", "Distribute Vertically"},
-        {"distributeEvenly:", "Distribute Evenly"},
-        {"addGroup:", "Group"},
-        {"ungroup:", "Ungroup"},
-        {"addEmptyGroupWithoutGroupingSelection:", "Add Empty Group"},
-        {"mirrorHorizontal:", "Mirror Horizontally"},
-        {"mirrorVertical:", "Mirror Vertically"},
-        {"convertToPath:", "Convert to Path"},
-        {"focus:", "Focus"},
-        {"pasteFilters:", "Paste Style"},
-        {"clearAllFilters:", "Clear Style"},
-        // Canvas
-        {"addNewObjectsContainer:", "Add Canvas"},
-        {"duplicateObjectsContainer:", "Duplicate Canvas"},
-        {"deleteObjectsContainer:", "Delete Canvas"},
-        {"addHorizontalRulerGuide:", "Add Guide"},
-        {"addVerticalRulerGuide:", "Add Guide"},
-    };
-    return table;
+    const std::string key = "_UndoStepNames_" + selector;
+    std::string text = localizedAppString(key.c_str());
+    if (text == key)
+        return std::nullopt;
+    return text;
 }
 
 std::string withoutEllipsis(std::string title)
@@ -105,7 +42,7 @@ std::string withoutEllipsis(std::string title)
 
 std::string UndoStepNames::nameForAction(const std::string& selector, const std::string& senderTitle)
 {
-    if (auto it = names().find(selector); it != names().end())
-        return std::string(it->second);
+    if (auto name = tableName(selector))
+        return *name;
     return withoutEllipsis(senderTitle);
 }

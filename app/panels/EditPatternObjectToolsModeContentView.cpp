@@ -23,8 +23,8 @@ std::string appString(const std::string& key)
 }
 
 // Every kind the decoders read; the bytes decide, the name only narrows the dialog's list.
-constexpr const char* kImageNameFilter =
-    "Images (*.png *.jpg *.jpeg *.tif *.tiff *.heic *.heif *.gif *.webp *.PNG *.JPG *.JPEG *.TIF *.TIFF *.HEIC *.HEIF)";
+constexpr const char* kImagePatterns =
+    "*.png *.jpg *.jpeg *.tif *.tiff *.heic *.heif *.gif *.webp *.PNG *.JPG *.JPEG *.TIF *.TIFF *.HEIC *.HEIF";
 
 } // namespace
 
@@ -84,7 +84,7 @@ void EditPatternObjectToolsModeContentView::importPatternWithCompletion(
     QPointer<EditPatternObjectToolsModeContentView> panel(this);
     DocumentFileDialogs::runPlacementPanel(
         window(), DocumentFileDialogs::Kind::AddImage, appString("_EditPatternObjectToolsModeContentView_ImportTitle"),
-        kImageNameFilter, [panel, completion](std::optional<std::string> path) {
+        DocumentFileDialogs::nameFilter("_DocumentFileDialogs_Images", kImagePatterns), [panel, completion](std::optional<std::string> path) {
             if (!path)
                 return;
             auto made = PatternImageFileImport::patternFromImageFile(*path);

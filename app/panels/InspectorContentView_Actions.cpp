@@ -3,6 +3,7 @@
 
 #include "app/panels/InspectorContentView.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/panels/ObjectsOptionsMenuBuilder.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorViewButton.h"
@@ -23,6 +24,7 @@
 #include "core/objects/MNEmbeddedDocumentObject.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
@@ -74,15 +76,19 @@ void InspectorContentView::selectNewFileForEmbeddedDocument()
     if (!std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(object))
         return;
     std::weak_ptr<MNBaseObject> weak = object;
+    QPointer<QWidget> window = windowForSheets();
     DocumentFileDialogs::runPlacementPanel(
-        windowForSheets(), DocumentFileDialogs::Kind::EmbeddedDocument, "Choose a Mondrel Document",
-        "Mondrel Documents (*.mondrel *.MONDREL)", [weak](std::optional<std::string> path) {
+        window, DocumentFileDialogs::Kind::EmbeddedDocument, localizedAppString("_InspectorContentView_ChooseDocument"),
+        DocumentFileDialogs::mondrelDocumentsFilter(), [weak, window](std::optional<std::string> path) {
             auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(weak.lock());
             if (!embedded || !path)
                 return;
             if (!localDocumentFilePath(*path)) {
-                ApplicationAlert::runAlert({"The file cannot be linked.", "Only Mondrel documents on this computer can be linked.",
-                                            {"OK"}, nullptr, {}});
+                AlertRequest request;
+                request.messageText = localizedAppString("_InspectorContentView_CannotLink");
+                request.informativeText = localizedAppString("_MyDocument_OnlyLocalDocumentsLink");
+                request.window = window;
+                ApplicationAlert::runAlert(std::move(request));
                 return;
             }
             embedded->setFileURL(*path);
@@ -98,9 +104,11 @@ void InspectorContentView::editEmbeddedDocument()
     if (embedded && embedded->fileURL()) {
         const auto path = localDocumentFilePath(*embedded->fileURL());
         if (!path) {
-            ApplicationAlert::runAlert({"The linked document cannot be opened.",
-                                        "Only Mondrel documents on this computer can be opened from a link.", {"OK"},
-                                        windowForSheets(), {}});
+            AlertRequest request;
+            request.messageText = localizedAppString("_InspectorContentView_CannotOpenLink");
+            request.informativeText = localizedAppString("_InspectorContentView_OnlyLocalDocumentsOpen");
+            request.window = windowForSheets();
+            ApplicationAlert::runAlert(std::move(request));
             return;
         }
         ApplicationDocuments::shared().openDocumentAtPath(*path, {});
@@ -188,8 +196,10 @@ void InspectorContentView::saveImage()
 void InspectorContentView::selectMovie()
 {
     // What a chosen movie should do is open: the choice is not used.
-    DocumentFileDialogs::runPlacementPanel(windowForSheets(), DocumentFileDialogs::Kind::Movie, "Choose a Movie",
-                                           "Movies (*.mov *.m4v *.mp4)", [](std::optional<std::string>) {});
+    DocumentFileDialogs::runPlacementPanel(windowForSheets(), DocumentFileDialogs::Kind::Movie,
+                                           localizedAppString("_InspectorContentView_ChooseMovie"),
+                                           DocumentFileDialogs::nameFilter("_DocumentFileDialogs_Movies", "*.mov *.m4v *.mp4"),
+                                           [](std::optional<std::string>) {});
 }
 
 void InspectorContentView::enterSingleObjectMode(const platform::Value& sender)

@@ -3,13 +3,14 @@
 #include "app/panels/BaseContainerContentView.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/LayersContentView.h"
+#include "app/panels/SheetFactoryRegistry.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/canvas/qt/MNQtColor.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/canvas/qt/HVBaseSheet.h"
 #include "core/render/MNAppearanceHelper.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/ClassRegistry.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -59,8 +60,9 @@ QMenu* LayersContentViewObjectsContainerRowView::menuForContextEvent()
     QPointer<LayersContentViewObjectsContainerRowView> self(this);
     auto* edit = menu->addAction(localizedCore("_LayersListObjectsContainerRowView_EditCanvasMenu"));
     edit->setObjectName("editCanvas:");
-    // The canvas sheet comes with its own issue; until it is registered the item is not offered.
-    edit->setEnabled(platform::ClassRegistry::shared().classNamed("EditCanvasSheet") != nullptr);
+    // The window registers the canvas sheet; a panel hosted without it (a test's) offers no item.
+    edit->setEnabled(SheetFactoryRegistry::isSheetClassRegistered(SheetFactoryRegistry::kEditCanvasSheet) &&
+                     layersContentView() && layersContentView()->document() && layersContentView()->documentCanvasView());
     QObject::connect(edit, &QAction::triggered, menu, [self] {
         if (self)
             self->editCanvas();
@@ -86,7 +88,21 @@ QMenu* LayersContentViewObjectsContainerRowView::menuForContextEvent()
 
 void LayersContentViewObjectsContainerRowView::editCanvas()
 {
-    // Offered only once the canvas sheet exists (see the menu).
+    LayersContentView* panel = layersContentView();
+    const auto canvas = std::dynamic_pointer_cast<MNObjectsContainer>(representedObject());
+    if (!panel || !canvas)
+        return;
+    SheetRequest request;
+    request.objectsContainer = canvas;
+    request.document = panel->document();
+    request.documentCanvasView = panel->documentCanvasView();
+    if (!request.document || !request.documentCanvasView)
+        return;
+    // The sheet edits this row's canvas, which need not be the active one.
+    if (auto sheet = SheetFactoryRegistry::makeSheetOfClass(SheetFactoryRegistry::kEditCanvasSheet, request)) {
+        ContainerView* container = panel->containerView();
+        sheet->openAsSheetModalForWindow(container ? container->windowToDisplaySheets() : window());
+    }
 }
 
 void LayersContentViewObjectsContainerRowView::duplicateCanvas()

@@ -1,5 +1,6 @@
 #include "app/panels/PatternImageFileImport.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "core/paint/MNPattern.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/imageio/ImageDecoder.h"
@@ -10,7 +11,7 @@ namespace {
 platform::Error refusal(const std::string& path, std::int64_t code, const std::string& reason)
 {
     return {PatternImageFileImport::kErrorDomain, code,
-            "The picture \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D cannot become a pattern.", reason};
+            localizedAppString("_PatternImageFileImport_Refused", {platform::FileSystem::lastPathComponent(path)}), reason};
 }
 
 } // namespace
@@ -25,17 +26,16 @@ platform::Result<std::shared_ptr<MNPattern>> PatternImageFileImport::patternFrom
     if (!decoded) {
         if (decoded.error().domain == platform::kImageIOErrorDomain &&
             decoded.error().code == std::int64_t(platform::ImageIOErrorCode::TooLarge))
-            return refusal(path, kErrorCodeTooLarge, "It has more than 100 megapixels.");
+            return refusal(path, kErrorCodeTooLarge, localizedAppString("_PatternImageFileImport_TooLarge"));
         if (!platform::FileSystem::fileExists(path))
-            return refusal(path, kErrorCodeUnreadable, "The file no longer exists.");
-        return refusal(path, kErrorCodeUnreadable,
-                       "It is damaged or not a picture in a format Mondrel reads (PNG, JPEG, TIFF, HEIF, GIF, WebP).");
+            return refusal(path, kErrorCodeUnreadable, localizedAppString("_MyDocument_FileGone"));
+        return refusal(path, kErrorCodeUnreadable, localizedAppString("_PatternImageFileImport_NotAPicture"));
     }
     const platform::Image& image = decoded->image;
     const std::uint64_t pixels = std::uint64_t(image.width()) * std::uint64_t(image.height());
     if (image.isNull() || pixels == 0)
-        return refusal(path, kErrorCodeUnreadable, "It holds no pixels.");
+        return refusal(path, kErrorCodeUnreadable, localizedAppString("_PatternImageFileImport_NoPixels"));
     if (pixels > kMaximumPixelCount)
-        return refusal(path, kErrorCodeTooLarge, "It has more than 100 megapixels.");
+        return refusal(path, kErrorCodeTooLarge, localizedAppString("_PatternImageFileImport_TooLarge"));
     return MNPattern::initWithPatternImage(image);
 }

@@ -11,7 +11,9 @@
 #include <string>
 
 class HVBaseSheet;
+class MNDocument;
 class MNDocumentCanvasView;
+class MNObjectsContainer;
 
 // What a sheet is opened with; each sheet reads the parts its initialiser names.
 struct SheetRequest {
@@ -21,6 +23,9 @@ struct SheetRequest {
     // and presets sheets' objects).
     MNBaseObjectList objects;
     std::shared_ptr<MNDocumentCanvasView> documentCanvasView;
+    // The canvas the sheet edits and its document (the canvas sheet).
+    std::shared_ptr<MNObjectsContainer> objectsContainer;
+    std::shared_ptr<MNDocument> document;
 };
 
 class SheetFactoryRegistry {
@@ -31,6 +36,7 @@ public:
     static constexpr const char* kVectoriziationSheet = "VectoriziationSheet";
     static constexpr const char* kImageEnhanceSheet = "ImageEnhanceSheet";
     static constexpr const char* kPresetsLabSheet = "PresetsLabSheet";
+    static constexpr const char* kEditCanvasSheet = "EditCanvasSheet";
 
     // A new sheet for the request; null when it cannot be made for it.
     using Factory = std::function<std::shared_ptr<HVBaseSheet>(const SheetRequest& request)>;

@@ -67,7 +67,9 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -263,7 +265,11 @@ std::shared_ptr<FilterSelectWidget> StylesContentViewAddFiltersView::openFilterD
         classes, preview, m_stylesContentView.objectsToUseForFilters(),
         representative ? representative->objectsContainer() : nullptr,
         !MNBaseFilter::areAllFilterClassesOfSameCategory(classes));
-    const int width = int(std::trunc(1.75 * m_stylesContentView.width()));
+    int width = int(std::trunc(1.75 * m_stylesContentView.width()));
+    // Never wider than the screen: a wide column would otherwise ask for a picker that no place
+    // keeps on it (the picker's frame adds a few pixels around its content).
+    if (const QScreen* screen = sender.screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
     const QWidget* window = m_stylesContentView.window();
     const int limit = (window ? window->frameGeometry().height() : 0) - 200;
     const platform::Size size = widget->requiredSizeForEverythingVisibleForWidth(width);

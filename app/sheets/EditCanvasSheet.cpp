@@ -2,6 +2,7 @@
 
 #include "app/color/ColorPickerControlView.h"
 #include "app/inspector/BaseValueEditor.h"
+#include "app/panels/SheetFactoryRegistry.h"
 #include "app/sheets/EditCanvasSheetSizeRules.h"
 #include "app/sheets/SheetControls.h"
 #include "core/canvas/MNDocumentCanvasView.h"
@@ -114,6 +115,17 @@ std::shared_ptr<EditCanvasSheet> EditCanvasSheet::initWithObjectsContainerAndDoc
     sheet->m_unitManagerDelegate = std::make_shared<UnitManagerRelay>(sheet);
     sheet->m_measurementUnitManager->addDelegate(sheet->m_unitManagerDelegate);
     return sheet;
+}
+
+void EditCanvasSheet::registerSheetClass()
+{
+    SheetFactoryRegistry::registerSheetClass(SheetFactoryRegistry::kEditCanvasSheet,
+                                             [](const SheetRequest& request) -> std::shared_ptr<HVBaseSheet> {
+                                                 if (!request.objectsContainer || !request.document || !request.documentCanvasView)
+                                                     return nullptr;
+                                                 return initWithObjectsContainerAndDocumentAndDocumentCanvasView(
+                                                     request.objectsContainer, request.document, request.documentCanvasView);
+                                             });
 }
 
 std::optional<std::string> EditCanvasSheet::title() const

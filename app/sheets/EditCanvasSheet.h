@@ -41,6 +41,8 @@ public:
     initWithObjectsContainerAndDocumentAndDocumentCanvasView(std::shared_ptr<MNObjectsContainer> container,
                                                              std::shared_ptr<MNDocument> document,
                                                              std::shared_ptr<MNDocumentCanvasView> documentCanvasView);
+    // Makes the sheet the layers panel's canvas rows open by name (SheetFactoryRegistry).
+    static void registerSheetClass();
 
     std::optional<std::string> title() const override;
     void cancelOperation() override { cancel(); }

@@ -413,6 +413,7 @@ void ExportSheet::exportDidComplete(const std::optional<platform::Error>& error)
     request.buttons = {platform::Bundle::named("core")->localizedStringForKey("_Common_OK", "OK"),
                        localized("_ExportSheet_ExportDoneAlertRevealInFinderButton")};
     request.window = sheet();
+    request.style = AlertRequest::Style::Information;
     ApplicationAlert::runAlert(std::move(request), [weak = weakSelf(), written](int returnCode) {
         if (returnCode == ApplicationAlert::kSecondButtonReturn)
             revealPathsInFileManager(written);

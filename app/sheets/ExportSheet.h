@@ -38,7 +38,8 @@ public:
     using JobPointer = std::shared_ptr<MNBaseExportControllerJob>;
     using LocationCheckCompletion = std::function<void(const std::optional<platform::Error>& error, bool success)>;
     using SavePanelCompletion = std::function<void(const std::optional<std::string>& path)>;
-    using RevealHandler = std::function<void(const std::vector<std::string>& paths)>;
+    // Opens a folder in the desktop's file manager; true when the desktop took it.
+    using FolderOpener = std::function<bool(const std::string& folderURL)>;
 
     static constexpr const char* kErrorDomain = "Export";
     static constexpr std::int64_t kLocationError = 100;
@@ -119,9 +120,10 @@ public:
     QProgressBar* progressIndicatorForExport() const { return m_progressIndicatorForExport; }
     QLabel* progressLabelTextFieldForExport() const { return m_progressLabelTextFieldForExport; }
 
-    // The done alert's second button shows the written files in the file manager; tests put a
-    // recorder in its place.
-    static void setRevealHandlerForTesting(RevealHandler handler);
+    // The done alert's second button opens the folders of the written files, each once, in the
+    // desktop's file manager (QDesktopServices); tests put a recorder in its place (null: the
+    // desktop's again).
+    static void setFolderOpenerForTesting(FolderOpener opener);
     static void revealPathsInFileManager(const std::vector<std::string>& paths);
 
     // The localised text of a key of the application's table.

@@ -1,5 +1,6 @@
 #include "app/sheets/ExportSheetJobConfigurationViewBaseView.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/sheets/ExportSheet.h"
 #include "app/sheets/ExportSheetJobConfigurationViewBackgroundView.h"
 #include "app/sheets/ExportSheetJobConfigurationViewLabelsView.h"
@@ -164,7 +165,7 @@ QWidget* ExportSheetJobConfigurationViewBaseView::makeImageDPIBlock()
             m_job->setValueForKey(platform::Value(*factor), "imageScaleFactor");
     });
     layout->addWidget(m_imageDPIScalingTextField, 1);
-    layout->addWidget(new QLabel("dpi", block));
+    layout->addWidget(new QLabel(localizedAppText("_ExportSheet_DPIUnit"), block));
     return block;
 }
 

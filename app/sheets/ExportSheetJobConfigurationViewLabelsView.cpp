@@ -1,21 +1,44 @@
 #include "app/sheets/ExportSheetJobConfigurationViewLabelsView.h"
 
+#include "app/inspector/LabelsSelectionListView.h"
 #include "app/sheets/ExportSheet.h"
 #include "app/sheets/ExportSheetJobDelegateRelay.h"
-#include "core/canvas/qt/MNQtColor.h"
 #include "core/io/MNBaseExportControllerJob.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNObjectsContainer.h"
 
 #include <QLabel>
-#include <QListWidget>
-#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <set>
+
+namespace {
+
+// The job keeps label identifiers (and a marker for the objects without label); the checklist
+// holds the labels (null for the objects without label).
+MNLabel::LabelSet labelsOfIdentifiers(const MNObjectsContainer& canvas, const std::set<std::string>& identifiers)
+{
+    MNLabel::LabelSet labels;
+    for (const auto& label : canvas.availableLabels())
+        if (label && identifiers.count(label->uniqueIdentifier()))
+            labels.insert(label);
+    if (identifiers.count(MNBaseExportControllerJob::kNoLabelMarker))
+        labels.insert(nullptr);
+    return labels;
+}
+
+std::set<std::string> identifiersOfLabels(const MNLabel::LabelSet& labels)
+{
+    std::set<std::string> identifiers;
+    for (const auto& label : labels)
+        identifiers.insert(label ? label->uniqueIdentifier() : std::string(MNBaseExportControllerJob::kNoLabelMarker));
+    return identifiers;
+}
+
+} // namespace
 
 ExportSheetJobConfigurationViewLabelsView::ExportSheetJobConfigurationViewLabelsView(
     const std::shared_ptr<MNBaseExportControllerJob>& job, const std::shared_ptr<MNDocument>& document, QWidget* parent)
@@ -24,11 +47,10 @@ ExportSheetJobConfigurationViewLabelsView::ExportSheetJobConfigurationViewLabels
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QString::fromStdString(ExportSheet::localized("_ExportSheet_Labels")), this));
-    m_labelsSelectionListView = new QListWidget(this);
+    m_labelsSelectionListView = new LabelsSelectionListView(this);
     m_labelsSelectionListView->setObjectName("labelsSelectionListView");
     m_labelsSelectionListView->setFixedHeight(110);
-    QObject::connect(m_labelsSelectionListView, &QListWidget::itemChanged, this,
-                     [this](QListWidgetItem* item) { labelItemChanged(item); });
+    m_labelsSelectionListView->setSelectedLabelsObserver([this](LabelsSelectionListView&) { selectedLabelsDidChange(); });
     layout->addWidget(m_labelsSelectionListView);
     m_manageSelectedLabelsButton = new QPushButton(QString::fromStdString(ExportSheet::localized("_ExportSheet_AllLabels")), this);
     m_manageSelectedLabelsButton->setObjectName("manageSelectedLabelsButton");
@@ -53,6 +75,8 @@ void ExportSheetJobConfigurationViewLabelsView::teardown()
 {
     if (m_relay)
         m_relay->forget();
+    if (m_labelsSelectionListView)
+        m_labelsSelectionListView->teardown();
     m_job.reset();
     m_document.reset();
 }
@@ -64,26 +88,11 @@ void ExportSheetJobConfigurationViewLabelsView::updateState()
     const auto canvases = m_job->objectsContainersToExportInDocumentReturnReplacementIfNoneSelected(*m_document, true);
     const bool oneCanvas = canvases.size() == 1;
     m_updating = true;
-    m_labelsSelectionListView->clear();
+    m_labelsSelectionListView->setObjectsContainer(oneCanvas ? canvases.front() : nullptr);
     if (oneCanvas) {
         const auto& enabled = m_job->enabledLabelsIdentifiers();
-        auto addItem = [&](const QString& title, const std::string& identifier, const QColor& color) {
-            auto* item = new QListWidgetItem(title, m_labelsSelectionListView);
-            item->setData(Qt::UserRole, QString::fromStdString(identifier));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(!enabled || enabled->count(identifier) ? Qt::Checked : Qt::Unchecked);
-            if (color.isValid()) {
-                QPixmap swatch(12, 12);
-                swatch.fill(color);
-                item->setIcon(QIcon(swatch));
-            }
-        };
-        for (const auto& label : canvases.front()->availableLabels())
-            if (label)
-                addItem(QString::fromStdString(label->title()), label->uniqueIdentifier(),
-                        label->platformColor() ? MNQtColor::qColor(*label->platformColor()) : QColor());
-        addItem(QString::fromStdString(ExportSheet::localized("_ExportSheet_NoLabel")), MNBaseExportControllerJob::kNoLabelMarker,
-                QColor());
+        m_labelsSelectionListView->setSelectedLabelsForUseForObjectsContainer(
+            enabled ? std::optional<MNLabel::LabelSet>(labelsOfIdentifiers(*canvases.front(), *enabled)) : std::nullopt);
     }
     m_labelsSelectionListView->setEnabled(oneCanvas);
     m_manageSelectedLabelsButton->setEnabled(oneCanvas);
@@ -101,20 +110,13 @@ void ExportSheetJobConfigurationViewLabelsView::manageSelectedLabels()
     updateState();
 }
 
-void ExportSheetJobConfigurationViewLabelsView::labelItemChanged(QListWidgetItem*)
+void ExportSheetJobConfigurationViewLabelsView::selectedLabelsDidChange()
 {
     if (m_updating || !m_job)
         return;
-    std::set<std::string> identifiers;
-    bool all = true;
-    for (int row = 0; row < m_labelsSelectionListView->count(); ++row) {
-        QListWidgetItem* item = m_labelsSelectionListView->item(row);
-        if (item->checkState() == Qt::Checked)
-            identifiers.insert(item->data(Qt::UserRole).toString().toStdString());
-        else
-            all = false;
-    }
+    const auto selected = m_labelsSelectionListView->selectedLabelsForUseForObjectsContainer();
     m_updating = true;
-    m_job->setEnabledLabelsIdentifiers(all ? std::nullopt : std::optional<std::set<std::string>>(identifiers));
+    m_job->setEnabledLabelsIdentifiers(selected ? std::optional<std::set<std::string>>(identifiersOfLabels(*selected))
+                                                : std::nullopt);
     m_updating = false;
 }

@@ -9,9 +9,6 @@
 #include "core/io/MNExportController.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QTimer>
@@ -20,14 +17,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <set>
 
 namespace {
 
-ExportSheet::RevealHandler& revealHandlerForTesting()
+ExportSheet::FolderOpener& folderOpenerForTesting()
 {
-    static ExportSheet::RevealHandler handler;
-    return handler;
+    static ExportSheet::FolderOpener opener;
+    return opener;
 }
 
 std::string lowercased(std::string text)
@@ -143,33 +139,25 @@ void ExportSheet::bringUpSaveSheetForJobsIfNecessaryWithCompletionBlock(Location
         });
 }
 
-void ExportSheet::setRevealHandlerForTesting(RevealHandler handler)
+void ExportSheet::setFolderOpenerForTesting(FolderOpener opener)
 {
-    revealHandlerForTesting() = std::move(handler);
+    folderOpenerForTesting() = std::move(opener);
 }
 
 void ExportSheet::revealPathsInFileManager(const std::vector<std::string>& paths)
 {
-    if (revealHandlerForTesting()) {
-        revealHandlerForTesting()(paths);
-        return;
+    // Each containing folder once, in the order the files were written.
+    std::vector<QString> folders;
+    for (const auto& path : paths) {
+        const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     }
-    // The file manager selects the files where it offers the common interface for it; otherwise
-    // each containing folder opens once.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered("org.freedesktop.FileManager1")) {
-        QStringList uris;
-        for (const auto& path : paths)
-            uris << QUrl::fromLocalFile(QString::fromStdString(path)).toString();
-        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                                                           "org.freedesktop.FileManager1", "ShowItems");
-        call << uris << QString();
-        if (bus.send(call))
-            return;
+    for (const QString& folder : folders) {
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (folderOpenerForTesting())
+            folderOpenerForTesting()(url.toString().toStdString());
+        else
+            QDesktopServices::openUrl(url);
     }
-    std::set<QString> folders;
-    for (const auto& path : paths)
-        folders.insert(QFileInfo(QString::fromStdString(path)).absolutePath());
-    for (const QString& folder : folders)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ApplicationResponder.h"
 #include "app/mainwindow/ApplicationResponderChain.h"
+#include "app/inspector/LocalizedText.h"
 #include "app/shell/MyDocumentController.h"
 
 #include "core/helpers/HVImageHelper.h"
@@ -23,15 +24,28 @@ QString toolbarText(const char* key)
     return QString::fromStdString(platform::Bundle::named("core")->localizedStringForKey(key, key));
 }
 
+// An item's title is the text of "_ApplicationMenu_" and its selector in the application's
+// table, a menu's that of "_ApplicationMenu_Menu_" and its name.
+QString itemTitle(const std::string& selector)
+{
+    return localizedAppText(("_ApplicationMenu_" + selector).c_str());
+}
+
+QMenu* addMenu(QMenuBar& bar, const char* name)
+{
+    QMenu* menu = bar.addMenu(localizedAppText((std::string("_ApplicationMenu_Menu_") + name).c_str()));
+    menu->setObjectName(name);
+    return menu;
+}
+
 struct ItemDescription {
-    const char* title;
     const char* selector;
     QKeySequence shortcut;
 };
 
 QAction* addItem(QMenu& menu, const ItemDescription& description, const ApplicationMenu::FirstResponder& first)
 {
-    QAction* item = menu.addAction(QString::fromUtf8(description.title ? description.title : ""));
+    QAction* item = menu.addAction(itemTitle(description.selector));
     item->setObjectName(QString::fromUtf8(description.selector));
     item->setShortcut(description.shortcut);
     const std::string selector = description.selector;
@@ -65,7 +79,7 @@ void rebuildRecentMenu(QMenu& menu, const ApplicationMenu::FirstResponder& first
         });
     }
     menu.addSeparator();
-    addItem(menu, {"Clear Menu", "clearRecentDocuments:", {}}, first);
+    addItem(menu, {"clearRecentDocuments:", {}}, first);
 }
 
 // The entries of the toolbar's export item; only the commands some responder carries out are
@@ -79,14 +93,14 @@ void addExportMenu(QMenu& file, const ApplicationMenu::FirstResponder& first)
             menu->addSeparator();
             continue;
         }
-        QAction* item = addItem(*menu, {nullptr, entry.selector, {}}, first);
+        QAction* item = addItem(*menu, {entry.selector, {}}, first);
         item->setText(toolbarText(entry.titleKey));
         if (std::string(entry.selector) == "export:")
             item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     }
     // Movies other than animated GIFs have no encoder here; no responder takes the command,
     // so the item stays hidden.
-    addItem(*menu, {"Export Movie...", "exportAsMovie:", {}}, first)->setVisible(false);
+    addItem(*menu, {"exportAsMovie:", {}}, first)->setVisible(false);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, first] {
         ApplicationResponder& responder = first();
         for (QAction* item : menu->actions())
@@ -100,152 +114,141 @@ void addExportMenu(QMenu& file, const ApplicationMenu::FirstResponder& first)
 
 void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
 {
-    QMenu* file = bar.addMenu("&File");
-    file->setObjectName("File");
-    addItem(*file, {"New", "newDocument:", QKeySequence::New}, first);
-    addItem(*file, {"New from Template...", "newDocumentFromTemplate:", {}}, first);
-    addItem(*file, {"Open...", "openDocument:", QKeySequence::Open}, first);
-    QMenu* recent = file->addMenu("Open Recent");
+    QMenu* file = addMenu(bar, "File");
+    addItem(*file, {"newDocument:", QKeySequence::New}, first);
+    addItem(*file, {"newDocumentFromTemplate:", {}}, first);
+    addItem(*file, {"openDocument:", QKeySequence::Open}, first);
+    QMenu* recent = file->addMenu(localizedAppText("_ApplicationMenu_Menu_OpenRecent"));
     recent->setObjectName("Open Recent");
     QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, first] { rebuildRecentMenu(*recent, first); });
     rebuildRecentMenu(*recent, first);
     file->addSeparator();
-    addItem(*file, {"Close", "performClose:", QKeySequence::Close}, first);
-    addItem(*file, {"Save", "saveDocument:", QKeySequence::Save}, first);
-    addItem(*file, {"Save As...", "saveDocumentAs:", QKeySequence::SaveAs}, first);
-    addItem(*file, {"Revert to Saved", "revertDocumentToSaved:", {}}, first);
+    addItem(*file, {"performClose:", QKeySequence::Close}, first);
+    addItem(*file, {"saveDocument:", QKeySequence::Save}, first);
+    addItem(*file, {"saveDocumentAs:", QKeySequence::SaveAs}, first);
+    addItem(*file, {"revertDocumentToSaved:", {}}, first);
     file->addSeparator();
     addExportMenu(*file, first);
-    addItem(*file, {"Print...", "printDocument:", QKeySequence::Print}, first);
+    addItem(*file, {"printDocument:", QKeySequence::Print}, first);
     file->addSeparator();
-    addItem(*file, {"Show Start-up Window", "showStartupWindow:", {}}, first);
-    addItem(*file, {"Preferences...", "openPreferenceWindow:", QKeySequence::Preferences}, first);
+    addItem(*file, {"showStartupWindow:", {}}, first);
+    addItem(*file, {"openPreferenceWindow:", QKeySequence::Preferences}, first);
     file->addSeparator();
-    addItem(*file, {"Quit Mondrel", "terminate:", QKeySequence::Quit}, first);
+    addItem(*file, {"terminate:", QKeySequence::Quit}, first);
     validateOnShow(*file, first);
 
-    QMenu* edit = bar.addMenu("&Edit");
-    edit->setObjectName("Edit");
-    addItem(*edit, {"Undo", "undo:", QKeySequence::Undo}, first);
-    addItem(*edit, {"Redo", "redo:", QKeySequence::Redo}, first);
+    QMenu* edit = addMenu(bar, "Edit");
+    addItem(*edit, {"undo:", QKeySequence::Undo}, first);
+    addItem(*edit, {"redo:", QKeySequence::Redo}, first);
     edit->addSeparator();
-    addItem(*edit, {"Cut", "cut:", QKeySequence::Cut}, first);
-    addItem(*edit, {"Copy", "copy:", QKeySequence::Copy}, first);
-    addItem(*edit, {"Paste", "paste:", QKeySequence::Paste}, first);
-    addItem(*edit, {"Delete", "delete:", {}}, first);
-    addItem(*edit, {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D)}, first);
+    addItem(*edit, {"cut:", QKeySequence::Cut}, first);
+    addItem(*edit, {"copy:", QKeySequence::Copy}, first);
+    addItem(*edit, {"paste:", QKeySequence::Paste}, first);
+    addItem(*edit, {"delete:", {}}, first);
+    addItem(*edit, {"duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D)}, first);
     edit->addSeparator();
-    addItem(*edit, {"Select All", "selectAll:", QKeySequence::SelectAll}, first);
-    addItem(*edit, {"Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, first);
+    addItem(*edit, {"selectAll:", QKeySequence::SelectAll}, first);
+    addItem(*edit, {"deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, first);
     validateOnShow(*edit, first);
 
-    QMenu* insert = bar.addMenu("&Insert");
-    insert->setObjectName("Insert");
-    for (const auto& [title, selector] : std::vector<std::pair<const char*, const char*>>{
-             {"Rectangle", "addRect:"}, {"Stroked Rectangle", "addStrokedRect:"}, {"Looped Rectangle", "addLoopedRect:"},
-             {"Triangle", "addTriangle:"}, {"Stroked Triangle", "addStrokedTriangle:"}, {"Ellipse", "addEllipse:"},
-             {"Stroked Ellipse", "addStrokedEllipse:"}, {"Arc", "addArc:"}, {"Line", "addLine:"}, {"Arrow", "addArrow:"},
-             {"Star", "addStar:"}, {"Atom", "addAtom:"}, {"Radioactive", "addRadioactive:"}, {"Shine", "addShine:"},
-             {"Flower", "addFlower:"}, {"Snowflake", "addSnowFlake:"}, {"Spider Web", "addSpiderWeb:"},
-             {"Whirl", "addWhirl:"}, {"Dotted Circle", "addDotCircle:"}, {"Cogwheel", "addCogwheel:"},
-             {"Polygon", "addRegularConvex:"}, {"Cloud", "addCloud:"}, {"Crown", "addCrown:"}, {"Wave", "addWave:"},
-             {"Path", "addPath:"}})
-        addItem(*insert, {title, selector, {}}, first);
+    QMenu* insert = addMenu(bar, "Insert");
+    for (const char* selector : {
+             "addRect:", "addStrokedRect:", "addLoopedRect:", "addTriangle:", "addStrokedTriangle:", "addEllipse:",
+             "addStrokedEllipse:", "addArc:", "addLine:", "addArrow:", "addStar:", "addAtom:", "addRadioactive:",
+             "addShine:", "addFlower:", "addSnowFlake:", "addSpiderWeb:", "addWhirl:", "addDotCircle:",
+             "addCogwheel:", "addRegularConvex:", "addCloud:", "addCrown:", "addWave:", "addPath:"})
+        addItem(*insert, {selector, {}}, first);
     insert->addSeparator();
-    addItem(*insert, {"Text", "addText:", {}}, first);
-    addItem(*insert, {"Text Box", "addTextBox:", {}}, first);
-    addItem(*insert, {"Lens Flare", "addLenseFlare:", {}}, first);
+    addItem(*insert, {"addText:", {}}, first);
+    addItem(*insert, {"addTextBox:", {}}, first);
+    addItem(*insert, {"addLenseFlare:", {}}, first);
     insert->addSeparator();
-    addItem(*insert, {"Image...", "addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
-    addItem(*insert, {"SVG File...", "importSVG:", {}}, first);
-    addItem(*insert, {"Clipart", "addClipart:", {}}, first);
-    addItem(*insert, {"Object Templates...", "objectTemplates:", {}}, first);
+    addItem(*insert, {"addImage:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, first);
+    addItem(*insert, {"importSVG:", {}}, first);
+    addItem(*insert, {"addClipart:", {}}, first);
+    addItem(*insert, {"objectTemplates:", {}}, first);
     // Movies are not offered; the item exists for the command's sake only.
-    addItem(*insert, {"Movie...", "addMovie:", {}}, first)->setVisible(false);
+    addItem(*insert, {"addMovie:", {}}, first)->setVisible(false);
     insert->addSeparator();
-    addItem(*insert, {"Background", "addBackground:", {}}, first);
-    addItem(*insert, {"Instance", "addInstance:", {}}, first);
+    addItem(*insert, {"addBackground:", {}}, first);
+    addItem(*insert, {"addInstance:", {}}, first);
     validateOnShow(*insert, first);
 
-    QMenu* object = bar.addMenu("&Object");
-    object->setObjectName("Object");
-    addItem(*object, {"Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)}, first);
-    addItem(*object, {"Bring Forward", "moveOneCloserToFront:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, first);
-    addItem(*object, {"Send Backward", "moveOneCloserToBack:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}, first);
-    addItem(*object, {"Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}, first);
+    QMenu* object = addMenu(bar, "Object");
+    addItem(*object, {"bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)}, first);
+    addItem(*object, {"moveOneCloserToFront:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, first);
+    addItem(*object, {"moveOneCloserToBack:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}, first);
+    addItem(*object, {"sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}, first);
     object->addSeparator();
-    for (const auto& [title, selector] : std::vector<std::pair<const char*, const char*>>{
-             {"Align Left", "alignLeft:"}, {"Align Center", "alignCenter:"}, {"Align Right", "alignRight:"},
-             {"Align Top", "alignTop:"}, {"Align Middle", "alignMiddle:"}, {"Align Bottom", "alignBottom:"},
-             {"Distribute Horizontally", "distributeHorizontal:"}, {"Distribute Vertically", "distributeVertical:"},
-             {"Distribute Evenly", "distributeEvenly:"}})
-        addItem(*object, {title, selector, {}}, first);
+    for (const char* selector : {
+             "alignLeft:", "alignCenter:", "alignRight:", "alignTop:", "alignMiddle:", "alignBottom:",
+             "distributeHorizontal:", "distributeVertical:", "distributeEvenly:"})
+        addItem(*object, {selector, {}}, first);
     object->addSeparator();
-    addItem(*object, {"Group", "addGroup:", QKeySequence(Qt::CTRL | Qt::Key_G)}, first);
-    addItem(*object, {"Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, first);
-    addItem(*object, {"Empty Group", "addEmptyGroupWithoutGroupingSelection:", {}}, first);
+    addItem(*object, {"addGroup:", QKeySequence(Qt::CTRL | Qt::Key_G)}, first);
+    addItem(*object, {"ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, first);
+    addItem(*object, {"addEmptyGroupWithoutGroupingSelection:", {}}, first);
     object->addSeparator();
-    addItem(*object, {"Mirror Horizontally", "mirrorHorizontal:", {}}, first);
-    addItem(*object, {"Mirror Vertically", "mirrorVertical:", {}}, first);
-    addItem(*object, {"Convert to Path", "convertToPath:", {}}, first);
-    addItem(*object, {"Combine Shapes...", "combine:", {}}, first);
+    addItem(*object, {"mirrorHorizontal:", {}}, first);
+    addItem(*object, {"mirrorVertical:", {}}, first);
+    addItem(*object, {"convertToPath:", {}}, first);
+    addItem(*object, {"combine:", {}}, first);
     object->addSeparator();
-    addItem(*object, {"", "startNewDoodle:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartNewDoodle"));
-    addItem(*object, {"", "startDoodleFromSelection:", {}}, first)
-        ->setText(toolbarText("_Toolbar_Doodle_StartDoodleFromSelection"));
+    // The doodle commands carry the tools palette's titles for them.
+    addItem(*object, {"startNewDoodle:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartNewDoodle"));
+    addItem(*object, {"startDoodleFromSelection:", {}}, first)->setText(toolbarText("_Toolbar_Doodle_StartDoodleFromSelection"));
     object->addSeparator();
-    addItem(*object, {"Copy Style", "copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
-    addItem(*object, {"Paste Style", "pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
-    addItem(*object, {"Clear Style", "clearAllFilters:", {}}, first);
-    addItem(*object, {"Save Style as Preset", "saveFiltersAsPreset:", {}}, first);
-    addItem(*object, {"Effect Presets\u2026", "filterPresets:", {}}, first);
-    addItem(*object, {"Adjust Colors\u2026", "colorAdjust:", {}}, first);
+    addItem(*object, {"copyFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}, first);
+    addItem(*object, {"pasteFilters:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)}, first);
+    addItem(*object, {"clearAllFilters:", {}}, first);
+    addItem(*object, {"saveFiltersAsPreset:", {}}, first);
+    addItem(*object, {"filterPresets:", {}}, first);
+    addItem(*object, {"colorAdjust:", {}}, first);
     validateOnShow(*object, first);
 
-    QMenu* canvas = bar.addMenu("&Canvas");
-    canvas->setObjectName("Canvas");
-    addItem(*canvas, {"Canvas Size and Settings...", "canvas:", {}}, first);
-    addItem(*canvas, {"Color Suggestions\u2026", "colorSuggestions:", {}}, first);
+    QMenu* canvas = addMenu(bar, "Canvas");
+    addItem(*canvas, {"canvas:", {}}, first);
+    addItem(*canvas, {"colorSuggestions:", {}}, first);
     canvas->addSeparator();
-    addItem(*canvas, {"New Canvas", "addNewObjectsContainer:", {}}, first);
-    addItem(*canvas, {"Name Typography\u2026", "typographySuggestions:", {}}, first);
-    addItem(*canvas, {"Duplicate Canvas", "duplicateObjectsContainer:", {}}, first);
-    addItem(*canvas, {"Delete Canvas", "deleteObjectsContainer:", {}}, first);
+    addItem(*canvas, {"addNewObjectsContainer:", {}}, first);
+    addItem(*canvas, {"typographySuggestions:", {}}, first);
+    addItem(*canvas, {"duplicateObjectsContainer:", {}}, first);
+    addItem(*canvas, {"deleteObjectsContainer:", {}}, first);
     canvas->addSeparator();
-    addItem(*canvas, {"Snapping", "toggleSnapping:", {}}, first);
-    addItem(*canvas, {"Rulers", "toggleRulers:", {}}, first);
-    addItem(*canvas, {"Ruler Guides", "toggleRulerGuides:", {}}, first);
-    addItem(*canvas, {"Add Horizontal Guide", "addHorizontalRulerGuide:", {}}, first);
-    addItem(*canvas, {"Add Vertical Guide", "addVerticalRulerGuide:", {}}, first);
+    addItem(*canvas, {"toggleSnapping:", {}}, first);
+    addItem(*canvas, {"toggleRulers:", {}}, first);
+    addItem(*canvas, {"toggleRulerGuides:", {}}, first);
+    addItem(*canvas, {"addHorizontalRulerGuide:", {}}, first);
+    addItem(*canvas, {"addVerticalRulerGuide:", {}}, first);
     canvas->addSeparator();
-    addItem(*canvas, {"Snapping Settings...", "snapping:", {}}, first);
-    addItem(*canvas, {"Grid...", "grid:", {}}, first);
-    addItem(*canvas, {"Labels...", "labels:", {}}, first);
-    addItem(*canvas, {"Edit Labels...", "editAvailableLabels:", {}}, first);
+    addItem(*canvas, {"snapping:", {}}, first);
+    addItem(*canvas, {"grid:", {}}, first);
+    addItem(*canvas, {"labels:", {}}, first);
+    addItem(*canvas, {"editAvailableLabels:", {}}, first);
     validateOnShow(*canvas, first);
 
-    QMenu* view = bar.addMenu("&View");
-    view->setObjectName("View");
-    addItem(*view, {"Zoom In", "canvasZoomIn:", QKeySequence::ZoomIn}, first);
-    addItem(*view, {"Zoom Out", "canvasZoomOut:", QKeySequence::ZoomOut}, first);
-    addItem(*view, {"Actual Size", "canvasZoom100Percent:", QKeySequence(Qt::CTRL | Qt::Key_0)}, first);
-    addItem(*view, {"Zoom to Fit", "canvasZoomSizeToFit:", QKeySequence(Qt::CTRL | Qt::Key_9)}, first);
-    addItem(*view, {"Zoom to Fit, at Most 100 %", "canvasZoomSizeToFitButNotOver100Percent:", {}}, first);
-    addItem(*view, {"Zoom to Fit in 25 % Steps", "canvasZoomSizeToFitToNearestLevel:", {}}, first);
-    addItem(*view, {"Center Canvas", "canvasCenter:", {}}, first);
+    QMenu* view = addMenu(bar, "View");
+    addItem(*view, {"canvasZoomIn:", QKeySequence::ZoomIn}, first);
+    addItem(*view, {"canvasZoomOut:", QKeySequence::ZoomOut}, first);
+    addItem(*view, {"canvasZoom100Percent:", QKeySequence(Qt::CTRL | Qt::Key_0)}, first);
+    addItem(*view, {"canvasZoomSizeToFit:", QKeySequence(Qt::CTRL | Qt::Key_9)}, first);
+    addItem(*view, {"canvasZoomSizeToFitButNotOver100Percent:", {}}, first);
+    addItem(*view, {"canvasZoomSizeToFitToNearestLevel:", {}}, first);
+    addItem(*view, {"canvasCenter:", {}}, first);
     view->addSeparator();
     // The entry's value is the rendering mode it chooses.
-    for (const auto& [title, mode] : std::vector<std::pair<const char*, int>>{
-             {"Full Rendering", 0}, {"Pixel-Aligned Rendering", 1}, {"Wireframe (X-Ray)", 2}})
-        addItem(*view, {title, "setRenderMode:", {}}, first)->setData(mode);
-    addItem(*view, {"Toggle Wireframe", "toggleRenderMode:", {}}, first);
+    for (int mode : {0, 1, 2}) {
+        QAction* item = addItem(*view, {"setRenderMode:", {}}, first);
+        item->setText(itemTitle("setRenderMode:" + std::to_string(mode)));
+        item->setData(mode);
+    }
+    addItem(*view, {"toggleRenderMode:", {}}, first);
     validateOnShow(*view, first);
 
-    QMenu* help = bar.addMenu("&Help");
-    help->setObjectName("Help");
-    addItem(*help, {"Mondrel Help", "openUserGuide:", QKeySequence::HelpContents}, first);
-    addItem(*help, {"Contact Support...", "contactSupport:", {}}, first);
-    addItem(*help, {"Subscribe to the Newsletter...", "showNewsletterSheet:", {}}, first);
+    QMenu* help = addMenu(bar, "Help");
+    addItem(*help, {"openUserGuide:", QKeySequence::HelpContents}, first);
+    addItem(*help, {"contactSupport:", {}}, first);
+    addItem(*help, {"showNewsletterSheet:", {}}, first);
     validateOnShow(*help, first);
 
     MyDocumentController::sharedDocumentController().updateMenuItems(bar);

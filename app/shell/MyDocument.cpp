@@ -7,6 +7,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
+#include "app/inspector/LocalizedText.h"
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MovieExporterSavePanel.h"
 #include "app/shell/MyDocumentController.h"
@@ -51,13 +52,13 @@ constexpr std::int64_t kTooLargeDocumentCode = 202;
 
 platform::Error notADocumentError()
 {
-    return {kMyDocumentErrorDomain, kNotADocumentCode, "This is not a Mondrel document", ""};
+    return {kMyDocumentErrorDomain, kNotADocumentCode, localizedAppString("_MyDocument_NotADocument"), ""};
 }
 
 // A keyed archive of ours that fails to read part-way, told apart from bytes of another kind.
 platform::Error damagedDocumentError(const std::string& reason)
 {
-    return {kMyDocumentErrorDomain, kDamagedDocumentCode, "This Mondrel document is damaged", reason};
+    return {kMyDocumentErrorDomain, kDamagedDocumentCode, localizedAppString("_MyDocument_Damaged"), reason};
 }
 
 // A binary archive naming our document class: a document of ours whose archive no longer parses
@@ -76,13 +77,14 @@ platform::Error errorNamingFile(const platform::Error& error, const std::string&
     // Other errors (a newer version, a file that cannot be read) already say what they concern.
     if (error.domain != kMyDocumentErrorDomain || (error.code != kNotADocumentCode && error.code != kDamagedDocumentCode))
         return error;
-    const std::string name = "\u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D";
+    const std::string name = platform::FileSystem::lastPathComponent(path);
     if (error.code == kDamagedDocumentCode)
-        return {error.domain, error.code, "The document " + name + " is damaged and could not be opened.",
-                "Parts of it cannot be read" + (error.recoverySuggestion.empty() ? "" : " (" + error.recoverySuggestion + ")") +
-                    ". The file has not been changed; a recovery copy or a backup may still hold the work."};
-    return {error.domain, error.code, "The file " + name + " is not a Mondrel document.",
-            size == 0 ? "The file is empty." : "It holds data of another kind and could not be opened."};
+        return {error.domain, error.code, localizedAppString("_MyDocument_DamagedNamed", {name}),
+                error.recoverySuggestion.empty()
+                    ? localizedAppString("_MyDocument_DamagedInformative")
+                    : localizedAppString("_MyDocument_DamagedInformativeBecause", {error.recoverySuggestion})};
+    return {error.domain, error.code, localizedAppString("_MyDocument_NotADocumentNamed", {name}),
+            localizedAppString(size == 0 ? "_MyDocument_FileIsEmpty" : "_MyDocument_OtherKindOfData")};
 }
 
 bool beginsWith(const std::string& text, const std::string& prefix)
@@ -268,7 +270,7 @@ std::string MyDocument::displayName() const
 {
     if (m_fileURL)
         return platform::FileSystem::lastPathComponent(*m_fileURL);
-    return m_untitledName.empty() ? "Untitled" : m_untitledName;
+    return m_untitledName.empty() ? localizedAppString("_MyDocumentController_Untitled") : m_untitledName;
 }
 
 std::string MyDocument::typeForPath(const std::string& path)
@@ -308,6 +310,17 @@ platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, co
     return read;
 }
 
+void MyDocument::tellOfUnknownPartsLeftOut()
+{
+    if (!m_document || m_document->unknownPartsLeftOut().empty())
+        return;
+    AlertRequest request;
+    request.messageText = localizedAppString("_MyDocument_UnknownPartsLeftOutMessage", {displayName()});
+    request.informativeText = localizedAppString("_MyDocument_UnknownPartsLeftOutInformative");
+    request.window = mainWindow();
+    ApplicationAlert::runAlert(std::move(request));
+}
+
 void MyDocument::askToFollowLinksAwaitingPermission()
 {
     if (m_linkedPathsAwaitingPermission.empty())
@@ -322,12 +335,13 @@ void MyDocument::askToFollowLinksAwaitingPermission()
     for (std::size_t i = 0; i < m_linkedPathsAwaitingPermission.size() && i < kListed; ++i)
         list += "\n" + m_linkedPathsAwaitingPermission[i];
     if (m_linkedPathsAwaitingPermission.size() > kListed)
-        list += "\n\u2026 and " + std::to_string(m_linkedPathsAwaitingPermission.size() - kListed) + " more";
+        list += "\n" + localizedAppString("_MyDocument_LinksAndMore",
+                                           {std::to_string(m_linkedPathsAwaitingPermission.size() - kListed)});
     AlertRequest request;
-    request.messageText = "\u201C" + displayName() + "\u201D shows documents from outside its folder.";
-    request.informativeText = "Only load them if you trust where this document came from:" + list;
+    request.messageText = localizedAppString("_MyDocument_LinksOutsideFolderMessage", {displayName()});
+    request.informativeText = localizedAppString("_MyDocument_LinksOutsideFolderInformative") + list;
     // Not loading is the default: the safe answer for a document of unknown origin.
-    request.buttons = {"Don't Load", "Load Linked Documents"};
+    request.buttons = {localizedAppString("_MyDocument_DontLoadLinks"), localizedAppString("_MyDocument_LoadLinks")};
     request.window = mainWindow();
     std::weak_ptr<MyDocument> weak = weak_from_this();
     ApplicationAlert::runAlert(request, [weak](int answer) {
@@ -365,8 +379,10 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
             return newer;
         }
         // A document that decoded only part-way is refused like one that did not decode: opening
-        // it would invite saving the loss over the file.
-        if (!model || model->isDamaged()) {
+        // it would invite saving the loss over the file. One whose only damage is parts of kinds
+        // this build does not know opens without them (tellOfUnknownPartsLeftOut), and is not
+        // saved over its file.
+        if (!model || model->readBrokePartWay()) {
             if (model) {
                 model->teardown();
                 return damagedDocumentError("");
@@ -382,7 +398,7 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
                     return damagedDocumentError("its groups hold each other or the same object twice");
             }
             if (!decoded && looksLikeOurArchive(data))
-                return damagedDocumentError("it ends early or its structure is broken");
+                return damagedDocumentError(localizedAppString("_MyDocument_EndsEarly"));
             return notADocumentError();
         }
         releaseModel();
@@ -407,7 +423,7 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
             return *error;
         return {};
     }
-    return platform::Error{kMyDocumentErrorDomain, 0, "Mondrel cannot open files of this type.", ""};
+    return platform::Error{kMyDocumentErrorDomain, 0, localizedAppString("_MyDocument_CannotOpenType"), ""};
 }
 
 platform::ValueData MyDocument::dataOfType(const std::string& type)
@@ -448,7 +464,7 @@ platform::Result<void> MyDocument::saveToURL(const std::string& path)
 platform::Result<void> MyDocument::revertToContentsOfURL()
 {
     if (!m_fileURL)
-        return platform::Error{kMyDocumentErrorDomain, 0, "The document has not been saved yet.", ""};
+        return platform::Error{kMyDocumentErrorDomain, 0, localizedAppString("_MyDocument_NotSavedYet"), ""};
     if (auto read = readFromURLOfType(*m_fileURL, kMondrelDocumentTypeIdentifier); !read)
         return read;
     updateChangeCount(ChangeType::Cleared);
@@ -543,9 +559,10 @@ void MyDocument::canCloseDocument(std::function<void(bool)> completion)
             return;
         }
         AlertRequest request;
-        request.messageText = "Do you want to save the changes made to the document \u201C" + self->displayName() + "\u201D?";
-        request.informativeText = "Your changes will be lost if you don't save them.";
-        request.buttons = {"Save", platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel"), "Don't Save"};
+        request.messageText = localizedAppString("_MyDocument_SaveChangesMessage", {self->displayName()});
+        request.informativeText = localizedAppString("_MyDocument_SaveChangesInformative");
+        request.buttons = {localizedAppString("_MyDocument_Save"), localizedCoreString("_Common_Cancel"),
+                           localizedAppString("_MyDocument_DontSave")};
         request.window = self->mainWindow();
         ApplicationAlert::runAlert(request, [weak, completion](int answer) {
             auto document = weak.lock();
@@ -734,9 +751,9 @@ void MyDocument::revertDocumentToSaved()
     if (!m_fileURL)
         return;
     AlertRequest request;
-    request.messageText = "Do you want to revert to the most recently saved version of \u201C" + displayName() + "\u201D?";
-    request.informativeText = "Your current changes will be lost.";
-    request.buttons = {"Revert", platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.messageText = localizedAppString("_MyDocument_RevertMessage", {displayName()});
+    request.informativeText = localizedAppString("_MyDocument_RevertInformative");
+    request.buttons = {localizedAppString("_MyDocument_Revert"), localizedCoreString("_Common_Cancel")};
     request.window = mainWindow();
     std::weak_ptr<MyDocument> weak = weak_from_this();
     ApplicationAlert::runAlert(request, [weak](int answer) {
@@ -887,13 +904,13 @@ std::optional<bool> MyDocument::validateMenuAction(const std::string& selector, 
     if (selector == "undo:") {
         const bool can = undoManager && undoManager->canUndo() && undoOrRedoIsAllowed();
         const std::string name = can ? undoManager->undoActionName() : "";
-        item.setText(QString::fromStdString(name.empty() ? "Undo" : "Undo " + name));
+        item.setText(name.empty() ? localizedAppText("_ApplicationMenu_undo:") : localizedAppText("_MyDocument_UndoNamed", {name}));
         return can;
     }
     if (selector == "redo:") {
         const bool can = undoManager && undoManager->canRedo() && undoOrRedoIsAllowed();
         const std::string name = can ? undoManager->redoActionName() : "";
-        item.setText(QString::fromStdString(name.empty() ? "Redo" : "Redo " + name));
+        item.setText(name.empty() ? localizedAppText("_ApplicationMenu_redo:") : localizedAppText("_MyDocument_RedoNamed", {name}));
         return can;
     }
     if (selector == "saveDocument:")

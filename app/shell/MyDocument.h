@@ -120,6 +120,9 @@ public:
     // follows them on yes; on no they stay unloaded, and saving keeps them as they are.
     void askToFollowLinksAwaitingPermission();
     void followLinksAwaitingPermission();
+    // Says so when the last read left out parts of kinds this build does not know (a newer
+    // build's generated patterns): they show as nothing, and the file is not saved over.
+    void tellOfUnknownPartsLeftOut();
 
     // --- Printing ---
     // Orientation of the document's page setup (1 landscape, 0 portrait), as stored with it.

@@ -2,6 +2,7 @@
 
 #include "app/shell/MyDocumentController.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
@@ -84,7 +85,8 @@ std::shared_ptr<MyDocument> MyDocumentController::documentForURL(const std::stri
 std::string MyDocumentController::nextUntitledName()
 {
     ++m_untitledCount;
-    return m_untitledCount == 1 ? "Untitled" : "Untitled " + std::to_string(m_untitledCount);
+    return m_untitledCount == 1 ? localizedAppString("_MyDocumentController_Untitled")
+                                : localizedAppString("_MyDocumentController_UntitledNumbered", {std::to_string(m_untitledCount)});
 }
 
 std::shared_ptr<MyDocument> MyDocumentController::newDocument()
@@ -113,8 +115,8 @@ void MyDocumentController::openRecentDocument(const std::string& path)
         postRecentDocumentChangedNotification();
         ApplicationAlert::runErrorAlert(
             {kMyDocumentErrorDomain, 0,
-             "The document \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D could not be opened.",
-             "It has been moved, renamed or deleted."},
+             localizedAppString("_MyDocumentController_DocumentNotOpened", {platform::FileSystem::lastPathComponent(path)}),
+             localizedAppString("_MyDocumentController_DocumentGone")},
             windowForAlerts());
         return;
     }
@@ -167,6 +169,7 @@ void MyDocumentController::openDocumentWithContentsOfURL(const std::string& give
     else
         document->makeWindowControllers();
     document->askToFollowLinksAwaitingPermission();
+    document->tellOfUnknownPartsLeftOut();
     complete(document, false, std::nullopt);
 }
 
@@ -178,13 +181,13 @@ platform::Image readPicture(const std::string& path, std::optional<platform::Err
     platform::Image image = HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
     if (!image.isNull())
         return image;
-    std::string reason = "It is damaged or not a picture in a format Mondrel reads (PNG, JPEG, GIF, TIFF, WebP, HEIF).";
+    std::string reason = localizedAppString("_MyDocument_NotAPicture");
     if (!platform::FileSystem::fileExists(path))
-        reason = "The file no longer exists.";
+        reason = localizedAppString("_MyDocument_FileGone");
     else if (std::error_code failed; std::filesystem::file_size(path, failed) == 0 && !failed)
-        reason = "The file is empty.";
+        reason = localizedAppString("_MyDocument_FileIsEmpty");
     error = platform::Error{kMyDocumentErrorDomain, 300,
-                            "The file \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D could not be opened.",
+                            localizedAppString("_MyDocumentController_FileNotOpened", {platform::FileSystem::lastPathComponent(path)}),
                             reason};
     return image;
 }
@@ -251,12 +254,14 @@ void MyDocumentController::offerRecoveryCopies()
         // left beside it goes now (a save another process still writes keeps its temporary).
         if (!entry.originalPath.empty() && entry.originalPath.front() == '/')
             platform::AtomicFileWriter::removeStaleTemporaries(entry.originalPath);
-        const std::string name = entry.originalPath.empty() ? "an untitled document"
-                                                            : "\u201C" + platform::FileSystem::lastPathComponent(entry.originalPath) + "\u201D";
         AlertRequest request;
-        request.messageText = "Mondrel found unsaved changes to " + name + ".";
-        request.informativeText = "Do you want to open them, or discard them?";
-        request.buttons = {"Open", "Discard"};
+        request.messageText = entry.originalPath.empty()
+                                  ? localizedAppString("_MyDocumentController_RecoveryUntitledMessage")
+                                  : localizedAppString("_MyDocumentController_RecoveryMessage",
+                                                       {platform::FileSystem::lastPathComponent(entry.originalPath)});
+        request.informativeText = localizedAppString("_MyDocumentController_RecoveryInformative");
+        request.buttons = {localizedAppString("_MyDocumentController_RecoveryOpen"),
+                           localizedAppString("_MyDocumentController_RecoveryDiscard")};
         request.window = windowForAlerts();
         ApplicationAlert::runAlert(request, [this, entry](int answer) {
             if (answer != ApplicationAlert::kFirstButtonReturn) {

@@ -1,5 +1,6 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/mainwindow/MainWindow.h"
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "app/inspector/ApplicationAlert.h"
@@ -102,7 +103,7 @@ std::optional<bool> MyDocument::validateDocumentAction(const std::string& select
         item.setChecked(on);
     }
     if (selector == "focus:")
-        item.setText(view && view->isInFocusMode() ? "Exit Focus Mode" : "Focus on Selection");
+        item.setText(localizedAppText(view && view->isInFocusMode() ? "_MyDocument_ExitFocusMode" : "_MyDocument_FocusOnSelection"));
     if (isInViewingMode() || hasEnteredVersionsBrowser() || !normalEditingAllowed(view))
         return false;
     if (auto answer = validateViewCommand(selector))

@@ -1,5 +1,6 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
@@ -84,10 +85,10 @@ bool MyDocument::performPlacementCommand(const std::string& selector)
     std::weak_ptr<MyDocument> weak = weak_from_this();
     if (selector == "addImage:") {
         // PDF and EPS files are offered only once their object class is here.
-        std::string filter = "Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.heic *.heif *.svg";
+        std::string patterns = "*.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.heic *.heif *.svg";
         if (classIsRegistered("MNPDFObject"))
-            filter += " *.pdf";
-        filter += ")";
+            patterns += " *.pdf";
+        const std::string filter = DocumentFileDialogs::nameFilter("_DocumentFileDialogs_Images", patterns);
         DocumentFileDialogs::runPlacementPanel(
             m_mainWindow.get(), DocumentFileDialogs::Kind::AddImage,
             platform::Bundle::named("app")->localizedStringForKey("_AddImage_OpenPanelMessage"), filter,
@@ -98,8 +99,10 @@ bool MyDocument::performPlacementCommand(const std::string& selector)
     } else if (selector == "addClipart:") {
         addClipart();
     } else if (selector == "importSVG:") {
-        DocumentFileDialogs::runPlacementPanel(m_mainWindow.get(), DocumentFileDialogs::Kind::ImportSVG, "Import SVG",
-                                               "SVG Images (*.svg)", [weak](std::optional<std::string> path) {
+        DocumentFileDialogs::runPlacementPanel(m_mainWindow.get(), DocumentFileDialogs::Kind::ImportSVG,
+                                               localizedAppString("_MyDocument_ImportSVGTitle"),
+                                               DocumentFileDialogs::nameFilter("_DocumentFileDialogs_SVGImages", "*.svg"),
+                                               [weak](std::optional<std::string> path) {
                                                    if (auto self = weak.lock(); self && path)
                                                        self->importAndPlaceSVGFromURL(*path);
                                                });
@@ -125,14 +128,13 @@ std::shared_ptr<MNBaseObject> MyDocument::addImageFromFile(const std::string& pa
         HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
     // A file that is no image, or a damaged one, adds nothing and says which file and why.
     if (image.isNull()) {
-        std::string reason = "It is damaged or not a picture in a format Mondrel reads (PNG, JPEG, GIF, TIFF, WebP, HEIF).";
+        std::string reason = localizedAppString("_MyDocument_NotAPicture");
         if (!platform::FileSystem::fileExists(path))
-            reason = "The file no longer exists.";
+            reason = localizedAppString("_MyDocument_FileGone");
         else if (std::error_code failed; std::filesystem::file_size(path, failed) == 0 && !failed)
-            reason = "The file is empty.";
+            reason = localizedAppString("_MyDocument_FileIsEmpty");
         ApplicationAlert::runErrorAlert({kMyDocumentErrorDomain, 300,
-                                         "The picture \u201C" + platform::FileSystem::lastPathComponent(path) +
-                                             "\u201D could not be added.",
+                                         localizedAppString("_MyDocument_PictureNotAdded", {platform::FileSystem::lastPathComponent(path)}),
                                          reason},
                                         m_mainWindow.get());
         return nullptr;
@@ -156,20 +158,19 @@ std::shared_ptr<MNBaseObject> MyDocument::addPDFFromFile(const std::string& path
     auto object = std::make_shared<MNPDFObject>();
     std::string reason;
     if (auto bytes = platform::FileSystem::readFile(path, kMaximumPlacedFileSize); !bytes) {
-        reason = platform::FileSystem::fileExists(path) ? bytes.error().description() : "The file no longer exists.";
+        reason = platform::FileSystem::fileExists(path) ? bytes.error().description() : localizedAppString("_MyDocument_FileGone");
     } else if (bytes->empty()) {
-        reason = "The file is empty.";
+        reason = localizedAppString("_MyDocument_FileIsEmpty");
     } else {
         object->setPdfData(std::move(*bytes));
         if (object->pdfLoadingError())
-            reason = "It is damaged or not a PDF document with a page Mondrel can show.";
+            reason = localizedAppString("_MyDocument_NotAPDF");
     }
     // A file that cannot be shown adds nothing and says which file and why.
     if (!reason.empty()) {
         object->teardown();
         ApplicationAlert::runErrorAlert({kMyDocumentErrorDomain, 300,
-                                         "The picture \u201C" + platform::FileSystem::lastPathComponent(path) +
-                                             "\u201D could not be added.",
+                                         localizedAppString("_MyDocument_PictureNotAdded", {platform::FileSystem::lastPathComponent(path)}),
                                          reason},
                                         m_mainWindow.get());
         return nullptr;

@@ -1,5 +1,6 @@
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/inspector/ApplicationAlert.h"
@@ -198,9 +199,9 @@ void MyDocument::addBackground()
         return;
     }
     AlertRequest request;
-    request.messageText = "A canvas normally has one background.";
-    request.informativeText = "Do you want to add another background to this canvas?";
-    request.buttons = {"Add", "Cancel"};
+    request.messageText = localizedAppString("_MyDocument_SecondBackgroundMessage");
+    request.informativeText = localizedAppString("_MyDocument_SecondBackgroundInformative");
+    request.buttons = {localizedAppString("_MyDocument_AddBackground"), localizedCoreString("_Common_Cancel")};
     request.window = m_mainWindow.get();
     std::weak_ptr<MyDocument> weak = weak_from_this();
     ApplicationAlert::runAlert(std::move(request), [weak](int returnCode) {

@@ -3,6 +3,7 @@
 
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/inspector/DocumentFileDialogs.h"
 #include "app/mainwindow/MainWindow.h"
@@ -29,7 +30,7 @@ constexpr const char* kEmbedCommands[] = {"embedAsCopy:", "embedAsFileLink:", "e
 platform::Error cannotEmbedError(const std::string& path, const std::string& reason)
 {
     return {kMyDocumentErrorDomain, 200,
-            "The file \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D cannot be embedded.", reason};
+            localizedAppString("_MyDocument_CannotEmbed", {platform::FileSystem::lastPathComponent(path)}), reason};
 }
 
 // The regular file a chosen path leads to (links followed) when it is a document of ours by
@@ -48,21 +49,23 @@ std::optional<std::string> documentFileAtPath(const std::string& path)
     return resolved.string();
 }
 
-// Runs the panel that chooses a document file to embed. A chosen path that leads to no document
-// of ours is refused with `notADocument`; otherwise `chosen` gets the file it leads to.
+// Runs the panel that chooses a document file to embed (its title and the refusal are keys of
+// the application's table). A chosen path that leads to no document of ours is refused with
+// `notADocument`; otherwise `chosen` gets the file it leads to.
 void chooseDocumentFile(MyDocument& document, const char* message, const char* notADocument,
                         std::function<void(MyDocument&, const std::string& file)> chosen)
 {
     std::weak_ptr<MyDocument> weak = document.weak_from_this();
     DocumentFileDialogs::runPlacementPanel(
-        document.mainWindow(), DocumentFileDialogs::Kind::EmbeddedDocument, message, "Mondrel Documents (*.mondrel *.MONDREL)",
+        document.mainWindow(), DocumentFileDialogs::Kind::EmbeddedDocument, localizedAppString(message),
+        DocumentFileDialogs::mondrelDocumentsFilter(),
         [weak, notADocument, chosen = std::move(chosen)](std::optional<std::string> path) {
             auto self = weak.lock();
             if (!self || !path)
                 return;
             const auto file = documentFileAtPath(*path);
             if (!file) {
-                ApplicationAlert::runErrorAlert(cannotEmbedError(*path, notADocument), self->mainWindow());
+                ApplicationAlert::runErrorAlert(cannotEmbedError(*path, localizedAppString(notADocument)), self->mainWindow());
                 return;
             }
             chosen(*self, *file);
@@ -121,7 +124,7 @@ std::shared_ptr<MNBaseObject> MyDocument::addEmbeddedDocumentObject(const std::s
 void MyDocument::embedAsCopy()
 {
     chooseDocumentFile(
-        *this, "Choose a Mondrel Document to Embed", "Only Mondrel documents can be embedded.",
+        *this, "_MyDocument_EmbedPanelTitle", "_MyDocument_OnlyDocumentsEmbed",
         [](MyDocument& self, const std::string& file) {
             // Read as every document is opened: a newer version is refused (error 100), and so is a
             // file that reads only in part.
@@ -134,7 +137,8 @@ void MyDocument::embedAsCopy()
             if (!read && read.error().domain == newer.domain && read.error().code == newer.code)
                 refusal = read.error();
             else if (!embedded || embedded->isDamaged())
-                refusal = cannotEmbedError(file, embedded ? "Parts of it cannot be read." : "It is not a readable Mondrel document.");
+                refusal = cannotEmbedError(file, localizedAppString(embedded ? "_MyDocument_PartsUnreadable"
+                                                                             : "_MyDocument_NotAReadableDocument"));
             if (refusal) {
                 if (embedded)
                     embedded->teardown();
@@ -148,10 +152,11 @@ void MyDocument::embedAsCopy()
 void MyDocument::embedAsFileLink()
 {
     chooseDocumentFile(
-        *this, "Choose a Mondrel Document to Link", "Only Mondrel documents on this computer can be linked.",
+        *this, "_MyDocument_LinkPanelTitle", "_MyDocument_OnlyLocalDocumentsLink",
         [](MyDocument& self, const std::string& file) {
             if (self.fileURL() && platform::FileSystem::canonicalPath(*self.fileURL()) == file) {
-                ApplicationAlert::runErrorAlert(cannotEmbedError(file, "A document cannot show itself."), self.mainWindow());
+                ApplicationAlert::runErrorAlert(cannotEmbedError(file, localizedAppString("_MyDocument_CannotShowItself")),
+                                                self.mainWindow());
                 return;
             }
             self.addEmbeddedDocumentObject(nullptr, file);

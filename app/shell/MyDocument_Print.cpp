@@ -3,6 +3,7 @@
 
 #include "app/shell/MyDocument.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/shell/MyDocumentPrintAccessoryViewController.h"
@@ -95,7 +96,8 @@ platform::ValueDictionary MyDocument::printSettings() const
 platform::Result<MyDocument::PrintSetup> MyDocument::printOperationWithSettings(const platform::ValueDictionary& settings)
 {
     if (!m_document)
-        return platform::Error{kMNPrintErrorDomain, MNPrintOperation::kNothingToPrintError, "The document has no canvas to print.", ""};
+        return platform::Error{kMNPrintErrorDomain, MNPrintOperation::kNothingToPrintError,
+                               localizedAppString("_MyDocument_NothingToPrint"), ""};
     MNPrintInfo info;
     info.printSettings = MNPrintOptions::settingsWithMissingOptionsSeeded(settings);
     QPrinter printer;
@@ -183,8 +185,8 @@ void MyDocument::finishPrinting(const PrintSetup& setup, const QPrinter& printer
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         request.outputFile = printer.outputFileName().toStdString();
         if (request.outputFile.empty()) {
-            ApplicationAlert::runErrorAlert({kPrintRouteErrorDomain, 4, "No file is named for the printed pages.",
-                                             "Name a file in the print dialog."},
+            ApplicationAlert::runErrorAlert({kPrintRouteErrorDomain, 4, localizedAppString("_MyDocument_NoPrintFile"),
+                                             localizedAppString("_MyDocument_NoPrintFileInformative")},
                                             m_mainWindow.get());
             return;
         }

@@ -1,5 +1,6 @@
 #include "app/shell/OpenDocumentLocks.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/shell/MyDocument.h"
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/FileSystem.h"
@@ -36,6 +37,6 @@ bool OpenDocumentLocks::isLocked(const std::string& path)
 platform::Error OpenDocumentLocks::openElsewhereError(const std::string& path)
 {
     return {kMyDocumentErrorDomain, 300,
-            "The document \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D is already open in another running Mondrel.",
-            "Close it there first, or open a copy of it."};
+            localizedAppString("_OpenDocumentLocks_OpenElsewhere", {platform::FileSystem::lastPathComponent(path)}),
+            localizedAppString("_OpenDocumentLocks_OpenElsewhereInformative")};
 }

@@ -1,5 +1,6 @@
 #include "app/shell/PrintRoute.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <cups/cups.h>
@@ -37,7 +38,7 @@ void PrintRoute::setRouteForTesting(Route route)
 platform::Result<void> PrintRoute::writeToFile(const PrintRequest& request)
 {
     if (auto written = platform::FileSystem::writeFile(request.outputFile, request.pdf); !written)
-        return platform::Error{kPrintRouteErrorDomain, 2, "The printed pages could not be written to \u201C" + request.outputFile + "\u201D.",
+        return platform::Error{kPrintRouteErrorDomain, 2, localizedAppString("_PrintRoute_NotWritten", {request.outputFile}),
                                written.error().localizedDescription};
     return {};
 }
@@ -45,7 +46,8 @@ platform::Result<void> PrintRoute::writeToFile(const PrintRequest& request)
 platform::Result<void> PrintRoute::sendToPrinter(const PrintRequest& request)
 {
     if (request.printerName.empty())
-        return platform::Error{kPrintRouteErrorDomain, 1, "No printer is chosen.", "Choose a printer in the print dialog."};
+        return platform::Error{kPrintRouteErrorDomain, 1, localizedAppString("_PrintRoute_NoPrinter"),
+                               localizedAppString("_PrintRoute_NoPrinterInformative")};
     std::string pattern = (std::filesystem::temp_directory_path() / "mondrel-print-XXXXXX").string();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
@@ -64,7 +66,7 @@ platform::Result<void> PrintRoute::sendToPrinter(const PrintRequest& request)
     cupsFreeOptions(count, options);
     std::filesystem::remove(pattern, ignored);
     if (job == 0)
-        return platform::Error{kPrintRouteErrorDomain, 3, "The printer \u201C" + request.printerName + "\u201D did not take the pages.",
+        return platform::Error{kPrintRouteErrorDomain, 3, localizedAppString("_PrintRoute_PrinterRefused", {request.printerName}),
                                cupsLastErrorString() ? cupsLastErrorString() : ""};
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "newsletter/QuillonNewsletter.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/inspector/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocumentController.h"
@@ -119,11 +120,12 @@ void StartupWindowController::buildContent()
         layout->addWidget(button);
         return button;
     };
-    addButton("openUserGuide", "User Guide", &StartupWindowController::openUserGuide)->setEnabled(available("openUserGuide:"));
+    addButton("openUserGuide", localizedAppText("_StartupWindow_UserGuideButton"), &StartupWindowController::openUserGuide)->setEnabled(available("openUserGuide:"));
     layout->addStretch(1);
     addButton("quit", QString::fromStdString(appText("_Common_Quit")), &StartupWindowController::quit);
-    addButton("openDocument", "Open...", &StartupWindowController::open);
-    addButton("newDocument", "New Document", &StartupWindowController::newDocument)->setDefault(true);
+    addButton("openDocument", localizedAppText("_StartupWindow_OpenButton"), &StartupWindowController::open);
+    addButton("newDocument", localizedAppText("_StartupWindow_NewDocumentButton"), &StartupWindowController::newDocument)
+        ->setDefault(true);
 
     content->leftBar = m_leftView;
     content->sections = m_sectionsContainer;

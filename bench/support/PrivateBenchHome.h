@@ -4,19 +4,22 @@
 // a home, each benchmark program gets a fresh one, so it never touches the user's settings and
 // two programs never see each other's.
 
-#include <cstdlib>
-#include <string>
+#include "tests/support/TestOutput.h"
 
-#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace benchsupport {
 
 inline bool usePrivateHome(const char* name)
 {
     if (!std::getenv("MONDREL_HOME")) {
-        std::string pattern = std::string("/tmp/mondrel-bench-") + name + "-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern.data()))
-            ::setenv("MONDREL_HOME", dir, 1);
+        // In the process's own scratch folder, removed when the benchmark ends.
+        const std::string home = mondrel::test::scratchPath(std::string("home-") + name);
+        std::error_code ignored;
+        std::filesystem::create_directories(home, ignored);
+        ::setenv("MONDREL_HOME", home.c_str(), 1);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/canvas/MNDocumentCanvasView.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNBaseObject.h"
@@ -218,7 +219,7 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
             container->insertObjectsFromPasteboardFromDataWithDocumentCanvasView(data, this);
         if (!inserted || inserted->empty())
             return failPasteboard(
-                platform::Error{kErrorDomain, 2, "The copied objects could not be read.", {}}, false);
+                platform::Error{kErrorDomain, 2, platform::localizedString("core", "_MNDocumentCanvasView_CopiedObjectsUnreadable"), {}}, false);
         setSelectedObjects(*inserted);
         return true;
     }
@@ -229,10 +230,10 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
         const auto data = payload(pasteboard, kStylePresetPasteboardType);
         auto read = data ? MNDocument::readDocumentWithData(*data)
                          : platform::Result<std::shared_ptr<platform::Object>>(
-                               platform::Error{kErrorDomain, 2, "No style data.", {}});
+                               platform::Error{kErrorDomain, 2, platform::localizedString("core", "_MNDocumentCanvasView_CopiedStyleUnreadable"), {}});
         const auto preset = read ? std::dynamic_pointer_cast<MNStylePreset>(*read) : nullptr;
         if (!preset)
-            return failPasteboard(platform::Error{kErrorDomain, 2, "The copied style could not be read.", {}},
+            return failPasteboard(platform::Error{kErrorDomain, 2, platform::localizedString("core", "_MNDocumentCanvasView_CopiedStyleUnreadable"), {}},
                                   false);
         for (const auto& object : selection)
             if (object)
@@ -280,7 +281,7 @@ bool MNDocumentCanvasView::addObjectsFromPasteboard(const platform::Clipboard& p
         if (!set) {
             text->teardown();
             return failPasteboard(
-                platform::Error{kErrorDomain, 1, "Text cannot be added to this text object.", {}}, false);
+                platform::Error{kErrorDomain, 1, platform::localizedString("core", "_MNDocumentCanvasView_TextNotAdded"), {}}, false);
         }
         return addNewObjectOfClassFromPasteboard(text);
     }
@@ -316,7 +317,7 @@ bool MNDocumentCanvasView::addObjectsFromPasteboardFileNames(const std::vector<s
                 if (document)
                     document->teardown();
                 return failPasteboard(
-                    platform::Error{kErrorDomain, 3, "The document could not be read completely.", {}},
+                    platform::Error{kErrorDomain, 3, platform::localizedString("core", "_MNDocumentCanvasView_DocumentIncomplete"), {}},
                     false);
             }
             // Nested deeper than a file can hold, it could be shown but never saved.

@@ -1,5 +1,6 @@
 #include "core/io/MNHEIFExportControllerJob.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 
@@ -34,6 +35,6 @@ platform::Result<std::vector<std::uint8_t>> MNHEIFExportControllerJob::encodeIma
     platform::Error error;
     auto data = HVImageHelper::heifDataFromCGImageRefAndCompressionQuality(image, float(compressionForUse()), &error);
     if (data.empty())
-        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, "HEIF encoding failed", {}} : error;
+        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, platform::localizedString("core", "_MNExportController_HEIFEncodingFailed"), {}} : error;
     return data;
 }

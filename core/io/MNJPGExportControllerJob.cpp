@@ -1,5 +1,6 @@
 #include "core/io/MNJPGExportControllerJob.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/helpers/HVImageHelper.h"
 
 #include "platform/foundation/ClassRegistration.h"
@@ -39,6 +40,6 @@ platform::Result<std::vector<std::uint8_t>> MNJPGExportControllerJob::encodeImag
     auto data = HVImageHelper::jpegDataFromCGImageRefWithDPIInformationAndCompressionQuality(
         image, std::int64_t(dpiForUse()), float(compressionForUse()), &error);
     if (data.empty())
-        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, "JPEG encoding failed", {}} : error;
+        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, platform::localizedString("core", "_MNExportController_JPEGEncodingFailed"), {}} : error;
     return data;
 }

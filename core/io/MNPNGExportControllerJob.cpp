@@ -1,5 +1,6 @@
 #include "core/io/MNPNGExportControllerJob.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/io/MNExportJobClassSupport.h"
 #include "core/helpers/HVImageHelper.h"
 
@@ -34,6 +35,6 @@ platform::Result<std::vector<std::uint8_t>> MNPNGExportControllerJob::encodeImag
     platform::Error error;
     auto data = HVImageHelper::pngDataFromCGImageRefWithDPIInformation(image, 72, &error);
     if (data.empty())
-        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, "PNG encoding failed", {}} : error;
+        return error.localizedDescription.empty() ? platform::Error{"Export", 1511, platform::localizedString("core", "_MNExportController_PNGEncodingFailed"), {}} : error;
     return data;
 }

@@ -1,5 +1,6 @@
 #include "core/io/MNPrintOperation.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/io/MNMacPrintView.h"
 
 #include <cmath>
@@ -16,18 +17,18 @@ platform::Result<std::vector<std::uint8_t>> MNPrintOperation::pdfDataByPrintingV
 {
     const platform::Size paper = m_printInfo.paperSize;
     if (!(paper.width >= 1 && paper.height >= 1) || !std::isfinite(paper.width) || !std::isfinite(paper.height))
-        return platform::Error{kMNPrintErrorDomain, kNoPaperError, "The paper has no size.",
-                               "Choose a paper size in the print dialog."};
+        return platform::Error{kMNPrintErrorDomain, kNoPaperError, platform::localizedString("core", "_MNPrintOperation_NoPaperSize"),
+                               platform::localizedString("core", "_MNPrintOperation_NoPaperSizeInformative")};
     std::int64_t first = 1;
     std::int64_t length = 0;
     view.knowsPageRange(first, length);
     if (length < 1)
-        return platform::Error{kMNPrintErrorDomain, kNothingToPrintError, "The document has no canvas to print.", ""};
+        return platform::Error{kMNPrintErrorDomain, kNothingToPrintError, platform::localizedString("core", "_MNPrintOperation_NothingToPrint"), ""};
 
     const platform::Rect paperBox(0, 0, paper.width, paper.height);
     auto pdf = platform::GraphicsContext::createPDF(paperBox, options);
     if (!pdf)
-        return platform::Error{kMNPrintErrorDomain, kPDFNotMadeError, "The pages could not be prepared for printing.", ""};
+        return platform::Error{kMNPrintErrorDomain, kPDFNotMadeError, platform::localizedString("core", "_MNPrintOperation_PagesNotPrepared"), ""};
     view.beginDocument();
     for (std::int64_t number = first; number < first + length; ++number) {
         if (number > first)
@@ -43,6 +44,6 @@ platform::Result<std::vector<std::uint8_t>> MNPrintOperation::pdfDataByPrintingV
     pdf->close();
     view.endDocument();
     if (pdf->outputData().empty())
-        return platform::Error{kMNPrintErrorDomain, kPDFNotMadeError, "The pages could not be prepared for printing.", ""};
+        return platform::Error{kMNPrintErrorDomain, kPDFNotMadeError, platform::localizedString("core", "_MNPrintOperation_PagesNotPrepared"), ""};
     return pdf->outputData();
 }

@@ -171,9 +171,16 @@ public:
     // gets the bytes the file now holds.
     static platform::Result<void> writeDocumentToPath(const std::shared_ptr<MNDocument>& document, const std::string& path,
                                                       bool overwriteWhenDamaged = false, platform::ValueData* written = nullptr);
+    // Whether the document was read with damage: returned after a failure part-way, or with
+    // parts of kinds this build does not know read as nothing in their place. Either way saving
+    // it over its file would lose what was not read.
+    bool isDamaged() const { return m_isDamaged || !m_unknownPartsLeftOut.empty(); }
     // Set by the reader when the document was returned after a failure part-way.
-    bool isDamaged() const { return m_isDamaged; }
+    bool readBrokePartWay() const { return m_isDamaged; }
     void setIsDamaged(bool damaged) { m_isDamaged = damaged; }
+    // The class names of the parts left out (a newer build's generated patterns), each once.
+    const std::vector<std::string>& unknownPartsLeftOut() const { return m_unknownPartsLeftOut; }
+    void setUnknownPartsLeftOut(std::vector<std::string> classNames) { m_unknownPartsLeftOut = std::move(classNames); }
 
     // --- The temporary folder of this process ---
     static std::string urlToTemporaryDirectory();
@@ -206,4 +213,5 @@ private:
     std::shared_ptr<platform::UndoManager> m_undoManager;
     std::vector<std::weak_ptr<MNDocumentDelegate>> m_delegates;
     bool m_isDamaged = false;
+    std::vector<std::string> m_unknownPartsLeftOut;
 };

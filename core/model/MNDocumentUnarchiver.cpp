@@ -159,9 +159,16 @@ platform::ClassSubstitution MNDocumentUnarchiver::classForUnknownClassName(platf
     // marker is made, so the untrusted class chain cannot steer anything else.
     if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseExportControllerJob") != classChain.end())
         return platform::ClassSubstitution::nullMarker();
-    // So does a generated pattern of a kind this build lacks: its fill paints nothing.
-    if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseGeneratedPattern") != classChain.end())
+    // So does a generated pattern of a kind this build lacks: its fill paints nothing, and the
+    // document is marked damaged, so that saving it never writes the loss over its file.
+    if (!replacement && std::find(classChain.begin(), classChain.end(), "MNBaseGeneratedPattern") != classChain.end()) {
+        if (!m_unknownPartsLeftOut.empty()) {
+            auto& names = m_unknownPartsLeftOut.back();
+            if (std::find(names.begin(), names.end(), className) == names.end())
+                names.push_back(className);
+        }
         return platform::ClassSubstitution::nullMarker();
+    }
     if (!replacement)
         return platform::ClassSubstitution::none();
     if (replacement->empty())
@@ -188,6 +195,7 @@ bool MNDocumentUnarchiver::beginRead()
     }
     ++m_usageCount;
     m_damagedReads.push_back(false);
+    m_unknownPartsLeftOut.emplace_back();
     return true;
 }
 
@@ -195,6 +203,16 @@ void MNDocumentUnarchiver::endRead()
 {
     if (!m_damagedReads.empty())
         m_damagedReads.pop_back();
+    if (!m_unknownPartsLeftOut.empty()) {
+        // What a document inside the document left out is lost with the outer one's save too.
+        if (m_unknownPartsLeftOut.size() > 1) {
+            auto& outer = m_unknownPartsLeftOut[m_unknownPartsLeftOut.size() - 2];
+            for (const auto& name : m_unknownPartsLeftOut.back())
+                if (std::find(outer.begin(), outer.end(), name) == outer.end())
+                    outer.push_back(name);
+        }
+        m_unknownPartsLeftOut.pop_back();
+    }
     if (m_usageCount == 1) {
         m_informationStoreDuringDecode.reset();
         auto& r = registry();
@@ -298,6 +316,8 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
     // An object left part of itself unread: saving this over its file would lose that part.
     if (document && !m_damagedReads.empty() && m_damagedReads.back())
         document->setIsDamaged(true);
+    if (document && !m_unknownPartsLeftOut.empty() && !m_unknownPartsLeftOut.back().empty())
+        document->setUnknownPartsLeftOut(m_unknownPartsLeftOut.back());
     return root;
 }
 

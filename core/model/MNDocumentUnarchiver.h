@@ -7,9 +7,10 @@
 //
 // Class names of older files are mapped by the retired class table; a name that is neither
 // registered nor in the table fails the whole read, except an export job or a generated
-// pattern of a kind this build lacks, which reads as nothing in its place. A mapped class that is not registered in
-// this build fails the read the same way: nothing is read into a placeholder that would lose
-// its data on the next save.
+// pattern of a kind this build lacks, which reads as nothing in its place (a pattern also
+// marks the document damaged and lists its class in MNDocument::unknownPartsLeftOut()). A
+// mapped class that is not registered in this build fails the read the same way: nothing is
+// read into a placeholder that would lose its data on the next save.
 //
 // After decoding, the object tree of every canvas is checked: each object once, no cycles,
 // nesting within the archive's depth limit. A read that breaks part-way (an exception from
@@ -101,4 +102,7 @@ private:
     std::int64_t m_usageCount = 0;
     // One flag per read in progress, innermost last: whether it came across damage.
     std::vector<bool> m_damagedReads;
+    // One list per read in progress, innermost last: the unknown classes it read as nothing
+    // in their place (generated patterns of a kind this build lacks), each once.
+    std::vector<std::vector<std::string>> m_unknownPartsLeftOut;
 };

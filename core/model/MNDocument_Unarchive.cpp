@@ -2,6 +2,7 @@
 
 #include "core/model/MNDocument.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNPreferenceController.h"
 #include "platform/foundation/AtomicFileWriter.h"
@@ -41,10 +42,7 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocument::readDocumentWith
 
 platform::Error MNDocument::newerVersionError()
 {
-    return platform::Error{"MondrelDocument", 100,
-                           "This Mondrel Document has been created with a newer version. "
-                           "Please download the latest version of Mondrel to open it.",
-                           ""};
+    return platform::Error{"MondrelDocument", 100, platform::localizedString("core", "_MNDocument_NewerVersion"), ""};
 }
 
 std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentWithData(const platform::ValueData& bytes)
@@ -74,8 +72,7 @@ platform::Result<void> MNDocument::writeDocumentToPath(const std::shared_ptr<MND
     if (!document)
         return platform::Error{"MNDocument", 1, "No document to save", ""};
     if (document->isDamaged() && !overwriteWhenDamaged && platform::FileSystem::fileExists(path))
-        return platform::Error{"MNDocument", 2, "The document was read with damage and is not saved over an existing file",
-                               "Save it under another name."};
+        return platform::Error{"MNDocument", 2, platform::localizedString("core", "_MNDocument_NotSavedOverDamaged"), platform::localizedString("core", "_MNDocument_NotSavedOverDamagedInformative")};
     auto bytes = archiveDocumentReportingError(document);
     if (!bytes)
         return bytes.error();

@@ -1,5 +1,6 @@
 #include "core/paths_text/MNPathObject.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/objects/MNStrokeSettingSetters.h"
 #include "core/modelbase/MNDocumentCanvasViewServices.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
@@ -116,7 +117,7 @@ void MNPathObject::initWithCoder(platform::KeyedUnarchiver& coder)
     m_pathElements.clear();
     if (const platform::ValueArray* array = list.asArray()) {
         if (array->size() > kMaximumDecodedElementCount) {
-            coder.failWithError(platform::Error{"MondrelDocument", 100, "A path has too many points to be read.", ""});
+            coder.failWithError(platform::Error{"MondrelDocument", 100, platform::localizedString("core", "_MNPathObject_TooManyPoints"), ""});
             return;
         }
         auto self = std::static_pointer_cast<MNPathObject>(shared_from_this());

@@ -1,5 +1,6 @@
 #include "core/paths_text/MNPathObjectPathElement.h"
 
+#include "platform/foundation/LocalizedFormat.h"
 #include "core/model/MNDocumentUnarchiver.h"
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/model/MNObjectsContainer.h"
@@ -131,7 +132,7 @@ void MNPathObjectPathElement::initWithCoder(platform::KeyedUnarchiver& coder)
     // Only a hint: the owning path renumbers its runs after reading its list.
     m_pathRun = coder.decodeInt64("pathRun");
     if (!isFinite(m_relativePosition) || !isFinite(m_controlPoint1) || !isFinite(m_controlPoint2))
-        coder.failWithError(platform::Error{"MondrelDocument", 100, "A path point is not a finite number.", ""});
+        coder.failWithError(platform::Error{"MondrelDocument", 100, platform::localizedString("core", "_MNPathObject_PointNotFinite"), ""});
 }
 
 void MNPathObjectPathElement::teardown()

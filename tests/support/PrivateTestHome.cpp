@@ -3,7 +3,8 @@
 // defaults) changed what another case read at start-up, and those cases failed now and then.
 // Qt keeps its own settings (the colour dialog's custom colours, written when the process ends)
 // in the user's configuration folder: that goes into the test's folder as well, also when a test
-// binary runs alone.
+// binary runs alone. So does the temporary folder ($TMPDIR): what the tests and the code they
+// run put there (export jobs' results, print files, scratch folders) is removed with the home.
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,9 @@ struct PrivateTestHome {
             path = dir;
             ::setenv("MONDREL_HOME", dir, 1);
             ::setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+            std::error_code error;
+            if (std::filesystem::create_directory(path + "/tmp", error))
+                ::setenv("TMPDIR", (path + "/tmp").c_str(), 1);
         }
     }
     ~PrivateTestHome()

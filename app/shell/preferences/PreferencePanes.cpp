@@ -1,5 +1,6 @@
 #include "app/shell/preferences/PreferencePanes.h"
 
+#include "app/inspector/LocalizedText.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
 #include "app/panels/SubViewPlacementSettings.h"
 #include "app/sheets/EditCanvasSheet.h"
@@ -18,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString appText(const char* key, const char* fallback)
-{
-    return QString::fromStdString(platform::Bundle::named("app")->localizedStringForKey(key, fallback));
-}
 
 QIcon paneIcon(const char* name)
 {
@@ -121,7 +117,7 @@ std::int64_t preferenceIntegerInRange(const char* key, std::int64_t minimum, std
 
 // --- General
 
-QString PreferencePaneGeneral::name() const { return appText("_PreferencePanes_General", "General"); }
+QString PreferencePaneGeneral::name() const { return localizedAppText("_PreferencePanes_General"); }
 QIcon PreferencePaneGeneral::icon() const { return paneIcon("PreferencePaneGeneral"); }
 
 QWidget* PreferencePaneGeneral::buildContentView()
@@ -129,9 +125,9 @@ QWidget* PreferencePaneGeneral::buildContentView()
     QWidget* view = page();
     auto* form = new QFormLayout(view);
     m_appearancePopupButton = choiceControl(view, MNAppearanceHelper_UserDefaults_GeneralTintKey,
-                                            {{"Follow the System", 0}, {"Dark", 1}, {"Light", 2}}, 0);
-    form->addRow("Appearance:", m_appearancePopupButton);
-    auto* systemLabel = new QLabel("Follows the desktop's light or dark setting.", view);
+                                            {{localizedAppText("_PreferencePanes_AppearanceSystem"), 0}, {localizedAppText("_PreferencePanes_AppearanceDark"), 1}, {localizedAppText("_PreferencePanes_AppearanceLight"), 2}}, 0);
+    form->addRow(localizedAppText("_PreferencePanes_Appearance"), m_appearancePopupButton);
+    auto* systemLabel = new QLabel(localizedAppText("_PreferencePanes_AppearanceSystemHint"), view);
     systemLabel->setObjectName("appearanceUsingSystemAppearanceLabel");
     QFont small = systemLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -142,17 +138,17 @@ QWidget* PreferencePaneGeneral::buildContentView()
     updateLabel();
     m_sizeSuggestionsPopupButton = new QComboBox(view);
     m_sizeSuggestionsPopupButton->setObjectName("sizeSuggestionsPopupButton");
-    form->addRow("New canvases:", m_sizeSuggestionsPopupButton);
+    form->addRow(localizedAppText("_PreferencePanes_NewCanvases"), m_sizeSuggestionsPopupButton);
     auto* current = new QLabel(view);
     current->setObjectName("defaultCanvasSizeLabel");
     form->addRow(QString(), current);
     auto showCurrent = [current] {
-        current->setText(QString("Now %1 x %2 points")
-                             .arg(preferenceIntegerInRange("DefaultCanvasWidth", 1, 100000, 500))
-                             .arg(preferenceIntegerInRange("DefaultCanvasHeight", 1, 100000, 500)));
+        current->setText(localizedAppText(
+            "_PreferencePanes_CurrentCanvasSize", {std::to_string(preferenceIntegerInRange("DefaultCanvasWidth", 1, 100000, 500)),
+                                                   std::to_string(preferenceIntegerInRange("DefaultCanvasHeight", 1, 100000, 500))}));
     };
     showCurrent();
-    form->addRow(QString(), boolControl(view, "Tell the maker once when this version is first launched",
+    form->addRow(QString(), boolControl(view, localizedAppText("_PreferencePanes_FirstLaunchNotice"),
                                         QuillonFirstLaunchNotification::kConsentDefaultsKey, false));
     // The campaign server's address (read by the campaign controller under this key). Empty,
     // as it is unless the person sets it, means nothing is ever asked of any server.
@@ -167,9 +163,8 @@ QWidget* PreferencePaneGeneral::buildContentView()
         else
             defaults().setStringForKey(address, "QNAdsCampaignEndpointURL");
     });
-    form->addRow("Campaigns from:", campaigns);
-    auto* campaignsNote = new QLabel("When set, the product, version, system version and language are sent there once a "
-                                     "launch, from the fourth day on.", view);
+    form->addRow(localizedAppText("_PreferencePanes_CampaignsFrom"), campaigns);
+    auto* campaignsNote = new QLabel(localizedAppText("_PreferencePanes_CampaignsNote"), view);
     campaignsNote->setWordWrap(true);
     campaignsNote->setFont(small);
     form->addRow(QString(), campaignsNote);
@@ -199,22 +194,22 @@ void PreferencePaneGeneral::sizeSuggestionsPopupChanged()
 
 // --- Colour picker
 
-QString PreferencePaneColorPicker::name() const { return appText("_PreferencePanes_ColorPicker", "Color Picker"); }
+QString PreferencePaneColorPicker::name() const { return localizedAppText("_PreferencePanes_ColorPicker"); }
 QIcon PreferencePaneColorPicker::icon() const { return paneIcon("PreferencePaneColorPicker"); }
 
 QWidget* PreferencePaneColorPicker::buildContentView()
 {
     QWidget* view = page();
     auto* layout = new QVBoxLayout(view);
-    layout->addWidget(boolControl(view, "Show other colours on the colour wheel", "ShowOtherColorsOnColorWheel", true));
-    layout->addWidget(boolControl(view, "Snap to other colours on the colour wheel", "SnapToOtherColorsOnColorWheel", true));
+    layout->addWidget(boolControl(view, localizedAppText("_PreferencePanes_ShowOtherColours"), "ShowOtherColorsOnColorWheel", true));
+    layout->addWidget(boolControl(view, localizedAppText("_PreferencePanes_SnapToOtherColours"), "SnapToOtherColorsOnColorWheel", true));
     layout->addStretch(1);
     return view;
 }
 
 // --- Layout
 
-QString PreferencePaneLayout::name() const { return appText("_PreferencePanes_Layout", "Layout"); }
+QString PreferencePaneLayout::name() const { return localizedAppText("_PreferencePanes_Layout"); }
 QIcon PreferencePaneLayout::icon() const { return paneIcon("PreferencePaneLayout"); }
 
 void PreferencePaneLayout::setDefaultPreferences()
@@ -227,18 +222,23 @@ QWidget* PreferencePaneLayout::buildContentView()
     QWidget* view = page();
     auto* form = new QFormLayout(view);
     const std::vector<std::pair<QString, int>> places = {
-        {"Left, top", 0},  {"Left, bottom", 1},         {"Right, top", 2}, {"Right, bottom", 3},
-        {"Tool column", 4}, {"Floating window", 5}, {"Hidden", 6},
+        {localizedAppText("_PreferencePanes_PlaceLeftTop"), 0},       {localizedAppText("_PreferencePanes_PlaceLeftBottom"), 1},
+        {localizedAppText("_PreferencePanes_PlaceRightTop"), 2},      {localizedAppText("_PreferencePanes_PlaceRightBottom"), 3},
+        {localizedAppText("_PreferencePanes_PlaceToolColumn"), 4},     {localizedAppText("_PreferencePanes_PlaceFloatingWindow"), 5},
+        {localizedAppText("_PreferencePanes_PlaceHidden"), 6},
     };
     const std::pair<const char*, const char*> panels[] = {
-        {"LayersContentView", "Layers:"},           {"InspectorContentView", "Inspector:"},
-        {"StylesContentView", "Styles:"},           {"SharedFilterCollectionsContentView", "Filter collections:"},
-        {"StylePresetsContentView", "Style presets:"}, {"ToolsContentView", "Tools:"},
+        {"LayersContentView", "_PreferencePanes_PanelLayers"},
+        {"InspectorContentView", "_PreferencePanes_PanelInspector"},
+        {"StylesContentView", "_PreferencePanes_PanelStyles"},
+        {"SharedFilterCollectionsContentView", "_PreferencePanes_PanelFilterCollections"},
+        {"StylePresetsContentView", "_PreferencePanes_PanelStylePresets"},
+        {"ToolsContentView", "_PreferencePanes_PanelTools"},
     };
     for (const auto& [className, title] : panels) {
         static std::vector<std::string> keys; // the controls keep their key's text
         keys.push_back(SubViewPlacementSettings::subViewPlacementKeyForPreferencesForSubViewClassName(className));
-        form->addRow(title, choiceControl(view, keys.back().c_str(), places,
+        form->addRow(localizedAppText(title), choiceControl(view, keys.back().c_str(), places,
                                           int(SubViewPlacementSettings::defaultSubViewPlacementForSubViewClassName(className))));
     }
     return view;
@@ -251,7 +251,7 @@ void PreferencePaneRendering::setSampleCountSupportForTesting(SampleCountSupport
     sampleCountSupport() = std::move(support);
 }
 
-QString PreferencePaneRendering::name() const { return appText("_PreferencePanes_Rendering", "Rendering"); }
+QString PreferencePaneRendering::name() const { return localizedAppText("_PreferencePanes_Rendering"); }
 QIcon PreferencePaneRendering::icon() const { return paneIcon("PreferencePaneRendering"); }
 
 QWidget* PreferencePaneRendering::buildContentView()
@@ -259,12 +259,15 @@ QWidget* PreferencePaneRendering::buildContentView()
     QWidget* view = page();
     auto* form = new QFormLayout(view);
     const std::vector<std::pair<QString, int>> methods = {
-        {"None", 0}, {"2x multisampling", 1}, {"4x multisampling", 2}, {"Smoothing pass (FXAA)", 3}};
+        {localizedAppText("_PreferencePanes_SmoothingNone"), 0},
+        {localizedAppText("_PreferencePanes_Smoothing2x"), 1},
+        {localizedAppText("_PreferencePanes_Smoothing4x"), 2},
+        {localizedAppText("_PreferencePanes_SmoothingFXAA"), 3}};
     const int nonRetinaDefault = supportsSampleCount(4) ? 2 : (supportsSampleCount(2) ? 1 : 3);
     m_nonRetinaAAModePopup = choiceControl(view, "MNAntiAliasingMethodForNonRetinaScreens", methods, nonRetinaDefault);
     m_retinaAAModePopup = choiceControl(view, "MNAntiAliasingMethodForRetinaScreens", methods, 3);
-    form->addRow("Standard screens:", m_nonRetinaAAModePopup);
-    form->addRow("High-resolution screens:", m_retinaAAModePopup);
+    form->addRow(localizedAppText("_PreferencePanes_StandardScreens"), m_nonRetinaAAModePopup);
+    form->addRow(localizedAppText("_PreferencePanes_HighResolutionScreens"), m_retinaAAModePopup);
     return view;
 }
 
@@ -286,16 +289,16 @@ void PreferencePaneRendering::nibDidLoad()
 
 // --- Clipboard
 
-QString PreferencePaneClipboard::name() const { return appText("_PreferencePanes_Clipboard", "Clipboard"); }
+QString PreferencePaneClipboard::name() const { return localizedAppText("_PreferencePanes_Clipboard"); }
 QIcon PreferencePaneClipboard::icon() const { return paneIcon("PreferencePaneClipboard"); }
 
 QWidget* PreferencePaneClipboard::buildContentView()
 {
     QWidget* view = page();
     auto* form = new QFormLayout(view);
-    form->addRow("Resolution:", numberControl(view, "CopyToClipboardResolution", 18, 1200, 72, " dpi"));
-    form->addRow("Smoothing factor:", numberControl(view, "CopyToClipboardAntiAliasing", 1, 8, 2, "x"));
-    form->addRow(QString(), boolControl(view, "Transparent background", "CopyToClipboardTransparentBackground", true));
+    form->addRow(localizedAppText("_PreferencePanes_ClipboardResolution"), numberControl(view, "CopyToClipboardResolution", 18, 1200, 72, localizedAppText("_PreferencePanes_ClipboardResolutionUnit")));
+    form->addRow(localizedAppText("_PreferencePanes_ClipboardSmoothing"), numberControl(view, "CopyToClipboardAntiAliasing", 1, 8, 2, localizedAppText("_PreferencePanes_ClipboardSmoothingUnit")));
+    form->addRow(QString(), boolControl(view, localizedAppText("_PreferencePanes_ClipboardTransparent"), "CopyToClipboardTransparentBackground", true));
     return view;
 }
 

@@ -24,6 +24,7 @@
 #include "core/objects/MNRectObject.h"
 
 #include "bench/support/QtBenchApplication.h"
+#include "tests/support/TestOutput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +97,7 @@ constexpr const char* kWriteDocumentVariable = "MONDREL_BENCH_WRITE_DOCUMENT";
 std::string writeDocument(int objects)
 {
     const std::string path =
-        "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
+        mondrel::test::scratchPath("mondrel-bench-" + std::to_string(objects) + ".mondrel");
     // The environment with the request, made before the fork: the child only calls execve.
     std::vector<std::string> variables{std::string(kWriteDocumentVariable) + "=" + std::to_string(objects) + ":" + path};
     for (char** e = environ; *e; ++e)

@@ -8,6 +8,7 @@
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNStarObject.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "tests/support/TestOutput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ std::vector<std::string> writeSamples()
             }
             canvas->addObject(object);
         }
-        const std::string path = "/tmp/mondrel-bench-sample-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".mondrel";
+        const std::string path = mondrel::test::scratchPath("mondrel-bench-sample-" + std::to_string(n) + ".mondrel");
         (void)MNDocument::writeDocumentToPath(document, path);
         document->teardown();
         paths.push_back(path);

@@ -37,6 +37,7 @@
 
 #include "bench/platform/gpu/RasterizerScenes.h"
 #include "platform/gpu/DeviceWorkers.h"
+#include "tests/support/TestOutput.h"
 
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
@@ -178,7 +179,7 @@ void scalingOf(benchmark::State& state, uint32_t samples, Scene& one, Scene& all
         return;
     // For looking at, and for comparing builds byte for byte.
     writePNG(all.pixels(), kSize * 4,
-             std::string(sceneKind == 2 ? "/tmp/mondrel-bench-two-colour-mesh-" : "/tmp/mondrel-bench-mesh-") + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
+             mondrel::test::picturePath(sceneKind == 2 ? "mondrel-bench-two-colour-mesh-" : "mondrel-bench-mesh-") + std::to_string(samples) + "-samples-" + (state.range(1) ? "opaque" : "translucent") +
                  "-threads-" + std::to_string(allThreads) + ".png");
 
     DeviceWorkers::shared().setTimed(true);

@@ -23,6 +23,7 @@
 
 #include "bench/platform/gpu/RasterizerScenes.h"
 #include "platform/gpu/RasterKernels.h"
+#include "tests/support/TestOutput.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -62,7 +63,7 @@ void DeviceFill(benchmark::State& state)
         // For looking at: the slivers are where a fault in edge coverage shows first; translucent,
         // a sample drawn twice or missed along a shared edge is a visible seam.
         const std::string scene = state.range(4) == 1 ? "slivers-" : "two-colours-";
-        const std::string stem = "/tmp/mondrel-bench-" + scene + std::to_string(samples) + "-samples-" +
+        const std::string stem = mondrel::test::picturePath("mondrel-bench-") + scene + std::to_string(samples) + "-samples-" +
                                  (state.range(1) ? "opaque-" : "translucent-");
         writePNG(ours.pixels(), kSize * 4, stem + "device.png");
         writePNG(theirs.pixels(), theirs.stride(), stem + "cairo.png");
@@ -98,8 +99,8 @@ void DeviceCoverageFill(benchmark::State& state)
     ours.draw();
     theirs.draw(1);
     if (state.range(1) == 1 && state.range(2) == 0) {
-        const std::string stem = "/tmp/mondrel-bench-coverage-scene" + std::to_string(state.range(3)) + "-" +
-                                 (state.range(0) ? "opaque" : "translucent");
+        const std::string stem = mondrel::test::picturePath("mondrel-bench-coverage-scene" + std::to_string(state.range(3)) + "-" +
+                                                            (state.range(0) ? "opaque" : "translucent"));
         writeComparisonPNG(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), stem + "-coverage-cairo-difference.png",
                            stem + "-coverage-cairo-difference-zoomed.png");
     }

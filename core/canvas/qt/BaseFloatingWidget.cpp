@@ -298,6 +298,16 @@ void BaseFloatingWidget::placePopover()
 {
     if (!m_popover || !m_attachedToView)
         return;
+    const QScreen* screen = m_attachedToView->screen();
+    // Larger than the screen's free area, it is made to fit first: otherwise no place keeps it
+    // on the screen.
+    if (screen) {
+        const QSize fitted = m_popover->size().boundedTo(screen->availableGeometry().size());
+        if (fitted != m_popover->size()) {
+            m_popover->resize(fitted);
+            layoutContainer();
+        }
+    }
     const QSize size = m_popover->size();
     const QRect anchor(m_attachedToView->mapToGlobal(m_positioningRect.topLeft()), m_positioningRect.size());
     auto placeAt = [&](int edge) {
@@ -314,7 +324,7 @@ void BaseFloatingWidget::placePopover()
     };
     const int edge = std::clamp(m_preferredEdge, 0, 3);
     QPoint origin = placeAt(edge);
-    if (const QScreen* screen = m_attachedToView->screen()) {
+    if (screen) {
         const QRect available = screen->availableGeometry();
         // The opposite edge when the preferred one leaves the screen across that edge, then kept on
         // the screen. Only that direction counts: the other one is clamped below the same way for

@@ -3,7 +3,7 @@
 // What the colour picker's widget tests share: one offscreen application with the core's
 // settings registered, the main run loop on Qt, real mouse events sent to widgets at the y-up
 // points the layouts are written in, and pictures written where a person looks at them
-// ($MONDREL_PICTURE_DIR, else a folder of the test's own).
+// (MONDREL_TEST_PICTURES, else a folder of the test's own).
 
 #include "core/model/MNPreferenceController.h"
 #include "core/paint/MNColor.h"
@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/qt/QtRunLoopDriver.h"
 #include "support/QtTestApplication.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QImage>
@@ -110,7 +111,7 @@ inline QImage pictureOf(QWidget* widget, double scale, QColor background = QColo
 
 inline std::string pictureFolder()
 {
-    if (const char* folder = std::getenv("MONDREL_PICTURE_DIR"))
+    if (const char* folder = mondrel::test::keptPicturesFolder())
         return folder;
     const char* home = std::getenv("MONDREL_HOME");
     const std::string folder = std::string(home ? home : std::filesystem::temp_directory_path().string()) + "/pictures";

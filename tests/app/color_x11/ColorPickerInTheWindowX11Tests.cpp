@@ -41,6 +41,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "support/XvfbDisplay.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -147,7 +148,7 @@ protected:
     }
     void savePicture(const QRect& globalArea, const char* name)
     {
-        const char* folder = std::getenv("MONDREL_PICTURE_DIR");
+        const char* folder = mondrel::test::keptPicturesFolder();
         const std::string path = (folder ? std::string(folder) : this->folder()) + "/" + name;
         const QPixmap grab = QGuiApplication::primaryScreen()->grabWindow(0, globalArea.x(), globalArea.y(),
                                                                           globalArea.width(), globalArea.height());

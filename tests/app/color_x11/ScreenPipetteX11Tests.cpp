@@ -12,6 +12,7 @@
 #include "platform/qt/QtRunLoopDriver.h"
 #include "support/XvfbDisplay.h"
 #include "tests/app/color/ScreenPipetteTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -209,7 +210,7 @@ TEST_F(ScreenPipettePicture, TheRingOverAColouredWindow)
     pump(0.2);
     const QPixmap grab = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 360, 200);
     // Where a person looks, else the test process's own folder.
-    const char* folder = std::getenv("MONDREL_PICTURE_DIR");
+    const char* folder = mondrel::test::keptPicturesFolder();
     const char* home = std::getenv("MONDREL_HOME");
     const std::string path = std::string(folder ? folder : home ? home : ".") + "/pipette-ring-over-window.png";
     EXPECT_TRUE(grab.save(QString::fromStdString(path))) << path;

@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/mainwindow/PanelTestSupport.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
 
 void writePictureIfAsked(const QImage& picture, const std::string& name)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_PICTURES");
+    const char* folder = mondrel::test::keptPicturesFolder();
     if (folder && *folder && !picture.isNull())
         picture.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }

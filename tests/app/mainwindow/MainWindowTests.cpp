@@ -24,15 +24,18 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/mainwindow/PanelTestSupport.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QSplitterHandle>
 #include <QDialog>
+#include <QImage>
 #include <QTest>
 
 #include <cmath>
+#include <set>
 #include <limits>
 
 namespace {
@@ -352,21 +355,66 @@ TEST_F(MainWindowTest, CanvasButtonBarHoldsItsItems)
     EXPECT_FALSE(window.canvasButtonBarTopLevelItems()[0]->icon().isNull());
 }
 
-TEST_F(MainWindowTest, ScreenshotWithPanelsInEveryColumn)
+// The columns hold the panels the layout puts there, each drawing its content, and the
+// picture of the window (written for a person to look at) shows them all.
+TEST_F(MainWindowTest, PanelsInEveryColumnShowInThePictureOfTheWindow)
 {
+    const auto names = SubViewPlacementSettings::subViewPlacementPossibleClassNames();
+    ASSERT_EQ(names.size(), 6u);
+    // Left top, left bottom, hidden, right top twice, the tool column.
     paneltest::storePlacements({0, 1, 6, 2, 2, 4});
     MainWindow& window = openWindow(1300, 800);
     auto* inspector = static_cast<paneltest::TestPanel*>(window.leftBottomContainerView()->currentFrontContentView());
+    ASSERT_TRUE(inspector);
     inspector->placeholder = "Nothing selected";
     inspector->didChangeValueForKey("placeholderString");
     auto* layers = static_cast<paneltest::TestPanel*>(window.leftTopContainerView()->currentFrontContentView());
+    ASSERT_TRUE(layers);
     auto add = ButtonBarItem::initWithIdentifier("Add");
     add->setTitle("Add");
     add->setBorder(1);
     layers->items = {add};
     layers->didChangeValueForKey("topButtonBarItems");
-    QTest::qWait(2600); // the placeholder has faded in
-    window.grab().save("/tmp/mondrel-main-window.png");
+
+    const auto classesIn = [](ContainerView* container) {
+        std::set<std::string> classes;
+        if (container)
+            for (auto* panel : container->allContentViews())
+                classes.insert(panel->className());
+        return classes;
+    };
+    EXPECT_EQ(classesIn(window.leftTopContainerView()), std::set<std::string>{names[0]});
+    EXPECT_EQ(classesIn(window.leftBottomContainerView()), std::set<std::string>{names[1]});
+    EXPECT_EQ(classesIn(window.rightTopContainerView()), (std::set<std::string>{names[3], names[4]}));
+    EXPECT_EQ(classesIn(window.leftToolsContainerView()), std::set<std::string>{names[5]});
+    EXPECT_TRUE(classesIn(window.rightBottomContainerView()).empty());
+    for (auto* container : {window.leftTopContainerView(), window.leftBottomContainerView(), window.rightTopContainerView(),
+                            window.rightBottomContainerView(), window.leftToolsContainerView()})
+        EXPECT_FALSE(classesIn(container).count(names[2])) << "a hidden panel is in no column";
+
+    // The placeholder fades in over the inspector's column.
+    for (int i = 0; i < 60 && !(inspector->placeholderView() && inspector->placeholderView()->alpha() >= 1.0); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(inspector->placeholderView());
+    EXPECT_EQ(inspector->placeholderView()->message(), "Nothing selected");
+    EXPECT_GE(inspector->placeholderView()->alpha(), 1.0);
+
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(mondrel::test::picturePath("mondrel-main-window.png").c_str()));
+    // Every occupied column draws something over its background: its panel's title, button bar
+    // and content.
+    for (ContainerView* container : {window.leftTopContainerView(), window.leftBottomContainerView(),
+                                     window.rightTopContainerView(), window.leftToolsContainerView()}) {
+        ASSERT_TRUE(container && container->isVisible());
+        const QRect area(container->mapTo(&window, QPoint(0, 0)), container->size());
+        std::set<QRgb> colours;
+        const double ratio = picture.devicePixelRatio();
+        for (int y = area.top(); y < area.bottom(); y += 2)
+            for (int x = area.left(); x < area.right(); x += 2)
+                colours.insert(picture.pixel(int(x * ratio), int(y * ratio)));
+        EXPECT_GT(colours.size(), 4u) << "the column at " << area.x() << ", " << area.y() << " shows its panel";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/inspector/SliderValueEditor.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainWindowCanvasArea.h"
+#include "app/mainwindow/MainWindowSplitView.h"
 #include "app/panels/ContainerView.h"
 #include "app/panels/FilterSelectWidget.h"
 #include "app/panels/StylesContentView.h"
@@ -47,10 +48,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -379,6 +382,51 @@ TEST(AddFilterBarLayout, ButtonsShareTheBarEquallyAndTouch)
         }
     }
     EXPECT_TRUE(StylesContentViewAddFiltersView::buttonFramesForCountInSize(0, QSize(200, 58)).empty());
+}
+
+// A window at the right edge of the screen, the styles panel in its right column dragged wide:
+// every category's picker (fills, borders, shadows, ...) opens on the screen, none reaches
+// past its edge.
+TEST_F(AddingFilters, EveryPickerOfTheBarStaysOnTheScreenWhenTheWindowIsAtItsRightEdge)
+{
+    MainWindow& window = openWindow();
+    const QRect screen = window.screen()->availableGeometry();
+    window.resize(std::min(900, screen.width() - 40), std::min(560, screen.height() - 40));
+    pump(0.1);
+    window.move(screen.right() + 1 - window.frameGeometry().width(), screen.top() + 20);
+    pump(0.2);
+    ASSERT_EQ(window.frameGeometry().right(), screen.right());
+    StylesContentView* panel = stylesPanel(window);
+    ASSERT_TRUE(panel);
+    // The right column dragged wide: a picker 1.75 times the panel's width is wider than the
+    // screen.
+    QList<int> sizes = window.outerSplitView()->sizes();
+    ASSERT_GE(sizes.size(), 2);
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    sizes.back() = total * 3 / 4;
+    for (int i = 0; i + 1 < sizes.size(); ++i)
+        sizes[i] = (total - sizes.back()) / int(sizes.size() - 1);
+    window.outerSplitView()->setSizes(sizes);
+    pump(0.2);
+    ASSERT_GT(1.75 * panel->width(), screen.width());
+    ASSERT_TRUE(addRectangle(window));
+    pump(0.1);
+    ASSERT_TRUE(panel->addFilterViewIsVisible());
+    const auto buttons = panel->addFiltersView()->buttons();
+    ASSERT_GE(buttons.size(), 3u);
+    for (auto* button : buttons) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        auto picker = pressCategoryButton(*panel, int(button->tag()));
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->popover());
+        pump(0.2); // the previews arrive and the picker may lay itself out again
+        const QRect shown = picker->popover()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << "the picker at " << shown.x() << ", " << shown.y() << " " << shown.width()
+                                            << " x " << shown.height() << " leaves the screen " << screen.width() << " x "
+                                            << screen.height();
+        picker->close();
+        pump(0.05);
+    }
 }
 
 TEST_F(AddingFilters, TheBarHidesForNoSelectionAndForObjectsWithDifferentStyles)

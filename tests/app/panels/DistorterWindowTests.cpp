@@ -2,7 +2,7 @@
 // text from the styles panel's add-filter bar, its strength typed into the row's slider, undone,
 // saved and reopened; a freeform distorter whose corners are dragged on the canvas with the
 // mouse after the row's "Edit Corners" button, each drag one undo step. Grabs of the window go to
-// MONDREL_PICTURE_DIR (or the test's folder).
+// MONDREL_TEST_PICTURES (or the test's folder).
 
 #include "FilterWindowTestSupport.h"
 
@@ -11,6 +11,7 @@
 #include "core/filters/paths/MNFreeformPathDistorterFilter.h"
 #include "core/filters/paths/MNWavePathDistorterFilter.h"
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 

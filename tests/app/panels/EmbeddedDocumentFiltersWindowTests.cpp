@@ -1,6 +1,6 @@
 // A person fills a shape with the shipped bubbles and rings a text with stars from the styles
 // panel's add-filter bar, edits a value, saves the document and opens it again: the pictures
-// come back the same. The window grabs are written for a look (MONDREL_PICTURE_DIR or the
+// come back the same. The window grabs are written for a look (MONDREL_TEST_PICTURES or the
 // test's folder).
 
 #include "app/mainwindow/ApplicationResponderChain.h"
@@ -27,6 +27,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/panels/FilterWindowTestSupport.h"
 #include "app/inspector/PropertyEditorViewButton.h"
+#include "tests/support/TestOutput.h"
 
 #include <QMouseEvent>
 #include <QTest>

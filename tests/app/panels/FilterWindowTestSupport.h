@@ -3,7 +3,7 @@
 // A document window for tests of filters as a person uses them: the styles panel in the right
 // column, objects added with the window's commands, filters added from the styles panel's
 // add-filter bar, real mouse events on the canvas, and grabs saved for a look (to
-// MONDREL_PICTURE_DIR or the test's folder).
+// MONDREL_TEST_PICTURES or the test's folder).
 
 #include "app/inspector/PropertyEditorViewTextField.h"
 #include "app/inspector/SliderValueEditor.h"
@@ -31,6 +31,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -307,7 +308,7 @@ protected:
     }
     void savePicture(const QImage& image, const char* name) const
     {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const char* directory = mondrel::test::keptPicturesFolder();
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     }

@@ -17,6 +17,7 @@
 #include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/UndoManager.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -213,11 +214,9 @@ TEST(FontBrowserPreviews, WorkersDrawInTheTextsStyleWhileTheTextIsEdited)
         EXPECT_LE(pictures[i].height(), 256);
         EXPECT_EQ(dominantChannel(pictures[i]), 'r') << "the style as it was when the panel opened";
     }
-    const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-    const std::string folder = directory ? directory : std::filesystem::temp_directory_path().string();
     picturetest::writeForALook(picturetest::sheetOf({pictures[0], pictures[1], pictures[2], pictures[3]},
                                                     picturetest::SheetLayout::SideBySide),
-                  folder + "/font-previews-red-style.png");
+                               mondrel::test::picturePath("font-previews-red-style.png"));
 }
 
 TEST(FontBrowserPreviews, WithoutAStyleTheThumbnailIsStillDrawnAndAFailedOneIsNone)

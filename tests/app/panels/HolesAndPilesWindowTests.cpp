@@ -1,12 +1,13 @@
 // Holes and piles as a person uses them in the document window: round holes added to a
 // rectangle from the styles panel's generator button, their size typed into the row's slider,
 // undone; snow added on top of them; the document saved and reopened with both. Grabs of the
-// window go to MONDREL_PICTURE_DIR (or the test's folder).
+// window go to MONDREL_TEST_PICTURES (or the test's folder).
 
 #include "FilterWindowTestSupport.h"
 
 #include "core/filters/paths/MNRegularHolesPathGeneratorFilter.h"
 #include "core/filters/paths/MNSnowPathGeneratorFilter.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The layers panel in the document window's left column, as a person uses it: real mouse and
-// key events on the rows. Pictures of the window go to $MONDREL_PICTURE_DIR when it is set (run
+// key events on the rows. Pictures of the window go to MONDREL_TEST_PICTURES when it is set (run
 // under xvfb-run with QT_QPA_PLATFORM=xcb and QT_SCALE_FACTOR=2 for the pictures a person looks at).
 
 #include "app/inspector/SelectObjectWidget.h"
@@ -28,6 +28,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 #include "tests/app/panels/WindowPanelTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -584,7 +585,8 @@ TEST_F(LayersPanel, TheCanvasRowMenuDuplicatesAndOffersDeleteOnlyWithASecondCanv
     QAction* duplicate = menu->findChild<QAction*>("duplicateCanvas:");
     ASSERT_TRUE(remove && duplicate);
     EXPECT_FALSE(remove->isEnabled());
-    EXPECT_FALSE(menu->findChild<QAction*>("editCanvas:")->isEnabled());
+    // The window registers the canvas sheet the item opens (the sheet's own tests choose it).
+    EXPECT_TRUE(menu->findChild<QAction*>("editCanvas:")->isEnabled());
     duplicate->trigger();
     pump(0.3);
     EXPECT_EQ(model()->objectsContainers().size(), 2u);

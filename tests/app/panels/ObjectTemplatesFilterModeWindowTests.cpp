@@ -1,6 +1,6 @@
 // The object templates widget in filter mode: a person fills a shape with copies of a design,
 // clicks the fill row's "Choose Template…" in the styles panel, tries designs, saves the
-// filter's design as a template of their own. The window picture goes to MONDREL_PICTURE_DIR
+// filter's design as a template of their own. The window picture goes to MONDREL_TEST_PICTURES
 // (else the test's folder).
 
 #include "app/inspector/ObjectTemplatesWidget.h"
@@ -21,6 +21,7 @@
 #include "tests/support/TemplateLibraryOfItsOwn.h"
 #include "tests/app/panels/FilterWindowTestSupport.h"
 #include "tests/app/shell/SheetTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // clicked again, the path tools panel slides in with its ten tools, Insert is picked from the
 // panel and a point is added on an edge, Remove is picked and a corner goes, Esc and Done leave
 // the editing; each edit undoes and redoes, and the document saves and reopens equal. A grab of
-// the window goes to MONDREL_PICTURE_DIR (or the test's folder).
+// the window goes to MONDREL_TEST_PICTURES (or the test's folder).
 
 #include "tests/app/panels/ObjectToolsPanelTestSupport.h"
 
@@ -31,6 +31,7 @@
 #include "core/paths_text/MNTextObject.h"
 #include "core/paths_text/MNTextObjectAlignLettersToObjectSingleObjectsToolsMode.h"
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QTableWidget>
 #include <QTest>

@@ -26,6 +26,7 @@
 #include "core/paint/editor/MNGradientPerlinNoiseGeneratedPattern.h"
 #include "platform/foundation/UndoManager.h"
 #include "tests/app/panels/StylesPanelTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QComboBox>
 #include <QPixmap>
@@ -164,7 +165,7 @@ TEST_F(PatternFillRow, EditGradientOfTheGradientNoiseEntersTheGradientEditor)
     EXPECT_TRUE(canvasView->isInSingleObjectToolMode());
     EXPECT_EQ(canvasView->requestedSingleObjectToolsMode(), 2);
     wait(200);
-    window->grab().save("/tmp/mondrel-gradient-noise-editor.png");
+    window->grab().save(mondrel::test::picturePath("mondrel-gradient-noise-editor.png").c_str());
     EXPECT_TRUE(runtimeProblems.empty()) << runtimeProblems.front();
 }
 

@@ -18,6 +18,7 @@
 #include "core/paths_text/MNTextObject.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QMenu>
 #include <QScrollArea>
@@ -47,7 +48,7 @@ protected:
     }
     void savePicture(QWidget& widget, const char* name)
     {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const char* directory = mondrel::test::keptPicturesFolder();
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(widget.grab().toImage().save(QString::fromStdString(path))) << path;
     }

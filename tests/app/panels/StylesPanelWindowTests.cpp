@@ -1,7 +1,7 @@
 // The styles panel in the document window, as a person reaches it: as its own panel in a
 // column, and inside an inspector (a small stand-in hosts it the way the inspector will), with a
 // shape whose style holds a fill, a shadow the compositor draws and an effect that cannot work
-// on it. Pictures of the window go to $MONDREL_PICTURE_DIR when it is set (run under
+// on it. Pictures of the window go to MONDREL_TEST_PICTURES when it is set (run under
 // xvfb-run with QT_QPA_PLATFORM=xcb and QT_SCALE_FACTOR=2 for the pictures a person looks at).
 
 #include "app/inspector/ButtonValueEditor.h"
@@ -35,6 +35,7 @@
 #include "tests/app/panels/StylesPanelTestSupport.h"
 #include "tests/app/shell/AppShellTestSupport.h"
 #include "tests/core/render/CompositorTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -230,7 +231,7 @@ protected:
     }
     void savePicture(const QImage& image, const char* name) const
     {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const char* directory = mondrel::test::keptPicturesFolder();
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     }

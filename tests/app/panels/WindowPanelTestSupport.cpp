@@ -9,6 +9,7 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/model/MNDocument.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestOutput.h"
 
 #include <QTest>
 
@@ -92,7 +93,7 @@ void WindowPanelTest::doubleClick(QWidget* widget, QPoint at)
 
 void WindowPanelTest::savePicture(const QImage& image, const char* name) const
 {
-    const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+    const char* directory = mondrel::test::keptPicturesFolder();
     const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
 }

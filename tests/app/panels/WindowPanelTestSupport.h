@@ -2,9 +2,10 @@
 
 // A document window for panel tests: chosen panels in the right column, new rectangles made as
 // the Add menu makes them, real mouse input, and pictures written where a person looks at them
-// ($MONDREL_PICTURE_DIR, else the test's folder).
+// (MONDREL_TEST_PICTURES, else the test's folder).
 
 #include "tests/app/shell/AppShellTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QImage>
 #include <QPoint>

@@ -8,6 +8,7 @@
 #include "app/mainwindow/HVProgressSheet.h"
 #include "app/shell/MovieExporterSavePanel.h"
 #include "app/sheets/MovieExporter.h"
+#include "tests/support/ExternalTools.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -85,15 +86,14 @@ TEST_F(AnimatedGifExportWindow, TheMenuItemWritesTheAnimationThroughTheSavePanel
     EXPECT_TRUE(alerts().empty());
     ASSERT_TRUE(fs::exists(path + ".gif")) << "the extension is added";
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Bouncing.gif"});
-    if (giftest::pillowIsInstalled()) {
-        const auto read = giftest::readWithPillow(path + ".gif");
-        EXPECT_EQ(read.frames, 61);
-        EXPECT_EQ(read.loop, 1);
-        ASSERT_EQ(read.redCentres.size(), 61u);
-        EXPECT_LT(read.redCentres[0] + 20, read.redCentres[60]);
-    }
     EXPECT_EQ(document->activeObjectsContainer()->timelineManager()->currentTime(), 0.0f)
         << "the frames move the exporter's copy, not the canvas being edited";
+    MONDREL_REQUIRE_TOOL(giftest::pillowIsInstalled(), "Pillow (python3-pil)");
+    const auto read = giftest::readWithPillow(path + ".gif");
+    EXPECT_EQ(read.frames, 61);
+    EXPECT_EQ(read.loop, 1);
+    ASSERT_EQ(read.redCentres.size(), 61u);
+    EXPECT_LT(read.redCentres[0] + 20, read.redCentres[60]);
 }
 
 TEST_F(AnimatedGifExportWindow, CancellingThePanelOrTheSheetLeavesNoFile)

@@ -11,6 +11,8 @@
 #include "core/model/MNObjectsTimelineManager.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/ExternalTools.h"
 
 #include <array>
 #include <cstdio>
@@ -67,7 +69,7 @@ inline std::string shellQuoted(const std::string& text)
 
 inline bool pillowIsInstalled()
 {
-    return commandOutput("/usr/bin/python3 -c 'import PIL; print(1)' 2>/dev/null").find('1') != std::string::npos;
+    return mondrel::test::pythonModuleIsInstalled("PIL");
 }
 
 // What Pillow reads: frame count, loop count, size, every frame's duration in milliseconds and
@@ -103,12 +105,12 @@ for index in range(gif.n_frames):
     if index + 1 in save:
         frame.save("%s-frame%d.png" % (sys.argv[2], index + 1))
 )";
-    const std::string scriptPath = std::filesystem::temp_directory_path() / ("mondrel-gif-read-" + std::to_string(::getpid()) + ".py");
+    const std::string scriptPath = mondrel::test::scratchPath("mondrel-gif-read.py");
     std::ofstream(scriptPath) << script;
     std::string frames;
     for (int n : saveFrames)
         frames += std::to_string(n) + ",";
-    std::istringstream lines(commandOutput("/usr/bin/python3 " + shellQuoted(scriptPath) + " " + shellQuoted(gif) + " " +
+    std::istringstream lines(commandOutput(std::string(mondrel::test::kPython3) + " " + shellQuoted(scriptPath) + " " + shellQuoted(gif) + " " +
                                            shellQuoted(pngPrefix.empty() ? "/dev/null/x" : pngPrefix) + " " + shellQuoted(frames) + " 2>&1"));
     std::filesystem::remove(scriptPath);
     PillowReading reading;
@@ -133,13 +135,13 @@ for index in range(gif.n_frames):
 
 inline bool identifyIsInstalled()
 {
-    return std::filesystem::exists("/usr/bin/identify");
+    return mondrel::test::toolIsInstalled(mondrel::test::kIdentify);
 }
 
 // ImageMagick's "%T %s" per frame: the delay in hundredths and the frame's number.
 inline std::vector<std::array<int, 2>> readWithIdentify(const std::string& gif)
 {
-    std::istringstream lines(commandOutput("/usr/bin/identify -format '%T %s\\n' " + shellQuoted(gif) + " 2>/dev/null"));
+    std::istringstream lines(commandOutput(std::string(mondrel::test::kIdentify) + " -format '%T %s\\n' " + shellQuoted(gif) + " 2>/dev/null"));
     std::vector<std::array<int, 2>> frames;
     int delay = 0;
     int scene = 0;

@@ -7,12 +7,18 @@
 #include "tests/support/PictureTestSupport.h"
 
 #include "app/inspector/BaseValueEditor.h"
+#include "app/panels/ContainerView.h"
+#include "app/panels/LayersContentView.h"
+#include "app/panels/LayersContentViewBaseRowView.h"
 #include "app/sheets/EditCanvasSheet.h"
 #include "core/model/MNMeasurementUnitManager.h"
 #include "core/objects/MNBaseAffineTransformObject.h"
+#include "tests/support/TestOutput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -360,6 +366,64 @@ TEST_F(CanvasSizeSheet, OKKeepsTheVisitAsOneNamedUndoStepThatUndoesAndRedoes)
     EXPECT_NE(container.showRulers(), rulers);
 }
 
+// The layers panel of the document window, wherever the layout puts it.
+LayersContentView* layersPanel(MainWindow& window)
+{
+    for (auto* container : {window.leftTopContainerView(), window.leftBottomContainerView(), window.rightTopContainerView(),
+                            window.rightBottomContainerView()})
+        if (container)
+            for (auto* panel : container->allContentViews())
+                if (auto* found = dynamic_cast<LayersContentView*>(panel))
+                    return found;
+    return nullptr;
+}
+
+TEST_F(CanvasSizeSheet, EditCanvasInACanvasRowOfTheLayersPanelEditsThatCanvasInOneUndoStep)
+{
+    auto document = newDocumentInUnit(kPoints);
+    const auto model = document->document();
+    const auto first = model->primaryObjectsContainer();
+    const auto second = model->addNewObjectsContainer();
+    second->setTitle(std::string("Second"));
+    pump(0.3);
+    const platform::Size firstSize = first->size();
+    const platform::Size secondSize = second->size();
+    LayersContentView* layers = layersPanel(*document->mainWindow());
+    ASSERT_TRUE(layers);
+    LayersContentViewBaseRowView* row = layers->findRowForObject(second.get());
+    ASSERT_TRUE(row);
+
+    // A right click on the row, then a click on the item of the menu it shows.
+    const QPoint at = row->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &request);
+    pump(0.05);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QAction* edit = menu->findChild<QAction*>("editCanvas:");
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->text().toStdString(), "Edit Canvas\u2026");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(edit).center());
+    pump(0.05);
+
+    EditCanvasSheet* sheet = sheettest::openSheetOver<EditCanvasSheet>(*document->mainWindow());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->objectsContainer(), second) << "the row's canvas, not the active one";
+    retype(sheet->sizeXTextField(), "640");
+    retype(sheet->sizeYTextField(), "360");
+    click(sheet->okButton());
+    EXPECT_FALSE(sheettest::openSheetOver<EditCanvasSheet>(*document->mainWindow()));
+    EXPECT_EQ(second->size(), platform::Size(640, 360));
+    EXPECT_EQ(first->size(), firstSize);
+
+    EXPECT_EQ(document->undoManager()->undoActionName(), "Canvas");
+    send(*document, "undo:");
+    EXPECT_EQ(second->size(), secondSize);
+    send(*document, "redo:");
+    EXPECT_EQ(second->size(), platform::Size(640, 360));
+}
+
 TEST_F(CanvasSizeSheet, AnEditedCanvasSavesAndReopensEqual)
 {
     auto document = newDocumentInUnit(kPoints);
@@ -387,7 +451,7 @@ TEST_F(CanvasSizeSheet, LooksRightWithTheSuggestionsOpenOverTheWindow)
     EditCanvasSheet* sheet = openFromMenu(*document);
     ASSERT_TRUE(sheet);
     pump(0.2);
-    EXPECT_TRUE(sheet->sheet()->grab().save("/tmp/mondrel-canvas-size-sheet.png"));
+    EXPECT_TRUE(sheet->sheet()->grab().save(mondrel::test::picturePath("mondrel-canvas-size-sheet.png").c_str()));
     QComboBox* popUp = sheet->sizeSuggestionsPopUpButton();
     click(popUp);
     pump(0.2);
@@ -396,7 +460,7 @@ TEST_F(CanvasSizeSheet, LooksRightWithTheSuggestionsOpenOverTheWindow)
     list->scrollTo(list->model()->index(popUp->findText(suggestionTitle(*sheet, QPoint(595, 842))), 0));
     pump(0.1);
     const QImage picture = sheettest::windowWithFloatingWindows(*document->mainWindow(), {sheet->sheet(), list->window()});
-    EXPECT_TRUE(picture.save("/tmp/mondrel-canvas-size-sheet-suggestions-open.png"));
+    EXPECT_TRUE(picture.save(mondrel::test::picturePath("mondrel-canvas-size-sheet-suggestions-open.png").c_str()));
     popUp->hidePopup();
     pump();
 }

@@ -8,6 +8,7 @@
 
 #include "core/canvas/qt/HVBaseSheet.h"
 #include "core/canvas/qt/HVBaseSheetWindow.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -85,9 +86,5 @@ protected:
     }
 
     // Where a picture for a person to look at goes.
-    static std::string picturePath(const std::string& name)
-    {
-        const char* dir = std::getenv("MONDREL_SCREENSHOT_DIR");
-        return (dir && *dir ? std::string(dir) : std::string("/tmp")) + "/" + name;
-    }
+    static std::string picturePath(const std::string& name) { return mondrel::test::picturePath(name); }
 };

@@ -3,6 +3,8 @@
 
 #include "ExportSheetTestSupport.h"
 
+#include "app/inspector/LabelsSelectionListView.h"
+#include "app/inspector/LabelsSelectionTableModel.h"
 #include "app/inspector/SelectObjectsContainerWidget.h"
 #include "tests/app/shell/SheetTestSupport.h"
 #include "app/sheets/ExportSheetJobConfigurationViewBackgroundView.h"
@@ -11,10 +13,14 @@
 #include "core/io/MNEPSExportControllerJob.h"
 #include "core/io/MNLayeredExportControllerJob.h"
 #include "core/io/MNPDFExportControllerJob.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
 #include <cstdlib>
 
@@ -264,7 +270,7 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     auto* block = findIn<ExportSheetJobConfigurationViewObjectContainersView>(sheet->jobConfigurationView()->currentView(),
                                                                               "ExportSheetJobConfigurationViewObjectContainersView");
     ASSERT_TRUE(block);
-    auto* labels = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
+    auto* labels = findIn<LabelsSelectionListView>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
     ASSERT_TRUE(labels);
     auto job = sheet->jobListView()->currentSelectedJob();
     // A PDF without chosen canvases exports them all: labels need exactly one.
@@ -311,7 +317,7 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     EXPECT_EQ(chooser->selectedIndexes(), std::vector<int>{0});
     pumpUntil([&] { return !chooser->isGeneratingImages(); }, 3);
     pump(0.2);
-    const char* pictures = std::getenv("MONDREL_SCREENSHOT_DIR");
+    const char* pictures = mondrel::test::keptPicturesFolder();
     if (chooser->popover()) {
         EXPECT_TRUE(chooser->popover()->grab().save(
             QString::fromStdString((pictures && *pictures ? std::string(pictures) : folder()) + "/export-sheet-canvas-chooser.png")));
@@ -331,15 +337,36 @@ TEST_F(ExportSheetConfigurationTest, SeveralCanvasesAreChosenInTheCanvasChooserA
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, std::vector<std::string>{canvases[1]->uniqueIdentifier()});
     EXPECT_EQ(block->canvasNamesLabel()->text().toStdString(), canvases[1]->userReadableTitleOrPlaceholderInDocument(document->document().get()));
-    labels = findIn<QListWidget>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
+    labels = findIn<LabelsSelectionListView>(sheet->jobConfigurationView()->currentView(), "labelsSelectionListView");
+    ASSERT_TRUE(labels);
     EXPECT_TRUE(labels->isEnabled());
-    // Unchecking labels narrows the job to the checked ones; checking all returns to every object.
-    ASSERT_GE(labels->count(), 1);
-    labels->item(0)->setCheckState(Qt::Unchecked);
-    pump();
-    ASSERT_TRUE(sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers());
-    labels->item(0)->setCheckState(Qt::Checked);
-    pump();
+    // The canvas's own checklist: its labels with swatch, title and object count, then the row
+    // of objects without label, all checked while the job draws every object.
+    EXPECT_EQ(labels->objectsContainer(), canvases[1]);
+    QAbstractItemModel* rows = labels->labelsTableView()->model();
+    ASSERT_EQ(rows->rowCount(), int(canvases[1]->availableLabels().size()) + 1);
+    EXPECT_EQ(rows->columnCount(), int(LabelsSelectionTableModel::ColumnCount));
+    for (int row = 0; row < rows->rowCount(); ++row)
+        EXPECT_EQ(rows->index(row, LabelsSelectionTableModel::CheckedColumn).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Unchecking a label with a click on its box narrows the job to the others; checking it
+    // again returns to every object.
+    const auto clickBox = [&](int row) {
+        QTableView* table = labels->labelsTableView();
+        const QModelIndex index = rows->index(row, LabelsSelectionTableModel::CheckedColumn);
+        QStyleOptionViewItem option;
+        option.rect = table->visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.state |= QStyle::State_Enabled;
+        const QRect box = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+        pump();
+    };
+    clickBox(0);
+    const auto narrowed = sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers();
+    ASSERT_TRUE(narrowed);
+    EXPECT_FALSE(narrowed->count(canvases[1]->availableLabels().front()->uniqueIdentifier()));
+    EXPECT_TRUE(narrowed->count(MNBaseExportControllerJob::kNoLabelMarker)) << "the objects without label stay drawn";
+    clickBox(0);
     EXPECT_FALSE(sheet->jobListView()->currentSelectedJob()->enabledLabelsIdentifiers());
 
     // A chooser left open when the job screen goes away writes nothing afterwards.

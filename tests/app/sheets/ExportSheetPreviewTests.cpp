@@ -8,6 +8,7 @@
 #include "app/sheets/ExportSheetPreviewViewPDFImageTypeView.h"
 #include "app/sheets/ExportSheetPreviewViewSVGImageTypeView.h"
 #include "platform/imageio/PdfDocument.h"
+#include "tests/support/TestOutput.h"
 
 #include <QImage>
 #include <QLabel>
@@ -26,11 +27,11 @@ protected:
         auto* view = typeView(sheet);
         return view && view->numberOfRenderings() > 0 && !view->isRendering() && !view->reloadHasBeenCalledWhileExecuting();
     }
-    // Where a person looks at the pictures: the folder named by MONDREL_SCREENSHOT_DIR, else the
+    // Where a person looks at the pictures: the folder named by MONDREL_TEST_PICTURES, else the
     // test's own folder.
     std::string screenshotPath(const std::string& name) const
     {
-        const char* dir = std::getenv("MONDREL_SCREENSHOT_DIR");
+        const char* dir = mondrel::test::keptPicturesFolder();
         return (dir && *dir ? std::string(dir) : folder()) + "/" + name;
     }
 };

@@ -43,11 +43,14 @@ protected:
     {
         DocumentCommands::SetUp();
         MNPreferenceController::userDefaults().setBoolForKey(false, MondrelCorePreference_AnimateGUI);
-        ExportSheet::setRevealHandlerForTesting([this](const std::vector<std::string>& paths) { m_revealed = paths; });
+        ExportSheet::setFolderOpenerForTesting([this](const std::string& folderURL) {
+            m_openedFolders.push_back(folderURL);
+            return true;
+        });
     }
     void TearDown() override
     {
-        ExportSheet::setRevealHandlerForTesting(nullptr);
+        ExportSheet::setFolderOpenerForTesting(nullptr);
         // A copy: closing a document takes it out of the controller's list.
         const auto documents = MyDocumentController::sharedDocumentController().documents();
         // A preview render left running finishes on a worker after its sheet is gone; one still
@@ -157,5 +160,6 @@ protected:
         document.document()->exportControllerJobContainer()->setJobsForMode(std::move(jobs), mode);
     }
 
-    std::vector<std::string> m_revealed;
+    // The folders "Show in File Manager" opened, as file URLs.
+    std::vector<std::string> m_openedFolders;
 };

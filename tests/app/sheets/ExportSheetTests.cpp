@@ -3,10 +3,14 @@
 // jobs coming back with the document.
 
 #include "ExportSheetTestSupport.h"
+#include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 
@@ -92,7 +96,7 @@ TEST_F(ExportSheetTest, ATileEntersItsModeAndBackLetsTheSameTileBeChosenAgain)
     auto sheet = openSheet(*document, "export:");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->modeItems().size(), MNExportController::allAvailableExportControllerModeEnumNumbers().size());
-    const char* shots = std::getenv("MONDREL_SCREENSHOT_DIR");
+    const char* shots = mondrel::test::keptPicturesFolder();
     sheet->sheet()->grab().save(QString::fromStdString((shots && *shots ? std::string(shots) : folder()) + "/export-sheet-tiles.png"));
     // Every mode has its own icon: no two tiles show the same picture.
     std::vector<QImage> icons;
@@ -161,7 +165,7 @@ TEST_F(ExportSheetTest, PNGExportWritesTheFileAndItsJobComesBackWithTheSavedDocu
     ASSERT_FALSE(written.isNull()) << "the suffix is added to the chosen name";
     EXPECT_EQ(written.width(), int(canvasSize.width * 2));
     EXPECT_EQ(written.height(), int(canvasSize.height * 2));
-    EXPECT_EQ(m_revealed, std::vector<std::string>{exported + "/Logo.png"}) << "the last button shows the file";
+    EXPECT_EQ(m_openedFolders, std::vector<std::string>{"file://" + exported}) << "the last button shows the file's folder";
 
     // Saved and opened again: the job, its settings and its location are back.
     ASSERT_TRUE(send(*document, "saveDocument:"));
@@ -193,6 +197,42 @@ TEST_F(ExportSheetTest, PNGExportWritesTheFileAndItsJobComesBackWithTheSavedDocu
     EXPECT_EQ(suggested, exported + "/Logo.png");
     EXPECT_TRUE(sheet->isOpen()) << "cancelling the panel ends the attempt silently";
     EXPECT_EQ(sheet->currentFrontSubView(), sheet->exportContentView());
+}
+
+// The box a person sees when the files are written: the information sign, not the warning
+// sign, and its "Show in File Manager" button opens the folder of the files.
+TEST_F(ExportSheetTest, ExportFinishedIsAnInformationWhoseSecondButtonOpensTheFilesFolder)
+{
+    auto document = newDocument();
+    auto sheet = openSheet(*document, "exportAsPNG:");
+    ASSERT_TRUE(sheet);
+    const std::string exported = pathInFolder("Shown");
+    std::filesystem::create_directory(exported);
+    chooseFiles({{exported + "/Logo"}});
+    // The real box, clicked as a person clicks it.
+    ApplicationAlert::setAnswererForTesting(nullptr);
+    click(sheet->exportButton());
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = widget->findChild<QMessageBox*>(); found && found->isVisible())
+                box = found;
+        if (auto* active = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box = active;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(box->text().toStdString(), "Export finished");
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    QAbstractButton* show = nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == "Show in File Manager")
+            show = button;
+    ASSERT_TRUE(show);
+    EXPECT_TRUE(m_openedFolders.empty());
+    QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, show->rect().center());
+    ASSERT_TRUE(pumpUntil([&] { return !sheet->isOpen(); }));
+    EXPECT_EQ(m_openedFolders, std::vector<std::string>{"file://" + exported});
+    EXPECT_TRUE(std::filesystem::exists(exported + "/Logo.png"));
 }
 
 TEST_F(ExportSheetTest, ANewLocationIsProposedWithTheDocumentNameAndTheFormatExtension)

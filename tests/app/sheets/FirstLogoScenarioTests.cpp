@@ -25,6 +25,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <filesystem>
 #include <QImage>
@@ -62,7 +63,7 @@ class FirstLogo : public ExportSheetTest {
 protected:
     std::string picturePath(const std::string& name) const
     {
-        const char* dir = std::getenv("MONDREL_SCREENSHOT_DIR");
+        const char* dir = mondrel::test::keptPicturesFolder();
         return (dir && *dir ? std::string(dir) : folder()) + "/" + name;
     }
     static void clickCanvas(MyDocument& document, platform::Point point)

@@ -18,6 +18,7 @@
 #include "core/helpers/MNLineDashDescriptor.h"
 #include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "core/objects/MNLineObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -305,7 +306,7 @@ TEST_F(LineDashSheet, ADashedLineSavesAndReopensEqualAndThePreviewShowsIt)
         retype(field(*sheet, index), value);
     pump(0.1);
     const QImage picture = sheettest::windowWithFloatingWindows(*document->mainWindow(), {sheet->sheet()});
-    EXPECT_TRUE(picture.save("/tmp/mondrel-line-dash-sheet-30-10-5-10.png"));
+    EXPECT_TRUE(picture.save(mondrel::test::picturePath("mondrel-line-dash-sheet-30-10-5-10.png").c_str()));
 
     // The preview: dark where the first dash runs, light in the gap after it.
     const QImage preview = sheet->previewView()->grab().toImage();

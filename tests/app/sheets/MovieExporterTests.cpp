@@ -9,6 +9,8 @@
 #include "app/sheets/MovieExporter.h"
 #include "platform/foundation/Identifiers.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +116,8 @@ TEST(MovieExporter, ACanvasWithoutAnimationIsRefusedWithItsRecoveryText)
 // ranges the exporter repairs. A delay is 1 / rate rounded to whole hundredths (1/30 s is 3).
 TEST(MovieExporter, FrameCountsAndDelaysOfTheWrittenGifFollowTheRepairedRateAndRange)
 {
-    if (!giftest::pillowIsInstalled())
-        GTEST_SKIP() << "Debian's python3-pil is not installed";
+    MONDREL_REQUIRE_TOOL(giftest::pillowIsInstalled(), "Pillow (python3-pil)");
+    MONDREL_REQUIRE_TOOL(giftest::identifyIsInstalled(), "ImageMagick's identify (imagemagick)");
     struct Case {
         const char* name;
         double start, end;
@@ -157,13 +159,11 @@ TEST(MovieExporter, FrameCountsAndDelaysOfTheWrittenGifFollowTheRepairedRateAndR
         ASSERT_EQ(int(read.durations.size()), c.frames);
         for (int duration : read.durations)
             EXPECT_EQ(duration, c.delayMilliseconds);
-        if (giftest::identifyIsInstalled()) {
-            const auto frames = giftest::readWithIdentify(path);
-            ASSERT_EQ(int(frames.size()), c.frames);
-            for (std::size_t i = 0; i < frames.size(); ++i) {
-                EXPECT_EQ(frames[i][0], c.delayMilliseconds / 10);
-                EXPECT_EQ(frames[i][1], int(i));
-            }
+        const auto frames = giftest::readWithIdentify(path);
+        ASSERT_EQ(int(frames.size()), c.frames);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i][0], c.delayMilliseconds / 10);
+            EXPECT_EQ(frames[i][1], int(i));
         }
     }
 }
@@ -192,11 +192,10 @@ TEST(MovieExporter, TheSquareMovesAcrossTheFramesAndTheEditedCanvasStaysPut)
     EXPECT_EQ(animated.canvas()->timelineManager()->currentTime(), 0.0f);
     picturetest::writeForALook(picturetest::sheetOf({writer->images[0], writer->images[30], writer->images[60]},
                                                     picturetest::SheetLayout::SideBySide),
-                               "/tmp/mondrel-gif-frames-before-quantising.png");
+                               mondrel::test::picturePath("mondrel-gif-frames-before-quantising.png"));
 
-    if (!giftest::pillowIsInstalled())
-        GTEST_SKIP() << "Debian's python3-pil is not installed";
-    const auto read = giftest::readWithPillow(path, {1, 31, 61}, "/tmp/mondrel-gif-export");
+    MONDREL_REQUIRE_TOOL(giftest::pillowIsInstalled(), "Pillow (python3-pil)");
+    const auto read = giftest::readWithPillow(path, {1, 31, 61}, mondrel::test::picturePath("mondrel-gif-export"));
     ASSERT_EQ(read.redCentres.size(), 61u);
     EXPECT_NEAR(read.redCentres[0], first, 1);
     EXPECT_NEAR(read.redCentres[30], middle, 1);

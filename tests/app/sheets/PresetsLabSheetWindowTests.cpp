@@ -25,6 +25,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -113,7 +114,7 @@ protected:
     }
     void savePicture(const QImage& image, const char* name)
     {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const char* directory = mondrel::test::keptPicturesFolder();
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     }

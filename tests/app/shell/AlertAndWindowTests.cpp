@@ -14,6 +14,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestOutput.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -140,12 +141,12 @@ TEST_F(AlertAndWindow, CanvasAreaDrawsEachCanvasAndItsShapes)
         }
         return model;
     };
-    auto countShapePixels = [&](std::shared_ptr<MNDocument> shown, const char* png) {
+    auto countShapePixels = [&](std::shared_ptr<MNDocument> shown, const std::string& png) {
         auto document = MyDocument::initWithDocument(shown);
         document->showWindows();
         pump();
         QImage image = document->mainWindow()->documentCanvasView()->grab().toImage();
-        image.save(png);
+        image.save(QString::fromStdString(png));
         int shape = 0, page = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -156,6 +157,6 @@ TEST_F(AlertAndWindow, CanvasAreaDrawsEachCanvasAndItsShapes)
         EXPECT_GT(page, image.width() * image.height() / 4) << png;
         return shape;
     };
-    EXPECT_EQ(countShapePixels(makeModel(false), "/tmp/mondrel-canvas-area-empty.png"), 0);
-    EXPECT_GT(countShapePixels(makeModel(true), "/tmp/mondrel-canvas-area-objects.png"), 400);
+    EXPECT_EQ(countShapePixels(makeModel(false), mondrel::test::picturePath("mondrel-canvas-area-empty.png")), 0);
+    EXPECT_GT(countShapePixels(makeModel(true), mondrel::test::picturePath("mondrel-canvas-area-objects.png")), 400);
 }

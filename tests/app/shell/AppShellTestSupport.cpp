@@ -25,8 +25,8 @@ struct PrivateHome {
     std::string path;
     PrivateHome()
     {
-        char pattern[] = "/tmp/mondrel-app-tests-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mondrel-app-tests-XXXXXX").string();
+        if (const char* made = ::mkdtemp(pattern.data())) {
             path = made;
             ::setenv("MONDREL_HOME", made, 1);
         }

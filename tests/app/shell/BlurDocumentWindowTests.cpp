@@ -1,6 +1,6 @@
 // A saved document with one shape per blur opens in its window and shows the blurs at zoom 1 and
 // zoom 2: the soft edge of the Gaussian-blurred star and the red motion trail behind the blue
-// disc (pictures written to /tmp).
+// disc (pictures written to the pictures folder).
 
 #include "AppShellTestSupport.h"
 
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -71,11 +72,11 @@ TEST_F(BlurDocumentWindow, TheBlursOfASavedDocumentShowAtZoomOneAndTwo)
     area.setZoomFactor(1);
     pump(0.3);
     const QImage one = window->grab().toImage();
-    one.save("/tmp/mondrel-blurs-window-zoom1.png");
+    one.save(mondrel::test::picturePath("mondrel-blurs-window-zoom1.png").c_str());
     area.setZoomFactor(2);
     pump(0.5);
     const QImage two = window->grab().toImage();
-    two.save("/tmp/mondrel-blurs-window-zoom2.png");
+    two.save(mondrel::test::picturePath("mondrel-blurs-window-zoom2.png").c_str());
 
     const Counts atOne = count(one);
     EXPECT_GT(atOne.softOrange, 20) << "the star's edge is soft";

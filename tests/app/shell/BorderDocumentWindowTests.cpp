@@ -1,5 +1,5 @@
 // A document whose objects carry colour and gradient borders opens in its window, and the canvas
-// view draws the rings (picture written to /tmp/mondrel-borders-window.png).
+// view draws the rings (picture written to mondrel-borders-window.png).
 
 #include "AppShellTestSupport.h"
 
@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(BorderDocumentWindow, ADocumentWithBordersOpensAndTheCanvasDrawsTheRings)
     area.setZoomFactor(1);
     pump(0.4);
     const QImage shown = window->grab().toImage();
-    shown.save("/tmp/mondrel-borders-window.png");
+    shown.save(mondrel::test::picturePath("mondrel-borders-window.png").c_str());
     // The word's and the star's red rings: about 2 x 5 points along some 900 points of outline.
     EXPECT_GT(redRingPixels(shown), 2000);
 }

@@ -17,11 +17,11 @@
 #include "core/model/MNFilterCollection.h"
 #include "core/filters/fills/MNColorBorderFilter.h"
 #include "core/model/MNLabel.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QLocale>
 #include <QCursor>
 #include <QImage>
@@ -262,6 +262,6 @@ TEST_F(CanvasDisplay, RulersKeepReadableNumbersWhenZoomedOut)
         EXPECT_LE(ruler.usedHeight(), ruler.frame().size.height) << "the numbers fit inside the ruler";
         EXPECT_GE(ruler.frame().size.height, 16);
         if (percent == 25.0)
-            window.grab().save(QDir::tempPath() + "/mondrel-rulers-at-25-percent.png");
+            window.grab().save(mondrel::test::picturePath("mondrel-rulers-at-25-percent.png").c_str());
     }
 }

@@ -32,6 +32,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNLabel.h"
 #include "core/model/MNRaysSmartGrid.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -784,7 +785,7 @@ TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
         EXPECT_FALSE(std::static_pointer_cast<ImageBrowserItem>(item)->imageRef().isNull()) << *item->identifier();
     pump(0.3);
     const QImage gridPicture = windowWithFloatingWindows(window, {grid->popover()});
-    EXPECT_TRUE(gridPicture.save("/tmp/mondrel-grid-widget-over-window.png"));
+    EXPECT_TRUE(gridPicture.save(mondrel::test::picturePath("mondrel-grid-widget-over-window.png").c_str()));
     BaseFloatingWidget::closeCurrentlyOpenWidgets();
     pump();
 
@@ -795,7 +796,7 @@ TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
     clickCheckBox(*labels->labelsListView()->labelsTableView(), 1);
     pump(0.3);
     const QImage labelsPicture = windowWithFloatingWindows(window, {labels->popover()});
-    EXPECT_TRUE(labelsPicture.save("/tmp/mondrel-labels-widget-one-row-unchecked.png"));
+    EXPECT_TRUE(labelsPicture.save(mondrel::test::picturePath("mondrel-labels-widget-one-row-unchecked.png").c_str()));
     BaseFloatingWidget::closeCurrentlyOpenWidgets();
     pump();
 
@@ -807,7 +808,7 @@ TEST_F(CanvasSettingsWidgets, TheWidgetsAndTheSheetLookRightOverTheWindow)
     pump(0.3);
     EXPECT_EQ(sheet->labelsTableView()->model()->rowCount(), 3);
     const QImage sheetPicture = windowWithFloatingWindows(window, {sheet->sheet()});
-    EXPECT_TRUE(sheetPicture.save("/tmp/mondrel-labels-sheet-over-window.png"));
+    EXPECT_TRUE(sheetPicture.save(mondrel::test::picturePath("mondrel-labels-sheet-over-window.png").c_str()));
     sheet->confirm();
 }
 

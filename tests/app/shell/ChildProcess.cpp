@@ -95,8 +95,18 @@ bool ChildProcess::isRunning()
 
 void ChildProcess::stop()
 {
-    if (isRunning())
-        ::kill(m_pid, SIGSTOP);
+    if (!isRunning())
+        return;
+    ::kill(m_pid, SIGSTOP);
+    // Returns once it stands still: a signal only takes effect when the process is next
+    // scheduled, and what the caller does next relies on the process no longer answering.
+    int status = 0;
+    pid_t done = -1;
+    do
+        done = ::waitpid(m_pid, &status, WUNTRACED);
+    while (done < 0 && errno == EINTR);
+    if (done == m_pid && !WIFSTOPPED(status))
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 void ChildProcess::resume()
@@ -121,11 +131,6 @@ std::string ChildProcess::standardOutput() const
 std::string ChildProcess::standardError() const
 {
     return readWhole(m_errorPath);
-}
-
-bool ChildProcess::waitForOutput(const std::string& text, double seconds) const
-{
-    return eventually([&] { return standardOutput().find(text) != std::string::npos; }, seconds);
 }
 
 } // namespace apptest

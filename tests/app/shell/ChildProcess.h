@@ -26,13 +26,11 @@ public:
     // The exit status once it has ended within `seconds` (128 + signal for a killed one).
     std::optional<int> waitForExit(double seconds);
     bool isRunning();
-    void stop();
+    void stop(); // returns once the process is stopped (or has ended)
     void resume();
     void kill();
     std::string standardOutput() const;
     std::string standardError() const;
-    // Waits until the standard output holds `text`.
-    bool waitForOutput(const std::string& text, double seconds) const;
 
 private:
     pid_t m_pid = -1;

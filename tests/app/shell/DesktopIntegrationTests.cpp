@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <thread>
 #include "support/SourceTree.h"
+#include "tests/support/ExternalTools.h"
+
+#include <gtest/gtest-spi.h>
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -28,10 +31,53 @@ class DesktopIntegration : public AppShellTest {};
 
 TEST_F(DesktopIntegration, DesktopFileValidates)
 {
-    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
-    const std::string command = "desktop-file-validate '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kDesktopFileValidate),
+                         "desktop-file-validate (desktop-file-utils)");
+    const std::string command = std::string(mondrel::test::kDesktopFileValidate) + " '" + kLinuxResources + "/mondrel.desktop' > '" + pathInFolder("out") + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << std::string(readBytes(pathInFolder("out")).begin(), readBytes(pathInFolder("out")).end());
+}
+
+// A test that needs a tool skips without it on a developer's machine, and fails in CI.
+void requireAMissingTool()
+{
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled("/nonexistent/mondrel-tool"), "a tool that is not there");
+}
+
+// What requireAMissingTool reports with CI set to `ci` (null: unset), caught before it reaches
+// this test's own result.
+void resultsOfAMissingToolWithCI(const char* ci, ::testing::TestPartResultArray& results)
+{
+    const char* previous = std::getenv("CI");
+    const std::string saved = previous ? previous : "";
+    if (ci)
+        ::setenv("CI", ci, 1);
+    else
+        ::unsetenv("CI");
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        requireAMissingTool();
+    }
+    if (previous)
+        ::setenv("CI", saved.c_str(), 1);
+    else
+        ::unsetenv("CI");
+}
+
+TEST(ExternalTools, AMissingToolFailsUnderCIAndOnlySkipsElsewhere)
+{
+    ::testing::TestPartResultArray inCI;
+    resultsOfAMissingToolWithCI("true", inCI);
+    ASSERT_EQ(inCI.size(), 1);
+    EXPECT_TRUE(inCI.GetTestPartResult(0).fatally_failed());
+    EXPECT_NE(std::string(inCI.GetTestPartResult(0).message()).find("a tool that is not there is missing"), std::string::npos);
+    for (const char* elsewhere : {static_cast<const char*>(nullptr), "false", "1"}) {
+        ::testing::TestPartResultArray results;
+        resultsOfAMissingToolWithCI(elsewhere, results);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_TRUE(results.GetTestPartResult(0).skipped()) << (elsewhere ? elsewhere : "unset");
+    }
+    EXPECT_TRUE(mondrel::test::toolIsInstalled(mondrel::test::kPython3)) << "Debian's python3, which scripts/setup installs";
 }
 
 TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)
@@ -40,9 +86,9 @@ TEST_F(DesktopIntegration, MimeDatabaseNamesADocumentByItsExtensionInAnyCase)
     const fs::path data = fs::path(folder()) / "share";
     fs::create_directories(data / "mime/packages");
     fs::copy_file(kLinuxResources + "/mondrel-document.xml", data / "mime/packages/mondrel-document.xml");
-    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
-        ASSERT_EQ(std::system(("update-mime-database '" + (data / "mime").string() + "'").c_str()), 0);
-    }
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kUpdateMimeDatabase),
+                         "update-mime-database (shared-mime-info)");
+    ASSERT_EQ(std::system((std::string(mondrel::test::kUpdateMimeDatabase) + " '" + (data / "mime").string() + "'").c_str()), 0);
     const char* previous = std::getenv("XDG_DATA_DIRS");
     ::setenv("XDG_DATA_DIRS", (data.string() + ":" + (previous ? previous : "/usr/share")).c_str(), 1);
 

@@ -7,6 +7,7 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
 #include "core/paths_text/MNTextObject.h"
+#include "tests/support/TestOutput.h"
 
 TEST_F(DocumentCommands, EveryShapeCommandAddsOneSelectedObjectUndoneInOneStep)
 {
@@ -83,7 +84,7 @@ TEST_F(DocumentCommands, ANewTextShowsOnTheCanvas)
     text->textContainer()->setText(u"Hello, text");
     text->textContainer()->letters()[0]->setRotation(-20);
     pump(0.5);
-    document->mainWindow()->grab().save("/tmp/mondrel-window-with-text.png");
+    document->mainWindow()->grab().save(mondrel::test::picturePath("mondrel-window-with-text.png").c_str());
 }
 
 TEST_F(DocumentCommands, ANewTextSavesAndReopensWithItsLetters)
@@ -219,7 +220,7 @@ TEST_F(DocumentCommands, AMidDragPictureOfTheWindowShowsHandlesSnappingAndTheMod
     EXPECT_NEAR(frameOf(*rect).origin.y, start.origin.y, 1e-6) << "snapped back onto the others' line";
     EXPECT_EQ(area->canvasView()->currentHandles().size(), 9u);
     ASSERT_TRUE(area->topmostModifiersHelpToDisplay()) << "the hint is due";
-    document->mainWindow()->grab().save("/tmp/mondrel-window-mid-drag.png");
+    document->mainWindow()->grab().save(mondrel::test::picturePath("mondrel-window-mid-drag.png").c_str());
     mouse(QEvent::MouseButtonRelease, platform::Point(grab.x, grab.y + 2), Qt::LeftButton, Qt::NoButton);
     pump(0.1);
     EXPECT_FALSE(area->topmostModifiersHelpToDisplay());
@@ -550,7 +551,7 @@ TEST_F(DocumentCommands, SixShapesFromThePaletteAreDrawnInTheWindow)
     pump(0.3);
     const QImage picture = window.grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    picture.save("/tmp/mondrel-palette-six-shapes.png");
+    picture.save(mondrel::test::picturePath("mondrel-palette-six-shapes.png").c_str());
     // The shapes are filled dark on the white canvas: a good part of the window is dark (the
     // layers panel's column leaves the canvas a little less room).
     int dark = 0;

@@ -12,7 +12,11 @@
 #include "core/canvas/MNDocumentCanvasView.h"
 #include "core/modelbase/MNDocumentCanvasViewSingleObjectToolsModeProtocol.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/filters/fills/MNFillWithGeneratedPatternFilter.h"
+#include "core/objects/MNRectObject.h"
+#include "core/paint/MNStripesGeneratedPattern.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -21,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -239,6 +244,57 @@ TEST_F(Lifecycle, FailedSaveShowsAnAlertAndKeepsTheEditsAndTheOldFile)
     EXPECT_EQ(document->document()->objectsContainers().size(), 41u);
     for (const auto& entry : fs::directory_iterator(folder()))
         EXPECT_EQ(entry.path().filename(), "doc.mondrel"); // no temporary file left behind
+}
+
+// A newer build's file: a generated pattern of a kind this build does not know. The document
+// opens without it (the fill paints nothing), says so, and is not saved over its file, which
+// still holds the pattern.
+TEST_F(Lifecycle, APatternOfAKindThisBuildLacksOpensAsNoneMarkedDamagedAndIsNotSavedOver)
+{
+    auto model = MNDocument::configuredDocumentWithEmptyObjectsContainer();
+    auto rect = std::make_shared<MNRectObject>();
+    rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(model->primaryObjectsContainer(), std::nullopt);
+    model->primaryObjectsContainer()->addObject(rect);
+    auto fill = MNBaseFilter::createNewFilter<MNFillWithGeneratedPatternFilter>();
+    rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(fill, rect);
+    fill->setGeneratedPattern(MNBaseGeneratedPattern::create<MNStripesGeneratedPattern>());
+    auto bytes = MNDocument::archiveDocument(model);
+    model->teardown();
+    ASSERT_TRUE(bytes);
+    // The same bytes under a class name of the same length that no build registers.
+    const std::string from = "MNStripesGeneratedPattern";
+    const std::string to = "MNStripezGeneratedPattern";
+    int renamed = 0;
+    for (auto at = std::search(bytes->begin(), bytes->end(), from.begin(), from.end()); at != bytes->end();
+         at = std::search(at, bytes->end(), from.begin(), from.end()), ++renamed)
+        at = std::copy(to.begin(), to.end(), at);
+    ASSERT_GT(renamed, 0);
+    const std::string path = pathInFolder("Newer.mondrel");
+    writeBytes(path, *bytes);
+
+    bool opened = false;
+    controller().openDocumentWithContentsOfURL(path, true, [&](auto, bool, const auto&) { opened = true; });
+    for (int i = 0; i < 100 && !opened; ++i)
+        pump(0.02);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(controller().documents().size(), 1u) << "the document opens";
+    auto document = controller().documents().back();
+    const auto& objects = document->document()->primaryObjectsContainer()->objects();
+    ASSERT_EQ(objects.size(), 1u);
+    auto readFill = std::dynamic_pointer_cast<MNFillWithGeneratedPatternFilter>(objects[0]->filterCollection()->filters().back());
+    ASSERT_TRUE(readFill);
+    EXPECT_FALSE(readFill->generatedPattern()) << "the fill reads as none";
+    EXPECT_TRUE(document->document()->isDamaged());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_NE(alerts().back().messageText.find("holds parts this version of Mondrel cannot show"), std::string::npos)
+        << alerts().back().messageText;
+
+    // An edit, then Save: refused, and the file keeps the pattern this build could not read.
+    addCanvas(*document);
+    trigger(*document->mainWindow()->menuBar(), "saveDocument:");
+    EXPECT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(readBytes(path), *bytes);
+    EXPECT_TRUE(document->isDocumentEdited());
 }
 
 TEST_F(Lifecycle, SaveIntoAFolderMadeReadOnlyKeepsThePreviousFile)

@@ -1,5 +1,5 @@
 // A saved document of two canvases opens in its window with its shapes drawn by the canvas
-// view, at zoom 1 and zoom 2 (pictures written to /tmp).
+// view, at zoom 1 and zoom 2 (pictures written to the pictures folder).
 
 #include "AppShellTestSupport.h"
 
@@ -11,6 +11,7 @@
 #include "core/canvas/TwoCanvasDocument.h" // tests/core/canvas
 
 #include "platform/foundation/FileSystem.h"
+#include "tests/support/TestOutput.h"
 
 #include <QImage>
 
@@ -52,11 +53,11 @@ TEST_F(DocumentWindowCanvas, ASavedTwoCanvasDocumentOpensWithItsShapesAtZoomOneA
     area.setZoomFactor(1);
     pump(0.2);
     const QImage one = window->grab().toImage();
-    one.save("/tmp/mondrel-document-window-zoom1.png");
+    one.save(mondrel::test::picturePath("mondrel-document-window-zoom1.png").c_str());
     area.setZoomFactor(2);
     pump(0.3);
     const QImage two = window->grab().toImage();
-    two.save("/tmp/mondrel-document-window-zoom2.png");
+    two.save(mondrel::test::picturePath("mondrel-document-window-zoom2.png").c_str());
 
     EXPECT_EQ(area.canvasView()->zoomFactor(), 2);
     const int shapesAtOne = darkPixels(one);

@@ -11,6 +11,7 @@
 #include "core/objects/MNEmbeddedDocumentObject.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <chrono>
 #include <filesystem>
@@ -206,7 +207,7 @@ TEST_F(EmbeddedDocuments, EditingTheCopyInItsEditorChangesTheEmbeddingCanvasAtOn
     const auto after = picturetest::renderCanvas(document->activeObjectsContainer(), 0, 1);
     EXPECT_NE(picturetest::differingPixels(before, after, 8), 0) << "the embedding canvas shows the new rectangle";
     picturetest::writeForALook(picturetest::sheetOf({before, after}, picturetest::SheetLayout::SideBySide),
-                               "/tmp/mondrel-embedded-edit.png");
+                               mondrel::test::picturePath("mondrel-embedded-edit.png"));
 
     send(*editor, "undo:");
     EXPECT_TRUE(embedded->embeddedObjects().empty());

@@ -6,10 +6,10 @@
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
 #include <QLocale>
 #include <QWheelEvent>
 
@@ -66,7 +66,7 @@ TEST_F(FittedZoom, ATallDocumentOpensWhollyInViewAndCtrlWheelShowsTheZoomReached
         EXPECT_TRUE(area->autoAdjustZoomSizeToFitIfViewIsResized());
         EXPECT_EQ(window.zoomPopupButton()->currentText().toStdString(), "Fit");
         if (std::string(name) == "Tall.mondrel")
-            window.grab().save(QDir::tempPath() + "/mondrel-tall-document-fitted.png");
+            window.grab().save(mondrel::test::picturePath("mondrel-tall-document-fitted.png").c_str());
 
         // Ctrl+wheel zooms: the fit ends and the pop-up names the zoom.
         QWidget* target = area->canvasWidget();
@@ -119,7 +119,7 @@ TEST_F(FittedZoom, PercentagesFollowTheLocaleAndEntriesFitTheirButtons)
             // The open pop-up as a person sees it (looked at by hand).
             zoom->showPopup();
             pump(0.05);
-            zoom->view()->window()->grab().save(QDir::tempPath() + "/mondrel-zoom-popup.png");
+            zoom->view()->window()->grab().save(mondrel::test::picturePath("mondrel-zoom-popup.png").c_str());
             zoom->hidePopup();
             pump();
         }

@@ -30,7 +30,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStartTimeout = 60; // a cold start under the sanitizers is slow
+// What a wait for another process's progress (a start, a hand-off, an opened document) allows
+// before it calls the process hung: it is not a speed figure, a loaded machine or a sanitizer
+// build only makes the wait longer, and an ended process fails the wait at once.
+constexpr double kHangGuard = 300;
+
+// Waits until `condition` holds while `process` runs. A process that ended fails the wait at
+// once, with its exit status (128 + the signal of a killed one) and its error output, so a
+// failure tells an instance that exited or was killed from one still on its way.
+template <class Condition>
+::testing::AssertionResult whileRunning(ChildProcess& process, Condition condition)
+{
+    bool ended = false;
+    const bool held = eventually(
+        [&] {
+            if (condition())
+                return true;
+            ended = !process.isRunning();
+            return ended;
+        },
+        kHangGuard);
+    if (held && !ended)
+        return ::testing::AssertionSuccess();
+    if (ended)
+        return ::testing::AssertionFailure() << "the process ended with status " << process.waitForExit(0).value_or(-1)
+                                             << "; its error output: " << process.standardError();
+    return ::testing::AssertionFailure() << "still running without it after " << kHangGuard
+                                         << " s; its error output: " << process.standardError();
+}
 
 class Instances : public AppShellTest {
 protected:
@@ -43,12 +70,16 @@ protected:
         return std::make_unique<ChildProcess>(arguments, std::vector<std::pair<std::string, std::string>>{}, folder());
     }
 
-    // Until the instance takes launches: it holds the lock and answers on the socket.
-    static bool waitUntilRunning()
+    // Until the instance takes launches: it holds the lock and answers on the socket. A start
+    // slowed by a loaded machine is waited for; an instance that ended fails at once, with its
+    // status.
+    static ::testing::AssertionResult waitUntilRunning(ChildProcess& instance)
     {
-        return eventually(
-            [] { return SingleInstanceChannel::sendToRunningInstance({}, 2000) == SingleInstanceChannel::HandOff::Delivered; },
-            kStartTimeout);
+        if (!instance.started())
+            return ::testing::AssertionFailure() << "the instance did not start";
+        return whileRunning(instance, [] {
+            return SingleInstanceChannel::sendToRunningInstance({}, 2000) == SingleInstanceChannel::HandOff::Delivered;
+        });
     }
 
     static std::string home() { return std::getenv("MONDREL_HOME"); }
@@ -60,36 +91,36 @@ TEST_F(Instances, ALaunchNeverBecomesASecondInstanceWhileTheRunningOneIsStopped)
 {
     writeDocument(pathInFolder("Logo.mondrel"));
     auto running = startMondrel();
-    ASSERT_TRUE(running->started());
-    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    ASSERT_TRUE(waitUntilRunning(*running));
 
     running->stop();
     auto second = startMondrel({pathInFolder("Logo.mondrel")});
-    // It hands over, gets no answer, says so and ends: it does not start a window of its own.
-    const auto status = second->waitForExit(kStartTimeout);
+    // It hands over, gets no answer, says so and ends: it does not start a window of its own
+    // (which would take the instance's lock and never end by itself).
+    const auto status = second->waitForExit(kHangGuard);
     ASSERT_TRUE(status) << "the second launch became an instance of its own";
     EXPECT_EQ(*status, 1);
     EXPECT_NE(second->standardError().find("busy"), std::string::npos) << second->standardError();
     EXPECT_FALSE(OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")));
+    ASSERT_TRUE(running->isRunning()) << "the stopped instance ended: status " << running->waitForExit(0).value_or(-1);
 
     // Resumed, the running instance opens what was handed over while it stood still.
     running->resume();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")); }, kStartTimeout))
-        << running->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(pathInFolder("Logo.mondrel")); }));
 
     // A name with a line break arrives whole.
     const std::string twoLines = pathInFolder("Two\nlines.mondrel");
     writeDocument(twoLines);
     auto third = startMondrel({twoLines});
-    EXPECT_EQ(third->waitForExit(kStartTimeout), std::optional<int>(0)) << third->standardError();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(twoLines); }, kStartTimeout)) << running->standardError();
+    EXPECT_EQ(third->waitForExit(kHangGuard), std::optional<int>(0)) << third->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(twoLines); }));
     EXPECT_TRUE(running->isRunning());
 }
 
 TEST_F(Instances, AKilledInstanceLeavesNothingThatStopsTheNextOne)
 {
     auto running = startMondrel();
-    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    ASSERT_TRUE(waitUntilRunning(*running));
     const std::string processFolder = MNDocument::urlToTemporaryDirectory();
     const std::string itsFolder = fs::path(processFolder).parent_path().parent_path() /
                                   ("process-" + std::to_string(running->pid()));
@@ -119,8 +150,7 @@ TEST_F(Instances, ADocumentOpenInAnotherMondrelIsReportedAndNotOpenedTwice)
 {
     writeDocument(pathInFolder("Shared.mondrel"));
     auto other = startMondrel({pathInFolder("Shared.mondrel")});
-    ASSERT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Shared.mondrel")); }, kStartTimeout))
-        << other->standardError();
+    ASSERT_TRUE(whileRunning(*other, [&] { return OpenDocumentLocks::isLocked(pathInFolder("Shared.mondrel")); }));
     other->stop();
 
     std::optional<std::string> error;
@@ -145,7 +175,7 @@ TEST_F(Instances, ARecoveryCopyIsOfferedAndDiscardedOnlyOnceItsProcessIsGone)
         DocumentRecoveryStore::remove(entry.identifier);
     const std::string identifier = "12345678-aaaa-bbbb-cccc-1234567890ab";
     ChildProcess peer({MONDREL_TEST_PEER_PATH, "hold-recovery-copy", identifier, pathInFolder("Work.mondrel")}, {}, folder());
-    ASSERT_TRUE(peer.waitForOutput("ready", kStartTimeout)) << peer.standardError();
+    ASSERT_TRUE(whileRunning(peer, [&] { return peer.standardOutput().find("ready") != std::string::npos; }));
     peer.stop();
     const std::string copy = DocumentRecoveryStore::folder() + "/" + identifier + ".mondrel";
     ASSERT_TRUE(fs::exists(copy));

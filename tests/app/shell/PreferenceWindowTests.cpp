@@ -12,6 +12,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,9 +77,9 @@ TEST_F(PreferenceWindow, OpeningTwiceGivesOneWindowAndSwitchingKeepsTopAndCentre
         EXPECT_EQ(after.top(), before.top());
         EXPECT_NEAR(after.center().x(), before.center().x(), 1);
     }
-    window->grab().save("/tmp/mondrel-preferences-general.png");
+    window->grab().save(mondrel::test::picturePath("mondrel-preferences-general.png").c_str());
     toolbarItem("Rendering")->trigger();
-    window->grab().save("/tmp/mondrel-preferences-rendering.png");
+    window->grab().save(mondrel::test::picturePath("mondrel-preferences-rendering.png").c_str());
     window->close();
     preferences.showPreferenceWindowWithTitle("Preferences");
     EXPECT_EQ(preferences.currentPane()->identifier(), "Rendering"); // the last pane comes back

@@ -18,6 +18,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imageio/PdfDocument.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -216,7 +217,7 @@ TEST_F(PrintCommand, TheDialogsTabLaysOutThePagesAndTheOptionsStayWithTheDocumen
     QTest::mouseClick(tab->findChild<QCheckBox*>("printCutMarks"), Qt::LeftButton, {},
                       QPoint(4, tab->findChild<QCheckBox*>("printCutMarks")->height() / 2));
     pump();
-    tab->grab().save("/tmp/mondrel-print-dialog-tab.png");
+    tab->grab().save(mondrel::test::picturePath("mondrel-print-dialog-tab.png").c_str());
     printFromDialog(*dialog);
 
     ASSERT_EQ(m_requests.size(), 1u);
@@ -349,7 +350,7 @@ TEST_F(PrintCommand, PreviewButtonOpensThePrintPreviewOfThePages)
     EXPECT_TRUE(preview->isVisible());
     const QImage shot = preview->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    shot.save("/tmp/mondrel-print-preview-window.png");
+    shot.save(mondrel::test::picturePath("mondrel-print-preview-window.png").c_str());
     closeDialog(preview);
     closeDialog(dialog);
     EXPECT_TRUE(m_requests.empty());

@@ -18,6 +18,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -432,7 +433,7 @@ TEST_F(StartupWindow, ShowsTheApplicationSamplesWithThumbnails)
 }
 
 // Pictures of the window a person looks at: every section, the icon and title in flight and
-// settled. They go to $MONDREL_PICTURE_DIR when it is set (run under xvfb-run with
+// settled. They go to MONDREL_TEST_PICTURES when it is set (run under xvfb-run with
 // QT_QPA_PLATFORM=xcb, and again with QT_SCALE_FACTOR=2), else to the test's folder.
 TEST_F(StartupWindow, PicturesOfEverySectionWithTheIconAndTitleInFlightAndSettled)
 {
@@ -446,7 +447,7 @@ TEST_F(StartupWindow, PicturesOfEverySectionWithTheIconAndTitleInFlightAndSettle
     ASSERT_NE(title->orderInAnimation(), nullptr) << "showing the window plays the title in";
     icon->orderInAnimation()->pause();
     title->orderInAnimation()->pause();
-    const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+    const char* directory = mondrel::test::keptPicturesFolder();
     const std::string into = directory ? std::string(directory) : folder();
     const int scale = int(std::lround(startup().window()->devicePixelRatioF()));
     auto save = [&](const std::string& name) {

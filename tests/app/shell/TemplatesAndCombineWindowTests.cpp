@@ -1,7 +1,7 @@
 // The object templates widget and the combine previews, reached through the document window as
 // a person reaches them: the tools palette's Templates button and Insert > Object Templates...,
 // the toolbar's Combine button and Object > Combine Shapes..., with real clicks on the cells.
-// Pictures of both widgets over the window go to MONDREL_PICTURE_DIR (else the test's folder).
+// Pictures of both widgets over the window go to MONDREL_TEST_PICTURES (else the test's folder).
 
 #include "DocumentCommandsTestSupport.h"
 #include "SheetTestSupport.h"
@@ -19,6 +19,7 @@
 #include "core/presets/MNObjectTemplatesManager.h"
 #include "platform/foundation/FileSystem.h"
 #include "tests/support/TemplateLibraryOfItsOwn.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -96,7 +97,7 @@ protected:
     }
     void savePicture(const QImage& image, const char* name) const
     {
-        const char* directory = std::getenv("MONDREL_PICTURE_DIR");
+        const char* directory = mondrel::test::keptPicturesFolder();
         const std::string path = (directory ? std::string(directory) : folder()) + "/" + name;
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     }

@@ -4,8 +4,8 @@
 #include "DocumentCommandsTestSupport.h"
 
 #include "core/modelbase/MNDocumentCanvasViewHandle.h"
+#include "tests/support/TestOutput.h"
 
-#include <QDir>
 #include <QKeyEvent>
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(UndoStepNames, CanvasDragsHandleEditsAndNudgesNameTheirSteps)
         QMenu* menu = ApplicationMenu::findMenu(*document->mainWindow()->menuBar(), "Edit");
         menu->popup(document->mainWindow()->mapToGlobal(QPoint(20, 20)));
         pump(0.05);
-        menu->grab().save(QDir::tempPath() + "/mondrel-edit-menu-after-drag.png");
+        menu->grab().save(mondrel::test::picturePath("mondrel-edit-menu-after-drag.png").c_str());
         menu->hide();
         pump();
     }

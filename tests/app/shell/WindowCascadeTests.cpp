@@ -4,6 +4,7 @@
 #include "DocumentCommandsTestSupport.h"
 
 #include "app/shell/WindowCascade.h"
+#include "tests/support/TestOutput.h"
 
 #include <QScreen>
 
@@ -69,7 +70,7 @@ TEST_F(WindowCascading, ThreeNewDocumentsOpenInACascade)
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto& document : controller.documents())
         EXPECT_TRUE(available.contains(document->mainWindow()->frameGeometry().topLeft()));
-    if (const char* shot = std::getenv("MONDREL_SCREENSHOT_DIR")) {
+    if (const char* shot = mondrel::test::keptPicturesFolder()) {
         // Three windows as a person sees them (looked at by hand under xvfb-run).
         QScreen* screen = QGuiApplication::primaryScreen();
         screen->grabWindow(0).save(QString::fromUtf8(shot) + "/cascaded-windows.png");

@@ -1,6 +1,6 @@
 // Holding Alt over the canvas shows the document in X-ray: outlines with a faint tint of each
-// fill, pictures and their fills as thin frames (picture written to /tmp/mondrel-xray-window.png
-// beside the full view in /tmp/mondrel-full-window.png); letting go brings the full view back.
+// fill, pictures and their fills as thin frames (picture written to mondrel-xray-window.png
+// beside the full view in mondrel-full-window.png); letting go brings the full view back.
 
 #include "DocumentCommandsTestSupport.h"
 
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ TEST_F(XRayWindow, HoldingAltShowsTheFillsAsThinOutlinesAndLettingGoShowsThemFul
     area.setFocus();
     pump(0.1);
     const QImage full = widget->grab().toImage();
-    full.save("/tmp/mondrel-full-window.png");
+    full.save(mondrel::test::picturePath("mondrel-full-window.png").c_str());
 
     sendAlt(&area, QEvent::KeyPress);
     ASSERT_EQ(area.canvasView()->renderingMode(), 2) << "Alt held shows X-ray";
     const QImage xray = widget->grab().toImage();
-    xray.save("/tmp/mondrel-xray-window.png");
+    xray.save(mondrel::test::picturePath("mondrel-xray-window.png").c_str());
     // The canvas is 640 x 320 points; its outlines are a few thousand pixels, where a picture's
     // frame drawn as a block would blacken tens of thousands.
     const int dark = darkPixels(xray);

@@ -1,6 +1,6 @@
 // A canvas with one shape per blur over a checkerboard -- a Gaussian blur, a coloured motion trail
 // behind a shape, a zoom-blur glow over one, and the two distorting blurs -- drawn at scale 2
-// through both context families, side by side in /tmp/mondrel-blurs.png for a person to look
+// through both context families, side by side in mondrel-blurs.png for a person to look
 // at; and the same canvas saved, reopened and drawn again, pixel for pixel.
 
 #include "tests/core/fills/FillTestSupport.h"
@@ -15,6 +15,7 @@
 #include "core/objects/MNStarObject.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -138,7 +139,7 @@ TEST(BlurPicture, EveryBlurOverACheckerboardInBothFamilies)
     const auto smear = bgraAt(cairo, 2 * 478, 2 * 100);
     EXPECT_LT(smear[1], 180) << "the bar's colour smeared beyond its edge";
 
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), "/tmp/mondrel-blurs.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), mondrel::test::picturePath("mondrel-blurs.png"));
     document->teardown();
 }
 

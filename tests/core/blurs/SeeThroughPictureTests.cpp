@@ -1,6 +1,6 @@
 // A canvas with seven glass panes (a frosted one and one of each glass texture) over a colourful
 // row of shapes, and a star and a word in flames below them, drawn at scale 2 through both
-// context families into /tmp/mondrel-see-through-and-flames.png for a person to look at; and the
+// context families into mondrel-see-through-and-flames.png for a person to look at; and the
 // same canvas saved, reopened and drawn again, pixel for pixel.
 
 #include "tests/core/fills/FillTestSupport.h"
@@ -16,6 +16,7 @@
 #include "core/paths_text/MNTextObject.h"
 
 #include "platform/text/Font.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -179,7 +180,7 @@ TEST(SeeThroughPicture, SevenPanesOverAColourfulRowAndFlamesAroundAStarAndAWord)
     // The two families agree within anti-aliasing.
     EXPECT_LT(meanByteDifference(cairo, accelerated), 2.0);
 
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), "/tmp/mondrel-see-through-and-flames.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), mondrel::test::picturePath("mondrel-see-through-and-flames.png"));
     bare->teardown();
     document->teardown();
 }

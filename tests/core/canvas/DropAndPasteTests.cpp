@@ -254,10 +254,9 @@ TEST_F(Drops, KindsWithoutTheirObjectClassAreRefusedNotFaked)
     }
 }
 
-TEST_F(Drops, PastedTextBecomesATextObjectCentredInTheVisiblePartWhenTheBuildHasOne)
+TEST_F(Drops, PastedTextBecomesATextObjectCentredInTheVisiblePart)
 {
-    if (!platform::ClassRegistry::shared().classNamed("MNTextObject"))
-        GTEST_SKIP() << "no text objects in this build";
+    ASSERT_TRUE(platform::ClassRegistry::shared().classNamed("MNTextObject"));
     DragData drag;
     drag.add(View::kStringPasteboardType, "Hello");
     ASSERT_TRUE(view->addObjectsFromPasteboard(drag));
@@ -292,8 +291,7 @@ TEST_F(Drops, ADroppedDocumentOfANewerVersionIsRefusedWithError100)
 
 TEST_F(Drops, ADroppedDocumentNestedAsDeepAsAFileMayBeIsRefusedWithAMessage)
 {
-    if (!platform::ClassRegistry::shared().classNamed("MNEmbeddedDocumentObject"))
-        GTEST_SKIP() << "no embedded documents in this build";
+    ASSERT_TRUE(platform::ClassRegistry::shared().classNamed("MNEmbeddedDocumentObject"));
     // Documents inside documents, as deep as a file may hold: one more level would not save.
     std::shared_ptr<MNDocument> document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     const std::string shallower = folder() + "/Shallower.mondrel";

@@ -13,6 +13,7 @@
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -197,7 +198,7 @@ TEST(ObjectDrag, MidDragPictureShowsTheSnappingFeedback)
     auto descriptor = context->endDrawingToImageDescriptor();
     ASSERT_TRUE(descriptor);
     const auto bytes = HVImageHelper::pngDataFromCGImageRef(descriptor->createCGImageRef());
-    FILE* file = std::fopen("/tmp/object-drag-snapping.png", "wb");
+    FILE* file = std::fopen(mondrel::test::picturePath("mondrel-object-drag-snapping.png").c_str(), "wb");
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -162,13 +163,13 @@ TEST(PartialFrames, EveryChangeLeavesTheBytesOfAFullFrame)
         const std::size_t rowBytes = view.innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
         EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
         if (partial != full) {
-            writePNG(view, "/tmp/mondrel-partial-frame.png");
-            writePNG(*views.reference, "/tmp/mondrel-full-frame.png");
+            writePNG(view, mondrel::test::picturePath("mondrel-partial-frame.png"));
+            writePNG(*views.reference, mondrel::test::picturePath("mondrel-full-frame.png"));
             return;
         }
     }
     EXPECT_GE(partialFrames, 6);
-    writePNG(view, "/tmp/mondrel-partial-frame.png");
+    writePNG(view, mondrel::test::picturePath("mondrel-partial-frame.png"));
 }
 
 } // namespace
@@ -277,7 +278,7 @@ TEST_P(PartialLayerFrames, HideRestackTransformAndMoveMatchAFullFrame)
     // over two frames, covers most of this small view.
     EXPECT_GE(partialFrames, int(steps.size()) - (GetParam() == 3 ? 5 : 3));
     EXPECT_TRUE(shown.view->lastFrameWasPartial());
-    writePNG(*shown.view, "/tmp/mondrel-partial-layers-" + std::to_string(GetParam()) + ".png");
+    writePNG(*shown.view, mondrel::test::picturePath("mondrel-partial-layers-") + std::to_string(GetParam()) + ".png");
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
 }
 
@@ -347,7 +348,7 @@ TEST_P(PartialLayerFrames, FarApartChangesRedrawSeparatelyAndMatchAFullFrame)
         const auto rowBytes = shown.view->innerMTKView()->metalView()->lastPresentedDrawable()->texture()->bytesPerRow();
         EXPECT_TRUE(partial == full) << describeDifference(partial, full, rowBytes);
     }
-    writePNG(*shown.view, "/tmp/mondrel-partial-far-apart-" + std::to_string(GetParam()) + ".png");
+    writePNG(*shown.view, mondrel::test::picturePath("mondrel-partial-far-apart-") + std::to_string(GetParam()) + ".png");
     for (const auto& layers : {shownLayers, referenceLayers})
         for (const auto& layer : layers)
             layer->removeFromSuperLayer();
@@ -391,7 +392,7 @@ TEST_P(PartialLayerFrames, ATranslucentOutlineCutToTheRedrawnPartsMatchesAFullFr
     };
     const int partialFrames = applyAndCompare(shown, reference, steps);
     EXPECT_GE(partialFrames, int(steps.size()) - 2);
-    writePNG(*shown.view, "/tmp/mondrel-partial-outline-" + std::to_string(GetParam()) + ".png");
+    writePNG(*shown.view, mondrel::test::picturePath("mondrel-partial-outline-") + std::to_string(GetParam()) + ".png");
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/View.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -89,7 +90,7 @@ TEST_F(ViewWidget, ARatioTwoWindowGetsABufferTwiceTheSize)
 TEST_F(ViewWidget, TheBlitShowsYUpLayersAtTheBottom)
 {
     const QImage shown = widget->grab().toImage();
-    shown.save("/tmp/mondrel-accelerated-view-widget.png");
+    shown.save(mondrel::test::picturePath("mondrel-accelerated-view-widget.png").c_str());
     ASSERT_EQ(shown.size(), QSize(600, 400));
     // The red layer covers x 0...40, y 0...30 points from the bottom left.
     EXPECT_EQ(QColor(shown.pixel(20, 370)), QColor(255, 0, 0));
@@ -137,7 +138,7 @@ TEST_F(ViewWidget, OverlayScrollersPaintOnlyTheKnobAndFadeAfterTheLastChange)
     image.fill(Qt::transparent);
     vertical->state()->forceShow();
     vertical->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    image.save("/tmp/mondrel-overlay-scroller.png");
+    image.save(mondrel::test::picturePath("mondrel-overlay-scroller.png").c_str());
     const QRect knob = vertical->knobRect().toRect();
     EXPECT_GT(qAlpha(image.pixel(knob.center())), 0);
     EXPECT_EQ(qAlpha(image.pixel(knob.center().x(), 1)), 0) << "no track";

@@ -19,6 +19,7 @@
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -140,7 +141,7 @@ TEST_F(DecoratedCanvases, EscapeLeavesFocusMode)
     view->enterFocusModeForObjects(view->selectedObjects());
     settle();
     ASSERT_TRUE(view->isInFocusMode());
-    widget->frameImage().save("/tmp/mondrel-focus-mode.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-focus-mode.png").c_str());
     EXPECT_TRUE(escape());
     EXPECT_FALSE(view->isInFocusMode());
     EXPECT_EQ(view->selectedObjects(), MNBaseObjectList{ellipse});
@@ -155,11 +156,11 @@ TEST_F(DecoratedCanvases, APictureOfRulersGuidesNamesGridAndATranslucentCanvas)
     view->forceSynchronousRelayout();
     settle();
     const QImage frame = widget->frameImage();
-    frame.save("/tmp/mondrel-canvas-decorations.png");
+    frame.save(mondrel::test::picturePath("mondrel-canvas-decorations.png").c_str());
     // The top-left corner at full resolution: rulers, labels, name and grip.
     const auto corner = at(Point(0, canvas->size().height));
     frame.copy(QRect(int(corner.x() * 2) - 120, int(corner.y() * 2) - 120, 700, 420))
-        .save("/tmp/mondrel-canvas-decorations-corner.png");
+        .save(mondrel::test::picturePath("mondrel-canvas-decorations-corner.png").c_str());
     // The guide's orange line crosses the canvas at 40 mm.
     const auto p = at(Point(40 * kMillimetre, 20));
     int orange = 0;

@@ -21,6 +21,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/qt/QtClipboard.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -251,7 +252,7 @@ TEST_F(CanvasEditing, PictureOfDropsPasteToolsModeAndMarkers)
     // The edited object shows its own four handles.
     EXPECT_EQ(view->currentHandles().size(), 4u);
     const QImage frame = widget->frameImage();
-    frame.save("/tmp/mondrel-canvas-editing.png");
+    frame.save(mondrel::test::picturePath("mondrel-canvas-editing.png").c_str());
     // A marker's centre is black, its ring white.
     const double ratio = frame.width() / double(widget->width());
     const QPointF m = at(Point(60, 250)) * ratio;

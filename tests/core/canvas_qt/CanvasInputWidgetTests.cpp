@@ -14,6 +14,7 @@
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -271,7 +272,7 @@ TEST_F(CanvasInput, SelectionHoverAndRubberBandAreDrawnAtZoomTwo)
     EXPECT_TRUE(hovered);
     EXPECT_EQ(view->objectHighlightLayers().size(), 2u);
     settle();
-    widget->frameImage().save("/tmp/mondrel-canvas-hover-and-selection.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-canvas-hover-and-selection.png").c_str());
 
     pressAt(at(Point(160, 180)));
     view->setSelectedObjects({rect});
@@ -280,7 +281,7 @@ TEST_F(CanvasInput, SelectionHoverAndRubberBandAreDrawnAtZoomTwo)
     settle();
     ASSERT_NE(view->selectionRectLayer(), nullptr);
     settle();
-    widget->frameImage().save("/tmp/mondrel-canvas-rubber-band.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-canvas-rubber-band.png").c_str());
     releaseAt(at(Point(90, 90)));
 }
 

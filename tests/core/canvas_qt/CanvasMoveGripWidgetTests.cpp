@@ -12,6 +12,7 @@
 #include "core/compositor/MNCompositor.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -115,7 +116,7 @@ TEST_F(MoveGrip, ACanvasDroppedOntoAnotherStaysAndPushesTheOtherAside)
     EXPECT_EQ(canvas->originOnCanvas(), dropped) << "the dropped canvas kept its place";
     view->forceSynchronousRelayout();
     settle();
-    widget->frameImage().save("/tmp/mondrel-canvas-moved-apart.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-canvas-moved-apart.png").c_str());
 
     // Moving and pushing aside are one step.
     document->undoManager()->undo();

@@ -11,6 +11,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNRectObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -65,7 +66,7 @@ struct CanvasWidget : DocumentCanvasWidgetTest<MNDocumentCanvasView, MNAccelerat
 TEST_F(CanvasWidget, ShowsTheShapesOfTheCanvasCentred)
 {
     EXPECT_EQ(inView(Point(150, 100)), Point(300, 200));
-    widget->frameImage().save("/tmp/mondrel-canvas-view-widget.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-canvas-view-widget.png").c_str());
     EXPECT_EQ(shownAt(Point(100, 80)), QColor(255, 0, 0));
     EXPECT_EQ(shownAt(Point(250, 150)), QColor(255, 255, 255));
 }

@@ -17,6 +17,7 @@
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -227,12 +228,12 @@ TEST_F(DragWidget, MidDragPictureShowsHandlesASnappingLineAndADistanceMarker)
     EXPECT_EQ(distances, 2) << "shape to shape and shape to shape";
     EXPECT_EQ(view->currentHandles().size(), 9u);
     const QImage frame = widget->frameImage();
-    frame.save("/tmp/mondrel-handles-mid-drag.png");
+    frame.save(mondrel::test::picturePath("mondrel-handles-mid-drag.png").c_str());
     // The top-left corner and the rotate handle, four times as large, to see the strokes.
     const double ratio = frame.devicePixelRatio();
     const QPointF corner = at(Point(50, 152));
     frame.copy(QRect(int(corner.x() * ratio) - 30, int(corner.y() * ratio) - 90, 160, 120))
         .scaled(640, 480, Qt::KeepAspectRatio, Qt::FastTransformation)
-        .save("/tmp/mondrel-handles-mid-drag-closeup.png");
+        .save(mondrel::test::picturePath("mondrel-handles-mid-drag-closeup.png").c_str());
     release(Point(100, 102));
 }

@@ -22,6 +22,7 @@
 #include "core/paint/editor/MNFreeformGradientSingleObjectToolsModeAdaptor.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 #include <filesystem>
 
@@ -152,7 +153,7 @@ TEST_F(FreeformEditorWidget, HandlesStandWhereThePointsAreAndABezierAddsTwoContr
     adaptor->handleHasBeenDoubleClicked(control);
     EXPECT_EQ(adaptor->lastColorHandleRequestedForEdit(), third->colorHandle());
 
-    const auto picture = (std::filesystem::temp_directory_path() / "mondrel-freeform-editor.png").string();
+    const auto picture = mondrel::test::picturePath("mondrel-freeform-editor.png");
     EXPECT_TRUE(widget->frameImage().save(QString::fromStdString(picture)));
 }
 

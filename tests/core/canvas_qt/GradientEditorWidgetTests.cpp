@@ -1,6 +1,6 @@
 // The gradient editor in a real canvas widget: real Qt mouse events drag the end point of a
 // linear gradient fill, the drag undoes in one step, and a picture of the editor's handles over
-// the filled shape is written for a look (/tmp/mondrel-gradient-editor.png).
+// the filled shape is written for a look (mondrel-gradient-editor.png).
 
 #include "CanvasWidgetTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include "core/paint/editor/MNGradientSingleObjectToolsModeAdaptor.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 using namespace canvasqttest;
 using platform::Point;
@@ -72,7 +73,7 @@ TEST_F(GradientEditorWidget, DraggingTheEndPointMovesTheGradientAndUndoesInOneSt
     EXPECT_NEAR(end->position().x, 200, 1e-6);
     EXPECT_NEAR(end->position().y, 100, 1e-6);
 
-    widget->frameImage().save("/tmp/mondrel-gradient-editor.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-gradient-editor.png").c_str());
 
     pressAt(at(Point(200, 100)));
     dragTo(at(Point(220, 110)));
@@ -86,7 +87,7 @@ TEST_F(GradientEditorWidget, DraggingTheEndPointMovesTheGradientAndUndoesInOneSt
     EXPECT_TRUE(view->isInSingleObjectToolMode()) << "a drag of a handle keeps the mode";
     EXPECT_NEAR(handle("endPoint")->position().x, 262, 1.01);
 
-    widget->frameImage().save("/tmp/mondrel-gradient-editor-dragged.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-gradient-editor-dragged.png").c_str());
 
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(fill->gradientRelativeEndPoint(), Point(0.5, 0.0)) << "one undo step";

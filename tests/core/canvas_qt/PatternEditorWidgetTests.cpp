@@ -1,6 +1,6 @@
 // The pattern editor in a real canvas widget: real Qt mouse events drag the x stretch handle of
 // a pattern fill, the drag undoes in one step, and a picture of the three handles over the
-// filled shape is written for a look (/tmp/mondrel-pattern-editor.png).
+// filled shape is written for a look (mondrel-pattern-editor.png).
 
 #include "CanvasWidgetTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include "core/paint/editor/MNPatternSingleObjectToolsModeAdaptor.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "tests/support/TestOutput.h"
 
 using namespace canvasqttest;
 using platform::Point;
@@ -78,7 +79,7 @@ TEST_F(PatternEditorWidget, DraggingTheXStretchHandleStretchesTheTilesAndUndoesI
     EXPECT_NEAR(stretch->position().x, 120 + tile, 1e-6);
     EXPECT_NEAR(stretch->position().y, 120, 1e-6);
 
-    widget->frameImage().save("/tmp/mondrel-pattern-editor.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-pattern-editor.png").c_str());
 
     const Point from = stretch->position();
     pressAt(at(from));
@@ -91,7 +92,7 @@ TEST_F(PatternEditorWidget, DraggingTheXStretchHandleStretchesTheTilesAndUndoesI
     EXPECT_DOUBLE_EQ(fill->yStretch(), 1) << "the other axis stays";
     EXPECT_TRUE(view->isInSingleObjectToolMode()) << "a drag of a handle keeps the mode";
 
-    widget->frameImage().save("/tmp/mondrel-pattern-editor-dragged.png");
+    widget->frameImage().save(mondrel::test::picturePath("mondrel-pattern-editor-dragged.png").c_str());
 
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_DOUBLE_EQ(fill->xStretch(), 1) << "one undo step";

@@ -1,5 +1,5 @@
 // A row of multicoloured stars over a checkerboard, one plain and one under each colour, mask and
-// stylise filter, drawn at scale 2 into /tmp/mondrel-colour-filters.png for a person to look at;
+// stylise filter, drawn at scale 2 into mondrel-colour-filters.png for a person to look at;
 // and the same canvas saved, reopened and drawn again, pixel for pixel.
 
 #include "tests/core/colors/ColorFilterTestSupport.h"
@@ -11,6 +11,7 @@
 #include "core/paint/MNColorHandle.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNGradient.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ TEST(ColorFilterPicture, EveryFilterOnAMulticolouredStarOverACheckerboard)
     EXPECT_GT(redTip[2], redTip[1] + 100) << "the plain star is red there";
     EXPECT_GT(greenTip[1], greenTip[2] + 100) << "the hue-turned star is green there";
 
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), "/tmp/mondrel-colour-filters.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked), mondrel::test::picturePath("mondrel-colour-filters.png"));
     document->teardown();
 }
 

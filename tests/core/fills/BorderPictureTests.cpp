@@ -2,7 +2,7 @@
 // borders, an outer border with a gap, a gradient border aligned on a rotated rectangle, a
 // picture beside a shape sharing one border style (raster and vector ring), a group -- drawn at
 // scale 2 through both context families, beside the heightmap of the star as a grey picture, in
-// /tmp/mondrel-borders.png for a person to look at; the same canvas saved, reopened and drawn
+// mondrel-borders.png for a person to look at; the same canvas saved, reopened and drawn
 // again, pixel for pixel; and the seed document of the reader's fuzz target.
 
 #include "tests/core/fills/FillTestSupport.h"
@@ -18,6 +18,7 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/text/Font.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstring>
 
@@ -193,7 +194,7 @@ TEST(BorderPicture, EveryBorderKindInBothFamiliesBesideAHeightmap)
         HVImageHelper::convertHeightmapToImageRefWithMaskAndLargestValueAndSmoothFactor(*heights, mask, largest, 0);
     ASSERT_FALSE(grey.isNull());
 
-    writeForALook(sheetOf({cairo, accelerated, grey}, SheetLayout::SideBySide), "/tmp/mondrel-borders.png");
+    writeForALook(sheetOf({cairo, accelerated, grey}, SheetLayout::SideBySide), mondrel::test::picturePath("mondrel-borders.png"));
     document->teardown();
 }
 

@@ -2,7 +2,7 @@
 // copies on their private canvas (found again by index, hue filters, modes), front and back,
 // replacing the object, undo of every setter, reading damaged values, designs that hold
 // themselves, a document with both filters reopened with the same pixels, and the pictures
-// written for a look (/tmp/mondrel-embedded-document-*.png, or MONDREL_PICTURE_DIR).
+// written for a look (mondrel-embedded-document-*.png).
 
 #include "tests/core/fills/EmbeddedDocumentTestSupport.h"
 #include "tests/core/helpers/ArchiveTestSupport.h"
@@ -22,6 +22,7 @@
 
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "tests/support/TestOutput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -125,8 +126,7 @@ public:
 
 std::string picturePath(const char* name)
 {
-    const char* directory = std::getenv("MONDREL_PICTURE_DIR");
-    return std::string(directory ? directory : "/tmp") + "/" + name;
+    return mondrel::test::picturePath(name);
 }
 
 } // namespace

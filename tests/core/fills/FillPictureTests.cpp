@@ -1,7 +1,7 @@
 // A canvas showing every fill of this family -- colour, translucent colour over a checkerboard,
 // linear gradients at 90 and 45 degrees, one aligned on a rotated rectangle, a radial gradient
 // with an offset end centre, a fill over a picture, a shared style and a group -- drawn at scale
-// 2 through both context families and in X-ray, side by side in /tmp/mondrel-fills.png for a
+// 2 through both context families and in X-ray, side by side in mondrel-fills.png for a
 // person to look at; and the same canvas saved, reopened and drawn again, pixel for pixel.
 
 #include "tests/core/fills/FillTestSupport.h"
@@ -13,6 +13,7 @@
 #include "core/model/MNDocument.h"
 #include "core/objects/MNStarObject.h"
 #include "core/paint/MNGradient.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstring>
 
@@ -143,7 +144,7 @@ TEST(FillPicture, EveryFillInBothFamiliesAndXRaySideBySide)
     EXPECT_GT(tinted[2], tinted[1] + 60) << "red laid over the board";
     EXPECT_GT(bgraAt(cairo, 760, 590)[1], 200) << "yellow at the top of the 90-degree gradient";
 
-    writeForALook(sheetOf({cairo, accelerated, xray}, SheetLayout::SideBySide), "/tmp/mondrel-fills.png");
+    writeForALook(sheetOf({cairo, accelerated, xray}, SheetLayout::SideBySide), mondrel::test::picturePath("mondrel-fills.png"));
     document->teardown();
 }
 

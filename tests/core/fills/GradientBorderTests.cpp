@@ -17,6 +17,7 @@
 #include "core/paint/MNGradient.h"
 #include "core/paint/MNGradientStep.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "tests/support/TestOutput.h"
 
 #include <cmath>
 
@@ -208,7 +209,7 @@ TEST(GradientBorder, InsideAnInstanceTheRingsFollowThePlacement)
 
     // Both copies show the same gradient where their instances put them.
     const auto image = canvas.render(0, 1);
-    writeForALook(image, "/tmp/mondrel-gradient-border-instances.png");
+    writeForALook(image, mondrel::test::picturePath("mondrel-gradient-border-instances.png"));
     for (int x : {180, 240}) {
         const int top = greenOf(image, x + 20, 145);
         const int bottom = greenOf(image, x + 20, 55);

@@ -1,5 +1,5 @@
 // A picture of every gradient-painted effect at scale 2, in both drawing families, written for a
-// person to look at (/tmp/mondrel-gradient-effects.png): a word extruded in colour at 45
+// person to look at (mondrel-gradient-effects.png): a word extruded in colour at 45
 // degrees, a star with a gradient extrusion, a gradient shadow, a gradient glow, a picture
 // recoloured by a linear and by a radial gradient, and a badge with a patterned ring. The same
 // document saves and reopens equal, with the same pixels and the same bytes.
@@ -21,6 +21,7 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/text/Font.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -182,7 +183,7 @@ TEST(GradientEffectsPicture, EveryEffectInBothFamiliesAtScaleTwo)
     const auto middle = bgraAt(cairo, 2 * 115, 2 * 150);
     EXPECT_GT(middle[2], middle[0] + 60) << "warm hues from the gradient";
 
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::SideBySide), "/tmp/mondrel-gradient-effects.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::SideBySide), mondrel::test::picturePath("mondrel-gradient-effects.png"));
     document->teardown();
 }
 

@@ -3,7 +3,7 @@
 // undo of every setter, values read from damaged documents, the bitmap capped to the largest
 // context, which planes the generated fill takes and makes, kinds chosen by index, X-ray; a
 // document with both fills and the three kinds reopens with the same pixels, and the pictures
-// are written for a look (/tmp/mondrel-pattern-fills.png).
+// are written for a look (mondrel-pattern-fills.png).
 
 #include "tests/core/fills/FillTestSupport.h"
 
@@ -28,6 +28,7 @@
 
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstring>
 
@@ -449,7 +450,7 @@ TEST(PatternFillDocument, BothFillsAndTheThreeKindsReopenWithTheSamePixels)
     buildPatternScene(canvas, tilePath);
     const platform::Image before = renderAtTwo(canvas);
     ASSERT_FALSE(before.isNull());
-    writeForALook(before, "/tmp/mondrel-pattern-fills.png");
+    writeForALook(before, mondrel::test::picturePath("mondrel-pattern-fills.png"));
     const platform::Image accelerated = renderAtTwo(canvas, 1);
     EXPECT_LT(meanByteDifference(before, accelerated), 2.0) << "both families agree";
 

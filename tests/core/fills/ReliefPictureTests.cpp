@@ -1,6 +1,6 @@
 // A canvas of lit reliefs -- a word in gold, a star with inner and outer bevels, a plastic button
 // with waves, a ring border moulded in chrome -- drawn at scale 2 with each material's sphere
-// map beside it, in /tmp/mondrel-reliefs.png for a person to look at; the same canvas saved,
+// map beside it, in mondrel-reliefs.png for a person to look at; the same canvas saved,
 // reopened and drawn again, pixel for pixel.
 
 #include "tests/core/fills/FillTestSupport.h"
@@ -18,6 +18,7 @@
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
 #include "platform/text/Font.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstring>
 
@@ -170,7 +171,7 @@ TEST(ReliefPicture, GoldBevelsPlasticAndARingBesideTheirSphereMaps)
         ASSERT_FALSE(map.isNull());
         sheet->drawImage(Rect(drawn.width() + 20, height - double(i + 1) * (mapSide + 10), mapSide, mapSide), map);
     }
-    writeForALook(sheet->makeImageCopy(), "/tmp/mondrel-reliefs.png");
+    writeForALook(sheet->makeImageCopy(), mondrel::test::picturePath("mondrel-reliefs.png"));
     document->teardown();
 }
 

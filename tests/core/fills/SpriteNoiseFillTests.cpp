@@ -1,8 +1,8 @@
 // The sprite and noise kinds in the generated-pattern fill: a document holding every kind (each
 // sprite kind on a grid and at random, filled and stroked, and blurred; both noise kinds) draws
 // the same through both context families and again after reopening, and the picture is written
-// for a look (/tmp/mondrel-sprite-noise-fills.png); a pattern of a kind this build lacks reads as
-// no pattern while the rest of the document opens.
+// for a look (mondrel-sprite-noise-fills.png); a pattern of a kind this build lacks reads as
+// no pattern while the rest of the document opens, marked damaged.
 
 #include "tests/core/fills/FillTestSupport.h"
 
@@ -19,6 +19,7 @@
 #include "core/paint/editor/MNGradientPerlinNoiseGeneratedPattern.h"
 
 #include "platform/foundation/ClassBuilder.h"
+#include "tests/support/TestOutput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +132,7 @@ TEST(SpriteNoiseFillDocument, EveryKindDrawsAlikeInBothFamiliesAndReopensWithThe
     buildScene(canvas);
     const platform::Image before = renderAtTwo(canvas);
     ASSERT_FALSE(before.isNull());
-    writeForALook(before, "/tmp/mondrel-sprite-noise-fills.png");
+    writeForALook(before, mondrel::test::picturePath("mondrel-sprite-noise-fills.png"));
     // Every cell is painted at its centre.
     for (int row = 0; row < kRows - 1; ++row)
         for (int column = 0; column < kColumns; ++column) {
@@ -189,7 +190,10 @@ TEST(SpriteNoiseFillDocument, APatternOfAKindThisBuildLacksReadsAsNoneAndTheRest
     ASSERT_TRUE(read) << read.error().description();
     auto reopened = std::dynamic_pointer_cast<MNDocument>(*read);
     ASSERT_TRUE(reopened);
-    EXPECT_FALSE(reopened->isDamaged());
+    // Marked damaged, so that a save never writes the loss over the file, but read whole.
+    EXPECT_TRUE(reopened->isDamaged());
+    EXPECT_FALSE(reopened->readBrokePartWay());
+    EXPECT_EQ(reopened->unknownPartsLeftOut(), std::vector<std::string>{"MNTestGoneGeneratedPattern"});
     const auto& objects = reopened->primaryObjectsContainer()->objects();
     ASSERT_EQ(objects.size(), 2u);
     auto readFill = std::dynamic_pointer_cast<MNFillWithGeneratedPatternFilter>(objects[0]->filterCollection()->filters().back());

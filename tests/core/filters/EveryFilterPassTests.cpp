@@ -350,8 +350,8 @@ TEST(EveryFilterClass, NamesInItsInspectorRowsOnlyKeysItAnswers)
     EXPECT_GT(keysChecked, 100);
 }
 
-// What one render may cost at most, whatever numbers a damaged or crafted file holds. A hang guard,
-// not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held to
+// What one render may cost at most, whatever numbers a damaged or crafted file holds (twenty
+// seconds, a quarter gigabyte; four times that under the sanitizers). A hang guard, not a speed figure: an unbounded number shows as minutes and gigabytes. The numbers held to
 // their editors' largest cost at most about 2.5 s of processor time (a 100-point motion blur, a
 // 30-point shaded border), under a second of wall time on an idle machine with eight threads; the
 // guard leaves room for a machine shared by many builds.
@@ -367,11 +367,10 @@ constexpr long kRenderKilobytesAtMost = long(256 * 1024 * kSanitizerFactor);
 // One test per catalogue row, so a class that fails is named by the test that fails.
 class AnyNumbersInItsArchive : public testing::TestWithParam<std::string> {};
 
-TEST_P(AnyNumbersInItsArchive, ReadRenderWithinASecondAndAQuarterGigabyteAndSaveAgain)
+TEST_P(AnyNumbersInItsArchive, ReadRenderWithinTwentySecondsAndAQuarterGigabyteAndSaveAgain)
 {
     const auto filterClass = MNFilterClass::named(GetParam());
-    if (!filterClass)
-        GTEST_SKIP() << GetParam() << " is not in the program yet";
+    ASSERT_TRUE(filterClass) << GetParam() << " is a catalogue row the program does not hold";
     std::optional<platform::ValueData> bytes;
     {
         Canvas canvas({300, 200});

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -163,14 +162,16 @@ TEST(FilterCatalogue, TableHoldsEightySevenDistinctClassesWithAnswersInRange)
     EXPECT_EQ(rows.back().className, "MNGradientExtrudeFilter");
 }
 
-TEST(FilterCatalogue, EveryPresentClassAnswersItsRow)
+TEST(FilterCatalogue, EveryClassAnswersItsRow)
 {
-    int checked = 0;
+    std::size_t checked = 0;
     for (const auto& row : MNBaseFilter::filterCatalogueRows()) {
-        auto filterClass = MNFilterClass::named(row.className);
-        if (!filterClass)
-            continue;
         SCOPED_TRACE(std::string(row.className));
+        auto filterClass = MNFilterClass::named(row.className);
+        if (!filterClass) {
+            ADD_FAILURE() << "the program does not hold this catalogue class";
+            continue;
+        }
         ++checked;
         EXPECT_EQ(filterClass->principalCategory(), row.principalCategory);
         EXPECT_EQ(filterClass->filterType(), row.filterType);
@@ -183,18 +184,12 @@ TEST(FilterCatalogue, EveryPresentClassAnswersItsRow)
         EXPECT_EQ(&filter->objectClass(), &filterClass.classInfo());
         EXPECT_EQ(filter->principalCategory(), row.principalCategory);
     }
-    std::cout << "[ catalogue ] " << checked << " present classes checked against their rows\n";
+    EXPECT_EQ(checked, MNBaseFilter::filterCatalogueRows().size());
 }
 
-TEST(FilterCatalogue, ListsTheNamesThatDoNotResolveYet)
+TEST(FilterCatalogue, PresentAndUnresolvedNamesSplitTheTableInItsOrder)
 {
     const auto missing = MNBaseFilter::unresolvedCatalogueClassNames();
-    std::cout << "[ catalogue ] " << missing.size() << " of " << MNBaseFilter::filterCatalogueRows().size()
-              << " catalogue classes are not in the program yet:";
-    for (const auto& name : missing)
-        std::cout << ' ' << name;
-    std::cout << '\n';
-
     // Present and missing split the table between them, each in table order.
     const auto present = names(MNBaseFilter::catalogueFilterClasses());
     std::vector<std::string> merged;
@@ -491,16 +486,12 @@ MNFilterClass real(std::string_view name)
 
 TEST(FilterCatalogue, EveryNameResolvesSoNoObjectsGivesAllEightySevenInTableOrder)
 {
-    const auto missing = MNBaseFilter::unresolvedCatalogueClassNames();
-    if (!missing.empty()) {
-        std::string list;
-        for (const auto& name : missing)
-            list += " " + name;
-        GTEST_SKIP() << missing.size() << " catalogue classes are still to land:" << list;
-    }
+    EXPECT_EQ(MNBaseFilter::unresolvedCatalogueClassNames(), std::vector<std::string>{})
+        << "catalogue rows whose class the program does not hold";
     std::vector<std::string> table;
     for (const auto& row : MNBaseFilter::filterCatalogueRows())
         table.emplace_back(row.className);
+    EXPECT_EQ(table.size(), 87u);
     EXPECT_EQ(names(MNBaseFilter::filterClassesForObjects(Entries{})), table);
 }
 

@@ -36,8 +36,12 @@ constexpr std::uint64_t kLayoutSeed = 2026;
 struct Gallery {
     std::shared_ptr<MNObjectsContainer> canvas;
     std::shared_ptr<platform::UndoManager> undo;
-    // The catalogue's class names in tile order; a name the program does not hold leaves its tile empty.
+    // The catalogue's class names in tile order; a name the program does not hold leaves its tile
+    // empty and is listed in `missingClassNames`.
     std::vector<std::string> classNames;
+    std::vector<std::string> missingClassNames;
+    // The stars that carry a catalogue filter (with `withTheFilters`) or stand plain in its place.
+    std::size_t stars = 0;
     int rows = 0;
 
     Gallery() = default;
@@ -110,8 +114,10 @@ inline Gallery makeGallery(bool withTheFilters = true)
     const double inset = (kTile - kStar) / 2;
     for (std::size_t i = 0; i < gallery.classNames.size(); ++i) {
         const auto filterClass = MNFilterClass::named(gallery.classNames[i]);
-        if (!filterClass)
+        if (!filterClass) {
+            gallery.missingClassNames.push_back(gallery.classNames[i]);
             continue;
+        }
         const platform::Rect tile = gallery.tileFrame(i);
         if (blursWhatLiesBehind(filterClass)) {
             // Three bars across the tile behind the star, so the blur has something to show.
@@ -124,6 +130,7 @@ inline Gallery makeGallery(bool withTheFilters = true)
             }
         }
         auto star = placed<MNStarObject>(gallery.canvas, platform::rectInset(tile, inset, inset));
+        ++gallery.stars;
         if (needsFillBeneath(filterClass))
             addWithDefaults(star, MNBaseFilter::createNewFilter<MNFillWithColorFilter>());
         if (withTheFilters)

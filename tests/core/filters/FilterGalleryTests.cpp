@@ -6,6 +6,7 @@
 #include "tests/core/filters/FilterGallery.h"
 #include "core/render/MNImageDescriptor.h" // (the picture helpers use it without including it)
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,17 @@ TileLook lookAt(const platform::Image& picture, const platform::Image& plain, st
 TEST(FilterGallery, EveryClassShowsOnItsOwnStarInCatalogueOrder)
 {
     const auto gallery = filtergallery::makeGallery();
-    ASSERT_EQ(gallery.classNames.size(), MNBaseFilter::filterCatalogueRows().size());
+    // Every row of the catalogue is a class of this program, each on a star of its own.
+    ASSERT_EQ(gallery.classNames.size(), 87u);
+    ASSERT_EQ(gallery.missingClassNames, std::vector<std::string>{}) << "catalogue classes the program does not hold";
+    ASSERT_EQ(gallery.stars, gallery.classNames.size());
     const platform::Image picture = rendered(gallery);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), int(filtergallery::kColumns * filtergallery::kTile * kScale));
     EXPECT_EQ(picture.height(), int(gallery.rows * filtergallery::kTile * kScale));
     // Over white, as a person sees the canvas.
     picturetest::writeForALook(picturetest::sheetOf({picture}, picturetest::SheetLayout::Stacked),
-                               "/tmp/mondrel-filter-gallery.png");
+                               mondrel::test::picturePath("mondrel-filter-gallery.png"));
 
     const auto plain = filtergallery::makeGallery(false);
     const platform::Image plainPicture = rendered(plain);
@@ -71,8 +75,6 @@ TEST(FilterGallery, EveryClassShowsOnItsOwnStarInCatalogueOrder)
     ASSERT_EQ(plainPicture.height(), picture.height());
 
     for (std::size_t i = 0; i < gallery.classNames.size(); ++i) {
-        if (!MNFilterClass::named(gallery.classNames[i]))
-            continue;
         SCOPED_TRACE(gallery.classNames[i]);
         const TileLook look = lookAt(picture, plainPicture, i);
         EXPECT_GT(look.painted, 0.05) << "the tile shows its star";

@@ -1,5 +1,5 @@
 // A style's preview: a copy of the object drawn with a copy of the style, fitted to the
-// maximum size at the contents scale (written to /tmp/mondrel-style-thumbnail.png to look at);
+// maximum size at the contents scale (written to mondrel-style-thumbnail.png to look at);
 // and a filter's planes turned into a path object.
 
 #include "tests/core/filters/FilterTestSupport.h"
@@ -8,6 +8,7 @@
 
 #include "core/paths_text/MNPathObject.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(StyleThumbnail, AShapeWithAFillAndAShadowFitsTheMaximumAtTheContentsScale)
     const platform::Image image =
         style->thumbnailWithObjectWithContentsScaleAndMaximumSizeAndColorSpace(rect, 2, platform::Size{100, 100}, std::nullopt);
     ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-style-thumbnail.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-style-thumbnail.png"), image));
     EXPECT_LE(image.width(), 200);
     EXPECT_LE(image.height(), 200);
     EXPECT_GE(std::max(image.width(), image.height()), 190) << "the longer side fills the maximum";

@@ -1,4 +1,5 @@
 #include "core/helpers/HVPathsHelper.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,8 @@ TEST(PathText, WritingIgnoresTheProcessLocale)
     // A locale with a decimal comma, when the machine has one.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    MONDREL_REQUIRE_TOOL(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"),
+                         "A locale with a decimal comma (de_DE.UTF-8, which scripts/setup makes)");
     const std::string written = text(HVPathsHelper::pathDataFromPathRef(everyKind()));
     const std::string svg = HVPathsHelper::svgPathStringFromCGPath(everyKind());
     const Path read = HVPathsHelper::pathRefFromData(bytes(written)).path();

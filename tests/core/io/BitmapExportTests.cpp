@@ -8,6 +8,7 @@
 #include "core/io/MNJPGExportControllerJob.h"
 #include "core/io/MNPNGExportControllerJob.h"
 #include "core/compositor/MNCompositor.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ platform::Image readImage(const std::string& path)
 
 TEST(BitmapExport, PixelSizesAndResolutionTagsReadBackByAnotherProgram)
 {
-    ASSERT_FALSE(commandOutput("command -v identify").empty()) << "ImageMagick's identify is needed (scripts/packages.txt)";
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kIdentify), "ImageMagick's identify (imagemagick)");
     struct Case {
         const char* name;
         const char* format;
@@ -305,12 +306,12 @@ TEST(BitmapExport, InformationEntriesDescribeTheOutput)
     document->teardown();
 }
 
-// The pictures a person looks at, written when MONDREL_EXPORT_PICTURES names a folder.
+// The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST(BitmapExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_EXPORT_PICTURES");
+    const char* folder = mondrel::test::keptPicturesFolder();
     if (!folder)
-        GTEST_SKIP() << "set MONDREL_EXPORT_PICTURES to a folder to write the pictures";
+        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
     fs::create_directories(folder);
     auto document = sceneDocument();
     auto controller = MNExportController::create(document, 10);

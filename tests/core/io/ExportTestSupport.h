@@ -24,6 +24,7 @@
 #include "platform/foundation/Identifiers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,7 @@ struct Identified {
 inline std::optional<Identified> identify(const std::string& path)
 {
     const std::string text =
-        commandOutput("identify -units PixelsPerInch -format '%w %h %x %y' " + quoted(path) + " 2>/dev/null");
+        commandOutput(std::string(mondrel::test::kIdentify) + " -units PixelsPerInch -format '%w %h %x %y' " + quoted(path) + " 2>/dev/null");
     Identified id;
     if (std::sscanf(text.c_str(), "%d %d %lf %lf", &id.width, &id.height, &id.xResolution, &id.yResolution) != 4)
         return std::nullopt;
@@ -293,7 +294,7 @@ struct PdfInfo {
 inline PdfInfo pdfInfo(const std::string& path)
 {
     PdfInfo info;
-    const std::string text = commandOutput("pdfinfo -f 1 -l 100 " + quoted(path) + " 2>/dev/null");
+    const std::string text = commandOutput(std::string(mondrel::test::kPdfInfo) + " -f 1 -l 100 " + quoted(path) + " 2>/dev/null");
     std::size_t at = 0;
     while ((at = text.find('\n', at)) != std::string::npos) {
         ++at;
@@ -311,14 +312,14 @@ inline PdfInfo pdfInfo(const std::string& path)
 inline bool renderPDFPageToPNG(const std::string& pdf, int page, double dpi, const std::string& png)
 {
     const std::string base = png.substr(0, png.size() - 4);
-    commandOutput("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+    commandOutput(std::string(mondrel::test::kPdfToPpm) + " -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
                   std::to_string(page) + " " + quoted(pdf) + " " + quoted(base) + " 2>&1");
     return fs::exists(png);
 }
 
 inline bool renderEPSToPNG(const std::string& eps, double dpi, const std::string& png)
 {
-    commandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -r" +
+    commandOutput(std::string(mondrel::test::kGhostscript) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -r" +
                   std::to_string(dpi) + " -sOutputFile=" + quoted(png) + " " + quoted(eps) + " 2>&1");
     return fs::exists(png);
 }

@@ -7,6 +7,7 @@
 #include "core/helpers/HVImageHelper.h"
 #include "core/io/MNPNGExportControllerJob.h"
 #include "core/io/MNPNGLayersExportControllerJob.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST(PNGLayersExport, TheFilesStackedInNameOrderAreThePicture)
                 picture.push_back(std::uint8_t(v));
         }
     EXPECT_LT(far, 200 * 120 / 200);
-    if (const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES")) {
+    if (const char* pictures = mondrel::test::keptPicturesFolder()) {
         fs::create_directories(pictures);
         const auto data = HVImageHelper::pngDataFromCGImageRef(platform::Image::createBGRAFromBytes(picture.data(), 200, 120));
         platform::FileSystem::writeFile((fs::path(pictures) / "layers-stacked.png").string(), data);
@@ -240,12 +241,12 @@ TEST(PNGLayersExport, TheFilesStackedInNameOrderAreThePicture)
     document->teardown();
 }
 
-// The scene's layers stacked, written when MONDREL_EXPORT_PICTURES names a folder.
+// The scene's layers stacked, written when MONDREL_TEST_PICTURES names a folder.
 TEST(PNGLayersExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES");
+    const char* pictures = mondrel::test::keptPicturesFolder();
     if (!pictures)
-        GTEST_SKIP() << "set MONDREL_EXPORT_PICTURES to a folder to write the pictures";
+        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
     auto document = sceneDocument();
     auto job = MNPNGLayersExportControllerJob::create();
     Folder folder(job->temporaryURLToSaveExecuteWithDocumentResultTo());

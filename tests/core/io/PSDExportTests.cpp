@@ -9,6 +9,8 @@
 #include "core/io/MNPNGExportControllerJob.h"
 #include "core/io/MNPSDExportControllerJob.h"
 #include "core/objects/MNImageObject.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +105,7 @@ for layer in image.layers:
 )";
     TemporaryFolder scripts;
     writeBytes(scripts.file("report.py"), script);
-    return commandOutput("/usr/bin/python3 " + quoted(scripts.file("report.py")) + " " + quoted(psd) + " " + quoted(png) +
+    return commandOutput(std::string(mondrel::test::kPython3) + " " + quoted(scripts.file("report.py")) + " " + quoted(psd) + " " + quoted(png) +
                          " 2>&1");
 }
 
@@ -404,12 +406,12 @@ TEST(PSDExport, ProgramsWeDidNotWriteReadTheFile)
     const std::string psd = folder.file("scene.psd");
     fs::rename(job->temporaryURLToSaveExecuteWithDocumentResultTo(), psd);
 
-    std::istringstream lines(commandOutput("identify -format '%w %h\\n' " + quoted(psd) + " 2>/dev/null"));
+    std::istringstream lines(commandOutput(std::string(mondrel::test::kIdentify) + " -format '%w %h\\n' " + quoted(psd) + " 2>/dev/null"));
     std::vector<std::string> sizes;
     for (std::string line; std::getline(lines, line);)
         sizes.push_back(line);
     // The merged picture, then the background colour layer and the six plane layers.
-    ASSERT_EQ(sizes.size(), 8u) << commandOutput("identify " + quoted(psd) + " 2>&1");
+    ASSERT_EQ(sizes.size(), 8u) << commandOutput(std::string(mondrel::test::kIdentify) + " " + quoted(psd) + " 2>&1");
     for (const auto& size : sizes)
         EXPECT_EQ(size, "240 150");
 
@@ -441,7 +443,7 @@ TEST(PSDExport, ProgramsWeDidNotWriteReadTheFile)
                 ++far;
         }
     EXPECT_LT(far, ours.width() * ours.height() / 200);
-    if (const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES")) {
+    if (const char* pictures = mondrel::test::keptPicturesFolder()) {
         fs::create_directories(pictures);
         fs::copy_file(merged, fs::path(pictures) / "scene-psd-merged-by-pillow.png", fs::copy_options::overwrite_existing);
         fs::copy_file(psd, fs::path(pictures) / "scene.psd", fs::copy_options::overwrite_existing);

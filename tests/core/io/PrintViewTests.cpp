@@ -10,6 +10,7 @@
 
 #include "platform/imageio/PdfDocument.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -360,7 +361,7 @@ TEST(PrintView, TwoByTwoPageWithCutMarksAndBordersForALook)
     ASSERT_TRUE(pdf);
     ASSERT_EQ((*pdf)->pageCount(), 1);
     const platform::Image page = pageOver(**pdf, 0, 2);
-    picturetest::writeForALook(page, "/tmp/mondrel-print-2x2-cut-marks.png");
+    picturetest::writeForALook(page, mondrel::test::picturePath("mondrel-print-2x2-cut-marks.png"));
 
     // The top-left canvas, shrunk into its cell, and the cut mark left of its lower-left corner.
     const platform::Rect drawn = view->drawnRectForCanvasSizeAtPosition(platform::Size(400, 250), 0);

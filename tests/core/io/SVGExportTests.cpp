@@ -13,6 +13,7 @@
 #include "core/compositor/MNCompositor.h"
 
 #include "platform/xml/XMLElement.h"
+#include "tests/support/TestOutput.h"
 
 #include <fmt/format.h>
 
@@ -470,7 +471,7 @@ TEST_F(SVGExport, QtsRendererDrawsTheFileLikeOurPNG)
     }
     const std::string rendered = folder.file("svg-by-qt.png");
     ASSERT_TRUE(drawn.save(QString::fromStdString(rendered)));
-    if (const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES")) {
+    if (const char* pictures = mondrel::test::keptPicturesFolder()) {
         fs::create_directories(pictures);
         fs::copy_file(rendered, fs::path(pictures) / "svg-gradients-by-qt.png", fs::copy_options::overwrite_existing);
         fs::copy_file(png->temporaryURLToSaveExecuteWithDocumentResultTo(), fs::path(pictures) / "svg-gradients-our-png.png",
@@ -497,12 +498,12 @@ TEST_F(SVGExport, QtsRendererDrawsTheFileLikeOurPNG)
     document->teardown();
 }
 
-// The pictures a person looks at, written when MONDREL_EXPORT_PICTURES names a folder.
+// The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST_F(SVGExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES");
+    const char* pictures = mondrel::test::keptPicturesFolder();
     if (!pictures)
-        GTEST_SKIP() << "set MONDREL_EXPORT_PICTURES to a folder to write the pictures";
+        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
     if (!QGuiApplication::instance()) {
         static int argc = 1;
         static char name[] = "core_io_tests";

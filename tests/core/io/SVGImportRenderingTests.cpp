@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 using namespace exporttest;
 
@@ -63,7 +64,7 @@ TEST(SVGImportRendering, AnImportedDrawingLooksLikeTheSameDrawingRenderedByQt)
     }
     const std::string theirsPath = folder.file("render-check-by-qt.png");
     ASSERT_TRUE(drawn.save(QString::fromStdString(theirsPath)));
-    if (const char* pictures = std::getenv("MONDREL_EXPORT_PICTURES")) {
+    if (const char* pictures = mondrel::test::keptPicturesFolder()) {
         fs::create_directories(pictures);
         fs::copy_file(theirsPath, fs::path(pictures) / "svg-import-by-qt.png", fs::copy_options::overwrite_existing);
         fs::copy_file(oursPath, fs::path(pictures) / "svg-import-ours.png", fs::copy_options::overwrite_existing);

@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/imageio/PdfDocument.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -370,12 +371,12 @@ TEST_F(VectorExport, SettingsDescriptionsAndEditors)
     document->teardown();
 }
 
-// The pictures a person looks at, written when MONDREL_EXPORT_PICTURES names a folder.
+// The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST_F(VectorExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* out = std::getenv("MONDREL_EXPORT_PICTURES");
+    const char* out = mondrel::test::keptPicturesFolder();
     if (!out)
-        GTEST_SKIP() << "set MONDREL_EXPORT_PICTURES to a folder to write the pictures";
+        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
     fs::create_directories(out);
     auto document = sceneDocument();
     auto controller = MNExportController::create(document, 20);

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <thread>
 #include "support/SourceTree.h"
+#include "tests/support/ExternalTools.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ TEST(DocumentReading, SavedDocumentReopensWithEveryFieldEqualAndLeavesAFileToIns
 
 TEST(DocumentReading, TheFileIsAKeyedArchiveThatPythonPlistlibReads)
 {
-    if (std::system("python3 -c 'import plistlib' > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not available";
+    MONDREL_REQUIRE_TOOL(mondrel::test::pythonModuleIsInstalled("plistlib"), "Debian's python3 (python3)");
     auto document = sampleDocument();
     document->setDocumentVersion(0);
     const std::string path = (outputFolder() / "DocumentReadingTests-plistlib.mondrel").string();
@@ -210,7 +210,7 @@ TEST(DocumentReading, TheFileIsAKeyedArchiveThatPythonPlistlibReads)
                                "cs=o[root['objectsContainers'].data]['NS.objects']; assert len(cs)==2\n";
     const std::string scriptPath = (outputFolder() / "DocumentReadingTests-check.py").string();
     std::ofstream(scriptPath) << script;
-    EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
+    EXPECT_EQ(std::system((std::string(mondrel::test::kPython3) + " " + scriptPath + " " + path).c_str()), 0);
     document->teardown();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -415,7 +416,7 @@ TEST(SmartGrid, PreviewIsTheGridOfItsPixelSize)
     EXPECT_TRUE(grid->generatePreviewImageWithSizeWithContentsScale({1e9, 40}, 2).isNull());
     const auto bytes = HVImageHelper::pngDataFromCGImageRef(image);
     ASSERT_FALSE(bytes.empty());
-    FILE* file = std::fopen("/tmp/grid-preview-120x80.png", "wb");
+    FILE* file = std::fopen(mondrel::test::picturePath("mondrel-grid-preview-120x80.png").c_str(), "wb");
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

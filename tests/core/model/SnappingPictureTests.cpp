@@ -14,6 +14,7 @@
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
 #include "platform/graphics/Path.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(SnappingPicture, DefaultGridTwoBoxesAndOneSnap)
     const platform::Image image = descriptor->createCGImageRef();
     ASSERT_EQ(image.width(), 500);
     const auto bytes = HVImageHelper::pngDataFromCGImageRef(image);
-    FILE* file = std::fopen("/tmp/snapping-default-grid-two-boxes.png", "wb");
+    FILE* file = std::fopen(mondrel::test::picturePath("mondrel-snapping-default-grid-two-boxes.png").c_str(), "wb");
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

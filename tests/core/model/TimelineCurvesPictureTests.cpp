@@ -6,6 +6,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(TimelineCurvesPicture, EasingCurvesAndSplinesOfTensionZeroAndOne)
     for (const auto& p : keys)
         context->fillEllipseInRect(platform::Rect(p.x - 5, p.y - 5, 10, 10));
 
-    const auto written = platform::ImageEncoder::writePNGFile("/tmp/timeline-curves.png", context->takeImage());
+    const auto written = platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("timeline-curves.png"), context->takeImage());
     EXPECT_TRUE(written);
 }
 

@@ -1,5 +1,5 @@
 // One picture of the objects that show more than an outline, drawn together through the
-// compositor for a person to look at (/tmp/mondrel-contact-sheet.png): image modes, a PDF
+// compositor for a person to look at (mondrel-contact-sheet.png): image modes, a PDF
 // page, instances (stretched, turned, of an instance), an embedded document with background
 // and clip, and one lens flare per layer kind.
 
@@ -22,6 +22,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <array>
 
@@ -155,7 +156,7 @@ TEST_F(ContactSheet, EveryKindOnOnePicture)
     ASSERT_TRUE(composite);
     const platform::Image image = composite->createCGImageRef();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-contact-sheet.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-contact-sheet.png"), image));
     auto at = [&](double x, double y) {
         const auto* p = image.data() + std::size_t(image.height() - 1 - int(y)) * image.bytesPerRow() + std::size_t(x) * 4;
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};

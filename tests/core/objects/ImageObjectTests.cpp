@@ -1,6 +1,6 @@
 // The image object: its measured numbers, placement and corner clipping, the archive that keeps
 // the bytes it was read from, undo of its setters, bad image bytes, and a rendering through the
-// compositor written for a person to look at (/tmp/mondrel-image-object-1x.png and -2x.png).
+// compositor written for a person to look at (mondrel-image-object-1x.png and -2x.png).
 
 #include "ObjectsTestSupport.h"
 
@@ -13,6 +13,7 @@
 #include "core/render/MNImageDescriptor.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -377,7 +378,7 @@ TEST_F(ImageObjects, PresetCategoriesDependOnOpacityAndMask)
     EXPECT_FALSE(MNImageObject::classIsCompatibleToFilterPresetCategory("Backgrounds"));
     EXPECT_TRUE(MNImageObject::classIsCompatibleToFilterPresetCategory("Images"));
     EXPECT_TRUE(object->canExportContentsAsFile());
-    const std::string path = (fs::temp_directory_path() / "mondrel-image-object-export.png").string();
+    const std::string path = mondrel::test::scratchPath("mondrel-image-object-export.png");
     ASSERT_TRUE(object->exportContentsToURL(path));
     EXPECT_GT(fs::file_size(path), 0u);
     fs::remove(path);
@@ -431,7 +432,7 @@ TEST_F(ImageObjects, RendersThroughTheCompositorWithRoundCornersAndFill)
         const platform::Image image = composite->createCGImageRef();
         ASSERT_TRUE(image);
         ASSERT_EQ(image.width(), int(460 * scale));
-        const std::string name = "/tmp/mondrel-image-object-" + std::to_string(int(scale)) + "x.png";
+        const std::string name = mondrel::test::picturePath("mondrel-image-object-") + std::to_string(int(scale)) + "x.png";
         ASSERT_TRUE(platform::ImageEncoder::writePNGFile(name, image));
 
         // BGRA at a canvas point (y up).

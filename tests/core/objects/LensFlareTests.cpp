@@ -1,7 +1,7 @@
 // The lens flare: its five layers and their standard values, the shader records and the streak
 // buffer made from the seed, loading files with too few layers or hostile counts, the square
 // mask size, the inspector, and one flare per layer kind drawn through the compositor for a
-// person to look at (/tmp/mondrel-lens-flares.png).
+// person to look at (mondrel-lens-flares.png).
 
 #include "ObjectsTestSupport.h"
 
@@ -19,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -423,7 +424,7 @@ TEST_F(LensFlares, OneFlarePerLayerKindThroughTheCompositor)
     ASSERT_TRUE(composite);
     const platform::Image image = composite->createCGImageRef();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-lens-flares.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-lens-flares.png"), image));
     auto at = [&](double x, double y) {
         const auto* p = image.data() + std::size_t(image.height() - 1 - int(y)) * image.bytesPerRow() + std::size_t(x) * 4;
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};

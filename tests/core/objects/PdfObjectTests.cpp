@@ -1,6 +1,6 @@
 // The PDF object: aspect from the first page, bitmaps at the asked size, kept bytes through
 // save, copy, export and undo, hostile bytes, and a rendering through the compositor written
-// for a person to look at (/tmp/mondrel-pdf-object-1x.png and -2x.png).
+// for a person to look at (mondrel-pdf-object-1x.png and -2x.png).
 
 #include "ObjectsTestSupport.h"
 
@@ -13,6 +13,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/imageio/PdfDocument.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <array>
 #include <filesystem>
@@ -107,7 +108,7 @@ TEST_F(PdfObjects, BytesAreKeptThroughSaveCopyExportAndUndo)
 
     EXPECT_TRUE(object->canExportContentsAsFile());
     EXPECT_EQ(object->fileSuffixForExportContents(), "pdf");
-    const std::string path = (fs::temp_directory_path() / "mondrel-pdf-object-export.pdf").string();
+    const std::string path = mondrel::test::scratchPath("mondrel-pdf-object-export.pdf");
     ASSERT_TRUE(object->exportContentsToURL(path));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), first);
@@ -180,7 +181,7 @@ TEST_F(PdfObjects, RendersSharpThroughTheCompositorAtEveryScale)
         ASSERT_TRUE(composite);
         const platform::Image image = composite->createCGImageRef();
         ASSERT_EQ(image.width(), int(300 * scale));
-        const std::string name = "/tmp/mondrel-pdf-object-" + std::to_string(int(scale)) + "x.png";
+        const std::string name = mondrel::test::picturePath("mondrel-pdf-object-") + std::to_string(int(scale)) + "x.png";
         ASSERT_TRUE(platform::ImageEncoder::writePNGFile(name, image));
         // BGRA at a canvas point (y up).
         auto at = [&](double x, double y) {

@@ -1,7 +1,7 @@
 // The contact sheet of the shape picker: every parametric shape, the line and the arrow, at
 // their defaults and with one parameter changed, filled and stroked where the kind allows,
 // each labelled with its display name. Written for a person to look at
-// (/tmp/mondrel-shape-contact-sheet.png); the pixel checks pin that every cell shows ink.
+// (mondrel-shape-contact-sheet.png); the pixel checks pin that every cell shows ink.
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/objects/MNArcObject.h"
@@ -31,6 +31,7 @@
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST(ShapeContactSheet, EveryShapeOfThePickerLineAndArrowLabelled)
     }
     const platform::Image image = context->makeImageCopy();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-shape-contact-sheet.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-shape-contact-sheet.png"), image));
     const platform::Image bgra = image.convertedToBGRA();
     for (const Drawn& d : drawn)
         EXPECT_TRUE(hasInk(bgra, d.cell)) << d.name;

@@ -1,5 +1,5 @@
 // Draws every shape's outline, filled and stroked, through the drawing context and writes the
-// picture for a person to look at (/tmp/mondrel-shapes.png). The pixel checks pin what the
+// picture for a person to look at (mondrel-shapes.png). The pixel checks pin what the
 // picture must show: filled cells covered in their middle, stroked ones hollow.
 
 #include "core/helpers/MNPathDescriptor.h"
@@ -14,6 +14,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(ShapeDrawing, FilledAndStrokedOutlinesOfEveryShape)
     }
     const platform::Image image = context->makeImageCopy();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-shapes.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-shapes.png"), image));
 
     // The bottom row is filled: the middle of every cell (the flower's is its inner circle) is
     // covered. The top row is stroked: the middles of the rectangle and ellipse are empty.
@@ -144,7 +145,7 @@ TEST(ShapeDrawing, BrushLaidAlongEveryOutline)
         brushed->drawInContext(*context);
     }
     const platform::Image image = context->makeImageCopy();
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-brushed-shapes.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-brushed-shapes.png"), image));
     // Without a size there is no mask at all.
     EXPECT_FALSE(shapes[0]->finalUntransformedMaskPathDescriptorForMaskSizeWithAdditionalTransformWithBrushApplied(
         platform::Size(0, 10), std::nullopt, true));

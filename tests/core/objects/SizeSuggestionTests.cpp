@@ -5,6 +5,7 @@
 #include "core/model/MNSizeSuggestionPreviewLayout.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(SizeSuggestions, PreviewShowsAPageOfTheRowsProportions)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 320);
     EXPECT_EQ(image.height(), 240);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-size-suggestion.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-size-suggestion.png"), image));
     const platform::Image bgra = image.convertedToBGRA();
     auto alpha = [&bgra](int x, int yDown) { return bgra.data()[static_cast<std::size_t>(yDown) * bgra.bytesPerRow() + static_cast<std::size_t>(x) * 4 + 3]; };
     // The square page is centred horizontally at the top of the area: its middle is covered,
@@ -103,7 +104,7 @@ TEST(SizeSuggestions, PreviewShowsAPageOfTheRowsProportions)
     EXPECT_EQ(alpha(316, 60), 0);
     const platform::Image a4 = MNObjectsContainer::imageForSizeSuggestionDictionaryWithImageSizeAndContentsScale(
         *find(table, "A4 (Landscape)"), {200, 160}, 1);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-size-suggestion-a4.png", a4));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-size-suggestion-a4.png"), a4));
 }
 
 // A name or size too long for its place takes a smaller size or a second line: no text is

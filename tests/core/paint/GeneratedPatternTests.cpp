@@ -21,6 +21,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +263,7 @@ TEST(StripesPattern, ZeroNinetyAndFortyFiveDegreesGiveVerticalHorizontalAndDiago
     }
     stripes->setStripesRotation(45);
     const Image diagonal = render(*stripes, 100, 100, 1);
-    picturetest::writeForALook(diagonal, "/tmp/mondrel-stripes-at-45-degrees.png");
+    picturetest::writeForALook(diagonal, mondrel::test::picturePath("mondrel-stripes-at-45-degrees.png"));
     // Turned 45 degrees counter-clockwise from vertical, a stripe runs from the bottom right to
     // the top left: along that diagonal the colour stays, across the stripes it changes.
     int changesAlong = 0;
@@ -310,7 +311,7 @@ TEST(GridPattern, OnePixelLinesEveryThirtyOnePixelsFromTheEdges)
 {
     auto grid = MNBaseGeneratedPattern::create<MNGridGeneratedPattern>();
     const Image image = render(*grid, 100, 100, 1);
-    picturetest::writeForALook(image, "/tmp/mondrel-grid-pattern.png");
+    picturetest::writeForALook(image, mondrel::test::picturePath("mondrel-grid-pattern.png"));
     const auto line = [](const std::array<int, 4>& p) { return p[2] < 160; }; // grey 0.5 against 0.9
     for (int x = 0; x < 100; ++x)
         EXPECT_EQ(line(pixelAt(image, x, 15)), x % 31 == 0) << x;

@@ -1,8 +1,8 @@
 // Pictures of the distorters for a person to look at, each checked against the undistorted
 // drawing: twelve tiles, a rounded rectangle with a round hole under each distorter with its
-// new-filter values and a colour fill after it, at scale 2 and 1 (/tmp/mondrel-distorters.png,
-// /tmp/mondrel-distorters-1x.png); a word and a group under a wave at scale 1 and 3
-// (/tmp/mondrel-distorted-text-1x.png, -3x.png). A folder in MONDREL_PICTURE_DIR takes them instead.
+// new-filter values and a colour fill after it, at scale 2 and 1 (mondrel-distorters.png,
+// mondrel-distorters-1x.png); a word and a group under a wave at scale 1 and 3
+// (mondrel-distorted-text-1x.png, -3x.png). MONDREL_TEST_PICTURES keeps them.
 
 #include "DistorterTestSupport.h"
 
@@ -15,6 +15,7 @@
 #include "platform/text/Font.h"
 
 #include "tests/core/fills/FillTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ constexpr double kTileHeight = 210;
 
 std::string picturePath(const std::string& name)
 {
-    const char* folder = std::getenv("MONDREL_PICTURE_DIR");
-    return (folder ? std::string(folder) : std::string("/tmp")) + "/" + name;
+    return mondrel::test::picturePath(name);
 }
 
 // A rounded rectangle of 150 x 100 with a round hole, its corner at `origin`.

@@ -5,6 +5,7 @@
 #include "DistorterTestSupport.h"
 
 #include "core/canvas/MNDocumentCanvasView.h"
+#include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNFilterCollection.h"
@@ -209,23 +210,27 @@ TEST_F(FreeformOnCanvas, FourHandlesDrawTheQuadThroughTheirRelatedPositions)
     EXPECT_TRUE(MNBaseFilter::createNewFilter<Freeform>()->handlesForCanvas(*view).empty());
 }
 
-TEST_F(FreeformOnCanvas, ADragIsOneUndoStepAndResetUndoes)
+TEST_F(FreeformOnCanvas, ADragIsOneNamedUndoStepAndResetUndoes)
 {
+    // A press on the right-bottom corner, three drags and a release, through the view as the
+    // window sends them.
     auto handles = filter->handlesForCanvas(*view);
     auto rightBottom = handles.at(2);
     const Point start = rightBottom->position();
-    filter->willBeginMovingHandle(rightBottom);
-    for (const double step : {10.0, 20.0, 30.0}) {
-        rightBottom->setPosition(Point(start.x + step, start.y + step));
-        filter
-            ->handleHasBeenMovedWithDeltaWithProportionalModifierAndSecondaryProportionalModifierAndSnappingDisabledModifier(
-                rightBottom, Point(step, step), false, false, false);
-    }
-    filter->didFinishMovingHandle(rightBottom);
-    EXPECT_EQ(Freeform::kHandlesUndoLabel, std::string("Freeform Distorter Handles"));
-    expectNear(filter->rightBottomPointRelativeOffset(), Point(30.0 / 200, 30.0 / 100), 1e-9);
+    view->forceSynchronousRelayout();
+    platform::RunLoop::main().runUntilIdle();
+    const auto layer = view->objectsContainerLayerForObjectsContainer(canvas);
+    ASSERT_TRUE(layer);
+    const auto toView = [&](Point canvasPoint) { return layer->convertObjectSpacePointToView(canvasPoint); };
+    view->mouseDownAtPoint(toView(start), 0, 1, nullptr);
+    for (const double step : {10.0, 20.0, 30.0})
+        view->mouseDraggedToPoint(toView(Point(start.x + step, start.y + step)), 0, 1, nullptr);
+    view->mouseUpAtPoint(toView(Point(start.x + 30, start.y + 30)), 0, 1, nullptr, false);
+    platform::RunLoop::main().runUntilIdle();
+    expectNear(filter->rightBottomPointRelativeOffset(), Point(30.0 / 200, 30.0 / 100), 1e-6);
     auto& undo = *document->undoManager();
     ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), "Move Handle");
     undo.undo();
     EXPECT_EQ(filter->rightBottomPointRelativeOffset(), Point(0, 0));
     EXPECT_FALSE(undo.canUndo()) << "the whole drag was one step";

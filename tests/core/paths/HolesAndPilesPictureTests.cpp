@@ -1,7 +1,7 @@
 // A sheet a person looks at, drawn at scale 2 over a checkerboard: a circle with round holes, a
 // square with square holes only where they lie fully inside, a rectangle cut into horizontal and
 // one into vertical scanlines, a U under snow and a ring under sand. The same document read back
-// from its bytes draws the same. Written to MONDREL_PICTURE_DIR (or /tmp).
+// from its bytes draws the same. Written to the pictures folder (MONDREL_TEST_PICTURES keeps them).
 
 #include "core/filters/fills/MNFillWithColorFilter.h"
 #include "core/filters/paths/MNRegularHolesPathGeneratorFilter.h"
@@ -16,6 +16,7 @@
 
 #include "tests/core/paths/CutAndPileTestSupport.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ constexpr double kScale = 2;
 
 std::string picturePath(const char* name)
 {
-    const char* folder = std::getenv("MONDREL_PICTURE_DIR");
-    return (folder ? std::string(folder) : std::string("/tmp")) + "/" + name;
+    return mondrel::test::picturePath(name);
 }
 
 template <class T>

@@ -14,6 +14,7 @@
 #include "core/filters/paths/MNSplatterEdgeSmearPathGenerationFilter.h"
 #include "core/helpers/HVContextHelper.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ constexpr int kColumns = 4;
 
 std::string picturePath(const std::string& name)
 {
-    const char* folder = std::getenv("MONDREL_PICTURE_DIR");
-    return (folder ? std::string(folder) : std::string("/tmp")) + "/" + name;
+    return mondrel::test::picturePath(name);
 }
 
 // The picture laid over a grey checkerboard of 16-pixel squares.

@@ -20,6 +20,7 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST(OuterDecorationPicture, EveryDecorationOnARoundedRectangleWithAHoleAtScale2
         }
     }
     picturetest::writeForALook(picturetest::sheetOf(rows, picturetest::SheetLayout::Stacked),
-                               "/tmp/outer-decorations.png");
+                               mondrel::test::picturePath("outer-decorations.png"));
 }
 
 TEST(OuterDecorationPicture, PixelAlignedAndWireframeRenderingDrawTheDecorationsToo)

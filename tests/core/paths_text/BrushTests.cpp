@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST(StrokesBrush, ThumbnailFitsTheMaximumSize)
     EXPECT_EQ(image.height(), 20);
     // For a person to look at: the tapered default stroke, thin in the middle, widest at its end.
     auto large = MNPathStrokesBrush::create()->createThumbnailWithMaximumSize({400, 400});
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-brush-thumbnail.png", large));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-brush-thumbnail.png"), large));
 }
 
 // --- Laying a pattern along a path -------------------------------------------------------------------

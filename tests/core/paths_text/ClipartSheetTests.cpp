@@ -1,5 +1,5 @@
 // Draws a sheet of character and path cliparts, filled (top row) and stroked (bottom row), to
-// /tmp/mondrel-clipart/clipart-sheet.png for a person to look at, and checks a few pixels.
+// mondrel-clipart/clipart-sheet.png for a person to look at, and checks a few pixels.
 
 #include "core/helpers/MNPathDescriptor.h"
 #include "core/paths_text/MNCharClipartObject.h"
@@ -8,6 +8,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,7 @@ TEST_F(ClipartSheet, FilledAndStrokedCliparts)
         }
     }
     const platform::Image sheet = context->makeImageCopy();
-    ASSERT_TRUE(platform::FileSystem::createDirectories("/tmp/mondrel-clipart").ok());
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-clipart/clipart-sheet.png", sheet).ok());
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-clipart/clipart-sheet.png"), sheet).ok());
 
     // The filled ring's hole stays white; its rim is coloured.
     const double ringLeft = 3 * kCell + kInset;

@@ -9,6 +9,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/xml/XMLElement.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdlib>
 #include <functional>
@@ -63,7 +64,7 @@ TEST(PathDrawing, ImportedPathsWithTheirOffsetsOutlined)
             draw(grown, false, color);
         }
     }
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-svg-paths-offset.png", context->makeImageCopy()));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-svg-paths-offset.png"), context->makeImageCopy()));
 }
 
 // Draws the line-cap icons when asked:

@@ -11,6 +11,7 @@
 #include "core/render/MNDrawingContextProvider.h"
 #include "core/render/MNImageDescriptor.h"
 #include "core/render/MNImageDescriptorCoreGraphicsDrawingContext.h"
+#include "tests/support/TestOutput.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,7 +120,7 @@ TEST_F(PathEditingOverlayPicture, PointEditingAndMirrorFeedbackAtZoomTwo)
     EXPECT_GT(countNear(image, 130, 180, 221), 300u);
     EXPECT_GT(countNear(image, 191, 0, 0), 20u);
     const auto bytes = HVImageHelper::pngDataFromCGImageRef(image);
-    FILE* file = std::fopen("/tmp/mondrel-path-editing-overlay.png", "wb");
+    FILE* file = std::fopen(mondrel::test::picturePath("mondrel-path-editing-overlay.png").c_str(), "wb");
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

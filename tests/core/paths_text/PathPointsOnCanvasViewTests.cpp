@@ -19,6 +19,7 @@
 #include "platform/gpu/View.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <fmt/format.h>
 
@@ -186,7 +187,7 @@ TEST(PathPointsOnCanvasView, PictureOfPointEditingOnTheCanvas)
     const auto& texture = *drawable->texture();
     const auto image =
         platform::Image::createBGRAFromBytes(texture.bytes(), int(texture.width()), int(texture.height()));
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-path-editing-on-canvas.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-path-editing-on-canvas.png"), image));
 }
 
 } // namespace

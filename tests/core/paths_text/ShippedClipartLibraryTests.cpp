@@ -12,6 +12,7 @@
 #include "tests/core/fills/FillTestSupport.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/support/PictureTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +264,7 @@ TEST_F(ShippedClipart, EveryClipartDrawnOnACanvasForALook)
         }
     const platform::Image picture = picturetest::renderCanvas(canvas.container, 0, 1);
     ASSERT_FALSE(picture.isNull());
-    picturetest::writeForALook(picture, "/tmp/mondrel-shipped-clipart.png");
+    picturetest::writeForALook(picture, mondrel::test::picturePath("mondrel-shipped-clipart.png"));
 
     // Each clipart puts ink into its own cell: at least a twentieth of the box it is fitted into
     // (a thin divider covers little of a square).

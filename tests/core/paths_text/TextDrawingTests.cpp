@@ -18,6 +18,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -169,7 +170,7 @@ TEST(TextDrawing, TextAlongOutlinesAndAlignedBoxesSaveReopenAndRender)
     context->setStrokeColor(platform::Color::rgb(0.1, 0.4, 0.9, 1));
     for (const auto& frame : frames)
         context->strokePath(frame);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-text-along-outlines.png",
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-text-along-outlines.png"),
                                                      context->makeImageCopy()));
     EXPECT_EQ(outlines.size(), 3u);
 }
@@ -220,7 +221,7 @@ TEST(TextDrawing, LettersWithTheirOwnTransforms)
                                      r.size.height - 10)),
               50u);
     EXPECT_GT(darkPixels(image, Rect(0, 200, 700, 160)), 1000u);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-text-letter-transforms.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-text-letter-transforms.png"), image));
 }
 
 } // namespace

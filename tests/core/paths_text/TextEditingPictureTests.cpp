@@ -1,7 +1,7 @@
 // A picture of the text editing mode for a person to look at: a turned text with the hover
 // outline on one letter and the caret in the middle, a text with the caret after a trailing
 // blank, a picked letter (no caret), and the letter previews of the letters panel. Written to
-// /tmp/mondrel-text-editing/overlay.png; a few pixels are checked.
+// mondrel-text-editing/overlay.png; a few pixels are checked.
 
 #include "core/canvas/MNDocumentCanvasViewObjectsContainerLayer.h"
 #include "core/helpers/HVImageHelper.h"
@@ -15,6 +15,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "tests/core/objects/ObjectsTestSupport.h"
 #include "tests/core/paths_text/TextTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +142,8 @@ TEST_F(TextEditingPicture, OverlayAndLetterPreviews)
     auto descriptor = context->endDrawingToImageDescriptor();
     ASSERT_TRUE(descriptor);
     const platform::Image image = descriptor->createCGImageRef();
-    ASSERT_TRUE(platform::FileSystem::createDirectories("/tmp/mondrel-text-editing").ok());
     const auto bytes = HVImageHelper::pngDataFromCGImageRef(image);
-    FILE* file = std::fopen("/tmp/mondrel-text-editing/overlay.png", "wb");
+    FILE* file = std::fopen(mondrel::test::picturePath("mondrel-text-editing/overlay.png").c_str(), "wb");
     ASSERT_TRUE(file);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

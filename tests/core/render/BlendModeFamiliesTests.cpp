@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Path.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <cmath>
 #include <string>
@@ -74,7 +75,7 @@ TEST(BlendModeFamilies, EveryBlendModeDrawsTheSamePictureInBothFamilies)
             ASSERT_FALSE(a.isNull());
             ASSERT_FALSE(b.isNull());
             if (samples == 4) {
-                const std::string name = "/tmp/mondrel-blend-" + std::to_string(mode);
+                const std::string name = mondrel::test::picturePath("mondrel-blend-") + std::to_string(mode);
                 platform::ImageEncoder::writePNGFile(name + "-accelerated.png", a);
                 platform::ImageEncoder::writePNGFile(name + "-cairo.png", b);
             }

@@ -10,6 +10,7 @@
 
 #include "PlaneTestSupport.h"
 #include "RenderTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -347,7 +348,7 @@ TEST(CombinePlane, PictureOfAStarCutOutOfACircleAtHalfOpacity)
     plane->drawInDrawingContextIsVectorContextWithAlpha(*bitmap.context, false, plane->opacity());
     const auto image = bitmap.finish();
     ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-combine-plane-star.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-combine-plane-star.png"), image));
 
     // Inside the star the checkerboard shows untouched; the circle's rim is half blue.
     EXPECT_THAT(bgraAt(image, 200, 200), BGRANear(255, 255, 255, 255));

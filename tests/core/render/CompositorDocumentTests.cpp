@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
 
 using namespace compositortest;
 using platform::Color;
@@ -91,7 +92,7 @@ TEST(CompositorDocument, ASavedDocumentOfShapesRendersTheSameAfterReopeningAtBot
         EXPECT_EQ(image.width(), int(320 * scale));
         EXPECT_EQ(image.height(), int(200 * scale));
         const std::string name = "compositor-scene-" + std::to_string(int(scale)) + "x.png";
-        ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-" + name, image));
+        ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-") + name, image));
 
         // The original and the reopened document draw alike.
         const auto fromOriginal = render(original->primaryObjectsContainer(), scale);

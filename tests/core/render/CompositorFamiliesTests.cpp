@@ -1,12 +1,13 @@
 // The document of shapes rendered by a compositor through the accelerated family of drawing
 // contexts and through the cairo family, at contents scale 1 and 2: the two frames must agree
-// but for anti-aliased edges. Both are written under /tmp to be looked at side by side.
+// but for anti-aliased edges. Both are written to the pictures folder to be looked at side by side.
 
 #include "CompositorSceneDocument.h"
 
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,10 +133,10 @@ TEST(CompositorFamilies, TheDocumentDrawsAlikeThroughTheAcceleratedAndTheCairoCo
         ASSERT_EQ(accelerated.image.width(), cairo.image.width());
         ASSERT_EQ(accelerated.image.height(), cairo.image.height());
         const std::string suffix = std::to_string(int(scale)) + "x.png";
-        ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-families-accelerated-" + suffix, accelerated.image));
-        ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-families-cairo-" + suffix, cairo.image));
+        ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-families-accelerated-") + suffix, accelerated.image));
+        ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-families-cairo-") + suffix, cairo.image));
 
-        ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-families-difference-" + suffix,
+        ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-families-difference-") + suffix,
                                                          differenceImage(accelerated.image, cairo.image)));
         const Difference d = compare(accelerated.image, cairo.image);
         std::fprintf(stderr, "scale %g: mean %.3f per channel, largest %d, %.4f %% of pixels above 8 (%.1f %% of them on edges)\n",

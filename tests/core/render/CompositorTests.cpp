@@ -22,6 +22,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/graphics/Path.h"
+#include "tests/support/TestOutput.h"
 
 #include <atomic>
 #include <cmath>
@@ -636,7 +637,7 @@ TEST(CompositorGroups, ExcludeAtDrawingTimeLeavesTheOverlapEmpty)
     EXPECT_EQ(combine->combinePlaneCommands().size(), 4u);
 
     const auto pixels = image->createCGImageRef();
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-compositor-exclude.png", pixels));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-compositor-exclude.png"), pixels));
     const auto alphaAt = [&](int x, int y) {
         return pixels.data()[std::size_t(pixels.height() - 1 - y) * pixels.bytesPerRow() + std::size_t(x) * 4 + 3];
     };

@@ -1,7 +1,7 @@
 // Instances and embedded documents in the compositor: the second representation of a root
 // placed at its instance, chains of instances, the instance's own style on the copy, and the
 // background and clip planes of an embedded document. One picture for a person to look at:
-// /tmp/mondrel-instances-and-embedded.png.
+// mondrel-instances-and-embedded.png.
 
 #include "CompositorTestSupport.h"
 
@@ -20,6 +20,7 @@
 #include "core/render/MNImageDescriptor.h"
 
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <array>
 #include <cmath>
@@ -307,7 +308,7 @@ TEST(InstanceRepresentation, APictureOfInstancesAndAnEmbeddedDocument)
     ASSERT_TRUE(composite);
     const platform::Image image = composite->createCGImageRef();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel-instances-and-embedded.png", image));
+    ASSERT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-instances-and-embedded.png"), image));
     // BGRA at a canvas point (y up in the canvas, rows top first in the image).
     auto at = [&](double x, double y) {
         const auto* p = image.data() + std::size_t(image.height() - 1 - int(y)) * image.bytesPerRow() + std::size_t(x) * 4;

@@ -1,6 +1,6 @@
 // The same scene drawn through both context families: they must agree except along edges
 // (different anti-aliasing) and at stroke joins (bands end flush instead of a mitred outline).
-// Both families widen strokes by the contents scale once. The images are written to /tmp for
+// Both families widen strokes by the contents scale once. The images are written to the pictures folder for
 // looking at.
 
 #include "core/helpers/MNPathDescriptor.h"
@@ -11,6 +11,7 @@
 
 #include "platform/graphics/Path.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/TestOutput.h"
 
 #include <cmath>
 #include <iostream>
@@ -90,8 +91,8 @@ TEST(MetalAndCairoScene, BothFamiliesDrawTheSameScene)
 
     ASSERT_FALSE(a.isNull());
     ASSERT_FALSE(b.isNull());
-    EXPECT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel_scene_accelerated.png", a));
-    EXPECT_TRUE(platform::ImageEncoder::writePNGFile("/tmp/mondrel_scene_cairo.png", b));
+    EXPECT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel_scene_accelerated.png"), a));
+    EXPECT_TRUE(platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel_scene_cairo.png"), b));
 
     int differing = 0;
     int largest = 0;

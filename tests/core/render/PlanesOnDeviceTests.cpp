@@ -9,6 +9,7 @@
 
 #include "PlaneTestSupport.h"
 #include "RenderTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ TEST(PlanesOnDevice, CanvasCompositorsDrawIntermediatesAndMasksOnTheDeviceAlike)
         GTEST_SKIP() << "no device";
     const auto onDevice = drawScene(1);
     const auto inMemory = drawScene(0);
-    platform::ImageEncoder::writePNGFile("/tmp/mondrel-planes-on-device.png", onDevice);
-    platform::ImageEncoder::writePNGFile("/tmp/mondrel-planes-in-memory.png", inMemory);
+    platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-planes-on-device.png"), onDevice);
+    platform::ImageEncoder::writePNGFile(mondrel::test::picturePath("mondrel-planes-in-memory.png"), inMemory);
     ASSERT_FALSE(onDevice.isNull());
     for (const auto& image : {onDevice, inMemory}) {
         EXPECT_THAT(bgraAt(image, 30, 30), BGRANear(0, 255, 0, 255)); // inside the clip

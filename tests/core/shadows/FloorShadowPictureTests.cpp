@@ -1,4 +1,4 @@
-// A floor scene at scale 2 for a person to look at (/tmp/mondrel-floor-shadows.png, both context
+// A floor scene at scale 2 for a person to look at (mondrel-floor-shadows.png, both context
 // families one above the other): a star casting a long flat shadow at 135 degrees, a square with
 // a perspective shadow, a disc with an inverted perspective shadow and, above them, three shapes
 // with a plain, a rippled and a progressively blurred reflection; and the same scene saved,
@@ -13,6 +13,7 @@
 #include "core/filters/shadows/MNReflectionFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/objects/MNStarObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -102,7 +103,7 @@ TEST(FloorShadowPicture, AStarWithALongShadowAndSquaresStandingOnTheFloorAtScale
         EXPECT_GT(mirrorTop[2], mirrorTop[1] + 60) << "red";
         EXPECT_LT(std::abs(mirrorFar[1] - floorColour[1]), std::abs(mirrorTop[1] - floorColour[1]));
     }
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.5, 0.5, 0.5, 1)), "/tmp/mondrel-floor-shadows.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.5, 0.5, 0.5, 1)), mondrel::test::picturePath("mondrel-floor-shadows.png"));
     document->teardown();
 }
 

@@ -1,6 +1,6 @@
 // A canvas with the inner shadows and glows on shapes and on text, on white, and bright shapes
 // over dark with an HDR glow in front and behind -- drawn at scale 2 through both context
-// families into /tmp/mondrel-inner-shadows.png for a person to look at; and the same canvas
+// families into mondrel-inner-shadows.png for a person to look at; and the same canvas
 // saved, reopened and drawn again, pixel for pixel and byte for byte.
 
 #include "tests/core/shadows/ShadowTestSupport.h"
@@ -16,6 +16,7 @@
 #include "core/objects/MNStarObject.h"
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 
@@ -135,7 +136,7 @@ TEST(InnerShadowPicture, ShapesAndTextWithInnerShadowsAndGlowsAndHDRGlowsInBothF
     EXPECT_LT(differingPixels(cairo, accelerated, 24), cairo.width() * cairo.height() / 100)
         << "the families agree away from anti-aliased rims";
 
-    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.6, 0.6, 0.6, 1)), "/tmp/mondrel-inner-shadows.png");
+    writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.6, 0.6, 0.6, 1)), mondrel::test::picturePath("mondrel-inner-shadows.png"));
     document->teardown();
 }
 

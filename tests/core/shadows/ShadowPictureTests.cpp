@@ -1,7 +1,7 @@
 // A canvas with one shape per shadow and glow on white -- a soft drop shadow down and to the
 // right, a hard one of radius 0, a see-through shadow, an orange glow, a blur glow in the
 // shape's colours and a bottom-shadow band -- drawn at scales 1 and 2 through both context
-// families into /tmp/mondrel-shadows-scale<n>.png for a person to look at; and the same canvas
+// families into mondrel-shadows-scale<n>.png for a person to look at; and the same canvas
 // saved, reopened and drawn again, pixel for pixel.
 
 #include "tests/core/shadows/ShadowTestSupport.h"
@@ -15,6 +15,7 @@
 #include "core/filters/shadows/MNShadowFilter.h"
 #include "core/model/MNDocument.h"
 #include "core/objects/MNStarObject.h"
+#include "tests/support/TestOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -137,7 +138,7 @@ TEST(ShadowPicture, EveryShadowAndGlowOnWhiteInBothFamiliesAtScales1And2)
         EXPECT_LT(differingPixels(cairo, accelerated, 24), cairo.width() * cairo.height() / 100)
             << "the families agree away from anti-aliased rims";
 
-        writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.85, 0.85, 0.85, 1)), "/tmp/mondrel-shadows-scale" + std::to_string(int(scale)) + ".png");
+        writeForALook(sheetOf({cairo, accelerated}, SheetLayout::Stacked, platform::Color::rgb(0.85, 0.85, 0.85, 1)), mondrel::test::picturePath("mondrel-shadows-scale") + std::to_string(int(scale)) + ".png");
     }
     document->teardown();
 }

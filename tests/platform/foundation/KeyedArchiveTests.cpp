@@ -17,6 +17,8 @@
 #include <iterator>
 #include <map>
 #include "support/SourceTree.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/ExternalTools.h"
 
 using foundationtest::Swatch;
 using platform::KeyedArchiver;
@@ -211,9 +213,8 @@ TEST(KeyedArchive, WrittenBytesFollowTheKeyedArchiveLayout)
     plist_free(parsed);
 
     // Python's plistlib checks the layout in detail, when it is there.
-    if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not available";
-    auto dir = std::filesystem::temp_directory_path() / ("mondrel-archive-" + std::to_string(::getpid()));
+    MONDREL_REQUIRE_TOOL(mondrel::test::pythonModuleIsInstalled("plistlib"), "Debian's python3 (python3)");
+    const std::filesystem::path dir = mondrel::test::scratchPath("keyed-archive");
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "graph.bplist", std::ios::binary);
@@ -252,7 +253,7 @@ assert payload[21] is first
 print('layout ok')
 )PY";
     }
-    std::string command = "python3 " + (dir / "check.py").string() + " " + (dir / "graph.bplist").string();
+    std::string command = std::string(mondrel::test::kPython3) + " " + (dir / "check.py").string() + " " + (dir / "graph.bplist").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::filesystem::remove_all(dir);
 }

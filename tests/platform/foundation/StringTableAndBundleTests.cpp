@@ -1,6 +1,7 @@
 #include "TemporaryFolder.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/LocalizedFormat.h"
 #include "platform/foundation/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 #include "support/SourceTree.h"
 
 using namespace platform;
@@ -205,4 +207,25 @@ TEST(ShippedStringTables, GiveEveryKeyOneText)
         }
     }
     EXPECT_GT(tables, 0u);
+}
+
+TEST(LocalizedFormat, ValuesGoInByOrderOrByNumberAndMissingOnesLeaveThePlaceholder)
+{
+    struct Case {
+        const char* format;
+        std::vector<std::string> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"The file \u201C%@\u201D cannot be embedded.", {"a.mondrel"}, "The file \u201Ca.mondrel\u201D cannot be embedded."},
+        {"Frame %@ of %@", {"3", "61"}, "Frame 3 of 61"},
+        {"%2$@ before %1$@", {"one", "two"}, "two before one"},
+        {"%@ and %@", {"only"}, "only and %@"},
+        {"%3$@", {"a", "b"}, "%3$@"},
+        {"100 % sure, 50%", {}, "100 % sure, 50%"},
+        {"%@", {"%@ inside"}, "%@ inside"},
+        {"", {"x"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::formatLocalizedString(c.format, c.values), c.expected) << c.format;
 }

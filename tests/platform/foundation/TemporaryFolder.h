@@ -5,13 +5,14 @@
 #include "platform/foundation/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 class TemporaryFolder {
 public:
     TemporaryFolder()
     {
-        std::string pattern = "/tmp/mondrel-foundation-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / "mondrel-foundation-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_path = pattern;
     }

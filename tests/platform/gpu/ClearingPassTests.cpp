@@ -4,6 +4,7 @@
 // the clear colour.
 
 #include "GpuTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST(ClearingPass, GivesTheBytesOfTheSameDrawingOverAFilledTexture)
             for (const bool scissor : {false, true}) {
                 SCOPED_TRACE(testing::Message() << samples << " samples, " << c.name << (scissor ? ", scissored" : ""));
                 const bool look = samples == 4 && &c == &cases[1] && !scissor;
-                const Result cleared = draw(samples, c, true, scissor, look ? "/tmp/mondrel-clearing-pass.png" : nullptr);
+                const Result cleared = draw(samples, c, true, scissor, look ? mondrel::test::picturePath("mondrel-clearing-pass.png").c_str() : nullptr);
                 const Result filled = draw(samples, c, false, scissor);
                 EXPECT_EQ(cleared.target, filled.target);
                 EXPECT_EQ(cleared.resolved, filled.resolved);

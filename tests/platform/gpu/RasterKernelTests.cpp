@@ -1,6 +1,7 @@
 #include "GpuTestSupport.h"
 
 #include "platform/gpu/RasterKernels.h"
+#include "tests/support/TestOutput.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -130,9 +131,9 @@ TEST(RasterKernels, EverySetDrawsTheDeviceScenesByteForByteAlike)
         GTEST_LOG_(INFO) << "only the portable kernels run on this processor";
     for (const Scene& scene : scenes) {
         const bool first = &scene == &scenes[0];
-        const Picture reference = draw(scene, 1, first ? "/tmp/mondrel-raster-kernels-portable.png" : nullptr);
+        const Picture reference = draw(scene, 1, first ? mondrel::test::picturePath("mondrel-raster-kernels-portable.png").c_str() : nullptr);
         for (size_t i = 1; i < sets.size(); ++i) {
-            const Picture p = draw(scene, sets[i]->lanes, first ? "/tmp/mondrel-raster-kernels-widest.png" : nullptr);
+            const Picture p = draw(scene, sets[i]->lanes, first ? mondrel::test::picturePath("mondrel-raster-kernels-widest.png").c_str() : nullptr);
             EXPECT_EQ(p.target, reference.target) << scene.name << ", " << sets[i]->lanes << " lanes";
             EXPECT_EQ(p.resolved, reference.resolved) << scene.name << ", " << sets[i]->lanes << " lanes";
         }

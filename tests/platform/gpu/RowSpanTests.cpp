@@ -6,6 +6,7 @@
 #include "GpuTestSupport.h"
 
 #include "platform/gpu/RasterKernels.h"
+#include "tests/support/TestOutput.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST(RowSpans, APassOfOneColourDrawsTheBytesOfTheTriangleByTrianglePath)
                     const std::vector<uint8_t> byRows = drawPass(scene.draws, clear, false);
                     const std::vector<uint8_t> byTriangles = drawPass(scene.draws, clear, true);
                     if (lanes == 0 && threads == 1 && &scene == &scenes.back() && clear)
-                        writePNG(byRows, "/tmp/mondrel-row-spans.png");
+                        writePNG(byRows, mondrel::test::picturePath("mondrel-row-spans.png").c_str());
                     EXPECT_EQ(byRows, byTriangles);
                 }
 }

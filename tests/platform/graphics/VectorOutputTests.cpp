@@ -1,4 +1,6 @@
 #include "GraphicsTestSupport.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +16,9 @@ using namespace platform;
 
 namespace {
 
-bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
-
 std::filesystem::path tempDir()
 {
-    auto dir = std::filesystem::temp_directory_path() / ("mondrel_gfx_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = mondrel::test::scratchPath("vector-output");
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -97,9 +97,7 @@ TEST(VectorOutput, PdfRendersAndKeepsPathOperators)
 
     const auto dir = tempDir();
     writeFile(dir / "t.pdf", bytes);
-    if (!haveTool("python3")) {
-        GTEST_SKIP() << "python3 missing";
-    }
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kPython3), "Debian's python3 (python3)");
     // Inflate every stream and look for path construction and fill operators.
     const std::string script =
         "import re,sys,zlib\n"
@@ -110,7 +108,7 @@ TEST(VectorOutput, PdfRendersAndKeepsPathOperators)
         "  except Exception: pass\n"
         "open(sys.argv[2],'wb').write(out)\n";
     std::ofstream(dir / "inflate.py") << script;
-    ASSERT_EQ(std::system(("python3 " + (dir / "inflate.py").string() + " " + (dir / "t.pdf").string() + " " +
+    ASSERT_EQ(std::system((std::string(mondrel::test::kPython3) + " " + (dir / "inflate.py").string() + " " + (dir / "t.pdf").string() + " " +
                            (dir / "content.txt").string())
                               .c_str()),
               0);
@@ -121,10 +119,8 @@ TEST(VectorOutput, PdfRendersAndKeepsPathOperators)
     EXPECT_NE(content.find("f"), std::string::npos);
     EXPECT_EQ(content.find(" Do"), std::string::npos) << "drawn as an image";
 
-    if (!haveTool("pdftoppm")) {
-        GTEST_SKIP() << "pdftoppm missing";
-    }
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -singlefile " + (dir / "t.pdf").string() + " " + (dir / "page").string()).c_str()), 0);
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kPdfToPpm), "pdftoppm (poppler-utils)");
+    ASSERT_EQ(std::system((std::string(mondrel::test::kPdfToPpm) + " -r 72 -singlefile " + (dir / "t.pdf").string() + " " + (dir / "page").string()).c_str()), 0);
     const std::string ppm = readFile(dir / "page.ppm");
     EXPECT_EQ(ppmPixel(ppm, 50, 60), (std::array<int, 3>{255, 0, 0})); // inside, y-up 20
     EXPECT_EQ(ppmPixel(ppm, 5, 5), (std::array<int, 3>{255, 255, 255}));
@@ -157,12 +153,10 @@ TEST(VectorOutput, EpsRendersWithGhostscript)
     const std::string eps(ctx->outputData().begin(), ctx->outputData().end());
     EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
     EXPECT_NE(eps.find("%%BoundingBox:"), std::string::npos);
-    if (!haveTool("gs")) {
-        GTEST_SKIP() << "ghostscript missing";
-    }
+    MONDREL_REQUIRE_TOOL(mondrel::test::toolIsInstalled(mondrel::test::kGhostscript), "Ghostscript (ghostscript)");
     const auto dir = tempDir();
     writeFile(dir / "t.eps", ctx->outputData());
-    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dDEVICEWIDTHPOINTS=100 -dDEVICEHEIGHTPOINTS=80 -dFIXEDMEDIA -r72 -sDEVICE=ppmraw -sOutputFile=" +
+    ASSERT_EQ(std::system((std::string(mondrel::test::kGhostscript) + " -q -dSAFER -dBATCH -dNOPAUSE -dDEVICEWIDTHPOINTS=100 -dDEVICEHEIGHTPOINTS=80 -dFIXEDMEDIA -r72 -sDEVICE=ppmraw -sOutputFile=" +
                            (dir / "eps.ppm").string() + " " + (dir / "t.eps").string() + " >/dev/null 2>&1")
                               .c_str()),
               0);

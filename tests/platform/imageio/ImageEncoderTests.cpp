@@ -5,6 +5,7 @@
 #include "platform/imageio/ImageEncoder.h"
 #include "platform/imageio/ImageIOError.h"
 #include "platform/imageio/JpegCodec.h"
+#include "tests/support/ExternalTools.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST(ImageEncoderHEIF, RoundTripKeepsAlpha)
         auto refused = ImageEncoder::heifData(artwork(8, 8), 0.5f);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().code, std::int64_t(ImageIOErrorCode::UnsupportedFormat));
-        GTEST_SKIP() << "no HEVC encoder on this machine";
+        MONDREL_REQUIRE_TOOL(false, "libheif's HEVC encoder (libheif1)");
     }
     const Image image = artwork(40, 32);
     auto heif = ImageEncoder::heifData(image, 0.9f);
