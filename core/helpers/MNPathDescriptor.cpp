@@ -355,7 +355,7 @@ void MNPathDescriptor::drawInContext(platform::GraphicsContext& context) const
     context.setLineJoin(lineJoinFromNumber(lineJoin()));
     if (!outline)
         return;
-    std::lock_guard fillLock(MNPathFillLock::shared());
+    std::lock_guard fillLock(MNPathFillLock::forContext(context));
     context.fillPath(*outline, platform::FillRule::NonZero);
 }
 

@@ -78,7 +78,7 @@ void MNGradient::drawThroughRoute(const platform::Rect& rect, platform::Graphics
             // A nearly invisible base inside the rect gives the blend something to blend with.
             context.setBlendMode(platform::BlendMode::SourceAtop);
             context.setFillColor(platform::Color::rgb(0, 0, 0, 0.003921568859368563));
-            std::lock_guard lock(MNBaseCoreGraphicsDrawingContext::pathFillLock());
+            std::lock_guard lock(MNBaseCoreGraphicsDrawingContext::pathFillLock(context));
             context.fillRect(rect);
         }
         context.setBlendMode(blendMode);

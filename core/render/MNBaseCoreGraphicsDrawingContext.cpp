@@ -150,7 +150,7 @@ void MNBaseCoreGraphicsDrawingContext::fillPathWithPlatformColorWithAdditionalMu
         return;
     const std::int32_t m = replacementBlendModeForBlendModeIfAvailable(blendMode);
     const auto fill = [&outline](platform::GraphicsContext& context) {
-        std::lock_guard lock(pathFillLock());
+        std::lock_guard lock(pathFillLock(context));
         context.fillPath(*outline, platform::FillRule::NonZero);
     };
     drawWithFrame(m, fill, [&](platform::GraphicsContext& context) {
@@ -175,7 +175,7 @@ void MNBaseCoreGraphicsDrawingContext::gradientFill(
     drawWithFrame(
         m,
         [&outline](platform::GraphicsContext& context) {
-            std::lock_guard lock(pathFillLock());
+            std::lock_guard lock(pathFillLock(context));
             context.fillPath(*outline, platform::FillRule::NonZero);
         },
         [&](platform::GraphicsContext& context) {

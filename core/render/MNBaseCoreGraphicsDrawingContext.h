@@ -15,7 +15,8 @@
 // removeLastClip, so the brackets nest exactly as the interface demands.
 //
 // Every path fill of this family (and of path descriptors and gradients drawing into such a
-// context) runs under the process-wide `pathFillLock`.
+// context) runs under `pathFillLock` of that context: fills into one context never overlap,
+// fills into different contexts run side by side.
 
 #include "core/render/MNBaseDrawingContext.h"
 
@@ -40,7 +41,7 @@ public:
     const platform::ClassInfo& objectClass() const override { return classInfo(); }
 
     // The process-wide lock around every path fill into a cairo-family context.
-    static std::mutex& pathFillLock();
+    static std::mutex& pathFillLock(const platform::GraphicsContext& context);
 
     // Anti-aliasing starts on.
     void initWithContextProviderAndWidthAndHeightAndContentsScale(

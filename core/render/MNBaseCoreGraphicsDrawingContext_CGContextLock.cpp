@@ -2,17 +2,18 @@
 
 #include "core/helpers/MNPathFillLock.h"
 
-std::mutex& MNBaseCoreGraphicsDrawingContext::pathFillLock()
+std::mutex& MNBaseCoreGraphicsDrawingContext::pathFillLock(const platform::GraphicsContext& context)
 {
-    return MNPathFillLock::shared();
+    return MNPathFillLock::forContext(context);
 }
 
+// Code outside the core library does not say which context it fills: it excludes every fill.
 void lockForCGContextPathFill()
 {
-    MNBaseCoreGraphicsDrawingContext::pathFillLock().lock();
+    MNPathFillLock::lockAll();
 }
 
 void unlockForCGContextPathFill()
 {
-    MNBaseCoreGraphicsDrawingContext::pathFillLock().unlock();
+    MNPathFillLock::unlockAll();
 }
