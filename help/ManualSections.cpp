@@ -60,3 +60,58 @@ const OutlineItem* findSectionForPrefix(std::string_view prefix, const OutlineIt
 }
 
 } // namespace help
+
+namespace help {
+
+namespace {
+
+std::string flattened(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        out.push_back(c == '\n' || c == '\r' || c == '\t' ? ' ' : c);
+    return out;
+}
+
+// Keeps whole UTF-8 characters: a cut never splits one.
+std::size_t characterStart(const std::string& text, std::size_t at)
+{
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+std::size_t characterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+std::size_t byteOfCharacter(const std::string& text, std::size_t character)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == character)
+                return i;
+            ++count;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+SearchContext trimSearchContext(std::string_view before, std::string_view after, std::size_t length)
+{
+    std::string head = flattened(before), tail = flattened(after);
+    if (const std::size_t count = characterCount(head); count > length)
+        head = head.substr(characterStart(head, byteOfCharacter(head, count - length)));
+    if (characterCount(tail) > length)
+        tail = tail.substr(0, byteOfCharacter(tail, length));
+    return {head, tail};
+}
+
+} // namespace help

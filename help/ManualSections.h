@@ -34,3 +34,15 @@ struct ManualInfo {
 const OutlineItem* findSectionForPrefix(std::string_view prefix, const OutlineItem& outline);
 
 } // namespace help
+
+namespace help {
+
+// A search match's words around it as the results list shows them: at most `length` characters on
+// each side, line breaks flattened to blanks, cut at the far ends.
+struct SearchContext {
+    std::string before;
+    std::string after;
+};
+SearchContext trimSearchContext(std::string_view before, std::string_view after, std::size_t length = 15);
+
+} // namespace help
