@@ -46,6 +46,18 @@ OutlineItem outlineOf(const QAbstractItemModel& model, const QModelIndex& parent
     return item;
 }
 
+// The text of a search context with every kind of line break as a blank, before trimming. Qt PDF
+// marks the line ends it found with the return symbol (U+23CE).
+std::string contextText(const QVariant& value)
+{
+    QString text = value.toString();
+    for (QChar& c : text)
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c == QChar(0x23CE))
+            c = ' ';
+    return text.toStdString();
+}
+
 } // namespace
 
 ManualViewer& ManualViewer::shared()
@@ -184,9 +196,8 @@ void ManualViewer::rebuildResults()
         return;
     for (int row = 0; row < m_searchModel->rowCount(QModelIndex()); ++row) {
         const QModelIndex index = m_searchModel->index(row, 0);
-        const auto context = trimSearchContext(
-            m_searchModel->data(index, int(QPdfSearchModel::Role::ContextBefore)).toString().toStdString(),
-            m_searchModel->data(index, int(QPdfSearchModel::Role::ContextAfter)).toString().toStdString());
+        const auto context = trimSearchContext(contextText(m_searchModel->data(index, int(QPdfSearchModel::Role::ContextBefore))),
+                                               contextText(m_searchModel->data(index, int(QPdfSearchModel::Role::ContextAfter))));
         const int page = m_searchModel->data(index, int(QPdfSearchModel::Role::Page)).toInt();
         auto* item = new QStandardItem(QString::fromStdString(context.before) + m_search->text() +
                                        QString::fromStdString(context.after));

@@ -55,3 +55,28 @@ TEST(ManualSections, InfoFileMapsIdentifiersAndRefusesAnythingElse)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SearchContexts, KeepFifteenCharactersEachSideWithLineBreaksAsBlanks)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* expectedBefore;
+        const char* expectedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the wheel of\nthe ", " picker: a hue and more words", "e wheel of the ", " picker: a hue "},
+        {"short ", "", "short ", ""},
+        {"a line\r\nbreak", "", "a line  break", ""},
+        {"ééééééééééééééééé", "", "ééééééééééééééé", ""},
+    };
+    for (const Case& item : cases) {
+        const auto context = help::trimSearchContext(item.before, item.after);
+        EXPECT_EQ(context.before, item.expectedBefore);
+        EXPECT_EQ(context.after, item.expectedAfter);
+    }
+}
+
+} // namespace
