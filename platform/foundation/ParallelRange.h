@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +49,35 @@ template <class Body> void parallelForRange(std::int64_t first, std::int64_t las
     tbb::parallel_for(tbb::blocked_range<std::int64_t>(first, last, std::size_t(grain)),
                       [&](const tbb::blocked_range<std::int64_t>& range) { body(range.begin(), range.end()); });
 #endif
+}
+
+// Calls work(i) for every i in [0, count) on at most `lanes` workers (at least one), each taking
+// the next index as it becomes free, until `stop` (when given) answers true; one lane runs the
+// indices in order on the calling thread. For work whose thread count is a setting (a
+// benchmark's one-thread side, a task's bound on parallel model runs).
+template <class Work, class Stop>
+void parallelForIndexOnLanes(std::size_t count, std::size_t lanes, const Work& work, const Stop& stop)
+{
+    lanes = std::min(count, std::max<std::size_t>(lanes, 1));
+    std::atomic<std::size_t> next {0};
+    auto lane = [&](std::size_t) {
+        for (;;) {
+            if (stop())
+                return;
+            const std::size_t index = next.fetch_add(1);
+            if (index >= count)
+                return;
+            work(index);
+        }
+    };
+    if (lanes <= 1)
+        lane(0);
+    else
+        Dispatch::apply(lanes, lane);
+}
+template <class Work> void parallelForIndexOnLanes(std::size_t count, std::size_t lanes, const Work& work)
+{
+    parallelForIndexOnLanes(count, lanes, work, [] { return false; });
 }
 
 } // namespace platform

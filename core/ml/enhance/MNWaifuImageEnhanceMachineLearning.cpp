@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ParallelRange.h"
 #include "platform/ml/Model.h"
 
 #include <algorithm>
@@ -29,29 +30,6 @@ platform::Error enhanceError(std::int64_t code, std::string description)
 
 // The offset the models were made for: half a step of 1/255 above the byte's value.
 constexpr float kInputOffset = 0.001960784117647059f;
-
-// Calls work(i) for every i in [0, count) on at most `lanes` workers, each taking the next
-// index as it becomes free; one lane runs them in order on this thread.
-void forEachIndexOnLanes(std::size_t count, std::size_t lanes, const std::function<void(std::size_t)>& work,
-                         const std::function<bool()>& stop = {})
-{
-    lanes = std::min(count, std::max<std::size_t>(lanes, 1));
-    std::atomic<std::size_t> next {0};
-    auto lane = [&](std::size_t) {
-        for (;;) {
-            if (stop && stop())
-                return;
-            const std::size_t index = next.fetch_add(1);
-            if (index >= count)
-                return;
-            work(index);
-        }
-    };
-    if (lanes <= 1)
-        lane(0);
-    else
-        platform::Dispatch::apply(lanes, lane);
-}
 
 // Rows of the result written per unit of the assembly's work.
 constexpr int kAssemblyBandRows = 16;
@@ -182,7 +160,7 @@ void MNWaifuImageEnhanceMachineLearning::prepareWithCompletionBlock(const Comple
     const double margin = static_cast<double>(shrinkSize());
     const std::vector<platform::Rect> rects = getRectsForImageToEnhance();
     std::vector<platform::ml::FloatShapedArray> arrays(rects.size());
-    forEachIndexOnLanes(rects.size(), m_maximumConcurrentPredictions, [&](std::size_t tile) {
+    platform::parallelForIndexOnLanes(rects.size(), m_maximumConcurrentPredictions, [&](std::size_t tile) {
         const platform::Rect grown(rects[tile].origin.x - margin, rects[tile].origin.y - margin,
                                    rects[tile].size.width + 2 * margin, rects[tile].size.height + 2 * margin);
         const auto side = static_cast<std::int64_t>(grown.size.width);
@@ -228,7 +206,7 @@ void MNWaifuImageEnhanceMachineLearning::executeMainTaskWithCompletionBlock(cons
     std::atomic<bool> failed {false};
     std::mutex errorMutex;
     std::optional<platform::Error> firstError;
-    forEachIndexOnLanes(
+    platform::parallelForIndexOnLanes(
         count, m_maximumConcurrentPredictions,
         [&](std::size_t index) {
             auto& provider = m_featureProvidersToPredict[index];
@@ -293,7 +271,7 @@ void MNWaifuImageEnhanceMachineLearning::completeWithCompletionBlock(const Compl
     // Bands of result rows in parallel; inside a band the tiles are written in order, so where
     // they overlap the later one stands, as when the whole picture is written tile by tile.
     const std::size_t bands = static_cast<std::size_t>((resultHeight + kAssemblyBandRows - 1) / kAssemblyBandRows);
-    forEachIndexOnLanes(bands, m_maximumConcurrentPredictions, [&](std::size_t band) {
+    platform::parallelForIndexOnLanes(bands, m_maximumConcurrentPredictions, [&](std::size_t band) {
         const int firstRow = static_cast<int>(band) * kAssemblyBandRows;
         const int endRow = std::min(resultHeight, firstRow + kAssemblyBandRows);
         for (const auto& provider : m_featureProvidersToPredict) {
