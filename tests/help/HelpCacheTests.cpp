@@ -1,5 +1,6 @@
 #include "help/HelpCache.h"
 #include "help/HelpDescription.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,23 @@ TEST(HelpDescriptionReading, AnythingButTheDescriptionCountsAsNoAnswer)
     for (const std::string& text : std::vector<std::string> {"", "not json", "[1,2]", R"({"versions": 3})", "{}",
                                                              R"({"versions": {"5.1": )" + std::string(2 << 20, ' ') + "{}}}"})
         EXPECT_FALSE(HelpDescription::parse(text).has_value()) << text.substr(0, 40);
+}
+
+// The fuzz target's seeds, replayed: the shipped description reads, the hostile one keeps nothing.
+TEST(HelpDescriptionReading, FuzzSeedsReadAsExpected)
+{
+    const fs::path seeds = fs::path(MONDREL_FIXTURES_DIR) / "help" / "seeds";
+    auto read = [&](const char* name) {
+        std::ifstream in(seeds / name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto shipped = HelpDescription::parse(read("help.json"));
+    ASSERT_TRUE(shipped && shipped->entryFor("5.1"));
+    EXPECT_EQ(shipped->entryFor("5.1")->languages, std::vector<std::string> {"en"});
+    const auto hostile = HelpDescription::parse(read("hostile.json"));
+    ASSERT_TRUE(hostile.has_value());
+    EXPECT_TRUE(hostile->versions.empty());
+    EXPECT_FALSE(HelpDescription::parse(read("info.json")).has_value());
 }
 
 class HelpCacheTest : public ::testing::Test {
