@@ -175,10 +175,7 @@ TEST_F(StartupWindow, CommandsThisBuildCannotCarryOutAreDisabled)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
     QWidget* window = startup().window();
-    auto* guide = window->findChild<QPushButton*>("openUserGuide");
-    ASSERT_TRUE(guide);
-    EXPECT_FALSE(guide->isEnabled());
-    for (const char* name : {"newDocument", "openDocument", "quit"}) {
+    for (const char* name : {"newDocument", "openDocument", "openUserGuide", "quit"}) {
         auto* button = window->findChild<QPushButton*>(name);
         ASSERT_TRUE(button) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
