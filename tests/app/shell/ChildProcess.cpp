@@ -133,4 +133,9 @@ std::string ChildProcess::standardError() const
     return readWhole(m_errorPath);
 }
 
+bool ChildProcess::waitForOutput(const std::string& text, double seconds) const
+{
+    return eventually([&] { return standardOutput().find(text) != std::string::npos; }, seconds);
+}
+
 } // namespace apptest

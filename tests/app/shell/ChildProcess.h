@@ -31,6 +31,8 @@ public:
     void kill();
     std::string standardOutput() const;
     std::string standardError() const;
+    // Whether the output holds `text` within `seconds`.
+    bool waitForOutput(const std::string& text, double seconds) const;
 
 private:
     pid_t m_pid = -1;

@@ -209,21 +209,19 @@ TEST_F(Instances, ADocumentThatShowsItselfNeitherStopsAFirstStartNorTakesDownThe
 
     // A first start on the file refuses it and goes on running: it takes the next file.
     auto running = startMondrel({hostile});
-    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    ASSERT_TRUE(waitUntilRunning(*running));
     auto first = startMondrel({pathInFolder("First.mondrel")});
-    EXPECT_EQ(first->waitForExit(kStartTimeout), std::optional<int>(0)) << first->standardError();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("First.mondrel")); }, kStartTimeout))
-        << running->standardError();
+    EXPECT_EQ(first->waitForExit(kHangGuard), std::optional<int>(0)) << first->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(pathInFolder("First.mondrel")); }));
     EXPECT_FALSE(OpenDocumentLocks::isLocked(hostile));
 
     // A second start hands the file to the running instance, which refuses it and keeps its
     // open document and its next one.
     auto second = startMondrel({hostile});
-    EXPECT_EQ(second->waitForExit(kStartTimeout), std::optional<int>(0)) << second->standardError();
+    EXPECT_EQ(second->waitForExit(kHangGuard), std::optional<int>(0)) << second->standardError();
     auto third = startMondrel({pathInFolder("Second.mondrel")});
-    EXPECT_EQ(third->waitForExit(kStartTimeout), std::optional<int>(0)) << third->standardError();
-    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Second.mondrel")); }, kStartTimeout))
-        << running->standardError();
+    EXPECT_EQ(third->waitForExit(kHangGuard), std::optional<int>(0)) << third->standardError();
+    EXPECT_TRUE(whileRunning(*running, [&] { return OpenDocumentLocks::isLocked(pathInFolder("Second.mondrel")); }));
     EXPECT_TRUE(running->isRunning()) << running->standardError();
     EXPECT_TRUE(OpenDocumentLocks::isLocked(pathInFolder("First.mondrel")));
     EXPECT_FALSE(OpenDocumentLocks::isLocked(hostile));
