@@ -38,19 +38,17 @@ bool isUsableSize(platform::Size size)
 } // namespace
 
 MNAcceleratedContextView::AntiAliasing
-MNAcceleratedContextView::antiAliasingForValue(std::int64_t value,
-                                               const std::function<bool(std::uint32_t)>& supportsSampleCount)
+MNAcceleratedContextView::antiAliasingForValue(std::int64_t value, const std::function<bool(std::uint32_t)>&)
 {
-    const auto supports = [&](std::uint32_t count) { return supportsSampleCount && supportsSampleCount(count); };
+    // Coverage asks nothing of the device, so what it can multisample no longer matters here.
     switch (value) {
     case 1:
-        return {supports(2) ? 2u : 1u, false};
     case 2:
-        return {supports(4) ? 4u : (supports(2) ? 2u : 1u), false};
+        return {1, false, true};
     case 3:
-        return {1, true};
+        return {1, true, false};
     default:
-        return {1, false};
+        return {1, false, false};
     }
 }
 
@@ -533,6 +531,12 @@ void MNAcceleratedContextView::updateViewProperties()
         backingChanged = true;
     }
     m_useFXAAPostProcess = antiAliasing.fxaa;
+    if (m_smoothsEdgesByCoverage != antiAliasing.coverage) {
+        m_smoothsEdgesByCoverage = antiAliasing.coverage;
+        backingChanged = true;
+    }
+    if (m_drawingContext)
+        m_drawingContext->setSmoothsEdgesByCoverage(m_smoothsEdgesByCoverage);
     relayout();
     layoutScrollers();
     if (backingChanged)

@@ -61,10 +61,13 @@ public:
     struct AntiAliasing {
         std::uint32_t sampleCount = 1;
         bool fxaa = false;
+        bool coverage = false; // edges smoothed by their exact coverage
         friend bool operator==(const AntiAliasing&, const AntiAliasing&) = default;
     };
-    // 1: two samples when supported; 2: four, else two, else one; 3: one sample and FXAA;
-    // anything else: one sample.
+    // 1 and 2 (two- and four-sample smoothing): one sample, edges smoothed by their exact
+    // coverage, which is finer than four samples and costs the same whatever was asked; 3: one
+    // sample and FXAA; anything else: one sample without smoothing. Sample counts above one
+    // are for surfaces set up by hand.
     static AntiAliasing antiAliasingForValue(std::int64_t value,
                                              const std::function<bool(std::uint32_t)>& supportsSampleCount);
 
@@ -181,6 +184,7 @@ public:
     const std::shared_ptr<MNAcceleratedContextViewMTKView>& innerMTKView() const { return m_innerMTKView; }
     std::uint32_t sampleCount() const;
     bool usesFXAAPostProcess() const { return m_useFXAAPostProcess; }
+    bool smoothsEdgesByCoverage() const { return m_smoothsEdgesByCoverage; }
 
     bool rendersOpaqueBackground() const { return m_rendersOpaqueBackground; }
     void setRendersOpaqueBackground(bool opaque);
@@ -229,6 +233,7 @@ private:
     std::int64_t m_suspendUpdateScrollersCounter = 0;
     bool m_viewIsLiveResizing = false;
     bool m_useFXAAPostProcess = false;
+    bool m_smoothsEdgesByCoverage = true;
     platform::RunLoopObserverSlot m_redisplayAndRelayoutRunLoopObserver;
     std::shared_ptr<platform::Timer> m_redisplayAndRelayoutRunLoopTimer;
     bool m_needsRedisplay = false;

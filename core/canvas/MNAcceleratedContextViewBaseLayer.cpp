@@ -327,12 +327,36 @@ void MNAcceleratedContextViewBaseLayer::drawLayerAndSubLayersWithTransform(MNBas
     if (context)
         context->setTransform(forChildren);
     if (m_subLayers && !m_subLayers->empty()) {
-        // A copy: drawing code may add or remove layers.
-        const LayerList children = subLayersSortedByZOrder();
-        for (const auto& child : children) {
-            if (!child->hidden())
-                child->drawLayerAndSubLayersWithTransform(context, forChildren, viewBounds);
+        // A copy (drawing code may add or remove layers) of the children that may show: one
+        // without a transform of its own whose content and sublayers stay within its frame is
+        // passed over here when its frame lies outside the visible part, mapped into the
+        // sublayers' space (a box holding it, grown by a hair: never less than the child's own
+        // test lets through). A partial frame of a canvas of thousands of planes so visits the
+        // few its rectangle reaches.
+        const LayerList& sorted = subLayersSortedByZOrder();
+        LayerList children;
+        children.reserve(std::min<std::size_t>(sorted.size(), 64));
+        const double determinant = forChildren.a * forChildren.d - forChildren.b * forChildren.c;
+        const bool cull = sorted.size() > 8 && determinant != 0 && std::isfinite(determinant) &&
+                          !platform::rectIsNull(viewBounds) && !platform::rectIsEmpty(viewBounds);
+        platform::Rect reach;
+        if (cull) {
+            reach = platform::rectApplyTransform(viewBounds, platform::transformInvert(forChildren));
+            const double hair = 1e-6 * std::max({1.0, std::fabs(reach.origin.x), std::fabs(reach.origin.y),
+                                                 reach.size.width, reach.size.height});
+            reach = platform::rectInset(reach, -hair, -hair);
         }
+        for (const auto& child : sorted) {
+            if (child->hidden())
+                continue;
+            if (cull && !child->m_drawsContentBeyondBoundsOfLayer && !child->m_expectSubLayersToOverlapBounds &&
+                platform::transformIsIdentity(child->m_additionalTransform) &&
+                !platform::rectIntersectsRect(child->m_frame, reach))
+                continue;
+            children.push_back(child);
+        }
+        for (const auto& child : children)
+            child->drawLayerAndSubLayersWithTransform(context, forChildren, viewBounds);
     }
 
     if (context)

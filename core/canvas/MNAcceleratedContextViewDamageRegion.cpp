@@ -126,8 +126,9 @@ void MNAcceleratedContextViewDamageRegion::addRect(const platform::Rect& rect)
 {
     if (!isUsable(rect))
         return;
+    // Inside a held rectangle (a shape's fill inside its shadow's frame): nothing to add.
     for (const auto& held : m_rects)
-        if (held == rect)
+        if (platform::rectContainsRect(held, rect))
             return;
     m_rects.push_back(rect);
     m_disjointIsCurrent = false;
@@ -143,16 +144,23 @@ void MNAcceleratedContextViewDamageRegion::addRegion(const MNAcceleratedContextV
 
 void MNAcceleratedContextViewDamageRegion::joinCheapUnionsAndLimitCount() const
 {
-    // Every join lowers the count, so both loops end.
+    // Sweeps until one joins nothing. A sweep goes on after a join instead of starting over (a
+    // grown rectangle is checked again against those after it; the next sweep catches those
+    // before it): a drag of a hundred shapes adds hundreds of rectangles a frame, and starting
+    // over after every join made this the frame's largest cost on its thread. Every join
+    // lowers the count, so the loops end.
     for (bool joined = true; joined;) {
         joined = false;
-        for (std::size_t i = 0; i < m_rects.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < m_rects.size() && !joined; ++j) {
+        for (std::size_t i = 0; i < m_rects.size(); ++i)
+            for (std::size_t j = i + 1; j < m_rects.size();) {
                 const platform::Rect u = unionOf(m_rects[i], m_rects[j]);
                 if (areaOf(u) <= areaOf(m_rects[i]) + areaOf(m_rects[j]) + m_joinSlackArea) {
                     m_rects[i] = u;
                     m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;
+                    j = i + 1;
+                } else {
+                    ++j;
                 }
             }
     }

@@ -17,7 +17,9 @@
 class MNAcceleratedContextViewDamageRegion
 {
 public:
-    static constexpr std::size_t kMaximumRectCount = 4;
+    // Each pass culls the layers its rectangle does not reach (by their frames), so a frame can
+    // afford a rectangle for each of dozens of moved shapes rather than the bands joining them.
+    static constexpr std::size_t kMaximumRectCount = 32;
 
     // Area a union may add over the rectangles it joins and still be taken: drawing one more
     // rectangle costs about as much as this many more points (or pixels).

@@ -171,6 +171,7 @@ void MNDocumentCanvasViewObjectsContainerLayer::initCompositor()
     m_compositor->setAutomaticallyRebuildForChangedRenderingProperties(false);
     m_compositor->setContentsScale(m_canvasView->backingContentsScaleFactor() * m_canvasView->zoomFactor());
     m_compositor->setSampleCountForIntermediateMetalContexts(m_canvasView->innerMTKView() ? m_canvasView->sampleCount() : 1);
+    m_compositor->setSmoothsEdgesByCoverageInIntermediateMetalContexts(m_canvasView->smoothsEdgesByCoverage());
     m_compositor->setLoggingEnabled(true);
     m_compositor->setReduceQualityOfFiltersNotRequiringFullResolution(true);
     m_compositor->setReduceQualityDuringUserChanges(reduceQualityIfSlowPreference());
@@ -218,6 +219,10 @@ void MNDocumentCanvasViewObjectsContainerLayer::updateForChangedViewProperties()
     const std::int64_t samples = m_canvasView->innerMTKView() ? m_canvasView->sampleCount() : 1;
     if (m_compositor->sampleCountForIntermediateMetalContexts() != samples) {
         m_compositor->setSampleCountForIntermediateMetalContexts(samples);
+        changed = true;
+    }
+    if (m_compositor->smoothsEdgesByCoverageInIntermediateMetalContexts() != m_canvasView->smoothsEdgesByCoverage()) {
+        m_compositor->setSmoothsEdgesByCoverageInIntermediateMetalContexts(m_canvasView->smoothsEdgesByCoverage());
         changed = true;
     }
     m_compositor->setAutomaticallyRebuildForChangedRenderingProperties(automatic);

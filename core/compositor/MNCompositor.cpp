@@ -176,6 +176,14 @@ void MNCompositor::setSampleCountForIntermediateMetalContexts(std::int64_t count
     rebuildIfAutomatic();
 }
 
+void MNCompositor::setSmoothsEdgesByCoverageInIntermediateMetalContexts(bool smooth)
+{
+    if (smooth == m_smoothsEdgesByCoverage)
+        return;
+    m_smoothsEdgesByCoverage = smooth;
+    rebuildIfAutomatic();
+}
+
 void MNCompositor::setFlatnessToUseWhenFlatteningPaths(double flatness)
 {
     if (flatness == m_flatness)
@@ -337,6 +345,7 @@ MNCompositor::newDrawingContextWithWidthAndHeightAndContentsScaleForContextProvi
             // Kept contexts give up multisampling once half the device's working set is in use.
             const bool full = onlyForTemporaryUse || MNDrawingContextProvider::gpuMemoryPressure() < 0.5;
             texture->setSampleCount(full ? m_sampleCount : 1);
+            texture->setSmoothsEdgesByCoverage(m_smoothsEdgesByCoverage);
         }
         return context;
     }

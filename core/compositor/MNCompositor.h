@@ -112,6 +112,9 @@ public:
     void setRenderingMode(std::int32_t mode);
     std::int64_t sampleCountForIntermediateMetalContexts() const { return m_sampleCount; }
     void setSampleCountForIntermediateMetalContexts(std::int64_t count);
+    // Whether intermediate contexts of one sample smooth edges by coverage (on by default).
+    bool smoothsEdgesByCoverageInIntermediateMetalContexts() const { return m_smoothsEdgesByCoverage; }
+    void setSmoothsEdgesByCoverageInIntermediateMetalContexts(bool smooth);
     double flatnessToUseWhenFlatteningPaths() const { return m_flatness; }
     void setFlatnessToUseWhenFlatteningPaths(double flatness);
     double coarseFlatnessToUseWhenFlatteningPaths() const { return m_coarseFlatness; }
@@ -371,6 +374,7 @@ private:
     std::shared_ptr<MNDrawingContextProvider> m_provider;
     std::shared_ptr<platform::gpu::CommandBuffer> m_commandBufferForRebuildRender;
     std::int64_t m_sampleCount = 1;
+    bool m_smoothsEdgesByCoverage = true;
     bool m_antiAliasing = true;
     bool m_autoRebuildForProperties = false;
     bool m_autoRebuildForContainerChanges = true;

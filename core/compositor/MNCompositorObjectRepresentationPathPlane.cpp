@@ -430,8 +430,10 @@ void MNCompositorObjectRepresentationPathPlane::drawFilled(MNBaseDrawingContext&
                         ->newDrawingContextForMetalTextureBackedMNImageDescriptorWithWidthAndHeightAndContentsScaleWithHeapIdentifierToUse(
                             width, height, contentsScale,
                             std::string(MNDrawingContextProvider::kTemporaryTexturesHeapIdentifier));
-            if (auto texture = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(intermediate))
+            if (auto texture = std::dynamic_pointer_cast<MNTextureMetalDrawingContext>(intermediate)) {
                 texture->setSampleCount(compositor->sampleCountForIntermediateMetalContexts());
+                texture->setSmoothsEdgesByCoverage(compositor->smoothsEdgesByCoverageInIntermediateMetalContexts());
+            }
         } else if (const auto& provider = compositor->drawingContextProvider()) {
             intermediate =
                 provider->newDrawingContextForCoreGraphicsBackedMNImageDescriptorWithWidthAndHeightAndContentsScale(

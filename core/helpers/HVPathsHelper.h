@@ -139,6 +139,10 @@ public:
     // block.
     static FloatDataPointer trianglesDataFromPathWithTypeFloatWithFlatness(const platform::Path& path, double flatness);
     // Null when no polyline was flushed; a block of length 0 when no polyline had a segment.
+    // The edges of the flattened path for a coverage fill: x, y, 0, 1 for each end, two ends an
+    // edge, every subpath closed back to its start (a fill closes it too). Null when the path has
+    // no edge or a coordinate that is not finite.
+    static FloatDataPointer outlineEdgesDataFromPathWithTypeFloatWithFlatness(const platform::Path& path, double flatness);
     static FloatDataPointer strokeVerticesDataFromPathWithTypeFloatWithFlatness(const platform::Path& path,
                                                                               double flatness);
     // Appends one 48-float segment record per pair of consecutive points.

@@ -99,6 +99,7 @@ void MNPathDescriptor::changeContent(Change change)
         if (!change(m_content))
             return;
         m_cachedStrokedPath.reset();
+        m_cachedBoundsOfPath.reset();
     }
     invalidateAfterContentChange();
 }
@@ -315,8 +316,10 @@ std::optional<Path> MNPathDescriptor::computeOutline(const Content& content)
 
 std::optional<Path> MNPathDescriptor::outlineLocked() const
 {
-    if (!m_cachedStrokedPath)
+    if (!m_cachedStrokedPath) {
         m_cachedStrokedPath = computeOutline(m_content);
+        m_cachedBoundsOfPath.reset();
+    }
     return *m_cachedStrokedPath;
 }
 
@@ -334,8 +337,12 @@ bool MNPathDescriptor::hasCachedStrokedPath() const
 
 platform::Rect MNPathDescriptor::boundsOfPath() const
 {
-    const std::optional<Path> outline = createPathRefWithStrockedElementsAsPath();
-    return outline ? outline->pathBoundingBox() : platform::Rect::null();
+    // Asked for by every draw of the descriptor: kept with the outline.
+    std::lock_guard lock(m_contentMutex);
+    const std::optional<Path> outline = outlineLocked(); // forgets the bounds when it is made anew
+    if (!m_cachedBoundsOfPath)
+        m_cachedBoundsOfPath = outline ? outline->pathBoundingBox() : platform::Rect::null();
+    return *m_cachedBoundsOfPath;
 }
 
 void MNPathDescriptor::drawInContext(platform::GraphicsContext& context) const
@@ -386,8 +393,50 @@ MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithTrianglesWithFl
     return m_cachedMetalTrianglesBuffer;
 }
 
+MNPathDescriptor::BufferPointer MNPathDescriptor::metalBufferWithOutlineEdgesWithFlatness(double flatness)
+{
+    {
+        std::lock_guard lock(m_outlineEdgesLock);
+        if (m_cachedMetalOutlineEdgesBuffer && flatness == m_flatnessOfCachedMetalOutlineEdges)
+            return m_cachedMetalOutlineEdgesBuffer;
+    }
+    const FloatDataPointer edges = outlineEdgesDataWithTypeFloatWithFlatness(flatness);
+    auto device = MNGPUDeviceSource::device();
+    if (!edges || edges->empty() || !device)
+        return nullptr;
+    auto buffer = device->newBufferWithBytes(edges->data(), edges->size() * sizeof(float), platform::gpu::StorageMode::Shared);
+    std::lock_guard lock(m_outlineEdgesLock);
+    // Made outside the lock: another thread's equal buffer may have come first, and either does.
+    m_cachedMetalOutlineEdgesBuffer = buffer;
+    m_flatnessOfCachedMetalOutlineEdges = flatness;
+    return buffer;
+}
+
+FloatDataPointer MNPathDescriptor::outlineEdgesDataWithTypeFloatWithFlatness(double flatness)
+{
+    std::lock_guard lock(m_outlineEdgesLock);
+    if (m_cachedOutlineEdges && flatness == m_flatnessOfCachedOutlineEdges)
+        return m_cachedOutlineEdges;
+    m_cachedOutlineEdges.reset();
+    const std::optional<Path> outline = createPathRefWithStrockedElementsAsPath();
+    if (!outline || outline->isEmpty())
+        return nullptr;
+    m_cachedOutlineEdges = HVPathsHelper::outlineEdgesDataFromPathWithTypeFloatWithFlatness(*outline, flatness);
+    m_flatnessOfCachedOutlineEdges = flatness;
+    return m_cachedOutlineEdges;
+}
+
 void MNPathDescriptor::invalidateCachedTrianglesData()
 {
+    {
+        FloatDataPointer edges;
+        BufferPointer edgesBuffer;
+        std::lock_guard lock(m_outlineEdgesLock);
+        edges = std::move(m_cachedOutlineEdges);
+        m_cachedOutlineEdges.reset();
+        edgesBuffer = std::move(m_cachedMetalOutlineEdgesBuffer);
+        m_cachedMetalOutlineEdgesBuffer.reset();
+    }
     // One lock after the other, never both: a reader holds the buffer lock while it asks for
     // the triangle list.
     BufferPointer buffer;
@@ -502,6 +551,7 @@ std::shared_ptr<platform::Object> MNPathDescriptor::copy() const
         copy->m_content.dash = m_content.dash ? platform::copyAs<MNLineDashDescriptor>(*m_content.dash) : nullptr;
         copy->m_fallbackColor = m_fallbackColor;
         copy->m_cachedStrokedPath = m_cachedStrokedPath;
+        copy->m_cachedBoundsOfPath = m_cachedBoundsOfPath;
     }
     copy->setContentMagicNumber(contentMagicNumber());
     return copy;
@@ -570,6 +620,7 @@ void MNPathDescriptor::teardown()
         std::lock_guard lock(m_contentMutex);
         outline = std::move(m_cachedStrokedPath);
         m_cachedStrokedPath.reset();
+        m_cachedBoundsOfPath.reset();
         path = std::move(m_content.path);
         m_content.path.reset();
         dash = std::move(m_content.dash);

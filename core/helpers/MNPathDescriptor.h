@@ -8,7 +8,7 @@
 // Threads: a descriptor is configured on one thread and then read by any number of rendering
 // threads. The content fields and the outline cache share one lock, so the outline is computed
 // once per content and handed out as an immutable shared path; the triangle list and each GPU
-// buffer have a lock of their own. Lock order: GPU triangle buffer, triangle list, content.
+// buffer have a lock of their own. Lock order: a GPU buffer's, triangle list, content.
 // Results are shared immutable blocks and buffers: a reader keeps them alive while it uses
 // them even when the descriptor changes meanwhile.
 
@@ -104,6 +104,12 @@ public:
     // A GPU copy of the triangle list, cached for one flatness; null when there is no device or
     // no triangle. An empty list leaves an existing buffer in place.
     BufferPointer metalBufferWithTrianglesWithFlatness(double flatness);
+    // The outline's flattened edges for a coverage fill (x, y, 0, 1 per end, two ends an edge,
+    // every subpath closed), cached for one flatness; null without an edge.
+    FloatDataPointer outlineEdgesDataWithTypeFloatWithFlatness(double flatness);
+    // A GPU copy of those edges, cached for one flatness; null without device or edge.
+    BufferPointer metalBufferWithOutlineEdgesWithFlatness(double flatness);
+    // Drops the triangle list, the edges and every GPU buffer made from the outline.
     void invalidateCachedTrianglesData();
 
     // Introspection of the triangle caches.
@@ -169,6 +175,7 @@ private:
     Content m_content;
     std::optional<platform::Color> m_fallbackColor;
     mutable std::optional<std::optional<platform::Path>> m_cachedStrokedPath; // outer: computed or not
+    mutable std::optional<platform::Rect> m_cachedBoundsOfPath; // of the outline, with it
     mutable bool m_isEmpty = false;
     mutable bool m_isEmptyValid = false;
 
@@ -179,6 +186,12 @@ private:
     mutable std::mutex m_cachedMetalTrianglesBufferLock;
     BufferPointer m_cachedMetalTrianglesBuffer;
     double m_flatnessOfCachedMetalTrianglesBuffer = 0;
+
+    mutable std::mutex m_outlineEdgesLock;
+    FloatDataPointer m_cachedOutlineEdges;
+    double m_flatnessOfCachedOutlineEdges = 0;
+    BufferPointer m_cachedMetalOutlineEdgesBuffer;
+    double m_flatnessOfCachedMetalOutlineEdges = 0;
 
     mutable std::mutex m_strokeVerticesLock;
     BufferPointer m_cachedMetalStrokeVerticesBuffer;

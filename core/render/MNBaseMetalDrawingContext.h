@@ -56,6 +56,10 @@ public:
     static constexpr std::uint32_t kPipelineKindPathFillWithColor = 10;
     static constexpr std::uint32_t kPipelineKindLinearGradient = 11;
     static constexpr std::uint32_t kPipelineKindRadialGradient = 12;
+    // The same three by coverage, through "vertex_for_outline_edges".
+    static constexpr std::uint32_t kPipelineKindOutlineWithColor = 13;
+    static constexpr std::uint32_t kPipelineKindOutlineLinearGradient = 14;
+    static constexpr std::uint32_t kPipelineKindOutlineRadialGradient = 15;
     static constexpr std::uint32_t kPipelineKindStroke = 20;
     static constexpr std::uint32_t kPipelineKindBlendLayer = 50;
     static constexpr std::uint32_t kPipelineKindAntiAliasing = 150;
@@ -87,6 +91,19 @@ public:
     }
 
     std::int64_t sampleCount() const { return m_sampleCount; }
+    // At one sample per pixel, fills, strokes and images are drawn by the exact share of each
+    // pixel they cover: smooth edges, or, turned off, each pixel all in or all out (for a canvas
+    // without smoothing, or before a post-process smoothing). Passes of more samples draw
+    // triangles sample by sample instead.
+    bool smoothsEdgesByCoverage() const { return m_smoothsEdgesByCoverage; }
+    void setSmoothsEdgesByCoverage(bool smooth) { m_smoothsEdgesByCoverage = smooth; }
+    // Whether the current pass draws by coverage: its target has one sample.
+    bool drawsByCoverage() const;
+    // Caller coordinates to the current pass target's framebuffer pixels (origin top-left): what
+    // the vertex matrix and the viewport do together, in double precision. Coverage draws map
+    // their points so, because an outline's area shows every rounding of its corners: a partial
+    // frame (whose layers are smaller passes) must lay them where a whole frame does.
+    platform::AffineTransform transformToFramebufferPixels() const;
     platform::gpu::PixelFormat pixelFormatToUse() const { return m_pixelFormatToUse; }
     double flatnessForPathTriangulation() const { return m_flatness; }
     void setFlatnessForPathTriangulation(double flatness) { m_flatness = flatness; }
@@ -244,6 +261,17 @@ protected:
                               const std::shared_ptr<platform::gpu::Buffer>& buffer, std::size_t vertexBytes,
                               std::uint32_t chunk);
     void setSampleCountValue(std::int64_t count) { m_sampleCount = count; }
+    // A quad's six corners (two triangles, the first three and corners 0, 2, 5) drawn as its
+    // triangles, or by coverage as its outline (the bound pipeline's vertex function must take
+    // QuadVertex records through the vertex matrix, which this rebinds).
+    void drawQuad(platform::gpu::RenderCommandEncoder& encoder, const MNMetalShaderRecords::QuadVertex (&quad)[6]);
+    // The descriptor's outline filled by coverage through the bound pipeline, whose vertex
+    // function must be "vertex_for_outline_edges" (one draw); false when it has no edge.
+    bool drawOutlineOfPath(platform::gpu::RenderCommandEncoder& encoder, MNPathDescriptor& path);
+    // `endCount` ends of edges (two an edge), `endBytes` apart, whose first two floats are
+    // framebuffer pixels, drawn by coverage with a viewport that passes them through unchanged.
+    void drawOutlineInFramebufferPixels(platform::gpu::RenderCommandEncoder& encoder, const void* ends,
+                                        std::size_t endCount, std::size_t endBytes);
     void setPixelFormatValue(platform::gpu::PixelFormat format) { m_pixelFormatToUse = format; }
     void setMetalCommandBuffer(std::shared_ptr<platform::gpu::CommandBuffer> buffer)
     {
@@ -265,6 +293,9 @@ private:
     void finishDraw(const Preamble& preamble);
     bool clipsLeaveSomethingVisible() const;
     std::shared_ptr<platform::gpu::Buffer> strokeVerticesForPath(MNPathDescriptor& path);
+    // The stroke's bands in framebuffer pixels as the ends of one outline's edges (every segment a
+    // rectangle of the width, x and y twice an end); empty without a segment.
+    std::vector<float> strokeOutlineEdgesForPath(MNPathDescriptor& path, double strokeWidth);
     void strokeTranslucentPathThroughLayer(const std::shared_ptr<MNPathDescriptor>& path, double strokeWidth,
                                            const platform::Color& color, float alpha, std::int32_t blendMode);
     void buildClipMaskForTopCommand();
@@ -283,6 +314,7 @@ private:
                       const std::function<void(platform::gpu::RenderCommandEncoder&)>& bindInputs);
 
     std::int64_t m_sampleCount = 4;
+    bool m_smoothsEdgesByCoverage = true;
     double m_flatness = 0.1;
     // Both kernels over the grid on the queue; null without elements or device.
     static std::shared_ptr<platform::gpu::Buffer> freeformGradientColorBuffer(

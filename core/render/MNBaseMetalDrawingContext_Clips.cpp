@@ -221,6 +221,7 @@ std::shared_ptr<MNImageDescriptor> MNBaseMetalDrawingContext::buildClipMaskOnDev
     maskContext->setCommandBufferLabelAddition("Clip Texture Context");
     maskContext->setPixelFormatToUse(maskPixelFormatForArea(k.size.width * k.size.height, m_sampleCount));
     maskContext->setSampleCount(m_sampleCount);
+    maskContext->setSmoothsEdgesByCoverage(m_smoothsEdgesByCoverage);
     maskContext->setClearColor(platform::Color::clear());
     const AffineTransform toMask = platform::transformMakeTranslation(-k.origin.x / scale, -k.origin.y / scale);
     if (!anyPath) {
@@ -243,6 +244,7 @@ std::shared_ptr<MNImageDescriptor> MNBaseMetalDrawingContext::buildClipMaskOnDev
             continue;
         intermediate->setCommandBufferLabelAddition("Intermediate Context for Image Clip");
         intermediate->setSampleCount(m_sampleCount);
+        intermediate->setSmoothsEdgesByCoverage(m_smoothsEdgesByCoverage);
         intermediate->setPixelFormatToUse(
             maskPixelFormatForArea(k.size.width * k.size.height, maskContext->sampleCount()));
         intermediate->setTransform(
@@ -334,10 +336,8 @@ void MNBaseMetalDrawingContext::drawImageDescriptorInRectWithBlendModeWithAlphaA
             encoder.setFragmentBytes(&intoMask, sizeof intoMask, kFragmentCoverageIntoMask);
             QuadVertex quad[6];
             quadOverRect(rect, quad);
-            encoder.setVertexBytes(quad, sizeof quad, kVertexData);
             assignScissorRectToCurrentRenderPass();
-            encoder.drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
-            ++m_statistics.drawCalls;
+            drawQuad(encoder, quad);
         }
     }
     finishDraw(preamble);

@@ -244,8 +244,6 @@ void MNBaseMetalDrawingContext::
     // up), as the mirrored points do.
     const QuadVertex quad[6] = {{x0, y0, 0, 1, 0, 1}, {x1, y0, 0, 1, 1, 1}, {x1, y1, 0, 1, 1, 0},
                                 {x0, y0, 0, 1, 0, 1}, {x1, y1, 0, 1, 1, 0}, {x0, y1, 0, 1, 0, 0}};
-    encoder->setVertexBytes(quad, sizeof quad, kVertexData);
     assignScissorRectToCurrentRenderPass();
-    encoder->drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
-    ++m_statistics.drawCalls;
+    drawQuad(*encoder, quad);
 }

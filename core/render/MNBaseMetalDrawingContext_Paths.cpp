@@ -13,6 +13,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPipelineState.h"
+#include "platform/gpu/Texture.h"
 
 #include <cmath>
 
@@ -32,6 +33,19 @@ struct DrawColor
     Color premultiplied;
     float alpha;
 };
+
+// A framebuffer coordinate on the device's 1/256-pixel grid, which a float holds exactly (up to
+// 32,768 pixels): the device then reads the very point it was given, however the value was
+// reached (a partial frame's smaller layer passes reach it by other products).
+float onPixelGrid(double v)
+{
+    // Rounded to the nearest 1/256 by the magic number (2^52 + 2^51): no library call.
+    constexpr double kRound = 6755399441055744.0;
+    const double scaled = v * 256.0;
+    if (!(std::fabs(scaled) < 4.0e15))
+        return static_cast<float>(v); // not finite, or far beyond any target: as it is
+    return static_cast<float>(((scaled + kRound) - kRound) / 256.0);
+}
 
 DrawColor drawColor(const platform::Color& color, double alpha)
 {
@@ -54,28 +68,127 @@ std::uint32_t MNBaseMetalDrawingContext::vertexChunkCountForPrimitiveBytes(std::
     return count == 0 ? 768 : count;
 }
 
+bool MNBaseMetalDrawingContext::drawsByCoverage() const
+{
+    const auto* pass = currentRenderPass();
+    return pass && pass->effectiveSampleCount() == 1;
+}
+
+AffineTransform MNBaseMetalDrawingContext::transformToFramebufferPixels() const
+{
+    // As transformMatrix4x4ForVertexShader to clip space, then the whole-attachment viewport.
+    AffineTransform t = platform::transformConcat(transform(), platform::transformMakeScale(contentsScale(), contentsScale()));
+    double targetWidth = static_cast<double>(width()), targetHeight = static_cast<double>(height());
+    if (auto* pass = currentRenderPass()) {
+        t = platform::transformConcat(t, pass->additionalTransformForRenderPass());
+        if (const auto target = pass->renderTargetTexture()) {
+            targetWidth = target->width();
+            targetHeight = target->height();
+        }
+    }
+    const double w = width() > 0 ? static_cast<double>(width()) : 1.0;
+    const double h = height() > 0 ? static_cast<double>(height()) : 1.0;
+    // Context pixels (y up) to the target's pixels (y down): x * W / w, (h - y) * H / h.
+    return platform::transformConcat(t, AffineTransform(targetWidth / w, 0, 0, -targetHeight / h, 0, targetHeight));
+}
+
+void MNBaseMetalDrawingContext::drawOutlineInFramebufferPixels(platform::gpu::RenderCommandEncoder& encoder,
+                                                               const void* ends, std::size_t endCount,
+                                                               std::size_t endBytes)
+{
+    const auto count = static_cast<std::uint32_t>(endCount & ~std::size_t(1));
+    if (count < 4)
+        return;
+    const platform::gpu::Viewport saved = encoder.viewport();
+    // x' = -1 + (x + 1) and y' = 1 + (1 - y) * -1: positions kept exactly as given.
+    platform::gpu::Viewport pixels = saved;
+    pixels.originX = -1;
+    pixels.originY = 1;
+    pixels.width = 2;
+    pixels.height = -2;
+    encoder.setViewport(pixels);
+    encoder.setVertexBytes(ends, count * endBytes, kVertexData);
+    encoder.drawOutlineCoverage(platform::gpu::FillRule::NonZero, m_smoothsEdgesByCoverage, 0, count);
+    encoder.setViewport(saved);
+    m_statistics.lastChunkSizes.assign(1, count);
+    ++m_statistics.drawCalls;
+    m_statistics.verticesDrawn += count;
+}
+
+bool MNBaseMetalDrawingContext::drawOutlineOfPath(platform::gpu::RenderCommandEncoder& encoder, MNPathDescriptor& path)
+{
+    // The edges stay in the path's coordinates, kept with the descriptor from frame to frame;
+    // the device maps them into pixels on its workers, in double precision.
+    auto edges = path.metalBufferWithOutlineEdgesWithFlatness(m_flatness);
+    const auto count = static_cast<std::uint32_t>(edges ? edges->length() / kFillVertexBytes : 0);
+    if (count < 4)
+        return false;
+    const AffineTransform t = transformToFramebufferPixels();
+    const platform::gpu::PositionMap map{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    encoder.setVertexBuffer(edges, 0, kVertexData);
+    encoder.drawOutlineCoverage(platform::gpu::FillRule::NonZero, m_smoothsEdgesByCoverage, 0, count & ~1u, &map);
+    m_statistics.lastChunkSizes.assign(1, count);
+    ++m_statistics.drawCalls;
+    m_statistics.verticesDrawn += count;
+    return true;
+}
+
+void MNBaseMetalDrawingContext::drawQuad(platform::gpu::RenderCommandEncoder& encoder, const QuadVertex (&quad)[6])
+{
+    if (!drawsByCoverage()) {
+        encoder.setVertexBytes(quad, sizeof quad, kVertexData);
+        encoder.drawPrimitives(platform::gpu::PrimitiveType::Triangle, 0, 6);
+        ++m_statistics.drawCalls;
+        return;
+    }
+    const AffineTransform t = transformToFramebufferPixels();
+    const auto mapped = [&](const QuadVertex& v) {
+        QuadVertex m = v;
+        m.x = onPixelGrid(t.a * v.x + t.c * v.y + t.tx);
+        m.y = onPixelGrid(t.b * v.x + t.d * v.y + t.ty);
+        return m;
+    };
+    const QuadVertex a = mapped(quad[0]), b = mapped(quad[1]), c = mapped(quad[2]), d = mapped(quad[5]);
+    const QuadVertex edges[8] = {a, b, b, c, c, d, d, a};
+    Matrix4x4 identity{};
+    for (int i = 0; i < 4; ++i)
+        identity.columns[i][i] = 1.f;
+    encoder.setVertexBytes(&identity, sizeof identity, kVertexMatrix);
+    drawOutlineInFramebufferPixels(encoder, edges, 8, sizeof(QuadVertex));
+}
+
 void MNBaseMetalDrawingContext::fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
     const std::shared_ptr<MNPathDescriptor>& path, const platform::Color& color, double alpha, std::int32_t blendMode)
 {
     if (!path)
         return;
-    auto triangles = path->metalBufferWithTrianglesWithFlatness(m_flatness);
-    if (!triangles || triangles->length() < kFillVertexBytes)
+    // By coverage the outline's edges are drawn; with samples, its triangles.
+    const bool byCoverage = drawsByCoverage();
+    auto triangles = byCoverage ? nullptr : path->metalBufferWithTrianglesWithFlatness(m_flatness);
+    if (!byCoverage && (!triangles || triangles->length() < kFillVertexBytes))
         return;
     const Preamble preamble = beginDraw(blendMode, path->boundsOfPath());
     const DrawColor c = drawColor(color, alpha);
     if (preamble.mayDraw && (blendMode == kBlendModeCopy || c.alpha > 0.f)) {
-        auto pipeline = pipelineStateForKind(kPipelineKindPathFillWithColor, preamble.blendMode, preamble.blendMode,
-                                             preamble.clipBound, "vertex_for_path_fill_with_color",
-                                             "fragment_for_path_fill_with_color");
+        auto pipeline = byCoverage ? pipelineStateForKind(kPipelineKindOutlineWithColor, preamble.blendMode,
+                                                          preamble.blendMode, preamble.clipBound,
+                                                          "vertex_for_outline_edges", "fragment_for_path_fill_with_color")
+                                   : pipelineStateForKind(kPipelineKindPathFillWithColor, preamble.blendMode,
+                                                          preamble.blendMode, preamble.clipBound,
+                                                          "vertex_for_path_fill_with_color",
+                                                          "fragment_for_path_fill_with_color");
         if (pipeline) {
             auto& encoder = *preamble.encoder;
             encoder.setRenderPipelineState(pipeline);
             encoder.setFragmentBytes(&c.premultiplied, sizeof c.premultiplied, kFragmentColor);
-            const Matrix4x4 matrix = transformMatrix4x4ForVertexShader();
-            encoder.setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
             assignScissorRectToCurrentRenderPass();
-            drawVerticesInChunks(encoder, triangles, kFillVertexBytes, vertexChunkCountForPrimitiveBytes(48));
+            if (byCoverage) {
+                drawOutlineOfPath(encoder, *path);
+            } else {
+                const Matrix4x4 matrix = transformMatrix4x4ForVertexShader();
+                encoder.setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
+                drawVerticesInChunks(encoder, triangles, kFillVertexBytes, vertexChunkCountForPrimitiveBytes(48));
+            }
         }
     }
     finishDraw(preamble);
@@ -88,17 +201,25 @@ void MNBaseMetalDrawingContext::fillGradient(std::uint32_t kind, const std::shar
 {
     if (!path || !gradient)
         return;
-    auto triangles = path->metalBufferWithTrianglesWithFlatness(m_flatness);
-    if (!triangles || triangles->length() < kFillVertexBytes)
+    const bool byCoverage = drawsByCoverage();
+    auto triangles = byCoverage ? nullptr : path->metalBufferWithTrianglesWithFlatness(m_flatness);
+    if (!byCoverage && (!triangles || triangles->length() < kFillVertexBytes))
         return;
     auto table = gradient->gradientColorsStructPremultipliedWithColorModifiers(true, colorModifiers);
     const Preamble preamble = beginDraw(blendMode, path->boundsOfPath());
     if (preamble.mayDraw && table) {
         const bool linear = kind == kPipelineKindLinearGradient;
-        auto pipeline = pipelineStateForKind(
-            kind, preamble.blendMode, preamble.blendMode, preamble.clipBound,
-            linear ? "vertex_for_path_fill_linear_gradient" : "vertex_for_path_fill_radial_gradient",
-            linear ? "fragment_for_path_fill_with_linear_gradient" : "fragment_for_path_fill_with_radial_gradient");
+        const char* fragment =
+            linear ? "fragment_for_path_fill_with_linear_gradient" : "fragment_for_path_fill_with_radial_gradient";
+        auto pipeline =
+            byCoverage
+                ? pipelineStateForKind(linear ? kPipelineKindOutlineLinearGradient : kPipelineKindOutlineRadialGradient,
+                                       preamble.blendMode, preamble.blendMode, preamble.clipBound,
+                                       "vertex_for_outline_edges", fragment)
+                : pipelineStateForKind(kind, preamble.blendMode, preamble.blendMode, preamble.clipBound,
+                                       linear ? "vertex_for_path_fill_linear_gradient"
+                                              : "vertex_for_path_fill_radial_gradient",
+                                       fragment);
         if (pipeline) {
             auto& encoder = *preamble.encoder;
             encoder.setRenderPipelineState(pipeline);
@@ -106,10 +227,14 @@ void MNBaseMetalDrawingContext::fillGradient(std::uint32_t kind, const std::shar
             encoder.setFragmentBytes(table.get(), sizeof(MNGradientColorsStruct), kFragmentGradientTable);
             const float a = static_cast<float>(alpha);
             encoder.setFragmentBytes(&a, sizeof a, kFragmentAlpha);
-            const Matrix4x4 matrix = transformMatrix4x4ForVertexShader();
-            encoder.setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
             assignScissorRectToCurrentRenderPass();
-            drawVerticesInChunks(encoder, triangles, kFillVertexBytes, vertexChunkCountForPrimitiveBytes(48));
+            if (byCoverage) {
+                drawOutlineOfPath(encoder, *path);
+            } else {
+                const Matrix4x4 matrix = transformMatrix4x4ForVertexShader();
+                encoder.setVertexBytes(&matrix, sizeof matrix, kVertexMatrix);
+                drawVerticesInChunks(encoder, triangles, kFillVertexBytes, vertexChunkCountForPrimitiveBytes(48));
+            }
         }
     }
     finishDraw(preamble);
@@ -204,12 +329,90 @@ std::shared_ptr<platform::gpu::Buffer> MNBaseMetalDrawingContext::strokeVertices
     return buffer;
 }
 
+std::vector<float> MNBaseMetalDrawingContext::strokeOutlineEdgesForPath(MNPathDescriptor& path, double strokeWidth)
+{
+    std::vector<float> edges;
+    auto vertices = strokeVerticesForPath(path);
+    const std::size_t segments = vertices ? vertices->length() / (kStrokeVerticesPerSegment * sizeof(StrokeVertex)) : 0;
+    if (segments == 0)
+        return edges;
+    // Each segment's ends mapped into framebuffer pixels, then widened there across the mapped
+    // segment by the width in the pass target's pixels: the same in every direction whatever the
+    // transform.
+    AffineTransform pass;
+    if (auto* current = currentRenderPass())
+        pass = current->additionalTransformForRenderPass();
+    const AffineTransform toPixels = transformToFramebufferPixels();
+    const double w = width() > 0 ? static_cast<double>(width()) : 1.0;
+    const auto target = currentRenderPass() ? currentRenderPass()->renderTargetTexture() : nullptr;
+    const double framebufferScale = target ? static_cast<double>(target->width()) / w : 1.0;
+    const double half = strokeWidth * contentsScale() * pass.a * framebufferScale / 2.0;
+    const auto* records = reinterpret_cast<const StrokeVertex*>(vertices->contents());
+    edges.reserve(segments * 32);
+    const auto end = [&](double x, double y) {
+        const float fx = onPixelGrid(x), fy = onPixelGrid(y);
+        edges.insert(edges.end(), {fx, fy, fx, fy});
+    };
+    for (std::size_t i = 0; i < segments; ++i) {
+        const StrokeVertex* r = records + i * kStrokeVerticesPerSegment;
+        const platform::Point p0 = platform::pointApplyTransform(platform::Point(r[0].position[0], r[0].position[1]), toPixels);
+        const platform::Point p1 = platform::pointApplyTransform(platform::Point(r[2].position[0], r[2].position[1]), toPixels);
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y, length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0) || !std::isfinite(length))
+            continue; // a segment of no length has no band
+        const double nx = -dy / length * half, ny = dx / length * half;
+        const double corners[4][2] = {{p0.x + nx, p0.y + ny}, {p1.x + nx, p1.y + ny}, {p1.x - nx, p1.y - ny}, {p0.x - nx, p0.y - ny}};
+        for (int e = 0; e < 4; ++e) {
+            end(corners[e][0], corners[e][1]);
+            end(corners[(e + 1) % 4][0], corners[(e + 1) % 4][1]);
+        }
+    }
+    return edges;
+}
+
 void MNBaseMetalDrawingContext::strokePathWithStrokeWidthWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(
     const std::shared_ptr<MNPathDescriptor>& path, double strokeWidth, const platform::Color& color, double alpha,
     std::int32_t blendMode)
 {
     if (!path)
         return;
+    if (drawsByCoverage()) {
+        // One outline of every band: where bands overlap at a join the colour is laid once, so a
+        // translucent stroke needs no layer.
+        // Strokes with nothing to lay down draw nothing, even as copies; nor do strokes wholly
+        // beside the draw calls' scissor (a partial frame passes over the many strokes that lie
+        // beside its rectangles without encoding each).
+        const DrawColor c = drawColor(color, alpha);
+        if (!(c.alpha > 0.f))
+            return;
+        const Rect& scissor = m_scissorRectForDrawCalls;
+        if (scissor.size.width > 0 && scissor.size.height > 0) {
+            const double margin = std::fabs(strokeWidth) + 2.0 / (contentsScale() > 0 ? contentsScale() : 1.0);
+            const Rect extent =
+                platform::rectInset(platform::rectApplyTransform(path->boundsOfPath(), transform()), -margin, -margin);
+            const Rect inside = platform::rectIntersection(extent, scissor);
+            if (inside.isNull() || !(inside.size.width > 0) || !(inside.size.height > 0))
+                return;
+        }
+        const std::vector<float> edges = strokeOutlineEdgesForPath(*path, strokeWidth);
+        if (edges.size() < 16)
+            return;
+        const Preamble preamble = beginDraw(blendMode, path->boundsOfPath());
+        if (preamble.mayDraw) {
+            auto pipeline = pipelineStateForKind(kPipelineKindOutlineWithColor, preamble.blendMode, preamble.blendMode,
+                                                 preamble.clipBound, "vertex_for_outline_edges",
+                                                 "fragment_for_path_fill_with_color");
+            if (pipeline) {
+                auto& encoder = *preamble.encoder;
+                encoder.setRenderPipelineState(pipeline);
+                encoder.setFragmentBytes(&c.premultiplied, sizeof c.premultiplied, kFragmentColor);
+                assignScissorRectToCurrentRenderPass();
+                drawOutlineInFramebufferPixels(encoder, edges.data(), edges.size() / 4, kFillVertexBytes);
+            }
+        }
+        finishDraw(preamble);
+        return;
+    }
     auto vertices = strokeVerticesForPath(*path);
     if (!vertices || vertices->length() < sizeof(StrokeVertex))
         return;

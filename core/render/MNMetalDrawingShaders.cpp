@@ -227,6 +227,20 @@ void MNMetalDrawingShaders::registerPathFunctions(platform::gpu::Library& librar
         "vertex_for_path_fill_radial_gradient", 2,
         [](std::uint32_t id, const ShaderBindings& b, VertexOutput& out) { fillVertex(id, b, out, true); }));
     library.addFunction(Function::makeVertex("vertex_for_path_stroke_with_color", 0, strokeVertex));
+    // Outline edges for a coverage fill, each end's x and y first: the position as it is (the
+    // draw maps it into pixels, or it is in pixels already) and, for gradients, the same point.
+    library.addFunction(Function::makeVertex(
+        "vertex_for_outline_edges", 2, [](std::uint32_t id, const ShaderBindings& b, VertexOutput& out) {
+            const float* v = vertexAt(b, id, kFillVertexBytes);
+            if (!v)
+                return outsideVertex(out);
+            out.position[0] = v[0];
+            out.position[1] = v[1];
+            out.position[2] = 0.f;
+            out.position[3] = 1.f;
+            out.varyings[0] = v[0];
+            out.varyings[1] = v[1];
+        }));
 
     addFragmentPair(library, "fragment_for_path_fill_with_color", solidColorFragment, true);
     addFragmentPair(library, "fragment_for_path_stroke_with_color", solidColorFragment, true);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,73 @@ void imageFragment(const FragmentSpan& span, const ShaderBindings& bindings, flo
         u += span.varyingStepX[0];
         v += span.varyingStepX[1];
     }
+}
+
+// The image's texels copied as they are where the span walks the texture one texel a pixel along
+// a row, at texel centres (linear sampling then reads exactly one texel; nearest sampling stays
+// inside each): the plane of a shadow or a picture drawn at the canvas's own scale. Anything else
+// (a scaled, turned or mirrored image, a one- or two-channel texture, coverage into a mask) is
+// left to the float form.
+template <bool Linear>
+bool imageWords(const FragmentSpan& span, const ShaderBindings& bindings, std::uint32_t* words)
+{
+    const Texture* image = bindings.texture(kTextureImage);
+    const std::int32_t* intoMask = bindings.bytes<std::int32_t>(kFragmentCoverageIntoMask);
+    if (!image || span.varyingCount < 2 || (intoMask && *intoMask != 0) ||
+        image->pixelFormat() != platform::gpu::PixelFormat::BGRA8Unorm || image->sampleCount() != 1)
+        return false;
+    const float width = static_cast<float>(image->width()), height = static_cast<float>(image->height());
+    const float du = span.varyingStepX[0] * width, dv = span.varyingStepX[1] * height;
+    if (std::fabs(du - 1.f) > 1e-5f || std::fabs(dv) > 1e-6f * static_cast<float>(span.count > 0 ? span.count : 1))
+        return false;
+    // Where the first pixel's centre falls, in texels: a centre (linear) or inside one (nearest).
+    const float fx = span.varyings[0] * width - (Linear ? 0.5f : 0.f);
+    const float fy = span.varyings[1] * height - (Linear ? 0.5f : 0.f);
+    constexpr float kNear = 1e-3f;
+    float kx, ky;
+    if (Linear) {
+        kx = std::round(fx);
+        ky = std::round(fy);
+        if (std::fabs(fx - kx) > kNear || std::fabs(fy - ky) > kNear)
+            return false;
+    } else {
+        kx = std::floor(fx);
+        ky = std::floor(fy);
+        if (fx - kx < kNear || fx - kx > 1.f - kNear || fy - ky < kNear || fy - ky > 1.f - kNear)
+            return false;
+    }
+    const float* alphaPointer = bindings.bytes<float>(kFragmentImageAlpha);
+    const float alpha = alphaPointer ? *alphaPointer : 1.f;
+    if (!(alpha >= 0.f))
+        return false;
+    const int w = static_cast<int>(image->width());
+    const int row = std::clamp(static_cast<int>(ky), 0, static_cast<int>(image->height()) - 1);
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(image->row(static_cast<std::uint32_t>(row)));
+    const int first = static_cast<int>(kx);
+    // Clamped to the edge, as texel() reads.
+    int i = 0;
+    for (; i < span.count && first + i < 0; ++i)
+        words[i] = texels[0];
+    const int inside = std::clamp(w - first, 0, span.count) - i;
+    if (inside > 0) {
+        std::memcpy(words + i, texels + first + i, static_cast<std::size_t>(inside) * sizeof(std::uint32_t));
+        i += inside;
+    }
+    for (; i < span.count; ++i)
+        words[i] = texels[w - 1];
+    if (alpha < 1.f) {
+        // The float form's rounding: each channel times alpha, to the nearest byte.
+        for (int j = 0; j < span.count; ++j) {
+            const std::uint32_t t = words[j];
+            std::uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const float v = static_cast<float>((t >> (8 * c)) & 0xFFu) * (1.f / 255.f) * alpha;
+                out |= static_cast<std::uint32_t>(std::min(v, 1.f) * 255.f + 0.5f) << (8 * c);
+            }
+            words[j] = out;
+        }
+    }
+    return true;
 }
 
 // --- Blend modes on premultiplied colours (separable ones through unpremultiplied channels).
@@ -357,6 +425,12 @@ void MNMetalDrawingShaders::registerImageFunctions(platform::gpu::Library& libra
         library.addFunction(Function::makeVertex(name, 2, quadVertex));
     addFragmentPair(library, "fragment_for_draw_image", imageFragment<true>, false);
     addFragmentPair(library, "fragment_for_draw_image", imageFragment<false>, false, "_nearestneighbor");
+    // Without a clip, texel-aligned spans are copied as words.
+    library.addFunction(Function::makeFragment(std::string("fragment_for_draw_image") + kWithoutClipSuffix,
+                                               imageFragment<true>, platform::gpu::FragmentWordsBody(imageWords<true>)));
+    library.addFunction(Function::makeFragment(std::string("fragment_for_draw_image") + kWithoutClipSuffix +
+                                                   "_nearestneighbor",
+                                               imageFragment<false>, platform::gpu::FragmentWordsBody(imageWords<false>)));
     addFragmentPair(library, "fragment_for_draw_freeform_gradient_buffer", freeformResultFragment, false);
     library.addFunction(Function::makeFragment("fxaaFragment", fxaaFragment));
 }

@@ -26,6 +26,14 @@ std::shared_ptr<Function> Function::makeFragment(std::string name, FragmentFunct
     return f;
 }
 
+std::shared_ptr<Function> Function::makeFragment(std::string name, FragmentFunctionBody body, FragmentWordsBody words)
+{
+    auto f = makeFragment(std::move(name), std::move(body), false);
+    if (f)
+        f->fragmentWords_ = std::move(words);
+    return f;
+}
+
 std::shared_ptr<Function> Function::makeKernel(std::string name, KernelFunctionBody body)
 {
     if (!body)

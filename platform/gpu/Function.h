@@ -71,6 +71,11 @@ struct ThreadgroupContext {
 using VertexFunctionBody = std::function<void(uint32_t vertexId, const ShaderBindings& bindings, VertexOutput& out)>;
 using FragmentFunctionBody = std::function<void(const FragmentSpan& span, const ShaderBindings& bindings, float* rgbaOut)>;
 using KernelFunctionBody = std::function<void(const ThreadgroupContext& group, const ShaderBindings& bindings)>;
+// A fragment function's second form: the span's colours as premultiplied BGRA8 words (valid ones:
+// no colour byte above its alpha), for a target of that format whose blend state the rasterizer's
+// integer paths take; false when it cannot for this span (the float form then runs). Copies of
+// texels need no floats at all.
+using FragmentWordsBody = std::function<bool(const FragmentSpan& span, const ShaderBindings& bindings, uint32_t* words)>;
 
 enum class FunctionType : uint32_t { Vertex = 1, Fragment = 2, Kernel = 3 };
 
@@ -78,6 +83,8 @@ class Function {
 public:
     static std::shared_ptr<Function> makeVertex(std::string name, uint32_t varyingCount, VertexFunctionBody body);
     static std::shared_ptr<Function> makeFragment(std::string name, FragmentFunctionBody body, bool uniformOutput = false);
+    // The same with the words form beside it (both must give the same colours, within rounding).
+    static std::shared_ptr<Function> makeFragment(std::string name, FragmentFunctionBody body, FragmentWordsBody words);
     static std::shared_ptr<Function> makeKernel(std::string name, KernelFunctionBody body);
 
     const std::string& name() const { return name_; }
@@ -86,6 +93,8 @@ public:
     bool hasUniformOutput() const { return uniformOutput_; }
     const VertexFunctionBody& vertexBody() const { return vertex_; }
     const FragmentFunctionBody& fragmentBody() const { return fragment_; }
+    // Empty unless the function was made with a words form.
+    const FragmentWordsBody& fragmentWordsBody() const { return fragmentWords_; }
     const KernelFunctionBody& kernelBody() const { return kernel_; }
 
     Function(std::string name, FunctionType type);
@@ -97,6 +106,7 @@ private:
     bool uniformOutput_ = false;
     VertexFunctionBody vertex_;
     FragmentFunctionBody fragment_;
+    FragmentWordsBody fragmentWords_;
     KernelFunctionBody kernel_;
 };
 

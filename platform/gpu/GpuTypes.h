@@ -47,6 +47,10 @@ enum class StoreAction : uint32_t { DontCare = 0, Store = 1, MultisampleResolve 
 
 enum class PrimitiveType : uint32_t { Point = 0, Line = 1, LineStrip = 2, Triangle = 3, TriangleStrip = 4 };
 
+// Which points an outline drawn by its coverage fills: those it winds around at all, or those it
+// winds around an odd number of times.
+enum class FillRule : uint32_t { NonZero = 0, EvenOdd = 1 };
+
 enum class BlendOperation : uint32_t { Add = 0, Subtract = 1, ReverseSubtract = 2, Min = 3, Max = 4 };
 
 enum class BlendFactor : uint32_t {
@@ -93,6 +97,11 @@ struct Region {
 // In framebuffer pixels of the attachment: origin top-left, y down.
 struct ScissorRect {
     uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// An affine map of the plane in double precision: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct PositionMap {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 
 struct Viewport {

@@ -34,6 +34,53 @@ struct alignas(64) SpanWalk {
     int64_t du[4], dr[4]; // per row: u's step (-floor(step / d)) and the remainder's
 };
 
+// An outline's coverage (PathCoverage): a cell's change of coverage is kCoverageOne for a whole
+// pixel of one winding. The mode bits of a sweep: the even-odd rule (else non-zero), no
+// anti-aliasing (a pixel all in or all out).
+constexpr int32_t kCoverageOne = int32_t(1) << 17;
+constexpr uint32_t kCoverageEvenOdd = 1;
+constexpr uint32_t kCoverageAliased = 2;
+constexpr int32_t kCoverageHalf = kCoverageOne / 2;
+
+// The coverage byte of a running sum of cells: the non-zero rule takes its size up to one whole
+// pixel, the even-odd rule folds it into 0...1 over every two windings (the mask works on the
+// sum's two's complement, so a sum wrapped round 32 bits still folds right); without
+// anti-aliasing a pixel is all in (at least half covered) or all out.
+inline uint32_t coverageByte(int32_t sum, uint32_t mode)
+{
+    uint32_t a;
+    if (mode & kCoverageEvenOdd) {
+        a = uint32_t(sum) & uint32_t(2 * kCoverageOne - 1);
+        a = a > uint32_t(kCoverageOne) ? uint32_t(2 * kCoverageOne) - a : a;
+    } else {
+        a = sum < 0 ? 0u - uint32_t(sum) : uint32_t(sum);
+        a = a > uint32_t(kCoverageOne) ? uint32_t(kCoverageOne) : a;
+    }
+    if (mode & kCoverageAliased)
+        return a >= uint32_t(kCoverageHalf) ? 255u : 0u;
+    return (a * 255u + uint32_t(kCoverageHalf)) >> 17;
+}
+
+// Every byte of a BGRA8 word times m / 255, rounded to nearest (m at most 255).
+inline uint32_t scaleWord(uint32_t w, uint32_t m)
+{
+    uint32_t rb = (w & 0x00FF00FFu) * m + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((w >> 8) & 0x00FF00FFu) * m + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One pixel of a premultiplied colour s at coverage c: the colour scaled by c over the
+// destination (or, replacing, the destination scaled by what c leaves). c = 255 gives the plain
+// blend exactly and c = 0 the destination.
+inline uint32_t coverageBlendWord(uint32_t d, uint32_t s, uint32_t c, bool replace)
+{
+    const uint32_t scaled = scaleWord(s, c);
+    const uint32_t keep = replace ? 255u - c : 255u - (scaled >> 24);
+    return scaled + scaleWord(d, keep);
+}
+
 struct RasterKernelSet {
     // Coverage masks of `count` pixels of one row from pixel x0: bit s of masks[i] is set when
     // sample s of pixel x0 + i is inside all three edges, edge e being k[e][s] + step[e] * x at
@@ -83,6 +130,16 @@ struct RasterKernelSet {
     // the caller knows) without being blended again; blendRow is this with under 0.
     void (*blendRowOver)(uint32_t* row, const int64_t (*k)[4], const int64_t* step, uint32_t samples, int32_t l, int32_t il,
                          int32_t ir, int32_t r, uint32_t s, uint32_t inv, uint32_t under, uint32_t overUnder);
+    // `count` cells of a row of an outline's coverage summed from `carry` into coverage bytes
+    // under the mode (the running sum at each cell is its pixel's coverage); every cell read is
+    // left 0. Returns the sum after the last cell.
+    int32_t (*coverageRow)(int32_t* cells, uint8_t* coverage, size_t count, int32_t carry, uint32_t mode);
+    // One premultiplied colour weighted by each pixel's coverage byte, over the pixels (or
+    // replacing them in proportion to the coverage, with `replace`); coverage 0 leaves a pixel
+    // as it is and 255 blends the plain colour.
+    void (*blendCoverage)(uint32_t* w, const uint8_t* coverage, size_t count, uint32_t s, bool replace);
+    // The same with a colour per pixel.
+    void (*blendCoverageWords)(uint32_t* w, const uint32_t* words, const uint8_t* coverage, size_t count, bool replace);
     int lanes; // 64-bit lanes per vector register: 1 portable, 4 AVX2, 8 AVX-512
 };
 

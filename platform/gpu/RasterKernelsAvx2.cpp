@@ -408,13 +408,17 @@ void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t
     rasterKernelsPortable().sampleRuns(row + whole * perRun, pixels - whole * kSampleRunPixels, samples, runs + whole);
 }
 
+#define MONDREL_COVERAGE_PREFIX_AVX2 1
+#include "platform/gpu/RasterKernelCoverage.h"
+#undef MONDREL_COVERAGE_PREFIX_AVX2
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx2()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
                                     packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
-                                    blendSpanRow, blendRowOver, 4};
+                                    blendSpanRow, blendRowOver, coverageRow, blendCoverage, blendCoverageWords, 4};
     return set;
 }
 

@@ -328,6 +328,10 @@ void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t
     rasterKernelsPortable().sampleRuns(row + whole * perRun, pixels - whole * kSampleRunPixels, samples, runs + whole);
 }
 
+#define MONDREL_COVERAGE_PREFIX_AVX2 1
+#include "platform/gpu/RasterKernelCoverage.h"
+#undef MONDREL_COVERAGE_PREFIX_AVX2
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsAvx512()
@@ -346,6 +350,9 @@ const RasterKernelSet& rasterKernelsAvx512()
         s.sampleRuns = sampleRuns;
         s.blendSpanRow = blendSpanRow;
         s.blendRowOver = blendRowOver;
+        s.coverageRow = coverageRow;
+        s.blendCoverage = blendCoverage;
+        s.blendCoverageWords = blendCoverageWords;
         s.lanes = 8;
         return s;
     }();

@@ -166,13 +166,15 @@ void sampleRuns(const uint32_t* row, uint32_t pixels, uint32_t samples, uint64_t
 
 std::atomic<int> laneLimit{0};
 
+#include "platform/gpu/RasterKernelCoverage.h"
+
 } // namespace
 
 const RasterKernelSet& rasterKernelsPortable()
 {
     static const RasterKernelSet set{edgeMasks,  blendEdgeRun,    blendRow, sourceOver, fill,         resolve,
                                     packColors, blendPixelWords, store,    storeFill,  finishStores, sampleRuns,
-                                    blendSpanRow, blendRowOver, 1};
+                                    blendSpanRow, blendRowOver, coverageRow, blendCoverage, blendCoverageWords, 1};
     return set;
 }
 

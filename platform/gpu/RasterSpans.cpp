@@ -64,7 +64,7 @@ bool drawsSpansByRow(const Target& t, const std::vector<PreparedDraw>& draws, si
     if (t.samples != 1 || t.format != PixelFormat::BGRA8Unorm || t.bpp != 4)
         return false;
     for (size_t i = 0; i < count; ++i)
-        if (!draws[i].uniform || draws[i].kind == BlendKind::Generic || !draws[i].packed.valid)
+        if (draws[i].isOutline || !draws[i].uniform || draws[i].kind == BlendKind::Generic || !draws[i].packed.valid)
             return false;
     return true;
 }

@@ -73,6 +73,24 @@ inline Packed pack(const float* rgba, BlendKind kind)
     return p;
 }
 
+// An edge of an outline drawn by its coverage, in 1/256 pixel with the upper end first (y0 < y1)
+// and the winding it adds on its right: +1 where the outline ran downwards, -1 upwards.
+struct CoverageEdge {
+    int32_t x0, y0, x1, y1;
+    int32_t winding;
+};
+
+// An outline's edges set up for its pass (RasterCoverage), cut to its scissor: parts beside it
+// lie on its left or right side, so that every row keeps its windings.
+struct OutlineDraw {
+    std::vector<CoverageEdge> edges;
+    // The edges reaching band firstBand + b: bandEdges[bandFirst[b] .. bandFirst[b + 1]).
+    std::vector<uint32_t> bandFirst, bandEdges;
+    int32_t firstBand = 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the pixels its coverage may reach, ends exclusive
+    uint32_t mode = 0; // kCoverageEvenOdd, kCoverageAliased
+};
+
 struct PreparedDraw {
     const DrawRecord* record = nullptr;
     const Function* fragment = nullptr;
@@ -84,6 +102,11 @@ struct PreparedDraw {
     Packed packed{0, 0, false}; // the uniform colour, for the integer paths (once per draw)
     RenderPipelineColorAttachment attachment;
     std::vector<double> planes; // per triangle and varying: a, b, c of v = a*x + b*y + c
+    // A draw of an outline by its coverage: one item in the pass's list of triangles (its
+    // `plane` 0, its varyings the draw's only planes), drawn from `outline`.
+    bool isOutline = false;
+    OutlineDraw outline;
+    std::vector<ClipVertex> screenVertices; // its vertices in pixels while it is set up
 };
 
 struct Target {
@@ -125,6 +148,11 @@ struct Scratch {
     std::vector<uint32_t> walkTriangles, nextWalkTriangles;
     std::vector<int32_t> walkRows;
     int32_t walksAtRow = -1;
+    // An outline's coverage in a band: a row of cells per band row, a bit per sixteen cells of a
+    // row that an edge reached, and one row's coverage bytes. Cells and bits are 0 between draws.
+    std::vector<int32_t> cells;
+    std::vector<uint64_t> touchedCells;
+    std::vector<uint8_t> coverage;
 };
 
 } // namespace platform::gpu::raster

@@ -6,6 +6,7 @@
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/Function.h"
 #include "platform/gpu/RasterBlending.h"
+#include "platform/gpu/RasterCoverage.h"
 #include "platform/gpu/RasterKernels.h"
 #include "platform/gpu/RasterRows.h"
 #include "platform/gpu/RasterSpans.h"
@@ -18,6 +19,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -226,11 +228,14 @@ struct PassMemory {
     BandBins bins;
     std::vector<uint32_t> bandsToRun, runStarts;
     BandHandOut handOut;
+    std::vector<uint32_t> outlineDraws; // the pass's outline draws, in order
+    std::vector<uint8_t> outlineReaches; // per draw: an outline that reaches a pixel
 };
 
 // Runs the vertex stage of one draw and sets up its triangles.
-void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
-                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
+// What every draw takes from its pipeline and bindings before its geometry: the blend path and,
+// for a uniform fragment function, its one colour.
+void prepareDrawState(const DrawRecord& draw, PreparedDraw& d, const Target& t)
 {
     const auto& pipelineDescriptor = draw.pipeline->descriptor();
     const Function& vertexFunction = *pipelineDescriptor.vertexFunction;
@@ -249,7 +254,72 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
         if (d.kind != BlendKind::Generic)
             d.packed = pack(d.uniformColor, d.kind);
     }
+}
 
+// Where the vertex function put a vertex, in pixels of the viewport; false for a vertex behind
+// the eye or not at a finite place.
+bool toScreen(const VertexOutput& o, const Viewport& vp, uint32_t varyingCount, ClipVertex& out)
+{
+    const double w = o.position[3];
+    // Nothing here draws behind the eye: w <= 0 (or not a number) drops the primitive.
+    if (!(w > 0))
+        return false;
+    const double x = o.position[0] / w, y = o.position[1] / w;
+    out.x = vp.originX + (x + 1.0) * 0.5 * vp.width;
+    out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
+    if (!std::isfinite(out.x) || !std::isfinite(out.y))
+        return false;
+    std::memcpy(out.v, o.varyings, sizeof(float) * varyingCount);
+    return true;
+}
+
+// An outline draw: its vertices shaded straight into pixels and its edges set up, touching
+// nothing but its own PreparedDraw (so outlines are set up on several threads at once).
+// True when it reaches a pixel of its scissor.
+bool prepareOutlineDraw(const DrawRecord& draw, PreparedDraw& d, const Target& t, int32_t bandHeight)
+{
+    prepareDrawState(draw, d, t);
+    d.isOutline = true;
+    ShaderBindings vertexBindings;
+    draw.vertexBindings->resolve(vertexBindings);
+    const uint32_t n = draw.vertexCount;
+    const auto& body = draw.pipeline->descriptor().vertexFunction->vertexBody();
+    d.screenVertices.resize(n);
+    std::atomic<bool> finite{true};
+    const PositionMap& m = draw.positionMap;
+    auto shade = [&](uint64_t begin, uint64_t end) {
+        VertexOutput out;
+        for (uint64_t i = begin; i < end; ++i) {
+            out = VertexOutput{};
+            body(draw.vertexStart + uint32_t(i), vertexBindings, out);
+            ClipVertex& v = d.screenVertices[i];
+            if (!draw.mapsPositions) {
+                if (!toScreen(out, draw.viewport, d.varyingCount, v))
+                    finite.store(false, std::memory_order_relaxed);
+                continue;
+            }
+            const double w = out.position[3];
+            const double x = out.position[0] / w, y = out.position[1] / w;
+            v.x = m.a * x + m.c * y + m.tx;
+            v.y = m.b * x + m.d * y + m.ty;
+            if (!(w > 0) || !std::isfinite(v.x) || !std::isfinite(v.y))
+                finite.store(false, std::memory_order_relaxed);
+            std::memcpy(v.v, out.varyings, sizeof(float) * d.varyingCount);
+        }
+    };
+    // Spread over the workers when there are many (a loop inside another runs on its caller).
+    if (n >= 4096)
+        DeviceWorkers::shared().forEach(n, 1024, shade);
+    else
+        shade(0, n);
+    return finite.load(std::memory_order_relaxed) && setUpOutline(d.screenVertices.data(), n, d, bandHeight);
+}
+
+void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, const Target& t,
+                 std::vector<Triangle>& triangles, std::vector<VertexOutput>& outputs, std::vector<SetUpStretch>& stretches)
+{
+    prepareDrawState(draw, d, t);
+    const Function& vertexFunction = *draw.pipeline->descriptor().vertexFunction;
     ShaderBindings vertexBindings;
     draw.vertexBindings->resolve(vertexBindings);
     const uint32_t n = draw.vertexCount;
@@ -266,23 +336,10 @@ void prepareDraw(const DrawRecord& draw, PreparedDraw& d, uint32_t drawIndex, co
     };
 
     const Viewport& vp = draw.viewport;
-    auto toScreen = [&](uint32_t index, ClipVertex& out) {
-        const VertexOutput& o = outputs[index];
-        const double w = o.position[3];
-        // Nothing here draws behind the eye: w <= 0 (or not a number) drops the triangle.
-        if (!(w > 0))
-            return false;
-        const double x = o.position[0] / w, y = o.position[1] / w;
-        out.x = vp.originX + (x + 1.0) * 0.5 * vp.width;
-        out.y = vp.originY + (1.0 - y) * 0.5 * vp.height;
-        if (!std::isfinite(out.x) || !std::isfinite(out.y))
-            return false;
-        std::memcpy(out.v, o.varyings, sizeof(float) * d.varyingCount);
-        return true;
-    };
+    auto toScreenAt = [&](uint32_t index, ClipVertex& out) { return toScreen(outputs[index], vp, d.varyingCount, out); };
     auto emit = [&](uint32_t i0, uint32_t i1, uint32_t i2, SetUpOutput& out) {
         ClipVertex v[3];
-        if (!toScreen(i0, v[0]) || !toScreen(i1, v[1]) || !toScreen(i2, v[2]))
+        if (!toScreenAt(i0, v[0]) || !toScreenAt(i1, v[1]) || !toScreenAt(i2, v[2]))
             return;
         bool inside = true;
         for (const auto& p : v)
@@ -382,10 +439,15 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     if (draws.size() < pass.draws.size())
         draws.resize(pass.draws.size());
     for (size_t i = 0; i < pass.draws.size(); ++i) {
-        std::vector<double> planes = std::move(draws[i].planes);
+        PreparedDraw& d = draws[i];
+        std::vector<double> planes = std::move(d.planes);
+        OutlineDraw outline = std::move(d.outline);
+        std::vector<ClipVertex> screen = std::move(d.screenVertices);
         planes.clear();
-        draws[i] = PreparedDraw{};
-        draws[i].planes = std::move(planes);
+        d = PreparedDraw{};
+        d.planes = std::move(planes);
+        d.outline = std::move(outline);
+        d.screenVertices = std::move(screen);
     }
     // Room for every primitive at once (clipping rarely adds any, the scissor only drops): a
     // frame of many small shapes sets up millions of triangles, and growing the list by doubling
@@ -397,13 +459,44 @@ void Rasterizer::executePass(RenderPassRecord& pass)
     }
     if (triangles.capacity() < primitives)
         triangles.reserve(primitives);
-    for (size_t i = 0; i < pass.draws.size(); ++i)
-        prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
-                    passMemory.scratch().stretches);
-    const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
-
     // Each band of rows lists the triangles that reach it, in submission order.
     const int32_t bandHeight = kBandHeight * 4 / int32_t(t.samples);
+    // Outlines first, each on its own and many at once; then every draw's item or triangles in
+    // submission order.
+    std::vector<uint32_t>& outlines = passMemory.scratch().outlineDraws;
+    std::vector<uint8_t>& outlineReaches = passMemory.scratch().outlineReaches;
+    outlines.clear();
+    outlineReaches.assign(pass.draws.size(), 0);
+    for (size_t i = 0; i < pass.draws.size(); ++i)
+        if (pass.draws[i].primitiveType == PrimitiveType::Line)
+            outlines.push_back(uint32_t(i));
+    const auto prepareOutlines = [&](uint64_t begin, uint64_t end) {
+        for (uint64_t k = begin; k < end; ++k) {
+            const uint32_t i = outlines[k];
+            outlineReaches[i] = prepareOutlineDraw(pass.draws[i], draws[i], t, bandHeight) ? 1 : 0;
+        }
+    };
+    if (outlines.size() > 1)
+        DeviceWorkers::shared().forEach(outlines.size(), 0, prepareOutlines);
+    else
+        prepareOutlines(0, outlines.size());
+    for (size_t i = 0; i < pass.draws.size(); ++i) {
+        if (pass.draws[i].primitiveType != PrimitiveType::Line) {
+            prepareDraw(pass.draws[i], draws[i], uint32_t(i), t, triangles, passMemory.scratch().outputs,
+                        passMemory.scratch().stretches);
+        } else if (outlineReaches[i]) {
+            const OutlineDraw& o = draws[i].outline;
+            Triangle item{};
+            item.x0 = o.x0;
+            item.x1 = o.x1;
+            item.y0 = o.y0;
+            item.y1 = o.y1;
+            item.draw = uint32_t(i);
+            triangles.push_back(item);
+        }
+    }
+    const bool byRows = drawsSpansByRow(t, draws, pass.draws.size());
+
     const uint32_t bandCount = (t.height + uint32_t(bandHeight) - 1) / uint32_t(bandHeight);
     BandBins& bins = passMemory.scratch().bins;
     bins.bin(uint32_t(triangles.size()), bandHeight, bandCount, t.width, [&](uint32_t i) {
@@ -461,7 +554,16 @@ void Rasterizer::executePass(RenderPassRecord& pass)
         if (!onlyReached || bins.reached(b))
             bandsToRun.push_back(b);
     std::vector<uint32_t>& runStarts = passMemory.scratch().runStarts;
-    bins.split(bandsToRun, DeviceWorkers::shared().participants(), runStarts);
+    // A pass of little work (a partial frame's few small rectangles) is drawn by its caller
+    // alone: waking the workers costs more than they would take off it.
+    uint64_t cost = 0;
+    // A band's cost counts its whole rows (cleared, stored); a pass that only loads draws the
+    // parts its primitives reach.
+    const uint64_t rowsOfBand = onlyReached ? uint64_t(bandHeight) * t.width : 0;
+    for (uint32_t b : bandsToRun)
+        cost += bins.costOf(b) - std::min(bins.costOf(b), rowsOfBand);
+    constexpr uint64_t kCostWorthSharing = 96 * 1024;
+    bins.split(bandsToRun, cost < kCostWorthSharing ? 1u : DeviceWorkers::shared().participants(), runStarts);
     BandHandOut& handOut = passMemory.scratch().handOut;
     handOut.reset(runStarts);
     DeviceWorkers::shared().forEach(handOut.rangeCount(), 1, [&](uint64_t firstRange, uint64_t endRange) {
@@ -541,8 +643,13 @@ void Rasterizer::executePass(RenderPassRecord& pass)
                 scratch.rowTouched.assign(size_t(2 * bandHeight), 0);
             }
             if (drawn)
-                for (uint32_t i : bins.trianglesOf(b))
-                    drawTriangleRows(triangles[i], draws[triangles[i].draw], band, y0, y1, scratch);
+                for (uint32_t i : bins.trianglesOf(b)) {
+                    const PreparedDraw& d = draws[triangles[i].draw];
+                    if (d.isOutline)
+                        drawOutlineRows(d, band, y0, y1, b, bandHeight, scratch);
+                    else
+                        drawTriangleRows(triangles[i], d, band, y0, y1, scratch);
+                }
             // Columns no triangle reached still hold the clear colour: stored without reading.
             int32_t x0 = 0, x1 = int32_t(t.width);
             if (clear && clearPixel.word) {

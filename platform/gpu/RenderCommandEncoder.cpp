@@ -168,6 +168,22 @@ void RenderCommandEncoder::setViewport(const Viewport& viewport)
     viewport_ = viewport;
 }
 
+bool RenderCommandEncoder::pipelineMatchesAttachment() const
+{
+    const auto& texture = *record_->descriptor.colorAttachment.texture;
+    if (!pipeline_) {
+        logDiagnostic("draw without a pipeline state");
+        return false;
+    }
+    if (pipeline_->sampleCount() != texture.sampleCount() || pipeline_->pixelFormat() != texture.pixelFormat()) {
+        logDiagnostic("pipeline %s does not match the attachment (samples %u/%u, format %llu/%llu)",
+                      pipeline_->label().c_str(), pipeline_->sampleCount(), texture.sampleCount(),
+                      (unsigned long long)pipeline_->pixelFormat(), (unsigned long long)texture.pixelFormat());
+        return false;
+    }
+    return true;
+}
+
 void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount)
 {
     if (ended_)
@@ -176,17 +192,8 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexSta
         logDiagnostic("primitive type %u is not drawn by this device", unsigned(type));
         return;
     }
-    const auto& texture = *record_->descriptor.colorAttachment.texture;
-    if (!pipeline_) {
-        logDiagnostic("draw without a pipeline state");
+    if (!pipelineMatchesAttachment())
         return;
-    }
-    if (pipeline_->sampleCount() != texture.sampleCount() || pipeline_->pixelFormat() != texture.pixelFormat()) {
-        logDiagnostic("pipeline %s does not match the attachment (samples %u/%u, format %llu/%llu)",
-                      pipeline_->label().c_str(), pipeline_->sampleCount(), texture.sampleCount(),
-                      (unsigned long long)pipeline_->pixelFormat(), (unsigned long long)texture.pixelFormat());
-        return;
-    }
     if (vertexCount < 3 || scissor_.width == 0 || scissor_.height == 0)
         return;
     DrawRecord draw;
@@ -196,6 +203,32 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexSta
     draw.primitiveType = type;
     draw.vertexStart = vertexStart;
     draw.vertexCount = vertexCount;
+    draw.scissor = scissor_;
+    draw.viewport = viewport_;
+    record_->draws.push_back(std::move(draw));
+}
+
+void RenderCommandEncoder::drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount,
+                                               const PositionMap* map)
+{
+    if (ended_ || !pipelineMatchesAttachment())
+        return;
+    // An outline of fewer than two edges encloses nothing.
+    if (vertexCount < 4 || scissor_.width == 0 || scissor_.height == 0)
+        return;
+    DrawRecord draw;
+    draw.pipeline = pipeline_;
+    draw.vertexBindings = vertex_;
+    draw.fragmentBindings = fragment_;
+    draw.primitiveType = PrimitiveType::Line;
+    draw.fillRule = rule;
+    draw.antialiased = antialiased;
+    if (map) {
+        draw.mapsPositions = true;
+        draw.positionMap = *map;
+    }
+    draw.vertexStart = vertexStart;
+    draw.vertexCount = vertexCount & ~1u;
     draw.scissor = scissor_;
     draw.viewport = viewport_;
     record_->draws.push_back(std::move(draw));

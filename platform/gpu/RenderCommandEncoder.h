@@ -48,10 +48,26 @@ public:
 
     void setScissorRect(const ScissorRect& rect);
     void setViewport(const Viewport& viewport);
+    const Viewport& viewport() const { return viewport_; }
 
     // Triangles and triangle strips; other primitive types are refused. A draw whose pipeline
     // does not match the attachment (sample count, pixel format) is refused.
     void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount);
+    // Fills an outline by the exact share of each pixel's area it covers under the rule, in one
+    // pass over its edges: vertices 2i and 2i + 1 (after the vertex function) are the ends of
+    // edge i, and the edges must form closed loops (every point entered as often as left), as
+    // a flattened path's contours do. Edges shared by two parts of the outline and run in
+    // opposite directions cancel exactly, so parts that meet leave neither seam nor doubled
+    // coverage. Without anti-aliasing a pixel is in or out by whether more than half of it is
+    // covered. Each pixel's colour is blended once, weighted by its coverage (into every sample
+    // alike on a multisample attachment). The varyings must be an affine function of the
+    // position (as positions and texture coordinates mapped by one matrix are): the fragment
+    // stage reads them from the plane through the first three vertices that span a triangle.
+    // With a map, the vertex function's positions (x / w, y / w) are taken to framebuffer pixels
+    // by the map, in double precision, instead of by the viewport: a caller that keeps its edges
+    // in its own coordinates hands over the mapping, and the device does it on its workers.
+    void drawOutlineCoverage(FillRule rule, bool antialiased, uint32_t vertexStart, uint32_t vertexCount,
+                             const PositionMap* map = nullptr);
 
     void endEncoding();
     bool isEnded() const { return ended_; }
@@ -60,6 +76,8 @@ public:
     void setLabel(std::string label) { label_ = std::move(label); }
 
 private:
+    // Checks the pipeline against the attachment; false (and a diagnostic) when it cannot draw.
+    bool pipelineMatchesAttachment() const;
     StageBindings& writableVertex();
     StageBindings& writableFragment();
 

@@ -18,7 +18,13 @@ struct DrawRecord {
     std::shared_ptr<RenderPipelineState> pipeline;
     std::shared_ptr<const StageBindings> vertexBindings;
     std::shared_ptr<const StageBindings> fragmentBindings;
+    // Line for an outline filled by its coverage (RenderCommandEncoder::drawOutlineCoverage).
     PrimitiveType primitiveType = PrimitiveType::Triangle;
+    FillRule fillRule = FillRule::NonZero;
+    bool antialiased = true;
+    // Set: an outline's positions map straight into framebuffer pixels by it (no viewport).
+    bool mapsPositions = false;
+    PositionMap positionMap;
     uint32_t vertexStart = 0;
     uint32_t vertexCount = 0;
     ScissorRect scissor;   // already clamped to the attachment

@@ -1,5 +1,6 @@
 // From opening a document file to the first frame of its window, for an empty document and
-// documents of 10,000 and 100,000 rectangles, against a comparable Qt window in the same run: a
+// documents of 10,000 and 100,000 rectangles (each written beforehand by a child run of this
+// program), against a comparable Qt window in the same run: a
 // QMainWindow of the same size whose one widget paints the same rectangles (anti-aliased QPainter,
 // filled and outlined as the shape's default style draws them) on its first paint. The bare
 // window (a widget that paints nothing) is kept as the floor of any window's first frame. The
@@ -32,9 +33,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,8 +51,9 @@ QApplication& application()
     });
 }
 
-// Rectangles of 4 x 4 points, 100 to a group, the groups in rows down the canvas.
-std::string writeDocument(int objects)
+// Rectangles of 4 x 4 points, 100 to a group, the groups in rows down the canvas, written to
+// `path`.
+void writeDocumentTo(int objects, const std::string& path)
 {
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();
     auto canvas = document->primaryObjectsContainer();
@@ -65,17 +70,63 @@ std::string writeDocument(int objects)
             group->addSubObject(rect);
         }
     }
-    const std::string path =
-        "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
     (void)MNDocument::writeDocumentToPath(document, path);
     document->teardown();
+}
+
+// The document is written by another run of this program (its objects and archive never live in
+// the process that opens it, whose peak memory is then the opening's own): the child sees
+// kWriteDocumentVariable = "<objects>:<path>", writes the file before the benchmarks start and
+// exits.
+constexpr const char* kWriteDocumentVariable = "MONDREL_BENCH_WRITE_DOCUMENT";
+
+[[maybe_unused]] const bool writerChild = [] {
+    const char* request = std::getenv(kWriteDocumentVariable);
+    if (!request)
+        return false;
+    const std::string text(request);
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        std::_Exit(2);
+    writeDocumentTo(std::atoi(text.substr(0, colon).c_str()), text.substr(colon + 1));
+    std::_Exit(0);
+}();
+
+std::string writeDocument(int objects)
+{
+    const std::string path =
+        "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(objects) + ".mondrel";
+    // The environment with the request, made before the fork: the child only calls execve.
+    std::vector<std::string> variables{std::string(kWriteDocumentVariable) + "=" + std::to_string(objects) + ":" + path};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, kWriteDocumentVariable, std::strlen(kWriteDocumentVariable)) != 0)
+            variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Straight into a fresh copy of the program: nothing of this process's state goes along.
+        ::execve(program, argv, envp.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
     return path;
 }
 
 void openToFirstFrame(benchmark::State& state, int objects)
 {
-    application();
     const std::string path = writeDocument(objects);
+    if (path.empty()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    application();
     auto& controller = MyDocumentController::sharedDocumentController();
     std::size_t canvases = 0;
     bool fitted = false;

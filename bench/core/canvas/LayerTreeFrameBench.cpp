@@ -1,7 +1,8 @@
 // One frame of 1,000 layers, each holding one shape, on a 2,000 x 2,000 pixel view, drawn
 // through the accelerated view's layer tree (frame loop, culling, transforms, z order), against
 // the same shapes drawn straight into the same kind of view context each frame. Both must give
-// the same pixels. Argument: the anti-aliasing preference value (0: one sample, 2: four).
+// the same pixels. Argument: the anti-aliasing preference value (0: one sample without smoothing,
+// 2: four-sample smoothing, which is coverage at one sample).
 
 #include "core/canvas/MNAcceleratedContextView.h"
 #include "core/canvas/MNAcceleratedContextViewBaseLayer.h"
@@ -139,9 +140,11 @@ struct DirectScene {
     std::shared_ptr<MNDrawingContextProvider> provider = MNDrawingContextProvider::create();
     std::shared_ptr<MNMTKViewMetalDrawingContext> context;
     std::shared_ptr<platform::gpu::View> surface;
-    explicit DirectScene(std::uint32_t sampleCount)
+    // The sample count and edge smoothing the preference gave the tree's view.
+    DirectScene(std::uint32_t sampleCount, bool smoothsEdges)
     {
         context = std::dynamic_pointer_cast<MNMTKViewMetalDrawingContext>(provider->newDrawingContextForMTKView());
+        context->setSmoothsEdgesByCoverage(smoothsEdges);
         surface = std::make_shared<platform::gpu::View>(MNDrawingContextProvider::metalDevice());
         surface->setBoundsSize(kSide, kSide);
         surface->setSampleCount(sampleCount);
@@ -178,7 +181,7 @@ bool checkAgreement(benchmark::State& state, std::int64_t antiAliasing)
 {
     setAntiAliasing(antiAliasing);
     TreeScene tree;
-    DirectScene direct(tree.view->sampleCount());
+    DirectScene direct(tree.view->sampleCount(), tree.view->smoothsEdgesByCoverage());
     if (!sameFrames(tree.frame(), direct.frame())) {
         state.SkipWithError("the tree's frame differs from the shapes drawn directly");
         return false;
@@ -192,6 +195,7 @@ void BM_FrameThroughLayerTree(benchmark::State& state)
         return;
     TreeScene scene;
     state.counters["samples"] = scene.view->sampleCount();
+    state.counters["coverage"] = scene.view->smoothsEdgesByCoverage() ? 1 : 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.frame());
 }
@@ -201,8 +205,9 @@ void BM_FrameDrawnDirectly(benchmark::State& state)
     if (!checkAgreement(state, state.range(0)))
         return;
     TreeScene reference; // for the sample count the preference gives
-    DirectScene scene(reference.view->sampleCount());
+    DirectScene scene(reference.view->sampleCount(), reference.view->smoothsEdgesByCoverage());
     state.counters["samples"] = reference.view->sampleCount();
+    state.counters["coverage"] = reference.view->smoothsEdgesByCoverage() ? 1 : 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.frame());
 }

@@ -59,20 +59,24 @@ struct Canvas
 constexpr std::int32_t kCairo = 0;
 constexpr std::int32_t kAccelerated = 1; // the optimisation mode that draws through the accelerated family
 
+// Accelerated contexts draw at one sample with edges smoothed by coverage, as the canvas's
+// compositor does, unless `samples` asks for sample points instead.
 std::shared_ptr<MNCompositor> newCompositor(const std::shared_ptr<MNObjectsContainer>& canvas,
-                                            std::int32_t optimizationMode = kCairo)
+                                            std::int32_t optimizationMode = kCairo, std::int64_t samples = 1)
 {
     auto compositor = MNCompositor::create(canvas, nullptr, optimizationMode);
     compositor->setAutomaticallyRebuildForObjectsContainerChanges(false);
-    if (optimizationMode == kAccelerated)
-        compositor->setSampleCountForIntermediateMetalContexts(4);
+    if (optimizationMode == kAccelerated) {
+        compositor->setSampleCountForIntermediateMetalContexts(samples);
+        compositor->setSmoothsEdgesByCoverageInIntermediateMetalContexts(samples == 1);
+    }
     return compositor;
 }
 
 platform::Image fullRebuildAndRender(const std::shared_ptr<MNObjectsContainer>& canvas,
-                                     std::int32_t optimizationMode = kCairo)
+                                     std::int32_t optimizationMode = kCairo, std::int64_t samples = 1)
 {
-    auto compositor = newCompositor(canvas, optimizationMode);
+    auto compositor = newCompositor(canvas, optimizationMode, samples);
     auto image = compositor->compositeImageFromObjectRepresentationsWithImageScale(1);
     compositor->teardown();
     return image ? image->createCGImageRef() : platform::Image();
@@ -157,16 +161,19 @@ void BM_FullRebuildAndRenderThroughCairo(benchmark::State& state)
 }
 BENCHMARK(BM_FullRebuildAndRenderThroughCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// Argument: samples per pixel of the accelerated contexts (1: smoothed by coverage).
 void BM_FullRebuildAndRenderThroughAcceleratedContexts(benchmark::State& state)
 {
     checkFamiliesAgree();
+    const std::int64_t samples = state.range(0);
     Canvas scene;
     for (auto _ : state)
-        benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kAccelerated));
-    state.SetLabel("1,000 shapes, 2,000 x 2,000 px, accelerated contexts, 4 samples");
+        benchmark::DoNotOptimize(fullRebuildAndRender(scene.canvas, kAccelerated, samples));
+    state.SetLabel(samples == 1 ? "1,000 shapes, 2,000 x 2,000 px, accelerated contexts, coverage"
+                                : "1,000 shapes, 2,000 x 2,000 px, accelerated contexts, 4 samples");
     state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
-BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FullRebuildAndRenderThroughAcceleratedContexts)->Arg(1)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_IncrementalRebuildAfterMovingOne(benchmark::State& state)
 {

@@ -97,7 +97,8 @@ struct FrameFigures {
 // One device frame with the calling thread's and the process's clocks read around it. The
 // workers' spin after the frame's last loop is the frame's too: the process clock is read again
 // once they are asleep.
-FrameFigures measureFrame(DeviceScene& scene)
+template <class Scene>
+FrameFigures measureFrame(Scene& scene)
 {
     DeviceWorkers& workers = DeviceWorkers::shared();
     const DeviceWorkers::LoopTimes before = workers.loopTimes();
@@ -128,16 +129,34 @@ double cairoFrame(CairoScene& scene)
     return clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
 }
 
-// Arguments: samples per pixel, opaque (1) or translucent (0), threads of the many-thread frame
-// (0: all), scene (0: the one-colour mesh, 2: the mesh in two colours).
+// Arguments: samples per pixel (0: the coverage fill, each colour one outline on one sample,
+// matched with cairo's default and then fast budgets as 4 samples are), opaque (1) or translucent
+// (0), threads of the many-thread frame (0: all), scene (0: the one-colour mesh, 2: the mesh in two
+// colours).
+template <class Scene>
+void scalingOf(benchmark::State& state, uint32_t samples, Scene& one, Scene& all);
+
 void DeviceScaling(benchmark::State& state)
 {
     const uint32_t samples = uint32_t(state.range(0));
     const double alpha = alphaFor(state.range(1));
+    const int64_t sceneKind = state.range(3);
+    if (samples == 0) {
+        DeviceCoverageScene one(alpha, sceneKind), all(alpha, sceneKind);
+        scalingOf(state, 0, one, all);
+    } else {
+        DeviceScene one(samples, alpha, sceneKind), all(samples, alpha, sceneKind);
+        scalingOf(state, samples, one, all);
+    }
+}
+
+template <class Scene>
+void scalingOf(benchmark::State& state, uint32_t samples, Scene& one, Scene& all)
+{
+    const double alpha = alphaFor(state.range(1));
     const int allThreads = threadsFor(state.range(2));
     const int64_t sceneKind = state.range(3);
-    DeviceScene one(samples, alpha, sceneKind), all(samples, alpha, sceneKind);
-    CairoScene cairo(cairoBudgetFor(samples), alpha, sceneKind);
+    CairoScene cairo(cairoBudgetFor(samples == 0 ? 4 : samples), alpha, sceneKind);
     CairoScene cairo2(samples == 1 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_FAST, alpha, sceneKind);
     auto oneThread = [] { return tbb::global_control(tbb::global_control::max_allowed_parallelism, 1); };
     {
@@ -271,6 +290,9 @@ BENCHMARK(DeviceScaling)
     ->Args({4, 1, 0, 2})
     ->Args({4, 0, 0, 2})
     ->Args({1, 1, 0, 2})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 2})
     ->ArgNames({"samples", "opaque", "threads", "scene"})
     ->Iterations(25)
     ->UseManualTime()

@@ -78,6 +78,56 @@ void DeviceFill(benchmark::State& state)
     state.counters["lanes"] = rasterKernels().lanes;
 }
 
+// The coverage fill: each colour's triangles one outline on a single-sample target, the pixels
+// taking the exact area inside (no samples). Arguments: opaque (1) or translucent (0), threads
+// (0: all), the widest vector kernels (as DeviceFill), scene. Checked against cairo's default
+// anti-aliasing, the finest it has; "diff255" is the mean byte difference of the whole picture
+// and "edgeDiff255" that of the pixels where the two can differ at all (either partly covered, or
+// different), both in 1/255.
+void DeviceCoverageFill(benchmark::State& state)
+{
+    struct LaneLimit {
+        explicit LaneLimit(int lanes) { limitRasterKernelLanes(lanes); }
+        ~LaneLimit() { limitRasterKernelLanes(0); }
+    } laneLimit(int(state.range(2)));
+    const double alpha = alphaFor(state.range(0));
+    const int threads = threadsFor(state.range(1));
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+    DeviceCoverageScene ours(alpha, state.range(3));
+    CairoScene theirs(CAIRO_ANTIALIAS_DEFAULT, alpha, state.range(3));
+    ours.draw();
+    theirs.draw(1);
+    if (state.range(1) == 1 && state.range(2) == 0) {
+        const std::string stem = "/tmp/mondrel-bench-coverage-scene" + std::to_string(state.range(3)) + "-" +
+                                 (state.range(0) ? "opaque" : "translucent");
+        writeComparisonPNG(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), stem + "-coverage-cairo-difference.png",
+                           stem + "-coverage-cairo-difference-zoomed.png");
+    }
+    const EdgeDifference edges = edgeDifference(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride());
+    const double difference = bench::meanDifference(ours.pixels(), kSize * 4, theirs.pixels(), theirs.stride(), kSize, kSize);
+    if (!bench::picturesAgree(state, ours.summary(), theirs.summary(), difference))
+        return;
+    for (auto _ : state) {
+        ours.draw();
+        benchmark::DoNotOptimize(ours.pixels()[12345]);
+    }
+    state.counters["threads"] = threads;
+    state.counters["lanes"] = rasterKernels().lanes;
+    state.counters["diff255"] = edges.whole;
+    state.counters["edgeDiff255"] = edges.edges;
+    state.counters["edgePixels"] = double(edges.edgePixels);
+}
+
+void coverageCases(benchmark::internal::Benchmark* b)
+{
+    for (int scene : {0, 1, 2})
+        for (int opaque : {1, 0})
+            b->Args({opaque, 1, 0, scene});
+    b->Args({1, 1, 1, 0})->Args({1, 1, 1, 2});
+    for (int scene : {0, 2})
+        b->Args({1, 0, 0, scene});
+}
+
 // Arguments: cairo's anti-aliasing, opaque (1) or translucent (0), threads (0: all), scene (0:
 // mesh, 1: slivers, 2: the mesh in two colours).
 void CairoFill(benchmark::State& state)
@@ -168,7 +218,9 @@ void cairoCases(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Medians of five repetitions; the CPU column is the whole process's (every device worker).
+BENCHMARK(DeviceFill)->Apply(deviceCases)->ArgNames({"samples", "opaque", "threads", "lanes", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DeviceCoverageFill)->Apply(coverageCases)->ArgNames({"opaque", "threads", "lanes", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DeviceIdle)->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // cairo's anti-aliasing values: 0 default, 1 none, 4 fast.
-BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CairoFill)->Apply(cairoCases)->ArgNames({"antialias", "opaque", "threads", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);

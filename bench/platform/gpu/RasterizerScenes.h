@@ -18,6 +18,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <memory>
 #include <random>
@@ -102,8 +103,10 @@ inline const std::vector<std::array<float, 2>>& triangles(int64_t scene)
     return scene == 1 ? fan() : scene == 2 ? twoColourMesh() : mesh();
 }
 
-// The second colour of scene 2 (premultiplied by alpha where used).
-inline constexpr double kSecondColour[3] = {0.6, 0.3, 0.1};
+// The second colour of scene 2 (premultiplied by alpha where used): channels that are whole
+// bytes in both cairo's sixteen-bit colours and the device's, so that the insides of the shapes
+// agree exactly and differences come from the edges.
+inline constexpr double kSecondColour[3] = {0.6, 0.2, 0.4};
 
 inline int threadsFor(int64_t argument)
 {
@@ -203,6 +206,76 @@ private:
     std::array<float, 4> color_{}, second_{};
 };
 
+// The same scene through the device's coverage fill: one single-sample target, each colour's
+// triangles one outline (every triangle a closed contour of three edges), as cairo fills them as
+// one path; clear, draw, no resolve.
+class DeviceCoverageScene {
+public:
+    DeviceCoverageScene(double alpha, int64_t scene = 0) : twoColours_(scene == 2)
+    {
+        registerFunctions();
+        device_ = Device::systemDefault();
+        queue_ = device_->newCommandQueue();
+        target_ = device_->newTexture(TextureDescriptor::texture2D(PixelFormat::BGRA8Unorm, kSize, kSize));
+        RenderPipelineDescriptor pd;
+        pd.vertexFunction = Library::defaultLibrary().newFunctionWithName("bench_vertex_pixels");
+        pd.fragmentFunction = Library::defaultLibrary().newFunctionWithName("bench_fragment_color");
+        pd.rasterSampleCount = 1;
+        pd.colorAttachment.pixelFormat = PixelFormat::BGRA8Unorm;
+        applyBlendModeToColorAttachment(0, pd.colorAttachment);
+        pipeline_ = device_->newRenderPipelineState(pd);
+        const auto& points = triangles(scene);
+        std::vector<std::array<float, 2>> edges;
+        for (size_t i = 0; i + 2 < points.size(); i += 3)
+            for (int e = 0; e < 3; ++e) {
+                edges.push_back(points[i + size_t(e)]);
+                edges.push_back(points[i + size_t((e + 1) % 3)]);
+            }
+        firstEdges_ = uint32_t(2 * mesh().size());
+        count_ = uint32_t(edges.size());
+        vertices_ = device_->newBufferWithBytes(edges.data(), edges.size() * sizeof(edges[0]));
+        const float a = float(alpha);
+        color_ = {0.2f * a, 0.4f * a, 0.6f * a, a};
+        second_ = {float(kSecondColour[0]) * a, float(kSecondColour[1]) * a, float(kSecondColour[2]) * a, a};
+    }
+
+    void draw()
+    {
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = target_;
+        pass.colorAttachment.loadAction = LoadAction::Clear;
+        pass.colorAttachment.clearColor = {0, 0, 0, 0};
+        auto buffer = queue_->commandBuffer();
+        auto encoder = buffer->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(pipeline_);
+        encoder->setVertexBuffer(vertices_, 0, 0);
+        encoder->setFragmentBytes(color_.data(), sizeof(float) * 4, 1);
+        if (twoColours_) {
+            encoder->drawOutlineCoverage(FillRule::NonZero, true, 0, firstEdges_);
+            encoder->setFragmentBytes(second_.data(), sizeof(float) * 4, 1);
+            encoder->drawOutlineCoverage(FillRule::NonZero, true, firstEdges_, count_ - firstEdges_);
+        } else {
+            encoder->drawOutlineCoverage(FillRule::NonZero, true, 0, count_);
+        }
+        encoder->endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+    }
+
+    bench::PictureSummary summary() const { return bench::summarize(target_->bytes(), kSize, kSize, target_->bytesPerRow()); }
+    const uint8_t* pixels() const { return target_->bytes(); }
+
+private:
+    bool twoColours_;
+    std::shared_ptr<Device> device_;
+    std::shared_ptr<CommandQueue> queue_;
+    std::shared_ptr<Texture> target_;
+    std::shared_ptr<RenderPipelineState> pipeline_;
+    std::shared_ptr<Buffer> vertices_;
+    uint32_t firstEdges_ = 0, count_ = 0;
+    std::array<float, 4> color_{}, second_{};
+};
+
 class CairoScene {
 public:
     CairoScene(cairo_antialias_t antialias, double alpha, int64_t scene = 0)
@@ -280,6 +353,87 @@ inline void writePNG(const uint8_t* pixels, size_t stride, const std::string& pa
                                                                    kSize, int(stride));
     cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
+}
+
+// The mean absolute difference of the bytes of the pixels near an edge (partly covered in either
+// picture, next to another colour in the second, or different at all), in 1/255: what a
+// whole-picture mean hides behind the inside of the shapes. Also the whole picture's.
+struct EdgeDifference {
+    double edges = 0, whole = 0;
+    size_t edgePixels = 0;
+};
+
+inline EdgeDifference edgeDifference(const uint8_t* a, size_t strideA, const uint8_t* b, size_t strideB)
+{
+    EdgeDifference d;
+    uint64_t edgeSum = 0, wholeSum = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t* p = a + size_t(y) * strideA + 4 * size_t(x);
+            const uint8_t* q = b + size_t(y) * strideB + 4 * size_t(x);
+            uint32_t sum = 0;
+            for (int c = 0; c < 4; ++c)
+                sum += uint32_t(std::abs(int(p[c]) - int(q[c])));
+            wholeSum += sum;
+            // Near an edge: partly covered, or a neighbour of another colour in the second picture.
+            bool edge = (p[3] != 0 && p[3] != 255) || (q[3] != 0 && q[3] != 255);
+            for (int n = 0; n < 4 && !edge; ++n) {
+                const int nx = x + (n == 0) - (n == 1), ny = y + (n == 2) - (n == 3);
+                if (nx >= 0 && nx < kSize && ny >= 0 && ny < kSize)
+                    edge = std::memcmp(q, b + size_t(ny) * strideB + 4 * size_t(nx), 4) != 0;
+            }
+            if (edge || sum) {
+                edgeSum += sum;
+                ++d.edgePixels;
+            }
+        }
+    d.whole = double(wholeSum) / (4.0 * kSize * kSize);
+    d.edges = d.edgePixels ? double(edgeSum) / (4.0 * double(d.edgePixels)) : 0;
+    return d;
+}
+
+// Side by side for looking at: the first picture, the second, and their difference (each byte's
+// difference times 16, opaque), whole; and the square of `zoomSide` pixels from (zoomX, zoomY)
+// of each, magnified `zoom` times, into `zoomPath`.
+inline void writeComparisonPNG(const uint8_t* a, size_t strideA, const uint8_t* b, size_t strideB, const std::string& path,
+                               const std::string& zoomPath, int zoomX = 980, int zoomY = 1000, int zoomSide = 200, int zoom = 4)
+{
+    const auto differenceOf = [](const uint8_t* p, const uint8_t* q, uint8_t* o) {
+        for (int c = 0; c < 3; ++c)
+            o[c] = uint8_t(std::min(255, 16 * std::abs(int(p[c]) - int(q[c])) + 16 * std::abs(int(p[3]) - int(q[3]))));
+        o[3] = 255;
+    };
+    const auto write = [](std::vector<uint8_t>& pixels, int width, int height, int stride, const std::string& file) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+        cairo_surface_write_to_png(surface, file.c_str());
+        cairo_surface_destroy(surface);
+    };
+    const int width = 3 * kSize;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    std::vector<uint8_t> pixels(size_t(stride) * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        uint8_t* row = pixels.data() + size_t(y) * size_t(stride);
+        std::memcpy(row, a + size_t(y) * strideA, 4 * size_t(kSize));
+        std::memcpy(row + 4 * size_t(kSize), b + size_t(y) * strideB, 4 * size_t(kSize));
+        for (int x = 0; x < kSize; ++x)
+            differenceOf(a + size_t(y) * strideA + 4 * size_t(x), b + size_t(y) * strideB + 4 * size_t(x),
+                         row + 4 * size_t(2 * kSize + x));
+    }
+    write(pixels, width, kSize, stride, path);
+    const int side = zoomSide * zoom, zoomWidth = 3 * side + 2 * zoom;
+    const int zoomStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, zoomWidth);
+    std::vector<uint8_t> zoomed(size_t(zoomStride) * size_t(side), 255);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const size_t sx = size_t(zoomX + x / zoom), sy = size_t(zoomY + y / zoom);
+            const uint8_t* p = a + sy * strideA + 4 * sx;
+            const uint8_t* q = b + sy * strideB + 4 * sx;
+            uint8_t* row = zoomed.data() + size_t(y) * size_t(zoomStride);
+            std::memcpy(row + 4 * size_t(x), p, 4);
+            std::memcpy(row + 4 * size_t(side + zoom + x), q, 4);
+            differenceOf(p, q, row + 4 * size_t(2 * (side + zoom) + x));
+        }
+    write(zoomed, zoomWidth, side, zoomStride, zoomPath);
 }
 
 } // namespace bench::raster

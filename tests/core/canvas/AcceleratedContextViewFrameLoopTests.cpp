@@ -170,10 +170,11 @@ TEST_F(FrameLoop, NotInAWindowNoFrameAndNoCommandBuffer)
     EXPECT_EQ(view->createdButNotCompletedCommandBuffersCount(), 0);
 }
 
-TEST(AntiAliasing, PreferenceValuesGiveSampleCountsAndFXAA)
+// Two- and four-sample smoothing are coverage at one sample, whatever the device can multisample;
+// 3 is one sample and FXAA; anything else one sample, unsmoothed.
+TEST(AntiAliasing, PreferenceValuesGiveCoverageOrFXAAAtOneSample)
 {
     const auto all = [](std::uint32_t) { return true; };
-    const auto onlyTwo = [](std::uint32_t n) { return n <= 2; };
     const auto none = [](std::uint32_t n) { return n == 1; };
     struct Case {
         std::int64_t value;
@@ -181,9 +182,9 @@ TEST(AntiAliasing, PreferenceValuesGiveSampleCountsAndFXAA)
         MNAcceleratedContextView::AntiAliasing expected;
     };
     const Case cases[] = {
-        {0, all, {1, false}},     {1, all, {2, false}},     {1, none, {1, false}}, {2, all, {4, false}},
-        {2, onlyTwo, {2, false}}, {2, none, {1, false}},    {3, all, {1, true}},   {7, all, {1, false}},
-        {-1, all, {1, false}},
+        {0, all, {1, false, false}}, {1, all, {1, false, true}},  {1, none, {1, false, true}},
+        {2, all, {1, false, true}},  {2, none, {1, false, true}}, {3, all, {1, true, false}},
+        {7, all, {1, false, false}}, {-1, all, {1, false, false}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MNAcceleratedContextView::antiAliasingForValue(c.value, c.supports), c.expected) << c.value;
@@ -193,10 +194,14 @@ TEST_F(FrameLoop, AntiAliasingThreeGivesOneSampleAndFXAAOnlyWhileTheViewAllowsIt
 {
     auto& defaults = MNPreferenceController::userDefaults();
     defaults.setIntegerForKey(2, MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
-    EXPECT_EQ(view->sampleCount(), 4u);
+    EXPECT_EQ(view->sampleCount(), 1u);
+    EXPECT_TRUE(view->smoothsEdgesByCoverage());
+    EXPECT_TRUE(view->drawingContext()->smoothsEdgesByCoverage());
     EXPECT_FALSE(view->usesFXAAPostProcess());
     defaults.setIntegerForKey(3, MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
     EXPECT_EQ(view->sampleCount(), 1u);
+    EXPECT_FALSE(view->smoothsEdgesByCoverage());
+    EXPECT_FALSE(view->drawingContext()->smoothsEdgesByCoverage());
     EXPECT_TRUE(view->usesFXAAPostProcess());
     view->forceSynchronousRedisplay();
     EXPECT_TRUE(view->drawingContext()->usesFXAAPostProcess());
@@ -206,7 +211,8 @@ TEST_F(FrameLoop, AntiAliasingThreeGivesOneSampleAndFXAAOnlyWhileTheViewAllowsIt
     // The retina key counts above a backing factor of 1.
     defaults.setIntegerForKey(1, MondrelPreference_AntiAliasingMethodForRetinaScreens);
     view->setBackingContentsScaleFactor(2);
-    EXPECT_EQ(view->sampleCount(), 2u);
+    EXPECT_EQ(view->sampleCount(), 1u);
+    EXPECT_TRUE(view->smoothsEdgesByCoverage());
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForRetinaScreens);
     defaults.removeObjectForKey(MondrelPreference_AntiAliasingMethodForNonRetinaScreens);
     platform::RunLoop::main().runUntilIdle();

@@ -313,9 +313,10 @@ TEST(MetalDrawingContextCore, PipelinesAreCachedPerProviderAndKey)
     TextureTarget target(10, 10);
     auto& c = *target.context;
     c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(0, 0, 5, 5), Color::black(), 1, 0);
-    const auto key = MNBaseMetalDrawingContext::pipelineKey(MNBaseMetalDrawingContext::kPipelineKindPathFillWithColor,
+    // One sample: the fill is drawn by coverage, through the outline pipeline.
+    const auto key = MNBaseMetalDrawingContext::pipelineKey(MNBaseMetalDrawingContext::kPipelineKindOutlineWithColor,
                                                             1, 0, platform::gpu::PixelFormat::BGRA8Unorm, false);
-    EXPECT_EQ(key, (10ull << 8) | (1ull << 16) | (80ull << 32));
+    EXPECT_EQ(key, (13ull << 8) | (1ull << 16) | (80ull << 32));
     auto cached = target.provider->getCachedObjectForKey(key);
     ASSERT_NE(cached, nullptr);
     c.fillRectWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(Rect(5, 5, 5, 5), Color::black(), 1, 0);

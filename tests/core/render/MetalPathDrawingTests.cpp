@@ -75,7 +75,8 @@ TEST(MetalPathDrawing, SelfIntersectingStarFillsItsCentre)
                                                                                         Color::black(), 1, 0);
     target.finish();
     EXPECT_EQ(target.at(50, 50)[3], 255);
-    EXPECT_EQ(target.at(50, 92)[3], 255); // a point
+    // A point, 1.6 pixels wide there: most of the pixel under its middle (by coverage, 0.81).
+    EXPECT_NEAR(target.at(50, 92)[3], 207, 2);
     EXPECT_EQ(target.at(5, 5)[3], 0);
 }
 

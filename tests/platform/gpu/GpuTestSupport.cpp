@@ -101,6 +101,46 @@ void drawTriangles(Canvas& canvas, const std::vector<std::array<float, 2>>& poin
     buffer->waitUntilCompleted();
 }
 
+std::vector<std::array<float, 2>> outlineEdges(const std::vector<Polygon>& polygons)
+{
+    std::vector<std::array<float, 2>> edges;
+    for (const Polygon& polygon : polygons)
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            edges.push_back(polygon[i]);
+            edges.push_back(polygon[(i + 1) % polygon.size()]);
+        }
+    return edges;
+}
+
+void drawOutline(Canvas& canvas, const std::vector<Polygon>& polygons, std::array<float, 4> color, FillRule rule,
+                 bool antialiased, const DrawOptions& options)
+{
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = canvas.target;
+    pass.colorAttachment.loadAction = options.load;
+    pass.colorAttachment.clearColor = options.clearColor;
+    if (canvas.target != canvas.resolved) {
+        pass.colorAttachment.resolveTexture = canvas.resolved;
+        pass.colorAttachment.storeAction = StoreAction::StoreAndMultisampleResolve;
+    }
+    auto buffer = canvas.queue->commandBuffer();
+    auto encoder = buffer->renderCommandEncoder(pass);
+    encoder->setRenderPipelineState(makePipeline(*canvas.device, canvas.target->sampleCount(),
+                                                 canvas.target->pixelFormat(), options.blendMode, options.fragment));
+    const auto edges = outlineEdges(polygons);
+    auto vertices = canvas.device->newBufferWithBytes(edges.data(), edges.size() * sizeof(edges[0]));
+    encoder->setVertexBuffer(vertices, 0, 0);
+    const float size[2] = {float(canvas.target->width()), float(canvas.target->height())};
+    encoder->setVertexBytes(size, sizeof size, 1);
+    encoder->setFragmentBytes(color.data(), sizeof(float) * 4, 1);
+    if (options.useScissor)
+        encoder->setScissorRect(options.scissor);
+    encoder->drawOutlineCoverage(rule, antialiased, 0, uint32_t(edges.size()));
+    encoder->endEncoding();
+    buffer->commit();
+    buffer->waitUntilCompleted();
+}
+
 std::array<uint8_t, 4> pixelAt(const Texture& texture, uint32_t x, uint32_t y)
 {
     std::array<uint8_t, 4> p{};

@@ -60,6 +60,16 @@ inline DrawOptions clearFirst()
 void drawTriangles(Canvas& canvas, const std::vector<std::array<float, 2>>& points, std::array<float, 4> color,
                    const DrawOptions& options = {});
 
+// A closed polygon in pixel coordinates; an outline is a list of them.
+using Polygon = std::vector<std::array<float, 2>>;
+
+// The polygons' edges as vertex pairs (each polygon closed back to its first point).
+std::vector<std::array<float, 2>> outlineEdges(const std::vector<Polygon>& polygons);
+
+// Fills the outline by its coverage with one colour and commits.
+void drawOutline(Canvas& canvas, const std::vector<Polygon>& polygons, std::array<float, 4> color,
+                 FillRule rule = FillRule::NonZero, bool antialiased = true, const DrawOptions& options = {});
+
 // BGRA bytes of a pixel of a single-sample BGRA8 texture.
 std::array<uint8_t, 4> pixelAt(const Texture& texture, uint32_t x, uint32_t y);
 
