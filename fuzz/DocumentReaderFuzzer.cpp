@@ -1,12 +1,17 @@
-// Feeds bytes to the document reader as a document file and as clipboard objects. Seeds are
-// small saved documents in tests/fixtures/documents/seeds; the ordinary test suite replays
-// them and every crash input kept in tests/fixtures/documents.
+// Feeds bytes to the document reader as a document file and as clipboard objects, then does
+// with what it read what the application does right after opening: the layers panel copies the
+// document for its previews and draws a thumbnail of each row, and saving archives it again. A
+// document read as sound must survive all of that (a document that shows itself inside an
+// embedded document read as sound, and its copy recursed until the stack ran out). Seeds are
+// small saved documents in tests/fixtures/documents/seeds and the hostile ones in
+// tests/fixtures/documents/hostile; the ordinary test suite replays both.
 //
-//   build-fuzz/fuzz/fuzz_document_reader -max_total_time=600 corpus/ tests/fixtures/documents/seeds
+//   build-fuzz/fuzz/fuzz_document_reader -max_total_time=600 corpus/ tests/fixtures/documents/{seeds,hostile}
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/helpers/MNPathDescriptor.h"
+#include "core/render/MNImageDescriptor.h"
 #include "core/model/DocumentTestSupport.h" // tests/core/model
 
 #include <cstddef>
@@ -33,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         ->untransformedMaskImageRefWithMaskSizeWithAdditionalTransformWithColorSpaceWithCompositorAndReturnInvertedImageClipPathDescriptor(
                             platform::Size(120, 80), std::nullopt, "", nullptr, &clip);
                 }
+            // The previews: a copy of the document, and a small thumbnail of its first objects.
+            if (auto copy = platform::copyAs<MNDocument>(document)) {
+                for (const auto& container : copy->objectsContainers()) {
+                    std::size_t drawn = 0;
+                    for (const auto& object : container->objects())
+                        if (object && drawn++ < 4)
+                            (void)object->createThumbnailImageWithMaximumSizeAndColorSpace(platform::Size(24, 24), std::nullopt);
+                }
+                copy->teardown();
+            }
             (void)MNDocument::archiveDocument(document);
             document->teardown();
         }

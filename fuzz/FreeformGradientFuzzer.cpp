@@ -1,10 +1,10 @@
 // Feeds bytes to the keyed unarchiver as a freeform gradient (the form documents keep inside its
 // fill), then draws what was read into a small colour grid, copies it and writes it again: a
 // crafted gradient must read without crashing, never make a colour that is not a number, and
-// never run away with the render's time. Seeds: gradients archived with KeyedArchiver (an empty
-// corpus works too: the archive format is found quickly).
+// never run away with the render's time. Seeds: tests/fixtures/gradients/seeds, one gradient of
+// each kind of geometry, written by the paint tests (FreeformGradientTests.cpp says how).
 //
-//   build-fuzz/fuzz/fuzz_freeform_gradient -max_total_time=600 corpus/
+//   build-fuzz/fuzz/fuzz_freeform_gradient -max_total_time=600 corpus/ tests/fixtures/gradients/seeds
 
 #include "core/paint/MNFreeformGradient.h"
 #include "core/render/MNBaseMetalDrawingContext.h"

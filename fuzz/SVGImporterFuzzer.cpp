@@ -2,12 +2,11 @@
 // references, every shape reader, fills and strokes, embedded pictures and the placement must
 // neither crash nor hang, and never make more objects than the import allows.
 //
-//   build-fuzz/fuzz/fuzz_svg_importer -max_total_time=600 -max_len=65536 -rss_limit_mb=2048 corpus/ tests/fixtures/svg
+//   build-fuzz/fuzz/fuzz_svg_importer -max_total_time=600 -max_len=65536 corpus/ tests/fixtures/svg/seeds
 //
-// hostile-use-chain.svg makes the full 100,000 objects an import allows, which takes about 20 s
-// with the sanitizers and coverage on: give the run -timeout=30 or more, or leave that seed out
-// of a run with a shorter time-out. It is not a hang: the test suite's use bomb, stopped at the
-// same limit, takes about 2 s in a release build.
+// Seeds are small drawings. A drawing that makes the full 100,000 objects an import allows (the
+// chain of uses in tests/fixtures/svg/hostile-use-chain.svg) is a test, not a seed: every
+// mutation of it costs as long again, and the fuzzer would spend its time there.
 
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNGroupObject.h"

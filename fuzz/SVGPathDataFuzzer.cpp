@@ -3,7 +3,7 @@
 // path. The first byte picks the attribute. Text elements get the bytes as their text and as
 // every per-letter list.
 //
-//   build-fuzz/fuzz/fuzz_svg_path_data -max_total_time=600 corpus/
+//   build-fuzz/fuzz/fuzz_svg_path_data -max_total_time=600 corpus/ tests/fixtures/svg/path-data
 
 #include "core/io/MNSVGImporter.h"
 #include "core/paths_text/MNPathObject.h"

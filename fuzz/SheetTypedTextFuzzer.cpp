@@ -2,7 +2,7 @@
 // dash sheet's readers: two sides in each unit, and a dash value. Whatever comes in, a size is
 // either refused or lies within the limits, and a dash value lies within 1 ... 10,000.
 //
-//   build-fuzz/fuzz/fuzz_sheet_typed_text -max_total_time=300 corpus/
+//   build-fuzz/fuzz/fuzz_sheet_typed_text -max_total_time=300 corpus/ tests/fixtures/typed-text/seeds
 
 #include "app/sheets/EditCanvasSheetSizeRules.h"
 #include "app/sheets/EditLineDashSheetValueRules.h"

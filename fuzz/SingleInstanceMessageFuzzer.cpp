@@ -2,7 +2,7 @@
 // accepts must be absolute paths within the limits, and must be written back byte for byte
 // (each path has one escaped form).
 //
-//   build-fuzz/fuzz/fuzz_single_instance_message -max_total_time=300 corpus/
+//   build-fuzz/fuzz/fuzz_single_instance_message -max_total_time=300 corpus/ tests/fixtures/app/instance-messages
 
 #include "app/shell/SingleInstanceMessage.h"
 

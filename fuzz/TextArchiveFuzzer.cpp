@@ -1,7 +1,7 @@
 // Feeds bytes to the readers of point text, text boxes and their text containers, then uses
 // what was read the way the canvas and the compositor do: the layout again, the mask path and
 // rectangle, the letter outlines, and the align-letters settings the text object keeps.
-// Seeds: archives the text tests write, e.g. a saved document's text objects.
+// Seeds: tests/fixtures/text/seeds, written by the text tests (TextObjectTests.cpp says how).
 //
 //   build-fuzz/fuzz/fuzz_text_archive -max_total_time=600 corpus/
 

@@ -1,6 +1,6 @@
 // The XML reader on arbitrary bytes: parse, then walk every element and attribute.
 //
-//   build-fuzz/fuzz/fuzz_xml_element -max_total_time=600 corpus/
+//   build-fuzz/fuzz/fuzz_xml_element -max_total_time=600 corpus/ tests/fixtures/svg/seeds
 
 #include "platform/xml/XMLElement.h"
 

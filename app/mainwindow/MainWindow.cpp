@@ -243,6 +243,8 @@ void MainWindow::changeEvent(QEvent* event)
     // The panels and the title follow whether this window is the active one.
     if (event->type() == QEvent::ActivationChange)
         validateToolbar();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_owner)
+        m_owner->windowDidBecomeActive();
     if (event->type() == QEvent::ActivationChange && m_leftToolsContainerView)
         for (ContainerView* container : {m_leftToolsContainerView, m_leftTopContainerView, m_leftBottomContainerView,
                                          m_rightTopContainerView, m_rightBottomContainerView})

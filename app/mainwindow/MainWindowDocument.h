@@ -26,6 +26,8 @@ public:
     // Fills the window's menu bar with the application's menus, whose items go along the
     // chain from firstResponder.
     virtual void buildMenuBarForWindow(QMenuBar& bar, FirstResponder firstResponder) = 0;
+    // The window has become the active one (a document looks whether its file changed).
+    virtual void windowDidBecomeActive() {}
 
     // Commands whose rule is known but whose work the canvas view cannot do yet: kept off.
     static bool waitsForCanvasViewCommands(const std::string& selector);

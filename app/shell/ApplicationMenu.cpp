@@ -245,6 +245,7 @@ void ApplicationMenu::buildMenuBar(QMenuBar& bar, FirstResponder first)
     help->setObjectName("Help");
     addItem(*help, {"Mondrel Help", "openUserGuide:", QKeySequence::HelpContents}, first);
     addItem(*help, {"Contact Support...", "contactSupport:", {}}, first);
+    addItem(*help, {"Subscribe to the Newsletter...", "showNewsletterSheet:", {}}, first);
     validateOnShow(*help, first);
 
     MyDocumentController::sharedDocumentController().updateMenuItems(bar);

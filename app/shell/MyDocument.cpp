@@ -19,6 +19,7 @@
 #include "core/canvas/qt/BaseFloatingWidget.h"
 #include "core/io/MNSVGImporter.h"
 #include "core/model/MNDocument.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNLinkedDocumentPolicy.h"
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -45,6 +47,7 @@ constexpr std::uint64_t kMaximumDocumentFileSize = std::uint64_t(1) << 31;
 
 constexpr std::int64_t kNotADocumentCode = 200;
 constexpr std::int64_t kDamagedDocumentCode = 201;
+constexpr std::int64_t kTooLargeDocumentCode = 202;
 
 platform::Error notADocumentError()
 {
@@ -249,6 +252,14 @@ void MyDocument::setFileURL(std::optional<std::string> path)
             if (auto lock = OpenDocumentLocks::lock(*path))
                 m_openLock = std::move(*lock);
     }
+    // A file this document neither read nor wrote (a recovered copy given back its original's
+    // place): the version on disk now is the one its edits go over.
+    if (path && platform::FileSystem::canonicalPath(*path) != platform::FileSystem::canonicalPath(m_fileStatePath)) {
+        auto bytes = platform::FileSystem::readFile(*path, kMaximumDocumentFileSize);
+        m_fileState = bytes ? DocumentFileState::ofFileWithBytes(*path, *bytes) : std::nullopt;
+        m_fileStatePath = *path;
+        m_declinedFileState.reset();
+    }
     m_fileURL = std::move(path);
     updateWindowTitle();
 }
@@ -279,12 +290,19 @@ platform::Result<void> MyDocument::readFromURLOfType(const std::string& path, co
     // another process keeps its temporary.
     platform::AtomicFileWriter::removeStaleTemporaries(path);
     auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize);
+    if (!bytes && bytes.error().domain == platform::kPOSIXErrorDomain && bytes.error().code == EFBIG)
+        return platform::Error{kMyDocumentErrorDomain, kTooLargeDocumentCode,
+                               "The file \u201C" + platform::FileSystem::lastPathComponent(path) + "\u201D is too large to be a Mondrel document.",
+                               "Mondrel opens documents of up to 2 GB. The file has not been changed."};
     if (!bytes)
         return bytes.error();
     MNLinkedDocumentPolicy::Scope links(linksRelativeTo.empty() ? path : linksRelativeTo);
     auto read = readFromDataOfType(*bytes, type);
     if (!read)
         return errorNamingFile(read.error(), path, bytes->size());
+    m_fileState = DocumentFileState::ofFileWithBytes(path, *bytes);
+    m_fileStatePath = path;
+    m_declinedFileState.reset();
     m_linksAwaitingPermission = links.objectsWithLinksAwaitingPermission();
     m_linkedPathsAwaitingPermission = links.pathsAwaitingPermission();
     return read;
@@ -356,6 +374,13 @@ platform::Result<void> MyDocument::readFromDataOfType(const platform::ValueData&
             if (!decoded && decoded.error().domain == platform::kKeyedArchiveErrorDomain &&
                 decoded.error().code != static_cast<std::int64_t>(platform::KeyedArchiveError::NotAnArchive))
                 return damagedDocumentError(decoded.error().localizedDescription);
+            // Read whole, but shaped so that nothing could use it: said as such.
+            if (!decoded && decoded.error().domain == MNDocumentUnarchiver::kErrorDomain) {
+                if (decoded.error().code == MNDocumentUnarchiver::kDocumentHoldsItselfError)
+                    return damagedDocumentError("an embedded document in it shows the document itself");
+                if (decoded.error().code == MNDocumentUnarchiver::kObjectsNotATreeError)
+                    return damagedDocumentError("its groups hold each other or the same object twice");
+            }
             if (!decoded && looksLikeOurArchive(data))
                 return damagedDocumentError("it ends early or its structure is broken");
             return notADocumentError();
@@ -406,9 +431,13 @@ platform::Result<void> MyDocument::saveToURL(const std::string& path)
         return OpenDocumentLocks::openElsewhereError(path);
     if (m_printInfo)
         m_document->setPrintInfoDataFromPrintInfo(m_printInfo);
-    if (auto written = MNDocument::writeDocumentToPath(m_document, path); !written)
-        return written;
+    platform::ValueData written;
+    if (auto saved = MNDocument::writeDocumentToPath(m_document, path, false, &written); !saved)
+        return saved;
     m_fileType = kMondrelDocumentTypeName;
+    m_fileState = DocumentFileState::ofFileWithBytes(path, written);
+    m_fileStatePath = path;
+    m_declinedFileState.reset();
     setFileURL(path);
     updateChangeCount(ChangeType::Cleared);
     removeRecoveryCopy();
@@ -574,11 +603,105 @@ void MyDocument::saveDocument(std::function<void(bool)> completion)
         saveDocumentAs(std::move(completion));
         return;
     }
+    if (fileChangedOnDisk()) {
+        askBeforeSavingOverChangedFile(std::move(completion));
+        return;
+    }
+    saveOverOwnFile(std::move(completion));
+}
+
+void MyDocument::saveOverOwnFile(std::function<void(bool)> completion)
+{
     auto saved = saveToURL(*m_fileURL);
     if (!saved)
         ApplicationAlert::runErrorAlert(saved.error(), mainWindow());
     if (completion)
         completion(saved.ok());
+}
+
+// --- The file on disk ---
+
+namespace {
+
+std::string withName(std::string text, const std::string& name)
+{
+    if (const auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+} // namespace
+
+bool MyDocument::fileChangedOnDisk()
+{
+    return m_fileURL && m_fileState &&
+           platform::FileSystem::canonicalPath(m_fileStatePath) == platform::FileSystem::canonicalPath(*m_fileURL) &&
+           m_fileState->compareWithFileAt(*m_fileURL) == DocumentFileState::Comparison::Changed;
+}
+
+void MyDocument::askBeforeSavingOverChangedFile(std::function<void(bool)> completion)
+{
+    const auto app = platform::Bundle::named("app");
+    AlertRequest request;
+    request.messageText = withName(app->localizedStringForKey("_MyDocument_FileChangedOnDisk_Message"), displayName());
+    request.informativeText = app->localizedStringForKey("_MyDocument_FileChangedOnDisk_Informative");
+    request.buttons = {app->localizedStringForKey("_MyDocument_FileChangedOnDisk_SaveAnyway"),
+                       app->localizedStringForKey("_MyDocument_FileChangedOnDisk_Revert"),
+                       platform::Bundle::named("core")->localizedStringForKey("_Common_Cancel")};
+    request.window = mainWindow();
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    m_askingAboutChangedFile = true;
+    ApplicationAlert::runAlert(request, [weak, completion](int answer) {
+        auto self = weak.lock();
+        if (!self) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        self->m_askingAboutChangedFile = false;
+        if (answer == ApplicationAlert::kFirstButtonReturn && self->m_fileURL) {
+            self->saveOverOwnFile(completion);
+            return;
+        }
+        if (answer == ApplicationAlert::kSecondButtonReturn)
+            if (auto reverted = self->revertToContentsOfURL(); !reverted)
+                ApplicationAlert::runErrorAlert(reverted.error(), self->mainWindow());
+        if (completion)
+            completion(false);
+    });
+}
+
+void MyDocument::windowDidBecomeActive()
+{
+    // A document with edits asks when it is saved; one being asked about is not asked again.
+    if (m_closed || m_askingAboutChangedFile || isDocumentEdited() || !fileChangedOnDisk())
+        return;
+    const std::string path = *m_fileURL;
+    if (m_declinedFileState && m_declinedFileState->compareWithFileAt(path) == DocumentFileState::Comparison::Unchanged)
+        return;
+    const auto app = platform::Bundle::named("app");
+    AlertRequest request;
+    request.messageText = withName(app->localizedStringForKey("_MyDocument_FileChangedOnDiskWhileUnedited_Message"), displayName());
+    request.informativeText = app->localizedStringForKey("_MyDocument_FileChangedOnDiskWhileUnedited_Informative");
+    request.buttons = {app->localizedStringForKey("_MyDocument_FileChangedOnDisk_Revert"),
+                       app->localizedStringForKey("_MyDocument_FileChangedOnDisk_KeepThisVersion")};
+    request.window = mainWindow();
+    std::weak_ptr<MyDocument> weak = weak_from_this();
+    m_askingAboutChangedFile = true;
+    ApplicationAlert::runAlert(request, [weak, path](int answer) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_askingAboutChangedFile = false;
+        if (answer == ApplicationAlert::kFirstButtonReturn) {
+            if (auto reverted = self->revertToContentsOfURL(); !reverted)
+                ApplicationAlert::runErrorAlert(reverted.error(), self->mainWindow());
+            return;
+        }
+        // The window's version stays; this version on disk is not offered again.
+        if (auto bytes = platform::FileSystem::readFile(path, kMaximumDocumentFileSize))
+            self->m_declinedFileState = DocumentFileState::ofFileWithBytes(path, *bytes);
+    });
 }
 
 void MyDocument::saveDocumentAs(std::function<void(bool)> completion)
@@ -662,15 +785,37 @@ void MyDocument::autosaveRecoveryCopy()
     // copy written last stays as it is: it is the newest state that can be opened.
     auto data = dataOfTypeReportingError(kMondrelDocumentTypeIdentifier);
     if (!data || data->empty()) {
+        const std::string reason = data ? "the document archived to nothing" : data.error().description();
         std::fprintf(stderr, "Mondrel: the recovery copy of \u201C%s\u201D was not updated: %s\n", displayName().c_str(),
-                     data ? "the document archived to nothing" : data.error().description().c_str());
+                     reason.c_str());
+        reportRecoveryCopyFailure(reason);
         return;
     }
     if (!m_recoveryIdentifier)
         m_recoveryIdentifier = DocumentRecoveryStore::newIdentifier();
-    if (auto written = DocumentRecoveryStore::write(*m_recoveryIdentifier, *data, m_fileURL.value_or("")); !written)
+    if (auto written = DocumentRecoveryStore::write(*m_recoveryIdentifier, *data, m_fileURL.value_or("")); !written) {
         std::fprintf(stderr, "Mondrel: the recovery copy of \u201C%s\u201D was not updated: %s\n", displayName().c_str(),
                      written.error().description().c_str());
+        reportRecoveryCopyFailure(written.error().localizedDescription.empty() ? written.error().description()
+                                                                               : written.error().localizedDescription);
+        return;
+    }
+    // Working again: a later failure is told again.
+    m_recoveryCopyFailureShown = false;
+}
+
+void MyDocument::reportRecoveryCopyFailure(const std::string& reason)
+{
+    if (m_recoveryCopyFailureShown || m_closed)
+        return;
+    m_recoveryCopyFailureShown = true;
+    const auto app = platform::Bundle::named("app");
+    AlertRequest request;
+    request.messageText = withName(app->localizedStringForKey("_MyDocument_RecoveryCopyFailed_Message"), displayName());
+    request.informativeText = withName(app->localizedStringForKey("_MyDocument_RecoveryCopyFailed_Informative"), reason);
+    request.buttons = {platform::Bundle::named("core")->localizedStringForKey("_Common_OK")};
+    request.window = mainWindow();
+    ApplicationAlert::runAlert(request);
 }
 
 void MyDocument::removeRecoveryCopy()

@@ -11,6 +11,7 @@
 // document holds that file's lock among the open documents (OpenDocumentLocks).
 
 #include "app/mainwindow/MainWindowDocument.h"
+#include "app/shell/DocumentFileState.h"
 #include "core/model/MNDocumentDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/FileLock.h"
@@ -103,6 +104,14 @@ public:
     platform::Result<void> saveToURL(const std::string& path);
     // Reads the file again; the open window shows the new model.
     platform::Result<void> revertToContentsOfURL();
+
+    // --- The file on disk ---
+    // Whether someone else (another Mondrel with its own data folder, another program) wrote the
+    // document's file since this document last read or saved it. Saving over such a file asks
+    // first (Save Anyway, Revert, Cancel); an unedited document offers to revert when its
+    // window becomes active.
+    bool fileChangedOnDisk();
+    void windowDidBecomeActive() override;
 
     // --- Links outside the document's folder ---
     // The linked paths the last read left alone.
@@ -333,7 +342,11 @@ private:
     void updateWindowTitle();
     void startAutosaveTimerIfNeeded();
     void removeRecoveryCopy();
+    // Shown once per document in its window, and again after a copy that worked.
+    void reportRecoveryCopyFailure(const std::string& reason);
     void runSavePanelAndSave(std::function<void(bool)> completion);
+    void saveOverOwnFile(std::function<void(bool)> completion);
+    void askBeforeSavingOverChangedFile(std::function<void(bool)> completion);
 
     std::shared_ptr<MNDocument> m_document;
     std::shared_ptr<platform::UndoManager> m_undoManager;
@@ -349,6 +362,13 @@ private:
     std::vector<platform::ObserverToken> m_undoObservers;
     std::unique_ptr<QTimer> m_autosaveTimer;
     std::optional<std::string> m_recoveryIdentifier;
+    bool m_recoveryCopyFailureShown = false;
+    // The file as this document last read or wrote it, and the version on disk the person chose
+    // to keep the window's version over (not offered again).
+    std::optional<DocumentFileState> m_fileState;
+    std::string m_fileStatePath;
+    std::optional<DocumentFileState> m_declinedFileState;
+    bool m_askingAboutChangedFile = false;
     std::vector<std::weak_ptr<MNBaseObject>> m_linksAwaitingPermission;
     std::vector<std::string> m_linkedPathsAwaitingPermission;
     std::optional<bool> m_followsLinksOutsideItsFolder;

@@ -10,8 +10,10 @@
 #include "app/shell/QNAdsMacViewer.h"
 #include "app/shell/QNHelp.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
-#include "app/shell/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
+#include "app/shell/startup/AppIconShowcaseView.h"
+#include "newsletter/QuillonNewsletter.h"
+#include "newsletter/QuillonNewsletterViewController_macOS.h"
 #include "app/panels/SubViewPlacementSettings.h"
 #include "core/presets/MNObjectTemplatesManager.h"
 #include "core/MondrelCoreInfo.h"
@@ -21,6 +23,7 @@
 #include "core/io/MNExportController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNPreferenceController.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -102,9 +105,11 @@ void MyDocumentController::applicationWillFinishLaunching()
     HVFilesHelper::addBundleToSearchBundles(platform::Bundle::named("core"));
     initEmbeddedDocuments();
     auto& newsletter = QuillonNewsletter::shared();
-    newsletter.setTintColor("AccentColor");
-    newsletter.setAppLogo("AppIcon");
+    newsletter.setTintColor(MNAppearanceHelper::sharedAppearanceHelper()->accentColor());
+    newsletter.setAppLogo(AppIconShowcaseView::composedIconPNG());
     newsletter.setFacebookURL(platform::UserDefaults::standard().stringForKey(kSocialMediaPageURLKey).value_or(""));
+    newsletter.setApplicationInfo("Mondrel", mondrelCoreVersionString());
+    QuillonNewsletterViewController_macOS::installAsNewsletterPresenter();
     showStartupWindowIfNoDocumentsAreOpen();
 }
 

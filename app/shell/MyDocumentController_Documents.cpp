@@ -14,6 +14,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/objects/MNImageObject.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
@@ -246,6 +247,10 @@ void MyDocumentController::offerRecoveryCopies()
 {
     // Only copies nobody owns: a copy of a document open in another Mondrel is that one's.
     for (const auto& entry : DocumentRecoveryStore::claimAbandonedEntries()) {
+        // The run that left the copy may have been killed saving the original: what that save
+        // left beside it goes now (a save another process still writes keeps its temporary).
+        if (!entry.originalPath.empty() && entry.originalPath.front() == '/')
+            platform::AtomicFileWriter::removeStaleTemporaries(entry.originalPath);
         const std::string name = entry.originalPath.empty() ? "an untitled document"
                                                             : "\u201C" + platform::FileSystem::lastPathComponent(entry.originalPath) + "\u201D";
         AlertRequest request;

@@ -3,6 +3,7 @@
 #include "app/shell/MyDocumentController.h"
 
 #include "app/shell/QNHelp.h"
+#include "app/shell/StartupWindowController.h"
 
 #include "app/shell/ApplicationMenu.h"
 
@@ -27,7 +28,7 @@ std::optional<bool> MyDocumentController::validateMenuAction(const std::string& 
         return !recentDocumentURLs().empty();
     if (selector == "newDocument:" || selector == "openDocument:" || selector == "newDocumentFromTemplate:" ||
         selector == "showStartupWindow:" || selector == "openPreferenceWindow:" || selector == "contactSupport:" ||
-        selector == "terminate:")
+        selector == "showNewsletterSheet:" || selector == "terminate:")
         return true;
     if (selector == "openUserGuide:")
         return QNHelp::sharedHelp().canOpenManual();
@@ -50,6 +51,11 @@ bool MyDocumentController::performMenuAction(const std::string& selector)
         openUserGuide();
     else if (selector == "contactSupport:")
         contactSupport();
+    else if (selector == "showNewsletterSheet:") {
+        // The sign-up opens over the start-up window, which comes to the front for it.
+        StartupWindowController::sharedStartupWindowController().show();
+        StartupWindowController::sharedStartupWindowController().showNewsletterSheet();
+    }
     else if (selector == "terminate:")
         terminate();
     else if (selector == "clearRecentDocuments:")

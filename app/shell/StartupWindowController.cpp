@@ -1,5 +1,7 @@
 #include "app/shell/StartupWindowController.h"
 
+#include "newsletter/QuillonNewsletter.h"
+
 #include "app/inspector/ApplicationAlert.h"
 #include "app/shell/ApplicationMenu.h"
 #include "app/shell/MyDocumentController.h"
@@ -175,6 +177,7 @@ void StartupWindowController::show()
         m_window->move(available.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
     }
     reloadRecentDocuments();
+    showNewsletterHint();
     m_sectionsContainer->startQueryingImagesIfNecessary();
     if (!m_refreshRecentDocumentsSectionTimer) {
         m_refreshRecentDocumentsSectionTimer = platform::RunLoop::main().scheduleTimer(
@@ -183,6 +186,35 @@ void StartupWindowController::show()
                     m_sectionsContainer->updateRecentDocumentsSection();
             });
     }
+}
+
+void StartupWindowController::showNewsletterHint()
+{
+    if (m_didCallDelayedShowNewsletterHint)
+        return;
+    m_didCallDelayedShowNewsletterHint = true;
+    platform::RunLoop::main().performAfterDelay(this, "delayedShowNewsletterHint", kNewsletterHintDelay,
+                                                [this] { delayedShowNewsletterHint(); });
+}
+
+void StartupWindowController::resetNewsletterHintForTesting()
+{
+    platform::RunLoop::main().cancelPerformRequest(this, "delayedShowNewsletterHint");
+    m_didCallDelayedShowNewsletterHint = false;
+}
+
+void StartupWindowController::delayedShowNewsletterHint()
+{
+    if (!QuillonNewsletter::shared().shouldPresentNewsletterForm())
+        return;
+    show();
+    showNewsletterSheet();
+}
+
+void StartupWindowController::showNewsletterSheet()
+{
+    build();
+    QuillonNewsletter::shared().presentNewsletterFormIn(m_window);
 }
 
 void StartupWindowController::windowWillClose()

@@ -44,6 +44,16 @@ public:
     void mlContentGeneration();
     // Quits at once, or asks first while the typography assistant is in front.
     void quit();
+    // The newsletter sign-up over the window.
+    void showNewsletterSheet();
+
+    // The first call (only) asks the newsletter, two seconds later, whether to offer its sign-up.
+    static constexpr double kNewsletterHintDelay = 2.0;
+    void showNewsletterHint();
+    void delayedShowNewsletterHint();
+    bool didCallDelayedShowNewsletterHint() const { return m_didCallDelayedShowNewsletterHint; }
+    // As at a new launch (tests run several launches in one process).
+    void resetNewsletterHintForTesting();
 
     // The width a window keeps on a screen: at most the screen's width less the margin.
     static int widthFittingScreen(int windowWidth, int screenWidth);
@@ -60,6 +70,7 @@ private:
     QWidget* m_bottomBar = nullptr;
     std::shared_ptr<platform::Timer> m_refreshRecentDocumentsSectionTimer;
     bool m_wasVisibleBefore = false;
+    bool m_didCallDelayedShowNewsletterHint = false;
     int m_showCount = 0;
     std::unique_ptr<QObject> m_closeFilter;
 };

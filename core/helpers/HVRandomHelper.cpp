@@ -4,6 +4,8 @@
 #include "core/helpers/ProcessRandom.h"
 
 #include <cmath>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -15,44 +17,80 @@ struct Record {
     HVRandomRange range;
     bool onlyIntegers;
     std::shared_ptr<const HVRandomHelperSequence> values; // may be dropped; rebuilt on demand
-    std::uint64_t lastUse = 0;
+    // Places in the two use orders (most recent first): every record, and the records holding values.
+    std::list<std::int64_t>::iterator inUseOrder;
+    std::list<std::int64_t>::iterator inValuesUseOrder; // valid while values are held
 };
 
+// Least recently used first out, in constant time a use: a long session (or a benchmark) makes
+// hundreds of thousands of seeds, and walking them all on every new one made each slower.
 struct Table {
     std::mutex mutex;
     std::unordered_map<std::int64_t, Record> records;
+    std::list<std::int64_t> useOrder;
+    std::list<std::int64_t> valuesUseOrder;
     std::size_t valueBytes = 0;
-    std::uint64_t clock = 0;
 
     Table() { records.reserve(100); }
 
+    void touch(Record& record)
+    {
+        useOrder.splice(useOrder.begin(), useOrder, record.inUseOrder);
+        if (record.values)
+            valuesUseOrder.splice(valuesUseOrder.begin(), valuesUseOrder, record.inValuesUseOrder);
+    }
+
+    void holdValues(std::int64_t seed, Record& record, std::shared_ptr<const HVRandomHelperSequence> values)
+    {
+        record.values = std::move(values);
+        valueBytes += record.values->byteSize();
+        valuesUseOrder.push_front(seed);
+        record.inValuesUseOrder = valuesUseOrder.begin();
+    }
+
+    void dropValues(Record& record)
+    {
+        valueBytes -= record.values->byteSize();
+        record.values.reset();
+        valuesUseOrder.erase(record.inValuesUseOrder);
+    }
+
     void dropValuesOverBudget(std::int64_t keep)
     {
-        while (valueBytes > HVRandomHelper::kValueBudgetBytes) {
-            Record* oldest = nullptr;
-            for (auto& [seed, record] : records)
-                if (seed != keep && record.values && (!oldest || record.lastUse < oldest->lastUse))
-                    oldest = &record;
-            if (!oldest)
-                return;
-            valueBytes -= oldest->values->byteSize();
-            oldest->values.reset();
+        while (valueBytes > HVRandomHelper::kValueBudgetBytes && !valuesUseOrder.empty()) {
+            auto oldest = std::prev(valuesUseOrder.end());
+            if (*oldest == keep) {
+                if (oldest == valuesUseOrder.begin())
+                    return;
+                --oldest;
+            }
+            dropValues(records.at(*oldest));
         }
     }
 
     void dropRecordsOverLimit(std::int64_t keep)
     {
-        while (records.size() > HVRandomHelper::kMaximumSeeds) {
-            auto oldest = records.end();
-            for (auto it = records.begin(); it != records.end(); ++it)
-                if (it->first != keep && (oldest == records.end() || it->second.lastUse < oldest->second.lastUse))
-                    oldest = it;
-            if (oldest == records.end())
-                return;
-            if (oldest->second.values)
-                valueBytes -= oldest->second.values->byteSize();
-            records.erase(oldest);
+        while (records.size() > HVRandomHelper::kMaximumSeeds && !useOrder.empty()) {
+            auto oldest = std::prev(useOrder.end());
+            if (*oldest == keep) {
+                if (oldest == useOrder.begin())
+                    return;
+                --oldest;
+            }
+            auto it = records.find(*oldest);
+            if (it->second.values)
+                dropValues(it->second);
+            useOrder.erase(it->second.inUseOrder);
+            records.erase(it);
         }
+    }
+
+    void clear()
+    {
+        records.clear();
+        useOrder.clear();
+        valuesUseOrder.clear();
+        valueBytes = 0;
     }
 
     // Under the mutex.
@@ -62,11 +100,10 @@ struct Table {
         if (it == records.end())
             return nullptr;
         Record& record = it->second;
-        record.lastUse = ++clock;
+        touch(record);
         if (!record.values) {
-            record.values = std::make_shared<const HVRandomHelperSequence>(seed, record.length, record.range,
-                                                                           record.onlyIntegers);
-            valueBytes += record.values->byteSize();
+            holdValues(seed, record,
+                       std::make_shared<const HVRandomHelperSequence>(seed, record.length, record.range, record.onlyIntegers));
             dropValuesOverBudget(seed);
         }
         return record.values;
@@ -117,14 +154,16 @@ std::int64_t HVRandomHelper::initRandomNumberSequenceWithSeedWithLengthClampedTo
     std::lock_guard lock(t.mutex);
     auto [it, inserted] = t.records.try_emplace(seed);
     Record& record = it->second;
-    record.lastUse = ++t.clock;
-    if (!inserted)
+    if (!inserted) {
+        t.touch(record);
         return seed;
+    }
     record.length = length;
     record.range = range;
     record.onlyIntegers = onlyIntegerValues;
-    record.values = std::make_shared<const HVRandomHelperSequence>(seed, length, range, onlyIntegerValues);
-    t.valueBytes += record.values->byteSize();
+    t.useOrder.push_front(seed);
+    record.inUseOrder = t.useOrder.begin();
+    t.holdValues(seed, record, std::make_shared<const HVRandomHelperSequence>(seed, length, range, onlyIntegerValues));
     t.dropValuesOverBudget(seed);
     t.dropRecordsOverLimit(seed);
     return seed;
@@ -176,6 +215,5 @@ void HVRandomHelper::resetForTesting()
 {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    t.records.clear();
-    t.valueBytes = 0;
+    t.clear();
 }

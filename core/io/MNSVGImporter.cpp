@@ -255,8 +255,7 @@ std::optional<platform::Error> MNSVGImporter::importObjectFromSVGElement(const p
             m_enclosingTransformScale = enclosing;
             if (error)
                 return error;
-            for (const auto& member : members)
-                group->addSubObject(member);
+            group->addSubObjects(members);
             if (groupingLevel > 0)
                 group->setIsCollapsed(true);
             object = group;

@@ -31,6 +31,7 @@
 
 class MNBaseObject;
 class MNColorHandle;
+class MNDocument;
 class MNDocumentCanvasViewServices;
 class MNFilterCollection;
 class MNBaseCompositor;
@@ -150,6 +151,9 @@ public:
     }
     virtual bool filterCanBeConvertedToPathObjectWithPlanesFromCompositor() const { return false; }
     virtual void postProcessFromFilterConvertedPathObject(const std::shared_ptr<MNPathObject>& pathObject) {}
+    // The document the filter draws copies of, held inside the file (none for most filters):
+    // the reader checks that such documents never hold the document they lie in.
+    virtual std::shared_ptr<MNDocument> documentShownByFilter() const { return nullptr; }
 
     std::string displayName() const;
     std::string categoryName() const;

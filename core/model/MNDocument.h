@@ -167,9 +167,10 @@ public:
     static platform::Error newerVersionError();
     // Archives and writes atomically (a temporary file in the same folder renamed over the old
     // one): a failed save leaves the previous file whole. A document read with damage is not
-    // written over an existing file unless overwriteWhenDamaged is set.
+    // written over an existing file unless overwriteWhenDamaged is set. `written`, when given,
+    // gets the bytes the file now holds.
     static platform::Result<void> writeDocumentToPath(const std::shared_ptr<MNDocument>& document, const std::string& path,
-                                                      bool overwriteWhenDamaged = false);
+                                                      bool overwriteWhenDamaged = false, platform::ValueData* written = nullptr);
     // Set by the reader when the document was returned after a failure part-way.
     bool isDamaged() const { return m_isDamaged; }
     void setIsDamaged(bool damaged) { m_isDamaged = damaged; }

@@ -3,6 +3,8 @@
 #include "core/model/MNBaseObject.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentFileRoot.h"
+#include "core/model/MNBaseFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNLogging.h"
 #include "core/model/MNObjectsContainer.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kErrorDomain = "MNDocumentUnarchiver";
+constexpr const char* kErrorDomain = MNDocumentUnarchiver::kErrorDomain;
 
 // A set of objects by address in open addressing. The tree check fills three of these with
 // every object of the document; node-based sets allocated and chased a node per object.
@@ -263,7 +265,18 @@ platform::Result<std::shared_ptr<platform::Object>> MNDocumentUnarchiver::unarch
         std::string reason;
         if (!objectTreeIsSound(roots, &reason)) {
             document->teardown();
-            auto error = makeError(5, "The document's objects do not form a tree: " + reason);
+            auto error = makeError(kObjectsNotATreeError, "The document's objects do not form a tree: " + reason);
+            logError(error);
+            return error;
+        }
+        std::vector<std::shared_ptr<MNDocument>> held;
+        if (!heldDocumentsAreSound(document, &reason, &held)) {
+            document->teardown();
+            for (const auto& inner : held)
+                inner->teardown();
+            auto error = makeError(reason.empty() ? kDocumentHoldsItselfError : kObjectsNotATreeError,
+                                   reason.empty() ? "The document shows itself inside an embedded document"
+                                                  : "The objects of an embedded document do not form a tree: " + reason);
             logError(error);
             return error;
         }
@@ -378,6 +391,113 @@ bool MNDocumentUnarchiver::objectTreeIsSound(const MNBaseObjectList& roots, std:
     if (placed.size() != reachable.size())
         return fail("groups contain each other");
     return true;
+}
+
+// --- Documents held inside a document ---
+
+namespace {
+
+// A document held inside another: shown inline by an embedded document object, or drawn by a
+// filter (a design may fill its own shapes with copies of itself: those copies end at the
+// nesting limit by design, so only a document shown inline may not hold its own document).
+struct HeldDocument {
+    std::shared_ptr<MNDocument> document;
+    bool shownInline = false;
+};
+
+// The documents the objects of `document` hold, each once, in the order first met (shown
+// inline wins over drawn by a filter). The document's tree is sound.
+std::vector<HeldDocument> documentsHeldDirectlyBy(const MNDocument& document)
+{
+    std::vector<HeldDocument> held;
+    std::unordered_map<const MNDocument*, std::size_t> seen;
+    const auto note = [&](const std::shared_ptr<MNDocument>& inner, bool shownInline) {
+        if (!inner)
+            return;
+        const auto [at, added] = seen.emplace(inner.get(), held.size());
+        if (added)
+            held.push_back({inner, shownInline});
+        else if (shownInline)
+            held[at->second].shownInline = true;
+    };
+    std::vector<const MNBaseObject*> pending;
+    for (const auto& container : document.objectsContainers())
+        if (container)
+            for (const auto& root : container->objects())
+                pending.push_back(root.get());
+    while (!pending.empty()) {
+        const MNBaseObject* object = pending.back();
+        pending.pop_back();
+        if (!object)
+            continue;
+        note(object->inlineDocument(), true);
+        if (const auto& style = object->filterCollection())
+            for (const auto& filter : style->filters())
+                if (filter)
+                    note(filter->documentShownByFilter(), false);
+        for (const auto& sub : subObjectsOf(object))
+            pending.push_back(sub.get());
+    }
+    return held;
+}
+
+} // namespace
+
+bool MNDocumentUnarchiver::heldDocumentsAreSound(const std::shared_ptr<MNDocument>& document, std::string* reason,
+                                                 std::vector<std::shared_ptr<MNDocument>>* reached)
+{
+    if (reason)
+        reason->clear();
+    if (!document)
+        return true;
+    // A walk in depth over the documents held inside one another: meeting a document that is
+    // still open on the way down means it holds itself. Each document is looked at once, so
+    // documents shared by many objects cost nothing more.
+    struct Visit {
+        std::shared_ptr<MNDocument> document;
+        std::vector<HeldDocument> held;
+        std::size_t next = 0;
+    };
+    std::unordered_set<const MNDocument*> onTheWay{document.get()};
+    std::unordered_set<const MNDocument*> finished;
+    std::vector<Visit> way;
+    way.push_back({document, documentsHeldDirectlyBy(*document)});
+    bool sound = true;
+    while (!way.empty() && sound) {
+        Visit& visit = way.back();
+        if (visit.next == visit.held.size()) {
+            onTheWay.erase(visit.document.get());
+            finished.insert(visit.document.get());
+            way.pop_back();
+            continue;
+        }
+        const HeldDocument held = visit.held[visit.next++];
+        const std::shared_ptr<MNDocument>& inner = held.document;
+        if (onTheWay.count(inner.get())) {
+            if (!held.shownInline)
+                continue;
+            sound = false; // reason stays empty: the document holds itself
+            break;
+        }
+        if (finished.count(inner.get()))
+            continue;
+        if (reached)
+            reached->push_back(inner);
+        MNBaseObjectList roots;
+        for (const auto& container : inner->objectsContainers())
+            if (container)
+                roots.insert(roots.end(), container->objects().begin(), container->objects().end());
+        std::string treeReason;
+        if (!objectTreeIsSound(roots, &treeReason)) {
+            if (reason)
+                *reason = treeReason;
+            sound = false;
+            break;
+        }
+        onTheWay.insert(inner.get());
+        way.push_back({inner, documentsHeldDirectlyBy(*inner)});
+    }
+    return sound;
 }
 
 // --- The reader of the current thread ---

@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+class MNDocument;
+
 namespace platform {
 class Object;
 }
@@ -75,6 +77,19 @@ public:
 
     // Each object of the forest once, no cycles, no deeper than the archive depth limit.
     static bool objectTreeIsSound(const MNBaseObjectList& roots, std::string* reason);
+    // The documents held inside `document` (shown inline by its objects or drawn by their
+    // filters, at any depth) each have a sound object tree, and none shown inline holds a
+    // document it lies in, itself included: a file can say so with one reference back, and
+    // every copy, preview and search of such a document would never end. (A filter may draw
+    // copies of the design it lies in: those end at the nesting limit by design.) `reached` gets the documents held
+    // inside that the check came to, so that a refused read can tear them down.
+    static bool heldDocumentsAreSound(const std::shared_ptr<MNDocument>& document, std::string* reason,
+                                      std::vector<std::shared_ptr<MNDocument>>* reached = nullptr);
+
+    // Errors of the reader: kErrorDomain with these codes say the file is ours but damaged.
+    static constexpr const char* kErrorDomain = "MNDocumentUnarchiver";
+    static constexpr std::int64_t kObjectsNotATreeError = 5;
+    static constexpr std::int64_t kDocumentHoldsItselfError = 8;
 
 private:
     bool beginRead();

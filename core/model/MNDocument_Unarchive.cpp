@@ -69,7 +69,7 @@ std::shared_ptr<platform::Object> MNDocument::unarchiveDocumentFromPath(const st
 }
 
 platform::Result<void> MNDocument::writeDocumentToPath(const std::shared_ptr<MNDocument>& document, const std::string& path,
-                                                       bool overwriteWhenDamaged)
+                                                       bool overwriteWhenDamaged, platform::ValueData* written)
 {
     if (!document)
         return platform::Error{"MNDocument", 1, "No document to save", ""};
@@ -79,7 +79,10 @@ platform::Result<void> MNDocument::writeDocumentToPath(const std::shared_ptr<MND
     auto bytes = archiveDocumentReportingError(document);
     if (!bytes)
         return bytes.error();
-    return platform::FileSystem::writeFile(path, *bytes, true);
+    auto saved = platform::FileSystem::writeFile(path, *bytes, true);
+    if (saved && written)
+        *written = std::move(*bytes);
+    return saved;
 }
 
 // --- The temporary folder ---

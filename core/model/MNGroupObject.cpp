@@ -43,9 +43,35 @@ bool listContains(const MNBaseObjectList& list, const std::shared_ptr<MNBaseObje
     return std::find(list.begin(), list.end(), object) != list.end();
 }
 
+// The place of `object` in `list`, searched from the top (the size when it is not there):
+// removals mostly take members from the top (undoing additions, taking back the last one).
+std::size_t indexFromTheTop(const MNBaseObjectList& list, const std::shared_ptr<MNBaseObject>& object)
+{
+    const auto at = std::find(list.rbegin(), list.rend(), object);
+    return at == list.rend() ? list.size() : std::size_t(list.rend() - at) - 1;
+}
+
 // Depth of the dirty propagation running on this thread: a loop of enclosing groups (only a
 // damaged tree has one) ends here instead of recursing for ever.
 thread_local int t_dirtyPropagationDepth = 0;
+
+enum MemberHook : std::int32_t {
+    kPostProcessingOfItsOwn = 1 << 0,
+    kDeletionNoticeOfItsOwn = 1 << 1,
+};
+
+std::int32_t hooksOfItsOwn(const MNBaseObject& member)
+{
+    using namespace MNBaseClassHooks;
+    std::int32_t hooks = 0;
+    if (!runsTheBaseClassHook<
+            &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers>(
+            member))
+        hooks |= kPostProcessingOfItsOwn;
+    if (!runsTheBaseClassHook<&MNBaseObject::willBeDeletedFromObjectsContainer>(member))
+        hooks |= kDeletionNoticeOfItsOwn;
+    return hooks;
+}
 } // namespace
 
 const platform::ClassInfo& MNGroupObject::classInfo()
@@ -101,7 +127,45 @@ void MNGroupObject::initWithObjectsContainerAndUniqueIdentifierIfAvailable(
 
 bool MNGroupObject::contains(const std::shared_ptr<MNBaseObject>& object) const
 {
-    return listContains(m_subObjects, object);
+    if (!object)
+        return false;
+    if (m_subObjects.size() < kMembersSearchedWithoutIndex)
+        return listContains(m_subObjects, object);
+    if (!m_memberIndexIsCurrent) {
+        m_memberIndex.clear();
+        m_memberIndex.reserve(m_subObjects.size());
+        for (const auto& member : m_subObjects)
+            m_memberIndex.insert(member.get());
+        m_memberIndexIsCurrent = true;
+    }
+    return m_memberIndex.count(object.get()) != 0;
+}
+
+void MNGroupObject::keepBookkeepingAfterAdding(const MemberBookkeeping& before, const ObjectList& added) const
+{
+    if (before.indexIsCurrent) {
+        for (const auto& object : added)
+            m_memberIndex.insert(object.get());
+        m_memberIndexIsCurrent = true;
+    }
+    if (before.hooksOfTheirOwn >= 0) {
+        std::int32_t hooks = before.hooksOfTheirOwn;
+        for (const auto& object : added)
+            hooks |= object ? hooksOfItsOwn(*object) : 0;
+        m_memberHooksOfTheirOwn = hooks;
+    }
+}
+
+void MNGroupObject::keepBookkeepingAfterRemoving(const MemberBookkeeping& before, const MNBaseObject& removed) const
+{
+    if (before.indexIsCurrent) {
+        m_memberIndex.erase(&removed);
+        m_memberIndexIsCurrent = true;
+    }
+    // A member with no hooks of its own takes none away; one with hooks leaves the answer to
+    // be found again.
+    if (before.hooksOfTheirOwn >= 0 && hooksOfItsOwn(removed) == 0)
+        m_memberHooksOfTheirOwn = before.hooksOfTheirOwn;
 }
 
 void MNGroupObject::beginEdit(bool registerUndo)
@@ -111,27 +175,71 @@ void MNGroupObject::beginEdit(bool registerUndo)
     if (registerUndo)
         if (auto undo = undoManager())
             undo->registerUndo(*this, [old = m_subObjects](MNGroupObject& g) { g.setSubObjects(old); });
-    m_oldListsOfOpenEdits.push_back(m_subObjects);
+    m_openEdits.push_back(OpenEdit{m_subObjects, {}, {}});
     willChangeValueForKey(kSubObjectsKey);
+}
+
+void MNGroupObject::beginMemberEdit()
+{
+    if (auto container = objectsContainer())
+        container->beginAlteringObjectStructure();
+    m_openEdits.push_back(OpenEdit{});
+    willChangeValueForKey(kSubObjectsKey);
+}
+
+void MNGroupObject::noteAddedInOpenEdit(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!m_openEdits.empty() && changeManager())
+        m_openEdits.back().added.push_back(object);
+}
+
+void MNGroupObject::noteRemovedInOpenEdit(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!m_openEdits.empty() && changeManager())
+        m_openEdits.back().removed.push_back(object);
 }
 
 void MNGroupObject::endEdit()
 {
-    ObjectList old;
-    if (!m_oldListsOfOpenEdits.empty()) {
-        old = std::move(m_oldListsOfOpenEdits.back());
-        m_oldListsOfOpenEdits.pop_back();
+    OpenEdit edit;
+    if (!m_openEdits.empty()) {
+        edit = std::move(m_openEdits.back());
+        m_openEdits.pop_back();
     }
-    // The timeline hears which members came and went.
+    // The timeline hears which members came and went: the additions, then the removals.
     if (auto manager = changeManager()) {
         auto self = std::static_pointer_cast<MNChangeManagerAwareObject>(sharedGroup());
-        const platform::ValueArray before = boxedList(old);
-        const platform::ValueArray after = boxedList(m_subObjects);
-        manager->objectWillReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
-        manager->objectDidReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
+        if (edit.oldList) {
+            const platform::ValueArray before = boxedList(*edit.oldList);
+            const platform::ValueArray after = boxedList(m_subObjects);
+            manager->objectWillReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
+            manager->objectDidReplaceCollectionWithCollectionWithKey(self, before, after, kSubObjectsKey);
+        } else {
+            const platform::ValueArray added = boxedList(edit.added);
+            const platform::ValueArray removed = boxedList(edit.removed);
+            for (const auto& element : added)
+                manager->objectWillAddObjectToCollectionWithKey(self, element, kSubObjectsKey);
+            for (const auto& element : removed)
+                manager->objectWillRemoveObjectFromCollectionWithKey(self, element, kSubObjectsKey);
+            for (const auto& element : added)
+                manager->objectDidAddObjectToCollectionWithKey(self, element, kSubObjectsKey);
+            for (const auto& element : removed)
+                manager->objectDidRemoveObjectFromCollectionWithKey(self, element, kSubObjectsKey);
+        }
     }
     if (auto container = objectsContainer())
         container->endAlteringObjectStructure();
+}
+
+void MNGroupObject::tellMembersFromIndexTheyWereReordered(std::size_t index)
+{
+    if (index >= m_subObjects.size())
+        return;
+    auto self = sharedGroup();
+    // A copy: a member told may change the list.
+    const ObjectList moved(m_subObjects.begin() + std::ptrdiff_t(index), m_subObjects.end());
+    for (const auto& sub : moved)
+        sub->didReorderInGroupObject(self);
 }
 
 // --- Edits of the list -------------------------------------------------------------------------
@@ -142,14 +250,18 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
     // A group cannot hold itself, an object twice, or a group that holds this one: each would
     // make the tree a cycle that every recursive walk follows for ever.
     ObjectList subObjects;
+    subObjects.reserve(requested.size());
+    std::unordered_set<const MNBaseObject*> kept;
+    kept.reserve(requested.size());
     for (const auto& object : requested) {
-        if (!object || object.get() == this || listContains(subObjects, object))
+        if (!object || object.get() == this || kept.count(object.get()))
             continue;
         if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
             if (group->checkIfObjectIsSubObjectRecursively(self))
                 continue;
         if (errorForAddingSubObject(object))
             continue;
+        kept.insert(object.get());
         subObjects.push_back(object);
     }
     if (subObjects == m_subObjects)
@@ -159,10 +271,9 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
     const auto container = objectsContainer();
     MNBaseObjectSet added;
     MNBaseObjectSet removed;
-    const MNBaseObjectList topLevel = container ? container->objects() : MNBaseObjectList();
 
     for (const auto& object : subObjects) {
-        if (listContains(topLevel, object))
+        if (container && container->hasRootObject(object.get()))
             continue;
         auto currentGroup = object->enclosingGroupObject();
         if (currentGroup && currentGroup->objectsContainer() == container)
@@ -173,7 +284,7 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
         object->setObjectsContainer(container);
     }
     for (const auto& object : old) {
-        if (listContains(subObjects, object))
+        if (kept.count(object.get()))
             continue;
         removed.insert(object);
         if (auto own = object->objectsContainer())
@@ -207,35 +318,65 @@ void MNGroupObject::setSubObjects(const ObjectList& requested)
     }
 }
 
-void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
-{
-    auto self = sharedGroup();
-    if (!object || object.get() == this || contains(object))
-        return;
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-        if (group->checkIfObjectIsSubObjectRecursively(self))
-            return;
-    if (errorForAddingSubObject(object))
-        return;
-    const auto container = objectsContainer();
-    bool known = false;
-    if (auto currentGroup = object->enclosingGroupObject())
-        known = currentGroup->objectsContainer() == container;
-    else
-        known = container && listContains(container->objects(), object);
+// Adding and removing members records just what changed: the undo step takes that back (an
+// addition is undone by removing the member, a removal by adding it at its place again), the
+// timeline hears of those members alone, and only the members whose place changed are told so.
+// A copy of the whole list in every step made growing a group one member at a time cost the
+// square of its size.
 
-    beginEdit(true);
-    const auto count = static_cast<std::int64_t>(m_subObjects.size());
-    index = std::clamp<std::int64_t>(index, 0, count);
+namespace {
+
+// Whether the canvas knows the object already (it lies in one of its groups or at its top):
+// only an object it does not know is reported to its delegates as added.
+bool canvasKnows(const MNBaseObject& object, const std::shared_ptr<MNObjectsContainer>& container)
+{
+    if (auto currentGroup = object.enclosingGroupObject())
+        return currentGroup->objectsContainer() == container;
+    return container && container->hasRootObject(&object);
+}
+
+} // namespace
+
+bool MNGroupObject::mayTakeSubObject(const std::shared_ptr<MNBaseObject>& object)
+{
+    if (!object || object.get() == this || contains(object))
+        return false;
+    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
+        if (group->checkIfObjectIsSubObjectRecursively(sharedGroup()))
+            return false;
+    return !errorForAddingSubObject(object);
+}
+
+void MNGroupObject::takeIntoCanvasAndGroup(const std::shared_ptr<MNBaseObject>& object,
+                                           const std::shared_ptr<MNObjectsContainer>& container)
+{
     if (container && object->objectsContainer() != container)
         object->willBeAddedToObjectsContainer(container);
     object->setObjectsContainer(container);
-    object->setEnclosingGroupObject(self);
+    object->setEnclosingGroupObject(sharedGroup());
     object->setEnclosingGroupObjectCombineMode(0);
+}
+
+void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index)
+{
+    if (!mayTakeSubObject(object))
+        return;
+    auto self = sharedGroup();
+    const auto container = objectsContainer();
+    const bool known = canvasKnows(*object, container);
+
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [object](MNGroupObject& g) { g.removeSubObject(object); });
+    const auto count = static_cast<std::int64_t>(m_subObjects.size());
+    index = std::clamp<std::int64_t>(index, 0, count);
+    takeIntoCanvasAndGroup(object, container);
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.begin() + index, object);
-    for (const auto& sub : ObjectList(m_subObjects))
-        sub->didReorderInGroupObject(self);
+    keepBookkeepingAfterAdding(bookkeeping, {object});
+    noteAddedInOpenEdit(object);
+    tellMembersFromIndexTheyWereReordered(std::size_t(index));
     object->willBeAddedToGroupObject(self);
     didChangeValueForKey(kSubObjectsKey);
     object->setObjectsContainer(container);
@@ -245,21 +386,107 @@ void MNGroupObject::addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& obj
         container->notifyDelegatesAboutAddedObject(object);
 }
 
+void MNGroupObject::addSubObjects(const ObjectList& objects)
+{
+    auto self = sharedGroup();
+    const auto container = objectsContainer();
+    // What may join, each once, as addSubObject would take it one at a time.
+    ObjectList joining;
+    joining.reserve(objects.size());
+    std::unordered_set<const MNBaseObject*> seen;
+    seen.reserve(objects.size());
+    for (const auto& object : objects)
+        if (mayTakeSubObject(object) && seen.insert(object.get()).second)
+            joining.push_back(object);
+    if (joining.empty())
+        return;
+    MNBaseObjectSet unknown;
+    for (const auto& object : joining)
+        if (!canvasKnows(*object, container))
+            unknown.insert(object);
+
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [joining](MNGroupObject& g) { g.removeTopSubObjectsAddedTogether(joining); });
+    const std::size_t first = m_subObjects.size();
+    for (const auto& object : joining)
+        takeIntoCanvasAndGroup(object, container);
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
+    keepMembersForWalksInProgress();
+    m_subObjects.insert(m_subObjects.end(), joining.begin(), joining.end());
+    keepBookkeepingAfterAdding(bookkeeping, joining);
+    for (const auto& object : joining)
+        noteAddedInOpenEdit(object);
+    tellMembersFromIndexTheyWereReordered(first);
+    for (const auto& object : joining)
+        object->willBeAddedToGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
+    for (const auto& object : joining)
+        object->setObjectsContainer(container);
+    markContentAsDirty();
+    endEdit();
+    if (container && !unknown.empty())
+        container->notifyDelegatesAboutAddedObjects(unknown);
+}
+
+void MNGroupObject::removeTopSubObjectsAddedTogether(const ObjectList& objects)
+{
+    const std::size_t count = objects.size();
+    if (count == 0 || count > m_subObjects.size() ||
+        !std::equal(objects.begin(), objects.end(), m_subObjects.end() - std::ptrdiff_t(count))) {
+        // Not as the addition left them (only a broken undo order gets here): one at a time.
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            removeSubObject(*it);
+        return;
+    }
+    auto self = sharedGroup();
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [objects](MNGroupObject& g) { g.addSubObjects(objects); });
+    MNBaseObjectSet removed;
+    for (const auto& object : objects) {
+        object->setEnclosingGroupObject(nullptr);
+        if (const auto ownContainer = object->objectsContainer())
+            object->willBeRemovedFromObjectsContainer(ownContainer);
+        object->setObjectsContainer(nullptr);
+        removed.insert(object);
+    }
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
+    keepMembersForWalksInProgress();
+    m_subObjects.erase(m_subObjects.end() - std::ptrdiff_t(count), m_subObjects.end());
+    for (const auto& object : objects) {
+        keepBookkeepingAfterRemoving(bookkeeping, *object);
+        noteRemovedInOpenEdit(object);
+    }
+    for (const auto& object : objects)
+        object->willBeRemovedFromGroupObject(self);
+    didChangeValueForKey(kSubObjectsKey);
+    markContentAsDirty();
+    if (auto container = objectsContainer())
+        container->notifyDelegatesAboutRemovedObjects(removed);
+    endEdit();
+}
+
 void MNGroupObject::removeSubObject(const std::shared_ptr<MNBaseObject>& object)
 {
     if (!object || !contains(object))
         return;
     auto self = sharedGroup();
-    beginEdit(true);
+    const std::size_t index = indexFromTheTop(m_subObjects, object);
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [object, index](MNGroupObject& g) { g.addSubObjectAtIndex(object, std::int64_t(index)); });
     object->setEnclosingGroupObject(nullptr);
     const auto ownContainer = object->objectsContainer();
     if (ownContainer)
         object->willBeRemovedFromObjectsContainer(ownContainer);
     object->setObjectsContainer(nullptr);
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
-    m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
-    for (const auto& sub : ObjectList(m_subObjects))
-        sub->didReorderInGroupObject(self);
+    m_subObjects.erase(m_subObjects.begin() + std::ptrdiff_t(indexFromTheTop(m_subObjects, object)));
+    keepBookkeepingAfterRemoving(bookkeeping, *object);
+    noteRemovedInOpenEdit(object);
+    tellMembersFromIndexTheyWereReordered(index);
     object->willBeRemovedFromGroupObject(self);
     didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
@@ -278,20 +505,21 @@ void MNGroupObject::addSubObjectFromMoveAtIndex(const std::shared_ptr<MNBaseObje
             object->setEnclosingGroupObject(self);
         return;
     }
-    if (auto group = std::dynamic_pointer_cast<MNGroupObject>(object))
-        if (group->checkIfObjectIsSubObjectRecursively(self))
-            return;
-    if (errorForAddingSubObject(object))
+    if (!mayTakeSubObject(object))
         return;
-    beginEdit(true);
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this, [object](MNGroupObject& g) { g.removeSubObjectForMove(object); });
     const auto count = static_cast<std::int64_t>(m_subObjects.size());
     index = std::clamp<std::int64_t>(index, 0, count);
     object->setEnclosingGroupObject(self);
     object->setEnclosingGroupObjectCombineMode(0);
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
     m_subObjects.insert(m_subObjects.begin() + index, object);
-    for (const auto& sub : ObjectList(m_subObjects))
-        sub->didReorderInGroupObject(self);
+    keepBookkeepingAfterAdding(bookkeeping, {object});
+    noteAddedInOpenEdit(object);
+    tellMembersFromIndexTheyWereReordered(std::size_t(index));
     object->willBeAddedToGroupObject(self);
     didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
@@ -303,12 +531,18 @@ void MNGroupObject::removeSubObjectForMove(const std::shared_ptr<MNBaseObject>& 
     if (!object || !contains(object))
         return;
     auto self = sharedGroup();
-    beginEdit(true);
+    const std::size_t index = indexFromTheTop(m_subObjects, object);
+    beginMemberEdit();
+    if (auto undo = undoManager())
+        undo->registerUndo(*this,
+                           [object, index](MNGroupObject& g) { g.addSubObjectFromMoveAtIndex(object, std::int64_t(index)); });
     object->setEnclosingGroupObject(nullptr);
+    const MemberBookkeeping bookkeeping = memberBookkeeping();
     keepMembersForWalksInProgress();
-    m_subObjects.erase(std::find(m_subObjects.begin(), m_subObjects.end(), object));
-    for (const auto& sub : ObjectList(m_subObjects))
-        sub->didReorderInGroupObject(self);
+    m_subObjects.erase(m_subObjects.begin() + std::ptrdiff_t(indexFromTheTop(m_subObjects, object)));
+    keepBookkeepingAfterRemoving(bookkeeping, *object);
+    noteRemovedInOpenEdit(object);
+    tellMembersFromIndexTheyWereReordered(index);
     object->willBeRemovedFromGroupObject(self);
     didChangeValueForKey(kSubObjectsKey);
     markContentAsDirty();
@@ -538,6 +772,7 @@ private:
 void MNGroupObject::keepMembersForWalksInProgress() const
 {
     m_memberHooksOfTheirOwn = -1;
+    m_memberIndexIsCurrent = false;
     for (MemberWalk* walk = m_memberWalks; walk; walk = walk->outer) {
         if (walk->members != &m_subObjects)
             continue;
@@ -770,25 +1005,6 @@ void MNGroupObject::postProcessAfterLoadingFromFile()
     updateHasAnyContentToPreview();
 }
 
-namespace {
-enum MemberHook : std::int32_t {
-    kPostProcessingOfItsOwn = 1 << 0,
-    kDeletionNoticeOfItsOwn = 1 << 1,
-};
-
-std::int32_t hooksOfItsOwn(const MNBaseObject& member)
-{
-    using namespace MNBaseClassHooks;
-    std::int32_t hooks = 0;
-    if (!runsTheBaseClassHook<
-            &MNBaseObject::postProcessAfterObjectsContainerStructureHasBeenAlteredAndReturnObjectIdentifierToReplacementIdentifiers>(
-            member))
-        hooks |= kPostProcessingOfItsOwn;
-    if (!runsTheBaseClassHook<&MNBaseObject::willBeDeletedFromObjectsContainer>(member))
-        hooks |= kDeletionNoticeOfItsOwn;
-    return hooks;
-}
-} // namespace
 
 std::int32_t MNGroupObject::memberHooksOfTheirOwn() const
 {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -79,6 +80,10 @@ public:
     // The index is clamped; the object starts with combine mode 0. The caller takes the object
     // out of its previous group or the top level first.
     virtual void addSubObjectAtIndex(const std::shared_ptr<MNBaseObject>& object, std::int64_t index);
+    // Appends the objects that are not members yet, in their order, on top, in one edit: one
+    // undo step, one "subObjects" announcement and one report to the canvas's delegates for
+    // all of them. What importers, pastes and generated results build their groups with.
+    void addSubObjects(const ObjectList& objects);
     virtual void removeSubObject(const std::shared_ptr<MNBaseObject>& object);
     // The halves of a move between groups or a group and the top level: the object keeps its
     // canvas and the canvas's delegates are not told.
@@ -258,10 +263,26 @@ private:
         return std::static_pointer_cast<MNGroupObject>(shared_from_this());
     }
     bool contains(const std::shared_ptr<MNBaseObject>& object) const;
-    // The edit bracket: structure bracket, undo step with the old list, change-manager report
-    // and the "subObjects" announcement around `edit`.
+    // Whether the object may join: not this group, no member yet, no group holding this one,
+    // not too deep.
+    bool mayTakeSubObject(const std::shared_ptr<MNBaseObject>& object);
+    // Gives a joining object this group's canvas, this group and combine mode 0.
+    void takeIntoCanvasAndGroup(const std::shared_ptr<MNBaseObject>& object, const std::shared_ptr<MNObjectsContainer>& container);
+    // The edit bracket: structure bracket, undo step, change-manager report and the
+    // "subObjects" announcement. An edit of the whole list (a new list, a reorder) keeps the
+    // old list for its undo step and its report; an edit that adds or removes members records
+    // just those (the caller registers the undo step that takes them back), so that adding
+    // to a large group costs the same as adding to a small one.
     void beginEdit(bool registerUndo);
+    void beginMemberEdit();
+    void noteAddedInOpenEdit(const std::shared_ptr<MNBaseObject>& object);
+    void noteRemovedInOpenEdit(const std::shared_ptr<MNBaseObject>& object);
     void endEdit();
+    // The members from `index` on were told that their place changed (the ones below kept it).
+    void tellMembersFromIndexTheyWereReordered(std::size_t index);
+    // Takes the top `count` members off in one edit when they are exactly `objects` (undoing
+    // addSubObjects); its undo step adds them again.
+    void removeTopSubObjectsAddedTogether(const ObjectList& objects);
     void collect(ObjectList& into, int depth) const;
     void sendToEverySubObject(const std::function<void(MNBaseObject&)>& call) const;
     // A walk over the members in progress on the main thread. It reads m_subObjects in place
@@ -279,8 +300,16 @@ private:
     // member's place (to ask for members further on).
     template <class Prefetch, class Call> void walkMembers(Prefetch prefetch, Call call) const;
     // Before every change of m_subObjects: walks in progress keep the list they began with, and
-    // the hooks members have of their own are found again when next asked.
+    // the hooks members have of their own and the member index are found again when next asked.
     void keepMembersForWalksInProgress() const;
+    // What the edits that add or remove members keep up to date instead of finding again.
+    struct MemberBookkeeping {
+        bool indexIsCurrent;
+        std::int32_t hooksOfTheirOwn;
+    };
+    MemberBookkeeping memberBookkeeping() const { return {m_memberIndexIsCurrent, m_memberHooksOfTheirOwn}; }
+    void keepBookkeepingAfterAdding(const MemberBookkeeping& before, const ObjectList& added) const;
+    void keepBookkeepingAfterRemoving(const MemberBookkeeping& before, const MNBaseObject& removed) const;
     std::int32_t memberHooksOfTheirOwn() const;
     // Whether the sub-objects form a tree: no group reached twice, none containing this one,
     // and no deeper than kMaximumDepth.
@@ -301,6 +330,17 @@ private:
     std::vector<std::shared_ptr<MNBaseSnappingGeometry>> m_cachedSnappingGeometryForCurrentRotate;
     std::shared_ptr<platform::Timer> m_delayedUpdateForChangedSubObjectsTimer;
 
-    // The open edit's old list, for the change-manager report at its end.
-    std::vector<ObjectList> m_oldListsOfOpenEdits;
+    // What each open edit changed, for the change-manager report at its end: the old list of
+    // an edit of the whole list, or the members an edit added and removed.
+    struct OpenEdit {
+        std::optional<ObjectList> oldList;
+        ObjectList added;
+        ObjectList removed;
+    };
+    std::vector<OpenEdit> m_openEdits;
+    // The members by address, for groups too large to search: kept up to date by the edits that
+    // add or remove members, built again when first asked after any other edit.
+    static constexpr std::size_t kMembersSearchedWithoutIndex = 32;
+    mutable std::unordered_set<const MNBaseObject*> m_memberIndex;
+    mutable bool m_memberIndexIsCurrent = false;
 };

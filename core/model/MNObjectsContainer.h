@@ -120,6 +120,8 @@ public:
     void setUniqueIdentifier(const std::string& identifier) { m_uniqueIdentifier = identifier; }
     // Root objects in drawing order: index 0 the back-most. Empty after teardown.
     const MNBaseObjectList& objects() const { return m_roots.list(); }
+    // Whether `object` is one of the root objects, in one look-up (main thread).
+    bool hasRootObject(const MNBaseObject* object) const { return m_roots.contains(object); }
     bool hasObjectList() const { return m_hasObjectList; }
     const std::shared_ptr<MNColorsContainer>& colorsContainer() const { return m_colorsContainer; }
     void setColorsContainer(const std::shared_ptr<MNColorsContainer>& container);

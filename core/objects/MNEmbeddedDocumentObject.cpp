@@ -81,6 +81,11 @@ private:
     bool m_nested = false;
 };
 
+// Copies of shown documents being made on this thread, one inside the other. The reader refuses
+// a document that holds itself, but a copy must end whatever it is given: beyond the inline
+// nesting limit a copy shows no document.
+thread_local std::size_t documentCopyDepth = 0;
+
 bool sameBytes(const std::optional<std::vector<std::uint8_t>>& a, const std::optional<std::vector<std::uint8_t>>& b)
 {
     return a.has_value() == b.has_value() && (!a || *a == *b);
@@ -597,8 +602,13 @@ std::shared_ptr<platform::Object> MNEmbeddedDocumentObject::copy() const
     if (!made)
         return nullptr;
     made->beginCopyWithZone();
-    if (auto document = embeddedDocument())
+    if (auto document = embeddedDocument(); document && documentCopyDepth < kMaximumInlineNesting) {
+        struct Deeper {
+            Deeper() { ++documentCopyDepth; }
+            ~Deeper() { --documentCopyDepth; }
+        } deeper;
         made->setEmbeddedDocument(std::dynamic_pointer_cast<MNDocument>(document->copy()));
+    }
     made->setShowBackgroundColorFromEmbeddedDocument(m_showBackgroundColor);
     made->setShowBackgroundObjectsFromEmbeddedDocument(m_showBackgroundObjects);
     made->setClipToObjectsContainerSizeOfEmbeddedDocument(m_clipToObjectsContainerSize);

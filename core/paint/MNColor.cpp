@@ -111,6 +111,7 @@ void MNColor::teardown()
     m_cachedColorHash.reset();
     m_permanentIdentifier.clear();
     m_colorHandles.clear();
+    placeHandlesAnew();
     m_colorsContainer.reset();
     m_userColorDescription.clear();
     MNChangeManagerAwareObject::teardown();
@@ -138,8 +139,10 @@ void MNColor::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     MNChangeManagerAwareObject::initWithCoder(coder);
     auto handles = coder.decodeObjectsOfClass<MNColorHandle>("colorHandles");
-    if (!handles.empty())
+    if (!handles.empty()) {
         m_colorHandles.assign(handles.begin(), handles.end());
+        placeHandlesAnew();
+    }
     // A back reference while the palette is still being read: stored, not called.
     m_colorsContainer = coder.decodeObjectOfClass<MNColorsContainer>("colorsContainer");
     m_r = coder.decodeDouble("r");
@@ -174,35 +177,66 @@ bool MNColor::isEqual(const platform::Object& other) const
 
 // --- Components --------------------------------------------------------------------------------
 
+namespace {
+std::atomic<std::uint64_t> listedColorsComponentsGeneration{0};
+}
+
+void MNColor::componentsChanged(double r, double g, double b, double a)
+{
+    std::int32_t listings = m_paletteListings.load(std::memory_order_relaxed);
+    if (listings == 0)
+        return;
+    // Its own palette files it again; any other palette listing it looks again when next asked.
+    if (auto own = colorsContainer(); own && own->lists(*this)) {
+        own->colorComponentsChanged(*this, r, g, b, a);
+        --listings;
+    }
+    if (listings > 0)
+        listedColorsComponentsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t MNColor::componentsGenerationOfListedColors()
+{
+    return listedColorsComponentsGeneration.load(std::memory_order_relaxed);
+}
+
 void MNColor::setR(double r)
 {
     if (r != m_r) {
+        const double old = m_r;
         m_r = r;
         dropCachedHash();
+        componentsChanged(old, m_g, m_b, m_a);
     }
 }
 
 void MNColor::setG(double g)
 {
     if (g != m_g) {
+        const double old = m_g;
         m_g = g;
         dropCachedHash();
+        componentsChanged(m_r, old, m_b, m_a);
     }
 }
 
 void MNColor::setB(double b)
 {
     if (b != m_b) {
+        const double old = m_b;
         m_b = b;
         dropCachedHash();
+        componentsChanged(m_r, m_g, old, m_a);
     }
 }
 
 void MNColor::setA(double a)
 {
     if (a != m_a) {
+        const double old = m_a;
         m_a = a;
         dropCachedHash();
+        componentsChanged(m_r, m_g, m_b, old);
     }
 }
 
@@ -224,12 +258,14 @@ void MNColor::setRAndGAndBAndA(double r, double g, double b, double a)
         undo->registerUndo(*this, [r = m_r, g = m_g, b = m_b, a = m_a](MNColor& c) { c.setRAndGAndBAndA(r, g, b, a); });
     auto self = std::static_pointer_cast<MNColor>(shared_from_this());
     announce("colorHash", true);
+    const double oldR = m_r, oldG = m_g, oldB = m_b, oldA = m_a;
     m_r = clampedComponent(r);
     m_g = clampedComponent(g);
     m_b = clampedComponent(b);
     m_a = clampedComponent(a);
     // Before the palette hears of it: its clean-up compares colours by their hashes.
     dropCachedHash();
+    componentsChanged(oldR, oldG, oldB, oldA);
     if (auto container = colorsContainer())
         container->colorDidChange(self);
     notifyHandlesOfColorChange();
@@ -265,7 +301,7 @@ void MNColor::setRAndGAndBAndAFromColorHandle(double r, double g, double b, doub
         setRAndGAndBAndA(r, g, b, a);
     } else if (auto existing = container->findColorWithRAndGAndBAndANotContainedInColors(r, g, b, a, {self})) {
         handle->setColor(existing);
-    } else if (numberOfColorHandles() < 2) {
+    } else if (numberOfColorHandlesUpTo(2) < 2) {
         setRAndGAndBAndA(r, g, b, a);
     } else {
         handle->setColor(MNColorsContainer::newColorInContainerWithRAndGAndBAndA(container, r, g, b, a));
@@ -450,23 +486,106 @@ std::size_t MNColor::numberOfColorHandles() const
         std::count_if(m_colorHandles.begin(), m_colorHandles.end(), [](const auto& weak) { return !weak.expired(); }));
 }
 
+std::size_t MNColor::numberOfColorHandlesUpTo(std::size_t limit) const
+{
+    std::size_t found = 0;
+    for (auto it = m_colorHandles.begin(); found < limit && it != m_colorHandles.end(); ++it)
+        found += !it->expired();
+    return found;
+}
+
+void MNColor::placeHandlesAnew()
+{
+    m_handlePlaces.clear();
+    m_emptyHandleSlots = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_colorHandles.size(); ++i) {
+        auto& slot = m_colorHandles[i];
+        // Empty slots and handles listed twice go; expired handles keep their place until the
+        // list is next closed up, as they always did (no live handle can be looked up as one).
+        if (slot.owner_before(std::weak_ptr<MNColorHandle>()) == false &&
+            std::weak_ptr<MNColorHandle>().owner_before(slot) == false)
+            continue;
+        if (const auto live = slot.lock(); live && !m_handlePlaces.emplace(live.get(), kept).second)
+            continue;
+        if (kept != i)
+            m_colorHandles[kept] = std::move(slot);
+        ++kept;
+    }
+    m_colorHandles.resize(kept);
+}
+
+std::optional<std::size_t> MNColor::placeOfHandle(const std::shared_ptr<MNColorHandle>& handle)
+{
+    if (!handle)
+        return std::nullopt;
+    const auto found = m_handlePlaces.find(handle.get());
+    if (found == m_handlePlaces.end())
+        return std::nullopt;
+    const std::size_t place = found->second;
+    if (place < m_colorHandles.size() && !m_colorHandles[place].owner_before(handle) && !handle.owner_before(m_colorHandles[place]))
+        return place;
+    // Left by a handle that ended while listed, at the address this one now has.
+    m_handlePlaces.erase(found);
+    return std::nullopt;
+}
+
 void MNColor::addColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    auto handles = colorHandles();
-    if (!handle || std::find(handles.begin(), handles.end(), handle) != handles.end())
+    if (!handle || placeOfHandle(handle))
         return;
-    handles.push_back(handle);
-    setColorHandles(handles);
+    // The step holds the handle it takes back, as the property it belongs to would.
+    if (auto undo = latestUndoManager())
+        undo->registerUndo(*this, [handle](MNColor& c) { c.removeColorHandle(handle); });
+    announce("colorHandles", true);
+    m_handlePlaces[handle.get()] = m_colorHandles.size();
+    m_colorHandles.emplace_back(handle);
+    announce("colorHandles", false);
+    if (auto container = colorsContainer())
+        container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));
 }
 
 void MNColor::removeColorHandle(const std::shared_ptr<MNColorHandle>& handle)
 {
-    auto handles = colorHandles();
-    auto it = std::find(handles.begin(), handles.end(), handle);
-    if (it == handles.end())
+    const auto listed = placeOfHandle(handle);
+    if (!listed)
         return;
-    handles.erase(it);
-    setColorHandles(handles);
+    const std::size_t place = *listed;
+    if (auto undo = latestUndoManager())
+        undo->registerUndo(*this, [handle, place](MNColor& c) { c.restoreColorHandle(handle, place); });
+    announce("colorHandles", true);
+    m_handlePlaces.erase(handle.get());
+    m_colorHandles[place].reset();
+    ++m_emptyHandleSlots;
+    if (m_emptyHandleSlots > 16 && m_emptyHandleSlots * 2 > m_colorHandles.size())
+        placeHandlesAnew();
+    announce("colorHandles", false);
+    if (auto container = colorsContainer())
+        container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));
+}
+
+void MNColor::restoreColorHandle(const std::shared_ptr<MNColorHandle>& handle, std::size_t place)
+{
+    if (!handle || placeOfHandle(handle))
+        return;
+    // Still empty (nothing closed the list up since): back in its slot, so the handles keep the
+    // order they had.
+    const bool slotFree = place < m_colorHandles.size() && m_emptyHandleSlots > 0 &&
+                          !m_colorHandles[place].owner_before(std::weak_ptr<MNColorHandle>()) &&
+                          !std::weak_ptr<MNColorHandle>().owner_before(m_colorHandles[place]);
+    if (!slotFree) {
+        addColorHandle(handle);
+        return;
+    }
+    if (auto undo = latestUndoManager())
+        undo->registerUndo(*this, [handle](MNColor& c) { c.removeColorHandle(handle); });
+    announce("colorHandles", true);
+    m_colorHandles[place] = handle;
+    --m_emptyHandleSlots;
+    m_handlePlaces[handle.get()] = place;
+    announce("colorHandles", false);
+    if (auto container = colorsContainer())
+        container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));
 }
 
 void MNColor::setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>& handles)
@@ -479,6 +598,7 @@ void MNColor::setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>&
         undo->registerUndo(*this, [old = std::move(old)](MNColor& c) { c.setColorHandles(old); });
     announce("colorHandles", true);
     m_colorHandles.assign(handles.begin(), handles.end());
+    placeHandlesAnew();
     announce("colorHandles", false);
     if (auto container = colorsContainer())
         container->colorDidChange(std::static_pointer_cast<MNColor>(shared_from_this()));

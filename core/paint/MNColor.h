@@ -16,9 +16,12 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -112,9 +115,16 @@ public:
     // leaves the list by itself, so the colour no longer counts as used by it.
     std::vector<std::shared_ptr<MNColorHandle>> colorHandles() const;
     std::size_t numberOfColorHandles() const;
+    // The live handles, counted no further than `limit`: whether a colour is used at all (or by
+    // more than one) costs the same when thousands of shapes share it, where the palette's
+    // clean-up after every change of a handle asks it.
+    std::size_t numberOfColorHandlesUpTo(std::size_t limit) const;
     void addColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void removeColorHandle(const std::shared_ptr<MNColorHandle>& handle);
     void setColorHandles(const std::vector<std::shared_ptr<MNColorHandle>>& handles);
+
+    // Counts every change of the components of a colour some palette lists.
+    static std::uint64_t componentsGenerationOfListedColors();
 
     // --- Platform colours (generic RGB)
     platform::Color platformColor() const;
@@ -146,12 +156,29 @@ public:
 
 private:
     void dropCachedHash() { m_cachedColorHash.reset(); }
+    // Palettes find their colours by value: a change of a listed colour's components tells them
+    // all to look again (whatever palette the colour names as its own).
+    void componentsChanged(double oldR, double oldG, double oldB, double oldA);
+    friend class MNColorsContainer;
+    std::atomic<std::int32_t> m_paletteListings{0};
     void announce(std::string_view key, bool will);
     void notifyHandlesOfColorChange();
 
     std::weak_ptr<MNColorsContainer> m_colorsContainer; // the palette owns its colours
     // Weak: a handle owns its colour, so owning the handles back would keep both alive forever.
+    // A handle taken away leaves an empty slot, closed up once they are many; each listed handle
+    // has its place in m_handlePlaces, so that adding or removing one of thousands of handles
+    // sharing the colour costs the same as one of a few (the whole list copied into every undo
+    // step made a colour used by N objects cost the square of N).
     std::vector<std::weak_ptr<MNColorHandle>> m_colorHandles;
+    // By address, each entry checked against its slot when found: a handle that ended while
+    // listed leaves an entry that a later handle at the same address must not take for its own.
+    std::unordered_map<const MNColorHandle*, std::size_t> m_handlePlaces;
+    std::optional<std::size_t> placeOfHandle(const std::shared_ptr<MNColorHandle>& handle);
+    std::size_t m_emptyHandleSlots = 0;
+    void placeHandlesAnew();
+    // Puts a handle taken away back where it was (undoing the removal), or last.
+    void restoreColorHandle(const std::shared_ptr<MNColorHandle>& handle, std::size_t place);
     double m_r = 0;
     double m_g = 0;
     double m_b = 0;

@@ -1,5 +1,7 @@
 #include "core/paint/MNColorsContainer.h"
 
+#include <limits>
+
 #include "core/helpers/HelperLog.h"
 #include "core/paint/MNColor.h"
 #include "core/paint/MNColorHandle.h"
@@ -80,7 +82,7 @@ void MNColorsContainer::encodeWithCoder(platform::KeyedArchiver& coder) const
 void MNColorsContainer::initWithCoder(platform::KeyedUnarchiver& coder)
 {
     platform::Object::initWithCoder(coder);
-    m_colors = coder.decodeObjectsOfClass<MNColor>("colors");
+    storeColors(coder.decodeObjectsOfClass<MNColor>("colors"));
 }
 
 std::shared_ptr<platform::Object> MNColorsContainer::copy() const
@@ -101,8 +103,14 @@ void MNColorsContainer::teardown()
     m_undoManager.reset();
     auto colors = std::move(m_colors);
     m_colors.clear();
+    for (const auto& color : colors)
+        noteListing(*color, -1);
+    m_members.clear();
+    m_valueIndex.clear();
+    m_valueIndexIsCurrent = false;
     m_delegates.clear();
     m_changedColorsWhileSuspendedCleanup.reset();
+    m_changedColorsSeenWhileSuspended.clear();
     for (const auto& color : colors)
         color->teardown();
     platform::Object::teardown();
@@ -146,7 +154,14 @@ void MNColorsContainer::registerUndoOfColors()
 void MNColorsContainer::storeColors(ColorList colors)
 {
     willChangeValueForKey("colors");
+    for (const auto& color : m_colors)
+        noteListing(*color, -1);
     m_colors = std::move(colors);
+    m_members.clear();
+    for (const auto& color : m_colors)
+        if (m_members.emplace(color.get(), 0).second)
+            noteListing(*color, +1);
+    m_valueIndexIsCurrent = false;
     didChangeValueForKey("colors");
 }
 
@@ -165,24 +180,128 @@ std::shared_ptr<MNColor> MNColorsContainer::newColor()
     return color;
 }
 
+// Adding and removing a colour record just that colour in their undo steps: a copy of the
+// whole palette in each made a drawing of N colours cost the square of N to bring in.
+
 void MNColorsContainer::addColor(const std::shared_ptr<MNColor>& color)
 {
-    if (!color || contains(m_colors, color))
+    if (!color || lists(*color))
         return;
-    registerUndoOfColors();
-    auto colors = m_colors;
-    colors.push_back(color);
-    storeColors(std::move(colors));
+    insertColorAtIndex(color, m_colors.size());
+}
+
+void MNColorsContainer::insertColorAtIndex(const std::shared_ptr<MNColor>& color, std::size_t index)
+{
+    if (!color || lists(*color))
+        return;
+    index = std::min(index, m_colors.size());
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [color](MNColorsContainer& c) { c.removeColor(color); });
+    willChangeValueForKey("colors");
+    m_colors.insert(m_colors.begin() + std::ptrdiff_t(index), color);
+    const std::uint64_t order = m_nextOrder++;
+    m_members.emplace(color.get(), order);
+    noteListing(*color, +1);
+    // Appended, it goes last in its bucket too; anywhere else the orders are found again.
+    if (m_valueIndexIsCurrent && index + 1 == m_colors.size())
+        file(*color, valueKeyOf(color->r(), color->g(), color->b(), color->a()), order);
+    else
+        m_valueIndexIsCurrent = false;
+    didChangeValueForKey("colors");
 }
 
 void MNColorsContainer::removeColor(const std::shared_ptr<MNColor>& color)
 {
-    if (!color || !contains(m_colors, color))
+    if (!color || !lists(*color))
         return;
-    registerUndoOfColors();
-    auto colors = m_colors;
-    std::erase(colors, color);
-    storeColors(std::move(colors));
+    const auto at = std::find(m_colors.rbegin(), m_colors.rend(), color);
+    const std::size_t index = std::size_t(m_colors.rend() - at) - 1;
+    // A palette read from a damaged file may list a colour twice: every listing goes, and the
+    // undo step keeps the whole list as it was. Only such a palette lists more colours than it
+    // has members, so a sound one never searches the list here.
+    if (m_members.size() != m_colors.size() &&
+        std::find(m_colors.begin(), m_colors.begin() + std::ptrdiff_t(index), color) != m_colors.begin() + std::ptrdiff_t(index)) {
+        registerUndoOfColors();
+        auto colors = m_colors;
+        std::erase(colors, color);
+        storeColors(std::move(colors));
+        return;
+    }
+    if (m_undoManager)
+        m_undoManager->registerUndo(*this, [color, index](MNColorsContainer& c) { c.insertColorAtIndex(color, index); });
+    willChangeValueForKey("colors");
+    m_colors.erase(m_colors.begin() + std::ptrdiff_t(index));
+    m_members.erase(color.get());
+    noteListing(*color, -1);
+    if (m_valueIndexIsCurrent)
+        unfile(*color, valueKeyOf(color->r(), color->g(), color->b(), color->a()));
+    didChangeValueForKey("colors");
+}
+
+std::size_t MNColorsContainer::ValueKeyHash::operator()(const ValueKey& key) const
+{
+    std::uint64_t hash = 0x9e3779b97f4a7c15ull;
+    for (const std::int64_t part : key)
+        hash = (hash ^ std::uint64_t(part)) * 0x100000001b3ull;
+    return std::size_t(hash ^ (hash >> 29));
+}
+
+MNColorsContainer::ValueKey MNColorsContainer::valueKeyOf(double r, double g, double b, double a)
+{
+    // NaN and values far outside 0 ... 1 fall in one bucket each; the comparison decides.
+    const auto part = [](double component) {
+        const double t = thousandths(component);
+        return t == t && t > -1e15 && t < 1e15 ? std::int64_t(t) : std::numeric_limits<std::int64_t>::min();
+    };
+    return {part(r), part(g), part(b), part(a)};
+}
+
+void MNColorsContainer::noteListing(MNColor& color, int change)
+{
+    color.m_paletteListings.fetch_add(change, std::memory_order_relaxed);
+}
+
+void MNColorsContainer::makeValueIndexCurrent() const
+{
+    const std::uint64_t generation = MNColor::componentsGenerationOfListedColors();
+    if (m_valueIndexIsCurrent && generation == m_valueIndexGeneration)
+        return;
+    m_valueIndex.clear();
+    m_nextOrder = 0;
+    for (const auto& color : m_colors) {
+        const std::uint64_t order = m_nextOrder++;
+        m_members[color.get()] = order;
+        m_valueIndex[valueKeyOf(color->r(), color->g(), color->b(), color->a())].push_back({order, color.get()});
+    }
+    m_valueIndexIsCurrent = true;
+    m_valueIndexGeneration = generation;
+}
+
+void MNColorsContainer::file(MNColor& color, const ValueKey& key, std::uint64_t order) const
+{
+    auto& bucket = m_valueIndex[key];
+    const auto at = std::lower_bound(bucket.begin(), bucket.end(), order,
+                                     [](const Filed& filed, std::uint64_t value) { return filed.order < value; });
+    bucket.insert(at, {order, &color});
+}
+
+void MNColorsContainer::unfile(const MNColor& color, const ValueKey& key) const
+{
+    const auto bucket = m_valueIndex.find(key);
+    if (bucket == m_valueIndex.end())
+        return;
+    std::erase_if(bucket->second, [&](const Filed& filed) { return filed.color == &color; });
+    if (bucket->second.empty())
+        m_valueIndex.erase(bucket);
+}
+
+void MNColorsContainer::colorComponentsChanged(MNColor& color, double r, double g, double b, double a)
+{
+    const auto member = m_members.find(&color);
+    if (member == m_members.end() || !m_valueIndexIsCurrent)
+        return;
+    unfile(color, valueKeyOf(r, g, b, a));
+    file(color, valueKeyOf(color.r(), color.g(), color.b(), color.a()), member->second);
 }
 
 std::shared_ptr<MNColor>
@@ -209,10 +328,18 @@ std::shared_ptr<MNColor> MNColorsContainer::findColorWithRAndGAndBAndANotContain
                                                                                           const ColorList& skip) const
 {
     const double R = thousandths(r), G = thousandths(g), B = thousandths(b), A = thousandths(a);
-    for (const auto& color : m_colors) {
-        if (thousandths(color->r()) == R && thousandths(color->g()) == G && thousandths(color->b()) == B &&
-            thousandths(color->a()) == A && !contains(skip, color))
-            return color;
+    makeValueIndexCurrent();
+    const auto bucket = m_valueIndex.find(valueKeyOf(r, g, b, a));
+    if (bucket == m_valueIndex.end())
+        return nullptr;
+    for (const Filed& filed : bucket->second) {
+        MNColor* candidate = filed.color;
+        if (thousandths(candidate->r()) == R && thousandths(candidate->g()) == G && thousandths(candidate->b()) == B &&
+            thousandths(candidate->a()) == A) {
+            auto color = std::static_pointer_cast<MNColor>(candidate->shared_from_this());
+            if (!contains(skip, color))
+                return color;
+        }
     }
     return nullptr;
 }
@@ -257,7 +384,7 @@ void MNColorsContainer::colorDidChange(const std::shared_ptr<MNColor>& color)
         return;
     if (m_changedColorsWhileSuspendedCleanup) {
         // By identity: two distinct colours of equal value are two changes.
-        if (!contains(*m_changedColorsWhileSuspendedCleanup, color))
+        if (m_changedColorsSeenWhileSuspended.insert(color.get()).second)
             m_changedColorsWhileSuspendedCleanup->push_back(color);
         return;
     }
@@ -278,7 +405,7 @@ void MNColorsContainer::cleanUp()
 
     for (std::size_t index = 0; index < m_colors.size();) {
         const auto color = m_colors[index];
-        if (!color->isUserCreated() && color->numberOfColorHandles() == 0)
+        if (!color->isUserCreated() && color->numberOfColorHandlesUpTo(1) == 0)
             removeColor(color);
         else
             ++index;
@@ -338,6 +465,7 @@ void MNColorsContainer::resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(boo
     if (m_changedColorsWhileSuspendedCleanup) {
         const ColorList changed = std::move(*m_changedColorsWhileSuspendedCleanup);
         m_changedColorsWhileSuspendedCleanup.reset();
+        m_changedColorsSeenWhileSuspended.clear();
         if (!changed.empty())
             tellDelegates(changed);
     }

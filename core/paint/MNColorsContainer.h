@@ -8,9 +8,12 @@
 
 #include "platform/foundation/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -67,6 +70,7 @@ public:
     // Called by colours after every change of their components or handle list.
     void colorDidChange(const std::shared_ptr<MNColor>& color);
 
+
     // --- Clean-up
     void cleanUp();
     void suspendCleaningUpColors();
@@ -93,9 +97,39 @@ public:
     void delayedLogColors() const;
 
 private:
+    friend class MNColor;
     void storeColors(ColorList colors);
     void registerUndoOfColors();
     void tellDelegates(const ColorList& colors);
+    void insertColorAtIndex(const std::shared_ptr<MNColor>& color, std::size_t index);
+    // The colours by their components at 1/1000, each bucket in palette order: finding the
+    // colour of a value and adding a colour cost the same in a palette of thousands (a vectorized
+    // picture, an imported drawing) as in one of ten. Colours appended and removed, and colours
+    // of this palette whose components change, are filed again in place; after other edits, or
+    // when a colour listed here belongs to another palette and changes, the index is built again
+    // when next asked.
+    using ValueKey = std::array<std::int64_t, 4>;
+    struct ValueKeyHash {
+        std::size_t operator()(const ValueKey& key) const;
+    };
+    struct Filed {
+        std::uint64_t order;
+        MNColor* color;
+    };
+    static ValueKey valueKeyOf(double r, double g, double b, double a);
+    void makeValueIndexCurrent() const;
+    void file(MNColor& color, const ValueKey& key, std::uint64_t order) const;
+    void unfile(const MNColor& color, const ValueKey& key) const;
+    // Called by a colour of this palette whose components changed from the old ones.
+    void colorComponentsChanged(MNColor& color, double r, double g, double b, double a);
+    bool lists(const MNColor& color) const { return m_members.count(&color) != 0; }
+    mutable std::unordered_map<ValueKey, std::vector<Filed>, ValueKeyHash> m_valueIndex;
+    mutable bool m_valueIndexIsCurrent = false;
+    mutable std::uint64_t m_valueIndexGeneration = 0;
+    static void noteListing(MNColor& color, int change);
+    // Every listed colour with its place in palette order (orders grow along the list).
+    mutable std::unordered_map<const MNColor*, std::uint64_t> m_members;
+    mutable std::uint64_t m_nextOrder = 0;
 
     ColorList m_colors;
     bool m_mergeDuplicateColorsDuringCleanUp = true;
@@ -103,6 +137,7 @@ private:
     bool m_isCurrentlyCleaningUp = false;
     // Colours that changed while the clean-up was suspended, by identity in order of change.
     std::optional<ColorList> m_changedColorsWhileSuspendedCleanup;
+    std::unordered_set<const MNColor*> m_changedColorsSeenWhileSuspended;
     std::shared_ptr<platform::UndoManager> m_undoManager;
     std::vector<std::weak_ptr<MNColorsContainerDelegate>> m_delegates;
     std::int64_t m_cleanUpCount = 0;

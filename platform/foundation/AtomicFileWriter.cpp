@@ -16,6 +16,7 @@
 #include <optional>
 #include <signal.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -106,15 +107,39 @@ bool processIsRunning(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// Whether the temporary of `pid` last written at `modified` can no longer be finished.
-bool temporaryIsStale(pid_t pid, double modified)
+// A temporary's writer holds a lock on it from the moment it is made until it is renamed or
+// removed -- the same kind of lock the recovery copies and the open documents use, which the
+// system drops however the writer ends and which, unlike a process id, means the same on every
+// machine sharing the folder. Between making the file and locking it there is a moment without
+// the lock: a temporary that nobody holds counts as a writer's only once its process is known
+// to be gone here, or its last write lies further back than that moment could.
+constexpr double kUnlockedMomentSeconds = 10.0;
+
+// Whether some writer holds the lock of the temporary open as `fd`.
+bool temporaryIsLocked(int fd)
+{
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    // A file system without such locks cannot tell: the temporary is left alone.
+    return result != 0;
+}
+
+// Whether the temporary of `pid`, last written at `modified` and held by no writer, can no
+// longer be finished.
+bool unlockedTemporaryIsStale(pid_t pid, double modified)
 {
     if (!processIsRunning(pid))
         return true;
     // A running process whose start comes after the file's last write did not write it: the
     // pid was reused. A second of slack covers the whole-second boot time.
     const auto started = processStartTime(pid);
-    return started && modified < *started - 1.0;
+    if (started && modified < *started - 1.0)
+        return true;
+    const double now = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count()) * 1e-9;
+    return modified < now - kUnlockedMomentSeconds;
 }
 
 // Makes the rename durable: the new directory entry reaches the disk with the folder's sync.
@@ -234,6 +259,9 @@ Result<void> AtomicFileWriter::open(const std::string& givenPath, int mode)
         // given mode starts as tight as it will stay.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode >= 0 ? (mode & 0600) : 0666);
         if (fd >= 0) {
+            // Held until the rename or the removal: others see a save in progress.
+            while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
+            }
             // A replaced file keeps its permissions; a new one gets the usual ones.
             struct stat existing {};
             if (mode >= 0)
@@ -326,12 +354,21 @@ int AtomicFileWriter::removeStaleTemporaries(const std::string& givenPath)
         if (pid == 0)
             continue;
         const std::string candidate = folder + fileName;
-        struct stat info {};
-        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user)
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
             continue;
-        const double modified = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) * 1e-9;
-        if (temporaryIsStale(pid, modified) && ::unlink(candidate.c_str()) == 0)
-            ++removed;
+        struct stat info {};
+        struct stat named {};
+        // The file opened is the one of that name, a regular file of this user.
+        const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == user &&
+                          ::lstat(candidate.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+        if (ours && !temporaryIsLocked(fd)) {
+            const double modified = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) * 1e-9;
+            // Removed while this lock keeps any late writer from taking it up.
+            if (unlockedTemporaryIsStale(pid, modified) && ::unlink(candidate.c_str()) == 0)
+                ++removed;
+        }
+        ::close(fd);
     }
     ::closedir(directory);
     return removed;

@@ -10,9 +10,11 @@
 // A destination that is a symbolic link stays one: the writer follows it and replaces the
 // file it ends at, with its temporary beside that file.
 //
-// The temporary is named ".<name>.tmp-<pid>-<counter>-<random>". A process killed mid-write
-// leaves it behind; the next writer of the same file (or removeStaleTemporaries, which the
-// document reader calls) removes such leftovers.
+// The temporary is named ".<name>.tmp-<pid>-<counter>-<random>" and locked (flock) by its writer
+// for as long as it exists. A process killed mid-write leaves it behind, unlocked; the next
+// writer of the same file (or removeStaleTemporaries, which opening a document calls) removes
+// such leftovers, and never a temporary whose writer still runs, in this process or another,
+// on this machine or another one sharing the folder.
 
 #include "platform/foundation/Error.h"
 
@@ -46,9 +48,10 @@ public:
     // The file a save to `path` writes: `path`, or where the symbolic link there ends.
     static std::string destinationForPath(const std::string& path);
 
-    // Removes the temporaries of `path` (of the file it links to, for a link) that no writer will finish: those whose process is no
-    // longer running, and those older than the start of the process their name gives (a pid
-    // since reused). Only regular files of this user that carry exactly our temporary name for
+    // Removes the temporaries of `path` (of the file it links to, for a link) that no writer will
+    // finish: those no writer holds the lock of, once their process is gone from this machine,
+    // older than the start of the process their name gives (a pid since reused), or last written
+    // long enough ago. Only regular files of this user that carry exactly our temporary name for
     // `path` are touched; a temporary of a running writer stays. Returns how many were removed.
     static int removeStaleTemporaries(const std::string& path);
 

@@ -19,6 +19,7 @@ void initialiseOnce()
 struct BodySink {
     std::string* body;
     std::size_t maximum;
+    bool ignoreBeyondMaximum = false;
     bool overflowed = false;
 };
 
@@ -27,6 +28,9 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
     auto* sink = static_cast<BodySink*>(user);
     // A reply larger than the caller's limit is not one of ours; stop reading.
     if (sink->body->size() + size * count > sink->maximum) {
+        // Either way the rest is not read: the transfer stops here.
+        if (sink->ignoreBeyondMaximum)
+            sink->body->append(data, sink->maximum - sink->body->size());
         sink->overflowed = true;
         return 0;
     }
@@ -91,8 +95,17 @@ HTTPResponse HTTPClient::perform(const HTTPRequest& request)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMilliseconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMilliseconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    BodySink sink {&response.body, request.maximumBodyBytes};
+    BodySink sink {&response.body, request.maximumBodyBytes, request.ignoreBodyBeyondMaximum};
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_slist* headerLines = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || (name + value).find_first_of("\r\n") != std::string::npos)
+            continue;
+        // An empty value removes a header the library would add ("Expect:").
+        headerLines = curl_slist_append(headerLines, (value.empty() ? name + ":" : name + ": " + value).c_str());
+    }
+    if (headerLines)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerLines);
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
@@ -101,15 +114,16 @@ HTTPResponse HTTPClient::perform(const HTTPRequest& request)
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     const CURLcode code = curl_easy_perform(curl);
-    if (sink.overflowed) {
+    if (sink.overflowed && !sink.ignoreBeyondMaximum) {
         response.transportError = "The reply is larger than allowed.";
         response.body.clear();
     }
-    else if (code != CURLE_OK)
+    else if (code != CURLE_OK && !(sink.overflowed && code == CURLE_WRITE_ERROR))
         response.transportError = curl_easy_strerror(code);
     else
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headerLines);
     return response;
 }
 

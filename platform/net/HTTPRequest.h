@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::net {
 
@@ -21,6 +23,12 @@ struct HTTPRequest {
     long timeoutMilliseconds = 30000;
     // A longer reply is cut off and reported as a transport error.
     std::size_t maximumBodyBytes = std::size_t(1) << 20;
+    // Callers that ignore the reply's body keep its status instead: the rest of the body is
+    // dropped unread and no error is reported for it.
+    bool ignoreBodyBeyondMaximum = false;
+    // Extra header lines, as name and value; a name or value holding a line break is dropped,
+    // and an empty value removes a header the client would send by itself.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 struct HTTPResponse {

@@ -1,6 +1,9 @@
 #include "app/shell/startup/AppIconShowcaseView.h"
 
 #include "app/shell/startup/StartupShowcaseImages.h"
+#include "platform/foundation/Bundle.h"
+
+#include <QBuffer>
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -83,6 +86,29 @@ std::vector<QString> AppIconShowcaseView::iconLayerImageNames()
 {
     return {"AppIcon_Background", "AppIcon_Lines",  "AppIcon_BirdShadow", "AppIcon_Shape1", "AppIcon_Shape2",
             "AppIcon_Shape3",     "AppIcon_Shape4", "AppIcon_Shape5",     "AppIcon_Shape6", "AppIcon_Lines2"};
+}
+
+std::vector<std::uint8_t> AppIconShowcaseView::composedIconPNG()
+{
+    const auto bundle = platform::Bundle::named("app");
+    QImage icon;
+    for (const QString& name : iconLayerImageNames()) {
+        QImage layer(QString::fromStdString(bundle->pathForImageResource(name.toStdString(), true)));
+        if (layer.isNull())
+            return {};
+        if (icon.isNull()) {
+            icon = QImage(layer.size(), QImage::Format_ARGB32_Premultiplied);
+            icon.fill(Qt::transparent);
+        }
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), icon.size()), layer);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 double AppIconShowcaseView::initialScaleOfIconLayerAtIndex(std::size_t index)

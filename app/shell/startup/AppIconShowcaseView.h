@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 
@@ -17,6 +18,9 @@ public:
     AppIconShowcaseView(double overallAnimationDelay, QWidget* parent);
 
     static std::vector<QString> iconLayerImageNames();
+    // The icon as its layers make it at rest, drawn over each other, as PNG bytes; empty when a
+    // layer is missing.
+    static std::vector<std::uint8_t> composedIconPNG();
     // The scale a layer starts its flight at: 0.8 for the background, 2 for every other part.
     static double initialScaleOfIconLayerAtIndex(std::size_t index);
     // Seconds from the start of the order-in animation to the end of the last part's flight.

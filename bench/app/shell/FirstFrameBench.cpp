@@ -17,6 +17,7 @@
 #include "core/model/MNDocument.h"
 #include "core/model/MNGroupObject.h"
 #include "core/model/MNObjectsContainer.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gpu/DeviceWorkers.h"
 #include "platform/qt/QtRunLoopDriver.h"
@@ -119,6 +120,21 @@ std::string writeDocument(int objects)
     return path;
 }
 
+// One group of 16,000 coloured rectangles, as flat clip art or a vectorized picture comes.
+std::string writeOneGroupSVG()
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1600' height='1000'><g>";
+    for (int i = 0; i < 16000; ++i)
+        svg += "<rect x='" + std::to_string((i % 160) * 10) + "' y='" + std::to_string((i / 160) * 10) +
+               "' width='8' height='8' fill='#" + std::to_string(100000 + i) + "'/>";
+    svg += "</g></svg>";
+    const std::string path = "/tmp/mondrel-bench-" + std::to_string(::getpid()) + "-one-group.svg";
+    (void)platform::FileSystem::writeFile(path, platform::ValueData(svg.begin(), svg.end()));
+    return path;
+}
+
+void openFileToFirstFrame(benchmark::State& state, const std::string& path);
+
 void openToFirstFrame(benchmark::State& state, int objects)
 {
     const std::string path = writeDocument(objects);
@@ -127,6 +143,11 @@ void openToFirstFrame(benchmark::State& state, int objects)
         return;
     }
     application();
+    openFileToFirstFrame(state, path);
+}
+
+void openFileToFirstFrame(benchmark::State& state, const std::string& path)
+{
     auto& controller = MyDocumentController::sharedDocumentController();
     std::size_t canvases = 0;
     bool fitted = false;
@@ -201,6 +222,15 @@ void BM_Open100000ObjectDocumentToFirstFrame(benchmark::State& state)
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_Open100000ObjectDocumentToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// An SVG file of one group of 16,000 rectangles opened as a document (imported into a new
+// untitled one) to its first frame.
+void BM_Open16000RectangleSVGToFirstFrame(benchmark::State& state)
+{
+    application();
+    openFileToFirstFrame(state, writeOneGroupSVG());
+}
+BENCHMARK(BM_Open16000RectangleSVGToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor: the same kind of window with a widget that only notes its first paint.
 void BM_BareMainWindowFirstPaint(benchmark::State& state)

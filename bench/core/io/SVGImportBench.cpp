@@ -8,6 +8,10 @@
 //   group in the same place.
 // - the XML parse of the same file alone (libxml2), for the record.
 // - a drawing that repeats 10 colour texts 10,000 times: the colour cache must read each text once.
+// - one group of 16,000 rectangles (flat clip art, vectorized pictures), imported, against
+//   parsing the same file and making the same 16,000 rectangles with their colours by code into
+//   a plain list: what the import cannot do without. Both must make 16,000 rectangles. Adding
+//   each member once cost the square of the group's size: 60 s for this drawing.
 
 #include "bench/support/PrivateBenchHome.h"
 
@@ -312,5 +316,79 @@ void BM_SVGImport_RepeatedColoursReadOnce(benchmark::State& state)
     state.counters["cacheMisses"] = double(misses);
 }
 BENCHMARK(BM_SVGImport_RepeatedColoursReadOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+constexpr int kRectanglesInOneGroup = 16000;
+
+const std::string& oneGroupDrawing()
+{
+    static const std::string text = [] {
+        std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1600' height='1000'><g>";
+        for (int i = 0; i < kRectanglesInOneGroup; ++i)
+            svg += fmt::format("<rect x='{}' y='{}' width='8' height='8' fill='{}'/>", (i % 160) * 10, (i / 160) * 10,
+                               colourText(i));
+        return svg + "</g></svg>";
+    }();
+    return text;
+}
+
+void BM_SVGImport_OneGroupOf16000Rectangles(benchmark::State& state)
+{
+    std::size_t rectangles = 0;
+    for (auto _ : state) {
+        auto canvas = freshCanvas();
+        MNSVGImporter importer(platform::ValueData(oneGroupDrawing().begin(), oneGroupDrawing().end()), canvas);
+        if (auto error = importer.import()) {
+            state.SkipWithError(error->description().c_str());
+            return;
+        }
+        importer.teardown();
+        rectangles = 0;
+        for (const auto& object : canvas->allObjectsIncludingSubObjects())
+            rectangles += std::dynamic_pointer_cast<MNRectObject>(object) != nullptr;
+        canvas->teardown();
+    }
+    if (rectangles != std::size_t(kRectanglesInOneGroup)) {
+        state.SkipWithError(fmt::format("{} rectangles imported", rectangles).c_str());
+        return;
+    }
+    state.counters["rectangles"] = double(rectangles);
+    state.counters["threads"] = 1;
+}
+BENCHMARK(BM_SVGImport_OneGroupOf16000Rectangles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_SVGImport_OneGroupOf16000RectanglesParsedAndMadeByCode(benchmark::State& state)
+{
+    std::size_t rectangles = 0;
+    for (auto _ : state) {
+        auto root = platform::XMLElement::rootElementOfDocumentWithString(oneGroupDrawing());
+        auto scratch = MNObjectsContainer::create();
+        // Inside one structure change, as the import and any careful caller make a drawing.
+        scratch->beginAlteringObjectStructure();
+        std::vector<std::shared_ptr<MNBaseObject>> made;
+        made.reserve(kRectanglesInOneGroup);
+        for (int i = 0; i < kRectanglesInOneGroup; ++i) {
+            auto rect = std::make_shared<MNRectObject>();
+            rect->initWithObjectsContainerAndUniqueIdentifierIfAvailable(scratch, std::nullopt);
+            rect->setScale(platform::Size(8, 8));
+            rect->setPosition(platform::Point((i % 160) * 10, (i / 160) * 10));
+            auto colour = MNBaseFilter::createNewFilter<MNFillWithColorFilter>();
+            rect->filterCollection()->addFilterAndAssignDefaultValuesAndInsertWhereAppropriateForObject(colour, rect);
+            colour->setColor(colourOf(i));
+            made.push_back(std::move(rect));
+        }
+        scratch->endAlteringObjectStructure();
+        rectangles = made.size();
+        for (const auto& object : made)
+            object->teardown();
+        scratch->teardown();
+        benchmark::DoNotOptimize(root);
+    }
+    state.counters["rectangles"] = double(rectangles);
+    state.counters["threads"] = 1;
+}
+BENCHMARK(BM_SVGImport_OneGroupOf16000RectanglesParsedAndMadeByCode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -83,6 +83,7 @@ public:
     virtual std::string preferredTemplateFileName() const { return {}; }
 
     const std::shared_ptr<MNDocument>& embeddedDocument() const { return m_embeddedDocument; }
+    std::shared_ptr<MNDocument> documentShownByFilter() const override { return m_embeddedDocument; }
     // No undo and no change report; moves the registration and re-renders the users of the style.
     void setEmbeddedDocument(const std::shared_ptr<MNDocument>& document);
     // The same as one undoable step (a template chosen for the filter): undo gives the filter

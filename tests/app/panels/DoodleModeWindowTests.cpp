@@ -556,3 +556,52 @@ TEST_F(DoodleMode, PicturesOfTheWindowInDoodleModeAndOfTheDoodleImages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DoodleMode, WithFiftyLayersABurstOfAHundredChangesDrawsEachChangedRowOnce)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* panel = panelOf<DoodleLayersObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && panel);
+    for (int i = 1; i < 50; ++i)
+        doodle->addLayer(MNDoodleControllerLayer::initWithDoodleController(doodle));
+    pump(0.3);
+    ASSERT_EQ(panel->cells().size(), 50u);
+    std::vector<int> before;
+    for (auto* cell : panel->cells())
+        before.push_back(cell->previewRenderCount());
+    // A hundred changes spread over the first ten layers.
+    for (int i = 0; i < 100; ++i)
+        doodle->layers()[std::size_t(i % 10)]->setStrokesPath(doodletest::regionOf({doodletest::square(i, 0, 20)}));
+    pump(0.2);
+    for (std::size_t row = 0; row < 50; ++row)
+        EXPECT_EQ(panel->cells()[row]->previewRenderCount() - before[row], row < 10 ? 1 : 0) << row;
+}
+
+TEST_F(DoodleMode, AContinuousChangeInTheToolSettingsIsOneUndoStep)
+{
+    MainWindow& window = openWindow(1200, 800);
+    startNewDoodle(window);
+    const auto doodle = controller(window);
+    auto* toolsPanel = panelOf<DoodleObjectToolsModeContentView>(window);
+    ASSERT_TRUE(doodle && toolsPanel);
+    pump();
+    const auto steps = doodle->undoManager()->undoCount();
+    const auto layer = doodle->layers()[0];
+    // What the property editor reports around a slider drag, with the values it sets between.
+    toolsPanel->propertyValueEditorWillBeginToContinouslyChangeValueForKey("platformStrokePathColorOrDefaultFallbackColor");
+    for (int i = 1; i <= 10; ++i) {
+        layer->setPlatformStrokePathColor(platform::Color::rgb(i / 10.0, 0, 0, 1));
+        pump();
+    }
+    toolsPanel->propertyValueEditorDidEndToContinouslyChangeValueForKey("platformStrokePathColorOrDefaultFallbackColor");
+    pump();
+    EXPECT_EQ(doodle->undoManager()->undoCount(), steps + 1);
+    EXPECT_TRUE(menuCommand("undo:"));
+    EXPECT_FALSE(layer->platformStrokePathColor());
+}
+
+} // namespace

@@ -28,6 +28,7 @@
 #include "core/model/MNObjectsContainer.h"
 #include "core/model/MNPreferenceController.h"
 #include "core/render/MNAppearanceHelper.h"
+#include "core/typography/MNObjectsContainerNameTypographySuggestionsGenerator.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInput.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponent.h"
 #include "core/typography/MNObjectsContainerNameTypographySuggestionsGeneratorInputComponentBaseLetter.h"
@@ -521,6 +522,20 @@ TEST_F(TypographySheet, FromTheStartUpWindowTypedNameToAGoldDollarLogoInANewDocu
     EXPECT_GE(browser.cellSize().width, 220);
     ASSERT_FALSE(browser.items().empty());
     EXPECT_TRUE(std::dynamic_pointer_cast<ImageBrowserGroupItem>(browser.items().front()));
+    std::vector<std::string> titles, expected;
+    for (const auto& item : browser.items())
+        if (auto group = std::dynamic_pointer_cast<ImageBrowserGroupItem>(item)) {
+            titles.push_back(group->groupTitle().value_or(""));
+            EXPECT_FALSE(group->drawsBackground());
+            EXPECT_TRUE(group->useBoldFont() && group->useLargeFont());
+        }
+    for (const auto& group : MNObjectsContainerNameTypographySuggestionsGenerator::orderedResultDictionaryByCategoryName(grid->generatorResults()))
+        expected.push_back(group.categoryName);
+    EXPECT_EQ(titles, expected) << "one titled group per category, in order";
+    EXPECT_GE(titles.size(), 4u);
+    // The grid starts 24 below the page's top.
+    ASSERT_TRUE(browser.enclosingScrollView());
+    EXPECT_EQ(browser.enclosingScrollView()->viewport()->geometry().top(), 24);
 
     auto cell = cellWithSubstitutableLetters(browser);
     ASSERT_TRUE(cell);

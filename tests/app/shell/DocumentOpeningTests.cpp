@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <fstream>
 #include "support/SourceTree.h"
 
 using namespace apptest;
@@ -288,6 +289,56 @@ TEST_F(Opening, ErrorsNameTheFileAndTellADamagedDocumentFromAFileOfAnotherKind)
         EXPECT_EQ(readBytes(pathInFolder(c.file)), c.bytes) << "the file is left as it was";
     }
     EXPECT_TRUE(MyDocumentController::sharedDocumentController().documents().empty());
+}
+
+TEST_F(Opening, HostileDocumentsAreRefusedWithTheirReasonAndTheOpenWindowsStay)
+{
+    // What the layers panel and every copy did with a document that shows itself before: recursed
+    // until the stack ran out, taking every open window along. Each file here is refused with
+    // what is wrong with it, left as it was, and the open document stays as it was.
+    writeDocument(pathInFolder("good.mondrel"), 2);
+    auto good = open(pathInFolder("good.mondrel")).document;
+    ASSERT_TRUE(good);
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"shows-itself.mondrel", "an embedded document in it shows the document itself"},
+        {"shows-itself-through-two-others.mondrel", "an embedded document in it shows the document itself"},
+        {"group-lists-itself.mondrel", "a group contains itself or shares a member with another group"},
+        {"groups-hold-each-other.mondrel", "a group contains itself or shares a member with another group"},
+        {"shape-in-two-groups.mondrel", "its groups hold each other or the same object twice"},
+        {"nested-too-deeply.mondrel", "levels deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto fixture = fs::path(MONDREL_FIXTURES_DIR) / "documents/hostile" / c.file;
+        const std::string path = pathInFolder(c.file);
+        fs::copy_file(fixture, path);
+        ApplicationAlert::resetShownAlerts();
+        const auto outcome = open(path);
+        EXPECT_FALSE(outcome.document);
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].messageText, "The document \u201C" + std::string(c.file) + "\u201D is damaged and could not be opened.");
+        EXPECT_NE(alerts()[0].informativeText.find(c.reason), std::string::npos) << alerts()[0].informativeText;
+        EXPECT_EQ(readBytes(path), readBytes(fixture.string())) << "the file is left as it was";
+    }
+
+    // A file larger than any document: refused before it is read into memory (the file is
+    // sparse, so it takes no room on the disk).
+    const std::string huge = pathInFolder("huge.mondrel");
+    { std::ofstream(huge) << "bplist00"; }
+    fs::resize_file(huge, (std::uintmax_t(1) << 31) + 1);
+    ApplicationAlert::resetShownAlerts();
+    EXPECT_FALSE(open(huge).document);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].messageText, "The file \u201Chuge.mondrel\u201D is too large to be a Mondrel document.");
+    EXPECT_EQ(alerts()[0].informativeText, "Mondrel opens documents of up to 2 GB. The file has not been changed.");
+    fs::remove(huge);
+
+    EXPECT_EQ(MyDocumentController::sharedDocumentController().documents().size(), 1u);
+    EXPECT_FALSE(good->isDocumentEdited());
 }
 
 TEST_F(Opening, ImageFixturesNamedAsDocumentsGiveOneAlertEach)

@@ -5,6 +5,7 @@
 
 #include "AppShellTestSupport.h"
 #include "ChildProcess.h"
+#include "support/SourceTree.h"
 
 #include "app/shell/DocumentRecoveryStore.h"
 #include "app/shell/MyDocument.h"
@@ -167,4 +168,33 @@ TEST_F(Instances, ARecoveryCopyIsOfferedAndDiscardedOnlyOnceItsProcessIsGone)
     EXPECT_NE(alerts()[0].messageText.find("Work.mondrel"), std::string::npos);
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_TRUE(DocumentRecoveryStore::entries().empty());
+}
+
+TEST_F(Instances, ADocumentThatShowsItselfNeitherStopsAFirstStartNorTakesDownTheRunningOne)
+{
+    const std::string hostile = pathInFolder("shows-itself.mondrel");
+    fs::copy_file(fs::path(MONDREL_FIXTURES_DIR) / "documents/hostile/shows-itself.mondrel", hostile);
+    writeDocument(pathInFolder("First.mondrel"));
+    writeDocument(pathInFolder("Second.mondrel"));
+
+    // A first start on the file refuses it and goes on running: it takes the next file.
+    auto running = startMondrel({hostile});
+    ASSERT_TRUE(waitUntilRunning()) << running->standardError();
+    auto first = startMondrel({pathInFolder("First.mondrel")});
+    EXPECT_EQ(first->waitForExit(kStartTimeout), std::optional<int>(0)) << first->standardError();
+    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("First.mondrel")); }, kStartTimeout))
+        << running->standardError();
+    EXPECT_FALSE(OpenDocumentLocks::isLocked(hostile));
+
+    // A second start hands the file to the running instance, which refuses it and keeps its
+    // open document and its next one.
+    auto second = startMondrel({hostile});
+    EXPECT_EQ(second->waitForExit(kStartTimeout), std::optional<int>(0)) << second->standardError();
+    auto third = startMondrel({pathInFolder("Second.mondrel")});
+    EXPECT_EQ(third->waitForExit(kStartTimeout), std::optional<int>(0)) << third->standardError();
+    EXPECT_TRUE(eventually([&] { return OpenDocumentLocks::isLocked(pathInFolder("Second.mondrel")); }, kStartTimeout))
+        << running->standardError();
+    EXPECT_TRUE(running->isRunning()) << running->standardError();
+    EXPECT_TRUE(OpenDocumentLocks::isLocked(pathInFolder("First.mondrel")));
+    EXPECT_FALSE(OpenDocumentLocks::isLocked(hostile));
 }

@@ -9,10 +9,11 @@
 #include "app/shell/QNAds.h"
 #include "app/shell/QNHelp.h"
 #include "app/shell/preferences/QuillonFirstLaunchNotification.h"
-#include "app/shell/QuillonNewsletter.h"
+#include "newsletter/QuillonNewsletter.h"
 #include "app/shell/StartupWindowController.h"
 #include "core/model/MNDocument.h"
 #include "core/model/MNObjectsContainer.h"
+#include "core/render/MNAppearanceHelper.h"
 #include "core/render/MNDrawingContextProvider.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -99,10 +100,9 @@ TEST_F(Launch, SecondPhaseTalksToTheOtherComponentsInOrder)
     EXPECT_FALSE(QuillonFirstLaunchNotification::identifierForFirstLaunchCheck().empty());
     EXPECT_EQ(QNAds::sharedQNAds().checkRequestCount(), adsChecks + 1);
     EXPECT_EQ(QNHelp::sharedHelp().calls, std::vector<std::string>{"startWithDelegate:"});
-    const auto& newsletter = QuillonNewsletter::shared().calls;
-    ASSERT_GE(newsletter.size(), 2u);
-    EXPECT_EQ(newsletter[0], "setTintColor:AccentColor");
-    EXPECT_EQ(newsletter[1], "setAppLogo:AppIcon");
+    const auto& newsletter = QuillonNewsletter::shared();
+    EXPECT_EQ(newsletter.tintColor(), MNAppearanceHelper::sharedAppearanceHelper()->accentColor());
+    EXPECT_FALSE(newsletter.appLogo().empty());
 }
 
 TEST_F(Launch, FiveRecentListChangesWithinATenthOfASecondPostOnceAfterTheLast)

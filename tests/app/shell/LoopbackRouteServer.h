@@ -1,7 +1,8 @@
 #pragma once
 
 // An HTTP server on 127.0.0.1 that a test starts: each path answers with the status and body the
-// test gave it (404 otherwise), and every request line is kept for the test to read.
+// test gave it (404 otherwise), and every request line is kept for the test to read, as is every
+// whole request (head and the body its Content-Length announces).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +61,35 @@ public:
         std::lock_guard lock(m_mutex);
         return m_lines;
     }
+    struct Request {
+        std::string head;
+        std::string body;
+        // The value of a header (names compared without case), or empty.
+        std::string header(const std::string& name) const
+        {
+            std::size_t at = head.find("\r\n");
+            while (at != std::string::npos && at + 2 < head.size()) {
+                const std::size_t end = head.find("\r\n", at + 2);
+                const std::string line = head.substr(at + 2, end - at - 2);
+                const std::size_t colon = line.find(':');
+                if (colon != std::string::npos && colon == name.size()) {
+                    bool same = true;
+                    for (std::size_t i = 0; i < colon; ++i)
+                        same = same && std::tolower(static_cast<unsigned char>(line[i])) ==
+                                           std::tolower(static_cast<unsigned char>(name[i]));
+                    if (same)
+                        return line.substr(line.find_first_not_of(' ', colon + 1));
+                }
+                at = end;
+            }
+            return {};
+        }
+    };
+    std::vector<Request> requests()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
 
 private:
     void serve()
@@ -75,11 +106,24 @@ private:
                     break;
                 request.append(buffer, std::size_t(got));
             }
+            const std::size_t headEnd = request.find("\r\n\r\n");
+            Request received {request.substr(0, headEnd == std::string::npos ? request.size() : headEnd), {}};
+            const std::string announced = received.header("Content-Length");
+            const std::size_t length = announced.empty() ? 0 : std::size_t(std::stoul(announced));
+            std::string body = headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4);
+            while (body.size() < length) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                body.append(buffer, std::size_t(got));
+            }
+            received.body = body;
             const std::string line = request.substr(0, request.find("\r\n"));
             Reply reply {404, "", "text/plain"};
             {
                 std::lock_guard lock(m_mutex);
                 m_lines.push_back(line);
+                m_requests.push_back(received);
                 const auto first = line.find(' ');
                 const auto second = line.find(' ', first + 1);
                 std::string target = first == std::string::npos ? "" : line.substr(first + 1, second - first - 1);
@@ -108,6 +152,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Reply> m_routes;
     std::vector<std::string> m_lines;
+    std::vector<Request> m_requests;
 };
 
 } // namespace apptest

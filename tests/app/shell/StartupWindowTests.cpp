@@ -94,8 +94,10 @@ TEST_F(StartupWindow, FrontSectionComesFromTheStoredIndexAndFallsBackToTheSample
     };
     const Case cases[] = {
         {"nothing stored", std::nullopt, 1},
-        {"the business cards", platform::Value(std::int64_t(3)), 3},
-        {"recent documents", platform::Value(std::int64_t(4)), 4},
+        {"the cards", platform::Value(std::int64_t(3)), 3},
+        {"the business cards", platform::Value(std::int64_t(4)), 4},
+        {"the photos", platform::Value(std::int64_t(6)), 6},
+        {"recent documents", platform::Value(std::int64_t(7)), 7},
         {"new documents", platform::Value(std::int64_t(0)), 0},
         {"the typography assistant", platform::Value(std::int64_t(2)), 2},
         {"beyond the list", platform::Value(std::int64_t(42)), 1},

@@ -104,15 +104,21 @@ private:
     double m_radius;
 };
 
-// Where pictures for a person go: $MONDREL_TEST_PICTURES when set, else a folder of this test
-// under the temporary folder. The path is printed.
+// Where pictures for a person go: $MONDREL_TEST_PICTURES when set, else a fresh folder of this
+// run under the temporary folder (never a fixed path other runs share). The path is printed.
 inline std::string picturePath(const std::string& fileName)
 {
     std::filesystem::path folder;
-    if (const char* set = std::getenv("MONDREL_TEST_PICTURES"))
+    if (const char* set = std::getenv("MONDREL_TEST_PICTURES")) {
         folder = set;
-    else
-        folder = std::filesystem::path(testing::TempDir()) / "mondrel-doodle-pictures";
+    } else {
+        static const std::string fresh = [] {
+            std::string pattern = (std::filesystem::path(testing::TempDir()) / "mondrel-doodle-pictures-XXXXXX").string();
+            const char* made = ::mkdtemp(pattern.data());
+            return std::string(made ? made : testing::TempDir());
+        }();
+        folder = fresh;
+    }
     std::filesystem::create_directories(folder);
     const std::string path = (folder / fileName).string();
     std::printf("picture: %s\n", path.c_str());

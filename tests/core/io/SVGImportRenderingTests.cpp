@@ -28,7 +28,7 @@ TEST(SVGImportRendering, AnImportedDrawingLooksLikeTheSameDrawingRenderedByQt)
         static QGuiApplication application(argc, argv);
     }
     TemporaryFolder folder;
-    const std::string text = textOf(readBytes(std::string(MONDREL_FIXTURES_DIR) + "/svg/render-check.svg"));
+    const std::string text = textOf(readBytes(std::string(MONDREL_FIXTURES_DIR) + "/svg/seeds/render-check.svg"));
     ASSERT_FALSE(text.empty());
 
     auto document = MNDocument::configuredDocumentWithEmptyObjectsContainer();

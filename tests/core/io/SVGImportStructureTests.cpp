@@ -1,7 +1,9 @@
 // Importing SVG drawings into a canvas: one fitted, centred group per import, one undo step,
 // definitions and reuse, and drawings that are broken or hostile.
 
+#include "ExportTestSupport.h"
 #include "SVGImportTestSupport.h"
+#include "support/SourceTree.h"
 
 #include "core/helpers/HelperLog.h"
 #include "core/model/MNDocument.h"
@@ -235,6 +237,9 @@ TEST_F(SVGImport, HostileDrawingsImportWhatTheyMayWithinBoundedTimeAndMemory)
     const std::vector<Case> cases = {
         {"nesting deeper than the limit", deep, 101},
         {"a use bomb", bomb, MNSVGImporter::kMaximumCreatedObjects},
+        // Three copies a level, nineteen levels: the fuzzer's find, too slow to be one of its seeds.
+        {"a chain of uses", exporttest::textOf(exporttest::readBytes(std::string(MONDREL_FIXTURES_DIR) + "/svg/hostile-use-chain.svg")),
+         MNSVGImporter::kMaximumCreatedObjects},
         {"a huge embedded picture", huge, 1},
         {"an external entity", R"svg(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY x SYSTEM "file:///etc/passwd">]>
                                   <svg><text>&x;</text><rect width="1" height="1"/></svg>)svg", 2},

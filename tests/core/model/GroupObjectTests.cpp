@@ -212,6 +212,67 @@ TEST_F(GroupObject, RemovingDetachesAndOneUndoPutsItBack)
     EXPECT_FALSE(undo->canUndo());
 }
 
+TEST_F(GroupObject, ManyMembersAddedOneAtATimeOrInOneBatchUndoAndRedoExactly)
+{
+    // Beyond the size at which the group indexes its members, with members taken away in
+    // between, so that the index is kept up to date by additions and removals alike.
+    auto first = fill({Rect(0, 0, 1, 1)});
+    std::vector<std::shared_ptr<RectShape>> single, batch;
+    for (int i = 0; i < 60; ++i)
+        single.push_back(RectShape::make(canvas, Rect(0, 0, 1, 1)));
+    for (int i = 0; i < 50; ++i)
+        batch.push_back(RectShape::make(nullptr, Rect(0, 0, 2, 2)));
+    const List before = group->subObjects();
+    step([&] {
+        for (const auto& shape : single)
+            group->addSubObject(shape);
+        for (int i = 0; i < 60; i += 3)
+            group->removeSubObject(single[i]);
+        for (const auto& shape : single)
+            group->addSubObject(shape); // members again: nothing; the removed ones come back on top
+    });
+    List expected = before;
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 0)
+            expected.push_back(single[i]);
+    for (int i = 0; i < 60; i += 3)
+        expected.push_back(single[i]);
+    ASSERT_EQ(group->subObjects(), expected);
+
+    List joining(batch.begin(), batch.end());
+    joining.push_back(batch.front()); // twice
+    joining.push_back(single[1]);     // a member already
+    joining.push_back(group);         // the group itself
+    modeltest::deliver();
+    delegate->addedDeliveries.clear();
+    step([&] { group->addSubObjects(joining); });
+    List withBatch = expected;
+    withBatch.insert(withBatch.end(), batch.begin(), batch.end());
+    ASSERT_EQ(group->subObjects(), withBatch);
+    for (const auto& shape : batch) {
+        EXPECT_EQ(shape->enclosingGroupObject(), group);
+        EXPECT_EQ(shape->objectsContainer(), canvas);
+    }
+    modeltest::deliver();
+    ASSERT_EQ(delegate->addedDeliveries.size(), 1u);
+    EXPECT_EQ(delegate->addedDeliveries.front().size(), batch.size()); // told once, of those it did not know
+
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(group->subObjects(), expected);
+    EXPECT_EQ(batch.front()->enclosingGroupObject(), nullptr);
+    EXPECT_EQ(batch.front()->objectsContainer(), nullptr);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(group->subObjects(), before);
+    EXPECT_EQ(single[5]->enclosingGroupObject(), nullptr);
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(group->subObjects(), expected);
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(group->subObjects(), withBatch);
+    // The first member alone cannot take a combine mode; the rest can.
+    EXPECT_FALSE(first[0]->canAssignEnclosingGroupObjectCombineMode());
+    EXPECT_TRUE(batch.back()->canAssignEnclosingGroupObjectCombineMode());
+}
+
 TEST_F(GroupObject, CopyKeepsCombineModesAndHasNoCanvas)
 {
     auto shapes = fill({Rect(0, 0, 10, 10), Rect(5, 5, 10, 10)});

@@ -3,13 +3,16 @@
 // and self-embedding links, the depth of inline nesting, and the standard size.
 
 #include "ObjectsTestSupport.h"
+#include "support/SourceTree.h"
 
 #include "core/model/MNDocument.h"
+#include "core/model/MNDocumentUnarchiver.h"
 #include "core/model/MNGroupObject.h"
 #include "core/objects/MNEmbeddedDocumentObject.h"
 #include "core/objects/MNRectObject.h"
 
 #include "platform/foundation/FileBookmark.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/RunLoop.h"
@@ -461,4 +464,88 @@ TEST_F(EmbeddedDocuments, ChangesInsideTheShownDocumentRedrawTheObjectAndUndoRes
     undo->undo();
     EXPECT_EQ(shapeCount(object), 2u);
     made.push_back(first);
+}
+
+namespace {
+
+// A document whose canvas shows, inline, a document that shows it again: directly (depth 0) or
+// through `between` other inline documents. Only a file from elsewhere holds one (the archiver
+// writes the loop once; our own save refuses it).
+platform::ValueData selfEmbeddingDocumentBytes(std::size_t between, std::vector<std::shared_ptr<MNDocument>>& made)
+{
+    auto top = documentWithShapes(2);
+    made.push_back(top);
+    std::shared_ptr<MNDocument> host = top;
+    for (std::size_t level = 0; level <= between; ++level) {
+        auto shown = level == between ? top : documentWithShapes(1);
+        if (shown != top)
+            made.push_back(shown);
+        auto object = std::make_shared<MNEmbeddedDocumentObject>();
+        object->initWithObjectsContainerAndUniqueIdentifierIfAvailable(host->primaryObjectsContainer(), std::nullopt);
+        object->setMaskTransform(platform::AffineTransform(100, 0, 0, 50, 0, 100));
+        host->primaryObjectsContainer()->addObject(object);
+        object->setEmbeddedDocument(shown);
+        host = shown;
+    }
+    auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(top)), true);
+    return bytes ? *bytes : platform::ValueData();
+}
+
+} // namespace
+
+TEST_F(EmbeddedDocuments, ADocumentShowingItselfInlineIsRefusedAndCopiesOfOneEnd)
+{
+    // Directly, and through one and three other inline documents.
+    for (std::size_t between : {0u, 1u, 3u}) {
+        SCOPED_TRACE(between);
+        const auto bytes = selfEmbeddingDocumentBytes(between, made);
+        ASSERT_FALSE(bytes.empty());
+        auto read = MNDocument::readDocumentWithData(bytes);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, MNDocumentUnarchiver::kDocumentHoldsItselfError);
+        EXPECT_EQ(read.error().localizedDescription, "The document shows itself inside an embedded document");
+    }
+    // The committed fixture (the fuzz target's seed, the window tests' file) is refused alike.
+    auto fixture = platform::FileSystem::readFile(std::string(MONDREL_FIXTURES_DIR) + "/documents/hostile/shows-itself.mondrel");
+    ASSERT_TRUE(fixture);
+    auto read = MNDocument::readDocumentWithData(*fixture);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().code, MNDocumentUnarchiver::kDocumentHoldsItselfError);
+
+    // Such a document made in memory still copies: the copy stops showing documents at the
+    // nesting limit instead of running out of stack.
+    auto top = documentWithShapes(1);
+    made.push_back(top);
+    auto object = make<MNEmbeddedDocumentObject>();
+    top->primaryObjectsContainer()->addObject(object);
+    object->setEmbeddedDocument(top);
+    auto copy = platform::copyAs<MNEmbeddedDocumentObject>(object);
+    ASSERT_TRUE(copy);
+    std::size_t depth = 0;
+    for (auto shown = copy; shown && shown->embeddedDocument(); ++depth) {
+        std::shared_ptr<MNEmbeddedDocumentObject> next;
+        for (const auto& inner : shown->embeddedObjects())
+            if (auto embedded = std::dynamic_pointer_cast<MNEmbeddedDocumentObject>(inner))
+                next = embedded;
+        if (shown->embeddedDocument())
+            made.push_back(shown->embeddedDocument());
+        shown = next;
+    }
+    EXPECT_EQ(depth, MNDocument::kMaximumInlineNesting);
+}
+
+// Writes the hostile documents of tests/fixtures/documents/hostile (run from the source tree):
+//   MONDREL_WRITE_HOSTILE_DOCUMENTS=tests/fixtures/documents/hostile core_objects_tests
+//     --gtest_filter='*WriteHostileDocuments*'
+TEST_F(EmbeddedDocuments, WriteHostileDocumentsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_HOSTILE_DOCUMENTS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_HOSTILE_DOCUMENTS to a folder to write the documents";
+    const std::pair<const char*, std::size_t> documents[] = {{"shows-itself.mondrel", 0},
+                                                             {"shows-itself-through-two-others.mondrel", 2}};
+    for (const auto& [name, between] : documents) {
+        const auto bytes = selfEmbeddingDocumentBytes(between, made);
+        ASSERT_TRUE(platform::FileSystem::writeFile(std::string(folder) + "/" + name, bytes));
+    }
 }

@@ -172,6 +172,53 @@ TEST_F(PaletteTest, ReplaceAndNewColourEdgeCases)
     EXPECT_EQ(palette->colors(), MNColorsContainer::ColorList{replacement});
 }
 
+TEST_F(PaletteTest, FindingFollowsEveryChangeOfThePaletteAndOfItsColours)
+{
+    palette->suspendCleaningUpColors();
+    auto red = colorWith(1, 0, 0);
+    auto green = colorWith(0, 1, 0);
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(0, 1, 0, 1), green);
+    // A listed colour changed in place is found by its new value only, whoever changes it.
+    green->setRAndGAndBAndA(0, 0, 1, 1);
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(0, 1, 0, 1), nullptr);
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(0, 0, 1, 1), green);
+    red->setG(1);
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 0, 1), red);
+    // Listed by a second palette that is not its own: that palette sees the change too.
+    auto other = MNColorsContainer::create();
+    other->addColor(red);
+    red->setB(1);
+    EXPECT_EQ(other->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 1, 1), red);
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 1, 1), red);
+    other->removeColor(red);
+    // Removed and put back by undo: found again, in its place.
+    undo->beginUndoGrouping();
+    palette->removeColor(red);
+    undo->endUndoGrouping();
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 1, 1), nullptr);
+    undo->undo();
+    EXPECT_EQ(palette->colors(), (MNColorsContainer::ColorList{red, green}));
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 1, 1), red);
+    // Two equal colours: the earlier one in the list comes first.
+    auto twin = colorWith(1, 1, 1);
+    palette->setColors({twin, red, green});
+    EXPECT_EQ(palette->findColorWithRAndGAndBAndANotContainedInColors(1, 1, 1, 1), twin);
+    palette->resumeCleaningUpColorsAndCleanUpIfSuspendCountIsZero(false);
+    other->teardown();
+}
+
+TEST_F(PaletteTest, AColourListedTwiceLeavesWithBothListingsAndTheCleanUpEnds)
+{
+    // Only a damaged file lists a colour twice; the clean-up once went round for ever on one.
+    palette->suspendCleaningUpColors();
+    auto unused = colorWith(0.1, 0.1, 0.1);
+    auto used = colorWith(0.3, 0.3, 0.3);
+    handleOn(used);
+    palette->setColors({unused, used, unused});
+    palette->resumeCleaningUpColors();
+    EXPECT_EQ(palette->colors(), MNColorsContainer::ColorList{used});
+}
+
 TEST_F(PaletteTest, SortedViews)
 {
     palette->suspendCleaningUpColors();

@@ -10,8 +10,10 @@
 #include "core/paint/MNFreeformGradientPointGeometry.h"
 #include "platform/foundation/ClassBuilder.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace painttest;
@@ -555,3 +557,33 @@ TEST_F(FreeformGradientTest, MissingKeysNullsAndStrayReferencesReadSafely)
 }
 
 } // namespace
+
+// Seeds for the freeform gradient fuzz target, one gradient of each kind of geometry and one of
+// all of them (run from the source tree):
+//   MONDREL_WRITE_GRADIENT_SEEDS=tests/fixtures/gradients/seeds core_paint_tests
+//     --gtest_filter='*WriteGradientFuzzSeeds*'
+TEST_F(FreeformGradientTest, WriteGradientFuzzSeedsWhenAsked)
+{
+    const char* folder = std::getenv("MONDREL_WRITE_GRADIENT_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "set MONDREL_WRITE_GRADIENT_SEEDS to a folder to write the seeds";
+    auto points = MNFreeformGradient::create();
+    auto lines = MNFreeformGradient::createEmpty();
+    lines->addGradientLinesGeometry(false)->addNewPoint();
+    lines->addGradientLinesGeometry(true);
+    auto beziers = MNFreeformGradient::createEmpty();
+    beziers->addGradientBeziersGeometry(false)->addNewPoint();
+    beziers->addGradientBeziersGeometry(true)->addNewPoint();
+    auto mixed = MNFreeformGradient::create();
+    setColor(mixed->addGradientPointGeometry()->colorHandle(), 1, 0.5, 0, 0.5);
+    mixed->addGradientLinesGeometry(false)->addNewPoint();
+    mixed->addGradientBeziersGeometry(false)->addNewPoint();
+    const std::pair<const char*, std::shared_ptr<MNFreeformGradient>> seeds[] = {
+        {"points", points}, {"lines", lines}, {"beziers", beziers}, {"mixed", mixed}};
+    for (const auto& [name, gradient] : seeds) {
+        placed(gradient);
+        auto bytes = platform::KeyedArchiver::archivedData(platform::Value(std::static_pointer_cast<platform::Object>(gradient)));
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(platform::FileSystem::writeFile(std::string(folder) + "/" + name + ".archive", *bytes));
+    }
+}

@@ -287,8 +287,8 @@ TEST_F(TextObjectTest, OldTextAnimationsDriveTheContainerAfterLoading)
 
 namespace {
 
-// Seeds for the text archive fuzz target:
-//   MONDREL_WRITE_TEXT_SEEDS=corpus core_paths_text_tests --gtest_filter='*WriteTextFuzzSeeds*'
+// Seeds for the text archive fuzz target (tests/fixtures/text/seeds, run from the source tree):
+//   MONDREL_WRITE_TEXT_SEEDS=tests/fixtures/text/seeds core_paths_text_tests --gtest_filter='*WriteTextFuzzSeeds*'
 TEST_F(TextObjectTest, WriteTextFuzzSeedsWhenAsked)
 {
     const char* folder = std::getenv("MONDREL_WRITE_TEXT_SEEDS");

@@ -88,3 +88,21 @@ TEST(FramesToFuturisticRun, DocumentsMadeFromTheLayoutsSaveAndReopenEqual)
         }
     }
 }
+
+// The faces the decoration-to-font-effect layouts name beyond those above and the decorative
+// fonts: each has its entry in the alias table and resolves to an installed face of its own.
+TEST(FramesToFuturisticRun, TheFacesOfTheLastLayoutsResolveToInstalledFacesOtherThanTheSystemFont)
+{
+    const std::string system = platform::Font::systemFont(20).facePostScriptName();
+    for (const char* name : {"Adelaide-Bold", "CACChampagne", "DevilBreezeMedium", "ElliotSans-Regular", "ElliotSans-LightItalic",
+                             "Kirvy-Light", "Kirvy-Regular", "KomikaTitle-Paint", "KomikaTitle-Tall", "OlivessansPimientoBold",
+                             "OlivessansPimientoLight", "Prida01Light", "Skia", "Squib", "Stilu-Oblique"}) {
+        auto font = platform::Font::withName(name, 20);
+        if (!font) {
+            ADD_FAILURE() << name << " resolves to no installed face";
+            continue;
+        }
+        EXPECT_FALSE(font->isSubstitute()) << name;
+        EXPECT_NE(font->facePostScriptName(), system) << name;
+    }
+}

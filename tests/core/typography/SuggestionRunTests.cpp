@@ -257,8 +257,10 @@ TEST_F(SuggestionRun, ARunSeedGivesTheSameResultsAsTheSameInstancesOneAfterAnoth
     auto other = run->resultsOfRunOverGeneratorClassesWithWorkingInputAndRunSeed(classes, working, kTestRunSeed + 1);
     const auto a = canonical(parallel), b = canonical(other);
     ASSERT_EQ(a.size(), b.size());
+    // The layouts that draw random numbers: the probe's (7000 on) and the tilted letters (2701).
+    auto drawsRandomNumbers = [](std::int64_t order) { return order >= 7000 || order == 2701; };
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (parallel[i]->sortingOrder() < 7000) {
+        if (!drawsRandomNumbers(parallel[i]->sortingOrder())) {
             EXPECT_EQ(a[i], b[i]) << parallel[i]->sortingOrder();
         }
     EXPECT_NE(a.back(), b.back());

@@ -93,6 +93,7 @@ TEST(AtomicFileWriter, StaleTemporariesOfTheFileAreRemovedAndNothingElse)
         {".doc.mondrel.tmp-" + dead + "-0-123", true},            // its writer was killed
         {".doc.mondrel.tmp-1-4-77", true, 86400},                   // pid 1 started after the file was written
         {".doc.mondrel.tmp-1-4-78", false},                         // a running process, written since it started
+        {".doc.mondrel.tmp-1-4-79", true, ::time(nullptr) - 60},    // ... but unlocked for a minute: not its save
         {".doc.mondrel.tmp-" + self + "-9-5", false},               // a writer of this process
         {".doc.mondrel.tmp-" + self + "-9-6", true, 86400},         // an earlier process with our pid
         {".other.mondrel.tmp-" + dead + "-0-1", false},             // another file's temporary
@@ -119,6 +120,34 @@ TEST(AtomicFileWriter, StaleTemporariesOfTheFileAreRemovedAndNothingElse)
         EXPECT_EQ(std::find(left.begin(), left.end(), entry.name) == left.end(), entry.removed) << entry.name;
     EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-1-1"), left.end());
     EXPECT_NE(std::find(left.begin(), left.end(), ".doc.mondrel.tmp-" + dead + "-2-2"), left.end());
+}
+
+TEST(AtomicFileWriter, ASaveInProgressKeepsItsTemporaryHoweverOldItsLastWrite)
+{
+    // A writer holds its temporary's lock: a slow save over a network folder, last written an
+    // hour ago and named after a process this machine does not run, is still somebody's save.
+    TemporaryFolder folder;
+    const std::string path = folder.file("doc.mondrel");
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(path));
+    ASSERT_TRUE(writer.write("half", 4));
+    std::string temporary;
+    for (const auto& name : listing(folder.path()))
+        if (name.rfind(".doc.mondrel.tmp-", 0) == 0)
+            temporary = name;
+    ASSERT_FALSE(temporary.empty());
+    const std::string renamed = ".doc.mondrel.tmp-" + std::to_string(endedProcess()) + "-0-7";
+    ASSERT_EQ(::rename(folder.file(temporary).c_str(), folder.file(renamed).c_str()), 0);
+    setModificationTime(folder.file(renamed), ::time(nullptr) - 3600);
+    EXPECT_EQ(AtomicFileWriter::removeStaleTemporaries(path), 0);
+    EXPECT_EQ(listing(folder.path()), std::vector<std::string>{renamed});
+
+    // Once its writer lets go without finishing, it is a leftover like any other.
+    writer.discard();
+    touch(folder.file(renamed));
+    setModificationTime(folder.file(renamed), ::time(nullptr) - 3600);
+    EXPECT_EQ(AtomicFileWriter::removeStaleTemporaries(path), 1);
+    EXPECT_TRUE(listing(folder.path()).empty());
 }
 
 TEST(AtomicFileWriter, ASaveRemovesTheLeftoversOfAKilledOneAndSyncsTheFolderAfterTheRename)

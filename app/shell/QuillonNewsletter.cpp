@@ -1,7 +1,0 @@
-#include "app/shell/QuillonNewsletter.h"
-
-QuillonNewsletter& QuillonNewsletter::shared()
-{
-    static QuillonNewsletter newsletter;
-    return newsletter;
-}

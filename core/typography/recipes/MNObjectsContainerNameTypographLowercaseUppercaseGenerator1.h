@@ -1,0 +1,20 @@
+#pragma once
+
+// Font effects: the words of the name alternating between light lower-case and heavy capital letters.
+
+#include "core/typography/MNObjectsContainerNameTypographySuggestionsBaseGenerator.h"
+
+class MNObjectsContainerNameTypographLowercaseUppercaseGenerator1 : public MNObjectsContainerNameTypographySuggestionsBaseGenerator {
+public:
+    static const platform::ClassInfo& classInfo();
+    const platform::ClassInfo& objectClass() const override { return classInfo(); }
+
+    // Two when the name splits at spaces into at least two words of at least two letters each.
+    std::int64_t numberOfResultsToBeReturnedForInput(const Input& input) const override;
+    void generateResultAtIndexInObjectsContainerInResult(std::int64_t index, const std::shared_ptr<MNObjectsContainer>& container,
+                                                         const ResultPointer& result) override;
+    std::optional<std::string> categoryLocalizationKeySuffixOfResultAtIndex(std::int64_t index) const override
+    {
+        return "FontEffects";
+    }
+};
