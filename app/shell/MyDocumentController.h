@@ -11,7 +11,9 @@
 
 #include "app/inspector/ApplicationDocuments.h"
 #include "app/mainwindow/ApplicationResponder.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/ObserverToken.h"
+#include "platform/graphics/Image.h"
 
 #include <functional>
 #include <memory>
@@ -87,6 +89,12 @@ public:
     // A new, edited, untitled document whose canvas is the picture's size and holds it; none
     // (with the reason shown) when the file cannot be read as a picture.
     std::shared_ptr<MyDocument> newDocumentWithImageAtURL(const std::string& path);
+    // File > Vectorize Image…: asks for a picture and vectorizes it.
+    void vectorize();
+    // Segments the picture into flat-coloured regions in the background, then opens a new,
+    // edited, untitled document of one filled path per region (at most 750 points a side);
+    // a file that is no picture is reported by name and opens nothing.
+    void beginVectorizationOfImageAtURL(const std::string& path);
 
     // --- What windows and panels below the shell ask (ApplicationDocuments) ---
     // openDocumentWithContentsOfURL, shown, with a completion that only learns it is over.
@@ -150,6 +158,9 @@ public:
 
 private:
     MyDocumentController() = default;
+    // The picture in the file with its orientation applied, or the reason it cannot be read,
+    // naming the file.
+    static platform::Image readPicture(const std::string& path, std::optional<platform::Error>& error);
     void setRecentDocumentURLs(const std::vector<std::string>& paths);
     void registerApplicationDefaults();
     void closeNextDocumentThenQuit(std::vector<std::weak_ptr<MyDocument>> remaining);

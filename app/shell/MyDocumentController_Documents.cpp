@@ -173,10 +173,7 @@ void MyDocumentController::openDocumentWithContentsOfURL(const std::string& give
     complete(document, false, std::nullopt);
 }
 
-namespace {
-
-// The picture in the file, or the reason it cannot be read, naming the file.
-platform::Image readPicture(const std::string& path, std::optional<platform::Error>& error)
+platform::Image MyDocumentController::readPicture(const std::string& path, std::optional<platform::Error>& error)
 {
     platform::Image image = HVImageHelper::createImageRefFromFileRespectOrientationForcePreloadImage(path, true, true);
     if (!image.isNull())
@@ -191,8 +188,6 @@ platform::Image readPicture(const std::string& path, std::optional<platform::Err
                             reason};
     return image;
 }
-
-} // namespace
 
 void MyDocumentController::openImageAtURL(const std::string& path)
 {

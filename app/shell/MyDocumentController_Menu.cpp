@@ -28,7 +28,7 @@ std::optional<bool> MyDocumentController::validateMenuAction(const std::string& 
         return !recentDocumentURLs().empty();
     if (selector == "newDocument:" || selector == "openDocument:" || selector == "newDocumentFromTemplate:" ||
         selector == "showStartupWindow:" || selector == "openPreferenceWindow:" || selector == "contactSupport:" ||
-        selector == "showNewsletterSheet:" || selector == "terminate:")
+        selector == "showNewsletterSheet:" || selector == "terminate:" || selector == "vectorize:")
         return true;
     if (selector == "openUserGuide:")
         return QNHelp::sharedHelp().canOpenManual();
@@ -56,6 +56,8 @@ bool MyDocumentController::performMenuAction(const std::string& selector)
         StartupWindowController::sharedStartupWindowController().show();
         StartupWindowController::sharedStartupWindowController().showNewsletterSheet();
     }
+    else if (selector == "vectorize:")
+        vectorize();
     else if (selector == "terminate:")
         terminate();
     else if (selector == "clearRecentDocuments:")
