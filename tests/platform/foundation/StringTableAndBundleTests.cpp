@@ -181,7 +181,16 @@ TEST(Bundle, ShippedCoreBundleIsFoundFromTheTestEnvironment)
         setenv("MONDREL_RESOURCES_DIR", saved.c_str(), 1);
     else
         unsetenv("MONDREL_RESOURCES_DIR");
-    EXPECT_FALSE(searched.empty());
+    // The search walks up from the program: a build folder inside the checkout finds the
+    // checkout's resources; one beside it (as CI and IDEs build) finds none and relies on the
+    // environment above, and must never name a folder without the core bundle.
+    std::error_code code;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", code).string();
+    const std::string checkout = std::filesystem::path(MONDREL_RESOURCES_DIR).parent_path().string() + "/";
+    if (program.rfind(checkout, 0) == 0)
+        EXPECT_EQ(std::filesystem::path(searched), std::filesystem::path(MONDREL_RESOURCES_DIR));
+    else
+        EXPECT_TRUE(searched.empty() || std::filesystem::is_directory(std::filesystem::path(searched) / "core")) << searched;
 }
 
 // Tables grow in parallel branches: a key added twice with different texts would show whichever
