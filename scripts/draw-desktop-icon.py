@@ -11,9 +11,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "resources", "app", "linux", "icons", "hicolor")
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 
-spec = importlib.util.spec_from_file_location("startup", os.path.join(HERE, "draw-startup-window-images.py"))
-startup = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(startup)
+# The icon's layers are drawn by the start-up window's image script; it is loaded as a module.
+startup_module = importlib.util.spec_from_file_location("startup", os.path.join(HERE, "draw-startup-window-images.py"))
+startup = importlib.util.module_from_spec(startup_module)
+startup_module.loader.exec_module(startup)
 
 
 def rect(box, colour):

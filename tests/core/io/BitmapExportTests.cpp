@@ -309,9 +309,8 @@ TEST(BitmapExport, InformationEntriesDescribeTheOutput)
 // The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST(BitmapExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* folder = mondrel::test::keptPicturesFolder();
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
+    // Into MONDREL_TEST_PICTURES when a person asked to keep them, else this process's own folder.
+    const char* folder = mondrel::test::picturesFolder().c_str();
     fs::create_directories(folder);
     auto document = sceneDocument();
     auto controller = MNExportController::create(document, 10);

@@ -244,9 +244,8 @@ TEST(PNGLayersExport, TheFilesStackedInNameOrderAreThePicture)
 // The scene's layers stacked, written when MONDREL_TEST_PICTURES names a folder.
 TEST(PNGLayersExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* pictures = mondrel::test::keptPicturesFolder();
-    if (!pictures)
-        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
+    // Into MONDREL_TEST_PICTURES when a person asked to keep them, else this process's own folder.
+    const char* pictures = mondrel::test::picturesFolder().c_str();
     auto document = sceneDocument();
     auto job = MNPNGLayersExportControllerJob::create();
     Folder folder(job->temporaryURLToSaveExecuteWithDocumentResultTo());

@@ -501,9 +501,8 @@ TEST_F(SVGExport, QtsRendererDrawsTheFileLikeOurPNG)
 // The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST_F(SVGExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* pictures = mondrel::test::keptPicturesFolder();
-    if (!pictures)
-        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
+    // Into MONDREL_TEST_PICTURES when a person asked to keep them, else this process's own folder.
+    const char* pictures = mondrel::test::picturesFolder().c_str();
     if (!QGuiApplication::instance()) {
         static int argc = 1;
         static char name[] = "core_io_tests";

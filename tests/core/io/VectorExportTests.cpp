@@ -374,9 +374,8 @@ TEST_F(VectorExport, SettingsDescriptionsAndEditors)
 // The pictures a person looks at, written when MONDREL_TEST_PICTURES names a folder.
 TEST_F(VectorExport, WritePicturesToLookAtWhenAsked)
 {
-    const char* out = mondrel::test::keptPicturesFolder();
-    if (!out)
-        GTEST_SKIP() << "set MONDREL_TEST_PICTURES to a folder to write the pictures";
+    // Into MONDREL_TEST_PICTURES when a person asked to keep them, else this process's own folder.
+    const char* out = mondrel::test::picturesFolder().c_str();
     fs::create_directories(out);
     auto document = sceneDocument();
     auto controller = MNExportController::create(document, 20);

@@ -4,6 +4,7 @@
 
 #include "ObjectsTestSupport.h"
 #include "support/SourceTree.h"
+#include "support/TestOutput.h"
 
 #include "core/model/MNDocument.h"
 #include "core/model/MNDocumentUnarchiver.h"
@@ -539,9 +540,12 @@ TEST_F(EmbeddedDocuments, ADocumentShowingItselfInlineIsRefusedAndCopiesOfOneEnd
 //     --gtest_filter='*WriteHostileDocuments*'
 TEST_F(EmbeddedDocuments, WriteHostileDocumentsWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_HOSTILE_DOCUMENTS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_HOSTILE_DOCUMENTS to a folder to write the documents";
+    // Into the fixtures' folder named by MONDREL_WRITE_HOSTILE_DOCUMENTS when asked, else this process's own folder:
+    // the writer runs either way.
+    const char* asked = std::getenv("MONDREL_WRITE_HOSTILE_DOCUMENTS");
+    const std::string into = asked ? std::string(asked) : mondrel::test::scratchPath("documents");
+    std::filesystem::create_directories(into);
+    const char* folder = into.c_str();
     const std::pair<const char*, std::size_t> documents[] = {{"shows-itself.mondrel", 0},
                                                              {"shows-itself-through-two-others.mondrel", 2}};
     for (const auto& [name, between] : documents) {

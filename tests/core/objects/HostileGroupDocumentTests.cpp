@@ -16,7 +16,11 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedArchiveFormat.h"
 
+#include "tests/support/TestOutput.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <functional>
@@ -277,9 +281,12 @@ TEST_F(HostileGroupDocuments, EachIsRefusedWithItsReasonAsMadeAndAsCommitted)
 //     --gtest_filter='*WriteHostile*'
 TEST_F(HostileGroupDocuments, WriteHostileGroupDocumentsWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_HOSTILE_DOCUMENTS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_HOSTILE_DOCUMENTS to a folder to write the documents";
+    // Into the fixtures' folder named by MONDREL_WRITE_HOSTILE_DOCUMENTS when asked, else this process's own folder:
+    // the writer runs either way.
+    const char* asked = std::getenv("MONDREL_WRITE_HOSTILE_DOCUMENTS");
+    const std::string into = asked ? std::string(asked) : mondrel::test::scratchPath("documents");
+    std::filesystem::create_directories(into);
+    const char* folder = into.c_str();
     for (const auto& hostile : hostileGroupDocuments()) {
         const auto bytes = hostile.make();
         ASSERT_FALSE(bytes.empty()) << hostile.file;

@@ -1,4 +1,5 @@
 #include "PaintTestSupport.h"
+#include "support/TestOutput.h"
 
 #include "core/modelbase/MNObjectsChangeManager.h"
 #include "core/paint/MNFreeformGradient.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 
@@ -564,9 +566,12 @@ TEST_F(FreeformGradientTest, MissingKeysNullsAndStrayReferencesReadSafely)
 //     --gtest_filter='*WriteGradientFuzzSeeds*'
 TEST_F(FreeformGradientTest, WriteGradientFuzzSeedsWhenAsked)
 {
-    const char* folder = std::getenv("MONDREL_WRITE_GRADIENT_SEEDS");
-    if (!folder)
-        GTEST_SKIP() << "set MONDREL_WRITE_GRADIENT_SEEDS to a folder to write the seeds";
+    // Into the fixtures' folder named by MONDREL_WRITE_GRADIENT_SEEDS when asked, else this process's own folder:
+    // the writer runs either way.
+    const char* asked = std::getenv("MONDREL_WRITE_GRADIENT_SEEDS");
+    const std::string into = asked ? std::string(asked) : mondrel::test::scratchPath("seeds");
+    std::filesystem::create_directories(into);
+    const char* folder = into.c_str();
     auto points = MNFreeformGradient::create();
     auto lines = MNFreeformGradient::createEmpty();
     lines->addGradientLinesGeometry(false)->addNewPoint();
