@@ -61,8 +61,10 @@ struct SideSums {
     Point azimuth;
 };
 
-SideSums smoothedSide(std::size_t index, const MNDoodleControllerInProgressBrushPointList& points, bool closed,
-                      bool forward, double length)
+// `along[k]` is the arc length from the first point to point k; `closing` the length of the
+// segment from the last point back to the first.
+SideSums smoothedSide(std::size_t index, const MNDoodleControllerInProgressBrushPointList& points,
+                      const std::vector<double>& along, double closing, bool closed, bool forward, double length)
 {
     SideSums sums;
     if (!(length > 0))
@@ -70,20 +72,21 @@ SideSums smoothedSide(std::size_t index, const MNDoodleControllerInProgressBrush
     const auto n = std::int64_t(points.size());
     std::int64_t i = std::int64_t(index);
     double walked = 0;
-    Point last = points[index]->location;
     std::int64_t wraps = 0;
     for (int step = 0; step < 10000; ++step) {
+        const std::int64_t from = i;
         i += forward ? 1 : -1;
         if (i < 0 || i >= n) {
             if (!closed || ++wraps > 1000)
                 break;
             i = (i + n) % n;
+            walked += closing;
+        } else {
+            walked += std::fabs(along[std::size_t(i)] - along[std::size_t(from)]);
         }
-        const auto& q = *points[std::size_t(i)];
-        walked += distance(last, q.location);
-        last = q.location;
         if (walked >= length)
             break;
+        const auto& q = *points[std::size_t(i)];
         const double t = std::clamp(1 - walked / length, 0.0, 1.0);
         sums.pressure += t * q.originalPressure;
         sums.altitude += t * q.originalAltitudeAngle;
@@ -145,6 +148,8 @@ void MNDoodleControllerInProgressBrush::teardown()
     m_hasAdjustedBrushPoints = false;
     m_delegates.clear();
     invalidateCachedPaths();
+    m_previousMainOutlinePiecesForLiveUpdates.clear();
+    m_previousAuxilliaryPathDescriptorsForLiveUpdates.clear();
     stopFinalPathTimer();
     platform::Object::teardown();
 }
@@ -410,11 +415,15 @@ void MNDoodleControllerInProgressBrush::calculateSmoothPressureAndOrientationInB
         }
         return;
     }
+    std::vector<double> along(points.size(), 0);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        along[i] = along[i - 1] + distance(points[i - 1]->location, points[i]->location);
+    const double closing = distance(points.back()->location, points.front()->location);
     // The sums read only the sampled values, so one pass can write the smoothed ones.
     for (std::size_t i = 0; i < points.size(); ++i) {
         auto& p = *points[i];
-        const SideSums back = smoothedSide(i, points, closed, false, lengthToSmooth);
-        const SideSums ahead = smoothedSide(i, points, closed, true, lengthToSmooth);
+        const SideSums back = smoothedSide(i, points, along, closing, closed, false, lengthToSmooth);
+        const SideSums ahead = smoothedSide(i, points, along, closing, closed, true, lengthToSmooth);
         const double w = 1 + back.weight + ahead.weight;
         p.smoothedPressure = (back.pressure + ahead.pressure + p.originalPressure) / w;
         p.smoothedAltitudeAngle = (back.altitude + ahead.altitude + p.originalAltitudeAngle) / w;

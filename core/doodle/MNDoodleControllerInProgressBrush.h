@@ -156,12 +156,18 @@ public:
 
     // --- Outline (_Path.cpp)
     // The main outline (null without points); the auxiliary outlines are appended to `auxiliary`
-    // when it is given.
+    // when it is given, and the main outline cut into pieces of about kMainOutlinePieceLength
+    // points to `mainPieces` (together they cover the same area; drawing a stroke while it grows
+    // fills and triangulates those small pieces rather than one long polygon).
     std::optional<platform::Path> createPathRefAndReturnAuxilliaryPathRefs(std::vector<platform::Path>* auxiliary,
-                                                                          bool forLiveUpdates);
+                                                                          bool forLiveUpdates,
+                                                                          std::vector<platform::Path>* mainPieces = nullptr);
+    static constexpr std::size_t kMainOutlinePieceLength = 48;
     PathDescriptorPointer createPathDescriptorAndReturnAuxilliaryPathDescriptors(PathDescriptorList* auxiliary,
                                                                                 bool forLiveUpdates,
                                                                                 bool threadedPrepareTriangleData);
+    // The main outline's pieces of the last live build (what drawing fills while the stroke grows).
+    const PathDescriptorList& liveMainOutlinePieces() const { return m_cachedMainOutlinePiecesForLiveUpdates; }
     // The union of every piece, as a new descriptor.
     static PathDescriptorPointer finalPathDescriptorToApplyToStrokePathFromPathDescriptorAndAuxilliaryPathDescriptors(
         const PathDescriptorPointer& main, const PathDescriptorList& auxiliary);
@@ -224,6 +230,10 @@ private:
     PathDescriptorList m_cachedAuxilliaryPathDescriptors;
     PathDescriptorPointer m_cachedPathDescriptorForLiveUpdates;
     PathDescriptorList m_cachedAuxilliaryPathDescriptorsForLiveUpdates;
+    PathDescriptorList m_cachedMainOutlinePiecesForLiveUpdates;
+    // The last live build's pieces, kept across invalidations to be reused when unchanged.
+    PathDescriptorList m_previousMainOutlinePiecesForLiveUpdates;
+    PathDescriptorList m_previousAuxilliaryPathDescriptorsForLiveUpdates;
 
     // The merged outline and its generations, under the lock.
     mutable std::mutex m_cachedFinalPathDescriptorToApplyToStrokePathLock;

@@ -21,6 +21,7 @@
 #include <latch>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 using platform::Point;
 using Brush = MNDoodleControllerInProgressBrush;
@@ -312,7 +313,8 @@ std::vector<platform::Path> Brush::midVolumeReplacementForLastBrushPointAndBrush
 // --- The outline ----------------------------------------------------------------------------------
 
 std::optional<platform::Path> Brush::createPathRefAndReturnAuxilliaryPathRefs(std::vector<platform::Path>* auxiliary,
-                                                                            bool forLiveUpdates)
+                                                                            bool forLiveUpdates,
+                                                                            std::vector<platform::Path>* mainPieces)
 {
     if (!m_brushTool)
         return std::nullopt;
@@ -448,22 +450,46 @@ std::optional<platform::Path> Brush::createPathRefAndReturnAuxilliaryPathRefs(st
             }
 
     // 4. The main outline: the top chain forward, the bottom chain backward.
-    ChainPath main;
-    for (std::size_t i = 0; i < n; ++i) {
-        const BrushPoint& c = *kept[i];
-        if (i == 0 && !c.shapeState && c.tangents.empty())
-            main.add(c.location);
-        for (const Tangent& t : c.tangents)
-            if (t.isTopSide)
-                main.add(t.targetLocation);
-    }
-    for (std::size_t i = n; i-- > 0;) {
-        const BrushPoint& c = *kept[i];
-        if (i == n - 1 && !c.shapeState && c.tangents.empty())
-            main.add(c.location);
-        for (auto t = c.tangents.rbegin(); t != c.tangents.rend(); ++t)
-            if (!t->isTopSide)
-                main.add(t->targetLocation);
+    const auto chain = [&](std::size_t first, std::size_t last) {
+        ChainPath path;
+        for (std::size_t i = first; i <= last; ++i) {
+            const BrushPoint& c = *kept[i];
+            if (i == 0 && !c.shapeState && c.tangents.empty())
+                path.add(c.location);
+            for (const Tangent& t : c.tangents)
+                if (t.isTopSide)
+                    path.add(t.targetLocation);
+        }
+        for (std::size_t i = last + 1; i-- > first;) {
+            const BrushPoint& c = *kept[i];
+            if (i == n - 1 && !c.shapeState && c.tangents.empty())
+                path.add(c.location);
+            for (auto t = c.tangents.rbegin(); t != c.tangents.rend(); ++t)
+                if (!t->isTopSide)
+                    path.add(t->targetLocation);
+        }
+        return path;
+    };
+    const ChainPath main = chain(0, n - 1);
+    if (mainPieces) {
+        // A piece may end only at a point joined on both sides to a predecessor and a successor:
+        // the next piece starts there with the same touch points, so no tangent falls between.
+        const auto joinedBothWays = [&](std::size_t i) {
+            int top = 0, bottom = 0;
+            for (const Tangent& t : kept[i]->tangents)
+                (t.isTopSide ? top : bottom)++;
+            return top >= 2 && bottom >= 2;
+        };
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (i == n - 1 || (i - first >= kMainOutlinePieceLength && joinedBothWays(i))) {
+                const ChainPath piece = chain(first, i);
+                if (piece.hasPoint())
+                    mainPieces->push_back(piece.path());
+                first = i;
+            }
+        if (n == 1 && main.hasPoint())
+            mainPieces->push_back(main.path());
     }
 
     // 5. Auxiliary outlines: stamps, then the mid volumes.
@@ -487,8 +513,9 @@ Brush::PathDescriptorPointer Brush::createPathDescriptorAndReturnAuxilliaryPathD
     PathDescriptorList& pieces = forLiveUpdates ? m_cachedAuxilliaryPathDescriptorsForLiveUpdates
                                                 : m_cachedAuxilliaryPathDescriptors;
     if (!main) {
-        std::vector<platform::Path> paths;
-        const auto path = createPathRefAndReturnAuxilliaryPathRefs(&paths, forLiveUpdates);
+        std::vector<platform::Path> paths, mainPieces;
+        const auto path = createPathRefAndReturnAuxilliaryPathRefs(&paths, forLiveUpdates,
+                                                                   forLiveUpdates ? &mainPieces : nullptr);
         if (!path) {
             if (auxiliary)
                 auxiliary->clear();
@@ -499,17 +526,61 @@ Brush::PathDescriptorPointer Brush::createPathDescriptorAndReturnAuxilliaryPathD
         madePieces.reserve(paths.size());
         for (const auto& piece : paths)
             madePieces.push_back(MNPathDescriptor::create(piece));
+        if (forLiveUpdates) {
+            // While the stroke grows only its end changes: pieces equal to those of the last
+            // build keep their descriptors, and with them their prepared triangles.
+            const auto reuse = [](const PathDescriptorList& before, std::size_t index, const platform::Path& path) {
+                if (index < before.size() && before[index]) {
+                    const auto old = before[index]->pathRef();
+                    if (old && *old == path)
+                        return before[index];
+                }
+                return MNPathDescriptor::create(path);
+            };
+            PathDescriptorList pieces;
+            for (std::size_t i = 0; i < mainPieces.size(); ++i)
+                pieces.push_back(reuse(m_previousMainOutlinePiecesForLiveUpdates, i, mainPieces[i]));
+            m_cachedMainOutlinePiecesForLiveUpdates = pieces;
+            m_previousMainOutlinePiecesForLiveUpdates = std::move(pieces);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                madePieces[i] = reuse(m_previousAuxilliaryPathDescriptorsForLiveUpdates, i, paths[i]);
+            m_previousAuxilliaryPathDescriptorsForLiveUpdates = madePieces;
+        }
         if (threadedPrepareTriangleData) {
-            // Every piece's triangles at once, one task each, so drawing finds them ready.
-            std::vector<PathDescriptorPointer> all{made};
-            all.insert(all.end(), madePieces.begin(), madePieces.end());
-            std::latch done(std::ptrdiff_t(all.size()));
+            // Every piece's triangles at once, one task each, so drawing finds them ready. While
+            // the stroke grows the main outline is drawn in its small pieces.
+            std::vector<PathDescriptorPointer> all;
+            const auto wanted = [&all](const PathDescriptorPointer& d) {
+                if (d && !d->hasCachedTrianglesData())
+                    all.push_back(d);
+            };
+            if (forLiveUpdates)
+                for (const auto& d : m_cachedMainOutlinePiecesForLiveUpdates)
+                    wanted(d);
+            else
+                wanted(made);
+            for (const auto& d : madePieces)
+                wanted(d);
+            // A few tasks of several pieces each, the calling thread taking the first share:
+            // dozens of tiny tasks would wait longer for workers than they take.
+            const std::size_t workers = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+            const std::size_t tasks = std::min(all.size() / 2, std::min<std::size_t>(workers, 8));
+            const auto share = [&all, tasks](std::size_t task) {
+                for (std::size_t i = task; i < all.size(); i += tasks)
+                    (void)all[i]->trianglesDataWithTypeFloatWithFlatness(0.1);
+            };
+            std::latch done(std::ptrdiff_t(tasks > 0 ? tasks - 1 : 0));
+            if (tasks == 0) // one piece to prepare: no task is worth its hand-over
+                for (const auto& d : all)
+                    (void)d->trianglesDataWithTypeFloatWithFlatness(0.1);
             const auto lane = platform::DispatchQueue::global(platform::QualityOfService::UserInteractive);
-            for (const auto& descriptor : all)
-                lane.async([descriptor, &done] {
-                    (void)descriptor->trianglesDataWithTypeFloatWithFlatness(0.1);
+            for (std::size_t task = 1; task < tasks; ++task)
+                lane.async([&share, &done, task] {
+                    share(task);
                     done.count_down();
                 });
+            if (tasks > 0)
+                share(0);
             done.wait();
         }
         main = made;
@@ -567,6 +638,7 @@ void Brush::invalidateOutlineCaches()
     m_cachedAuxilliaryPathDescriptors.clear();
     m_cachedPathDescriptorForLiveUpdates.reset();
     m_cachedAuxilliaryPathDescriptorsForLiveUpdates.clear();
+    m_cachedMainOutlinePiecesForLiveUpdates.clear();
 }
 
 void Brush::invalidateCachedPaths()
@@ -701,7 +773,11 @@ void Brush::drawInContextInCanvas(MNBaseDrawingContext& context, MNDocumentCanva
     // The pieces overlap: drawn into one transparency layer they show as one flat shape.
     context.beginTransparencyLayerWithTransparencyWithBlendModeInRect(0.3, 0, bounds);
     const platform::Color red = platform::Color::rgb(1, 0, 0, 1);
-    context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(main, red, 1, 0);
+    if (m_isInLiveUpdates && !m_cachedMainOutlinePiecesForLiveUpdates.empty())
+        for (const auto& piece : m_cachedMainOutlinePiecesForLiveUpdates)
+            context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(piece, red, 1, 0);
+    else
+        context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(main, red, 1, 0);
     for (const auto& piece : pieces)
         context.fillPathWithPlatformColorWithAdditionalMultipliedAlphaWithBlendMode(piece, red, 1, 0);
     context.endTransparencyLayer();

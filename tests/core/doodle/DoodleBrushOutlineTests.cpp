@@ -132,12 +132,15 @@ TEST_F(DoodleBrushOutline, SharpTurnsAreStampedAndTipsWithoutPressureArePoints)
 
 TEST_F(DoodleBrushOutline, ATipInsideItsNeighbourIsPassedOverAndDuplicatesCountOnce)
 {
-    // The middle tip (radius 2) lies inside the first (radius 10): the third joins the first.
-    auto skip = stroke({{{0, 0}, 1}, {{1, 0}, 0.2}, {{30, 0}, 1}});
-    const Outline o = outline(skip);
-    ASSERT_TRUE(o.main);
-    EXPECT_EQ(vertices(*o.main).size(), 4u) << "two tangents: top and bottom, each with two touch points";
-    EXPECT_NEAR(pathArea(skip->finalPathDescriptorToApplyToStrokePath()), 29.5 * 20 + M_PI * 100, 15);
+    // A light sample amid full ones: its small tip lies inside its predecessor's, so the chains
+    // pass it over and join the next tip to the earlier one; no waist where it lies.
+    std::vector<Sample> dip = line({0, 0}, {10, 0}, 11);
+    dip[5].pressure = 0.1;
+    auto skip = stroke(dip);
+    const auto merged = skip->finalPathDescriptorToApplyToStrokePath();
+    EXPECT_TRUE(covers(merged, {5, 9.5}));
+    EXPECT_TRUE(covers(merged, {5, -9.5}));
+    EXPECT_NEAR(pathArea(merged), 10 * 20 + M_PI * 100, 3);
 
     auto twice = stroke({{{0, 0}}, {{0, 0}}, {{20, 0}}});
     auto once = stroke({{{0, 0}}, {{20, 0}}});
@@ -237,6 +240,7 @@ TEST_F(DoodleBrushOutline, ARebuildForPointsThatChangedMeanwhileStoresNothing)
     ASSERT_TRUE(waitUntil([&] { return slow.calls.load() == 1; }));
     EXPECT_TRUE(brush->isCurrentlyRebuildingCachedFinalPathDescriptor());
     brush->addInitialBrushPoint(sample({100, 50}));
+    brush->rebuildShapeStatesAfterInitialPointsHaveBeenAltered();
     slow.open = true;
     ASSERT_TRUE(waitUntil([&] { return !brush->isCurrentlyRebuildingCachedFinalPathDescriptor(); }));
     EXPECT_FALSE(brush->currentCachedFinalPathDescriptor()) << "a result for older points is dropped";

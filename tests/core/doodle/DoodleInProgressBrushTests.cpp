@@ -158,9 +158,11 @@ TEST_F(DoodleInProgressBrush, ResampledPointsTakePressureAndTiltByTheirShareOfTh
     EXPECT_NEAR(made[0]->originalPressure, 0.2, 1e-12);
     EXPECT_NEAR(made[3]->originalPressure, 0.6, 1e-12);
 
-    // Two samples at one place: every point takes the first sample's values.
+    // Two samples at one place (and so a state without length): every point takes the first
+    // sample's values.
     const Brush::PointList still{sample({3, 3}, 0.3, 1.1, {0, 1}), sample({3, 3}, 0.9, 0.4, {1, 0})};
-    for (const auto& p : Brush::generateBrushPointsFromGeometryAnalysisStateAndInitialBrushPointsToTransferInfo(state, still)) {
+    const auto spot = MNGeometryAnalysisState::createWithPoints({{3, 3}, {3, 3}}, false);
+    for (const auto& p : Brush::generateBrushPointsFromGeometryAnalysisStateAndInitialBrushPointsToTransferInfo(spot, still)) {
         EXPECT_EQ(p->originalPressure, 0.3);
         EXPECT_EQ(p->originalAltitudeAngle, 1.1);
         EXPECT_EQ(p->originalAzimuthVector, Point(0, 1));
