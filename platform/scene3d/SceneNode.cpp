@@ -42,6 +42,12 @@ SceneNode::SceneNode(std::string name) : m_name(std::move(name))
     changed();
 }
 
+SceneNode::~SceneNode()
+{
+    for (const auto& child : m_children)
+        child->m_parent = nullptr;
+}
+
 void SceneNode::changed()
 {
     m_revision = nextSceneGraphGeneration();

@@ -70,6 +70,10 @@ class SceneNode : public std::enable_shared_from_this<SceneNode> {
 public:
     explicit SceneNode(std::string name = {});
     static std::shared_ptr<SceneNode> create(std::string name = {}) { return std::make_shared<SceneNode>(std::move(name)); }
+    // Children that outlive their parent (held elsewhere) become roots.
+    ~SceneNode();
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
 
     const std::string& name() const { return m_name; }
     void setName(std::string name);
