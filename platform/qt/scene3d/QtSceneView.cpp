@@ -433,8 +433,10 @@ struct QtSceneView::Private {
             return;
         const double brightness = conventions::rendererBrightness(light.intensity);
         if (light.type == LightType::Ambient) {
-            // Qt Quick 3D has no ambient light: a light that adds only its ambient term.
-            l->setProperty("brightness", 0.0);
+            // Qt Quick 3D has no ambient light: a black light that adds only its ambient term
+            // (a light of brightness 0 is left out altogether).
+            l->setProperty("brightness", 1.0);
+            l->setProperty("color", QColor(Qt::black));
             const Color c = light.color;
             l->setProperty("ambientColor", QColor::fromRgbF(float(std::min(1.0, c.red() * brightness)),
                                                             float(std::min(1.0, c.green() * brightness)),
