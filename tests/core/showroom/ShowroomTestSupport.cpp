@@ -100,7 +100,7 @@ public:
     void setupModelLocations() override
     {
         auto self = std::static_pointer_cast<MNShowroomBaseScene>(shared_from_this());
-        for (const char* anchor : {"CupAnchor", "SideAnchor"}) {
+        for (const char* anchor : {"CupAnchor", "SideAnchor", "BackAnchor"}) {
             auto location = MNShowroomModelLocation::initWithShowroomScene(
                 self, anchor, anchor, anchor, {kCup, kBox}, std::string(anchor) == "CupAnchor" ? kCup : kBox);
             location->setModelRotationSupported(1, true);
@@ -198,6 +198,9 @@ void writePack()
     auto sideAnchor = SceneNode::create("SideAnchor");
     sideAnchor->setPosition({0.18, 0, -0.12});
     room->addChildNode(sideAnchor);
+    auto backAnchor = SceneNode::create("BackAnchor");
+    backAnchor->setPosition({-0.2, 0, -0.2});
+    room->addChildNode(backAnchor);
     ASSERT_TRUE(Gltf::writeFile(FileSystem::appendingPathComponent(MNShowroomController::showroomScenesURL(), "TestRoom.gltf"), *room));
 
     auto cup = SceneNode::create("cup");
