@@ -12,15 +12,6 @@ std::string localized(std::string_view key)
     return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-std::string localizedFormat(std::string_view key, std::string_view argument)
-{
-    std::string text = localized(key);
-    const auto at = text.find("%@");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
-}
-
 std::optional<double> finiteNumber(const platform::ValueDictionary& state, std::string_view key)
 {
     auto found = state.find(key);

@@ -13,8 +13,6 @@
 namespace MNShowroomSupport {
 
 std::string localized(std::string_view key);
-// "the text for the key with %@ replaced by `argument`".
-std::string localizedFormat(std::string_view key, std::string_view argument);
 
 // A finite number from the state (NaN and infinities read 0); none when absent or not a number.
 std::optional<double> finiteNumber(const platform::ValueDictionary& state, std::string_view key);

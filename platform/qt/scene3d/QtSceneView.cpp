@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -98,6 +100,22 @@ public:
         update();
     }
 };
+
+// Sets an enumeration property by the name of its value (the numbers are Qt's to change).
+void setEnum(QObject* object, const char* property, const char* key)
+{
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(property);
+    if (index < 0)
+        return;
+    const QMetaEnum enumeration = meta->property(index).enumerator();
+    bool ok = false;
+    const int value = enumeration.keyToValue(key, &ok);
+    if (ok)
+        object->setProperty(property, value);
+    else
+        qWarning("3-D view: %s has no value %s", property, key);
+}
 
 QColor qcolor(const Color& c)
 {
@@ -200,6 +218,9 @@ struct QtSceneView::Private {
     {
         if (!object)
             return;
+        // Hidden first: the view may draw again before the object is deleted.
+        if (object->metaObject()->indexOfProperty("visible") >= 0)
+            object->setProperty("visible", false);
         if (auto* item = qobject_cast<QQuick3DObject*>(object))
             item->setParentItem(nullptr);
         object->deleteLater();
@@ -446,7 +467,7 @@ struct QtSceneView::Private {
             l->setProperty("color", qcolor(light.color));
             l->setProperty("castsShadow", light.castsShadow);
             if (light.castsShadow) {
-                l->setProperty("shadowMapQuality", 3); // very high
+                setEnum(l, "shadowMapQuality", "ShadowMapQualityVeryHigh");
                 l->setProperty("shadowFactor", 60.0);
             }
             if (light.type == LightType::Spot) {
@@ -468,7 +489,7 @@ struct QtSceneView::Private {
     void syncEnvironment()
     {
         if (!scene) {
-            environment->setProperty("backgroundMode", 1); // color
+            setEnum(environment, "backgroundMode", "Color");
             environment->setProperty("clearColor", QColor(Qt::white));
             return;
         }
@@ -488,15 +509,14 @@ struct QtSceneView::Private {
         } else {
             environment->setProperty("lightProbe", QVariant::fromValue(static_cast<QQuick3DObject*>(nullptr)));
         }
-        // SceneEnvironment's background modes: 0 transparent, 1 colour, 2 sky box.
         if (!background.imageFile.empty() && background.imageFile == probe) {
-            environment->setProperty("backgroundMode", 2);
+            setEnum(environment, "backgroundMode", "SkyBox");
             backdrop->setProperty("source", QUrl());
         } else if (!background.imageFile.empty()) {
-            environment->setProperty("backgroundMode", 0);
+            setEnum(environment, "backgroundMode", "Transparent");
             backdrop->setProperty("source", QUrl::fromLocalFile(QString::fromStdString(background.imageFile)));
         } else {
-            environment->setProperty("backgroundMode", 1);
+            setEnum(environment, "backgroundMode", "Color");
             environment->setProperty("clearColor", qcolor(background.color.value_or(Color::white())));
             backdrop->setProperty("source", QUrl());
         }
@@ -656,9 +676,9 @@ void QtSceneView::setAntialiasingMode(AntialiasingMode mode)
     d->antialiasing = mode;
     if (!d->environment)
         return;
-    // SceneEnvironment: antialiasingMode 0 none, 2 MSAA; quality 0 medium (2x), 1 high (4x).
-    d->environment->setProperty("antialiasingMode", mode == AntialiasingMode::None ? 0 : 2);
-    d->environment->setProperty("antialiasingQuality", mode == AntialiasingMode::Multisampling2X ? 0 : 1);
+    // Multisampling: medium quality is 2 samples, high 4.
+    setEnum(d->environment, "antialiasingMode", mode == AntialiasingMode::None ? "NoAA" : "MSAA");
+    setEnum(d->environment, "antialiasingQuality", mode == AntialiasingMode::Multisampling2X ? "Medium" : "High");
 }
 
 Size QtSceneView::frameSize() const
