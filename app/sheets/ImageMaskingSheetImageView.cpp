@@ -8,6 +8,7 @@
 #include "core/render/MNImageDescriptor.h"
 #include "core/vectorize/MNImageSegmentationMaskGenerator.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QMouseEvent>
@@ -182,7 +183,12 @@ bool ImageMaskingSheetImageView::eventFilter(QObject* watched, QEvent* event)
 void ImageMaskingSheetImageView::wheelEvent(QWheelEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore();
+        // The scroll area scrolls; handed to it straight, so it does whether or not the event
+        // would have travelled up to it.
+        if (m_scrollArea)
+            QApplication::sendEvent(m_scrollArea->viewport(), event);
+        else
+            event->ignore();
         return;
     }
     event->accept();

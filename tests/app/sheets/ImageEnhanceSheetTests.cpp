@@ -63,9 +63,10 @@ platform::Image markedPicture(int width, int height)
     return platform::Image::createBGRAFromBytes(bgra.data(), width, height);
 }
 
+// The colour at a point of the widget's coordinates, at any pixel density.
 QColor colourAt(const QImage& image, QPoint at)
 {
-    return image.pixelColor(at);
+    return image.pixelColor((QPointF(at) * image.devicePixelRatio()).toPoint());
 }
 
 } // namespace
@@ -198,7 +199,6 @@ TEST_F(EnhanceSheet, TheLoupeShowsTheTopLeftPixelEnlargedAndKeepsClearOfTheEdges
     EXPECT_EQ(colourAt(seen, QPoint(150, 140)), background) << "left of the image";
     EXPECT_EQ(colourAt(seen, QPoint(250, 100)), background) << "above the image";
     EXPECT_GT(colourAt(seen, QPoint(240, 150)).red(), 150) << "the enhanced picture right of the centre";
-    sheetPicture(*document, "enhance-sheet-with-loupe.png");
 
     // Near the right edge the loupe opens to the left, near the bottom above.
     moveInPreview(*sheet, QPoint(preview->width() - 10, 40));

@@ -116,17 +116,19 @@ protected:
         return openSheet<Sheet>(document.mainWindow());
     }
 
-    // The window with its sheets and floating widgets over it, written for a person to look at.
+    // The open sheet's window (or the document window without one) with the floating widgets
+    // over it, written for a person to look at.
     static QImage sheetPicture(MyDocument& document, const std::string& name)
     {
-        std::vector<QWidget*> floating;
+        QWidget* base = document.mainWindow();
         for (auto* window : sheettest::sheetWindowsOf(*document.mainWindow()))
             if (window->isVisible())
-                floating.push_back(window);
+                base = window;
+        std::vector<QWidget*> floating;
         for (const auto& widget : BaseFloatingWidget::currentlyOpenWidgets())
             if (widget->popover() && widget->popover()->isVisible())
                 floating.push_back(widget->popover());
-        const QImage image = sheettest::windowWithFloatingWindows(*document.mainWindow(), floating);
+        const QImage image = sheettest::windowWithFloatingWindows(*base, floating);
         EXPECT_TRUE(image.save(QString::fromStdString(picturePath(name))));
         return image;
     }
