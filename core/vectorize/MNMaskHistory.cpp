@@ -1,11 +1,16 @@
 #include "core/vectorize/MNMaskHistory.h"
 
+#include "platform/foundation/Dispatch.h"
+
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
 // The form: a header byte h, then either h + 1 literal bytes (h < 128) or one byte repeated
-// h - 125 times (h >= 128, runs of 3 ... 130).
-std::vector<std::uint8_t> MNMaskHistory::compress(const std::uint8_t* bytes, std::size_t count)
+// h - 125 times (h >= 128, runs of 3 ... 130). Pieces of the form simply follow one another,
+// so parts of a mask can be packed apart and joined.
+std::vector<std::uint8_t> packed(const std::uint8_t* bytes, std::size_t count)
 {
     std::vector<std::uint8_t> out;
     out.reserve(count / 64 + 16);
@@ -31,7 +36,35 @@ std::vector<std::uint8_t> MNMaskHistory::compress(const std::uint8_t* bytes, std
         out.insert(out.end(), bytes + i, bytes + end);
         i = end;
     }
-    out.shrink_to_fit();
+    return out;
+}
+
+constexpr std::size_t kPieceLength = std::size_t(1) << 20;
+
+} // namespace
+
+// Large masks are packed in pieces on the pool: recording a step of a large mask is part of
+// every edit.
+std::vector<std::uint8_t> MNMaskHistory::compress(const std::uint8_t* bytes, std::size_t count)
+{
+    if (count <= kPieceLength) {
+        auto out = packed(bytes, count);
+        out.shrink_to_fit();
+        return out;
+    }
+    const std::size_t pieces = (count + kPieceLength - 1) / kPieceLength;
+    std::vector<std::vector<std::uint8_t>> parts(pieces);
+    platform::Dispatch::apply(pieces, [&](std::size_t i) {
+        const std::size_t start = i * kPieceLength;
+        parts[i] = packed(bytes + start, std::min(kPieceLength, count - start));
+    });
+    std::size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 

@@ -371,6 +371,11 @@ TEST(SegmentationMaskHistory, CompressedCopiesComeBackExactlyAndTheOldestGoFirst
     for (auto& b : noisy)
         b = std::uint8_t(random() % 4 == 0 ? random() : 255);
     samples.push_back(noisy);
+    // Beyond a piece (packed apart on the pool and joined), with runs across the joins.
+    std::vector<std::uint8_t> large((std::size_t(3) << 20) + 17, 255);
+    for (std::size_t i = 0; i < large.size(); i += 997)
+        large[i] = std::uint8_t(random());
+    samples.push_back(large);
     for (const auto& sample : samples) {
         const auto packed = MNMaskHistory::compress(sample.data(), sample.size());
         std::vector<std::uint8_t> back(sample.size(), 42);
