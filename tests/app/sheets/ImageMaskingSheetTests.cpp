@@ -572,3 +572,20 @@ TEST_F(MaskingSheet, APictureTooLargeToSegmentGetsAnAlertInsteadOfTheSheet)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts.front().messageText.find("too large"), std::string::npos);
 }
+
+TEST_F(MaskingSheet, ClosingTheSheetWhileThePictureIsSegmentedStopsTheRunAndChangesNothing)
+{
+    auto document = newShownDocument();
+    auto picture = addPicture(*document, quarters(600, 400));
+    auto sheet = openFromInspector<ImageMaskingSheet>(*document, picture, "editImageMask");
+    ASSERT_TRUE(sheet);
+    auto model = sheet->imageSegmentationGenerator();
+    EXPECT_TRUE(model->isRunning());
+    closeWithEscape(*sheet);
+    // The run ends on its own; only then does the model let go of its pictures.
+    EXPECT_TRUE(pumpUntil([&] { return !model->isRunning(); }, 120));
+    pump(0.1);
+    EXPECT_TRUE(model->generatedMeanShiftImagePointerValues().empty());
+    EXPECT_FALSE(sheet->isEditing());
+    EXPECT_FALSE(picture->maskImageRef());
+}
