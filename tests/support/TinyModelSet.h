@@ -214,8 +214,8 @@ inline void writeTokenizerFiles(const std::filesystem::path& folder)
     std::ofstream vocabulary(folder / "vocab.json", std::ios::binary);
     vocabulary << "{";
     int id = 1;
-    for (char c = 'a'; c <= 'z'; ++c)
-        vocabulary << "\"" << c << "\": " << id++ << ", \"" << c << "</w>\": " << (id++) << ", ";
+    for (char c = 'a'; c <= 'z'; ++c, id += 2)
+        vocabulary << "\"" << c << "\": " << id << ", \"" << c << "</w>\": " << id + 1 << ", ";
     vocabulary << "\"fo\": " << id << ", \"fox</w>\": " << id + 1 << ", \"<|startoftext|>\": " << id + 2
                << ", \"<|endoftext|>\": " << id + 3 << "}";
 }

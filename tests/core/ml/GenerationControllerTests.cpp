@@ -399,7 +399,7 @@ TEST_F(GenerationController, APromptBecomesAVectorResultPlacedOnACanvas)
         const std::uint8_t* pixel = bgra.data() + std::size_t(y * bgra.height()) * bgra.bytesPerRow() + std::size_t(x * bgra.width()) * 4;
         return std::array<int, 3> {pixel[2], pixel[1], pixel[0]};
     };
-    for (const platform::Image* picture : {&*bitmap, &rendered}) {
+    for (const platform::Image* picture : {static_cast<const platform::Image*>(&*bitmap), &rendered}) {
         const auto upperLeft = colourAt(*picture, 0.3, 0.3), bottom = colourAt(*picture, 0.55, 0.85);
         EXPECT_GT(upperLeft[0], 200);
         EXPECT_LT(upperLeft[2], 60);
