@@ -144,6 +144,13 @@ protected:
 
 TEST_F(ModelCatalogue, OffersOnlyModelsOfTheMachinesLevelWithSafeNames)
 {
+    // The catalogue fuzzer's seeds, when asked for: a usable catalogue and a hostile one.
+    if (const char* seeds = std::getenv("MONDREL_WRITE_CATALOGUE_SEEDS")) {
+        fs::create_directories(seeds);
+        std::ofstream(fs::path(seeds) / "usable.json") << catalogue({modelEntry("sketch_v3", 3), modelEntry("one_v1", 1)});
+        std::ofstream(fs::path(seeds) / "hostile.json")
+            << catalogue({modelEntry("../evil", 3), modelEntry("zip", 3, "12", "a/../b.zip"), json {{"identifier", 5}}});
+    }
     auto models = manager();
     ASSERT_TRUE(models->buildModelsFromJSONData(catalogue({modelEntry("one_v1", 1), modelEntry("two_v2", 2),
                                                               modelEntry("sketch_v3", 3), modelEntry("../evil", 3),
