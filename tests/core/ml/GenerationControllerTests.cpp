@@ -233,11 +233,56 @@ TEST_F(GenerationController, PromptsSeedsAndTheLargeDownloadWarning)
     EXPECT_EQ(c->model(), model);
 }
 
+TEST_F(GenerationController, TheMachineMayGenerateOnlyWithRuntimeMemoryAVX2AndDiskSpace)
+{
+    const std::uint64_t gib = std::uint64_t(1) << 30;
+    struct Case {
+        Controller::MachineFacts facts;
+        std::optional<std::string> domain;
+    };
+    const Case cases[] {
+        {{true, 16 * gib, true, 9 * gib}, std::nullopt},
+        {{true, 16 * gib, true, std::nullopt}, std::nullopt},  // an unreadable volume passes
+        {{true, 16 * gib, true, std::uint64_t(1) << 33}, std::nullopt},
+        {{true, 16 * gib, true, (std::uint64_t(1) << 33) - 1}, std::string("MLDiskSpaceInsufficient")},
+        {{false, 16 * gib, true, 9 * gib}, std::string("MLHardwareRequirements")},
+        {{true, 8 * gib - 1, true, 9 * gib}, std::string("MLHardwareRequirements")},
+        {{true, 16 * gib, false, 1}, std::string("MLHardwareRequirements")},
+    };
+    for (const Case& item : cases) {
+        const auto error = Controller::availabilityErrorForMachine(item.facts);
+        ASSERT_EQ(error.has_value(), item.domain.has_value());
+        if (!error)
+            continue;
+        EXPECT_EQ(error->domain, *item.domain);
+        EXPECT_EQ(error->code, 1000);
+        EXPECT_FALSE(error->localizedDescription.empty());
+        EXPECT_FALSE(error->recoverySuggestion.empty());
+    }
+    EXPECT_EQ(Controller::memoryEnvironment(), 3);
+    std::uint64_t free = 0, total = 0;
+    ASSERT_TRUE(Controller::getFreeDiskSpace(&free, &total));
+    EXPECT_LE(free, total);
+}
+
 TEST_F(GenerationController, TheOneShotSeedExemptionHoldsForExactlyOneGeneration)
 {
     install("tiny_v3");
     auto c = started();
     c->setPrompt(std::string("a fox"));
+    // While one generation runs a second is refused.
+    {
+        std::optional<platform::Error> refused;
+        bool firstDone = false;
+        c->generateMondrelDocumentWithCompletionHandler([&](std::shared_ptr<MNDocument>, std::optional<platform::Error>) { firstDone = true; });
+        EXPECT_EQ(c->state(), Controller::generating);
+        EXPECT_FALSE(c->canGenerate());
+        c->generateMondrelDocumentWithCompletionHandler([&](std::shared_ptr<MNDocument>, std::optional<platform::Error> error) { refused = error; });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->code, 1001);
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return firstDone; }, 120));
+        platform::RunLoop::main().runUntilIdle();
+    }
     ASSERT_TRUE(c->randomizeSeedEveryGenerate());
     c->setSeed(1234);
     c->doNotRandomizeSeedForNextGenerate();
@@ -413,7 +458,8 @@ TEST_F(GenerationController, APromptBecomesAVectorResultPlacedOnACanvas)
     canvas->setSize({300, 200});
     auto undo = std::make_shared<platform::UndoManager>();
     document->setUndoManager(undo);
-    auto view = MNDocumentCanvasView::create({800, 600});
+    // A view narrower than the result, so that placing has to scale it down.
+    auto view = MNDocumentCanvasView::create({200, 160});
     view->setIsInWindow(true);
     view->setDocument(document);
     view->forceSynchronousRelayout();
@@ -424,6 +470,11 @@ TEST_F(GenerationController, APromptBecomesAVectorResultPlacedOnACanvas)
     auto placed = canvas->objects().front();
     EXPECT_TRUE(std::dynamic_pointer_cast<MNGroupObject>(placed));
     const platform::Rect r = placed->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    const platform::Rect original =
+        preview->objects().front()->transformedMaskRectWithAdditionalTransformToApply(std::nullopt);
+    ASSERT_GT(original.size.width, 0.9 * visible.size.width);
+    EXPECT_NEAR(r.size.width / r.size.height, original.size.width / original.size.height, 0.01);
+    EXPECT_NEAR(std::max(r.size.width / visible.size.width, r.size.height / visible.size.height), 0.9, 0.01);
     EXPECT_LE(r.size.width, 0.9 * visible.size.width + 0.01);
     EXPECT_LE(r.size.height, 0.9 * visible.size.height + 0.01);
     EXPECT_NEAR(r.origin.x + r.size.width / 2, visible.origin.x + visible.size.width / 2, 0.5);
