@@ -10,6 +10,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditLineDashSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/VectoriziationSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/panels/ObjectTemplatesWidgetOpener.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     EditLineDashSheet::registerSheetClass();
     EditCanvasSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
+    VectoriziationSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         AlertRequest request;
         request.messageText = question.messageText;
