@@ -11,7 +11,13 @@
 #include "core/canvas/qt/BaseSheet.h"
 #include "core/vectorize/MNVectorizationController.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
 
 #include <memory>
 #include <optional>
@@ -21,12 +27,6 @@ class MNDocumentCanvasView;
 class MNDocumentCanvasViewWidget;
 class MNImageDescriptor;
 class MNImageObject;
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QScrollArea;
-class QSlider;
 
 class VectoriziationSheet : public BaseSheet, public MNVectorizationControllerDelegate {
 public:

@@ -8,6 +8,7 @@
 #include "app/inspector/GroupValueEditor.h"
 #include "app/inspector/PropertyDescription.h"
 #include "app/inspector/PropertyEditorView.h"
+#include "core/modelbase/MNPropertyDescriptionKeys.h"
 #include "app/panels/InspectorContentView.h"
 #include "app/sheets/VectoriziationSheet.h"
 #include "app/shell/MyDocument.h"
@@ -24,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/imageio/ImageEncoder.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <cstdlib>
@@ -134,6 +137,16 @@ protected:
                         return push;
         return nullptr;
     }
+    // A click on a check box's box, where a person clicks it.
+    static void toggle(QCheckBox* box)
+    {
+        ASSERT_TRUE(box && box->isVisible());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        pump();
+    }
     static std::shared_ptr<MyDocument> documentWithPicture(const std::string& path)
     {
         auto document = MyDocumentController::sharedDocumentController().newDocumentWithImageAtURL(path);
@@ -200,7 +213,7 @@ TEST_F(VectorizationSheet, FromTheStartupWindowItEndsInANewEditedDocument)
     EXPECT_EQ(sheet->pathsUsedCountLabel()->text().toLongLong(), sheet->vectorizationController()->pathsUsedCount());
     EXPECT_TRUE(sheet->mainContentView()->isVisible());
     forgetOptions();
-    click(sheet->propertiesShouldAddContoursCheckbox());
+    toggle(sheet->propertiesShouldAddContoursCheckbox());
     for (const char* key : kKeys)
         EXPECT_TRUE(platform::UserDefaults::standard().hasStoredValueForKey(key)) << key;
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(VectoriziationSheet::kShouldAddContoursKey));
@@ -268,7 +281,7 @@ TEST_F(VectorizationSheet, TheMenuAndTheOpenPictureAlertOpenItAndCancelAddsNothi
     sheet = openSheet();
     ASSERT_TRUE(sheet) << "the alert's Vectorize";
     ASSERT_TRUE(waitForResult(*sheet));
-    click(sheet->propertiesUseGradientsCheckbox());
+    toggle(sheet->propertiesUseGradientsCheckbox());
     ASSERT_TRUE(sheet->vectorizationController()->isUpdating());
     click(sheet->cancelButton());
     pump(0.5);
@@ -299,6 +312,8 @@ TEST_F(VectorizationSheet, FromAnImageObjectTheResultLiesExactlyOverThePicture)
     pump();
     InspectorContentView* panel = inspector(*document);
     ASSERT_TRUE(panel);
+    panel->containerView()->setCurrentFrontContentView(panel);
+    pump();
     QPushButton* button = vectorizeButton(*panel);
     ASSERT_TRUE(button) << "the sheet is registered, so the inspector offers it";
     click(button);
@@ -380,7 +395,7 @@ TEST_F(VectorizationSheet, PicturesOfThePhotoAtThreeDetailsWithContoursAndTheDoc
         EXPECT_NEAR(sheet->vectorizationController()->detailsFactor(), details, 1e-9);
         shoot(name);
     }
-    click(sheet->propertiesShouldAddContoursCheckbox());
+    toggle(sheet->propertiesShouldAddContoursCheckbox());
     ASSERT_TRUE(waitForResult(*sheet));
     shoot("contours");
     auto& controller = MyDocumentController::sharedDocumentController();
