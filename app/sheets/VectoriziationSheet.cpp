@@ -413,8 +413,14 @@ void VectoriziationSheet::updateForChangedState()
         if (preview && m_previewDocumentCanvasView->document() != preview) {
             const bool firstResult = m_previewDocumentCanvasView->document() == nullptr;
             m_previewDocumentCanvasView->setDocument(preview);
-            if (firstResult)
+            if (firstResult) {
+                // The preview was hidden until now: lay it out before fitting to its size.
+                if (m_content && m_content->layout())
+                    m_content->layout()->activate();
+                if (m_mainContentView && m_mainContentView->layout())
+                    m_mainContentView->layout()->activate();
                 zoomPreviewToFit();
+            }
         }
     }
     const std::int64_t n = m_vectorizationController->pathsUsedCount();

@@ -137,7 +137,8 @@ protected:
                         return push;
         return nullptr;
     }
-    // A click on a check box's box, where a person clicks it.
+    // A click on a check box's box, where a person clicks it. The loop does not run: an update
+    // it starts is still running afterwards.
     static void toggle(QCheckBox* box)
     {
         ASSERT_TRUE(box && box->isVisible());
@@ -145,7 +146,6 @@ protected:
         option.initFrom(box);
         const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
-        pump();
     }
     static std::shared_ptr<MyDocument> documentWithPicture(const std::string& path)
     {
@@ -260,7 +260,12 @@ TEST_F(VectorizationSheet, FromTheStartupWindowItEndsInANewEditedDocument)
 // update closes it and adds nothing.
 TEST_F(VectorizationSheet, TheMenuAndTheOpenPictureAlertOpenItAndCancelAddsNothing)
 {
-    platform::UserDefaults::standard().setBoolForKey(false, VectoriziationSheet::kUseWaifuKey);
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setBoolForKey(false, VectoriziationSheet::kUseWaifuKey);
+    // Remembered values beyond the sliders are limited by them, and the limit is stored back.
+    defaults.setDoubleForKey(9.0, VectoriziationSheet::kSimplificationFactorKey);
+    defaults.setDoubleForKey(-4.0, VectoriziationSheet::kCurveSmoothingKey);
+    defaults.setDoubleForKey(7.0, VectoriziationSheet::kContoursBaseWidthKey);
     const std::string picture = writePicture("badge.png", 300, 200);
     chooseFiles({{picture}});
     auto& controller = MyDocumentController::sharedDocumentController();
@@ -268,6 +273,10 @@ TEST_F(VectorizationSheet, TheMenuAndTheOpenPictureAlertOpenItAndCancelAddsNothi
     pump();
     VectoriziationSheet* sheet = openSheet();
     ASSERT_TRUE(sheet) << "File > Vectorize Image…";
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(VectoriziationSheet::kSimplificationFactorKey), 1.86) << "details 0";
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(VectoriziationSheet::kCurveSmoothingKey), 0);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(VectoriziationSheet::kContoursBaseWidthKey), 3);
+    EXPECT_DOUBLE_EQ(sheet->vectorizationController()->runContoursBaseLineWidth(), 3);
     click(sheet->cancelButton());
     EXPECT_FALSE(openSheetWindow());
     pump(0.5);
@@ -281,9 +290,12 @@ TEST_F(VectorizationSheet, TheMenuAndTheOpenPictureAlertOpenItAndCancelAddsNothi
     sheet = openSheet();
     ASSERT_TRUE(sheet) << "the alert's Vectorize";
     ASSERT_TRUE(waitForResult(*sheet));
+    // A re-trace is quick: the events go in without the loop running, so the update is still
+    // on its way when Cancel is clicked.
     toggle(sheet->propertiesUseGradientsCheckbox());
     ASSERT_TRUE(sheet->vectorizationController()->isUpdating());
-    click(sheet->cancelButton());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton, {}, sheet->cancelButton()->rect().center());
+    EXPECT_FALSE(openSheetWindow());
     pump(0.5);
     EXPECT_TRUE(controller.documents().empty());
 
@@ -323,6 +335,15 @@ TEST_F(VectorizationSheet, FromAnImageObjectTheResultLiesExactlyOverThePicture)
     EXPECT_TRUE(sheet->addToNewArtboardButton()->isVisible());
     EXPECT_FALSE(sheet->createDocumentButton()->isVisible());
     ASSERT_TRUE(waitForResult(*sheet));
+    // The first result is fitted into the preview, and the zoom slider follows the canvas.
+    auto preview = sheet->previewDocumentCanvasView();
+    ASSERT_TRUE(preview && preview->document());
+    EXPECT_EQ(preview->document(), sheet->vectorizationController()->previewDocument());
+    const platform::Size shown = preview->document()->primaryObjectsContainer()->size();
+    QWidget* area = sheet->sheet()->findChild<QWidget*>("documentCanvasViewContainerView");
+    ASSERT_TRUE(area);
+    EXPECT_NEAR(preview->zoomFactor(), std::min((area->width() - 20) / shown.width, (area->height() - 20) / shown.height), 0.01);
+    EXPECT_NEAR(sheet->documentCanvasViewPreviewZoomSlider()->value() / double(VectoriziationSheet::kSliderSteps), preview->zoomFactor(), 0.001);
     const platform::Rect picture = frameOf(*image);
     click(sheet->addToCurrentArtboardButton());
     EXPECT_FALSE(openSheetWindow());
