@@ -1,0 +1,29 @@
+#pragma once
+
+// How the generation controller turns its prepared bitmap into a preview document: one group of
+// filled paths, named after the prompt, on the document's primary canvas. The controller holds
+// this as an interface so that the vectorization controller of the vectorization subsystem can
+// stand behind it; until then the segmentation adaptor below does the work with the same
+// region outlines the start-up window's Vectorize Image uses.
+
+#include "platform/foundation/Error.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class MNDocument;
+class MNImageDescriptor;
+
+class MNMLImageVectorizing {
+public:
+    using Completion = std::function<void(std::shared_ptr<MNDocument> document, std::optional<platform::Error> error)>;
+    virtual ~MNMLImageVectorizing() = default;
+    // Starts on the main thread; the completion runs there once, with a document or an error.
+    virtual void vectorize(const std::shared_ptr<MNImageDescriptor>& image, const std::string& groupName,
+                           double detailsFactor, Completion completion) = 0;
+};
+
+// Mean-shift regions of the picture (no enhancement before), each a filled path, grouped.
+std::shared_ptr<MNMLImageVectorizing> makeSegmentationImageVectorizer();
