@@ -69,3 +69,16 @@ void MNDoodleControllerInProgressBrush::rebuildAdjustedPointsFromSelectedStateTy
     invalidateCachedPaths();
     updateCachedFinalPathDescriptorToApplyToStrokePath(true);
 }
+
+std::vector<std::pair<std::int32_t, const char*>> MNDoodleControllerInProgressBrush::shapeGuessTypesOffered() const
+{
+    std::vector<std::pair<std::int32_t, const char*>> offered;
+    if (m_bestEdgeInformationCount > 0 || m_straightLineInformationCount > 0)
+        offered.emplace_back(kShapeGuessTypeSplitStraightsAndCurvesAndEdges,
+                             "_MNDoodleControllerInProgressBrush_ShapeGuessType_SplitStraightsAndCurvesAndEdges");
+    if (m_guessedRectangleState && m_guessedRectangleStateConfidence >= 0.025)
+        offered.emplace_back(kShapeGuessTypeRectangle, "_MNDoodleController_GuessedShapes_Rectangle");
+    if (m_guessedEllipseState && m_guessedEllipseStateConfidence >= 0.15)
+        offered.emplace_back(kShapeGuessTypeEllipse, "_MNDoodleController_GuessedShapes_Ellipse");
+    return offered;
+}

@@ -687,6 +687,8 @@ namespace {
 // The doodle's first tool is a brush: drags draw its red preview through the canvas.
 class DoodleBrushInWindow : public DoodleMode {
 protected:
+    MNDoodleControllerToolRegistry::Factory before = MNDoodleControllerToolRegistry::registeredFactory("Pen");
+    ~DoodleBrushInWindow() override { MNDoodleControllerToolRegistry::registerTool("Pen", before); }
     DoodleBrushInWindow()
     {
         MNDoodleControllerToolRegistry::registerTool("Pen", [] {

@@ -98,15 +98,16 @@ TEST_F(DoodleInProgressBrush, ValidityPenInputLimitsAndTheSampleCap)
     EXPECT_EQ(strong->originalAltitudeAngle, M_PI / 2);
     EXPECT_NEAR(strong->originalAzimuthVector.x, 0.6, 1e-12);
     EXPECT_NEAR(strong->originalAzimuthVector.y, 0.8, 1e-12);
-    const auto broken = sample({0, 0}, NAN, NAN, {NAN, 1});
-    EXPECT_EQ(broken->originalPressure, 1);
+    const auto broken = sample({0, 0}, 0.5, NAN, {NAN, 1});
     EXPECT_EQ(broken->originalAltitudeAngle, M_PI / 2);
     EXPECT_EQ(broken->originalAzimuthVector, Point(0, 0));
     EXPECT_EQ(sample({0, 0}, -2)->originalPressure, 0);
 
     auto brush = Brush::initWithBrushTool(tool);
     brush->addInitialBrushPoint(sample({NAN, 0}));
-    EXPECT_TRUE(brush->initialBrushPoints().empty()) << "a sample without a place is no sample";
+    brush->addInitialBrushPoint(sample({0, 0}, NAN));
+    brush->addInitialBrushPointAndCollapseVeryNearLastPoint(sample({5, 0}, NAN));
+    EXPECT_TRUE(brush->initialBrushPoints().empty()) << "a sample without a place or a pressure is dropped";
     for (std::size_t i = 0; i < Brush::kMaximumSampleCount + 10; ++i)
         brush->addInitialBrushPointAndCollapseVeryNearLastPoint(sample({double(i) * 10, 0}));
     ASSERT_EQ(brush->initialBrushPoints().size(), Brush::kMaximumSampleCount);
