@@ -25,7 +25,10 @@
 
 #include "core/doodle/MNDoodleControllerBaseTool.h"
 #include "core/doodle/MNDoodleControllerInProgressBrushPoint.h"
+#include "core/doodle/MNGeometryAnalysisEdgeInformation.h"
+#include "core/doodle/MNGeometryAnalysisIntersectionInformation.h"
 #include "core/doodle/MNGeometryAnalysisState.h"
+#include "core/doodle/MNGeometryAnalysisStraightLineInformation.h"
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Timer.h"
@@ -154,6 +157,17 @@ public:
     double guessedRectangleStateConfidence() const { return m_guessedRectangleStateConfidence; }
     const MNGeometryAnalysisStatePointer& guessedEllipseState() const { return m_guessedEllipseState; }
     double guessedEllipseStateConfidence() const { return m_guessedEllipseStateConfidence; }
+    const std::vector<MNGeometryAnalysisEdgeInformation>& bestEdgeInformations() const { return m_bestEdgeInformations; }
+    const std::vector<MNGeometryAnalysisStraightLineInformation>& straightLineInformations() const
+    {
+        return m_straightLineInformations;
+    }
+    const std::vector<MNGeometryAnalysisIntersectionInformation>& intersectionInformations() const
+    {
+        return m_intersectionInformations;
+    }
+    // Falls back to the free stroke when the chosen type has nothing to show.
+    void validateSelectedShapeGuessTypeForNewUnalteredPoints();
     // The shape types beyond the free stroke that this stroke offers, with their title keys.
     std::vector<std::pair<std::int32_t, const char*>> shapeGuessTypesOffered() const;
 
@@ -243,8 +257,9 @@ private:
     double m_averagePressureInUnalteredStateWithPenPressureFactorApplied = 0;
     bool m_hasAnyAltitudeOrOrientationInformation = false;
     double m_squaredLengthOfUnalteredState = 0;
-    std::size_t m_bestEdgeInformationCount = 0;
-    std::size_t m_straightLineInformationCount = 0;
+    std::vector<MNGeometryAnalysisEdgeInformation> m_bestEdgeInformations;
+    std::vector<MNGeometryAnalysisStraightLineInformation> m_straightLineInformations;
+    std::vector<MNGeometryAnalysisIntersectionInformation> m_intersectionInformations;
     MNGeometryAnalysisStatePointer m_guessedRectangleState;
     double m_guessedRectangleStateConfidence = 0;
     MNGeometryAnalysisStatePointer m_guessedEllipseState;

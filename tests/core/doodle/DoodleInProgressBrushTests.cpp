@@ -207,16 +207,18 @@ TEST_F(DoodleInProgressBrush, RefinementsComeFromTheDefaultsAreLimitedSavedUndon
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(delegate->changes, 2);
 
-    // Guessing off while a rectangle is chosen falls back to the free stroke; the type is per
-    // stroke and never saved.
-    brush->setSelectedShapeGuessType(2);
-    EXPECT_EQ(brush->selectedShapeGuessType(), 2);
+    // A drawn rectangle is guessed; guessing off falls back to the free stroke, on again chooses
+    // anew. The type is per stroke and never saved.
+    auto rectangle = finishedStroke(tool, wobblyRectangle({0, 0}, 200, 120));
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), Brush::kShapeGuessTypeRectangle);
+    EXPECT_TRUE(rectangle->hasAlreadyAutoSelectSelectedShapeGuessType());
     EXPECT_FALSE(defaults.objectForKey("DoodleInProgressBrush_selectedShapeGuessType").asInt64());
-    brush->setAutomaticallyGuessShapes(false);
-    EXPECT_EQ(brush->selectedShapeGuessType(), 0);
+    rectangle->setAutomaticallyGuessShapes(false);
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), 0);
     EXPECT_EQ(*defaults.objectForKey("DoodleInProgressBrush_automaticallyGuessShapes").asBool(), false);
-    brush->setAutomaticallyGuessShapes(true);
-    EXPECT_FALSE(brush->hasAlreadyAutoSelectSelectedShapeGuessType()) << "switched on again, the next rebuild chooses";
+    rectangle->setSelectedShapeGuessType(Brush::kShapeGuessTypeEllipse);
+    rectangle->setAutomaticallyGuessShapes(true);
+    EXPECT_EQ(rectangle->selectedShapeGuessType(), Brush::kShapeGuessTypeRectangle) << "switched on again, chosen anew";
 
     auto undo = std::make_shared<platform::UndoManager>();
     undo->beginUndoGrouping();
