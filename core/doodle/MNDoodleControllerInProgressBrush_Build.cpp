@@ -266,17 +266,20 @@ void Brush::rebuildShapeStatesAfterInitialPointsHaveBeenAltered()
     m_guessedEllipseState.reset();
     m_guessedEllipseStateConfidence = 0;
     if (count >= 3 && corners <= 2 && m_straightLineInformations.size() <= 2) {
-        double big = 0;
+        // The farthest pair, compared by squared distance (the same order, no square roots).
+        double bigSquared = 0;
         Point p1, p2;
         for (std::int64_t i = 0; i < count; ++i)
             for (std::int64_t j = i + 1; j < count; ++j) {
-                const double d = std::hypot(points[i].x - points[j].x, points[i].y - points[j].y);
-                if (d > big) {
-                    big = d;
+                const double dx = points[i].x - points[j].x, dy = points[i].y - points[j].y;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 > bigSquared) {
+                    bigSquared = d2;
                     p1 = points[i];
                     p2 = points[j];
                 }
             }
+        const double big = std::sqrt(bigSquared);
         if (big > 1) {
             const Point mid((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
             const Point axis(p1.x - p2.x, p1.y - p2.y);
