@@ -2,9 +2,7 @@
 
 // How the generation controller turns its prepared bitmap into a preview document: one group of
 // filled paths, named after the prompt, on the document's primary canvas. The controller holds
-// this as an interface so that the vectorization controller of the vectorization subsystem can
-// stand behind it; until then the segmentation adaptor below does the work with the same
-// region outlines the start-up window's Vectorize Image uses.
+// this as an interface so that tests can stand in for the (slow) vectorization.
 
 #include "platform/foundation/Error.h"
 
@@ -25,5 +23,6 @@ public:
                            double detailsFactor, Completion completion) = 0;
 };
 
-// Mean-shift regions of the picture (no enhancement before), each a filled path, grouped.
+// The vectorization controller: mean-shift regions of the picture (no enhancement before) traced
+// into smoothed filled paths, grouped.
 std::shared_ptr<MNMLImageVectorizing> makeSegmentationImageVectorizer();
