@@ -3,11 +3,11 @@
 // and light cut of eight face pairs.
 
 #include "LayoutRecipeTestHelpers.h"
+#include "ReopenedLayouts.h"
 
 #include "core/model/MNGroupObject.h"
 #include "core/objects/MNEllipseObject.h"
 #include "core/objects/MNLineObject.h"
-#include "tests/support/CanonicalArchive.h"
 #include "tests/support/PictureTestSupport.h"
 
 #include <algorithm>
@@ -146,22 +146,7 @@ TEST(FontEffectRecipes, DocumentsMadeFromTheCheckerboardFontAndLetterEffectLayou
                                         "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator15",
                                         "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1",
                                         "MNObjectsContainerNameTypographyShrinkingNameTaglineGenerator1"};
-    for (const auto& recipe : recipes) {
-        ResultList results = resultsOfRecipe(recipe, inputWith(u"Sun Rise", u"SR", u"Design Studio"));
-        EXPECT_FALSE(results.empty()) << recipe;
-        for (const auto& result : results) {
-            auto canvas = platform::copyAs<MNObjectsContainer>(result->resultObjectsContainer());
-            ASSERT_TRUE(canvas) << recipe;
-            auto document = MNDocument::configuredDocumentWithObjectsContainer(canvas);
-            auto reopened = picturetest::reopenedDocument(document);
-            ASSERT_TRUE(reopened) << recipe;
-            const auto before = canonicalarchive::canonicalArchiveOf(document->primaryObjectsContainer());
-            const auto after = canonicalarchive::canonicalArchiveOf(reopened->primaryObjectsContainer());
-            ASSERT_TRUE(before && after) << recipe;
-            EXPECT_EQ(*before, *after) << recipe << " #" << result->resultIndexInGenerator();
-            reopened->teardown();
-            document->teardown();
-        }
-        tearDown(results);
-    }
+    for (const auto& recipe : recipes)
+        expectEveryLayoutSavesAndReopensEqual(recipe, sunRiseInput());
 }
+

@@ -1,9 +1,12 @@
-// The letter-effect layouts built so far: fanned letters, raised (and tilted) letters, shrinking letters.
+// The letter-effect layouts: fanned letters, raised (and tilted) letters, letters squeezed into
+// each other, shrinking letters.
 
 #include "LayoutRecipeTestHelpers.h"
 
 #include "core/paths_text/MNTextContainer.h"
 #include "core/paths_text/MNTextContainerLetter.h"
+#include "core/filters/paths/MNOffsetPathDistorterFilter.h"
+#include "core/model/MNFilterCollection.h"
 #include "core/paths_text/MNTextObject.h"
 #include "tests/support/PictureTestSupport.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr std::string_view kFan = "MNObjectsContainerNameTypographyTopBottomNameTaglineGenerator15";
 constexpr std::string_view kOffset = "MNObjectsContainerNameTypographyLetterOffsetNameGenerator1";
+constexpr std::string_view kSqueeze = "MNObjectsContainerNameTypographSqueezeNameGenerator1";
 constexpr std::string_view kShrinking = "MNObjectsContainerNameTypographyShrinkingNameTaglineGenerator1";
 
 double turnOf(const std::shared_ptr<MNBaseObject>& object)
@@ -37,6 +41,13 @@ TEST(LetterEffectRecipes, EachRecipeOffersItsLayoutsOnlyForTheInputsItNeeds)
         {kShrinking, u"Sunris", u"", u"Design St", 1},
         {kShrinking, u"Sunri", u"", u"Design St", 0},
         {kShrinking, u"Sunris", u"", u"Design S", 0},
+        {kSqueeze, u"Sun Rise", u"", u"Design", 4},
+        {kSqueeze, u"Sun Rise", u"", u"", 2},
+        {kSqueeze, u"Su", u"", u"", 2},
+        {kSqueeze, u"Sun R", u"", u"Design", 0},
+        {kSqueeze, u"A Sun", u"", u"Design", 0},
+        {kSqueeze, u"Sun A Rise", u"", u"Design", 0},
+        {kSqueeze, u"", u"SR", u"Design", 0},
     });
 }
 
@@ -114,17 +125,85 @@ TEST(LetterEffectRecipes, SixLettersShrinkByEighthsToAQuarterWithALineToTheTagli
     tearDown(results);
 }
 
-// For a person to look at: the fanned and raised layouts for "Sun Rise" / "Design Studio".
+TEST(LetterEffectRecipes, SqueezedLettersOverlapTheirNeighbourAndCutAGapExceptAroundNarrowLetters)
+{
+    auto results = resultsOfRecipe(kSqueeze, inputWith(u"Kilo Dome", u"", u"Design Studio"));
+    ASSERT_EQ(results.size(), 4u);
+    for (const auto& result : results) {
+        const std::int64_t index = result->resultIndexInGenerator();
+        SCOPED_TRACE(index);
+        expectSoundResult(result, "squeeze");
+        const bool capitals = index >= 2;
+        // The letters in reading order and their outline copies, told apart by the filter.
+        std::vector<std::shared_ptr<MNTextObject>> letters, copies;
+        for (const auto& text : objectsOfClass<MNTextObject>(result)) {
+            if (shownText(text).size() != 1)
+                continue;
+            bool outlined = false;
+            for (const auto& filter : text->filterCollection()->filters())
+                if (auto offset = std::dynamic_pointer_cast<MNOffsetPathDistorterFilter>(filter)) {
+                    outlined = true;
+                    EXPECT_EQ(offset->strength(), 4.0f);
+                }
+            (outlined ? copies : letters).push_back(text);
+        }
+        std::stable_sort(letters.begin(), letters.end(), [](auto& a, auto& b) { return rectOf(a).origin.x < rectOf(b).origin.x; });
+        ASSERT_EQ(letters.size(), 8u);
+        std::u16string read;
+        for (const auto& letter : letters)
+            read += shownText(letter);
+        EXPECT_EQ(read, capitals ? u"KILODOME" : u"KiloDome");
+        // Gaps: every letter but a word's last and the narrow i and l ("I" in capitals is narrow,
+        // "L" is not).
+        std::vector<std::u16string> outlined;
+        for (const auto& copy : copies) {
+            outlined.push_back(shownText(copy));
+            EXPECT_EQ(copy->enclosingGroupObjectCombineMode(), 1);
+        }
+        std::sort(outlined.begin(), outlined.end());
+        const std::vector<std::u16string> expectedCopies =
+            capitals ? std::vector<std::u16string> {u"D", u"K", u"L", u"M", u"O"} : std::vector<std::u16string> {u"D", u"K", u"m", u"o"};
+        EXPECT_EQ(outlined, expectedCopies);
+        // Where each letter starts: 3 into its left neighbour, 4 after a narrow letter or the
+        // letter after one; the second word 13 after the first.
+        auto start = [&](int i) { return rectOf(letters[std::size_t(i)]).origin.x; };
+        auto end = [&](int i) { return maxX(rectOf(letters[std::size_t(i)])); };
+        EXPECT_NEAR(start(1), end(0) + 4, 1e-6) << "the i does not overlap";
+        EXPECT_NEAR(start(2), end(1) + 4, 1e-6) << "nor the l";
+        EXPECT_NEAR(start(3), end(2) + (capitals ? -3 : 4), 1e-6) << "the letter after the l keeps clear of it";
+        EXPECT_NEAR(start(4), end(3) + 20 - 7, 1e-6);
+        for (int i = 5; i < 8; ++i)
+            EXPECT_NEAR(start(i), end(i - 1) - 3, 1e-6) << i;
+        // Each letter lies over the next: earlier letters are later in the group (nearer the top).
+        auto group = letters[4]->enclosingGroupObject();
+        ASSERT_TRUE(group);
+        const auto& members = group->subObjects();
+        auto place = [&](const std::shared_ptr<MNBaseObject>& o) { return std::find(members.begin(), members.end(), o) - members.begin(); };
+        EXPECT_GT(place(letters[4]), place(letters[5]));
+        EXPECT_GT(place(letters[5]), place(letters[6]));
+        // The tagline only in results 1 and 3, centred 10 below the name.
+        auto tagline = textShowing(result, u"Design Studio");
+        EXPECT_EQ(bool(tagline), index % 2 == 1);
+        if (tagline) {
+            const platform::Rect g = rectOf(group);
+            EXPECT_NEAR(platform::rectMidX(rectOf(tagline)), platform::rectMidX(g), 1e-6);
+            EXPECT_NEAR(maxY(rectOf(tagline)), g.origin.y - 10, 1e-6);
+        }
+    }
+    tearDown(results);
+}
+
+// For a person to look at: the fanned, raised, squeezed and shrinking layouts for "Sun Rise" / "Design Studio".
 TEST(LetterEffectRecipes, PicturesOfTheFannedAndRaisedLayoutsForSunRise)
 {
     std::vector<std::shared_ptr<MNObjectsContainer>> canvases;
     ResultList all;
-    for (const auto& recipe : {kFan, kOffset, kShrinking})
+    for (const auto& recipe : {kFan, kOffset, kSqueeze, kShrinking})
         for (auto& result : resultsOfRecipe(recipe, sunRiseInput())) {
             canvases.push_back(result->resultObjectsContainer());
             all.push_back(std::move(result));
         }
-    EXPECT_EQ(all.size(), 7u);
+    EXPECT_EQ(all.size(), 11u);
     picturetest::writeForALook(contactSheetOfCanvases(canvases, 3, 0.5, 12), picturePath("typography-letter-effects.png"));
     tearDown(all);
 }
