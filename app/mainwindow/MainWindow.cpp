@@ -3,6 +3,8 @@
 #include "app/color/ColorPickerWidget.h"
 #include "app/inspector/CanvasLabelsConfigurationWidget.h"
 #include "app/sheets/EditCanvasSheet.h"
+#include "app/sheets/ImageEnhanceSheet.h"
+#include "app/sheets/ImageMaskingSheet.h"
 #include "app/sheets/EditLabelsSheet.h"
 #include "app/sheets/EditShadedMaterialSheet.h"
 #include "app/sheets/SelectBrushSheet.h"
@@ -10,6 +12,7 @@
 #include "app/mainwindow/MainWindowCanvasArea.h"
 #include "app/sheets/EditLineDashSheet.h"
 #include "app/sheets/PresetsLabSheet.h"
+#include "app/sheets/VectoriziationSheet.h"
 #include "app/mainwindow/MainWindowDocumentCanvasViewDelegate.h"
 #include "app/mainwindow/ToolsContentView.h"
 #include "app/panels/ObjectTemplatesWidgetOpener.h"
@@ -61,7 +64,10 @@ MainWindow::MainWindow(MainWindowDocument& owner) : m_owner(&owner)
     ObjectTemplatesWidgetOpener::registerClass();
     EditLineDashSheet::registerSheetClass();
     EditCanvasSheet::registerSheetClass();
+    ImageMaskingSheet::registerSheetClass();
+    ImageEnhanceSheet::registerSheetClass();
     PresetsLabSheet::registerClass();
+    VectoriziationSheet::registerSheetClass();
     FilterSelectWidget::setQuestionPresenter([](const FilterSelectWidget::Question& question, std::function<void(int)> completion) {
         AlertRequest request;
         request.messageText = question.messageText;
